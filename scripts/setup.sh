@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on a Debian bookworm
+# machine, and cross-builds the libraries Debian has no mingw package for
+# (GoogleTest, PCRE2, minizip) once per target into a cache:
+#   ${QX_DEPS_ROOT:-~/.cache/tabrellex/deps}/<triple>
+# Does nothing when everything is present already.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+deps_root=${QX_DEPS_ROOT:-$HOME/.cache/tabrellex/deps}
+jobs=$(nproc)
+
+packages=(
+  mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+  gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
+  wine64 xvfb xauth cmake ninja-build googletest fonts-wine dpkg-dev
+  python3 bzip2 xz-utils procps util-linux
+)
+
+need_sources() {
+  [ -n "$(apt-cache showsrc pcre2 2>/dev/null | head -n 1)" ]
+}
+
+install_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+}
+
+ensure_deb_src() {
+  need_sources && return 0
+  if ! grep -rqs '^Types: deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    cat > /etc/apt/sources.list.d/tabrellex-deb-src.sources <<'SRC'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+  fi
+  apt-get update -qq
+}
+
+# fetch_source NAME VERSION...: unpacks the first version that downloads into
+# $deps_root/src/NAME and prints the folder. Pinned main-archive versions come
+# first: the newest security versions may miss their patch files.
+fetch_source() {
+  local name=$1; shift
+  local dir=$deps_root/src/$name v
+  if [ -f "$dir/.unpacked" ]; then echo "$dir"; return 0; fi
+  ensure_deb_src
+  rm -rf "$dir" "$dir.tmp"; mkdir -p "$dir.tmp"
+  for v in "$@" ""; do
+    if (cd "$dir.tmp" && apt-get source -qq --download-only "$name${v:+=$v}" >/dev/null 2>&1); then
+      break
+    fi
+    rm -f "$dir.tmp"/*
+  done
+  (cd "$dir.tmp" && dpkg-source -x --no-check ./*.dsc unpacked >/dev/null)
+  mv "$dir.tmp/unpacked" "$dir"
+  rm -rf "$dir.tmp"
+  touch "$dir/.unpacked"
+  echo "$dir"
+}
+
+cmake_dep() {  # cmake_dep TRIPLE NAME SOURCE ARGS...
+  local triple=$1 name=$2 src=$3; shift 3
+  local arch=${triple%%-*} b=$deps_root/build/$triple/$name
+  rm -rf "$b"
+  cmake -S "$src" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" -DQX_DEPS_ROOT="$deps_root" \
+    -DCMAKE_INSTALL_PREFIX="$deps_root/$triple" "$@" >/dev/null
+  cmake --build "$b" -j "$jobs" >/dev/null
+  cmake --install "$b" >/dev/null
+  rm -rf "$b"
+}
+
+build_deps() {
+  local triple=$1 prefix=$deps_root/$1
+  mkdir -p "$prefix"
+  if [ ! -f "$prefix/.stamp-googletest" ]; then
+    echo "setup: building GoogleTest for $triple"
+    cmake_dep "$triple" googletest /usr/src/googletest -DCMAKE_CXX_FLAGS="-gdwarf-4" \
+      -Dgtest_disable_pthreads=OFF
+    touch "$prefix/.stamp-googletest"
+  fi
+  if [ ! -f "$prefix/.stamp-pcre2" ]; then
+    echo "setup: building PCRE2 for $triple"
+    local src; src=$(fetch_source pcre2 10.42-1)
+    cmake_dep "$triple" pcre2 "$src" -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON \
+      -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=ON -DPCRE2_SUPPORT_JIT=ON \
+      -DPCRE2_SUPPORT_UNICODE=ON -DPCRE2_BUILD_TESTS=OFF -DPCRE2_BUILD_PCRE2GREP=OFF \
+      -DPCRE2_STATIC_PIC=ON
+    touch "$prefix/.stamp-pcre2"
+  fi
+  if [ ! -f "$prefix/.stamp-minizip" ]; then
+    echo "setup: building minizip for $triple"
+    local src; src=$(fetch_source zlib 1:1.2.13.dfsg-1)
+    cmake_dep "$triple" minizip "$top/cmake/deps/minizip" -DMINIZIP_SOURCE_DIR="$src/contrib/minizip"
+    touch "$prefix/.stamp-minizip"
+  fi
+}
+
+install_packages
+mkdir -p "$deps_root"
+(
+  flock 9
+  for triple in x86_64-w64-mingw32 i686-w64-mingw32; do build_deps "$triple"; done
+) 9>"$deps_root/.lock"
