@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "qx/core/number_words.h"
@@ -53,6 +54,14 @@ TEST(AmountToWords, Table) {
   for (const AmountCase& c : cases) {
     EXPECT_STREQ(amount_to_words(c.x, c.style).c_str(), c.words) << c.x << " style " << c.style;
   }
+}
+
+TEST(AmountToWords, HugeAndNonFiniteValuesDoNotCrash) {
+  EXPECT_STREQ(amount_to_words(HUGE_VAL, 0).c_str(), "");
+  EXPECT_STREQ(amount_to_words(NAN, 1).c_str(), "");
+  EXPECT_STREQ(amount_to_words(2e12, 0).c_str(), "Two Million Million");
+  String big = amount_to_words(1.234567890123e300, 0);
+  EXPECT_EQ(std::strncmp(big.c_str(), "One Million", 11), 0);
 }
 
 TEST(OrdinalWords, Table) {
