@@ -1,6 +1,8 @@
-// String: hexadecimal reading and byte XOR.
+// String: hexadecimal reading, byte XOR and yes/no answers.
+#include "qx/core/chars.h"
 #include "qx/core/parse_number.h"
 #include "qx/core/string.h"
+#include "qx/core/wcstr.h"
 
 int String::read_hex(int& pos) const {
   if (pos < 0 || pos >= length) return 0;
@@ -21,4 +23,20 @@ int String::read_hex_w(int& pos) const {
 
 void String::xor_bytes(unsigned char b) {
   for (int i = 0; i < length; ++i) data[i] = static_cast<char>(data[i] ^ b);
+}
+
+bool parse_bool_w(const String& text) {
+  const wchar_t* p = text.c_str_w();
+  int begin = 0, end = text.length_w();
+  while (begin < end && is_whitespace(static_cast<unsigned short>(p[begin]))) ++begin;
+  while (end > begin && is_whitespace(static_cast<unsigned short>(p[end - 1]))) --end;
+  int n = end - begin;
+  if (n == 0 || (n == 1 && p[begin] == L'0')) return false;
+  static const wchar_t* const no_words[] = {L"n", L"no", L"f", L"false"};
+  for (const wchar_t* word : no_words) {
+    if (wcstr_length(word) == n && compare_w_nocase_counted(p + begin, n, word, n) == 0) {
+      return false;
+    }
+  }
+  return true;
 }

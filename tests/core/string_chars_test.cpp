@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "qx/core/chars.h"
+#include "qx/core/cstr.h"
+#include "qx/core/parse_number.h"
 #include "qx/core/string.h"
 
 namespace {
@@ -200,4 +202,28 @@ TEST(StringNumbers, ReadHexAndXor) {
   String k("\x36\x36");
   k.xor_bytes(0x5C);
   EXPECT_STREQ(k.c_str(), "\x6a\x6a");
+}
+
+TEST(StringNumbers, ParseBoolW) {
+  struct Case {
+    const wchar_t* text;
+    bool expected;
+  } cases[] = {{L"  No ", false}, {L"yes", true}, {L"1", true},    {L"x", true},
+               {L"", false},      {L" \t", false}, {L"0", false},  {L"FALSE", false},
+               {L"f", false},     {L"N", false},   {L"00", true},  {L"nope", true}};
+  for (const Case& c : cases) EXPECT_EQ(parse_bool_w(wide(c.text)), c.expected) << c.text;
+}
+
+TEST(StringNumbers, TextAfterMarker) {
+  String out("old");
+  EXPECT_FALSE(cstr_text_after("Name: x", "Size:", out, 0));
+  EXPECT_STREQ(out.c_str(), "old");
+  EXPECT_TRUE(cstr_text_after("Name:  Joe Bloggs \r\n", "Name:", out, 0));
+  EXPECT_STREQ(out.c_str(), "Joe Bloggs");
+  EXPECT_FALSE(cstr_text_after("NAME: x", "name:", out, 0));
+  EXPECT_TRUE(cstr_text_after("NAME: x ", "name:", out, 1 | 4));
+  EXPECT_STREQ(out.c_str(), " x ");
+  EXPECT_TRUE(cstr_text_after("Header: skip\r\n next line ", "Header:", out, 2));
+  EXPECT_STREQ(out.c_str(), "next line");
+  EXPECT_FALSE(cstr_text_after(nullptr, "a", out, 0));
 }
