@@ -305,6 +305,26 @@ class String {
   int read_hex_w(int& pos) const;
   // XORs every byte of the text with b.
   void xor_bytes(unsigned char b);
+  // Appends every signed decimal integer of the text (a minus directly
+  // before the digits is its sign) to a collection of int through its add;
+  // returns how many.
+  template <class List>
+  int extract_ints(List& list) const {
+    return extract_numbers(false, &list, &number_sink<List, int>);
+  }
+  // The same for decimal numbers read as doubles; a number may start with a
+  // full stop.
+  template <class List>
+  int extract_doubles(List& list) const {
+    return extract_numbers(true, &list, &number_sink<List, double>);
+  }
+  // The walk behind both: sink(list, value) for each number found.
+  using NumberSink = void (*)(void* list, double value);
+  int extract_numbers(bool doubles, void* list, NumberSink sink) const;
+  template <class List, class T>
+  static void number_sink(void* list, double value) {
+    static_cast<List*>(list)->add(static_cast<T>(value));
+  }
   // ---- end number parsing ----
 
   // ---- scanners ----

@@ -40,3 +40,31 @@ bool parse_bool_w(const String& text) {
   }
   return true;
 }
+
+int String::extract_numbers(bool doubles, void* list, NumberSink sink) const {
+  if (length <= 0) return 0;
+  int found = 0;
+  const char* p = data;
+  const char* end = data + length;
+  auto digit_at = [&](const char* q) { return q < end && is_digit(static_cast<unsigned char>(*q)); };
+  while (p < end) {
+    bool starts = digit_at(p);
+    if (doubles) {
+      starts = starts || (*p == '.' && digit_at(p + 1)) ||
+               (*p == '-' && (digit_at(p + 1) || (p + 1 < end && p[1] == '.' && digit_at(p + 2))));
+    } else {
+      starts = starts || (*p == '-' && digit_at(p + 1));
+    }
+    if (!starts) {
+      ++p;
+      continue;
+    }
+    if (doubles) {
+      sink(list, parse_double_at(&p, 0));
+    } else {
+      sink(list, parse_int_at(&p, 0));
+    }
+    ++found;
+  }
+  return found;
+}
