@@ -7,6 +7,7 @@
 #include "qx/core/cstr.h"
 #include "qx/core/parse_number.h"
 #include "qx/core/string.h"
+#include "qx/core/string_commands.h"
 
 namespace {
 
@@ -226,4 +227,26 @@ TEST(StringNumbers, TextAfterMarker) {
   EXPECT_TRUE(cstr_text_after("Header: skip\r\n next line ", "Header:", out, 2));
   EXPECT_STREQ(out.c_str(), "next line");
   EXPECT_FALSE(cstr_text_after(nullptr, "a", out, 0));
+}
+
+TEST(StringCommands, CasePairs) {
+  struct Case {
+    StringCommandPair pair;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {LOWER_CASE_COMMANDS, "AB\xc9", "ab\xe9"},
+      {UPPER_CASE_COMMANDS, "ab\xff", "AB\x9f"},
+      {SENTENCE_CASE_COMMANDS, "one. TWO", "One. Two"},
+      {TITLE_CASE_COMMANDS, "\xe9t\xc9 x", "\xc9t\xe9 X"},
+      {TOGGLE_CASE_COMMANDS, "aB", "Ab"},
+  };
+  for (const Case& c : cases) {
+    String s(c.in);
+    EXPECT_EQ(c.pair.narrow(s), 0);
+    EXPECT_STREQ(s.c_str(), c.out) << c.in;
+  }
+  String w = wide(L"don't \x3b1");
+  EXPECT_EQ(TITLE_CASE_COMMANDS.wide(w), 0);
+  EXPECT_EQ(units(w), L"Don't \x391");
 }
