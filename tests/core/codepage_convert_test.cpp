@@ -131,6 +131,8 @@ TEST(CodepageConvert, StrictFormReportsBestFitAsLoss) {
   // Without the question a look-alike may stand in; with it the character
   // is replaced by the default and the loss reported.
   String out;
+  EXPECT_TRUE(wide_to_multibyte(L"a\x0101z", 3, out, 1252, "?", 0));
+  EXPECT_EQ(bytes_of(out), "aaz");
   bool lost = false;
   EXPECT_TRUE(wide_to_multibyte(L"a\x0101z", 3, out, 1252, "?", 0, &lost));
   EXPECT_TRUE(lost);
