@@ -55,7 +55,8 @@ class String {
 
   // Hands the block to the caller (who frees it with free()); leaves this empty.
   char* release_buffer();
-  // Takes a block from the C run-time heap holding n bytes of text.
+  // Takes a block from the C run-time heap holding n bytes of text; when it
+  // cannot be resized the block is freed and std::bad_alloc propagates.
   void adopt_buffer(char* p, int n);
   void adopt_buffer_w(wchar_t* p, int n);
   // Takes the other's block and fields, leaving it empty. other != this.
@@ -133,10 +134,10 @@ class String {
   bool try_assign_exact(const wchar_t* text);
   void concat_set(const char* first, ...);
   void concat_set_v(const char* const* list);
-  void concat_set_v(va_list args);
+  void concat_set_v(const char* first, va_list rest);
   void concat_set_w(const wchar_t* first, ...);
   void concat_w_v_set(const wchar_t* const* list);
-  void concat_w_v_set(va_list args);
+  void concat_w_v_set(const wchar_t* first, va_list rest);
   void set_concat2(const char* p, int len, const char* q, int n);
   void concat2_set(const char* a, const char* b);
   void concat2_set(const char* a, const String& b);
@@ -512,18 +513,6 @@ class String {
 
   // ---- end of sections ----
 
- private:
-  struct Piece {
-    const char* p;
-    int len;
-  };
-  // Appends the pieces at byte offset `at` (at most length) with one growth:
-  // length_set, or length_with_slack_set with `slack` when slack > 0. Pieces
-  // that lie inside this String's own text are allowed.
-  void append_pieces(Piece* pieces, int count, int at, int slack);
-  // Reallocates the block to `size` bytes; false (block kept) on failure
-  // unless throwing, which ends in throw_out_of_memory.
-  bool resize_block(long long size, bool throwing);
 };
 
 String operator+(const String& a, const String& b);
