@@ -1,12 +1,14 @@
-// Character tests, case folding and counted comparisons used by the search,
+// Counted comparisons and character-set searches used by the search,
 // editing and scanner modules (not a public header).
 //
-// These are the few rules the search engine needs, kept here privately until
-// the shared character-class and C-string helper modules are available; each
+// These are the few C-string helpers the search engine needs, kept here
+// privately until the shared C-string helper module is available; each
 // follows the framework-wide rule of the same name.
 #pragma once
 
 #include <windows.h>
+
+#include "qx/core/chars.h"
 
 #include <climits>
 #include <cstring>
@@ -14,50 +16,7 @@
 
 namespace text_search_detail {
 
-inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
-inline bool is_alpha_ascii(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_alnum_ascii(int c) { return is_digit(c) || is_alpha_ascii(c); }
-inline bool is_whitespace(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-inline bool is_blank(int c) { return c == ' ' || c == '\t'; }
-inline bool is_line_break_char(int c) { return c == '\r' || c == '\n'; }
 inline bool is_word_char_ascii(int c) { return c == '_' || is_alnum_ascii(c); }
-// 8-bit word character; bytes 0x80-0xFF (or negative codes) count when
-// high_counts is set.
-inline bool is_word_char(int c, bool high_counts) {
-  if (c < 0 || (c >= 128 && c <= 255)) return high_counts;
-  return is_word_char_ascii(c);
-}
-
-inline bool is_latin1_letter(int c) {
-  c &= 0xFF;
-  return is_alpha_ascii(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7) || c == 0x9F;
-}
-
-inline bool is_letter(int c) {
-  if (c < 0 || c > 0xFFFF) return false;
-  return IsCharAlphaW(static_cast<WCHAR>(c)) != 0;
-}
-inline bool is_word_char_w(int c) { return c == '_' || is_digit(c) || is_letter(c); }
-
-inline bool is_combining_mark(int c) {
-  return (c >= 0x300 && c <= 0x36F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-inline int to_upper_ascii_char(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-inline int to_lower_ascii_char(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-
-// One UTF-16 unit through the system's case mapping (a single character is
-// passed in the low word of the pointer argument).
-inline int to_lower_char(int c) {
-  LPWSTR r = CharLowerW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c & 0xFFFF)));
-  return static_cast<int>(reinterpret_cast<ULONG_PTR>(r) & 0xFFFF);
-}
-inline int to_upper_char(int c) {
-  LPWSTR r = CharUpperW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c & 0xFFFF)));
-  return static_cast<int>(reinterpret_cast<ULONG_PTR>(r) & 0xFFFF);
-}
 
 // Byte comparison in unsigned order, -1/0/1; 0 for null or n <= 0.
 inline int compare_bytes(const char* a, const char* b, int n) {
