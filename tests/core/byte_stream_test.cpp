@@ -464,6 +464,16 @@ TEST(SinkWriters, LengthPrefixes) {
   EXPECT_TRUE(k.write_string8(nullptr, 5));  // no data: a zero length
   EXPECT_EQ(k.out, std::string("\0", 1));
 
+  // The same through a StringStream, read back.
+  StringStream ss;
+  EXPECT_TRUE(ss.write_string8(big.data(), 300));
+  EXPECT_EQ(ss.text.length, 256);
+  EXPECT_EQ(static_cast<unsigned char>(ss.text.data[0]), 255);
+  ss.seek(0);
+  String back;
+  EXPECT_TRUE(ss.read_string8(back));
+  EXPECT_EQ(text(back), std::string(255, 'b'));
+
   RecordingSink failing;
   failing.fail_after = 1;  // the length goes, the bytes fail
   EXPECT_FALSE(failing.write_string8("abc", 3));

@@ -56,6 +56,7 @@ TEST(GroupThousands, RuleFromFirstDigitToIntegerEnd) {
       {"1,2,3,4,5", false, "12,345"},   // old commas go first
       {"size: 9876543 bytes", false, "size: 9,876,543 bytes"},
       {"no digits, here", false, "no digits, here"},
+      {"12 apples 3.5", false, "12 apples 3.5"},  // the integer part is the digit run
       {"", false, ""},
   };
   for (const Case& c : cases) {
