@@ -228,27 +228,16 @@ void NameValueList::use_comma_syntax() {
 
 // ---- entries ----
 
-Var* NameValueList::find(const char* name) const {
-  if (!name) return nullptr;
-  for (Entry* e = oldest; e; e = e->next)
-    if (e->name.equals(name)) return &e->value;
-  return nullptr;
-}
-
-void NameValueList::clear() {
-  Entry* e = oldest;
-  while (e) {
-    Entry* next = e->next;
-    delete e;
-    e = next;
-  }
-  oldest = newest = nullptr;
-  count = 0;
+Var* NameValueList::find(const char* name) {
+  if (!name || table.bucket_count() <= 0) return nullptr;
+  String key(name);
+  return table.value_find(key);
 }
 
 bool NameValueList::set(const char* name, const Var& value) {
-  if (!name) name = "";
-  Var* stored = find(name);
+  if (table.bucket_count() <= 0) table.clear(32);
+  String key(name ? name : "");
+  Var* stored = table.value_find(key);
   if (stored && append_separator.length > 0 && value.type == VAR_STRING) {
     String added = value.to_string();
     if (added.length <= 0) {
@@ -260,20 +249,7 @@ bool NameValueList::set(const char* name, const Var& value) {
     }
     return false;
   }
-  if (stored) {
-    *stored = value;
-    return false;
-  }
-  Entry* e = new Entry;
-  e->name.assign(name);
-  e->value = value;
-  if (newest)
-    newest->next = e;
-  else
-    oldest = e;
-  newest = e;
-  count++;
-  return true;
+  return table.set(key, value);
 }
 
 // ---- text ----
@@ -388,11 +364,12 @@ int NameValueList::parse_text(String& text) {
 }
 
 void NameValueList::write(String& out) {
-  for (Entry* e = oldest; e; e = e->next) {
+  CollectionPosition cursor;
+  for (auto* e = table.bucket_iterate_first(&cursor); e; e = table.bucket_iterate_next(&cursor)) {
     Var& v = e->value;
     if (v.type == VAR_NULL) break;
     if (out.length > 0) out.ensure_suffix(separator.c_str(), separator.length);
-    out.append(e->name);
+    out.append(e->key);
     out.append("=", 1);
     switch (v.storage) {
       case VAR_STORE_INTEGER:
@@ -434,35 +411,35 @@ void NameValueList::write(String& out) {
 
 // ---- typed lookups ----
 
-bool NameValueList::bool_get(const char* name, bool* out) const {
+bool NameValueList::bool_get(const char* name, bool* out) {
   Var* v = find(name);
   if (!v) return false;
   *out = v->to_bool();
   return true;
 }
 
-bool NameValueList::get_char(const char* name, char* out) const {
+bool NameValueList::get_char(const char* name, char* out) {
   Var* v = find(name);
   if (!v) return false;
   *out = v->to_char();
   return true;
 }
 
-bool NameValueList::get_uint32(const char* name, uint32_t* out) const {
+bool NameValueList::get_uint32(const char* name, uint32_t* out) {
   Var* v = find(name);
   if (!v) return false;
   *out = v->to_uint32();
   return true;
 }
 
-bool NameValueList::get_int(const char* name, int* out) const {
+bool NameValueList::get_int(const char* name, int* out) {
   Var* v = find(name);
   if (!v) return false;
   *out = v->to_int();
   return true;
 }
 
-bool NameValueList::get_ternary(const char* name, int* out) const {
+bool NameValueList::get_ternary(const char* name, int* out) {
   Var* v = find(name);
   if (!v) return false;
   *out = v->to_ternary();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "qx/containers/hashtable.h"
 #include "qx/core/string.h"
 #include "qx/core/var.h"
 #include "qx/system/settings_store.h"
@@ -35,12 +36,6 @@ const char* name_value_error_text(int code);
 
 class NameValueList {
  public:
-  struct Entry {
-    String name;
-    Var value;
-    Entry* next = nullptr;  // towards the newest entry
-  };
-
   // The settings-store facet: exchange by name; everything else answers as
   // the base does (no root, no sections).
   class Store : public SettingsStore {
@@ -50,10 +45,8 @@ class NameValueList {
     NameValueList* list;
   };
 
-  // ---- entries, oldest first ----
-  Entry* oldest = nullptr;
-  Entry* newest = nullptr;
-  int count = 0;
+  // Values by name; the table gets its buckets with the first set().
+  HashTable<Var, String> table;
 
   Store store{this};
 
@@ -74,7 +67,6 @@ class NameValueList {
   NameValueList() = default;
   NameValueList(const NameValueList&) = delete;
   NameValueList& operator=(const NameValueList&) = delete;
-  ~NameValueList() { clear(); }
 
   // Separator ",", double-quoted values with the field codec, raw values,
   // no line breaks as separators, repeated names joined by a space.
@@ -84,8 +76,9 @@ class NameValueList {
   // True when a new entry was added; false when one was replaced or, with
   // append_separator, appended to.
   bool set(const char* name, const Var& value);
-  Var* find(const char* name) const;
-  void clear();
+  Var* find(const char* name);
+  int count() const { return table.count; }
+  void clear() { table.clear(); }
 
   // ---- text ----
   // Reads items to the end; NAME_VALUE_OK or the first error. Items read
@@ -101,11 +94,11 @@ class NameValueList {
   bool value_codec_apply(String& text, bool decode) const;
 
   // ---- typed lookups: false (out untouched) when the name is absent ----
-  bool bool_get(const char* name, bool* out) const;
-  bool get_char(const char* name, char* out) const;
-  bool get_uint32(const char* name, uint32_t* out) const;
-  bool get_int(const char* name, int* out) const;
-  bool get_ternary(const char* name, int* out) const;
+  bool bool_get(const char* name, bool* out);
+  bool get_char(const char* name, char* out);
+  bool get_uint32(const char* name, uint32_t* out);
+  bool get_int(const char* name, int* out);
+  bool get_ternary(const char* name, int* out);
   // The value's text form (cached in the stored Var); null when absent.
   const String* text_get(const char* name);
   bool get_string(const char* name, String& out);

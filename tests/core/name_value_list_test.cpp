@@ -35,7 +35,7 @@ TEST(NameValueList, ParseResults) {
   for (const Case& c : cases) {
     NameValueList list;
     EXPECT_EQ(parse(list, c.text), c.result) << c.text;
-    EXPECT_EQ(list.count, c.count) << c.text;
+    EXPECT_EQ(list.count(), c.count) << c.text;
   }
   EXPECT_STREQ(name_value_error_text(0), "Success");
   EXPECT_STREQ(name_value_error_text(2), "Value name expected");
@@ -120,7 +120,7 @@ TEST(NameValueList, SetReplacesOrAppends) {
   empty.cstr_set("");
   comma.set("realm", empty);  // an empty text replaces
   EXPECT_TRUE(comma.find("realm")->is_string_equal(""));
-  EXPECT_EQ(comma.count, 1);
+  EXPECT_EQ(comma.count(), 1);
 }
 
 TEST(NameValueList, CommaSyntax) {
@@ -225,7 +225,7 @@ TEST(NameValueList, TypedLookups) {
   EXPECT_EQ(list.text_get("missing"), nullptr);
   EXPECT_FALSE(list.get_string("missing", s));
   EXPECT_TRUE(s.equals("text"));
-  EXPECT_EQ(list.count, 6);  // lookups never add
+  EXPECT_EQ(list.count(), 6);  // lookups never add
 }
 
 TEST(NameValueList, StandsInForASettingsStore) {
@@ -242,7 +242,7 @@ TEST(NameValueList, StandsInForASettingsStore) {
   EXPECT_TRUE(store.exchange_int("Width", &width));
   String name("Ada");
   EXPECT_TRUE(store.exchange_string("Name", name));
-  EXPECT_EQ(list.count, 2);
+  EXPECT_EQ(list.count(), 2);
 
   store.writing = false;
   int read = 0;
@@ -252,4 +252,22 @@ TEST(NameValueList, StandsInForASettingsStore) {
   missing.int_set(3);
   EXPECT_TRUE(store.exchange("Nothing", missing));  // absent: untouched, still true
   EXPECT_EQ(missing.integer, 3);
+}
+
+TEST(NameValueList, WritesInInsertionOrder) {
+  NameValueList list;
+  String expected;
+  for (int i = 49; i >= 0; i--) {
+    Var v;
+    v.int_set(i);
+    String name = String::from_format("k%d", i * 7 % 50);
+    list.set(name.c_str(), v);
+    if (expected.length > 0) expected += ";";
+    expected.append_format("%s=%d", name.c_str(), i);
+  }
+  EXPECT_EQ(list.count(), 50);
+  EXPECT_TRUE(written(list).equals(expected));
+  list.clear();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.find("k0"), nullptr);
 }
