@@ -385,7 +385,10 @@ void NameValueList::write(String& out) {
         String text(v.str);
         value_codec_apply(text, false);
         bool has_separator = separator.length > 0 && text.contains(separator.c_str());
-        if (always_quote || has_separator) {
+        // The field codec encloses a text that needs it in double quotes
+        // itself; a second pair would end the value at once when read.
+        bool quoted_by_codec = value_codec == 13 && quote == '"' && encloses(text, '"');
+        if ((always_quote || has_separator) && !quoted_by_codec) {
           out.append(&quote, 1);
           out.append(text);
           out.append(&quote, 1);

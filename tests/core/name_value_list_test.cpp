@@ -271,3 +271,24 @@ TEST(NameValueList, WritesInInsertionOrder) {
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(list.find("k0"), nullptr);
 }
+
+TEST(NameValueList, CommaSyntaxWritesOnePairOfQuotes) {
+  NameValueList list;
+  list.use_comma_syntax();
+  const char* values[][2] = {{"qop", "auth"}, {"realm", "a,b"}, {"note", "say \"hi\""}, {"pad", " x"}};
+  for (auto& nv : values) {
+    Var v;
+    v.cstr_set(nv[1]);
+    list.set(nv[0], v);
+  }
+  String out = written(list);
+  EXPECT_TRUE(out.equals("qop=\"auth\",realm=\"a,b\",note=\"say \\\"hi\\\"\",pad=\" x\"")) << out.c_str();
+
+  NameValueList back;
+  back.use_comma_syntax();
+  ASSERT_EQ(parse(back, out.c_str()), 0);
+  for (auto& nv : values) {
+    ASSERT_NE(back.find(nv[0]), nullptr) << nv[0];
+    EXPECT_TRUE(back.find(nv[0])->is_string_equal(nv[1])) << nv[0];
+  }
+}
