@@ -26,7 +26,7 @@ archs=(x86_64)
 [ $quick = 1 ] || archs+=(i686)
 for arch in "${archs[@]}"; do
   b=build/$arch
-  if [ ! -f "$b/build.ninja" ]; then
+  if [ ! -f "$b/CMakeCache.txt" ] || [ ! -f "$b/build.ninja" ]; then
     cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" >/dev/null
   fi
   echo "test: building $arch"

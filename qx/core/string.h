@@ -1,0 +1,253 @@
+// String: the framework's one text and byte-buffer type.
+//
+// A String holds 8-bit text (bytes in some code page, or raw binary data) or
+// UTF-16 text; it does not record which. The caller chooses by calling an
+// 8-bit operation or its UTF-16 twin (suffix _w, positions and counts in
+// UTF-16 units).
+//
+// Invariants:
+//   - data == nullptr means empty text, and then length == capacity == 0.
+//   - Otherwise length <= capacity - 2 and the two bytes at data[length] and
+//     data[length + 1] are zero, so the text ends both as an 8-bit and as a
+//     UTF-16 C string. A block may exist with length 0 (after reset()).
+//   - The block comes from the C run-time heap (realloc/free) and is owned by
+//     this String alone: copies always copy the bytes.
+//   - An operation that leaves the length at 0 frees the block, except
+//     reset(), reserve_empty(), reserve() and sync_length().
+//   - A source length of INT_MAX means "measure up to the terminating zero";
+//     a count to remove or keep of INT_MAX means "to the end". The _w forms
+//     pass INT_MAX on unchanged.
+//   - Growth goes through realloc_retry (qx/core/memory.h); the throwing forms
+//     end in throw_out_of_memory and leave the String as it was.
+#pragma once
+
+#include <climits>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+// Capacity for a text of n bytes by the growth rule (used by length_set).
+int string_growth_capacity(int n);
+// Slack for a text of n bytes by the edit rule: a block that must grow during
+// an edit becomes n + string_growth_capacity_fine(n) bytes.
+int string_growth_capacity_fine(int n);
+
+class String {
+ public:
+  char* data;
+  int length;
+  int capacity;
+
+  // ---- construction, destruction, ownership ----
+  String() : data(nullptr), length(0), capacity(0) {}
+  explicit String(const char* text);
+  String(const String& other);
+  String(String&& other) noexcept;
+  ~String() { clear(); }
+  String& operator=(const String& other);
+  String& operator=(String&& other) noexcept;
+
+  static String from_cstr(const char* text);
+  // Null-terminated argument lists of C strings.
+  static String from_concat(const char* first, ...);
+  static String from_concat_w(const wchar_t* first, ...);
+  static String from_concat2(const char* a, const String& b);
+
+  // Hands the block to the caller (who frees it with free()); leaves this empty.
+  char* release_buffer();
+  // Takes a block from the C run-time heap holding n bytes of text; when it
+  // cannot be resized the block is freed and std::bad_alloc propagates.
+  void adopt_buffer(char* p, int n);
+  void adopt_buffer_w(wchar_t* p, int n);
+  // Takes the other's block and fields, leaving it empty. other != this.
+  void take(String& other);
+  static void swap(String& a, String& b);
+
+  // ---- length and block management ----
+  char* length_set(int n);
+  char* length_with_slack_set(int n, int slack);
+  char* length_exact_set(int n);
+  char* length_exact_set_w(int n);
+  char* compact();
+  char* try_set_length(int n);
+  char* try_set_length_w(int n);
+  char* try_set_length_exact(int n);
+  wchar_t* reserve(int n);
+  char* reserve_empty(int n);
+  char* realloc_buffer(int n);
+  char* try_realloc_buffer(int n);
+  void reset();
+  void clear();
+  char* sync_length();
+  int sync_length_w();
+  void terminate();
+
+  // Read-only views that are never null (the shared empty text for no block).
+  const char* c_str() const;
+  const wchar_t* c_str_w() const;
+  bool is_empty() const { return length <= 0; }
+  int length_w() const { return length / 2; }
+  static const char* empty_text();
+
+  // ---- replacement and insertion ----
+  bool open_gap(int pos, int remove, int insert);
+  bool replace(int pos, int remove, const char* src, int src_len);
+  int replace_cstr(int pos, int remove, const char* text);
+  bool replace_str(int pos, int remove, const String& other);
+  bool replace_fill(int pos, int remove, char byte, int count);
+  bool replace_repeat(int pos, int remove, const char* text, int times);
+  bool open_gap_w(int pos, int remove, int insert);
+  bool replace_w(int pos, int remove, const wchar_t* src, int count);
+  bool replace_w(int pos, int remove, const wchar_t* text);
+  bool replace_w(int pos, int remove, const String& other);
+  bool replace_w(int pos, int remove, wchar_t unit);
+  bool replace_fill_w(int pos, int remove, wchar_t unit, int count);
+  bool insert_str(const String& other, int pos, int max = INT_MAX);
+  bool insert_fill(char byte, int count, int pos);
+  char* insert_space(int pos, int n);
+  bool insert_w(const wchar_t* text, int pos);
+  bool insert_w(wchar_t unit, int pos);
+  bool insert_list(const char* const* list);
+  void keep_range(int pos, int len);
+  void keep_range_w(int pos, int len);
+  bool enclose(char c);
+  bool enclose_pair(char open, char close);
+  bool enclose_text(const char* text);
+  bool enclose_text_w(const wchar_t* text);
+
+  // ---- assignment ----
+  void assign(const char* p, int len = INT_MAX);
+  void assign(const String& other);
+  void assign_w(const wchar_t* p, int count = INT_MAX);
+  void assign_max(const char* p, int max);
+  bool assign_before_char(const char* p, char c);
+  void assign_first_line(const char* p);
+  void assign_first_line_w(const wchar_t* p);
+  void assign_exact(const char* p, int len);
+  void assign_exact(const char* text);
+  void assign_exact_str(const String& other);
+  void assign_exact_w(const wchar_t* p, int count);
+  void assign_exact_w(const wchar_t* text);
+  bool try_assign_exact(const char* p, int len);
+  bool try_assign_exact(const String& other);
+  bool try_assign_exact(const char* text);
+  bool try_assign_exact(const wchar_t* text);
+  void concat_set(const char* first, ...);
+  void concat_set_v(const char* const* list);
+  void concat_set_v(const char* first, va_list rest);
+  void concat_set_w(const wchar_t* first, ...);
+  void concat_w_v_set(const wchar_t* const* list);
+  void concat_w_v_set(const wchar_t* first, va_list rest);
+  void set_concat2(const char* p, int len, const char* q, int n);
+  void concat2_set(const char* a, const char* b);
+  void concat2_set(const char* a, const String& b);
+  void concat2_set(const String& a, const char* b);
+  void concat2_set(const wchar_t* a, const wchar_t* b);
+  void concat2_set(const String& a, const wchar_t* b);
+  void concat2_set(const wchar_t* a, const String& b);
+  void concat_strs_set(const String& a, const String& b);
+
+  // ---- appending ----
+  bool append(const String& other);
+  bool append(const char* p, int len = INT_MAX);
+  bool append_w(const wchar_t* p, int count = INT_MAX);
+  bool append_wchar(wchar_t unit);
+  void append_line(const char* p, int len = INT_MAX);
+  void append_line(const String& other);
+  void append_line_w(const wchar_t* p, int count = INT_MAX);
+  void append_many(const char* first, ...);
+  void append_many_w(const wchar_t* first, ...);
+  void append_list(const char* const* list);
+  void append_list_w(const wchar_t* const* list);
+  void append_pair(const String& a, const char* b);
+  void append_pair(const String& a, const String& b);
+  void append_pair(const char* a, const String& b);
+  void append_pair_cstr(const char* a, const char* b);
+  void append_pair_w(const wchar_t* a, const wchar_t* b);
+  void append_pair_w(const String& a, const wchar_t* b);
+  void append_int32_bytes(uint32_t v);
+  char* append_space(int n);
+  char* try_append_space(int n);
+  wchar_t* append_space_w(int n);
+  char* grow_by(int n);
+  String& operator+=(const String& other) { append(other); return *this; }
+  String& operator+=(const char* text) { append(text, INT_MAX); return *this; }
+  String& operator+=(char c) { append(&c, 1); return *this; }
+
+  // ---- equality ----
+  bool operator==(const String& other) const { return equals(other); }
+  bool operator!=(const String& other) const { return !equals(other); }
+  bool operator==(const char* text) const { return equals(text); }
+  bool equals(const String& other) const;
+  bool equals(const char* text) const;
+  bool equals(const char* p, int len) const;
+  bool equals_any(const char* first, ...) const;
+  bool equals_any_v(const char* const* list) const;
+  bool equals_w(const String& other) const;
+  bool equals_w(const wchar_t* text) const;
+  bool equals_w(const wchar_t* p, int count) const;
+
+  // ---- element access ----
+  char& at(int i);
+  const char& at(int i) const;
+  char byte_at(int i) const;
+  wchar_t wchar_at(int i) const;
+  bool byte_at_set(int i, char b);
+  bool wchar_at_set(int i, wchar_t unit);
+  char* ptr_at(int i) const;
+  wchar_t* wptr_at(int i) const;
+  bool owns_pointer(const void* p) const;
+  void fill(char b);
+  bool copy_to(void* buffer, int size) const;
+  String substr(int pos, int count) const;
+  void substr_into(String& target, int count, int pos) const;
+  String substr_w(int pos, int count) const;
+  void substr_into_w(String& target, int count, int pos) const;
+
+  // ---- character classes ----
+  // ---- end character classes ----
+
+  // ---- editing ----
+  // ---- end editing ----
+
+  // ---- search and replace ----
+  // ---- end search and replace ----
+
+  // ---- conversions ----
+  // ---- end conversions ----
+
+  // ---- lines ----
+  // ---- end lines ----
+
+  // ---- search ----
+  // ---- end search ----
+
+  // ---- reader ----
+  // ---- end reader ----
+
+  // ---- streams ----
+  // ---- end streams ----
+
+  // ---- number parsing ----
+  // ---- end number parsing ----
+
+  // ---- scanners ----
+  // ---- end scanners ----
+
+  // ---- code pages ----
+  // ---- end code pages ----
+
+  // ---- codecs ----
+  // ---- end codecs ----
+
+  // ---- html ----
+  // ---- end html ----
+
+  // ---- end of sections ----
+
+};
+
+String operator+(const String& a, const String& b);
+String operator+(const String& a, const char* b);
+String operator+(const String& a, char b);
+String operator+(char a, const String& b);
