@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "qx/core/codepage.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_units.h"
 
@@ -13,35 +14,17 @@ namespace {
 // Byte text of a code page to UTF-16 (empty on failure).
 String bytes_to_wide(const char* p, int n, UINT code_page) {
   String out;
-  if (n <= 0) return out;
-  int units = MultiByteToWideChar(code_page, 0, p, n, nullptr, 0);
-  if (units <= 0) return out;
-  wchar_t* buffer = new wchar_t[units];
-  MultiByteToWideChar(code_page, 0, p, n, buffer, units);
-  out.assign_w(buffer, units);
-  delete[] buffer;
+  if (n > 0) multibyte_to_wide(p, n, out, (int)code_page);
   return out;
 }
 
-// UTF-16 to bytes of a code page; `lossless` reports whether no default
-// character had to be used (always true for UTF-8).
+// UTF-16 to bytes of a code page; `lossless` reports whether no character
+// had to be replaced (always true for UTF-8).
 String wide_to_bytes(const wchar_t* p, int n, UINT code_page, bool* lossless) {
   String out;
-  if (lossless) *lossless = true;
-  if (n <= 0) return out;
-  BOOL used_default = FALSE;
-  BOOL* used = code_page == CP_UTF8 ? nullptr : &used_default;
-  DWORD flags = code_page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  int bytes = WideCharToMultiByte(code_page, flags, p, n, nullptr, 0, nullptr, used);
-  if (bytes <= 0) {
-    if (lossless) *lossless = false;
-    return out;
-  }
-  char* buffer = new char[bytes];
-  WideCharToMultiByte(code_page, flags, p, n, buffer, bytes, nullptr, used);
-  out.assign(buffer, bytes);
-  delete[] buffer;
-  if (lossless && used_default) *lossless = false;
+  bool lost = false;
+  if (n > 0 && !wide_to_multibyte(p, n, out, (int)code_page, "?", CODEPAGE_NO_BEST_FIT, &lost)) lost = true;
+  if (lossless) *lossless = !lost;
   return out;
 }
 
