@@ -368,6 +368,12 @@ class String {
   // ---- html ----
   // ---- end html ----
 
+  // ---- number words ----
+  // n as ordinal words ("Twenty First") and as digits with a suffix ("21st").
+  static String from_ordinal_words(int n);
+  static String from_ordinal_number(int n);
+  // ---- end number words ----
+
   // ---- end of sections ----
 
 };
