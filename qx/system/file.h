@@ -25,31 +25,29 @@
 struct FileTimestamp;
 
 // Open flags (bits of one word).
-enum : uint32_t {
-  FOPEN_ALWAYS = 0x0,         // disposition (low 2 bits): open or create
-  FOPEN_EXISTING = 0x1,       //   must exist
-  FOPEN_CREATE_NEW = 0x2,     //   must not exist
-  FOPEN_CREATE_ALWAYS = 0x3,  //   create or empty
-  FOPEN_DISPOSITION_MASK = 0x3,
-  FOPEN_WRITE_ONLY = 0x8,
-  FOPEN_READ_ONLY = 0x10,
-  FOPEN_REQUIRED = 0x20,         // open_or_fail ends the program on failure
-  FOPEN_RETRY_ONCE = 0x40,       // after any failure wait 150 ms, try again
-  FOPEN_IN_MEMORY = 0x80,        // load the whole file into memory
-  FOPEN_SHARE_READ = 0x100,
-  FOPEN_SHARE_WRITE = 0x200,
-  FOPEN_APPEND = 0x400,          // move to the end after opening
-  FOPEN_TEST_ONLY = 0x800,       // close again right after a successful open
-  FOPEN_NO_SHARING_RETRY = 0x1000,
-  FOPEN_WIDE_NAME = 0x2000,      // the name is UTF-16 text
-  // Name kinds (top 3 bits); temporary names are made with the prefix "QXT".
-  FOPEN_KIND_MASK = 0xE0000000u,
-  FOPEN_TEMP = 0x20000000u,               // new temporary file in the temp folder
-  FOPEN_TEMP_IN_FOLDER = 0x40000000u,     // new temporary file in the named folder
-  FOPEN_IN_TEMP_FOLDER = 0x60000000u,     // the name inside the temp folder
-  FOPEN_TEMP_BESIDE = 0x80000000u,        // new temporary file beside the named file
-  FOPEN_TEMP_WITH_EXTENSION = 0xA0000000u,  // new temporary file, the name is its extension
-};
+inline constexpr uint32_t FOPEN_ALWAYS = 0x0u;  // disposition (low 2 bits): open or create
+inline constexpr uint32_t FOPEN_EXISTING = 0x1u;  //   must exist
+inline constexpr uint32_t FOPEN_CREATE_NEW = 0x2u;  //   must not exist
+inline constexpr uint32_t FOPEN_CREATE_ALWAYS = 0x3u;  //   create or empty
+inline constexpr uint32_t FOPEN_DISPOSITION_MASK = 0x3u;
+inline constexpr uint32_t FOPEN_WRITE_ONLY = 0x8u;
+inline constexpr uint32_t FOPEN_READ_ONLY = 0x10u;
+inline constexpr uint32_t FOPEN_REQUIRED = 0x20u;  // open_or_fail ends the program on failure
+inline constexpr uint32_t FOPEN_RETRY_ONCE = 0x40u;  // after any failure wait 150 ms, try again
+inline constexpr uint32_t FOPEN_IN_MEMORY = 0x80u;  // load the whole file into memory
+inline constexpr uint32_t FOPEN_SHARE_READ = 0x100u;
+inline constexpr uint32_t FOPEN_SHARE_WRITE = 0x200u;
+inline constexpr uint32_t FOPEN_APPEND = 0x400u;  // move to the end after opening
+inline constexpr uint32_t FOPEN_TEST_ONLY = 0x800u;  // close again right after a successful open
+inline constexpr uint32_t FOPEN_NO_SHARING_RETRY = 0x1000u;
+inline constexpr uint32_t FOPEN_WIDE_NAME = 0x2000u;  // the name is UTF-16 text
+// Name kinds (top 3 bits); temporary names are made with the prefix "QXT".
+inline constexpr uint32_t FOPEN_KIND_MASK = 0xE0000000u;
+inline constexpr uint32_t FOPEN_TEMP = 0x20000000u;  // new temporary file in the temp folder
+inline constexpr uint32_t FOPEN_TEMP_IN_FOLDER = 0x40000000u;  // new temporary file in the named folder
+inline constexpr uint32_t FOPEN_IN_TEMP_FOLDER = 0x60000000u;  // the name inside the temp folder
+inline constexpr uint32_t FOPEN_TEMP_BESIDE = 0x80000000u;  // new temporary file beside the named file
+inline constexpr uint32_t FOPEN_TEMP_WITH_EXTENSION = 0xA0000000u;  // new temporary file, the name is its extension
 
 struct FileLockRange {
   int32_t offset;
