@@ -1,18 +1,12 @@
 // Hexadecimal dumps of bytes and the backslash escapes of control bytes.
 #include <cstring>
 
+#include "qx/core/parse_number.h"
 #include "qx/core/string.h"
 
 namespace {
 
 const char HEX_DIGITS[] = "0123456789ABCDEF";
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 }  // namespace
 
@@ -42,10 +36,10 @@ int String::from_hex(const char* separators) {
     if (kept != length) length_set(kept);
   }
   if (length % 2 != 0) return -1;
-  for (int i = 0; i < length; i++)
-    if (hex_value(data[i]) < 0) return -2;
   int n = length / 2;
-  for (int i = 0; i < n; i++) data[i] = static_cast<char>(hex_value(data[2 * i]) * 16 + hex_value(data[2 * i + 1]));
+  for (int i = 0; i < n; i++)
+    if (hex_pair_value(data[2 * i], data[2 * i + 1]) < 0) return -2;
+  for (int i = 0; i < n; i++) data[i] = static_cast<char>(hex_pair_value(data[2 * i], data[2 * i + 1]));
   length_set(n);
   return n;
 }
@@ -85,8 +79,8 @@ void String::unescape_hex() {
     if (c == '\\' && i + 1 < length && data[i + 1] == '\\') {
       data[w++] = '\\';
       i += 2;
-    } else if (c == '\\' && i + 2 < length && hex_value(data[i + 1]) >= 0 && hex_value(data[i + 2]) >= 0) {
-      data[w++] = static_cast<char>(hex_value(data[i + 1]) * 16 + hex_value(data[i + 2]));
+    } else if (c == '\\' && i + 2 < length && hex_pair_value(data[i + 1], data[i + 2]) >= 0) {
+      data[w++] = static_cast<char>(hex_pair_value(data[i + 1], data[i + 2]));
       i += 3;
     } else {
       data[w++] = c;

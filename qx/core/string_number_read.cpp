@@ -2,19 +2,14 @@
 // whole-text parsing, sizes with units and yes/no words.
 #include <climits>
 #include <cstring>
-#include <type_traits>
 
 #include "qx/core/number_text.h"
+#include "qx/core/parse_number.h"
 #include "qx/core/string.h"
 
 namespace {
 
-constexpr double FAILED_DOUBLE = -1.7e308;
-
-// Flags of the number parsers used here.
-constexpr int PARSE_NO_SIGN = 0x4;
-constexpr int PARSE_COMMAS = 0x20;
-constexpr int PARSE_BLANKS_AFTER_SIGN = 0x40;
+constexpr double FAILED_DOUBLE = PARSE_DOUBLE_FAILED;
 
 template <typename C>
 bool is_digit(C c) {
@@ -24,70 +19,6 @@ bool is_digit(C c) {
 template <typename C>
 bool is_space(C c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// Sign and decimal digits of a zero-terminated text under the flags above;
-// the value wraps in the width of T. No digit: 0.
-// (The general flag-word parsers of the C-string helpers do the same.)
-template <typename T, typename C>
-T parse_integer(const C* p, int flags) {
-  if (p == nullptr) return 0;
-  bool negative = false;
-  if (!(flags & PARSE_NO_SIGN)) {
-    if (*p == '+') {
-      p++;
-    } else if (*p == '-') {
-      negative = true;
-      p++;
-    }
-  }
-  using U = std::make_unsigned_t<T>;
-  U value = 0;
-  bool any = false;
-  for (;; p++) {
-    if (is_digit(*p)) {
-      value = static_cast<U>(value * 10 + static_cast<U>(*p - '0'));
-      any = true;
-    } else if (*p != ',' || !(flags & PARSE_COMMAS)) {
-      break;
-    }
-  }
-  if (!any) return 0;
-  return static_cast<T>(negative ? 0 - value : value);
-}
-
-template <typename C>
-double parse_decimal(const C* p, int flags) {
-  if (p == nullptr) return 0;
-  bool negative = false;
-  if (!(flags & PARSE_NO_SIGN)) {
-    if (*p == '+' || *p == '-') {
-      negative = *p == '-';
-      p++;
-      if (flags & PARSE_BLANKS_AFTER_SIGN)
-        while (*p == ' ') p++;
-    }
-  }
-  double sum = 0;
-  bool any = false;
-  for (;; p++) {
-    if (is_digit(*p)) {
-      sum = sum * 10 + (*p - '0');
-      any = true;
-    } else if (*p != ',' || !(flags & PARSE_COMMAS)) {
-      break;
-    }
-  }
-  if (*p == '.') {
-    any = true;
-    double place = 1;
-    for (p++; is_digit(*p); p++) {
-      place *= 10;
-      sum += (*p - '0') / place;
-    }
-  }
-  if (!any) return 0;
-  return negative ? -sum : sum;
 }
 
 template <typename C>
@@ -198,46 +129,46 @@ double String::read_double_w(int* pos) const {
   return read_double_units(units_of<char16_t>(*this), length / 2, pos);
 }
 
-int String::to_int() const { return parse_integer<int>(units_of<char>(*this), 0); }
+int String::to_int() const { return parse_int(units_of<char>(*this), 0); }
 
 int String::to_int(int start) const {
   int i = find_number_unit(units_of<char>(*this), length, start);
-  return i < 0 ? 0 : parse_integer<int>(data + i, PARSE_COMMAS);
+  return i < 0 ? 0 : parse_int(data + i, PARSE_THOUSANDS);
 }
 
-int String::to_int_w() const { return parse_integer<int>(units_of<char16_t>(*this), 0); }
+int String::to_int_w() const { return parse_int_w(units_of<wchar_t>(*this), 0); }
 
 int String::to_int_w_from(int start) const {
-  const char16_t* u = units_of<char16_t>(*this);
+  const wchar_t* u = units_of<wchar_t>(*this);
   int i = find_number_unit(u, length / 2, start);
-  return i < 0 ? 0 : parse_integer<int>(u + i, PARSE_COMMAS);
+  return i < 0 ? 0 : parse_int_w(u + i, PARSE_THOUSANDS);
 }
 
-int64_t String::to_int64() const { return parse_integer<int64_t>(units_of<char>(*this), 0); }
+int64_t String::to_int64() const { return parse_int64_flags(units_of<char>(*this), 0); }
 
 uint64_t String::to_uint64() const {
-  return static_cast<uint64_t>(parse_integer<int64_t>(units_of<char>(*this), PARSE_NO_SIGN));
+  return static_cast<uint64_t>(parse_int64_flags(units_of<char>(*this), PARSE_NO_SIGN));
 }
 
 int64_t String::to_int64_from(int start) const {
   int i = find_number_unit(units_of<char>(*this), length, start);
-  return i < 0 ? 0 : parse_integer<int64_t>(data + i, PARSE_COMMAS);
+  return i < 0 ? 0 : parse_int64_flags(data + i, PARSE_THOUSANDS);
 }
 
 double String::to_double_at(int pos) const {
   if (pos < 0 || pos >= length) return 0;
-  return parse_decimal(data + pos, 0);
+  return parse_double(data + pos, 0);
 }
 
 double String::to_double_from(int start) const {
   int i = find_number_unit(units_of<char>(*this), length, start);
-  return i < 0 ? 0 : parse_decimal(data + i, PARSE_COMMAS | PARSE_BLANKS_AFTER_SIGN);
+  return i < 0 ? 0 : parse_double(data + i, PARSE_THOUSANDS | PARSE_SPACE_AFTER_SIGN);
 }
 
 double String::to_double_w_at(int start) const {
-  const char16_t* u = units_of<char16_t>(*this);
+  const wchar_t* u = units_of<wchar_t>(*this);
   int i = find_number_unit(u, length / 2, start);
-  return i < 0 ? 0 : parse_decimal(u + i, PARSE_COMMAS | PARSE_BLANKS_AFTER_SIGN);
+  return i < 0 ? 0 : parse_double_w(u + i, PARSE_THOUSANDS | PARSE_SPACE_AFTER_SIGN);
 }
 
 double String::parse_size_with_units() const { return size_with_units(units_of<char>(*this), length); }

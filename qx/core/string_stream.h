@@ -36,6 +36,8 @@ class StringStream : public ByteStream, public ByteSink {
 
   // ByteSink.
   bool write(const void* data, int n) override;
+  // Picks the byte write for text with a literal count (write("", 0)).
+  bool write(const char* data, int n) { return write(static_cast<const void*>(data), n); }
   // Two C strings (UTF-16 strings) one after the other with one growth;
   // false (nothing written) when both are empty.
   bool write(const char* a, const char* b);
