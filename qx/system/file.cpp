@@ -299,10 +299,11 @@ void File::take(File& other) {
   handle = other.handle;
   name = std::move(other.name);
   name_w = std::move(other.name_w);
-  positions = std::move(other.positions);
+  positions = other.positions;
+  other.positions.clear();
   memory.take_from(other.memory);
   error_text = std::move(other.error_text);
-  locks = std::move(other.locks);
+  locks = other.locks;
   mapping = other.mapping;
   view = other.view;
   in_memory = other.in_memory;

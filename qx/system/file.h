@@ -16,8 +16,8 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
+#include "qx/containers/list.h"
 #include "qx/core/byte_stream.h"
 #include "qx/core/string.h"
 #include "qx/core/string_stream.h"
@@ -60,10 +60,10 @@ class File : public ByteStream, public ByteSink {
   HANDLE handle = nullptr;
   String name;    // path text
   String name_w;  // UTF-16
-  std::vector<int32_t> positions;
+  FrontTrimList<int32_t> positions;  // used as a stack
   StringStream memory;
   String error_text;
-  std::vector<FileLockRange> locks;
+  FrontTrimList<FileLockRange> locks;
   HANDLE mapping = nullptr;
   void* view = nullptr;
   bool in_memory = false;

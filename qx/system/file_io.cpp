@@ -433,14 +433,14 @@ int File::size32() {
 
 int File::push_position() {
   int position = tell();
-  positions.push_back(position);
+  positions.add(position);
   return position;
 }
 
 int File::pop_position() {
-  if (positions.empty()) return (int)0x80000000u;
-  int position = positions.back();
-  positions.pop_back();
+  if (positions.count == 0) return (int)0x80000000u;
+  int position = *positions.last();
+  positions.remove_last();
   seek(position);
   return position;
 }
@@ -458,15 +458,15 @@ bool File::unlock_range(int32_t offset, int32_t length) {
 }
 
 bool File::unlock_last() {
-  if (locks.empty()) return false;
-  FileLockRange range = locks.back();
-  locks.pop_back();
+  if (locks.count == 0) return false;
+  FileLockRange range = *locks.last();
+  locks.remove_last();
   return unlock_range(range.offset, range.length);
 }
 
 int File::unlock_all() {
   int count = 0;
-  while (!locks.empty()) {
+  while (locks.count > 0) {
     unlock_last();
     count++;
   }

@@ -221,7 +221,7 @@ TEST_F(FileStreamTest, CopiesDuplicateTheHandle) {
     ASSERT_TRUE(b.is_open());
     EXPECT_NE(b.handle, a.handle);
     EXPECT_EQ(ws(b.name_w), ws(a.name_w));
-    EXPECT_EQ(b.positions.size(), 1u);
+    EXPECT_EQ(b.positions.count, 1);
     EXPECT_TRUE(b.can_write);
     char c;
     ASSERT_TRUE(b.read_exact(&c, 1));
