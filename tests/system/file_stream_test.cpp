@@ -267,6 +267,35 @@ TEST_F(FileStreamTest, DestroyingAnOpenFileClosesIt) {
   File never_opened;  // destroyed without a close of anything
 }
 
+TEST_F(FileStreamTest, AnInvalidHandleIsNeverClosed) {
+  File f;
+  f.handle = INVALID_HANDLE_VALUE;
+  EXPECT_FALSE(f.is_open());
+  EXPECT_EQ(f.tell(), -1);
+  f.close();
+  EXPECT_EQ(f.handle, nullptr);
+}
+
+TEST_F(FileStreamTest, ListedLocksAreReleased) {
+  File f;
+  ASSERT_EQ(open(f, make("0123456789"), FOPEN_EXISTING), FILE_OK);
+  ASSERT_TRUE(LockFile(f.handle, 0, 0, 4, 0));
+  ASSERT_TRUE(LockFile(f.handle, 6, 0, 2, 0));
+  f.locks.add(FileLockRange{0, 4});
+  f.locks.add(FileLockRange{6, 2});
+  EXPECT_FALSE(LockFile(f.handle, 6, 0, 2, 0));  // still held
+  EXPECT_TRUE(f.unlock_last());
+  EXPECT_TRUE(LockFile(f.handle, 6, 0, 2, 0));
+  EXPECT_TRUE(UnlockFile(f.handle, 6, 0, 2, 0));
+  EXPECT_EQ(f.unlock_all(), 1);
+  EXPECT_EQ(f.locks.count, 0);
+  EXPECT_TRUE(LockFile(f.handle, 0, 0, 4, 0));
+  f.locks.add(FileLockRange{0, 4});
+  EXPECT_FALSE(f.unlock_range(0, 0));
+  f.close();  // releases the listed lock before closing
+  EXPECT_EQ(f.locks.count, 0);
+}
+
 TEST_F(FileStreamTest, CopyRangeTo) {
   std::wstring path = make("0123456789");
   File from, to;
