@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "qx/core/date.h"
+#include "qx/core/parse_number.h"
 
 namespace {
 
@@ -15,16 +16,13 @@ void skip_white(const char*& p) {
   while (is_white(*p)) p++;
 }
 
-// A signed decimal integer at p: an optional sign, then at least one digit.
-// On failure p stays where it was and the result is false.
+// A signed decimal integer at p. On failure p stays where it was (also
+// before a lone sign) and the result is false.
 bool read_int(const char*& p, int& value) {
   const char* q = p;
-  bool minus = false;
-  if (*q == '+' || *q == '-') minus = *q++ == '-';
-  if (!is_digit(*q)) return false;
-  unsigned v = 0;
-  while (is_digit(*q)) v = v * 10 + (unsigned)(*q++ - '0');
-  value = minus ? -(int)v : (int)v;
+  int v = parse_int_at(&q, PARSE_FAIL_MARKER);
+  if (v == PARSE_INT_FAILED) return false;
+  value = v;
   p = q;
   return true;
 }

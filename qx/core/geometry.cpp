@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qx/containers/value_helpers.h"
 #include "qx/core/numeric.h"
 
 namespace {
 
 int32_t clamp_to_range(int32_t v, int32_t lo, int32_t hi) {
-  if (v < lo) return lo;
-  if (v > hi) return hi;
+  clamp_int(&v, &lo, &hi);
   return v;
 }
 

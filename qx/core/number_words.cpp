@@ -41,6 +41,7 @@ bool group(String& out, double& x, double unit, const char* name) {
   words(out, count, AMOUNT_WORDS_PLAIN);
   put(out, name);
   x -= count * unit;
+  if (x < 0) x = 0;  // rounding of very large values
   if (std::floor(x) == 0) return false;
   put(out, " ");
   return true;
@@ -104,6 +105,7 @@ void words(String& out, double x, int style) {
   if (more && x >= 100) more = group(out, x, 100, " Hundred");
   if (more) {
     int n = (int)x;
+    if (n > 99) n = 99;
     if (n >= 20) {
       put(out, kTens[(n - 20) / 10]);
       if (n % 10) {
@@ -176,6 +178,7 @@ void ordinal(String& out, long long n) {
 
 String amount_to_words(double x, int style) {
   String out;
+  if (!std::isfinite(x)) return out;  // no words for infinity or NaN
   if (style == AMOUNT_WORDS_YEAR) {
     if (x > 100 && x < 10000 && (int)x % 1000 >= 10) {
       year_words(out, (int)x);

@@ -16,6 +16,7 @@ enum AmountWordsStyle {
   AMOUNT_WORDS_YEAR = 3,     // "Nineteen Oh Five", "Twenty Ten"
 };
 
+// Empty for infinity and NaN.
 String amount_to_words(double x, int style);
 
 // n as ordinal words ("First", "One Hundred Twelfth") into buffer, cut to

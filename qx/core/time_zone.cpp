@@ -5,6 +5,7 @@
 
 #include "qx/core/clock.h"
 #include "qx/core/date.h"
+#include "qx/core/dynamic_library.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ ForYearFunction system_for_year_function() {
   static ForYearFunction function = nullptr;
   if (!looked_up) {
     looked_up = true;
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    if (kernel)
-      function = reinterpret_cast<ForYearFunction>(
-          reinterpret_cast<void*>(GetProcAddress(kernel, "GetTimeZoneInformationForYear")));
+    proc_get(kernel32_module(), "GetTimeZoneInformationForYear", &function);
   }
   return function;
 }
