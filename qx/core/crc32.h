@@ -1,0 +1,9 @@
+// CRC-32: the standard checksum of ZIP archives and PNG images (polynomial
+// 0xEDB88320, reflected, initial and final XOR 0xFFFFFFFF), computed by zlib.
+#pragma once
+
+#include <cstdint>
+
+// The CRC-32 of `length` bytes (none for a length <= 0 or null data: 0),
+// also stored through `crc` when it is not null.
+uint32_t buffer_crc32(const void* data, int length, uint32_t* crc = nullptr);
