@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "qx/core/cstr.h"
+
 namespace {
 
 std::string upper_ascii_key(const char* name) {
@@ -14,25 +16,6 @@ std::string upper_ascii_key(const char* name) {
     if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
   }
   return key;
-}
-
-bool equals_nocase_ascii(const char* a, const char* b) {
-  for (;; a++, b++) {
-    char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
-    if (x != y) return false;
-    if (!x) return true;
-  }
-}
-
-template <int N>
-bool equals_any_nocase(const char* name, const char* const (&list)[N]) {
-  if (!name) return false;
-  for (const char* entry : list) {
-    if (equals_nocase_ascii(name, entry)) return true;
-  }
-  return false;
 }
 
 // Upper-cased alias to its entry; built once (thread-safe static local).
@@ -65,25 +48,15 @@ int charset_to_codepage_by_name(const char* name) {
 }
 
 bool is_utf7_charset_name(const char* name) {
-  static const char* const names[] = {"utf-7",
-                                      "utf7",
-                                      "unicode-1-1-utf-7",
-                                      "unicode-2-0-utf-7",
-                                      "x-unicode-1-1-utf-7",
-                                      "x-unicode-2-0-utf-7",
-                                      "csUnicode11UTF7"};
-  return equals_any_nocase(name, names);
+  return cstr_equals_any_nocase(name, "utf-7", "utf7", "unicode-1-1-utf-7", "unicode-2-0-utf-7",
+                                "x-unicode-1-1-utf-7", "x-unicode-2-0-utf-7", "csUnicode11UTF7",
+                                (const char*)nullptr);
 }
 
 bool is_utf8_charset_name(const char* name) {
-  static const char* const names[] = {"utf-8",
-                                      "utf8",
-                                      "unicode-1-1-utf-8",
-                                      "unicode-2-0-utf-8",
-                                      "x-unicode-1-1-utf-8",
-                                      "x-unicode-2-0-utf-8",
-                                      "CP65001"};
-  return equals_any_nocase(name, names);
+  return cstr_equals_any_nocase(name, "utf-8", "utf8", "unicode-1-1-utf-8", "unicode-2-0-utf-8",
+                                "x-unicode-1-1-utf-8", "x-unicode-2-0-utf-8", "CP65001",
+                                (const char*)nullptr);
 }
 
 const CodepageNameEntry* codepage_name_entry_find(int codepage) {

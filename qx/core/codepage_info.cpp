@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "qx/core/codepage.h"
+#include "qx/core/dynamic_library.h"
 #include "qx/core/string.h"
 
 namespace {
@@ -14,8 +15,9 @@ using GetCPInfoExW_fn = BOOL(WINAPI*)(UINT, DWORD, LPCPINFOEXW);
 // Resolved once; null when the kernel does not export it.
 GetCPInfoExW_fn cp_info_ex_entry() {
   static const GetCPInfoExW_fn entry = [] {
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    return kernel ? (GetCPInfoExW_fn)(void*)GetProcAddress(kernel, "GetCPInfoExW") : nullptr;
+    GetCPInfoExW_fn found = nullptr;
+    proc_get(kernel32_module(), "GetCPInfoExW", &found);
+    return found;
   }();
   return entry;
 }
