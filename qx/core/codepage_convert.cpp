@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "qx/containers/collection.h"
 #include "qx/core/byte_order.h"
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"
@@ -216,6 +217,16 @@ bool encode_text_with_bom(const String& source, String& out, int codepage,
 
 bool decode_utf7(const String& source, String& out) {
   return multibyte_to_wide_str(source, out, CODEPAGE_UTF7);
+}
+
+bool list_to_wide(Collection<String>& list, bool already_wide, int codepage) {
+  if (already_wide) return true;
+  bool ok = true;
+  CollectionIterator<String> it(&list);
+  while (it.next()) {
+    if (!it.current->to_wide(codepage)) ok = false;
+  }
+  return ok;
 }
 
 bool char_to_wide(unsigned char byte, wchar_t& out, int codepage) {
