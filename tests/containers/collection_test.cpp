@@ -12,6 +12,9 @@ class CollectionKinds : public ::testing::TestWithParam<ContainerKind> {
   std::unique_ptr<Collection<int>> make(const V& values) { return GetParam().make(values); }
 };
 
+// The kinds whose Collection operations may add elements (not HashTable).
+class GrowableKinds : public CollectionKinds {};
+
 TEST_P(CollectionKinds, RemovingEveryElementDuringAWalkVisitsEachOnce) {
   for (int n : {0, 1, 2, 5, 9}) {
     V values;
@@ -122,7 +125,7 @@ TEST_P(CollectionKinds, RemoveFirstAndLastCounts) {
 
 TEST_P(CollectionKinds, TruncateAndKeepLast) {
   const std::string name = GetParam().name;
-  const bool trims_front = name == "FrontTrimList";
+  const bool trims_front = name == "FrontTrimList" || name == "HashTable";
   // Indexed containers answer count - n; linked ones the number removed.
   const bool linked = name == "List" || trims_front || name == "HashTable";
   struct Case {
@@ -149,7 +152,7 @@ TEST_P(CollectionKinds, TruncateAndKeepLast) {
   EXPECT_EQ(contents(*c), V{3});
 }
 
-TEST_P(CollectionKinds, AddingAndPrependingOtherCollections) {
+TEST_P(GrowableKinds, AddingAndPrependingOtherCollections) {
   auto c = make({1, 2});
   auto other = make({8, 9});
   c->prepend_all(*other);
@@ -165,7 +168,7 @@ TEST_P(CollectionKinds, AddingAndPrependingOtherCollections) {
   EXPECT_EQ(V(out, out + 6), (V{8, 9, 1, 2, 8, 9}));
 }
 
-TEST_P(CollectionKinds, SingleElementOperations) {
+TEST_P(GrowableKinds, SingleElementOperations) {
   auto c = make({});
   int five = 5;
   EXPECT_EQ(*c->add(4), 4);
@@ -219,7 +222,7 @@ TEST_P(CollectionKinds, RandomPicksUseTheFrameworkGenerator) {
   EXPECT_EQ(contents(*c), values);
 }
 
-TEST_P(CollectionKinds, RotationBothWays) {
+TEST_P(GrowableKinds, RotationBothWays) {
   struct Case {
     bool left;
     int k;
@@ -262,5 +265,7 @@ TEST_P(CollectionKinds, HelpersWrittenAgainstTheInterface) {
   EXPECT_EQ(contents(*d), (V{9, 9, 9}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CollectionKinds, ::testing::ValuesIn(growable_container_kinds()),
+INSTANTIATE_TEST_SUITE_P(Kinds, CollectionKinds, ::testing::ValuesIn(all_container_kinds()),
+                         kind_name);
+INSTANTIATE_TEST_SUITE_P(Kinds, GrowableKinds, ::testing::ValuesIn(growable_container_kinds()),
                          kind_name);
