@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <unordered_map>
 
+#include "qx/containers/hashtable.h"
 #include "qx/core/codepage.h"
 #include "qx/core/dynamic_library.h"
 #include "qx/core/string.h"
@@ -34,21 +34,22 @@ class CharsetCache {
  public:
   bool find(int charset, int& codepage) {
     AcquireSRWLockShared(&lock_);
-    auto it = map_.find(charset);
-    bool found = it != map_.end();
-    if (found) codepage = it->second;
+    const int* stored = map_.value_find(charset);
+    bool found = stored != nullptr;
+    if (found) codepage = *stored;
     ReleaseSRWLockShared(&lock_);
     return found;
   }
   void store(int charset, int codepage) {
     AcquireSRWLockExclusive(&lock_);
-    map_[charset] = codepage;
+    map_.init_capacity(16);
+    map_.set(charset, codepage);
     ReleaseSRWLockExclusive(&lock_);
   }
 
  private:
   SRWLOCK lock_ = SRWLOCK_INIT;
-  std::unordered_map<int, int> map_{16};
+  HashTable<int, int> map_;
 };
 
 int charset_to_codepage_uncached(int charset) {
