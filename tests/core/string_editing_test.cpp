@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "qx/core/chars.h"
 #include "qx/core/string.h"
@@ -455,5 +457,41 @@ TEST(EditingHelpers, ComparisonOperators) {
     EXPECT_EQ(parse_comparison_operator_w(&cursor), op.code);
     EXPECT_EQ(cursor, op.text + op.advance);
     EXPECT_EQ(parse_comparison_operator_w_at(op.text), op.code);
+  }
+}
+
+namespace {
+// An indexed collection of positions as remove_positions reads it.
+struct Positions {
+  std::vector<int> items;
+  int count;
+  explicit Positions(std::vector<int> v) : items(std::move(v)), count(static_cast<int>(items.size())) {}
+  const int* get(int i) const { return i >= 0 && i < count ? &items[static_cast<size_t>(i)] : nullptr; }
+};
+}  // namespace
+
+TEST(StringEditing, RemovePositions) {
+  struct Case {
+    const char* before;
+    std::vector<int> positions;
+    int removed;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"abcdef", {0, 2, 5}, 3, "bde"},
+      {"abcdef", {1, 2, 3}, 3, "aef"},
+      {"abc", {0, 1, 2}, 3, ""},
+      {"abc", {}, 0, "abc"},
+      {"abc", {1, 1, 7, -2}, 1, "ac"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Positions p(c.positions);
+    String s = make(c.before);
+    EXPECT_EQ(s.remove_positions(p), c.removed);
+    EXPECT_EQ(text(s), c.after);
+    String w = make_w(c.before);
+    EXPECT_EQ(w.remove_positions_w(p), c.removed);
+    EXPECT_EQ(narrow(w), c.after);
   }
 }
