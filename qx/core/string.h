@@ -406,6 +406,114 @@ class String {
   // ---- end search and replace ----
 
   // ---- conversions ----
+  // Widening and narrowing: 8-bit text here is bytes taken as Latin-1
+  // characters, each one UTF-16 unit of the same value. Sources inside the
+  // own text are allowed; an empty source clears.
+  void assign_widened(const char* p, int len = INT_MAX);  // exact capacity
+  void widen_in_place();
+  void assign_narrowed(const wchar_t* p, int count = INT_MAX);  // low bytes
+  void assign_narrowed_str(const String& other);
+  // Keeps the bytes at even offsets (the low bytes of UTF-16 text).
+  void narrow_from_utf16_low();
+  // Assigns big-endian UTF-16 text (count units, INT_MAX measures) as
+  // little-endian; count <= 0 clears. Returns true.
+  bool assign_w_swapped(const wchar_t* p, int count = INT_MAX);
+  // Swaps the two bytes of every 2-byte unit; an odd last byte stays.
+  void swap_byte_pairs();
+
+  // Byte-order mark at the start: 1 none, 2 UTF-16 LE (FF FE), 3 UTF-16 BE
+  // (FE FF), 4 UTF-8 (EF BB BF). strip_bom also removes it.
+  int detect_bom() const;
+  int strip_bom();
+
+  // Decimal text of integers; the _w forms give UTF-16 text.
+  static String from_int(int i);
+  void int_set(int i);
+  bool append_int(int i);
+  static String from_int_w(int i);
+  void int_w_set(int i);
+  bool append_int_w(int i);
+  static String from_int64(int64_t v);
+  bool append_int64(int64_t v);
+  static String from_uint64(uint64_t v);
+  static String from_int64_w(int64_t v);
+  static String from_uint64_w(uint64_t v);
+  // With thousands commas; a four-digit number stays ungrouped.
+  static String from_int64_grouped(int64_t v);
+  static String from_int64_grouped_w(int64_t v);
+  // Inserts ',' every three digits into the integer part of the first number
+  // of the text (old commas removed first). Four-digit integer parts stay as
+  // they are unless group_four_digits.
+  void group_thousands(bool group_four_digits);
+  void group_thousands_w(bool group_four_digits);
+  // Uppercase hexadecimal, no leading zeros, then '0'-padded to width.
+  static String from_hex64(uint64_t v, int width);
+  void hex64_set(uint64_t v, int width);
+
+  // Floating point: precision < 0 gives "%.6f" with trailing zeros (and a
+  // bare point) stripped; otherwise "%.*f". -0.0 is written as 0.
+  void double_set(double x, int precision);
+  static String from_double(double x, int precision);
+  bool append_double(double x, int precision);
+  void double_grouped_set(double x, int precision);
+  static String from_double_grouped(double x, int precision);
+  void double_w_set(double x, int precision);
+  static String from_double_w(double x, int precision);
+  void double_grouped_w_set(double x, int precision);
+  static String from_double_grouped_w(double x, int precision);
+
+  // printf-style text (C99 conversions on every build: %lld, %zu, %ls and
+  // also %I64d). At most 65,535 bytes (units) are produced per call; longer
+  // text is cut. A formatting error adds nothing.
+  bool append_format(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+  bool append_format_va(const char* format, va_list args);
+  bool format_set(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+  bool format_set_va(const char* format, va_list args);
+  static String from_format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+  static String from_format_va(const char* format, va_list args);
+  bool prepend_format(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+  bool append_format_w(const wchar_t* format, ...);
+  bool append_format_w_va(const wchar_t* format, va_list args);
+  bool format_w_set(const wchar_t* format, ...);
+  bool format_w_set_va(const wchar_t* format, va_list args);
+  static String from_format_w(const wchar_t* format, ...);
+  static String from_format_w_v(const wchar_t* format, va_list args);
+
+  // Reading numbers at an in-out position (null reads from 0): a position
+  // outside the text gives INT_MIN (-1.7e308 for doubles) and stays put;
+  // no digit gives 0. The _w forms count UTF-16 units.
+  int read_int(int* pos) const;
+  int read_int_w(int* pos) const;
+  // "<int> <separator> <int>" with optional whitespace around each part.
+  bool read_int_pair(int& first, int& second, char separator, int* pos) const;
+  double read_double(int* pos) const;
+  double read_double_w(int* pos) const;
+  // Whole-text parsers; the _from forms start at the first number character
+  // (digit, '+', '-', '.') at or after start and accept thousands commas.
+  int to_int() const;
+  int to_int(int start) const;
+  int to_int_w() const;
+  int to_int_w_from(int start) const;
+  int64_t to_int64() const;
+  uint64_t to_uint64() const;
+  int64_t to_int64_from(int start) const;
+  double to_double_at(int pos) const;
+  double to_double_from(int start) const;
+  double to_double_w_at(int start) const;
+  // "1.5 MB", "10 kbytes": a number and an optional KB/MB/GB/TB unit (binary
+  // multiples, case ignored). -1.7e308 for an empty or blank text.
+  double parse_size_with_units() const;
+  double parse_size_with_units_w() const;
+
+  // Replaces n bytes by 2n uppercase hexadecimal digits, the separator
+  // between bytes.
+  void to_hex(const char* separator = nullptr);
+  // Removes the separator characters, then decodes digit pairs into bytes:
+  // the new length, or -1 for an odd digit count, -2 for a non-digit.
+  int from_hex(const char* separators);
+  // Backslashes doubled, bytes below 32 as \XX; unescape_hex reverses it.
+  void escape_control_chars();
+  void unescape_hex();
   // ---- end conversions ----
 
   // ---- lines ----
@@ -426,6 +534,14 @@ class String {
   // ---- end reader ----
 
   // ---- streams ----
+  // Binary values at byte offsets; out-of-range reads give -1 (32-bit) or
+  // 0xFFFF (16-bit), out-of-range writes false.
+  int32_t int32_at_get(int offset) const;
+  bool int32_at_set(int offset, int32_t v);
+  int32_t be32_at_get(int offset) const;
+  uint16_t uint16_at_get(int offset) const;
+  uint16_t be16_at_get(int offset) const;
+  bool uint16_at_set(int offset, uint16_t v);
   // ---- end streams ----
 
   // ---- number parsing ----

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <climits>
+#include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+
+#include "qx/core/memory.h"
+
+class String;
 
 namespace string_detail {
 
@@ -46,15 +52,6 @@ inline int units_to_bytes(int n) {
 inline void copy(void* dst, const void* src, int n) {
   if (n > 0) std::memmove(dst, src, static_cast<size_t>(n));
 }
-
-}  // namespace string_detail
-
-#include <cstdarg>
-#include <cstdlib>
-
-#include "qx/core/memory.h"
-
-namespace string_detail {
 
 struct Piece {
   const char* p;
@@ -110,12 +107,6 @@ class PieceList {
   Piece inline_items[16];
   int room = 16;
 };
-
-}  // namespace string_detail
-
-class String;
-
-namespace string_detail {
 
 // Reallocates the block of s to size bytes; false (block kept) on failure,
 // or, when throwing, the out-of-memory path.

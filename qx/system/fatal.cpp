@@ -72,15 +72,15 @@ void fatal_exit_w(const wchar_t* text) {
     if (FatalCallbackW show_w = callback_w) {
       show_w(text);
     } else if (FatalCallback show = callback_a) {
-      char narrow[fatal_buffer_size * 2];
-      int n = WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, "?", nullptr);
-      if (n <= 0) {
-        // Too long for the buffer: keep what fits.
-        n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(std::wcslen(text)), narrow,
-                                sizeof narrow - 1, "?", nullptr);
-        narrow[n > 0 ? n : 0] = 0;
-      }
-      narrow[sizeof narrow - 1] = 0;
+      // UTF-8 holds every character and takes no replacement character.
+      UINT code_page = GetACP();
+      const char* replacement = code_page == CP_UTF8 || code_page == CP_UTF7 ? nullptr : "?";
+      char narrow[fatal_buffer_size * 3];
+      int units = static_cast<int>(std::wcslen(text));
+      if (units >= fatal_buffer_size) units = fatal_buffer_size - 1;
+      int n = WideCharToMultiByte(code_page, 0, text, units, narrow, sizeof narrow - 1,
+                                  replacement, nullptr);
+      narrow[n > 0 ? n : 0] = 0;
       show(narrow);
     }
   }
@@ -96,6 +96,10 @@ FatalCallbackW set_fatal_callback_w(FatalCallbackW callback) {
   callback_w = callback;
   return callback;
 }
+
+FatalCallback fatal_callback_get() { return callback_a; }
+
+FatalCallbackW fatal_callback_get_w() { return callback_w; }
 
 bool fatal_error_in_progress() { return in_progress.load(); }
 

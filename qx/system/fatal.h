@@ -24,6 +24,10 @@ using FatalCallbackW = int (*)(const wchar_t* text);
 FatalCallback fatal_callback_set(FatalCallback callback);
 FatalCallbackW set_fatal_callback_w(FatalCallbackW callback);
 
+// The callbacks installed now (null when none).
+FatalCallback fatal_callback_get();
+FatalCallbackW fatal_callback_get_w();
+
 bool fatal_error_in_progress();
 bool app_is_running();
 void app_is_running_set(bool running);
