@@ -528,6 +528,17 @@ class String {
   int find_pattern_w(const wchar_t* pattern, int pattern_len, int start, int flags) const;
   bool contains(const char* text, bool exact = true) const;
   bool contains_w(const wchar_t* text, int count = INT_MAX) const;
+  // The same with a caller's occurrence list of '*' portions
+  // (Deque<WildcardA_Portion>, qx/core/text_search.h).
+  template <class Occurrences>
+  int find(const char* pattern, int start, int flags, int pattern_len, Occurrences* occurrences) const {
+    return find_in_text(data, length, pattern, pattern_len, start, flags, occurrences);
+  }
+  template <class Occurrences>
+  int find_w(const wchar_t* pattern, int start, int flags, int pattern_len, Occurrences* occurrences) const {
+    return find_in_text_w(data ? reinterpret_cast<const wchar_t*>(data) : L"", length / 2, pattern,
+                          pattern_len, start, flags, occurrences);
+  }
   // ---- end search ----
 
   // ---- reader ----
