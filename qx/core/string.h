@@ -205,6 +205,76 @@ class String {
   void substr_into_w(String& target, int count, int pos) const;
 
   // ---- character classes ----
+  // Case changes in place; each returns how many characters it changed.
+  // The 8-bit forms cover `length` bytes; to_lower_w / to_upper_w stop at the
+  // first zero unit, the other _w forms cover length / 2 units.
+  int to_lower_ascii();
+  int to_upper_ascii();
+  int to_lower();  // Latin-1 rules
+  int to_upper();
+  int to_lower_w();
+  int to_upper_w();
+  int to_sentence_case_ascii();
+  int to_sentence_case();  // Latin-1 rules
+  int to_sentence_case_w();
+  int to_title_case();  // ASCII rules
+  int to_title_case_latin1();
+  int to_title_case_w();
+  int toggle_case();  // Latin-1 rules
+  int toggle_case_w();
+  // The first byte, when 'a'..'z', becomes upper case; true when it did.
+  bool capitalize_first();
+
+  // Equality ignoring case: ASCII folding for 8-bit text, the system's
+  // invariant-locale comparison for UTF-16 text. Lists end with null.
+  bool equals_nocase_str(const String& other) const;
+  bool equals_nocase(const char* text) const;
+  bool equals_nocase(const char* p, int len) const;
+  bool equals_any_nocase(const char* first, ...) const;
+  bool equals_any_nocase_v(const char* const* list) const;
+  bool equals_w_nocase(const String& other) const;
+  bool equals_w_nocase(const wchar_t* text) const;
+  bool equals_w_nocase(const wchar_t* p, int count) const;
+  bool equals_any_w_nocase(const wchar_t* first, ...) const;
+  bool equals_any_w_nocase_v(const wchar_t* const* list) const;
+
+  // Ordering, -1/0/1: an empty other text orders first (0 when this is empty
+  // too), a String without a block orders before any other text, otherwise
+  // the terminators take part so a proper prefix orders first.
+  int compare(const String& other) const;
+  int compare(const char* text) const;
+  // At most max bytes; ignoring ASCII case when exact is false.
+  int compare(const char* text, bool exact, int max) const;
+  int compare(const String& other, bool exact, int max) const;
+  int compare_nocase(const String& other) const;
+  int compare_nocase(const char* text) const;
+  int compare_w_exact(const String& other) const;
+  int compare_w_exact(const wchar_t* p, int count) const;  // INT_MAX measures
+  int compare_w_nocase(const String& other) const;
+  int compare_w_nocase(const wchar_t* p, int count) const;
+  int compare_w(const wchar_t* p, bool exact, int count) const;
+  int compare_w(const String& other, bool exact) const;
+  // n bytes (units) of the text at pos against the start of text; INT_MAX
+  // when n <= 0, pos < 0 or the n characters do not lie inside the text.
+  int compare_at(int pos, int n, const char* text, bool exact) const;
+  int compare_w_at(int pos, int n, const wchar_t* text, bool exact) const;
+
+  // Content tests.
+  bool contains_char(char c) const;
+  bool contains_char_w(wchar_t unit) const;
+  // A byte of [start, start + count), clipped to the text, has its top bit.
+  bool has_high_bytes(int start = 0, int count = INT_MAX) const;
+  // The predicate holds for every byte of the clipped range (true if empty).
+  bool all_match(bool (*predicate)(int), int start = 0, int count = INT_MAX) const;
+  bool is_ascii_w() const;
+  bool is_latin1_w() const;
+  // The last n bytes (units) of the text equal the last n of the string, n
+  // clipped to the string's length; false for n <= 0.
+  bool ends_with(const char* text, int n = INT_MAX) const;
+  bool ends_with_w(const wchar_t* text, int n = INT_MAX) const;
+  bool ends_with_nocase_w(const wchar_t* text, int n = INT_MAX) const;
+  bool last_char_in_set(const char* set) const;
+  bool last_char_in_set_w(const wchar_t* set) const;
   // ---- end character classes ----
 
   // ---- editing ----
@@ -345,6 +415,32 @@ class String {
   // ---- end streams ----
 
   // ---- number parsing ----
+  // Hexadecimal digits at pos (bytes; units for the _w form), pos advanced
+  // past them; 0 when there are none.
+  int read_hex(int& pos) const;
+  int read_hex_w(int& pos) const;
+  // XORs every byte of the text with b.
+  void xor_bytes(unsigned char b);
+  // Appends every signed decimal integer of the text (a minus directly
+  // before the digits is its sign) to a collection of int through its add;
+  // returns how many.
+  template <class List>
+  int extract_ints(List& list) const {
+    return extract_numbers(false, &list, &number_sink<List, int>);
+  }
+  // The same for decimal numbers read as doubles; a number may start with a
+  // full stop.
+  template <class List>
+  int extract_doubles(List& list) const {
+    return extract_numbers(true, &list, &number_sink<List, double>);
+  }
+  // The walk behind both: sink(list, value) for each number found.
+  using NumberSink = void (*)(void* list, double value);
+  int extract_numbers(bool doubles, void* list, NumberSink sink) const;
+  template <class List, class T>
+  static void number_sink(void* list, double value) {
+    static_cast<List*>(list)->add(static_cast<T>(value));
+  }
   // ---- end number parsing ----
 
   // ---- scanners ----
@@ -358,6 +454,12 @@ class String {
 
   // ---- html ----
   // ---- end html ----
+
+  // ---- number words ----
+  // n as ordinal words ("Twenty First") and as digits with a suffix ("21st").
+  static String from_ordinal_words(int n);
+  static String from_ordinal_number(int n);
+  // ---- end number words ----
 
   // ---- end of sections ----
 
