@@ -42,7 +42,7 @@ bool String::starts_with_nocase(const char* text, int n) const {
 bool String::starts_with_nocase_w(const wchar_t* text, int n) const {
   Units t(*this);
   int count = prefix_count(t.n, wcstr_length(text), n);
-  return count > 0 && compare_w_nocase(t.p, text, count) == 0;
+  return count > 0 && ::compare_w_nocase(t.p, text, count) == 0;
 }
 
 bool String::starts_with_any(const char* first, ...) const {
