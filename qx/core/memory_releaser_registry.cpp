@@ -1,63 +1,79 @@
-// Provisional registry: an insertion-ordered array of pointers grown with
-// realloc. A walk in progress keeps its place when entries are removed.
+// The registry is a HashTable keyed by the releasers' addresses, with 63
+// bucket lists; its insertion-order chain is the order in which releasers
+// are asked. It is built on first use (the first releaser may register while
+// the static initialisers run) in storage that is never destroyed, so that
+// releasers destroyed at exit can still unregister.
 #include "qx/core/memory_releaser_registry.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <new>
+
+#include "qx/containers/hashtable.h"
 
 namespace {
 
-MemoryReleaser** entries = nullptr;
-int entry_count = 0;
-int entry_capacity = 0;
-// Index of the entry being visited by the walk in progress, or -1.
-int walk_index = -1;
+using Registry = HashTable<MemoryReleaser*, uintptr_t>;
 
-int index_of(const MemoryReleaser* object) {
-  for (int i = 0; i < entry_count; ++i)
-    if (entries[i] == object) return i;
-  return -1;
+constexpr int registry_bucket_count = 63;
+
+alignas(Registry) unsigned char registry_storage[sizeof(Registry)];
+Registry* registry_table = nullptr;  // constant-initialised: usable at any time
+// The entry the walk in progress visits next; removing it advances the walk.
+Registry::Entry* walk_next = nullptr;
+
+Registry& registry() {
+  if (!registry_table) {
+    registry_table = new (registry_storage) Registry();
+    registry_table->clear(registry_bucket_count);
+  }
+  return *registry_table;
 }
+
+uintptr_t key_of(const MemoryReleaser* object) { return reinterpret_cast<uintptr_t>(object); }
+
+// The core's static initialiser that creates the registry.
+struct CreateRegistry {
+  CreateRegistry() { registry(); }
+} create_registry;
 
 }  // namespace
 
 void memory_releaser_registry_add(MemoryReleaser* object) {
-  if (!object || index_of(object) >= 0) return;
-  if (entry_count == entry_capacity) {
-    int grown = entry_capacity ? entry_capacity * 2 : 64;
-    void* p = std::realloc(entries, sizeof(MemoryReleaser*) * grown);
-    if (!p) return;  // this releaser simply is not asked
-    entries = static_cast<MemoryReleaser**>(p);
-    entry_capacity = grown;
-  }
-  entries[entry_count++] = object;
+  if (!object) return;
+  Registry& table = registry();
+  // After forget_all the abandoned entries stay abandoned; releasers that
+  // register later get a fresh table.
+  if (table.bucket_count() == 0) table.clear(registry_bucket_count);
+  table.set(key_of(object), object);
 }
 
 void memory_releaser_registry_remove(MemoryReleaser* object) {
-  int i = index_of(object);
-  if (i < 0) return;
-  for (int j = i + 1; j < entry_count; ++j) entries[j - 1] = entries[j];
-  --entry_count;
-  if (walk_index >= i) --walk_index;
+  if (!object) return;
+  Registry& table = registry();
+  Registry::Entry* entry = table.bucket_find(key_of(object));
+  if (!entry) return;
+  if (entry == walk_next) walk_next = entry->next;
+  table.remove_bucket(entry);
 }
 
 bool memory_releaser_registry_contains(const MemoryReleaser* object) {
-  return object && index_of(object) >= 0;
+  return object && registry().bucket_find(key_of(object)) != nullptr;
 }
 
-int memory_releaser_registry_count() { return entry_count; }
+int memory_releaser_registry_count() { return registry().count; }
 
 void memory_releaser_registry_walk(bool (*visit)(MemoryReleaser* object, void* context),
                                    void* context) {
-  int outer = walk_index;  // walks do not nest in practice; keep it sound anyway
-  for (walk_index = 0; walk_index < entry_count; ++walk_index) {
-    if (!visit(entries[walk_index], context)) break;
+  Registry& table = registry();
+  Registry::Entry* outer = walk_next;  // walks do not nest in practice; stay sound anyway
+  for (Registry::Entry* e = table.oldest; e; e = walk_next) {
+    walk_next = e->next;
+    if (!visit(e->value, context)) break;
   }
-  walk_index = outer;
+  walk_next = outer;
 }
 
 void memory_releaser_registry_forget_all() {
-  // The array itself is kept for later registrations; the entries are
-  // abandoned without being asked.
-  entry_count = 0;
-  walk_index = -1;
+  registry().forget_all();
+  walk_next = nullptr;
 }

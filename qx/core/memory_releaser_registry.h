@@ -1,7 +1,7 @@
 // The process-wide registry of memory releasers, in registration order.
 //
-// Usable from the first static initialiser on (its state is zero-initialised
-// and it allocates with malloc, never through the retrying paths). Releasers
+// A HashTable keyed by the releasers' addresses (qx/containers/hashtable.h),
+// usable from the first static initialiser on and never destroyed. Releasers
 // may unregister themselves or others while the registry is being walked.
 #pragma once
 

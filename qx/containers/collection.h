@@ -1,0 +1,176 @@
+// Collection: the one virtual interface of every framework container, and
+// CollectionIterator, which walks any container through it.
+//
+// Elements are handed out by address: a T* points at the element as it lives
+// inside the container and stays valid until the container next changes its
+// storage. Null means "none". Only the take_* operations hand an element out
+// of the container (by value; Deque::take_first/take_last hand out the owned
+// pointer).
+//
+// The interface keeps its operations in one fixed order. Linked containers
+// (List, HashTable) implement the 34 operations declared here; the indexed
+// containers (Throng, Array, Deque) derive from Vector (qx/containers/vector.h),
+// which adds the index-based operations.
+//
+// A walk keeps its state in a CollectionPosition {current, next, previous}
+// that only the container fills and reads: signed indexes for the indexed
+// containers (outside [0, count) means none), node or entry references for
+// the linked ones (null means none). Removing the element a position stands
+// on through remove_at_position keeps the walk valid in both directions.
+//
+// Nothing here takes a lock: a container is used by one thread at a time.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <utility>
+
+struct CollectionPosition {
+  intptr_t current;
+  intptr_t next;
+  intptr_t previous;
+};
+
+// qsort convention: receives the addresses of two stored entries.
+using CollectionCompare = int (*)(const void* a, const void* b);
+
+// The value the take_* operations yield when there is nothing to take. Zero
+// (value-initialised) unless a type specialises it (Color yields -1).
+template <class T>
+struct CollectionDefault {
+  static T value() { return T(); }
+};
+
+template <class T>
+class Collection {
+ public:
+  int count = 0;
+
+  Collection() = default;
+  Collection(const Collection&) : count(0) {}
+  Collection& operator=(const Collection&) { return *this; }
+  virtual ~Collection() = default;
+
+  virtual T* add(const T& v) = 0;
+  virtual T* add_copy(const T* v) = 0;
+  virtual T* adopt(T* p) = 0;
+  virtual void add_all(const Collection& other) = 0;
+  virtual void add_repeat(const T& v, int n) = 0;
+  virtual void copy_to(T* destination) = 0;
+  virtual void clear() = 0;
+  virtual bool remove_at_position(CollectionPosition* p) = 0;
+  virtual int remove_first(int n) = 0;
+  virtual bool remove_first() = 0;
+  virtual int remove_last(int n) = 0;
+  virtual bool remove_last() = 0;
+  virtual T* first() = 0;
+  virtual T* last() = 0;
+  virtual T* random() = 0;
+  virtual T* at_position(const CollectionPosition* p) = 0;
+  virtual T* iterate_first(CollectionPosition* p) = 0;
+  virtual T* iterate_last(CollectionPosition* p) = 0;
+  virtual T* iterate_next(CollectionPosition* p) = 0;
+  virtual T* peek_next(const CollectionPosition* p) = 0;
+  virtual bool iterate_begin(CollectionPosition* p) = 0;
+  virtual bool iterate_begin_reverse(CollectionPosition* p) = 0;
+  virtual T* iterate_prev(CollectionPosition* p) = 0;
+  virtual T* peek_prev(const CollectionPosition* p) = 0;
+  virtual int truncate(int n) = 0;
+  // Keeps the last n elements; returns how many were removed.
+  virtual int keep_last(int n) { return remove_first(count - n); }
+  virtual T* prepend_copy(const T* v) = 0;
+  virtual T* prepend(const T& v) = 0;
+  virtual T* prepend_adopt(T* p) = 0;
+  virtual void prepend_all(const Collection& other) = 0;
+  virtual T take_at_position(CollectionPosition* p) = 0;
+  virtual T take_random() = 0;
+  virtual bool rotate_left(int k) = 0;
+  virtual bool rotate_right(int k) = 0;
+
+  // ---- written against the interface ----
+  T* first_if_any() { return count > 0 ? first() : nullptr; }
+
+  // Position (from 0) of the first element equal to *v; -1 when none.
+  int index_of(const T* v) {
+    if (!v) return -1;
+    CollectionPosition p;
+    int i = 0;
+    for (T* e = iterate_first(&p); e; e = iterate_next(&p), ++i)
+      if (*e == *v) return i;
+    return -1;
+  }
+
+  // Removes the first element equal to *p; false when none.
+  bool remove_element(const T* p);
+
+  // Sets every element to *v.
+  void fill_bytes(const T* v);
+
+  // Stores the last element in *out and removes it; false when empty.
+  bool pop_last(T* out) {
+    if (count <= 0) return false;
+    *out = *last();
+    return remove_last();
+  }
+  T pop_last_value() {
+    if (count <= 0) return CollectionDefault<T>::value();
+    T v = *last();
+    remove_last();
+    return v;
+  }
+};
+
+template <class T>
+class CollectionIterator {
+ public:
+  Collection<T>* owner = nullptr;
+  CollectionPosition position = {-1, 0, -1};
+  T* current = nullptr;
+
+  CollectionIterator() = default;
+  explicit CollectionIterator(Collection<T>* c) : owner(c) {
+    if (c) c->iterate_begin(&position);
+  }
+
+  // Rebinds for a backward walk (prev) starting after the last element.
+  void init_at_end(Collection<T>* c) {
+    owner = nullptr;
+    current = nullptr;
+    owner = c;
+    if (c) c->iterate_begin_reverse(&position);
+  }
+
+  bool next() {
+    if (!owner) return false;
+    current = owner->iterate_next(&position);
+    return current != nullptr;
+  }
+  bool prev() {
+    if (!owner) return false;
+    current = owner->iterate_prev(&position);
+    return current != nullptr;
+  }
+  // Removes the element the iterator stands on; the walk stays valid, but
+  // current must not be used until the next step.
+  bool remove_current() {
+    if (!owner) return false;
+    return owner->remove_at_position(&position);
+  }
+};
+
+template <class T>
+bool Collection<T>::remove_element(const T* p) {
+  if (!p) return false;
+  CollectionIterator<T> it(this);
+  while (it.next())
+    if (*it.current == *p) return it.remove_current();
+  return false;
+}
+
+template <class T>
+void Collection<T>::fill_bytes(const T* v) {
+  if (!v) return;
+  T value = *v;
+  CollectionIterator<T> it(this);
+  while (it.next()) *it.current = value;
+}
