@@ -65,6 +65,10 @@ const ReadCase kReadCases[] = {
     {"escaped backslash ends a record", S("x,c:\\\\\ny"), CSV_BACKSLASH, ",",
      {{"x", "c:\\"}, {"y"}}},
     {"backslash at a field start", S("\\\\,a\nb"), CSV_BACKSLASH, ",", {{"\\", "a"}, {"b"}}},
+    {"escaped backslash alone ends a record", S("a,\\\\\nb"), CSV_BACKSLASH, ",",
+     {{"a", "\\"}, {"b"}}},
+    {"escaped backslash after a quote ends a record", S("\"a\"\\\\\nb,c"), CSV_BACKSLASH, ",",
+     {{"\"a\"\\"}, {"b", "c"}}},
     {"backslash after a closing quote", S("\"a\"\\\\,b\nc"), CSV_BACKSLASH, ",",
      {{"\"a\"\\", "b"}, {"c"}}},
     // Zero bytes: separators outside quotes in 8-bit text, characters in
