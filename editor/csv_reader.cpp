@@ -421,15 +421,18 @@ void clean_field(const Unit* p, int n, String& out, uint32_t flags) {
     }
   }
   if (b <= a) {
-    out.clear();
+    out.reset();  // empty; a reused block is kept
     return;
   }
   const bool bs = (flags & CSV_BACKSLASH) != 0;
+  // The field is written into out's own block when it is large enough (a
+  // reused field, or cleaning in place), else into an exactly sized one.
+  const int need = (b - a) * static_cast<int>(sizeof(Unit));
   Unit* d;
-  if (reinterpret_cast<const char*>(p) == out.data)
+  if (reinterpret_cast<const char*>(p) == out.data || (out.data && out.capacity - 2 >= need))
     d = reinterpret_cast<Unit*>(out.data);
   else
-    d = reinterpret_cast<Unit*>(out.length_exact_set((b - a) * static_cast<int>(sizeof(Unit))));
+    d = reinterpret_cast<Unit*>(out.length_exact_set(need));
   Unit* w = d;
   for (int i = a; i < b; i++) {
     Unit ch = p[i];
@@ -446,7 +449,7 @@ void clean_field(const Unit* p, int n, String& out, uint32_t flags) {
   }
   int bytes = static_cast<int>(w - d) * static_cast<int>(sizeof(Unit));
   if (bytes <= 0) {
-    out.clear();
+    out.reset();
     return;
   }
   out.length = bytes;
@@ -455,9 +458,42 @@ void clean_field(const Unit* p, int n, String& out, uint32_t flags) {
 
 // ---- splitting ----
 
+// Where split fields go: appended to the list, or, when the list is to be
+// replaced, first into its existing elements (their blocks are reused) and
+// then appended; finish() removes the elements left over. The list ends up
+// holding exactly the new fields either way.
+class FieldSink {
+ public:
+  FieldSink(Collection<String>& fields, bool replace)
+      : fields_(fields), reuse_(replace && fields.count > 0), replace_(replace) {}
+
+  String* next() {
+    if (reuse_) {
+      String* f = used_ == 0 ? fields_.iterate_first(&pos_) : fields_.iterate_next(&pos_);
+      if (f) {
+        used_++;
+        return f;
+      }
+      reuse_ = false;
+    }
+    used_++;
+    return fields_.add(String());
+  }
+  void finish() {
+    if (replace_ && fields_.count > used_) fields_.remove_last(fields_.count - used_);
+  }
+
+ private:
+  Collection<String>& fields_;
+  CollectionPosition pos_;
+  bool reuse_;
+  bool replace_;
+  int used_ = 0;
+};
+
 template <class Unit>
-void split_units(const Unit* p, int n, Collection<String>& fields, const SeparatorSet& seps,
-                 int format, uint32_t flags) {
+void split_units(const Unit* p, int n, FieldSink& fields, const SeparatorSet& seps, int format,
+                 uint32_t flags) {
   if (n <= 0) return;
   constexpr bool kEightBit = sizeof(Unit) == 1;
   const bool trim = !(flags & CSV_NO_TRIM);
@@ -493,27 +529,36 @@ void split_units(const Unit* p, int n, Collection<String>& fields, const Separat
     }
     if (i > n) i = n;
 
-    String* field = fields.add(String());
+    String* field = fields.next();
     clean_field(p + s, i - s, *field, flags);
     if (format == TEXT_UTF8) utf8_to_wide_in_place(*field);
 
     if (i >= n) return;
     s = i + 1;
     if (s >= n) {
-      fields.add(String());  // the record ends in a separator
+      fields.next()->clear();  // the record ends in a separator
       return;
     }
   }
 }
 
-void split_record(const String& text, Collection<String>& fields, const SeparatorSet& seps,
-                  int format, uint32_t flags) {
+// Splits into the list: appending, or replacing what it held.
+void split_record(const String& text, Collection<String>& fields, bool replace,
+                  const SeparatorSet& seps, int format, uint32_t flags) {
+  FieldSink sink(fields, replace);
   if (is_utf16_format(format))
-    split_units(reinterpret_cast<const uint16_t*>(text.data), text.length / 2, fields, seps,
+    split_units(reinterpret_cast<const uint16_t*>(text.data), text.length / 2, sink, seps,
                 format, flags);
   else
-    split_units(reinterpret_cast<const uint8_t*>(text.data), text.length, fields, seps, format,
+    split_units(reinterpret_cast<const uint8_t*>(text.data), text.length, sink, seps, format,
                 flags);
+  sink.finish();
+}
+
+// The record buffer of csv_read_fields, kept between records.
+String& record_buffer() {
+  thread_local String buffer;
+  return buffer;
 }
 
 const char* split_separators(const char* separators) {
@@ -556,23 +601,26 @@ bool csv_read_record(ByteStream& stream, String& out, int format, uint32_t flags
 void csv_split_record(const String& text, Collection<String>& fields, const char* separators,
                       int format, uint32_t flags) {
   SeparatorSet seps(split_separators(separators), is_utf16_format(format));
-  split_record(text, fields, seps, format, flags);
+  split_record(text, fields, false, seps, format, flags);
 }
 
 bool csv_read_fields(ByteStream& stream, Collection<String>& fields, int format, uint32_t flags,
                      const char* separators, String* comments) {
-  if (!(flags & CSV_KEEP_FIELDS)) fields.clear();
+  const bool replace = !(flags & CSV_KEEP_FIELDS);
   bool wide = is_utf16_format(format);
   // The reader and the splitter see the same set; a null or empty one reads
   // tracking quotes only and splits at commas.
   SeparatorSet read_seps(separators, wide);
-  String record;
-  if (!read_record(stream, record, format, flags, read_seps, comments)) return false;
+  String& record = record_buffer();
+  if (!read_record(stream, record, format, flags, read_seps, comments)) {
+    if (replace) fields.clear();
+    return false;
+  }
   if (read_seps.empty) {
     SeparatorSet comma(",", wide);
-    split_record(record, fields, comma, format, flags);
+    split_record(record, fields, replace, comma, format, flags);
   } else {
-    split_record(record, fields, read_seps, format, flags);
+    split_record(record, fields, replace, read_seps, format, flags);
   }
   return true;
 }
@@ -582,7 +630,7 @@ bool csv_read_fields_detect(ByteStream& stream, Collection<String>& fields, int 
   flags &= ~static_cast<uint32_t>(CSV_NO_TRIM);
   bool wide = is_utf16_format(format);
   SeparatorSet none(nullptr, wide);
-  String record;
+  String& record = record_buffer();
   bool ok = read_record(stream, record, format, flags, none, comments);
   if (!ok) {
     fields.clear();
@@ -590,10 +638,9 @@ bool csv_read_fields_detect(ByteStream& stream, Collection<String>& fields, int 
   }
   char separator = csv_detect_separator(record, format);
   if (separator_out) *separator_out = separator;
-  fields.clear();
   char set[2] = {separator, 0};
   SeparatorSet seps(set, wide);
-  split_record(record, fields, seps, format, flags);
+  split_record(record, fields, true, seps, format, flags);
   CollectionPosition pos;
   for (String* f = fields.iterate_first(&pos); f; f = fields.iterate_next(&pos))
     if (f->length > 0) return true;

@@ -316,3 +316,28 @@ TEST_P(CsvFormats, AnyStreamReadsLikeMemory) {
     }
   }
 }
+
+TEST(CsvTextFormat, WritesEncodedText) {
+  String text = utf16_of("a\xC3\xA9\xE6\x97\xA5\r\n");
+  struct Case {
+    int format;
+    std::string bytes;
+  } cases[] = {
+      {TEXT_ANSI, "a\xE9?\r\n"},
+      {TEXT_UTF8, "a\xC3\xA9\xE6\x97\xA5\r\n"},
+      {TEXT_UTF16LE, S("a\0\xE9\0\xE5\x65\r\0\n\0")},
+      {TEXT_UTF16BE, S("\0a\0\xE9\x65\xE5\0\r\0\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    StringStream sink;
+    EXPECT_TRUE(write_text_encoded(sink, text, c.format, 1252));
+    EXPECT_EQ(std_of(sink.text), c.bytes);
+    StringStream empty;
+    EXPECT_TRUE(write_text_encoded(empty, String(), c.format, 1252));
+    EXPECT_EQ(empty.text.length, 0);
+  }
+  StringStream sink;
+  EXPECT_FALSE(write_text_encoded(sink, text, 4, 0));
+  EXPECT_FALSE(write_text_encoded(sink, text, -1, 0));
+}
