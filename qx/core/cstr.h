@@ -84,3 +84,11 @@ void fill_question_marks(char* dst, const char* tmpl, const char* marks, const c
 // printf into a buffer the caller made large enough; the length or -1.
 int format_to_buffer(char* buf, const char* format, ...);
 int format_to_buffer_va(char* buf, const char* format, va_list args);
+
+class String;
+
+// Finds marker in text (flag 1: ignoring case) and puts the text after it
+// into out; flag 2: the text after the next line break instead; unless flag
+// 4, out is trimmed of whitespace. False (out unchanged) when the marker is
+// absent.
+bool cstr_text_after(const char* text, const char* marker, String& out, int flags);

@@ -59,3 +59,9 @@ inline char hex_digit_char(int v) { return "0123456789ABCDEF"[v & 15]; }
 inline int hex_char_value(int c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
 // 0..255, or -1 when either is not a hexadecimal digit.
 int hex_pair_value(int hi, int lo);
+
+class String;
+
+// A UTF-16 String read as a yes/no answer: false when, trimmed of
+// whitespace, it is empty, "0", or "n", "no", "f" or "false" in any case.
+bool parse_bool_w(const String& text);

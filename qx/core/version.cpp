@@ -2,10 +2,9 @@
 #include "qx/core/version.h"
 
 #include <climits>
-#include <cstdint>
 #include <vector>
 
-#include "qx/core/chars.h"
+#include "qx/core/text_lists.h"
 
 namespace {
 
@@ -14,39 +13,16 @@ struct Version {
   int letter = 0;
 };
 
-// Walks a version text; add(n) receives each number in order.
-template <class Add>
-int walk_version(const char* text, Add add) {
-  int letter = 0;
-  bool any_number = false;
-  if (!text) return letter;
-  for (const char* p = text; *p;) {
-    int c = static_cast<unsigned char>(*p);
-    if (is_digit(c)) {
-      uint32_t v = 0;
-      for (; is_digit(static_cast<unsigned char>(*p)); ++p) v = v * 10u + static_cast<uint32_t>(*p - '0');
-      add(static_cast<int>(v));
-      any_number = true;
-      continue;
-    }
-    if (c == '.' && !any_number) {
-      add(0);
-      any_number = true;
-    } else if (is_alpha_ascii(c)) {
-      letter = c;
-    }
-    ++p;
-  }
-  return letter;
-}
-
 Version read_version(const char* text) {
   Version v;
-  v.letter = walk_version(text, [&](int n) { v.numbers.push_back(n); });
+  v.letter = static_cast<unsigned char>(split_version_walk(
+      text, &v.numbers, [](void* list, int n) { static_cast<std::vector<int>*>(list)->push_back(n); }));
   return v;
 }
 
-int clamped(long long d) { return d > INT_MAX ? INT_MAX : (d < INT_MIN ? INT_MIN : static_cast<int>(d)); }
+int clamped(long long d) {
+  return d > INT_MAX ? INT_MAX : (d < INT_MIN ? INT_MIN : static_cast<int>(d));
+}
 
 }  // namespace
 
@@ -58,6 +34,8 @@ int compare_versions(const char* a, const char* b) {
       return clamped(static_cast<long long>(va.numbers[i]) - vb.numbers[i]);
     }
   }
-  if (va.numbers.size() != vb.numbers.size()) return va.numbers.size() > vb.numbers.size() ? 1 : -1;
+  if (va.numbers.size() != vb.numbers.size()) {
+    return va.numbers.size() > vb.numbers.size() ? 1 : -1;
+  }
   return va.letter - vb.letter;
 }

@@ -1,0 +1,209 @@
+// Reading dates and times typed by users or found in text.
+#include <cstring>
+
+#include "qx/core/date.h"
+#include "qx/core/parse_number.h"
+
+namespace {
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_separator(char c) { return c != 0 && std::strchr("/.-", c) != nullptr; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
+
+void skip_white(const char*& p) {
+  while (is_white(*p)) p++;
+}
+
+// A signed decimal integer at p. On failure p stays where it was (also
+// before a lone sign) and the result is false.
+bool read_int(const char*& p, int& value) {
+  const char* q = p;
+  int v = parse_int_at(&q, PARSE_FAIL_MARKER);
+  if (v == PARSE_INT_FAILED) return false;
+  value = v;
+  p = q;
+  return true;
+}
+
+// Length of `name` matched at p ignoring case, or 0.
+int match_prefix(const char* p, const char* name, int len) {
+  for (int i = 0; i < len; i++)
+    if (lower(p[i]) != lower(name[i])) return 0;
+  return len;
+}
+
+// Index (1-based) of the name matched at p, in full first and then by its
+// first three letters; p moves past it. 0 when none matches.
+int match_name(const char*& p, const char* (*name)(int), int count) {
+  for (int i = 1; i <= count; i++) {
+    int n = match_prefix(p, name(i), (int)std::strlen(name(i)));
+    if (n) {
+      p += n;
+      return i;
+    }
+  }
+  for (int i = 1; i <= count; i++) {
+    if (match_prefix(p, name(i), 3)) {
+      p += 3;
+      return i;
+    }
+  }
+  return 0;
+}
+
+int match_month(const char*& p) { return match_name(p, month_name, 12); }
+int match_weekday(const char*& p) { return match_name(p, weekday_name, 7); }
+
+// Date read in words first: [weekday [,]] month day[th] [,] [year].
+const char* parse_named(const char* p, int& year, int& month, int& day) {
+  if (match_weekday(p)) {
+    if (*p == ',') p++;
+    skip_white(p);
+  }
+  month = match_month(p);
+  if (!month) return nullptr;
+  skip_white(p);
+  if (!read_int(p, day) || day == 0) return nullptr;
+  static const char* const kSuffixes[4] = {"th", "st", "nd", "rd"};
+  for (const char* s : kSuffixes) {
+    if (match_prefix(p, s, 2)) {
+      p += 2;
+      break;
+    }
+  }
+  if (*p == ',') p++;
+  skip_white(p);
+  const char* before_year = p;
+  if (read_int(p, year) && year > 0 && *p != ':') return p;
+  // "March 2024": the number was the year.
+  year = day;
+  day = 1;
+  return before_year;
+}
+
+// Date read in digits first: 5 Mar 2024, 05-Mar-2024, 3/5/24, 2024-03-05, 3/2024.
+const char* parse_numeric(const char* p, bool day_first, int& year, int& month, int& day) {
+  int first = 0;
+  if (!read_int(p, first) || first == 0) return nullptr;
+  skip_white(p);
+  bool separated = is_separator(*p);
+  if (separated) p++;
+  if (is_letter(*p)) {
+    day = first;
+    month = match_month(p);
+    if (!month) return nullptr;
+    if (is_separator(*p))
+      p++;
+    else
+      skip_white(p);
+    year = 0;
+    read_int(p, year);
+    return p;
+  }
+  if (!separated) return nullptr;
+  int second = 0;
+  if (!read_int(p, second) || second == 0) return nullptr;
+  if (!is_separator(*p)) {
+    // "3/2024": month and year, the first of the month.
+    month = first;
+    year = second;
+    day = 1;
+    return p;
+  }
+  p++;
+  month = first;
+  day = second;
+  if (day_first) {
+    month = second;
+    day = first;
+  }
+  year = 0;
+  read_int(p, year);
+  if (month > 1000 && year <= 31) {
+    // "2024/3/5": year, month, day.
+    int y = month;
+    month = day;
+    day = year;
+    year = y;
+  }
+  return p;
+}
+
+}  // namespace
+
+const char* Date::parse(const char* text, bool day_first) {
+  *this = Date();
+  if (!text) return nullptr;
+  const char* p = text;
+  skip_white(p);
+  if (!*p) return nullptr;
+  int y = 0, m = 0, d = 0;
+  const char* end = is_letter(*p) ? parse_named(p, y, m, d) : parse_numeric(p, day_first, y, m, d);
+  if (!end) return nullptr;
+  year = y;
+  month = m;
+  day = d;
+  expand_two_digit_year();
+  update_day_number();
+  return end;
+}
+
+bool TimeOfDay::parse(const char*& cursor) {
+  set_null();
+  if (!cursor) return false;
+  const char* p = cursor;
+  skip_white(p);
+  if (!is_digit(*p)) return false;
+  int h = 0, m = 0, s = 0;
+  read_int(p, h);
+  if (*p != ':') return false;
+  p++;
+  if (!read_int(p, m)) return false;
+  skip_white(p);
+  char marker = 0;
+  if (*p == ':') {
+    p++;
+    if (!read_int(p, s)) return false;
+    skip_white(p);
+    if (lower(*p) == 'a' || lower(*p) == 'p') marker = lower(*p);
+  } else if (lower(*p) == 'a' || lower(*p) == 'p') {
+    marker = lower(*p);
+  }
+  if (marker) {
+    p++;
+    if (marker == 'a' && h == 12) h = 0;
+    if (marker == 'p' && h < 12) h += 12;
+    if (*p == '.') p++;
+    if (*p == 'm') {
+      p++;
+      if (*p == '.') p++;
+    }
+  }
+  set(h, m, s);
+  cursor = p;
+  return !is_null();
+}
+
+bool TimeOfDay::parse_cstr(const char* text) {
+  const char* p = text;
+  return parse(p);
+}
+
+bool DateTime::parse(const char* text, bool day_first) {
+  const char* p = date.parse(text, day_first);
+  if (p) {
+    if (*p == ',' || *p == ':') p++;
+  } else {
+    p = text;
+  }
+  if (!time.parse(p)) return false;
+  skip_white(p);
+  if (*p == '+' || *p == '-') {
+    int zone = 0;
+    if (read_int(p, zone) && zone != 0)
+      add_minutes(utc_offset() - ((zone / 100) * 60 + zone % 100));
+  }
+  return true;
+}
