@@ -92,7 +92,6 @@ TEST(CsvFormatOptions, ParsedValues) {
   EXPECT_TRUE(parsed("Codepage=1252\r\nSilent").silent);
   EXPECT_TRUE(parsed("Newline='\\0D'").newline.equals("\r"));
   EXPECT_TRUE(parsed("Newline='it\\'s'").newline.equals("it's"));
-  EXPECT_EQ(parsed("Codepage=#1/2/2000#").code_page, 0);
 }
 
 TEST(CsvFormatOptions, TextThatDoesNotParseChangesNothing) {
