@@ -1,7 +1,7 @@
 // Remembered file properties and their file.
 #include "editor/rfp_file.h"
 
-#include <windows.h>
+#include "qx/system/file_ops.h"
 
 namespace {
 
@@ -10,37 +10,6 @@ int hex_value(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Whole-file reading and writing; a missing file reads as empty text.
-bool read_whole_file(const wchar_t* path, String& out) {
-  out.clear();
-  HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < 0x7FFFFF00;
-  if (ok && size.QuadPart > 0) {
-    char* d = out.length_exact_set(static_cast<int>(size.QuadPart));
-    DWORD got = 0;
-    ok = ReadFile(h, d, static_cast<DWORD>(size.QuadPart), &got, nullptr) &&
-         got == static_cast<DWORD>(size.QuadPart);
-    if (!ok) out.clear();
-  }
-  CloseHandle(h);
-  return ok;
-}
-
-bool write_whole_file(const wchar_t* path, const String& text) {
-  HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  bool ok = text.length <= 0 ||
-            (WriteFile(h, text.data, static_cast<DWORD>(text.length), &done, nullptr) &&
-             done == static_cast<DWORD>(text.length));
-  if (!CloseHandle(h)) ok = false;
-  return ok;
 }
 
 }  // namespace
@@ -161,15 +130,15 @@ void RememberedProperties::from_text(const String& text) {
   });
 }
 
-bool RememberedProperties::load_file(const wchar_t* path) {
+bool RememberedProperties::load_file(const String& path_w) {
   String text;
-  read_whole_file(path, text);  // a missing file gives an empty table
+  file_load_w(path_w, text);  // a missing or unreadable file gives empty text
   from_text(text);
   return true;
 }
 
-bool RememberedProperties::save_file(const wchar_t* path) {
+bool RememberedProperties::save_file(const String& path_w) {
   String text;
   to_text(text);
-  return write_whole_file(path, text);
+  return file_save_w(path_w, text) == 0;
 }

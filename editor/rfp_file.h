@@ -41,10 +41,11 @@ class RememberedProperties {
   void to_text(String& out);
   void from_text(const String& text);
 
-  // Reads the file (a missing or unreadable file gives an empty table) /
-  // writes it, replacing an existing one. Paths are UTF-16.
-  bool load_file(const wchar_t* path);
-  bool save_file(const wchar_t* path);
+  // Reads the file (a missing or unreadable file gives an empty table;
+  // always true) / writes it, replacing an existing one (false when the
+  // write fails). Paths are UTF-16 Strings.
+  bool load_file(const String& path_w);
+  bool save_file(const String& path_w);
 };
 
 // One line of the file form and back.

@@ -102,22 +102,28 @@ TEST(RememberedProperties, ReadingTexts) {
 TEST(RememberedProperties, SavesAndLoadsTheFile) {
   wchar_t dir[MAX_PATH];
   ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
-  std::wstring path = std::wstring(dir) + L"tabrellex_rfp_test.dat";
-  DeleteFileW(path.c_str());
+  std::wstring path_text = std::wstring(dir) + L"tabrellex_rfp_test.dat";
+  String path;
+  path.assign_w(path_text.c_str());
+  DeleteFileW(path_text.c_str());
 
   RememberedProperties missing;
   missing.store(String("x"), String("y"));
-  EXPECT_TRUE(missing.load_file(path.c_str()));
+  EXPECT_TRUE(missing.load_file(path));
   EXPECT_EQ(missing.count(), 0);
 
   RememberedProperties r;
   for (int i = 0; i < 3; i++) r.store(path_n(i), String::from_format("Flags=%d", i));
-  ASSERT_TRUE(r.save_file(path.c_str()));
+  ASSERT_TRUE(r.save_file(path));
   RememberedProperties back;
-  EXPECT_TRUE(back.load_file(path.c_str()));
+  EXPECT_TRUE(back.load_file(path));
   String a, b;
   r.to_text(a);
   back.to_text(b);
   EXPECT_EQ(std_of(a), std_of(b));
-  DeleteFileW(path.c_str());
+  DeleteFileW(path_text.c_str());
+
+  String nowhere;
+  nowhere.assign_w((std::wstring(dir) + L"no_such_folder_here\\rfp.dat").c_str());
+  EXPECT_FALSE(r.save_file(nowhere));
 }
