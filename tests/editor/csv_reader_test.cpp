@@ -53,6 +53,7 @@ const ReadCase kReadCases[] = {
     {"unbalanced quote takes the rest", S("a,\"b\nc,d\n"), 0, ",", {{"a", "\"b\nc,d"}}},
     {"semicolon separator", S("a;b,c;\"d;e\""), 0, ";", {{"a", "b,c", "d;e"}}},
     {"separator set", S("a;b|c"), 0, ";|", {{"a", "b", "c"}}},
+    {"blank separator keeps empty fields", S(" a  \"b c\" "), 0, " ", {{"", "a", "", "b c", ""}}},
     {"null separators split at commas", S("\"a\nb\",c;d"), 0, nullptr, {{"a\nb", "c;d"}}},
     {"non-ASCII text", S("\xC3\xA9t\xC3\xA9,\xE6\x97\xA5\xE6\x9C\xAC"), 0, ",",
      {{"\xC3\xA9t\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"}}},
