@@ -173,8 +173,8 @@ class Var {
   bool read_binary(ByteStream& stream);
 };
 
-// The binary form's dispatch tables: null for a type above 17 or a tag above
-// 22; tags 4 and 21 have an entry without a reader.
+// The binary form's dispatch tables: null for a type above 17, and for tags
+// 4, 21 and above 22, which have no reader.
 using VarWriter = bool (*)(Var& value, ByteSink& sink);
 using VarReader = bool (*)(Var& value, ByteStream& stream);
 VarWriter var_writer_for_type(VarType type);
