@@ -447,6 +447,15 @@ class String {
   // ---- end scanners ----
 
   // ---- code pages ----
+  // In place, through the converters of qx/core/codepage.h (same rules).
+  bool to_wide(int codepage);
+  bool to_multibyte(int codepage, const char* default_char = "?", unsigned flags = 0,
+                    bool* lost = nullptr);
+  bool utf8_to_codepage(int codepage, const char* default_char = "?", bool* lost = nullptr);
+  bool codepage_to_utf8(int codepage);  // true without change for 65001
+  bool utf7_to_codepage(int codepage);
+  // to_wide unless the text is already UTF-16; true when nothing was to do.
+  bool to_wide_if_ok(bool already_wide, int codepage);
   // ---- end code pages ----
 
   // ---- codecs ----

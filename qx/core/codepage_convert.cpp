@@ -1,0 +1,295 @@
+// Conversion between byte text in a code page and UTF-16 text, byte-order
+// marks and single characters (see codepage.h for the rules).
+#include <windows.h>
+
+#include <cstring>
+
+#include "qx/containers/collection.h"
+#include "qx/core/byte_order.h"
+#include "qx/core/codepage.h"
+#include "qx/core/string.h"
+
+namespace {
+
+int measure_bytes(const char* p) { return p ? (int)strlen(p) : 0; }
+
+int measure_units(const wchar_t* p) { return p ? (int)wcslen(p) : 0; }
+
+void swap_byte_pairs(char* p, int units) {
+  for (int i = 0; i < units; i++) {
+    char t = p[2 * i];
+    p[2 * i] = p[2 * i + 1];
+    p[2 * i + 1] = t;
+  }
+}
+
+bool has_unpaired_surrogate(const wchar_t* p, int count) {
+  for (int i = 0; i < count; i++) {
+    wchar_t c = p[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 < count && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+        i++;
+        continue;
+      }
+      return true;
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) return true;
+  }
+  return false;
+}
+
+// Code pages whose converter takes neither a default character nor the
+// question whether it was used.
+bool takes_no_default_char(int codepage) {
+  return codepage == CODEPAGE_UTF7 || codepage == CODEPAGE_UTF8;
+}
+
+}  // namespace
+
+bool multibyte_to_wide(const char* bytes, int count, String& out, int codepage) {
+  if (count == INT_MAX) count = measure_bytes(bytes);
+  if (count <= 0 || !bytes) {
+    out.clear();
+    return true;
+  }
+  if (codepage == CODEPAGE_UTF16BE) {
+    out.assign(bytes, count);
+    swap_byte_pairs(out.data, count / 2);
+    return true;
+  }
+  if (codepage == CODEPAGE_UTF16LE) {
+    out.assign(bytes, count);
+    return true;
+  }
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+  if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
+
+  DWORD flags = MB_PRECOMPOSED;
+  int n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
+  if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+    flags = 0;
+    n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
+  }
+  if (n <= 0) {
+    out.clear();
+    return false;
+  }
+  String temp;
+  temp.length_exact_set_w(n);
+  int done = MultiByteToWideChar(codepage, flags, bytes, count, (wchar_t*)temp.data, n);
+  if (done != n) {
+    temp.clear();
+    out.clear();
+    return false;
+  }
+  out.take(temp);
+  return true;
+}
+
+bool multibyte_to_wide_str(const String& source, String& out, int codepage) {
+  return multibyte_to_wide(source.data, source.length, out, codepage);
+}
+
+bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepage,
+                       const char* default_char, unsigned flags, bool* lost) {
+  if (lost) *lost = false;
+  if (count == INT_MAX) count = measure_units(units);
+  if (count <= 0 || !units) {
+    out.clear();
+    return true;
+  }
+  // A best-fit look-alike is a loss the system would not report.
+  if (lost) flags |= CODEPAGE_NO_BEST_FIT;
+  DWORD sys_flags = WC_COMPOSITECHECK;
+  if (flags & CODEPAGE_NO_BEST_FIT) sys_flags |= WC_NO_BEST_FIT_CHARS;
+
+  if (codepage == CODEPAGE_UTF16LE || codepage == CODEPAGE_UTF16BE) {
+    out.assign((const char*)units, 2 * count);
+    if (codepage == CODEPAGE_UTF16BE) swap_byte_pairs(out.data, count);
+    return true;
+  }
+  if (takes_no_default_char(codepage)) {
+    sys_flags = 0;
+    default_char = nullptr;
+    if (lost) *lost = has_unpaired_surrogate(units, count);
+  }
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+
+  BOOL used = FALSE;
+  BOOL* used_p = (lost && !takes_no_default_char(codepage)) ? &used : nullptr;
+  // Whether the system could not tell us about replaced characters, so
+  // that a lossy conversion has to be found by decoding the result again.
+  bool check_round_trip = false;
+  int n = WideCharToMultiByte(codepage, sys_flags, units, count, nullptr, 0, default_char,
+                              used_p);
+  if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+    sys_flags = 0;
+    check_round_trip = lost != nullptr;
+    n = WideCharToMultiByte(codepage, sys_flags, units, count, nullptr, 0, default_char,
+                            used_p);
+  }
+  if (n <= 0 && GetLastError() == ERROR_INVALID_PARAMETER && (default_char || used_p)) {
+    // Some converters (ISO-2022, GB18030, ISCII, ...) accept neither a
+    // default character nor the question whether one was used.
+    sys_flags = 0;
+    default_char = nullptr;
+    used_p = nullptr;
+    check_round_trip = lost != nullptr;
+    n = WideCharToMultiByte(codepage, sys_flags, units, count, nullptr, 0, nullptr, nullptr);
+  }
+  if (n <= 0) {
+    out.clear();
+    return false;
+  }
+  String temp;
+  temp.length_exact_set(n);
+  used = FALSE;
+  int done = WideCharToMultiByte(codepage, sys_flags, units, count, temp.data, n, default_char,
+                                 used_p);
+  if (done != n) {
+    temp.clear();
+    out.clear();
+    return false;
+  }
+  if (lost && used) *lost = true;
+  if (check_round_trip && !*lost) {
+    String back;
+    if (!multibyte_to_wide(temp.data, temp.length, back, codepage) ||
+        !back.equals_w(units, count))
+      *lost = true;
+  }
+  out.take(temp);
+  return true;
+}
+
+bool wide_to_multibyte_str(const String& source, String& out, int codepage,
+                           const char* default_char, unsigned flags, bool* lost) {
+  return wide_to_multibyte((const wchar_t*)source.data, source.length / 2, out, codepage,
+                           default_char, flags, lost);
+}
+
+bool decode_text_with_bom(const char* bytes, int count, String& out, int codepage) {
+  if (count == INT_MAX) count = measure_bytes(bytes);
+  const unsigned char* p = (const unsigned char*)bytes;
+  if (p && count >= 2) {
+    if (p[0] == 0xFF && p[1] == 0xFE) {
+      out.assign(bytes + 2, count - 2);
+      return true;
+    }
+    if (p[0] == 0xFE && p[1] == 0xFF) {
+      int units = (count - 2) / 2;
+      out.assign(bytes + 2, 2 * units);
+      swap_byte_pairs(out.data, units);
+      return true;
+    }
+    if (count >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+      return multibyte_to_wide(bytes + 3, count - 3, out, CODEPAGE_UTF8);
+  }
+  return multibyte_to_wide(bytes, count, out, codepage);
+}
+
+bool decode_text_with_bom_str(const String& source, String& out, int codepage) {
+  return decode_text_with_bom(source.data, source.length, out, codepage);
+}
+
+bool encode_text_with_bom(const String& source, String& out, int codepage,
+                          const char* default_char, unsigned flags, bool* lost) {
+  if (lost) *lost = false;
+  switch (source.detect_bom()) {
+    case BOM_UTF16_LE:
+      return wide_to_multibyte((const wchar_t*)source.data + 1, source.length / 2 - 1, out,
+                               codepage, default_char, flags, lost);
+    case BOM_UTF16_BE: {
+      int units = source.length / 2 - 1;
+      out.assign(source.data + 2, 2 * units);
+      if (units > 0) swap_byte_pairs(out.data, units);
+      return wide_to_multibyte_str(out, out, codepage, default_char, flags, lost);
+    }
+    case BOM_UTF8:
+      if (!multibyte_to_wide(source.data + 3, source.length - 3, out, CODEPAGE_UTF8))
+        return false;
+      return wide_to_multibyte_str(out, out, codepage, default_char, flags, lost);
+    default:
+      out.assign(source);
+      return true;
+  }
+}
+
+bool decode_utf7(const String& source, String& out) {
+  return multibyte_to_wide_str(source, out, CODEPAGE_UTF7);
+}
+
+bool list_to_wide(Collection<String>& list, bool already_wide, int codepage) {
+  if (already_wide) return true;
+  bool ok = true;
+  CollectionIterator<String> it(&list);
+  while (it.next()) {
+    if (!it.current->to_wide(codepage)) ok = false;
+  }
+  return ok;
+}
+
+bool char_to_wide(unsigned char byte, wchar_t& out, int codepage) {
+  if (byte < 0x80) {
+    out = byte;
+    return true;
+  }
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+  wchar_t buffer[8];
+  const char c = (char)byte;
+  int n = MultiByteToWideChar(codepage, MB_PRECOMPOSED, &c, 1, buffer, 8);
+  if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS)
+    n = MultiByteToWideChar(codepage, 0, &c, 1, buffer, 8);
+  if (n != 1) {
+    out = L'?';
+    return false;
+  }
+  out = buffer[0];
+  return true;
+}
+
+bool wide_to_char(wchar_t unit, char& out, int codepage) {
+  if (unit < 0x80) {
+    out = (char)unit;
+    return true;
+  }
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+  char buffer[8];
+  BOOL used = FALSE;
+  int n = WideCharToMultiByte(codepage, 0, &unit, 1, buffer, 8, nullptr, &used);
+  if (n != 1 || used) {
+    out = '?';
+    return false;
+  }
+  out = buffer[0];
+  return true;
+}
+
+// ---- String members ----
+
+bool String::to_wide(int codepage) { return multibyte_to_wide_str(*this, *this, codepage); }
+
+bool String::to_multibyte(int codepage, const char* default_char, unsigned flags, bool* lost) {
+  return wide_to_multibyte_str(*this, *this, codepage, default_char, flags, lost);
+}
+
+bool String::utf8_to_codepage(int codepage, const char* default_char, bool* lost) {
+  if (lost) *lost = false;
+  if (!multibyte_to_wide_str(*this, *this, CODEPAGE_UTF8)) return false;
+  return wide_to_multibyte_str(*this, *this, codepage, default_char, 0, lost);
+}
+
+bool String::codepage_to_utf8(int codepage) {
+  if (codepage == CODEPAGE_UTF8) return true;
+  if (!multibyte_to_wide_str(*this, *this, codepage)) return false;
+  return wide_to_multibyte_str(*this, *this, CODEPAGE_UTF8, "?", 0);
+}
+
+bool String::utf7_to_codepage(int codepage) {
+  if (!decode_utf7(*this, *this)) return false;
+  return wide_to_multibyte_str(*this, *this, codepage, "?", 0);
+}
+
+bool String::to_wide_if_ok(bool already_wide, int codepage) {
+  return already_wide || to_wide(codepage);
+}
