@@ -53,7 +53,8 @@ String print_html_command_w(const wchar_t* path) {
   command.append(rundll);
   command.append_w(L"\" \"");
   command.append(mshtml);
-  command.append_w(L",PrintHTML \"");
+  // The quote closes the library path, so that the entry point stays apart.
+  command.append_w(L"\",PrintHTML \"");
   command.append_w(path);
   command.append_w(L"\"");
   return command;
