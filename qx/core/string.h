@@ -278,6 +278,180 @@ class String {
   // ---- end character classes ----
 
   // ---- editing ----
+  // Cutting, removing, trimming, padding, prefixes and suffixes, counting.
+  // Positions and counts are bytes (8-bit) or UTF-16 units (_w). Results are
+  // the number of characters changed unless a line says otherwise.
+  using CharTest = bool (*)(int c);
+
+  // Cutting: the piece is removed from the text and returned.
+  String cut(int pos, int count);
+  String cut_w(int pos, int count);
+  String cut_after_char(char c);
+  String cut_before_char(char c);
+  String cut_through_char(char c);
+  String cut_before_char_w(wchar_t c);
+  String cut_until_any_of_w(const wchar_t* set, int start);
+  String cut_run_in_set_w(const wchar_t* set, int start);
+  String cut_line();
+  String cut_line_w();
+  String cut_quoted(char quote, int pos);
+  String cut_quoted_w(wchar_t quote, int pos);
+  bool cut_trailing_group(char open, char close, String* out = nullptr);
+  bool cut_trailing_group_int(char open, char close, int* out);
+  bool cut_trailing_group_w(wchar_t open, wchar_t close, String* out = nullptr);
+  bool cut_trailing_group_int_w(wchar_t open, wchar_t close, int* out);
+  int cut_leading_number();
+  char pop_front_byte();
+  wchar_t pop_front_wchar();
+  char pop_back_byte();
+
+  // Splitting in two into other Strings; the text is unchanged.
+  bool split_at(int i, String& before, String& after) const;
+  bool split_at_w(int i, String& before, String& after) const;
+  bool split_at_char(char c, String& before, String& after) const;
+  bool split_at_char_w(wchar_t c, String& before, String& after) const;
+  bool split_at_any_of(const char* set, String& before, String& after) const;
+  bool split_at_text(const char* text, String& before, String& after) const;
+  bool split_at_text_w(const wchar_t* text, String& before, String& after) const;
+
+  // Removing.
+  int drop_left(int n);
+  int drop_right(int n);
+  int drop_left_w(int n);
+  int drop_right_w(int n);
+  int drop_first_line();
+  bool keep_first_line();
+  bool truncate_at_char(char c);
+  bool truncate_at_char(const char* set);
+  bool truncate_at_char_w(const wchar_t* set);
+  bool truncate_at_wchar(wchar_t unit);
+  bool truncate_at_text_w(const wchar_t* text);
+  bool truncate_at_whitespace();
+  bool truncate_after_last_char(char c);
+  bool truncate_at_last_char(char c);
+  bool truncate_w(int n);
+  bool truncate_visible_w(int n);
+  int count_chars_w() const;
+  int remove_char(char c, int start = 0, int count = INT_MAX);
+  int remove_char_w(wchar_t c, int start = 0, int count = INT_MAX);
+  bool remove_first_char(char c, int start = 0, int flags = 0);
+  bool remove_first_wchar(wchar_t c, int start = 0, int flags = 0);
+  // Flags: 0x1 ignore case, 0x8 stop after one removal, 0x10 pass over
+  // double-quoted runs, 0x20 walk backward, 0x40 stop at the first kept
+  // character, 0x80 remove the characters not in the set.
+  int remove_chars(const char* set, int start = 0, int flags = 0);
+  int remove_chars_w(const wchar_t* set, int start = 0, int flags = 0);
+  int keep_matching(CharTest test, int start = 0);
+  int keep_matching_w(CharTest test, int start = 0);
+  bool remove_w(int pos, int count);
+  int remove_substring_w(const wchar_t* text, int n, bool exact);
+  int strip_leading_zeros();
+  bool strip_enclosing(char c);
+  bool strip_enclosing_pair(char open, char close);
+  bool strip_enclosing_w(wchar_t unit);
+  int collapse_spaces();
+  int collapse_spaces_w();
+  void reverse();
+
+  // Trimming, padding and spacing.
+  int trim_left(const char* set);
+  int trim_right(const char* set);
+  int trim_left_w(const wchar_t* set);
+  int trim_right_w(const wchar_t* set);
+  int trim_left_char(char c);
+  int trim_right_char(char c);
+  int trim_left_wchar(wchar_t unit);
+  int trim_right_wchar(wchar_t unit);
+  int trim_left_whitespace();
+  int trim_right_whitespace();
+  int trim_left_whitespace_w();
+  int trim_right_whitespace_w();
+  int trim_and_unquote();
+  int trim_and_unquote_w();
+  int trim_line_ends();
+  int trim_line_ends_w();
+  int trim_line_starts();
+  int trim_line_starts_w();
+  int remove_whitespace_run_w(int index, bool forward);
+  // Flags: 2 cut to width first, 4 fill at the start; _w: 1 count
+  // characters that are not combining marks.
+  int pad_to(int width, char fill, int flags);
+  int pad_to_w(int width, wchar_t fill, int flags);
+  int double_space_after_periods();
+  int double_space_after_periods_w();
+  bool is_blank() const;
+  bool last_char_is(char c) const;
+
+  // Prefixes and suffixes: true when something was removed or inserted.
+  bool drop_prefix_char(char c);
+  bool drop_prefix_wchar(wchar_t unit);
+  bool drop_prefix(const char* p, int len = INT_MAX);
+  bool drop_prefix_nocase(const char* p, int len = INT_MAX);
+  bool drop_prefix_nocase(const String& p);
+  bool drop_prefix_w(const wchar_t* p, int count = INT_MAX);
+  bool drop_prefix_w(const String& p);
+  bool drop_prefix_nocase_w(const wchar_t* p, int count = INT_MAX);
+  bool drop_prefix_nocase_w(const String& p);
+  bool drop_first_wchar_in_set(const wchar_t* set);
+  bool drop_suffix_char(char c);
+  bool drop_suffix_char_w(wchar_t unit);
+  bool drop_suffix(const char* p, int len = INT_MAX);
+  bool drop_suffix_nocase(const char* p, int len = INT_MAX);
+  bool drop_suffix_w(const wchar_t* p, int count = INT_MAX);
+  bool drop_suffix_nocase_w(const wchar_t* p, int count = INT_MAX);
+  bool drop_trailing_newline();
+  bool drop_trailing_newline_w();
+  // Index of the occurrence kept at the start, -1 (no change) when absent.
+  int drop_before(const char* text, bool exact);
+  int drop_before_w(const wchar_t* text, bool exact);
+  int drop_through_char(char c);
+  int drop_through_char_w(wchar_t unit);
+  int drop_through_last_char(char c);
+  int drop_before_last_char_w(wchar_t unit);
+  int drop_before_last_of(const char* set);
+  int drop_leading_set_w(const wchar_t* set);
+  int drop_through_last_of_w(const wchar_t* set);
+  bool ensure_prefix_char(char c);
+  bool ensure_prefix_wchar(wchar_t unit);
+  bool ensure_prefix(const char* text, int n = INT_MAX);
+  bool ensure_prefix_nocase_w(const wchar_t* text, int n = INT_MAX);
+  bool ensure_suffix_char(char c);
+  bool ensure_suffix_char_w(wchar_t unit);
+  bool ensure_suffix(const char* text, int n = INT_MAX);
+  bool ensure_suffix_w(const wchar_t* text, int n = INT_MAX);
+  int double_char(char c);
+
+  // Counting and walking.
+  int count_leading_in_set(const char* set) const;
+  int count_leading_in_set_w(const wchar_t* set) const;
+  int count_chars_in_set(const char* set, int start = 0, int count = INT_MAX) const;
+  int count_chars_in_set_w(const wchar_t* set, int start = 0, int count = INT_MAX) const;
+  int count_char_unquoted(char c) const;
+  int count_char_unquoted_w(wchar_t unit) const;
+  int count_occurrences(const char* text, int start = 0, int flags = 0) const;
+  int count_wchar(wchar_t unit) const;
+  int count_high_bytes() const;
+  int count_non_ascii_w() const;
+  int count_trailing_char(char c) const;
+  int count_trailing_matching(CharTest test) const;
+  int replace_trailing_run(char c, char d);
+  int skip_char(int& pos, char c) const;
+  int skip_char_w(int& pos, wchar_t unit) const;
+  int skip_whitespace(int& pos) const;
+  int skip_whitespace_w(int& pos) const;
+  bool skip_line_break(int& pos) const;
+  bool skip_line_break_w(int& pos) const;
+  bool skip_line_break_back(int& pos) const;
+  bool skip_line_break_back_w(int& pos) const;
+  bool length_grow_to(int n, int slack);
+  bool copy_to_w(wchar_t* buffer, int n) const;
+
+  // Numbered names: "name009" + 1 gives "name010". Returns the new value,
+  // or INT_MIN when the text has no trailing number and default_value is
+  // INT_MIN (otherwise default_value is appended and returned).
+  int increment_trailing_number(int delta, int default_value, bool minus_is_separator);
+  int increment_trailing_number_w(int delta, int default_value, bool minus_is_separator);
+  int add_to_number_w(int delta, int start);
   // ---- end editing ----
 
   // ---- search and replace ----
@@ -398,6 +572,14 @@ class String {
   // ---- end lines ----
 
   // ---- search ----
+  // Forwarders to the search engine (qx/core/text_search.h): index of the
+  // match or -1. pattern_len INT_MAX measures the pattern.
+  int find(const char* pattern, int start = 0, int flags = 0, int pattern_len = INT_MAX) const;
+  int find_w(const wchar_t* pattern, int start = 0, int flags = 0, int pattern_len = INT_MAX) const;
+  int find_pattern(const char* pattern, int pattern_len, int start, int flags) const;
+  int find_pattern_w(const wchar_t* pattern, int pattern_len, int start, int flags) const;
+  bool contains(const char* text, bool exact = true) const;
+  bool contains_w(const wchar_t* text, int count = INT_MAX) const;
   // ---- end search ----
 
   // ---- reader ----
@@ -444,6 +626,92 @@ class String {
   // ---- end number parsing ----
 
   // ---- scanners ----
+  // Single-character, set and predicate searches, line and word bounds,
+  // prefix tests and splitting. Indices in bytes or UTF-16 units (_w), -1
+  // for not found; flag 0x10 skips double-quoted runs.
+  int find_char(char ch, int start = 0, int flags = 0) const;
+  int find_char_w(wchar_t ch, int start = 0, int flags = 0) const;
+  char* find_char_ptr(char ch, int start = 0, int flags = 0) const;
+  int rfind_char(char ch, int start = INT_MAX, int flags = 0) const;
+  int rfind_char_w(wchar_t ch, int start = INT_MAX, int flags = 0) const;
+  int rfind_byte(char ch, int start) const;
+  int rfind_wchar(wchar_t ch, int start) const;
+  int find_any_of(const char* set, int start = 0) const;
+  int find_any_of_w(const wchar_t* set, int start = 0) const;
+  int find_first_not_of(const char* set, int start = 0) const;
+  int find_first_not_of_w(const wchar_t* set, int start = 0) const;
+  int rfind_any_of(const char* set, int start = INT_MAX) const;
+  int rfind_any_of_w(const wchar_t* set, int start = INT_MAX) const;
+  int find_matching(int start, bool (*test)(int c)) const;
+  int find_not_matching(int start, bool (*test)(int c)) const;
+  int find_matching_w(int start, bool (*test)(int c)) const;
+  int find_not_matching_w(int start, bool (*test)(int c)) const;
+  int rfind_matching(int start, bool (*test)(int c)) const;
+  int rfind_not_matching(int start, bool (*test)(int c)) const;
+  int rfind_matching_w(int start, bool (*test)(int c)) const;
+  int rfind_not_matching_w(int start, bool (*test)(int c)) const;
+  int find_line_break_char(int start = 0) const;
+  int find_whitespace(int start = 0) const;
+  int find_whitespace_w(int start = 0) const;
+  int find_number_char(int start = 0) const;
+  int find_number_char_w(int start = 0) const;
+  int find_number_start(int start = 0) const;
+  bool find_digit_run_w(int& pos, int* len = nullptr) const;
+  int rfind_line_break(int pos) const;
+  // Flags: 0x10 quote-aware, 0x40 index of the break itself, 0x80 the length
+  // instead of -1; _w only: 0x1000 byte-swapped text.
+  int next_line_start(int start, int flags = 0) const;
+  int next_line_start_w(int start, int flags = 0) const;
+  int line_start(int pos, int flags = 0) const;
+  int line_start_w(int pos, int flags = 0) const;
+  // Flags: word_at 1 takes following spaces into the word; next_word and
+  // prev_word 1/4 skip whitespace/blanks first, 2/8 after.
+  bool word_at(int pos, int& start, int& end, int flags = 0) const;
+  bool word_at_w(int pos, int& start, int& end, int flags = 0) const;
+  bool next_word(int& pos, int flags = 0) const;
+  bool next_word_w(int& pos, int flags = 0) const;
+  bool prev_word(int& pos, int flags = 0) const;
+  bool prev_word_w(int& pos, int flags = 0) const;
+
+  bool starts_with_str(const String& other, int n = INT_MAX) const;
+  bool starts_with(const char* text, int n = INT_MAX) const;
+  bool starts_with_w(const wchar_t* text, int n = INT_MAX) const;
+  bool starts_with_nocase(const char* text, int n = INT_MAX) const;
+  bool starts_with_nocase_w(const wchar_t* text, int n = INT_MAX) const;
+  // Null-terminated argument lists.
+  bool starts_with_any(const char* first, ...) const;
+  bool starts_with_any_nocase(const char* first, ...) const;
+  bool starts_with_any_w(const wchar_t* first, ...) const;
+  bool first_char_is_nocase(char ch) const;
+  bool first_char_in_set(const char* set) const;
+  bool first_char_in_set_w(const wchar_t* set) const;
+
+  // Splits the text into pieces appended to a collection of String through
+  // its add (and add_copy(nullptr) for a final empty piece); returns how
+  // many. Flags: 0x1 keep empty pieces, 0x2 NUL ends a piece, 0x4 line
+  // breaks end pieces, 0x8 trim whitespace, 0x10 quote-aware, 0x20 keep the
+  // ending separator, 0x100 strip enclosing quotes, 0x200 with 0x100 undouble
+  // quotes, 0x400 a doubled separator does not split, 0x800 backslash escapes.
+  template <class List>
+  int split(List& list, const char* separators, int flags = 0) const {
+    return split_pieces(separators, flags, &list, &split_sink<List>);
+  }
+  template <class List>
+  int split_w(List& list, const wchar_t* separators, int flags = 0) const {
+    return split_pieces_w(separators, flags, &list, &split_sink<List>);
+  }
+  // The walk behind split: sink(list, piece) for each piece, with a null
+  // piece for the final empty one of flag 0x1.
+  using SplitSink = void (*)(void* list, const String* piece);
+  int split_pieces(const char* separators, int flags, void* list, SplitSink sink) const;
+  int split_pieces_w(const wchar_t* separators, int flags, void* list, SplitSink sink) const;
+  template <class List>
+  static void split_sink(void* list, const String* piece) {
+    if (piece)
+      static_cast<List*>(list)->add(*piece);
+    else
+      static_cast<List*>(list)->add_copy(nullptr);
+  }
   // ---- end scanners ----
 
   // ---- code pages ----

@@ -1,0 +1,471 @@
+// NameValueList: entries, parsing, writing and typed lookups.
+#include "qx/core/name_value_list.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "qx/core/chars.h"
+#include "qx/core/parse_number.h"
+#include "qx/core/string_stream.h"
+
+namespace {
+
+// ---- value codecs: 8 backslash escapes (single-quoted), 13 double-quoted
+// field. Flags: 0x4 enclose, 0x8 remove enclosing quotes when decoding,
+// 0x10 decode, 0x20 CR and LF as \0D and \0A. ----
+
+void put_hex_escape(String& out, unsigned char c) {
+  char b[3] = {'\\', hex_digit_char(c >> 4), hex_digit_char(c & 15)};
+  out.append(b, 3);
+}
+
+void escape_backslashes(const String& in, String& out, int flags, bool quote_apostrophe) {
+  for (int i = 0; i < in.length; i++) {
+    unsigned char c = static_cast<unsigned char>(in.data[i]);
+    if (c == 0 || ((flags & 0x20) && (c == '\r' || c == '\n'))) {
+      put_hex_escape(out, c);
+    } else if (c == '"' || c == '\\' || (quote_apostrophe && c == '\'')) {
+      char b[2] = {'\\', static_cast<char>(c)};
+      out.append(b, 2);
+    } else {
+      out.append(in.data + i, 1);
+    }
+  }
+}
+
+bool encloses(const String& text, char q) {
+  return text.length >= 2 && text.data[0] == q && text.data[text.length - 1] == q;
+}
+
+void encode_backslash_escapes(String& text, int flags) {
+  String out;
+  escape_backslashes(text, out, flags, true);
+  if (flags & 4) out.enclose('\'');
+  text.take(out);
+}
+
+void decode_backslash_escapes(String& text, int flags) {
+  if ((flags & 8) && encloses(text, '\'')) text.keep_range(1, text.length - 2);
+  String out;
+  const char* p = text.data;
+  int n = text.length;
+  for (int i = 0; i < n; i++) {
+    if (p[i] != '\\') {
+      out.append(p + i, 1);
+      continue;
+    }
+    char next = i + 1 < n ? p[i + 1] : 0;
+    if (next == '"' || next == '\'' || next == '\\') {
+      out.append(&next, 1);
+      i++;
+    } else if (i + 2 < n && hex_pair_value(p[i + 1], p[i + 2]) >= 0) {
+      char b = static_cast<char>(hex_pair_value(p[i + 1], p[i + 2]));
+      out.append(&b, 1);
+      i += 2;
+    } else {
+      i += 2;  // an unknown escape goes with the two characters after it
+    }
+  }
+  text.take(out);
+}
+
+bool is_field_blank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+void encode_quoted_field(String& text, int flags) {
+  bool needs_quotes = text.length > 0 &&
+                      (is_field_blank(text.data[0]) || is_field_blank(text.data[text.length - 1]));
+  for (int i = 0; i < text.length && !needs_quotes; i++)
+    needs_quotes = text.data[i] == '"' || text.data[i] == ',';
+  String out;
+  escape_backslashes(text, out, flags, false);
+  if (needs_quotes || (flags & 4)) out.enclose('"');
+  text.take(out);
+}
+
+void decode_quoted_field(String& text, int flags) {
+  if ((flags & 8) && encloses(text, '"')) text.keep_range(1, text.length - 2);
+  String out;
+  const char* p = text.data;
+  int n = text.length;
+  for (int i = 0; i < n; i++) {
+    if (p[i] != '\\') {
+      out.append(p + i, 1);
+      continue;
+    }
+    if (i + 2 < n && hex_pair_value(p[i + 1], p[i + 2]) >= 0) {
+      char b = static_cast<char>(hex_pair_value(p[i + 1], p[i + 2]));
+      out.append(&b, 1);
+      i += 2;
+    } else if (i + 1 < n) {
+      out.append(p + i + 1, 1);
+      i++;
+    }
+  }
+  text.take(out);
+}
+
+bool apply_value_codec(int codec, String& text, int flags) {
+  const bool decode = (flags & 0x10) != 0;
+  switch (codec) {
+    case 8:
+      decode ? decode_backslash_escapes(text, flags) : encode_backslash_escapes(text, flags);
+      return true;
+    case 13:
+      decode ? decode_quoted_field(text, flags) : encode_quoted_field(text, flags);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- reading at the cursor of a StringStream ----
+
+struct Cursor {
+  StringStream& s;
+  bool at_end() const { return s.cursor >= s.text.length; }
+  char peek(int ahead = 0) const {
+    int i = s.cursor + ahead;
+    return i < s.text.length ? s.text.data[i] : 0;
+  }
+  const char* here() const { return s.text.data + s.cursor; }
+  int left() const { return s.text.length - s.cursor; }
+
+  // Skips tab, LF, CR and space; tells whether a line break was among them.
+  bool skip_whitespace() {
+    bool line_break = false;
+    while (!at_end() && is_whitespace(peek())) {
+      if (is_line_break_char(peek())) line_break = true;
+      s.cursor++;
+    }
+    return line_break;
+  }
+
+  bool follows(const String& t) const {
+    return t.length > 0 && t.length <= left() && std::memcmp(here(), t.data, t.length) == 0;
+  }
+
+  bool accept(const String& t) {
+    if (!follows(t)) return false;
+    s.cursor += t.length;
+    return true;
+  }
+
+  bool read_identifier(String& out) {
+    char c = peek();
+    if (at_end() || !(c == '_' || is_alpha_ascii(c))) return false;
+    int start = s.cursor;
+    while (!at_end() && is_identifier_char(peek())) s.cursor++;
+    out.assign(s.text.data + start, s.cursor - start);
+    return true;
+  }
+
+  // optional sign, digits, and with `decimal` a point and at least one digit
+  // after it; the length of the match or 0.
+  int match_number(bool decimal) const {
+    int i = 0, n = left();
+    const char* p = here();
+    if (i < n && (p[i] == '+' || p[i] == '-')) i++;
+    int digits = 0;
+    while (i < n && is_digit(p[i])) i++, digits++;
+    if (!decimal) return digits > 0 ? i : 0;
+    if (i >= n || p[i] != '.') return 0;
+    i++;
+    int fraction = 0;
+    while (i < n && is_digit(p[i])) i++, fraction++;
+    return fraction > 0 ? i : 0;
+  }
+
+  // delimiter text delimiter, a doubled delimiter standing for one; the
+  // delimiters are not kept. False (cursor kept) without a closing one.
+  bool read_quoted(char delimiter, String& out) {
+    if (peek() != delimiter || at_end()) return false;
+    int i = s.cursor + 1;
+    String text;
+    for (; i < s.text.length; i++) {
+      char c = s.text.data[i];
+      if (c != delimiter) {
+        text.append(&c, 1);
+        continue;
+      }
+      if (i + 1 < s.text.length && s.text.data[i + 1] == delimiter) {
+        text.append(&c, 1);
+        i++;
+        continue;
+      }
+      s.cursor = i + 1;
+      out.take(text);
+      return true;
+    }
+    return false;
+  }
+};
+
+const char* const error_texts[] = {"Success", "!ERROR!", "Value name expected",
+                                   "Value expected after equal sign",
+                                   "Separator expected after value"};
+
+}  // namespace
+
+const char* name_value_error_text(int code) {
+  if (code < 0 || code > NAME_VALUE_SEPARATOR_EXPECTED) return "!ERROR!";
+  return error_texts[code];
+}
+
+bool NameValueList::Store::exchange(const char* name, Var& value) {
+  return list->exchange(name, value);
+}
+
+void NameValueList::use_comma_syntax() {
+  separator.assign(",", 1);
+  value_codec = 13;
+  value_codec_flags = 8;
+  quote = '"';
+  line_breaks_separate = false;
+  raw_values = true;
+  always_quote = true;
+  append_separator.assign(" ", 1);
+}
+
+// ---- entries ----
+
+Var* NameValueList::find(const char* name) {
+  if (!name || table.bucket_count() <= 0) return nullptr;
+  String key(name);
+  return table.value_find(key);
+}
+
+bool NameValueList::set(const char* name, const Var& value) {
+  if (table.bucket_count() <= 0) table.clear(32);
+  String key(name ? name : "");
+  Var* stored = table.value_find(key);
+  if (stored && append_separator.length > 0 && value.type == VAR_STRING) {
+    String added = value.to_string();
+    if (added.length <= 0) {
+      *stored = value;
+    } else {
+      String& text = stored->text();
+      text.append(append_separator);
+      text.append(added);
+    }
+    return false;
+  }
+  return table.set(key, value);
+}
+
+// ---- text ----
+
+bool NameValueList::value_codec_apply(String& text, bool decode) const {
+  return apply_value_codec(value_codec, text, value_codec_flags | (decode ? 0x10 : 0));
+}
+
+bool NameValueList::parse_value(StringStream& reader, Var& out) {
+  Cursor in{reader};
+  if (raw_values && in.peek() != quote) {
+    String& text = out.empty_string_set();
+    int start = reader.cursor, end = reader.text.length, next = end;
+    if (line_breaks_separate) {
+      for (int i = start; i < end; i++)
+        if (is_line_break_char(reader.text.data[i])) {
+          end = next = i;
+          break;
+        }
+    } else if (separator.length > 0) {
+      for (int i = start; i + separator.length <= end; i++)
+        if (std::memcmp(reader.text.data + i, separator.data, separator.length) == 0) {
+          next = i + separator.length;
+          end = i;
+          break;
+        }
+    }
+    text.assign(reader.text.data + start, end - start);
+    reader.cursor = next;
+    value_codec_apply(text, true);
+    return true;
+  }
+  if (!in.at_end() && in.peek() == quote) {
+    reader.cursor++;
+    String text;
+    while (!in.at_end()) {
+      char c = in.peek();
+      if (c == quote) {
+        reader.cursor++;
+        break;
+      }
+      int n = c == '\\' && in.left() >= 2 ? 2 : 1;
+      text.append(in.here(), n);
+      reader.cursor += n;
+    }
+    value_codec_apply(text, true);
+    out.take_string(text);
+    return true;
+  }
+  if (int n = in.match_number(true)) {
+    String number;
+    number.assign(in.here(), n);
+    out.double_set(parse_double(number.c_str()));
+    reader.cursor += n;
+    return true;
+  }
+  if (int n = in.match_number(false)) {
+    String number;
+    number.assign(in.here(), n);
+    out.int64_set(parse_int64(number.c_str()));
+    reader.cursor += n;
+    return true;
+  }
+  if (in.accept(true_word)) {
+    out.bool_set(true);
+    return true;
+  }
+  if (in.accept(false_word)) {
+    out.bool_set(false);
+    return true;
+  }
+  String literal;
+  if (date_delimiter != 0 && in.read_quoted(date_delimiter, literal)) {
+    DateTime dt;
+    dt.parse(literal.c_str(), false);
+    out.datetime_set(dt);
+    return true;
+  }
+  return false;
+}
+
+int NameValueList::parse(StringStream& reader) {
+  Cursor in{reader};
+  String name;
+  for (;;) {
+    in.skip_whitespace();
+    if (in.at_end()) return NAME_VALUE_OK;
+    if (in.accept(separator)) continue;
+    if (!in.read_identifier(name)) return NAME_VALUE_NAME_EXPECTED;
+    in.skip_whitespace();
+    Var value;
+    if (in.accept(assignment)) {
+      in.skip_whitespace();
+      if (!parse_value(reader, value)) return NAME_VALUE_VALUE_EXPECTED;
+    } else {
+      value.bool_set(true);
+    }
+    set(name.c_str(), value);
+    bool line_break = in.skip_whitespace();
+    if (in.at_end()) return NAME_VALUE_OK;
+    if (!raw_values && !in.accept(separator) && !(line_break && line_breaks_separate))
+      return NAME_VALUE_SEPARATOR_EXPECTED;
+  }
+}
+
+int NameValueList::parse_text(String& text) {
+  StringStream reader;
+  reader.take_text(text);
+  int result = parse(reader);
+  text.take(reader.text);
+  return result;
+}
+
+void NameValueList::write(String& out) {
+  CollectionPosition cursor;
+  for (auto* e = table.bucket_iterate_first(&cursor); e; e = table.bucket_iterate_next(&cursor)) {
+    Var& v = e->value;
+    if (v.type == VAR_NULL) break;
+    if (out.length > 0) out.ensure_suffix(separator.c_str(), separator.length);
+    out.append(e->key);
+    out.append("=", 1);
+    switch (v.storage) {
+      case VAR_STORE_INTEGER:
+        if (v.type == VAR_BOOL)
+          out.append(v.to_bool() ? true_word : false_word);
+        else
+          out.append_int64(v.to_int64());
+        break;
+      case VAR_STORE_REAL:
+        out.append_double(v.to_double(), -1);
+        break;
+      case VAR_STORE_TEXT: {
+        String text(v.str);
+        value_codec_apply(text, false);
+        bool has_separator = separator.length > 0 && text.contains(separator.c_str());
+        // The field codec encloses a text that needs it in double quotes
+        // itself; a second pair would end the value at once when read.
+        bool quoted_by_codec = value_codec == 13 && quote == '"' && encloses(text, '"');
+        if ((always_quote || has_separator) && !quoted_by_codec) {
+          out.append(&quote, 1);
+          out.append(text);
+          out.append(&quote, 1);
+        } else {
+          out.append(text);
+        }
+        break;
+      }
+      case VAR_STORE_DATETIME: {
+        // Four-digit years: a two-digit year would come back in another
+        // century when read.
+        String date = v.format_date("m/d/yy h:ii:ssap");
+        out.append(&date_delimiter, 1);
+        out.append(date);
+        out.append(&date_delimiter, 1);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+// ---- typed lookups ----
+
+bool NameValueList::bool_get(const char* name, bool* out) {
+  Var* v = find(name);
+  if (!v) return false;
+  *out = v->to_bool();
+  return true;
+}
+
+bool NameValueList::get_char(const char* name, char* out) {
+  Var* v = find(name);
+  if (!v) return false;
+  *out = v->to_char();
+  return true;
+}
+
+bool NameValueList::get_uint32(const char* name, uint32_t* out) {
+  Var* v = find(name);
+  if (!v) return false;
+  *out = v->to_uint32();
+  return true;
+}
+
+bool NameValueList::get_int(const char* name, int* out) {
+  Var* v = find(name);
+  if (!v) return false;
+  *out = v->to_int();
+  return true;
+}
+
+bool NameValueList::get_ternary(const char* name, int* out) {
+  Var* v = find(name);
+  if (!v) return false;
+  *out = v->to_ternary();
+  return true;
+}
+
+const String* NameValueList::text_get(const char* name) {
+  Var* v = find(name);
+  return v ? &v->text() : nullptr;
+}
+
+bool NameValueList::get_string(const char* name, String& out) {
+  const String* text = text_get(name);
+  if (!text) return false;
+  out.assign(*text);
+  return true;
+}
+
+bool NameValueList::exchange(const char* name, Var& value) {
+  if (store.writing) {
+    set(name, value);
+  } else if (Var* stored = find(name)) {
+    value = *stored;
+  }
+  return true;
+}

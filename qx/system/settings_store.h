@@ -1,0 +1,66 @@
+// SettingsStore: the cursor through which settings are read and written.
+//
+// A store walks a tree of keys (registry keys, INI sections, XML elements, or
+// nothing at all for a name=value list) by a path of segments and exchanges
+// one named value at a time as a Var. The writing flag chooses the direction
+// of every exchange: true writes the caller's value, false reads into it. The
+// same saving code therefore also loads, depending only on the flag.
+//
+// The seven virtual operations, in this order: set_path, go_root, exchange,
+// go_up, remove, enter, clear. exchange is abstract; the others default to
+// "no root" (false), nothing, false, false and nothing. set_path walks the
+// path through go_root and enter (see settings_store.cpp).
+//
+// The typed exchanges (exchange_bool, exchange_int, exchange_string, ...)
+// wrap a plain value in a Var, exchange it and unwrap it again; they live in
+// qx/core/settings_exchange.cpp.
+#pragma once
+
+#include "qx/core/string.h"
+
+class Var;
+
+class SettingsStore {
+ public:
+  String path;            // current position as text (used by some forms)
+  bool writing = false;   // exchange writes when true, reads when false
+  char separator = '\\';  // path separator
+
+  SettingsStore() = default;
+  SettingsStore(const SettingsStore&) = default;
+  SettingsStore& operator=(const SettingsStore&) = default;
+
+  // ---- virtual operations, in slot order ----
+  // False for a null path; go_root for an empty one. A leading separator
+  // calls go_root first. Every segment followed by a separator is entered
+  // (two separators in a row enter an empty segment); text after the last
+  // separator is not entered. False as soon as a step fails.
+  virtual bool set_path(const char* path);
+  virtual bool go_root();
+  virtual bool exchange(const char* name, Var& value) = 0;
+  virtual void go_up();
+  virtual bool remove(const char* name);
+  virtual bool enter(const char* name);
+  virtual void clear();
+  // ---- end of the virtual operations ----
+
+  virtual ~SettingsStore() = default;
+
+  // ---- typed exchange ----
+  // Writing: the value is wrapped in a Var and exchanged; the exchange's
+  // result is returned. Reading: a null Var is exchanged and, when that
+  // succeeds, unwrapped into the caller's value (true); otherwise the
+  // caller's value is untouched (false).
+  bool exchange_bool(const char* name, bool* value);
+  bool exchange_int(const char* name, int* value);
+  bool exchange_string(const char* name, String& text);
+  // Decimal numbers joined by ","; reading replaces the values only when the
+  // stored list has exactly count parts.
+  void exchange_int_list(const char* name, int* values, int count);
+  // UTF-16 text, stored as UTF-8.
+  bool exchange_string_w(const char* name, String& text);
+  // Text values travel with backslashes doubled and control bytes as \XX,
+  // so that they survive line-based stores; other types are unchanged.
+  bool exchange_escaped(const char* name, Var& value);
+  // ---- end typed exchange ----
+};

@@ -1,0 +1,81 @@
+// Splitting a String into pieces under the split flags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qx/core/string.h"
+#include "tests/core/text_test_support.h"
+
+using text_test::PieceList;
+
+namespace {
+
+struct SplitCase {
+  const char* text;
+  const char* separators;
+  int flags;
+  std::vector<std::string> pieces;
+};
+
+const SplitCase kSplitCases[] = {
+    {"a,,b,", ",", 0, {"a", "b"}},
+    {"a,,b,", ",", 0x1, {"a", "", "b", ""}},
+    {"a,,b,", ",", 0x400, {"a,,b"}},
+    {"a,,b,", ",", 0x401, {"a,,b", ""}},
+    {"x,\"y,z\",w", ",", 0x10, {"x", "\"y,z\"", "w"}},
+    {"x,\"y,z\",w", ",", 0x110, {"x", "y,z", "w"}},
+    {"x,\"y,z\",w", ",", 0, {"x", "\"y", "z\"", "w"}},
+    {"\"a\"\"b\",c", ",", 0x110, {"a\"\"b", "c"}},
+    {"\"a\"\"b\",c", ",", 0x310, {"a\"b", "c"}},
+    {" a , b ", ",", 0x8, {"a", "b"}},
+    {" \" a \" ,b", ",", 0x118, {"a", "b"}},
+    {"a,b", ",", 0x20, {"a,", "b"}},
+    {"l1\r\nl2\nl3", nullptr, 0x4, {"l1", "l2", "l3"}},
+    {"l1\r\nl2\n\nl3\n", nullptr, 0x24, {"l1\r\n", "l2\n", "\n", "l3\n"}},
+    {"l1\n\nl3\n", nullptr, 0x5, {"l1", "", "l3", ""}},
+    {"\"q\nr\"\ns", nullptr, 0x14, {"\"q\nr\"", "s"}},
+    {"a\\,b,c", ",", 0x800, {"a\\,b", "c"}},
+    {"\"a\\\"b\",c", ",", 0x810, {"\"a\\\"b\"", "c"}},
+    {"", ",", 0x1, {}},
+    {"abc", nullptr, 0x1, {"abc"}},
+    {",", ",", 0x1, {"", ""}},
+};
+
+}  // namespace
+
+TEST(StringSplit, TableThroughBothWidths) {
+  for (const SplitCase& c : kSplitCases) {
+    SCOPED_TRACE(std::string("text ") + c.text + " flags " + std::to_string(c.flags));
+    PieceList list;
+    String s = text_test::make(c.text);
+    EXPECT_EQ(s.split(list, c.separators, c.flags), static_cast<int>(c.pieces.size()));
+    EXPECT_EQ(list.pieces, c.pieces);
+
+    PieceList list_w;
+    String w = text_test::make_w(c.text);
+    std::wstring seps = c.separators ? text_test::widen(c.separators) : std::wstring();
+    EXPECT_EQ(w.split_w(list_w, c.separators ? seps.c_str() : nullptr, c.flags),
+              static_cast<int>(c.pieces.size()));
+    std::vector<std::wstring> expected_w;
+    for (const std::string& p : c.pieces) expected_w.push_back(text_test::widen(p));
+    EXPECT_EQ(list_w.pieces_w, expected_w);
+  }
+}
+
+TEST(StringSplit, ZeroCharacterEndsAPieceOnlyOnRequest) {
+  String s = text_test::make(std::string("a\0b", 3));
+  PieceList plain, nul;
+  EXPECT_EQ(s.split(plain, ",", 0), 1);
+  EXPECT_EQ(plain.pieces[0], std::string("a\0b", 3));
+  EXPECT_EQ(s.split(nul, ",", 0x2), 2);
+  EXPECT_EQ(nul.pieces, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(StringSplit, AppendsToWhatTheListHolds) {
+  PieceList list;
+  list.pieces.push_back("old");
+  list.pieces_w.push_back(L"old");
+  EXPECT_EQ(text_test::make("p;q").split(list, ";"), 2);
+  EXPECT_EQ(list.pieces, (std::vector<std::string>{"old", "p", "q"}));
+}

@@ -1,0 +1,157 @@
+// The search engine over 8-bit and UTF-16 text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "qx/core/text_search.h"
+#include "tests/core/text_test_support.h"
+
+using text_test::widen;
+
+namespace {
+
+struct SearchCase {
+  const char* text;
+  const char* pattern;
+  int start;
+  int flags;
+  int expected;
+};
+
+const SearchCase kSearchCases[] = {
+    // Plain, forward and backward.
+    {"abcabc", "bc", 0, 0, 1},
+    {"abcabc", "bc", 2, 0, 4},
+    {"abcabc", "bc", 0, 0x2000, 3},
+    {"abcabc", "bc", -5, 0, 1},
+    {"abcabc", "bc", 5, 0, -1},
+    {"abcabc", "bc", 6, 0x20, 4},
+    {"abcabc", "bc", 5, 0x20, 1},
+    {"abcabc", "bc", 0, 0x20, -1},
+    {"abcabc", "bc", 100, 0x20, 4},
+    {"abcabc", "bc", 6, 0x2020, 6},
+    {"abcabc", "abcabcd", 0, 0, -1},
+    {"ABCabc", "bc", 0, 0x1, 1},
+    {"ABCabc", "bc", 0, 0, 4},
+    // Whole words.
+    {"cat concat cat", "cat", 0, 0x2, 0},
+    {"cat concat cat", "cat", 1, 0x2, 11},
+    {"cat concat cat", "cat", 14, 0x22, 11},
+    {"cat concat cat", "cat", 10, 0x22, 0},
+    {"cat_x cat", "cat", 0, 0x2, 6},
+    // '?' wildcards.
+    {"cut c?t", "c?t", 0, 0, 4},
+    {"cut c?t", "c?t", 0, 0x4, 0},
+    {"CUT", "c?t", 0, 0x5, 0},
+    {"CUT", "c?t", 0, 0x4, -1},
+    // Quoted runs.
+    {"a,\"b,c\",d", ",", 0, 0x10, 1},
+    {"a,\"b,c\",d", ",", 2, 0x10, 7},
+    {"a,\"b,c\",d", ",", 9, 0x30, 7},
+    {"a,\"b,c\",d", ",", 7, 0x30, 1},
+    {"\"x\"", "\"", 0, 0x10, -1},
+    // Character sets.
+    {"a;b,c", ",;", 0, 0x4000, 1},
+    {"a;b,c", ",;", 2, 0x4000, 3},
+    {"a;b,c", ",;", 5, 0x4020, 3},
+    {"a;b,c", ",;", 0, 0x6000, 2},
+    {"aXb", "x", 0, 0x4000, -1},
+    {"aXb", "x", 0, 0x4001, 1},
+    // '*' wildcards.
+    {"abbc", "a*c", 0, 0x80000, 0},
+    {"xxabbc", "a*c", 0, 0x80000, 2},
+    {"ab\nc", "a*c", 0, 0x80000, -1},
+    {"ab\nc", "a*c", 0, 0x280000, 0},
+    {"ab\rc", "a*c", 0, 0x80000, -1},
+    {"aaa", "*a", 0, 0x80000, -1},
+    {"aaa", "a*", 0, 0x80000, -1},
+    {"xa*b", "a**b", 0, 0x80000, 1},
+    {"xab", "a**b", 0, 0x80000, -1},
+    {"abc", "a*c", 3, 0x80020, -1},
+    {"abc", "a*c", 0, 0x80020, -1},
+    {"XAYC", "a*c", 0, 0x80001, 1},
+    {"a1b a2c", "a?c", 0, 0x80004, 4},
+    {"a1b a2c", "a*b*c", 0, 0x80000, 0},
+    // A rejected whole-word match resumes behind its end, not one past its
+    // start: "a ab" is rejected and nothing follows its end.
+    {"xa ab b", "a*b", 0, 0x80002, -1},
+    {"xab a b", "a*b", 0, 0x80002, 4},
+    // Nothing to search.
+    {"", "a", 0, 0, -1},
+    {"abc", "", 0, 0, -1},
+};
+
+}  // namespace
+
+TEST(FindInText, TableThroughBothWidths) {
+  for (const SearchCase& c : kSearchCases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.pattern + " from " + std::to_string(c.start) +
+                 " flags " + std::to_string(c.flags));
+    int len = static_cast<int>(std::string(c.text).size());
+    EXPECT_EQ(find_in_text(c.text, len, c.pattern, INT_MAX, c.start, c.flags), c.expected);
+    EXPECT_EQ(find_in_text(c.text, -1, c.pattern, INT_MAX, c.start, c.flags), c.expected);
+    std::wstring t = widen(c.text), p = widen(c.pattern);
+    EXPECT_EQ(find_in_text_w(t.c_str(), len, p.c_str(), INT_MAX, c.start, c.flags), c.expected);
+  }
+}
+
+TEST(FindInText, NullArgumentsFindNothing) {
+  EXPECT_EQ(find_in_text(nullptr, 3, "a", 1, 0, 0), -1);
+  EXPECT_EQ(find_in_text("abc", 3, nullptr, 1, 0, 0), -1);
+  EXPECT_EQ(find_in_text("abc", 3, "a", -2, 0, 0), -1);
+  EXPECT_EQ(find_in_text_w(nullptr, 3, L"a", 1, 0, 0), -1);
+  EXPECT_EQ(find_wildcard("abc", 3, nullptr, INT_MAX, 0, 0), -1);
+}
+
+TEST(FindInText, PatternAndTextLengthsAreHonoured) {
+  // Only the first byte of the pattern is used (a file-name test does this).
+  EXPECT_EQ(find_in_text("x.txt", 5, ".tmp", 1, 0, 0x1), 1);
+  // The text ends at len even when more bytes follow.
+  EXPECT_EQ(find_in_text("abcabc", 3, "bc", 2, 2, 0), -1);
+  // A zero byte inside the text is an ordinary character for the plain search.
+  const char text[] = {'a', '\0', 'b', 'c'};
+  EXPECT_EQ(find_in_text(text, 4, "bc", 2, 0, 0), 2);
+  EXPECT_EQ(find_in_text(text, 4, "bc", 2, 0, 1), 2);
+}
+
+TEST(FindInText, HighBytesAreWordCharactersOnlyOnRequest) {
+  EXPECT_EQ(find_in_text("\xE9" "cat", 4, "cat", INT_MAX, 0, 0x2), 1);
+  EXPECT_EQ(find_in_text("\xE9" "cat", 4, "cat", INT_MAX, 0, 0x100002), -1);
+  EXPECT_EQ(find_in_text("cat\xE9", 4, "cat", INT_MAX, 0, 0x100002), -1);
+  // UTF-16 text asks the system whether a neighbour is a letter.
+  EXPECT_EQ(find_in_text_w(L"\u00E9cat", 4, L"cat", INT_MAX, 0, 0x2), -1);
+  EXPECT_EQ(find_in_text_w(L"\u00E9cat", 4, L"cat", INT_MAX, 0, 0x100002), -1);
+  EXPECT_EQ(find_in_text_w(L"-cat", 4, L"cat", INT_MAX, 0, 0x2), 1);
+}
+
+TEST(FindInText, CaseInsensitiveUtf16UsesSystemRules) {
+  EXPECT_EQ(find_in_text_w(L"x\u00C9T\u00C9", 4, L"\u00E9t\u00E9", INT_MAX, 0, 0x1), 1);
+  EXPECT_EQ(find_in_text_w(L"x\u00C9T\u00C9", 4, L"\u00E9?\u00E9", INT_MAX, 0, 0x5), 1);
+  EXPECT_EQ(find_in_text_w(L"x\u00C9", 2, L"\u00E9", INT_MAX, 0, 0x4001), 1);
+  // 8-bit text folds ASCII letters only.
+  EXPECT_EQ(find_in_text("x\xC9", 2, "\xE9", INT_MAX, 0, 0x1), -1);
+}
+
+TEST(FindInText, WildcardEntryPointsAgree) {
+  EXPECT_EQ(find_wildcard("xxabbc", 6, "a*c", INT_MAX, 0, 0), 2);
+  EXPECT_EQ(find_wildcard_w(L"xxabbc", 6, L"a*c", INT_MAX, 0, 0), 2);
+  EXPECT_EQ(find_wildcard("xxabbc", -1, "a*c", INT_MAX, 0, 0x20), -1);
+}
+
+TEST(StringFind, ForwardsToTheEngine) {
+  String s = text_test::make("One two, one");
+  EXPECT_EQ(s.find("one"), 9);
+  EXPECT_EQ(s.find("one", 0, 1), 0);
+  EXPECT_EQ(s.find_pattern("two", 2, 0, 0), 4);
+  EXPECT_TRUE(s.contains("TWO", false));
+  EXPECT_FALSE(s.contains("TWO"));
+  String w = text_test::make_w("One two, one");
+  EXPECT_EQ(w.find_w(L"one"), 9);
+  EXPECT_EQ(w.find_w(L"ONE", 1, 1), 9);
+  EXPECT_EQ(w.find_pattern_w(L"two", 3, 0, 0), 4);
+  EXPECT_TRUE(w.contains_w(L"two"));
+  EXPECT_FALSE(w.contains_w(L"six"));
+  String empty;
+  EXPECT_EQ(empty.find("a"), -1);
+  EXPECT_EQ(empty.find_w(L"a"), -1);
+}
