@@ -31,7 +31,7 @@ bool String::starts_with(const char* text, int n) const {
 bool String::starts_with_w(const wchar_t* text, int n) const {
   Units t(*this);
   int count = prefix_count(t.n, wcstr_length(text), n);
-  return count > 0 && compare_w(t.p, text, count) == 0;
+  return count > 0 && ::compare_w(t.p, text, count) == 0;
 }
 
 bool String::starts_with_nocase(const char* text, int n) const {

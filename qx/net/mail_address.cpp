@@ -410,6 +410,17 @@ String email_address_of(const char* text) {
   return c.address;
 }
 
+String email_domain_of(const char* text) {
+  String domain;
+  Text<char> t(text ? text : "");
+  size_t at = at_outside_quotes(t);
+  if (at == Text<char>::npos) return domain;
+  size_t end = at + 1;
+  while (end < t.size() && is_domain_char(code(t[end]), false)) end++;
+  if (end > at + 1) domain.assign(t.data() + at + 1, static_cast<int>(end - at - 1));
+  return domain;
+}
+
 bool find_email_address(const char* text, int length, int& start, int& end, int flags,
                         const char* delimiters) {
   if (!text) return false;

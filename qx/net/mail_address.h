@@ -43,6 +43,9 @@ bool is_email_address_with_name(const char* text);
 bool is_email_address_with_name_w(const wchar_t* text);
 // The parsed address, or empty.
 String email_address_of(const char* text);
+// The host-name characters and '_' after the first '@' outside double
+// quotes; empty without one.
+String email_domain_of(const char* text);
 
 // Flags of find_email_address.
 enum : int {

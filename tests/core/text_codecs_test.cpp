@@ -361,3 +361,59 @@ TEST(Utf7, ConvertsAndDoublesAmpersands) {
   amp.double_ampersands_w();
   EXPECT_TRUE(amp.equals_w(L"a&&b&&&&"));
 }
+
+// Round trips over pseudo-random bytes; in normal mode every encoded line
+// keeps the 76-character limit (soft break included).
+TEST(QuotedPrintable, RoundTripsArbitraryBytes) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<char>(seed >> 16);
+  };
+  for (int round = 0; round < 40; round++) {
+    std::string data;
+    int n = round * 37 % 400;
+    for (int i = 0; i < n; i++) {
+      char c = next();
+      // Plenty of '=', '.', blanks and line breaks.
+      switch (c & 7) {
+        case 0: c = '='; break;
+        case 1: c = ' '; break;
+        case 2: c = (c & 8) ? '\r' : '\n'; break;
+        case 3: c = '.'; break;
+        default: break;
+      }
+      data += c;
+    }
+    for (bool strict : {false, true}) {
+      String s = bytes(data);
+      s.quoted_printable_encode(strict);
+      std::string encoded = str(s);
+      size_t line = 0;
+      for (size_t i = 0; !strict && i <= encoded.size(); i++) {
+        if (i == encoded.size() || encoded[i] == '\r' || encoded[i] == '\n') {
+          EXPECT_LE(i - line, 76u) << round;
+          line = i + 1;
+        }
+      }
+      s.quoted_printable_decode();
+      EXPECT_EQ(str(s), data) << round << " strict " << strict;
+    }
+  }
+}
+
+TEST(Base64, RoundTripsEveryLength) {
+  for (int n = 0; n < 200; n++) {
+    std::string data;
+    for (int i = 0; i < n; i++) data += static_cast<char>(i * 7 + n);
+    String s = bytes(data);
+    s.base64_encode(n % 2 == 0);
+    EXPECT_EQ(s.length, (n + 2) / 3 * 4 + (n % 2 == 0 ? (n + 2) / 3 * 4 / 72 * 2 : 0)) << n;
+    s.base64_decode();
+    EXPECT_EQ(str(s), data) << n;
+    String u = bytes(data);
+    u.uuencode();
+    u.uudecode();
+    EXPECT_EQ(str(u), data) << n;
+  }
+}

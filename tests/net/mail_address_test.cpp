@@ -56,6 +56,8 @@ TEST(MailContact, MailtoQuery) {
   EXPECT_EQ(str(*c.parameters.value_find(String("subject"))), "Hi there");
   EXPECT_EQ(str(*c.parameters.value_find(String("body"))), "a b");
   EXPECT_EQ(str(email_address_of("x <mailto:y@abcde.fgh>")), "y@abcde.fgh");
+  EXPECT_EQ(str(email_domain_of("\"a@b\" <c@Mail_1.abcde.fgh>")), "Mail_1.abcde.fgh");
+  EXPECT_EQ(str(email_domain_of("no address")), "");
 }
 
 TEST(MailAddress, Validity) {
