@@ -344,6 +344,24 @@ class String {
   int keep_matching(CharTest test, int start = 0);
   int keep_matching_w(CharTest test, int start = 0);
   bool remove_w(int pos, int count);
+  // Removes the characters at an ascending indexed collection of int
+  // positions in one pass; returns how many were removed.
+  template <class Positions>
+  int remove_positions(Positions& positions) {
+    return remove_positions_by(&positions, positions.count, &position_of<Positions>, 1);
+  }
+  template <class Positions>
+  int remove_positions_w(Positions& positions) {
+    return remove_positions_by(&positions, positions.count, &position_of<Positions>, 2);
+  }
+  // The walk behind remove_positions: position_at(positions, i) for i in
+  // [0, count); unit is 1 for bytes, 2 for UTF-16 units.
+  int remove_positions_by(void* positions, int count, int (*position_at)(void* positions, int i), int unit);
+  template <class Positions>
+  static int position_of(void* positions, int i) {
+    const int* p = static_cast<Positions*>(positions)->get(i);
+    return p ? *p : -1;
+  }
   int remove_substring_w(const wchar_t* text, int n, bool exact);
   int strip_leading_zeros();
   bool strip_enclosing(char c);
@@ -580,6 +598,17 @@ class String {
   int find_pattern_w(const wchar_t* pattern, int pattern_len, int start, int flags) const;
   bool contains(const char* text, bool exact = true) const;
   bool contains_w(const wchar_t* text, int count = INT_MAX) const;
+  // The same with a caller's occurrence list of '*' portions
+  // (Deque<WildcardA_Portion>, qx/core/text_search.h).
+  template <class Occurrences>
+  int find(const char* pattern, int start, int flags, int pattern_len, Occurrences* occurrences) const {
+    return find_in_text(data, length, pattern, pattern_len, start, flags, occurrences);
+  }
+  template <class Occurrences>
+  int find_w(const wchar_t* pattern, int start, int flags, int pattern_len, Occurrences* occurrences) const {
+    return find_in_text_w(data ? reinterpret_cast<const wchar_t*>(data) : L"", length / 2, pattern,
+                          pattern_len, start, flags, occurrences);
+  }
   // ---- end search ----
 
   // ---- reader ----

@@ -51,16 +51,6 @@ bool drop_unit(String& s, C c, bool prefix) {
   return drop_affix<C>(s, &c, 1, Match::exact, prefix);
 }
 
-// The last n units of text (n clipped to its length) end the String.
-template <class C>
-bool ends_with_units(const String& s, const C* text, int n) {
-  int len = measured(text, INT_MAX);
-  if (n > len) n = len;
-  TextView<C> t(s);
-  if (n <= 0 || t.n < n) return false;
-  return same_units(t.p + t.n - n, text + len - n, n, Match::exact);
-}
-
 template <class C>
 bool ensure_unit(String& s, C c, bool prefix) {
   using E = Edit<C>;
@@ -222,14 +212,14 @@ bool String::ensure_suffix_char_w(wchar_t unit) { return ensure_unit(*this, unit
 
 bool String::ensure_suffix(const char* text, int n) {
   int len = cstr_length(text);
-  if (len == 0 || ends_with_units(*this, text, n)) return false;
+  if (len == 0 || ends_with(text, n)) return false;
   Edit<char>::insert(*this, length, text, len);
   return true;
 }
 
 bool String::ensure_suffix_w(const wchar_t* text, int n) {
   int len = wcstr_length(text);
-  if (len == 0 || ends_with_units(*this, text, n)) return false;
+  if (len == 0 || ends_with_w(text, n)) return false;
   Edit<wchar_t>::insert(*this, length_w(), text, len);
   return true;
 }

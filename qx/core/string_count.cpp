@@ -1,5 +1,6 @@
 // Counting characters of a String and walking over runs of them.
 #include <cstring>
+#include <cwchar>
 
 #include "qx/core/string.h"
 #include "qx/core/string_edit_detail.h"

@@ -1,4 +1,5 @@
 // Cutting pieces out of a String and splitting it in two.
+#include "qx/core/parse_number.h"
 #include "qx/core/string.h"
 #include "qx/core/string_edit_detail.h"
 #include "qx/core/text_search.h"
@@ -101,8 +102,7 @@ template <class C>
 bool cut_trailing_group_int_in(String& s, C open, C close, int* out) {
   String inside;
   if (!cut_trailing_group_in(s, open, close, &inside)) return false;
-  TextView<C> t(inside);
-  if (out) *out = parse_int_plain(t.p, t.n);
+  if (out) *out = sizeof(C) == 1 ? inside.to_int() : inside.to_int_w();
   return true;
 }
 
@@ -170,7 +170,7 @@ int String::cut_leading_number() {
   int j = i;
   if (data[j] == '+' || data[j] == '-') ++j;
   while (j < length && is_digit(code_of(data[j]))) ++j;
-  int value = parse_int_plain(data + i, j - i);
+  int value = parse_int(data + i);
   Edit<char>::remove(*this, 0, j);
   return value;
 }

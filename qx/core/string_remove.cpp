@@ -1,6 +1,8 @@
 // Removing characters from a String: counts from either end, lines,
 // truncation, characters of a kind, substrings, zeros, enclosing quotes,
 // repeated spaces.
+#include <cstring>
+
 #include "qx/core/string.h"
 #include "qx/core/string_edit_detail.h"
 
@@ -296,4 +298,35 @@ void String::reverse() {
     data[i] = data[j];
     data[j] = t;
   }
+}
+
+int String::remove_positions_by(void* positions, int count, int (*position_at)(void*, int), int unit) {
+  int n = data ? length / unit : 0;
+  if (!position_at || count <= 0 || n == 0) return 0;
+  // Each kept stretch moves once, towards the front.
+  int k = -1;  // where the next kept stretch goes; -1 before the first removal
+  int removed = 0;
+  int prev = -1;
+  for (int j = 0; j < count; ++j) {
+    int pos = position_at(positions, j);
+    if (pos < 0 || pos >= n || pos <= prev) continue;
+    if (k < 0) {
+      k = pos;
+    } else {
+      int stretch = pos - (prev + 1);
+      std::memmove(data + static_cast<size_t>(k) * unit, data + static_cast<size_t>(prev + 1) * unit,
+                   static_cast<size_t>(stretch) * unit);
+      k += stretch;
+    }
+    prev = pos;
+    ++removed;
+  }
+  if (removed == 0) return 0;
+  int tail = n - (prev + 1);
+  std::memmove(data + static_cast<size_t>(k) * unit, data + static_cast<size_t>(prev + 1) * unit,
+               static_cast<size_t>(tail) * unit);
+  int odd = length - n * unit;  // an odd last byte of UTF-16 text stays behind the units
+  if (odd) data[(k + tail) * unit] = data[n * unit];
+  length_set((k + tail) * unit + odd);
+  return removed;
 }

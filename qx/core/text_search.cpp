@@ -143,38 +143,8 @@ int search(const typename T::C* text, int len, const typename T::C* pattern, int
   return flags & FIND_RETURN_END ? found + d : found;
 }
 
-// A growable array of portions owned by one search.
-class LocalPortions {
- public:
-  LocalPortions() = default;
-  LocalPortions(const LocalPortions&) = delete;
-  LocalPortions& operator=(const LocalPortions&) = delete;
-  ~LocalPortions() { delete[] items; }
-  int count() const { return n; }
-  WildcardA_Portion& at(int i) { return items[i]; }
-  WildcardA_Portion& add() {
-    if (n == room) {
-      int grown = room ? room * 2 : 4;
-      WildcardA_Portion* bigger = new WildcardA_Portion[grown];
-      for (int i = 0; i < n; ++i) {
-        bigger[i].text.take(items[i].text);
-        bigger[i].match_pos = items[i].match_pos;
-      }
-      delete[] items;
-      items = bigger;
-      room = grown;
-    }
-    return items[n++];
-  }
-
- private:
-  WildcardA_Portion* items = nullptr;
-  int n = 0;
-  int room = 0;
-};
-
-template <class T, class L>
-void split_portions(L& list, const typename T::C* pattern, int plen) {
+template <class T>
+void split_portions(WildcardPortions& list, const typename T::C* pattern, int plen) {
   using C = typename T::C;
   C* piece = new C[plen > 0 ? plen : 1];
   int k = 0;
@@ -183,7 +153,7 @@ void split_portions(L& list, const typename T::C* pattern, int plen) {
       piece[k++] = '*';
       ++i;
     } else if (i == plen || pattern[i] == '*') {
-      T::assign(list.add().text, piece, k);
+      T::assign(list.add_new()->text, piece, k);
       k = 0;
     } else {
       piece[k++] = pattern[i];
@@ -197,10 +167,10 @@ int match_length(const WildcardA_Portion& p, int flags) {
   return flags & FIND_CHAR_SET ? 1 : T::units(p.text);
 }
 
-template <class T, class L>
-int match_portions(const typename T::C* text, int len, int pos, L& list, int i, int flags) {
-  if (len <= 0 || i < 0 || i >= list.count()) return -1;
-  WildcardA_Portion& portion = list.at(i);
+template <class T>
+int match_portions(const typename T::C* text, int len, int pos, WildcardPortions& list, int i, int flags) {
+  if (len <= 0 || i < 0 || i >= list.count) return -1;
+  WildcardA_Portion& portion = *list.at(i);
   const typename T::C* piece = T::data(portion.text);
   int piece_len = T::units(portion.text);
   if (!piece || piece_len <= 0) return -1;
@@ -213,7 +183,7 @@ int match_portions(const typename T::C* text, int len, int pos, L& list, int i, 
       for (int k = pos < 0 ? 0 : pos; k < m; ++k)
         if (is_line_break_char(text[k])) return -1;
     }
-    if (i == list.count() - 1) {
+    if (i == list.count - 1) {
       portion.match_pos = m;
       return m;
     }
@@ -225,18 +195,20 @@ int match_portions(const typename T::C* text, int len, int pos, L& list, int i, 
   }
 }
 
-template <class T, class L>
+template <class T>
 int wildcard(const typename T::C* text, int len, const typename T::C* pattern, int plen, int start,
-             int flags, L& list) {
+             int flags, WildcardPortions* occurrences) {
   if (!text || !pattern) return -1;
   if (len == -1) len = T::measure(text);
   if (plen == INT_MAX) plen = T::measure(pattern);
   if (len <= 0 || plen <= 0 || (flags & FIND_BACKWARD)) return -1;
+  WildcardPortions local;
+  WildcardPortions& list = occurrences ? *occurrences : local;
   split_portions<T>(list, pattern, plen);
   int r = match_portions<T>(text, len, start, list, 0, flags);
   if (flags & FIND_WHOLE_WORD) {
     while (r >= 0) {
-      WildcardA_Portion& last = list.at(list.count() - 1);
+      WildcardA_Portion& last = *list.at(list.count - 1);
       int end = last.match_pos + match_length<T>(last, flags);
       bool word_before = r > 0 && T::word(T::code(text[r - 1]), flags);
       bool word_after = end < len && T::word(T::code(text[end]), flags);
@@ -249,37 +221,61 @@ int wildcard(const typename T::C* text, int len, const typename T::C* pattern, i
 
 template <class T>
 int find(const typename T::C* text, int len, const typename T::C* pattern, int plen, int start,
-         int flags) {
+         int flags, WildcardPortions* occurrences) {
   if (!text || !pattern) return -1;
   if (len == -1) len = T::measure(text);
   if (len <= 0) return -1;
   if (plen == INT_MAX) plen = T::measure(pattern);
   if (plen <= 0) return -1;
-  if (flags & FIND_WILDCARD) {
-    LocalPortions list;
-    return wildcard<T>(text, len, pattern, plen, start, flags, list);
-  }
+  if (flags & FIND_WILDCARD) return wildcard<T>(text, len, pattern, plen, start, flags, occurrences);
   return search<T>(text, len, pattern, plen, start, flags);
 }
 
 }  // namespace
 
-int find_in_text(const char* text, int len, const char* pattern, int pattern_len, int start, int flags) {
-  return find<Narrow>(text, len, pattern, pattern_len, start, flags);
+int find_in_text(const char* text, int len, const char* pattern, int pattern_len, int start, int flags,
+                 WildcardPortions* occurrences) {
+  return find<Narrow>(text, len, pattern, pattern_len, start, flags, occurrences);
 }
 
 int find_in_text_w(const wchar_t* text, int len, const wchar_t* pattern, int pattern_len, int start,
-                   int flags) {
-  return find<Wide>(text, len, pattern, pattern_len, start, flags);
+                   int flags, WildcardPortions* occurrences) {
+  return find<Wide>(text, len, pattern, pattern_len, start, flags, occurrences);
 }
 
-int find_wildcard(const char* text, int len, const char* pattern, int pattern_len, int start, int flags) {
-  LocalPortions list;
-  return wildcard<Narrow>(text, len, pattern, pattern_len, start, flags, list);
+int find_wildcard(const char* text, int len, const char* pattern, int pattern_len, int start, int flags,
+                  WildcardPortions* occurrences) {
+  return wildcard<Narrow>(text, len, pattern, pattern_len, start, flags, occurrences);
 }
 
 int find_wildcard_w(const wchar_t* text, int len, const wchar_t* pattern, int pattern_len, int start,
-                    int flags) {
-  LocalPortions list;
-  return wildcard<Wide>(text, len, pattern, pattern_len, start, flags, list);
+                    int flags, WildcardPortions* occurrences) {
+  return wildcard<Wide>(text, len, pattern, pattern_len, start, flags, occurrences);
+}
+
+void split_wildcard_pattern(WildcardPortions* occurrences, const char* pattern, int pattern_len) {
+  if (!occurrences || !pattern) return;
+  if (pattern_len == INT_MAX) pattern_len = Narrow::measure(pattern);
+  split_portions<Narrow>(*occurrences, pattern, pattern_len);
+}
+
+void split_wildcard_pattern_w(WildcardPortions* occurrences, const wchar_t* pattern, int pattern_len) {
+  if (!occurrences || !pattern) return;
+  if (pattern_len == INT_MAX) pattern_len = Wide::measure(pattern);
+  split_portions<Wide>(*occurrences, pattern, pattern_len);
+}
+
+int wildcard_match_start(WildcardPortions* occurrences) {
+  WildcardA_Portion* first = occurrences ? occurrences->first() : nullptr;
+  return first ? first->match_pos : 0;
+}
+
+int wildcard_match_end(WildcardPortions* occurrences) {
+  WildcardA_Portion* last = occurrences ? occurrences->last() : nullptr;
+  return last ? last->match_pos + Narrow::units(last->text) : 0;
+}
+
+int wildcard_match_end_w(WildcardPortions* occurrences) {
+  WildcardA_Portion* last = occurrences ? occurrences->last() : nullptr;
+  return last ? last->match_pos + Wide::units(last->text) : 0;
 }

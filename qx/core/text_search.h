@@ -15,11 +15,15 @@
 // terminating zero.
 //
 // A '*' pattern is split into portions ("**" is a literal '*'); a pattern that
-// begins or ends with '*' has an empty portion and so never matches.
+// begins or ends with '*' has an empty portion and so never matches. A caller
+// may pass its own occurrence list (used with 0x80000 only): the portions are
+// appended to it, and after a successful search each holds where it matched.
+// The list is filled even when the search then fails.
 #pragma once
 
 #include <climits>
 
+#include "qx/containers/deque.h"
 #include "qx/core/string.h"
 
 enum : int {
@@ -41,11 +45,25 @@ struct WildcardA_Portion {
   int match_pos = 0;   // index of the piece in the last successful search
 };
 
-int find_in_text(const char* text, int len, const char* pattern, int pattern_len, int start, int flags);
+using WildcardPortions = Deque<WildcardA_Portion>;
+
+int find_in_text(const char* text, int len, const char* pattern, int pattern_len, int start, int flags,
+                 WildcardPortions* occurrences = nullptr);
 int find_in_text_w(const wchar_t* text, int len, const wchar_t* pattern, int pattern_len, int start,
-                   int flags);
+                   int flags, WildcardPortions* occurrences = nullptr);
 
 // The '*' search on its own (find_in_text with 0x80000 comes here).
-int find_wildcard(const char* text, int len, const char* pattern, int pattern_len, int start, int flags);
+int find_wildcard(const char* text, int len, const char* pattern, int pattern_len, int start, int flags,
+                  WildcardPortions* occurrences = nullptr);
 int find_wildcard_w(const wchar_t* text, int len, const wchar_t* pattern, int pattern_len, int start,
-                    int flags);
+                    int flags, WildcardPortions* occurrences = nullptr);
+
+// Appends the portions of a '*' pattern (pattern_len INT_MAX measures).
+void split_wildcard_pattern(WildcardPortions* occurrences, const char* pattern, int pattern_len);
+void split_wildcard_pattern_w(WildcardPortions* occurrences, const wchar_t* pattern, int pattern_len);
+
+// Where the last successful match began and ended (0 for an empty list); the
+// match length is end minus start. The _w form counts in UTF-16 units.
+int wildcard_match_start(WildcardPortions* occurrences);
+int wildcard_match_end(WildcardPortions* occurrences);
+int wildcard_match_end_w(WildcardPortions* occurrences);

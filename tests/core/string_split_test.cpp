@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/containers/deque.h"
 #include "qx/core/string.h"
 #include "tests/core/text_test_support.h"
 
@@ -78,4 +79,13 @@ TEST(StringSplit, AppendsToWhatTheListHolds) {
   list.pieces_w.push_back(L"old");
   EXPECT_EQ(text_test::make("p;q").split(list, ";"), 2);
   EXPECT_EQ(list.pieces, (std::vector<std::string>{"old", "p", "q"}));
+}
+
+TEST(StringSplit, IntoAFrameworkCollection) {
+  Deque<String> pieces;
+  Collection<String>& list = pieces;
+  EXPECT_EQ(text_test::make("a,,b,").split(list, ",", 0x1), 4);
+  ASSERT_EQ(pieces.count, 4);
+  EXPECT_EQ(text_test::text(*pieces.at(2)), "b");
+  EXPECT_TRUE(pieces.at(3)->is_empty());
 }

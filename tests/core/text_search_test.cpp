@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "qx/core/text_search.h"
 #include "tests/core/text_test_support.h"
@@ -154,4 +155,57 @@ TEST(StringFind, ForwardsToTheEngine) {
   String empty;
   EXPECT_EQ(empty.find("a"), -1);
   EXPECT_EQ(empty.find_w(L"a"), -1);
+}
+
+namespace {
+std::vector<std::string> portion_texts(WildcardPortions& list) {
+  std::vector<std::string> r;
+  for (int i = 0; i < list.count; ++i) r.push_back(text_test::text(list.at(i)->text));
+  return r;
+}
+}  // namespace
+
+TEST(WildcardPortions, SplitPattern) {
+  WildcardPortions list;
+  split_wildcard_pattern(&list, "a**b*c", INT_MAX);
+  EXPECT_EQ(portion_texts(list), (std::vector<std::string>{"a*b", "c"}));
+  list.clear();
+  split_wildcard_pattern(&list, "*a", INT_MAX);
+  EXPECT_EQ(portion_texts(list), (std::vector<std::string>{"", "a"}));
+  list.clear();
+  split_wildcard_pattern(&list, "a*", INT_MAX);
+  EXPECT_EQ(portion_texts(list), (std::vector<std::string>{"a", ""}));
+  list.clear();
+  split_wildcard_pattern(&list, "a*b*c", 3);
+  EXPECT_EQ(portion_texts(list), (std::vector<std::string>{"a", "b"}));
+  WildcardPortions wide;
+  split_wildcard_pattern_w(&wide, L"x*yz", INT_MAX);
+  ASSERT_EQ(wide.count, 2);
+  EXPECT_EQ(text_test::narrow(wide.at(1)->text), "yz");
+}
+
+TEST(WildcardPortions, CallersListHoldsTheMatch) {
+  WildcardPortions list;
+  EXPECT_EQ(find_in_text("xxab--cd", -1, "ab*c", INT_MAX, 0, 0x80000, &list), 2);
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.at(0)->match_pos, 2);
+  EXPECT_EQ(list.at(1)->match_pos, 6);
+  EXPECT_EQ(wildcard_match_start(&list), 2);
+  EXPECT_EQ(wildcard_match_end(&list), 7);
+
+  WildcardPortions wide;
+  String w = text_test::make_w("xxab--cd");
+  EXPECT_EQ(w.find_w(L"ab*cd", 0, 0x80000, INT_MAX, &wide), 2);
+  EXPECT_EQ(wildcard_match_end_w(&wide), 8);
+
+  // The list is filled even when nothing is found.
+  WildcardPortions failed;
+  String s = text_test::make("abc");
+  EXPECT_EQ(s.find("x*y", 0, 0x80000, INT_MAX, &failed), -1);
+  EXPECT_EQ(failed.count, 2);
+
+  WildcardPortions empty;
+  EXPECT_EQ(wildcard_match_start(&empty), 0);
+  EXPECT_EQ(wildcard_match_end(&empty), 0);
+  EXPECT_EQ(wildcard_match_end(nullptr), 0);
 }
