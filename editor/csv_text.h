@@ -31,6 +31,8 @@ enum : uint32_t {
   CSV_BACKSLASH = 0x08,    // backslash escapes on reading, doubled on writing
   CSV_DELIMIT_ALL = 0x20,  // the writer quotes every field
   CSV_NO_TRIM = 0x40,      // the reader keeps blanks around fields
+  CSV_KEEP_BREAKS = 0x80,  // the writer leaves line breaks inside fields as
+                           // they are (records still end with the newline)
 };
 
 inline bool is_utf16_format(int format) { return format == TEXT_UTF16LE || format == TEXT_UTF16BE; }

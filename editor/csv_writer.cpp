@@ -117,7 +117,7 @@ void append_field_units(Appender& out, const Unit* p, int n, uint32_t flags, con
   UnitWriter<Unit, kSwap> w{out};
   const bool quoted = needs_quotes(p, n, flags, separator);
   const bool bs = (flags & CSV_BACKSLASH) != 0;
-  const bool breaks = newline && newline->length > 0;
+  const bool breaks = newline && newline->length > 0 && !(flags & CSV_KEEP_BREAKS);
   if (quoted) w.unit(QUOTE);
   int run = 0;
   for (int i = 0; i < n; i++) {

@@ -6,7 +6,8 @@
 // text only) a zero byte, or when it begins with a space, an apostrophe or
 // '#' or ends with a space. Quote marks are doubled, and backslashes too in
 // backslash mode. With a newline text each line break inside a field (CR LF,
-// LF CR, a lone CR or LF) is written as that newline. Everything the writer
+// LF CR, a lone CR or LF) is written as that newline, unless CSV_KEEP_BREAKS
+// is set: saving a file keeps every cell's own line breaks. Everything the writer
 // writes reads back through csv_read_fields with the same format, flags and
 // separator as the same fields (line breaks inside fields as the newline).
 //

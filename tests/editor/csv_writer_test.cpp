@@ -45,6 +45,8 @@ const WriteCase kWriteCases[] = {
     {"backslash plain without the flag", {"c:\\dir"}, 0, ',', "\r\n", "c:\\dir\r\n"},
     {"line breaks become the newline", {"a\rb\nc\r\nd\n\re"}, 0, ',', "\n",
      "\"a\nb\nc\nd\ne\"\n"},
+    {"line breaks kept with CSV_KEEP_BREAKS", {"a\rb\nc\r\nd\n\re", "f"}, CSV_KEEP_BREAKS, ',',
+     "\r\n", "\"a\rb\nc\r\nd\n\re\",f\r\n"},
     {"line breaks kept without a newline", {"a\rb\r\nc", "d"}, 0, ',', nullptr,
      "\"a\rb\r\nc\",d"},
     {"delimit all", {"a", ""}, CSV_DELIMIT_ALL, ',', "\r\n", "\"a\",\"\"\r\n"},
@@ -140,6 +142,22 @@ TEST_P(CsvFormats, WriteFailureIsReported) {
   EXPECT_FALSE(csv_write_record(sink, format(), 0, *fields_of(format(), {"a"}, fields), ',',
                                 &newline));
   EXPECT_FALSE(csv_write_field(sink, for_writer(format(), "a"), format(), 0, &newline));
+}
+
+// A cell's own line breaks, whatever their kind, survive a save and a
+// reload when the writer keeps them.
+TEST_P(CsvFormats, KeptLineBreaksReadBackUnchanged) {
+  const Records records = {{"lf\nonly", "cr\ronly"}, {"crlf\r\nand lf\n", "lfcr\n\rx"}, {"plain", "z"}};
+  for (const char* newline_text : {"\r\n", "\n"}) {
+    SCOPED_TRACE(int(newline_text[0]));
+    String newline = newline_of(format(), newline_text);
+    StringStream sink;
+    Deque<String> fields;
+    for (const Row& row : records)
+      ASSERT_TRUE(csv_write_record(sink, format(), CSV_KEEP_BREAKS,
+                                   *fields_of(format(), row, fields), ',', &newline));
+    EXPECT_EQ(read_records(format(), sink.text, 0, ","), in_memory(format(), records));
+  }
 }
 
 // Whatever the writer writes reads back as the same records under the same
