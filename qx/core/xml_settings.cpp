@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qx/core/codepage.h"
+#include "qx/core/text_codecs.h"
 #include "qx/core/var.h"
 #include "qx/core/xml.h"
 
@@ -11,12 +12,14 @@ namespace {
 
 // ---- entities of exchanged values ----
 //
-// With a code page the text is taken as characters of that code page:
-// everything outside printable ASCII is written as a numeric reference to
-// its Unicode character, and references are read back through the code
-// page, so a character survives the round trip whatever its number. Without
-// a code page (-1, or UTF-16 ones that cannot describe 8-bit text) bytes are
-// referenced by their own values and references above 255 read as '?'.
+// Without a code page (-1, or a UTF-16 one that cannot describe 8-bit text)
+// the shared XML codec does the work: bytes are referenced by their own
+// values and references above 255 read as '?'. With a code page the text is
+// taken as characters of that code page, converted as a whole (so that
+// multi-byte code pages such as UTF-8 work too): everything outside ASCII is
+// written as a numeric reference to its Unicode character, and references
+// are read back through the code page, so a character survives the round
+// trip whatever its number.
 
 bool usable_code_page(int code_page) {
   return code_page != -1 && code_page != CODEPAGE_UTF16LE && code_page != CODEPAGE_UTF16BE;
@@ -33,7 +36,7 @@ const char* entity_name(unsigned c) {
   }
 }
 
-bool copied_as_is(unsigned c) { return c == '\n' || c == '\r' || (c >= 0x20 && c < 0x7F); }
+bool copied_as_is(unsigned c) { return c == '\n' || c == '\r' || (c >= 0x20 && c <= 0x7F); }
 
 void append_reference(String& out, unsigned value) { out.append_format("&#%u;", value); }
 
@@ -74,26 +77,23 @@ bool code_points(const String& text, int code_page, String& wide, int& count,
 
 void escape_value(String& text, int code_page) {
   if (text.is_empty()) return;
-  String out;
-  out.reserve(text.length + text.length / 5 + 2);
   String wide;
   int count = 0;
   uint32_t* points = nullptr;
-  if (usable_code_page(code_page) && code_points(text, code_page, wide, count, points)) {
-    escape_units(points, count, out);
-  } else {
-    count = text.length;
-    points = new uint32_t[count];
-    for (int i = 0; i < count; ++i) points[i] = static_cast<unsigned char>(text.data[i]);
-    escape_units(points, count, out);
+  if (!usable_code_page(code_page) || !code_points(text, code_page, wide, count, points)) {
+    xml_escape_codepage(text, XML_NO_CODEPAGE);
+    return;
   }
+  String out;
+  out.reserve(text.length + text.length / 5 + 2);
+  escape_units(points, count, out);
   delete[] points;
   text.take(out);
 }
 
 // A reference at p ("&#65;", "&#x41;", the ';' optional) or one of the five
-// names; the number of code units read, 0 when there is none. Code units are
-// bytes or UTF-16 units (Unit).
+// names in UTF-16 text, read as the shared codec reads them in bytes; the
+// number of units read, 0 when there is none.
 template <class Unit>
 int read_reference(const Unit* p, int n, uint32_t& value) {
   static const struct {
@@ -103,7 +103,7 @@ int read_reference(const Unit* p, int n, uint32_t& value) {
   if (n < 2 || p[0] != '&') return 0;
   if (p[1] == '#') {
     int i = 2;
-    bool hex = i < n && (p[i] == 'x' || p[i] == 'X');
+    bool hex = i < n && p[i] == 'x';
     if (hex) ++i;
     int start = i;
     uint32_t v = 0;
@@ -137,25 +137,6 @@ int read_reference(const Unit* p, int n, uint32_t& value) {
     }
   }
   return 0;
-}
-
-void unescape_bytes(String& text) {
-  String out;
-  const char* p = text.data;
-  int n = text.length;
-  for (int i = 0; i < n;) {
-    uint32_t v = 0;
-    int used = read_reference(p + i, n - i, v);
-    if (used == 0) {
-      out.append(p + i, 1);
-      ++i;
-      continue;
-    }
-    char b = v < 256 ? static_cast<char>(v) : '?';
-    out.append(&b, 1);
-    i += used;
-  }
-  text.take(out);
 }
 
 bool unescape_through_code_page(String& text, int code_page) {
@@ -193,7 +174,7 @@ bool unescape_through_code_page(String& text, int code_page) {
 void unescape_value(String& text, int code_page) {
   if (text.is_empty()) return;
   if (usable_code_page(code_page) && unescape_through_code_page(text, code_page)) return;
-  unescape_bytes(text);
+  xml_unescape(text, 0);
 }
 
 }  // namespace

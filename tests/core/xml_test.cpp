@@ -354,7 +354,8 @@ TEST(XmlSettings, DecodingReferences) {
     const char* stored;
     const char* value;
   } cases[] = {
-      {-1, "&#65;&#x42;&#X43;&lt;&bogus;", "ABC<&bogus;"},
+      {-1, "&#65;&#x42;&lt;&bogus;", "AB<&bogus;"},
+      {1252, "&#65;&#x42;&lt;&bogus;", "AB<&bogus;"},
       {-1, "&#68 &#", "D &#"},
       {-1, "&#8364;", "?"},
       {1252, "&#8364;&#x20AC;", "\x80\x80"},
