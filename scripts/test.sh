@@ -26,9 +26,8 @@ archs=(x86_64)
 [ $quick = 1 ] || archs+=(i686)
 for arch in "${archs[@]}"; do
   b=build/$arch
-  if [ ! -f "$b/CMakeCache.txt" ] || [ ! -f "$b/build.ninja" ]; then
-    cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" >/dev/null
-  fi
+  # Configured every time: a new subsystem folder must be picked up.
+  cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" >/dev/null
   echo "test: building $arch"
   cmake --build "$b" -j "$(nproc)"
 done

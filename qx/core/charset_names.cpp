@@ -3,50 +3,49 @@
 
 #include <windows.h>
 
-#include <string>
-#include <unordered_map>
+#include "qx/containers/hashtable.h"
+#include "qx/core/cstr.h"
+#include "qx/core/string.h"
 
 namespace {
 
-std::string upper_ascii_key(const char* name) {
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
-  }
+using AliasIndex = HashTable<const CharEncodingInfo*, String>;
+using ChoiceIndex = HashTable<const CharsetData*, String>;
+
+String upper_key(const char* name) {
+  String key(name);
+  key.to_upper_ascii();
   return key;
 }
 
-bool equals_nocase_ascii(const char* a, const char* b) {
-  for (;; a++, b++) {
-    char x = *a, y = *b;
-    if (x >= 'a' && x <= 'z') x = (char)(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = (char)(y - 'a' + 'A');
-    if (x != y) return false;
-    if (!x) return true;
-  }
-}
-
-template <int N>
-bool equals_any_nocase(const char* name, const char* const (&list)[N]) {
-  if (!name) return false;
-  for (const char* entry : list) {
-    if (equals_nocase_ascii(name, entry)) return true;
-  }
-  return false;
-}
-
-// Upper-cased alias to its entry; built once (thread-safe static local).
-using AliasIndex = std::unordered_map<std::string, const CharEncodingInfo*>;
-
-const AliasIndex& alias_index() {
-  static const AliasIndex index = [] {
-    AliasIndex built(453);
+// Upper-cased alias to its entry. Built once, on first use, by whichever
+// thread comes first (the static's guard holds the others back); only read
+// afterwards.
+AliasIndex& alias_index() {
+  static AliasIndex index;
+  static const bool built = [] {
+    index.clear(453);
     for (int i = 0; i < CHARSET_ALIAS_COUNT; i++) {
       const CharEncodingInfo* entry = charset_alias_entry(i);
-      built[upper_ascii_key(entry->name)] = entry;
+      index.set(upper_key(entry->name), entry);
     }
-    return built;
+    return true;
   }();
+  (void)built;
+  return index;
+}
+
+// The offered character sets by upper-cased key, in table order.
+ChoiceIndex& choice_index() {
+  static ChoiceIndex index;
+  static const bool built = [] {
+    if (index.init_capacity(75)) {
+      for (const CharsetData* entry = codepage_choice_entry(0); entry && entry->key; entry++)
+        index.set(upper_key(entry->key), entry);
+    }
+    return true;
+  }();
+  (void)built;
   return index;
 }
 
@@ -54,9 +53,8 @@ const AliasIndex& alias_index() {
 
 const CharEncodingInfo* find_charset(const char* name) {
   if (!name) return nullptr;
-  const AliasIndex& index = alias_index();
-  auto it = index.find(upper_ascii_key(name));
-  return it == index.end() ? nullptr : it->second;
+  const CharEncodingInfo** found = alias_index().value_find(upper_key(name));
+  return found ? *found : nullptr;
 }
 
 int charset_to_codepage_by_name(const char* name) {
@@ -65,25 +63,15 @@ int charset_to_codepage_by_name(const char* name) {
 }
 
 bool is_utf7_charset_name(const char* name) {
-  static const char* const names[] = {"utf-7",
-                                      "utf7",
-                                      "unicode-1-1-utf-7",
-                                      "unicode-2-0-utf-7",
-                                      "x-unicode-1-1-utf-7",
-                                      "x-unicode-2-0-utf-7",
-                                      "csUnicode11UTF7"};
-  return equals_any_nocase(name, names);
+  return cstr_equals_any_nocase(name, "utf-7", "utf7", "unicode-1-1-utf-7", "unicode-2-0-utf-7",
+                                "x-unicode-1-1-utf-7", "x-unicode-2-0-utf-7", "csUnicode11UTF7",
+                                (const char*)nullptr);
 }
 
 bool is_utf8_charset_name(const char* name) {
-  static const char* const names[] = {"utf-8",
-                                      "utf8",
-                                      "unicode-1-1-utf-8",
-                                      "unicode-2-0-utf-8",
-                                      "x-unicode-1-1-utf-8",
-                                      "x-unicode-2-0-utf-8",
-                                      "CP65001"};
-  return equals_any_nocase(name, names);
+  return cstr_equals_any_nocase(name, "utf-8", "utf8", "unicode-1-1-utf-8", "unicode-2-0-utf-8",
+                                "x-unicode-1-1-utf-8", "x-unicode-2-0-utf-8", "CP65001",
+                                (const char*)nullptr);
 }
 
 const CodepageNameEntry* codepage_name_entry_find(int codepage) {
@@ -101,20 +89,16 @@ const char* codepage_canonical_name(int codepage) {
 
 const char* ansi_codepage_canonical_name() { return codepage_canonical_name((int)GetACP()); }
 
-// The choices are a constant table walked in its own order; there is
-// nothing to build before the first walk.
-void codepage_choices_build() {}
+void codepage_choices_build() { choice_index(); }
 
-const CharsetData* codepage_choice_first(CodepageChoiceCursor& cursor) {
-  codepage_choices_build();
-  cursor.next = 0;
-  return codepage_choice_next(cursor);
+const CharsetData* codepage_choice_first(CollectionPosition& cursor) {
+  const CharsetData** entry = choice_index().iterate_first(&cursor);
+  return entry ? *entry : nullptr;
 }
 
-const CharsetData* codepage_choice_next(CodepageChoiceCursor& cursor) {
-  const CharsetData* entry = codepage_choice_entry(cursor.next);
-  if (entry) cursor.next++;
-  return entry;
+const CharsetData* codepage_choice_next(CollectionPosition& cursor) {
+  const CharsetData** entry = choice_index().iterate_next(&cursor);
+  return entry ? *entry : nullptr;
 }
 
 int codepage_choice_index(int charset) {

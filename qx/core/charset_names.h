@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct CollectionPosition;
+
 // One alias of a character set; the table groups the aliases by code page.
 struct CharEncodingInfo {
   const char* name;
@@ -60,14 +62,12 @@ const char* codepage_canonical_name(int codepage);  // null when it has none
 const char* ansi_codepage_canonical_name();
 
 // ---- offered character sets ----
-// Walks all entries in table order; callers test CHARSET_CHOICE_OFFERED.
-struct CodepageChoiceCursor {
-  int next = 0;
-};
+// Walks all entries in table order (the order of the choice index, which the
+// first call builds); callers test CHARSET_CHOICE_OFFERED.
 void codepage_choices_build();
 const CharsetData* codepage_choice_entry(int index);  // null outside the table
-const CharsetData* codepage_choice_first(CodepageChoiceCursor& cursor);
-const CharsetData* codepage_choice_next(CodepageChoiceCursor& cursor);
+const CharsetData* codepage_choice_first(CollectionPosition& cursor);
+const CharsetData* codepage_choice_next(CollectionPosition& cursor);
 // Position among the offered entries of the first offered one with that GDI
 // charset; -1 when none.
 int codepage_choice_index(int charset);

@@ -24,6 +24,8 @@
 
 class String;
 struct _cpinfoexW;
+template <class T>
+class Collection;
 
 enum : int {
   CODEPAGE_ANSI = 0,
@@ -63,6 +65,9 @@ bool encode_text_with_bom(const String& source, String& out, int codepage,
                           const char* default_char = "?", unsigned flags = 0,
                           bool* lost = nullptr);
 bool decode_utf7(const String& source, String& out);
+// String::to_wide_if_ok on every String of a collection; false when any
+// conversion failed (the others are still made).
+bool list_to_wide(Collection<String>& list, bool already_wide, int codepage);
 
 // One character each way; on failure the out value is '?' and false returns.
 bool char_to_wide(unsigned char byte, wchar_t& out, int codepage);

@@ -6,21 +6,11 @@
 #include <climits>
 #include <cstring>
 
+#include "qx/core/chars.h"
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"
 
 namespace {
-
-// UTF-16 character classes and case mapping through the system.
-bool wide_is_letter(wchar_t c) { return c && IsCharAlphaW(c); }
-bool wide_is_lower(wchar_t c) { return c && IsCharLowerW(c); }
-bool wide_is_upper(wchar_t c) { return c && IsCharUpperW(c); }
-wchar_t wide_to_lower(wchar_t c) { return (wchar_t)(UINT_PTR)CharLowerW((LPWSTR)(UINT_PTR)c); }
-wchar_t wide_to_upper(wchar_t c) { return (wchar_t)(UINT_PTR)CharUpperW((LPWSTR)(UINT_PTR)c); }
-
-bool is_whitespace_byte(unsigned char c) {
-  return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-}
 
 // The UTF-16 character of one byte; 0 when the code page gives none.
 wchar_t byte_unit(unsigned char byte, int codepage) {
@@ -32,7 +22,7 @@ wchar_t byte_unit(unsigned char byte, int codepage) {
 
 unsigned char change_case(unsigned char byte, int codepage, bool upper) {
   wchar_t unit = byte_unit(byte, codepage);
-  wchar_t mapped = upper ? wide_to_upper(unit) : wide_to_lower(unit);
+  wchar_t mapped = (wchar_t)(upper ? to_upper_char(unit) : to_lower_char(unit));
   if (mapped == unit) return byte;
   // No look-alike: upper-casing must not strip an accent the code page lacks.
   String back;
@@ -62,9 +52,9 @@ class ByteFacts {
     if (!known_[b]) {
       wchar_t unit = byte_unit(b, codepage_);
       Facts& f = facts_[b];
-      f.letter = wide_is_letter(unit);
-      f.lower = wide_is_lower(unit);
-      f.upper = wide_is_upper(unit);
+      f.letter = ::is_letter(unit);
+      f.lower = ::is_lower(unit);
+      f.upper = ::is_upper(unit);
       f.to_lower = change_case(b, codepage_, false);
       f.to_upper = change_case(b, codepage_, true);
       known_[b] = true;
@@ -100,15 +90,15 @@ int map_bytes(char* text, int count, int codepage, bool upper) {
 }  // namespace
 
 bool codepage_char_is_letter(unsigned char byte, int codepage) {
-  return wide_is_letter(byte_unit(byte, codepage));
+  return is_letter(byte_unit(byte, codepage));
 }
 
 bool codepage_char_is_lower(unsigned char byte, int codepage) {
-  return wide_is_lower(byte_unit(byte, codepage));
+  return is_lower(byte_unit(byte, codepage));
 }
 
 bool codepage_char_is_upper(unsigned char byte, int codepage) {
-  return wide_is_upper(byte_unit(byte, codepage));
+  return is_upper(byte_unit(byte, codepage));
 }
 
 unsigned char codepage_char_to_lower(unsigned char byte, int codepage) {
@@ -187,8 +177,8 @@ int codepage_text_to_sentence_case(char* text, int count, int codepage) {
       }
     } else if (b == '\t' || b == '\n' || b == '\r') {
       sentence_start = true;
-    } else if ((b == '.' || b == '?' || b == '!') && i + 1 < count &&
-               is_whitespace_byte((unsigned char)text[i + 1])) {
+    } else if (is_sentence_end_char(b) && i + 1 < count &&
+               is_whitespace((unsigned char)text[i + 1])) {
       sentence_start = true;
       i++;
     } else if (facts.is_upper(b)) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "qx/containers/collection.h"
+#include "qx/core/byte_order.h"
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"
 
@@ -19,16 +21,6 @@ void swap_byte_pairs(char* p, int units) {
     p[2 * i] = p[2 * i + 1];
     p[2 * i + 1] = t;
   }
-}
-
-// Byte-order mark at the start of a text: 1 none, 2 UTF-16 LE, 3 UTF-16 BE,
-// 4 UTF-8 (the same answer as the String conversions give).
-int bom_kind(const String& s) {
-  const unsigned char* p = (const unsigned char*)s.data;
-  if (s.length >= 2 && p[0] == 0xFF && p[1] == 0xFE) return 2;
-  if (s.length >= 2 && p[0] == 0xFE && p[1] == 0xFF) return 3;
-  if (s.length >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return 4;
-  return 1;
 }
 
 bool has_unpaired_surrogate(const wchar_t* p, int count) {
@@ -203,17 +195,17 @@ bool decode_text_with_bom_str(const String& source, String& out, int codepage) {
 bool encode_text_with_bom(const String& source, String& out, int codepage,
                           const char* default_char, unsigned flags, bool* lost) {
   if (lost) *lost = false;
-  switch (bom_kind(source)) {
-    case 2:
+  switch (source.detect_bom()) {
+    case BOM_UTF16_LE:
       return wide_to_multibyte((const wchar_t*)source.data + 1, source.length / 2 - 1, out,
                                codepage, default_char, flags, lost);
-    case 3: {
+    case BOM_UTF16_BE: {
       int units = source.length / 2 - 1;
       out.assign(source.data + 2, 2 * units);
       if (units > 0) swap_byte_pairs(out.data, units);
       return wide_to_multibyte_str(out, out, codepage, default_char, flags, lost);
     }
-    case 4:
+    case BOM_UTF8:
       if (!multibyte_to_wide(source.data + 3, source.length - 3, out, CODEPAGE_UTF8))
         return false;
       return wide_to_multibyte_str(out, out, codepage, default_char, flags, lost);
@@ -225,6 +217,16 @@ bool encode_text_with_bom(const String& source, String& out, int codepage,
 
 bool decode_utf7(const String& source, String& out) {
   return multibyte_to_wide_str(source, out, CODEPAGE_UTF7);
+}
+
+bool list_to_wide(Collection<String>& list, bool already_wide, int codepage) {
+  if (already_wide) return true;
+  bool ok = true;
+  CollectionIterator<String> it(&list);
+  while (it.next()) {
+    if (!it.current->to_wide(codepage)) ok = false;
+  }
+  return ok;
 }
 
 bool char_to_wide(unsigned char byte, wchar_t& out, int codepage) {

@@ -2,9 +2,10 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <unordered_map>
 
+#include "qx/containers/hashtable.h"
 #include "qx/core/codepage.h"
+#include "qx/core/dynamic_library.h"
 #include "qx/core/string.h"
 
 namespace {
@@ -14,8 +15,9 @@ using GetCPInfoExW_fn = BOOL(WINAPI*)(UINT, DWORD, LPCPINFOEXW);
 // Resolved once; null when the kernel does not export it.
 GetCPInfoExW_fn cp_info_ex_entry() {
   static const GetCPInfoExW_fn entry = [] {
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    return kernel ? (GetCPInfoExW_fn)(void*)GetProcAddress(kernel, "GetCPInfoExW") : nullptr;
+    GetCPInfoExW_fn found = nullptr;
+    proc_get(kernel32_module(), "GetCPInfoExW", &found);
+    return found;
   }();
   return entry;
 }
@@ -32,21 +34,22 @@ class CharsetCache {
  public:
   bool find(int charset, int& codepage) {
     AcquireSRWLockShared(&lock_);
-    auto it = map_.find(charset);
-    bool found = it != map_.end();
-    if (found) codepage = it->second;
+    const int* stored = map_.value_find(charset);
+    bool found = stored != nullptr;
+    if (found) codepage = *stored;
     ReleaseSRWLockShared(&lock_);
     return found;
   }
   void store(int charset, int codepage) {
     AcquireSRWLockExclusive(&lock_);
-    map_[charset] = codepage;
+    map_.init_capacity(16);
+    map_.set(charset, codepage);
     ReleaseSRWLockExclusive(&lock_);
   }
 
  private:
   SRWLOCK lock_ = SRWLOCK_INIT;
-  std::unordered_map<int, int> map_{16};
+  HashTable<int, int> map_;
 };
 
 int charset_to_codepage_uncached(int charset) {

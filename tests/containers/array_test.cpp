@@ -162,6 +162,22 @@ TEST(ArrayCopy, PrependAllCopyFromTakeFrom) {
   EXPECT_EQ(d.take_at(0), 1);
 }
 
+TEST(ArraySort, WholeAndRange) {
+  auto compare = [](const void* a, const void* b) {
+    int x = *static_cast<const int*>(a), y = *static_cast<const int*>(b);
+    return x < y ? -1 : x > y;
+  };
+  Array<int> a = array_of({6, 5, 4, 3, 2, 1});
+  a.sort_range(compare, 2, 2);
+  EXPECT_EQ(values_of(a), (V{6, 5, 4, 3, 2, 1}));
+  a.sort_range(compare, -1, 2);
+  EXPECT_EQ(values_of(a), (V{4, 5, 6, 3, 2, 1}));
+  a.sort(compare);
+  EXPECT_EQ(values_of(a), (V{1, 2, 3, 4, 5, 6}));
+  a.reverse();
+  EXPECT_EQ(values_of(a), (V{6, 5, 4, 3, 2, 1}));
+}
+
 TEST(ArrayOfLists, ElementsAreWholeLists) {
   Array<List<int>> buckets;
   buckets.reset(3);

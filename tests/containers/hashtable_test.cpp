@@ -276,6 +276,20 @@ TEST(HashTableChain, TouchAndMoves) {
   EXPECT_EQ(*t.value_find(1001), 1);  // the buckets are untouched
 }
 
+TEST(HashTableChain, SortByKeyIgnoresCase) {
+  HashTable<int, String> t;
+  t.init_capacity(10);
+  t.set(String("beta"), 2);
+  t.set(String("Gamma"), 3);
+  t.set(String("ALPHA"), 1);
+  t.sort_by_key(false);
+  EXPECT_EQ(chain_values(t), (V{1, 2, 3}));
+  t.sort_by_key(true);
+  EXPECT_EQ(chain_values(t), (V{3, 2, 1}));
+  expect_chain_sound(t);
+  EXPECT_EQ(*t.value_find(String("ALPHA")), 1);
+}
+
 TEST(HashTableCollection, WalkRemoveAndTake) {
   HashTable<int, int> t = table_of(4, 16);
   CollectionIterator<int> it(&t);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/containers/collection.h"
 #include "qx/core/charset_names.h"
 #include "tests/core/run_on_threads.h"
 
@@ -65,7 +66,7 @@ TEST(CharsetTables, CodepageNameTable) {
 }
 
 TEST(CharsetTables, ChoiceTable) {
-  CodepageChoiceCursor cursor;
+  CollectionPosition cursor;
   int n = 0, offered = 0;
   for (const CharsetData* e = codepage_choice_first(cursor); e; e = codepage_choice_next(cursor)) {
     n++;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "qx/containers/list.h"
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"
 
@@ -244,6 +245,23 @@ TEST(CodepageConvert, ToWideIfOk) {
   EXPECT_EQ(units_of(s), L"\x20AC");
   EXPECT_TRUE(s.to_wide_if_ok(true, 1252));
   EXPECT_EQ(units_of(s), L"\x20AC");
+}
+
+TEST(CodepageConvert, ListToWide) {
+  List<String> list;
+  list.add(bytes("\x80"));
+  list.add(bytes(""));
+  list.add(bytes("ab"));
+  EXPECT_TRUE(list_to_wide(list, false, 1252));
+  CollectionIterator<String> it(&list);
+  const std::wstring want[] = {L"\x20AC", L"", L"ab"};
+  for (const std::wstring& w : want) {
+    ASSERT_TRUE(it.next());
+    EXPECT_EQ(units_of(*it.current), w);
+  }
+  EXPECT_TRUE(list_to_wide(list, true, 1252));  // already UTF-16: unchanged
+  EXPECT_EQ(units_of(*list.first()), L"\x20AC");
+  EXPECT_FALSE(list_to_wide(list, false, 12345));
 }
 
 TEST(CodepageConvert, SingleCharacters) {

@@ -1,0 +1,664 @@
+// The CSV reader: one record at a time from a stream, then its fields.
+//
+// The record reader is a small state machine over units (bytes, or 16-bit
+// units in native order). It is written once as a template over where the
+// units come from: straight out of a StringStream's text (the loader's case,
+// no call per unit) or through any ByteStream's exact-read operation.
+#include "editor/csv_reader.h"
+
+#include <climits>
+#include <cstring>
+#include <type_traits>
+
+#include "qx/containers/collection.h"
+#include "qx/core/byte_stream.h"
+#include "qx/core/codepage.h"
+#include "qx/core/string.h"
+#include "qx/core/string_stream.h"
+
+namespace {
+
+constexpr uint32_t CR = '\r';
+constexpr uint32_t LF = '\n';
+constexpr uint32_t QUOTE = '"';
+constexpr uint32_t BLANK = ' ';
+constexpr uint32_t BACKSLASH = '\\';
+
+// A separator set in the units of one format.
+struct SeparatorSet {
+  bool low[256];        // units below 256
+  uint16_t high[32];    // wider units (non-ASCII separators in UTF-16 text)
+  int high_count = 0;
+  bool empty = true;
+
+  SeparatorSet(const char* set, bool wide) {
+    std::memset(low, 0, sizeof low);
+    if (!set) return;
+    for (const char* c = set; *c; ++c) {
+      empty = false;
+      uint32_t u = wide ? csv_widen_separator(*c) : static_cast<unsigned char>(*c);
+      if (u < 256)
+        low[u] = true;
+      else if (high_count < 32)
+        high[high_count++] = static_cast<uint16_t>(u);
+    }
+  }
+  bool contains(uint32_t u) const {
+    if (u < 256) return low[u];
+    for (int i = 0; i < high_count; i++)
+      if (high[i] == u) return true;
+    return false;
+  }
+};
+
+// ---- unit sources ----
+
+// Units read straight from a StringStream's text; the cursor is written back
+// by sync().
+template <int Format>
+struct MemoryUnits {
+  static constexpr int kUnit = Format >= TEXT_UTF16LE ? 2 : 1;
+  StringStream& stream;
+  const uint8_t* base;
+  const uint8_t* p;
+  const uint8_t* end;
+
+  explicit MemoryUnits(StringStream& s)
+      : stream(s),
+        base(reinterpret_cast<const uint8_t*>(s.text.data)),
+        p(base + (s.cursor > 0 ? s.cursor : 0)),
+        end(base + s.text.length) {
+    if (!base) p = end = nullptr;
+    if (p > end) p = end;
+  }
+
+  bool next(uint32_t& u) {
+    if constexpr (kUnit == 1) {
+      if (p < end) {
+        u = *p++;
+        return true;
+      }
+    } else {
+      if (end - p >= 2) {
+        if constexpr (Format == TEXT_UTF16LE)
+          u = static_cast<uint32_t>(p[0] | (p[1] << 8));
+        else
+          u = static_cast<uint32_t>((p[0] << 8) | p[1]);
+        p += 2;
+        return true;
+      }
+      p = end;  // a read past the end moves to the end
+    }
+    u = 0;
+    return false;
+  }
+  void back() { p -= kUnit; }
+  void sync() { stream.cursor = base ? static_cast<int32_t>(p - base) : stream.cursor; }
+
+  // The rest of a line: up to and including a line break (CR LF, LF CR, a
+  // lone CR or LF) or a zero unit, in native unit order.
+  void read_line(String& line) {
+    const uint8_t* start = p;
+    const uint8_t* good = p;
+    uint32_t u;
+    while (next(u)) {
+      good = p;
+      if (u == 0) break;
+      if (u == CR || u == LF) {
+        uint32_t v;
+        if (next(v)) {
+          if (v == (u == CR ? LF : CR))
+            good = p;
+          else
+            back();
+        }
+        break;
+      }
+    }
+    line.assign(reinterpret_cast<const char*>(start), static_cast<int>(good - start));
+    if constexpr (Format == TEXT_UTF16BE) line.swap_byte_pairs();
+  }
+};
+
+// Units read through any ByteStream, one exact read per unit.
+template <int Format>
+struct StreamUnits {
+  static constexpr int kUnit = Format >= TEXT_UTF16LE ? 2 : 1;
+  ByteStream& stream;
+
+  explicit StreamUnits(ByteStream& s) : stream(s) {}
+
+  bool next(uint32_t& u) {
+    uint8_t b[2] = {0, 0};
+    bool ok = stream.read_exact(b, kUnit);
+    if constexpr (kUnit == 1)
+      u = b[0];
+    else if constexpr (Format == TEXT_UTF16LE)
+      u = static_cast<uint32_t>(b[0] | (b[1] << 8));
+    else
+      u = static_cast<uint32_t>((b[0] << 8) | b[1]);
+    if (!ok) u = 0;
+    return ok;
+  }
+  void back() { stream.move(-kUnit); }
+  void sync() {}
+  void read_line(String& line) {
+    if constexpr (Format == TEXT_UTF16LE)
+      stream.read_line_w(line, INT_MAX);
+    else if constexpr (Format == TEXT_UTF16BE)
+      stream.read_line_w_be(line, INT_MAX);
+    else
+      stream.read_line(line, INT_MAX);
+  }
+};
+
+// ---- the record buffer ----
+
+// Collects units into one block, which is handed over to the caller's String
+// at the end (the caller's own block is reused when it is large enough).
+template <class Unit>
+struct Collector {
+  String buffer;
+  Unit* begin = nullptr;
+  Unit* w = nullptr;
+  Unit* limit = nullptr;
+
+  explicit Collector(String& out) {
+    if (out.capacity >= 1026) {
+      buffer.take(out);
+      buffer.reset();
+    } else {
+      buffer.reserve_empty(1024);
+    }
+    rebase(0);
+  }
+  void rebase(int used_units) {
+    begin = reinterpret_cast<Unit*>(buffer.data);
+    w = begin + used_units;
+    int room = buffer.capacity >= 2 ? (buffer.capacity - 2) / static_cast<int>(sizeof(Unit)) : 0;
+    limit = begin + room;
+  }
+  void grow() {
+    int used = static_cast<int>(w - begin);
+    long long want = static_cast<long long>(buffer.capacity) * 2;
+    if (want < 1026) want = 1026;
+    if (want > INT_MAX - 16) want = INT_MAX - 16;
+    buffer.length = used * static_cast<int>(sizeof(Unit));
+    buffer.realloc_buffer(static_cast<int>(want));
+    rebase(used);
+  }
+  inline void put(uint32_t u) {
+    if (w == limit) grow();
+    *w++ = static_cast<Unit>(u);
+  }
+  void finish(String& out) {
+    buffer.length = static_cast<int>(w - begin) * static_cast<int>(sizeof(Unit));
+    buffer.terminate();
+    out.take(buffer);
+  }
+};
+
+bool is_ascii(const String& s) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data);
+  for (int i = 0; i < s.length; i++)
+    if (p[i] >= 0x80) return false;
+  return true;
+}
+
+// UTF-8 bytes to UTF-16 in place; ASCII text is widened directly.
+void utf8_to_wide_in_place(String& s) {
+  if (s.length <= 0) return;
+  if (is_ascii(s))
+    s.widen_in_place();
+  else
+    multibyte_to_wide_str(s, s, CODEPAGE_UTF8);
+}
+
+bool ends_with_line_break(const String& s, bool wide) {
+  if (wide) {
+    if (s.length < 2) return false;
+    wchar_t c = s.wchar_at(s.length / 2 - 1);
+    return c == L'\r' || c == L'\n';
+  }
+  if (s.length < 1) return false;
+  char c = s.data[s.length - 1];
+  return c == '\r' || c == '\n';
+}
+
+template <class Src>
+void skip_partner(Src& src, uint32_t u) {
+  uint32_t v;
+  if (src.next(v) && v != (u == CR ? LF : CR)) src.back();
+}
+
+// Reads the comment line that starts with the '#' just read and adds it to
+// *comments.
+template <int Format, class Src>
+void read_comment_line(Src& src, String* comments) {
+  constexpr bool kWide = Format >= TEXT_UTF16LE;
+  String line;
+  src.read_line(line);
+  if (!comments) return;
+  if (kWide)
+    line.insert_w(L'#', 0);
+  else
+    line.replace(0, 0, "#", 1);
+  if (Format == TEXT_UTF8) utf8_to_wide_in_place(line);
+  bool wide_out = Format != TEXT_ANSI;
+  if (comments->length <= 0) {
+    comments->take(line);
+  } else if (line.length > 0) {
+    if (!ends_with_line_break(*comments, wide_out)) {
+      if (wide_out)
+        comments->append_w(L"\r\n", 2);
+      else
+        comments->append("\r\n", 2);
+    }
+    comments->append(line);
+  }
+}
+
+template <int Format, class Src>
+bool read_record_units(Src& src, String& out, uint32_t flags, const SeparatorSet& seps,
+                       String* comments) {
+  using Unit = std::conditional_t<(Format >= TEXT_UTF16LE), uint16_t, uint8_t>;
+  constexpr bool kEightBit = Format <= TEXT_UTF8;
+  const bool bs = (flags & CSV_BACKSLASH) != 0;
+  uint32_t u;
+
+  // Blank lines, stray line breaks and comment lines before the record.
+  for (;;) {
+    if (!src.next(u)) {
+      out.reset();
+      return false;
+    }
+    while (u == CR || u == LF) {
+      if (!src.next(u)) {
+        out.reset();
+        return false;
+      }
+    }
+    if ((flags & CSV_COMMENTS) && u == '#') {
+      read_comment_line<Format>(src, comments);
+      continue;
+    }
+    break;
+  }
+
+  Collector<Unit> c(out);
+
+  if (seps.empty) {
+    // Quote-tracking mode: only line breaks outside quotes end the record.
+    bool inside = false;
+    for (;;) {
+      if (u == QUOTE) {
+        inside = !inside;
+      } else if (!inside && (u == CR || u == LF)) {
+        skip_partner(src, u);
+        break;
+      }
+      c.put(u);
+      if (bs && u == BACKSLASH) {
+        if (!src.next(u)) break;
+        c.put(u);
+      }
+      if (!src.next(u)) break;
+    }
+    c.finish(out);
+    return true;
+  }
+
+field_start:
+  if (u == CR || u == LF) {
+    skip_partner(src, u);
+    goto done;
+  }
+  if (kEightBit && u == 0) goto done;
+  c.put(u);
+  if (seps.contains(u) || u == BLANK) {
+    if (!src.next(u)) goto done;
+    goto field_start;
+  }
+  if (u == QUOTE) goto quoted;
+  if (bs && u == BACKSLASH) {
+    if (!src.next(u)) goto done;
+    c.put(u);
+  }
+  goto unquoted;
+
+quoted:
+  for (;;) {
+    if (!src.next(u)) goto done;
+    c.put(u);
+    if (u == QUOTE) break;
+    if (bs && u == BACKSLASH) {
+      if (!src.next(u)) goto done;
+      c.put(u);
+    }
+  }
+  // After a quote mark inside a quoted field.
+  if (!src.next(u)) goto done;
+  if (u == CR || u == LF) goto done;  // the partner goes with the next record
+  c.put(u);
+  if (u == QUOTE) goto quoted;
+  if (seps.contains(u) || (kEightBit && u == 0)) {
+    if (!src.next(u)) goto done;
+    goto field_start;
+  }
+  if (bs && u == BACKSLASH) {
+    if (!src.next(u)) goto done;
+    c.put(u);
+  }
+  goto unquoted;
+
+unquoted:
+  for (;;) {
+    if (!src.next(u)) goto done;
+    if (u == CR || u == LF) {
+      skip_partner(src, u);
+      goto done;
+    }
+    c.put(u);
+    if (bs && u == BACKSLASH) {
+      if (!src.next(u)) goto done;
+      c.put(u);
+      continue;
+    }
+    if (seps.contains(u) || (kEightBit && u == 0)) {
+      if (!src.next(u)) goto done;
+      goto field_start;
+    }
+  }
+
+done:
+  c.finish(out);
+  return true;
+}
+
+template <int Format>
+bool read_record_format(ByteStream& stream, String& out, uint32_t flags, const SeparatorSet& seps,
+                        String* comments) {
+  if (StringStream* memory = dynamic_cast<StringStream*>(&stream)) {
+    MemoryUnits<Format> src(*memory);
+    bool ok = read_record_units<Format>(src, out, flags, seps, comments);
+    src.sync();
+    return ok;
+  }
+  StreamUnits<Format> src(stream);
+  return read_record_units<Format>(src, out, flags, seps, comments);
+}
+
+bool read_record(ByteStream& stream, String& out, int format, uint32_t flags,
+                 const SeparatorSet& seps, String* comments) {
+  switch (format) {
+    case TEXT_UTF8: return read_record_format<TEXT_UTF8>(stream, out, flags, seps, comments);
+    case TEXT_UTF16LE: return read_record_format<TEXT_UTF16LE>(stream, out, flags, seps, comments);
+    case TEXT_UTF16BE: return read_record_format<TEXT_UTF16BE>(stream, out, flags, seps, comments);
+    default: return read_record_format<TEXT_ANSI>(stream, out, flags, seps, comments);
+  }
+}
+
+// ---- cleaning a field ----
+
+bool is_trim_unit(uint32_t u) { return u == BLANK || u == CR || u == LF || u == '\t'; }
+
+// Cleans units [p, p + n) into `out` (which may hold them: the result is
+// never longer than the source and is written front to back).
+template <class Unit>
+void clean_field(const Unit* p, int n, String& out, uint32_t flags) {
+  int a = 0;
+  int b = n;
+  if (!(flags & CSV_NO_TRIM)) {
+    while (a < b && is_trim_unit(p[a])) a++;
+    while (b > a && is_trim_unit(p[b - 1])) b--;
+  }
+  if (b > a && p[a] == QUOTE && p[b - 1] == QUOTE) {
+    if (b - a == 1) {
+      b = a;
+    } else {
+      a++;
+      b--;
+    }
+  }
+  if (b <= a) {
+    out.reset();  // empty; a reused block is kept
+    return;
+  }
+  const bool bs = (flags & CSV_BACKSLASH) != 0;
+  // The field is written into out's own block when it is large enough (a
+  // reused field, or cleaning in place), else into an exactly sized one.
+  const int need = (b - a) * static_cast<int>(sizeof(Unit));
+  Unit* d;
+  if (reinterpret_cast<const char*>(p) == out.data || (out.data && out.capacity - 2 >= need))
+    d = reinterpret_cast<Unit*>(out.data);
+  else
+    d = reinterpret_cast<Unit*>(out.length_exact_set(need));
+  Unit* w = d;
+  for (int i = a; i < b; i++) {
+    Unit ch = p[i];
+    if (bs && ch == BACKSLASH) {
+      if (i + 1 >= b) break;  // a backslash at the very end is removed
+      Unit next = p[++i];
+      *w++ = next == 'n' ? static_cast<Unit>(LF) : next == 'r' ? static_cast<Unit>(CR) : next;
+    } else if (ch == QUOTE && i + 1 < b && p[i + 1] == QUOTE) {
+      *w++ = ch;
+      i++;
+    } else {
+      *w++ = ch;
+    }
+  }
+  int bytes = static_cast<int>(w - d) * static_cast<int>(sizeof(Unit));
+  if (bytes <= 0) {
+    out.reset();
+    return;
+  }
+  out.length = bytes;
+  out.terminate();
+}
+
+// ---- splitting ----
+
+// Where split fields go: appended to the list, or, when the list is to be
+// replaced, first into its existing elements (their blocks are reused) and
+// then appended; finish() removes the elements left over. The list ends up
+// holding exactly the new fields either way.
+class FieldSink {
+ public:
+  FieldSink(Collection<String>& fields, bool replace)
+      : fields_(fields), reuse_(replace && fields.count > 0), replace_(replace) {}
+
+  String* next() {
+    if (reuse_) {
+      String* f = used_ == 0 ? fields_.iterate_first(&pos_) : fields_.iterate_next(&pos_);
+      if (f) {
+        used_++;
+        return f;
+      }
+      reuse_ = false;
+    }
+    used_++;
+    return fields_.add(String());
+  }
+  void finish() {
+    if (replace_ && fields_.count > used_) fields_.remove_last(fields_.count - used_);
+  }
+
+ private:
+  Collection<String>& fields_;
+  CollectionPosition pos_;
+  bool reuse_;
+  bool replace_;
+  int used_ = 0;
+};
+
+template <class Unit>
+void split_units(const Unit* p, int n, FieldSink& fields, const SeparatorSet& seps, int format,
+                 uint32_t flags) {
+  if (n <= 0) return;
+  constexpr bool kEightBit = sizeof(Unit) == 1;
+  const bool trim = !(flags & CSV_NO_TRIM);
+  const bool bs = (flags & CSV_BACKSLASH) != 0;
+  // A blank that separates fields is never passed over as padding.
+  const bool blank_pads = !seps.contains(BLANK);
+  int s = 0;
+  for (;;) {
+    if (trim && blank_pads)
+      while (s < n && p[s] == BLANK) s++;
+    int j = s;
+    if (blank_pads)
+      while (j < n && p[j] == BLANK) j++;
+    int i = s;
+    if (j < n && p[j] == QUOTE) {
+      i = j + 1;
+      while (i < n) {
+        if (p[i] == QUOTE) {
+          if (i + 1 < n && p[i + 1] == QUOTE) {
+            i += 2;
+            continue;
+          }
+          i++;
+          break;
+        }
+        i += (bs && p[i] == BACKSLASH) ? 2 : 1;
+      }
+    }
+    while (i < n) {
+      Unit ch = p[i];
+      if (seps.contains(ch) || (kEightBit && ch == 0)) break;
+      i += (bs && ch == BACKSLASH) ? 2 : 1;
+    }
+    if (i > n) i = n;
+
+    String* field = fields.next();
+    clean_field(p + s, i - s, *field, flags);
+    if (format == TEXT_UTF8) utf8_to_wide_in_place(*field);
+
+    if (i >= n) return;
+    s = i + 1;
+    if (s >= n) {
+      fields.next()->clear();  // the record ends in a separator
+      return;
+    }
+  }
+}
+
+// Splits into the list: appending, or replacing what it held.
+void split_record(const String& text, Collection<String>& fields, bool replace,
+                  const SeparatorSet& seps, int format, uint32_t flags) {
+  FieldSink sink(fields, replace);
+  if (is_utf16_format(format))
+    split_units(reinterpret_cast<const uint16_t*>(text.data), text.length / 2, sink, seps,
+                format, flags);
+  else
+    split_units(reinterpret_cast<const uint8_t*>(text.data), text.length, sink, seps, format,
+                flags);
+  sink.finish();
+}
+
+// The record buffer of csv_read_fields, kept between records.
+String& record_buffer() {
+  thread_local String buffer;
+  return buffer;
+}
+
+const char* split_separators(const char* separators) {
+  return separators && *separators ? separators : ",";
+}
+
+template <class Unit>
+char detect_separator_units(const Unit* p, int n) {
+  int counts[4] = {0, 0, 0, 0};  // comma, TAB, semicolon, pipe
+  bool inside = false;
+  for (int i = 0; i < n; i++) {
+    Unit c = p[i];
+    if (c == QUOTE) {
+      inside = !inside;
+    } else if (!inside) {
+      if (c == ',') counts[0]++;
+      else if (c == '\t') counts[1]++;
+      else if (c == ';') counts[2]++;
+      else if (c == '|') counts[3]++;
+    }
+  }
+  static const char kSeparators[4] = {',', '\t', ';', '|'};
+  for (int k = 0; k < 4; k++) {
+    bool wins = true;
+    for (int m = 0; m < 4; m++)
+      if (counts[k] < counts[m]) wins = false;
+    if (wins) return kSeparators[k];
+  }
+  return ',';
+}
+
+}  // namespace
+
+bool csv_read_record(ByteStream& stream, String& out, int format, uint32_t flags,
+                     const char* separators, String* comments) {
+  SeparatorSet seps(separators, is_utf16_format(format));
+  return read_record(stream, out, format, flags, seps, comments);
+}
+
+void csv_split_record(const String& text, Collection<String>& fields, const char* separators,
+                      int format, uint32_t flags) {
+  SeparatorSet seps(split_separators(separators), is_utf16_format(format));
+  split_record(text, fields, false, seps, format, flags);
+}
+
+bool csv_read_fields(ByteStream& stream, Collection<String>& fields, int format, uint32_t flags,
+                     const char* separators, String* comments) {
+  const bool replace = !(flags & CSV_KEEP_FIELDS);
+  bool wide = is_utf16_format(format);
+  // The reader and the splitter see the same set; a null or empty one reads
+  // tracking quotes only and splits at commas.
+  SeparatorSet read_seps(separators, wide);
+  String& record = record_buffer();
+  if (!read_record(stream, record, format, flags, read_seps, comments)) {
+    if (replace) fields.clear();
+    return false;
+  }
+  if (read_seps.empty) {
+    SeparatorSet comma(",", wide);
+    split_record(record, fields, replace, comma, format, flags);
+  } else {
+    split_record(record, fields, replace, read_seps, format, flags);
+  }
+  return true;
+}
+
+bool csv_read_fields_detect(ByteStream& stream, Collection<String>& fields, int format,
+                            uint32_t flags, char* separator_out, String* comments) {
+  flags &= ~static_cast<uint32_t>(CSV_NO_TRIM);
+  bool wide = is_utf16_format(format);
+  SeparatorSet none(nullptr, wide);
+  String& record = record_buffer();
+  bool ok = read_record(stream, record, format, flags, none, comments);
+  if (!ok) {
+    fields.clear();
+    return false;
+  }
+  char separator = csv_detect_separator(record, format);
+  if (separator_out) *separator_out = separator;
+  char set[2] = {separator, 0};
+  SeparatorSet seps(set, wide);
+  split_record(record, fields, true, seps, format, flags);
+  CollectionPosition pos;
+  for (String* f = fields.iterate_first(&pos); f; f = fields.iterate_next(&pos))
+    if (f->length > 0) return true;
+  return false;
+}
+
+char csv_detect_separator(const String& text, int format) {
+  if (is_utf16_format(format))
+    return detect_separator_units(reinterpret_cast<const uint16_t*>(text.data), text.length / 2);
+  return detect_separator_units(reinterpret_cast<const uint8_t*>(text.data), text.length);
+}
+
+bool csv_unquote_field(String& field, uint32_t flags) {
+  clean_field(reinterpret_cast<const uint8_t*>(field.data), field.length, field, flags);
+  return true;
+}
+
+bool csv_unquote_field_w(String& field, uint32_t flags) {
+  clean_field(reinterpret_cast<const uint16_t*>(field.data), field.length / 2, field, flags);
+  return true;
+}

@@ -1,0 +1,212 @@
+// The CSV writer. Records are assembled in memory and written to the sink in
+// one write each.
+#include "editor/csv_writer.h"
+
+#include <climits>
+#include <cstring>
+
+#include "qx/containers/collection.h"
+#include "qx/core/byte_stream.h"
+#include "qx/core/string.h"
+
+namespace {
+
+constexpr uint32_t CR = '\r';
+constexpr uint32_t LF = '\n';
+constexpr uint32_t QUOTE = '"';
+constexpr uint32_t BACKSLASH = '\\';
+
+// Appends bytes to a String through a cursor into its block, growing the
+// block by doubling (String's own appends would also shrink a large block).
+class Appender {
+ public:
+  explicit Appender(String& s) : s_(s) {
+    char* d = s.data;
+    w_ = d ? d + s.length : nullptr;
+    end_ = d ? d + (s.capacity - 2) : nullptr;
+  }
+  ~Appender() {
+    if (s_.data) {
+      s_.length = static_cast<int>(w_ - s_.data);
+      s_.terminate();
+    }
+  }
+  inline char* room(int n) {
+    if (end_ - w_ < n) grow(n);
+    char* at = w_;
+    w_ += n;
+    return at;
+  }
+  void bytes(const void* p, int n) {
+    if (n > 0) std::memcpy(room(n), p, static_cast<size_t>(n));
+  }
+
+ private:
+  String& s_;
+  char* w_;
+  char* end_;
+
+  void grow(int n) {
+    int used = s_.data ? static_cast<int>(w_ - s_.data) : 0;
+    long long want = static_cast<long long>(s_.capacity) * 2;
+    if (want < used + static_cast<long long>(n) + 64) want = used + static_cast<long long>(n) + 64;
+    if (want > INT_MAX - 16) want = INT_MAX - 16;
+    s_.length = used;
+    s_.realloc_buffer(static_cast<int>(want));
+    w_ = s_.data + used;
+    end_ = s_.data + (s_.capacity - 2);
+  }
+};
+
+// Writes units in the byte order of one format.
+template <class Unit, bool kSwap>
+struct UnitWriter {
+  Appender& out;
+
+  inline void unit(uint32_t u) {
+    char* d = out.room(static_cast<int>(sizeof(Unit)));
+    if constexpr (sizeof(Unit) == 1) {
+      d[0] = static_cast<char>(u);
+    } else if constexpr (kSwap) {
+      d[0] = static_cast<char>(u >> 8);
+      d[1] = static_cast<char>(u);
+    } else {
+      d[0] = static_cast<char>(u);
+      d[1] = static_cast<char>(u >> 8);
+    }
+  }
+  void run(const Unit* p, int n) {
+    if (n <= 0) return;
+    if constexpr (kSwap) {
+      char* d = out.room(2 * n);
+      for (int i = 0; i < n; i++) {
+        d[2 * i] = static_cast<char>(p[i] >> 8);
+        d[2 * i + 1] = static_cast<char>(p[i]);
+      }
+    } else {
+      out.bytes(p, n * static_cast<int>(sizeof(Unit)));
+    }
+  }
+  void bytes(const String* s) {
+    if (s && s->length > 0) out.bytes(s->data, s->length);
+  }
+};
+
+template <class Unit>
+bool needs_quotes(const Unit* p, int n, uint32_t flags, uint32_t separator) {
+  if (flags & CSV_DELIMIT_ALL) return true;
+  if (n <= 0) return false;
+  if (p[0] == ' ' || p[0] == '\'' || p[0] == '#' || p[n - 1] == ' ') return true;
+  for (int i = 0; i < n; i++) {
+    Unit c = p[i];
+    switch (c) {
+      case ',': case '"': case '\t': case '\r': case '\n': case ';': case '|':
+        return true;
+      default:
+        if (separator != 0 && c == separator) return true;
+        // In 8-bit text a zero byte outside quotes separates fields.
+        if (sizeof(Unit) == 1 && c == 0) return true;
+    }
+  }
+  return false;
+}
+
+template <class Unit, bool kSwap>
+void append_field_units(Appender& out, const Unit* p, int n, uint32_t flags, const String* newline,
+                        uint32_t separator) {
+  UnitWriter<Unit, kSwap> w{out};
+  const bool quoted = needs_quotes(p, n, flags, separator);
+  const bool bs = (flags & CSV_BACKSLASH) != 0;
+  const bool breaks = newline && newline->length > 0 && !(flags & CSV_KEEP_BREAKS);
+  if (quoted) w.unit(QUOTE);
+  int run = 0;
+  for (int i = 0; i < n; i++) {
+    Unit c = p[i];
+    if (c == QUOTE || (bs && c == BACKSLASH)) {
+      w.run(p + run, i + 1 - run);
+      w.unit(c);
+      run = i + 1;
+    } else if (breaks && (c == CR || c == LF)) {
+      w.run(p + run, i - run);
+      w.bytes(newline);
+      if (i + 1 < n && p[i + 1] == (c == CR ? LF : CR)) i++;
+      run = i + 1;
+    }
+  }
+  w.run(p + run, n - run);
+  if (quoted) w.unit(QUOTE);
+}
+
+void append_field(Appender& out, const String& text, int format, uint32_t flags,
+                  const String* newline, uint32_t separator) {
+  switch (format) {
+    case TEXT_UTF16LE:
+      append_field_units<uint16_t, false>(out, reinterpret_cast<const uint16_t*>(text.data),
+                                          text.length / 2, flags, newline, separator);
+      break;
+    case TEXT_UTF16BE:
+      append_field_units<uint16_t, true>(out, reinterpret_cast<const uint16_t*>(text.data),
+                                         text.length / 2, flags, newline, separator);
+      break;
+    default:
+      append_field_units<uint8_t, false>(out, reinterpret_cast<const uint8_t*>(text.data),
+                                         text.length, flags, newline, separator);
+  }
+}
+
+uint32_t separator_unit(char separator, int format) {
+  if (is_utf16_format(format)) return csv_widen_separator(separator);
+  return static_cast<unsigned char>(separator);
+}
+
+void append_unit(Appender& out, uint32_t u, int format) {
+  switch (format) {
+    case TEXT_UTF16LE: UnitWriter<uint16_t, false>{out}.unit(u); break;
+    case TEXT_UTF16BE: UnitWriter<uint16_t, true>{out}.unit(u); break;
+    default: UnitWriter<uint8_t, false>{out}.unit(u);
+  }
+}
+
+}  // namespace
+
+bool csv_write_field(ByteSink& sink, const String& text, int format, uint32_t flags,
+                     const String* newline, char separator) {
+  String out;
+  {
+    Appender a(out);
+    append_field(a, text, format, flags, newline, separator_unit(separator, format));
+  }
+  return sink.write(out.data, out.length);
+}
+
+void csv_append_record(String& out, int format, uint32_t flags, Collection<String>& fields,
+                       char separator, const String* newline) {
+  if (fields.count <= 0) return;
+  Appender a(out);
+  const uint32_t sep = separator_unit(separator, format);
+  if (fields.count == 1 && fields.first()->length <= 0) {
+    append_unit(a, QUOTE, format);
+    append_unit(a, QUOTE, format);
+  } else {
+    CollectionPosition pos;
+    bool first = true;
+    for (String* f = fields.iterate_first(&pos); f; f = fields.iterate_next(&pos)) {
+      if (!first) append_unit(a, sep, format);
+      first = false;
+      append_field(a, *f, format, flags, newline, sep);
+    }
+  }
+  if (newline && newline->length > 0) a.bytes(newline->data, newline->length);
+}
+
+bool csv_write_record(ByteSink& sink, int format, uint32_t flags, Collection<String>& fields,
+                      char separator, const String* newline) {
+  if (fields.count <= 0) return true;
+  // One record buffer per thread, reserved at 4,000 bytes and kept between
+  // records.
+  thread_local String buffer;
+  if (buffer.capacity < 4002) buffer.reserve_empty(4000);
+  buffer.reset();
+  csv_append_record(buffer, format, flags, fields, separator, newline);
+  return sink.write(buffer.data, buffer.length);
+}
