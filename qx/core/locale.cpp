@@ -3,6 +3,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "qx/core/codepage.h"
 #include "qx/core/date.h"
 
 namespace {
@@ -15,31 +16,6 @@ LCID chosen_locale(unsigned flags) {
 
 bool is_pseudo_pattern(const char* p) {
   return p == LOCALE_DATE_SHORT || p == LOCALE_DATE_LONG || p == LOCALE_DATE_YEAR_MONTH;
-}
-
-// ANSI code page <-> UTF-16 for patterns handed between the A and W calls.
-String ansi_to_wide(const char* text) {
-  String out;
-  if (!text || !*text) return out;
-  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (n <= 1) return out;
-  wchar_t* buffer = new wchar_t[n];
-  MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, n);
-  out.assign_w(buffer, n - 1);
-  delete[] buffer;
-  return out;
-}
-
-String wide_to_ansi(const wchar_t* text) {
-  String out;
-  if (!text || !*text) return out;
-  int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return out;
-  char* buffer = new char[n];
-  WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, n, nullptr, nullptr);
-  out.assign(buffer, n - 1);
-  delete[] buffer;
-  return out;
 }
 
 bool contains_nocase_w(const wchar_t* text, const wchar_t* part) {
@@ -96,7 +72,7 @@ String format_date(int year, int month, int day, const char* pattern_a, const wc
   String out;
   if (wide) {
     if (!pattern_w && pattern_a) {
-      converted = ansi_to_wide(pattern_a);
+      multibyte_to_wide(pattern_a, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_w = converted.c_str_w();
     }
     wchar_t buffer[512];
@@ -106,7 +82,7 @@ String format_date(int year, int month, int day, const char* pattern_a, const wc
     out.assign_w(buffer, (int)std::wcslen(buffer));
   } else {
     if (!pattern_a && pattern_w) {
-      converted = wide_to_ansi(pattern_w);
+      wide_to_multibyte(pattern_w, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_a = converted.c_str();
     }
     char buffer[1024];
@@ -133,7 +109,7 @@ String format_time(int hour, int minute, int second, const char* pattern_a,
   String out;
   if (flags & LOCALE_FLAG_UTF16) {
     if (!pattern_w && pattern_a) {
-      converted = ansi_to_wide(pattern_a);
+      multibyte_to_wide(pattern_a, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_w = converted.c_str_w();
     }
     wchar_t buffer[512];
@@ -141,7 +117,7 @@ String format_time(int hour, int minute, int second, const char* pattern_a,
     if (n > 0) out.assign_w(buffer, (int)std::wcslen(buffer));
   } else {
     if (!pattern_a && pattern_w) {
-      converted = wide_to_ansi(pattern_w);
+      wide_to_multibyte(pattern_w, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_a = converted.c_str();
     }
     char buffer[1024];
