@@ -5,6 +5,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/date.h"
+#include "qx/core/wcstr.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ LCID chosen_locale(unsigned flags) {
 
 bool is_pseudo_pattern(const char* p) {
   return p == LOCALE_DATE_SHORT || p == LOCALE_DATE_LONG || p == LOCALE_DATE_YEAR_MONTH;
-}
-
-bool contains_nocase_w(const wchar_t* text, const wchar_t* part) {
-  if (!text) return false;
-  size_t n = std::wcslen(part);
-  for (; *text; text++) {
-    size_t i = 0;
-    while (i < n && text[i] && towlower(text[i]) == towlower(part[i])) i++;
-    if (i == n) return true;
-  }
-  return false;
 }
 
 // "May." -> "May" (the abbreviation of May is the whole name), first only.
@@ -78,7 +68,7 @@ String format_date(int year, int month, int day, const char* pattern_a, const wc
     wchar_t buffer[512];
     int n = GetDateFormatW(locale, system_flags, &st, pattern_w, buffer, 512);
     if (n <= 0) return out;
-    if (pattern_w && contains_nocase_w(pattern_w, L"MMM.")) drop_may_dot_w(buffer);
+    if (pattern_w && wcstr_find_measured(pattern_w, L"MMM.", false)) drop_may_dot_w(buffer);
     out.assign_w(buffer, (int)std::wcslen(buffer));
   } else {
     if (!pattern_a && pattern_w) {
