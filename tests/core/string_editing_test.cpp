@@ -75,6 +75,8 @@ const EditCase kEditCases[] = {
      [](String& s) { return s.remove_chars_w(L"a", 0, 1); }, 2, "bB"},
     {"remove chars not in set", "a1b2", [](String& s) { return s.remove_chars("0123456789", 0, 0x80); },
      [](String& s) { return s.remove_chars_w(L"0123456789", 0, 0x80); }, 2, "12"},
+    {"remove chars from a start", "a,b,c,", [](String& s) { return s.remove_chars(",", 2); },
+     [](String& s) { return s.remove_chars_w(L",", 2); }, 2, "a,bc"},
     {"remove chars once", "a,b,c", [](String& s) { return s.remove_chars(",", 0, 8); },
      [](String& s) { return s.remove_chars_w(L",", 0, 8); }, 1, "ab,c"},
     {"keep matching", "a1b2", [](String& s) { return s.keep_matching(is_digit, 1); },
