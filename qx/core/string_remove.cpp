@@ -266,6 +266,13 @@ bool String::remove_w(int pos, int count) {
 int String::remove_substring_w(const wchar_t* text, int n, bool exact) {
   int len = wcstr_length(text);
   if (len <= 0) return 0;
+  // Text of this String itself changes with the first removal: search for
+  // a copy.
+  String aside;
+  if (owns_pointer(text)) {
+    aside.assign_w(text, len);
+    text = aside.c_str_w();
+  }
   int removed = 0;
   int pos = 0;
   while (removed < n) {

@@ -295,6 +295,9 @@ TEST(StringEditing, RemoveSubstringsAndRuns) {
   w = make_w("xxx");
   EXPECT_EQ(w.remove_substring_w(L"xx", 5, true), 1);
   EXPECT_EQ(narrow(w), "x");
+  w = make_w("bbAbA");  // the text to remove is the String's own tail
+  EXPECT_EQ(w.remove_substring_w(w.c_str_w() + 3, 2, true), 2);
+  EXPECT_EQ(narrow(w), "b");
   w = make_w("a \t b");
   EXPECT_EQ(w.remove_whitespace_run_w(2, true), 2);
   EXPECT_EQ(narrow(w), "a b");
