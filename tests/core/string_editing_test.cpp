@@ -242,6 +242,44 @@ TEST(StringEditing, SplitInTwo) {
   EXPECT_TRUE(w.split_at_w(0, before, after));
   EXPECT_EQ(before.length, 0);
   EXPECT_EQ(narrow(after), "::b");
+
+  // Either part may be the String itself.
+  struct Case {
+    const char* name;
+    bool (*split)(String& s, String& other);
+    const char* self;
+    const char* other;
+  } cases[] = {
+      {"at an index, head kept", [](String& s, String& o) { return s.split_at(0, s, o); }, "",
+       "ey=value"},
+      {"at a char, head kept", [](String& s, String& o) { return s.split_at_char('=', s, o); },
+       "key", "value"},
+      {"at a char, tail kept", [](String& s, String& o) { return s.split_at_char('=', o, s); },
+       "value", "key"},
+      {"at any of, tail kept", [](String& s, String& o) { return s.split_at_any_of("=", o, s); },
+       "value", "key"},
+      {"at a text, head kept", [](String& s, String& o) { return s.split_at_text("=v", s, o); },
+       "key", "alue"},
+      {"at a text, tail kept", [](String& s, String& o) { return s.split_at_text("y=", o, s); },
+       "value", "ke"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    String self = make("key=value");
+    String other;
+    EXPECT_TRUE(c.split(self, other));
+    EXPECT_EQ(text(self), c.self);
+    EXPECT_EQ(text(other), c.other);
+  }
+  String ws = make_w("a::b");
+  String wo;
+  EXPECT_TRUE(ws.split_at_text_w(L"::", ws, wo));
+  EXPECT_EQ(narrow(ws), "a");
+  EXPECT_EQ(narrow(wo), "b");
+  ws = make_w("a,b");
+  EXPECT_TRUE(ws.split_at_char_w(L',', wo, ws));
+  EXPECT_EQ(narrow(ws), "b");
+  EXPECT_EQ(narrow(wo), "a");
 }
 
 TEST(StringEditing, LinesAndTruncation) {
