@@ -76,6 +76,15 @@ int remove_chars_in(String& s, const C* set, int start, int flags) {
   using E = Edit<C>;
   int n = E::units(s);
   if (n == 0) return 0;
+  // A set taken from this String's own text would change as characters go.
+  String aside;
+  if (s.owns_pointer(set)) {
+    if constexpr (sizeof(C) == 1)
+      aside.assign(set);
+    else
+      aside.assign_w(set);
+    set = reinterpret_cast<const C*>(aside.c_str());
+  }
   bool backward = (flags & 0x20) != 0;
   bool nocase = (flags & 1) != 0;
   int i = backward ? (start < n - 1 ? start : n - 1) : (start > 0 ? start : 0);
