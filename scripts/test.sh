@@ -27,7 +27,10 @@ archs=(x86_64)
 for arch in "${archs[@]}"; do
   b=build/$arch
   # Configured every time: a new subsystem folder must be picked up.
-  cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" >/dev/null
+  build_type=RelWithDebInfo
+  [ "$arch" = i686 ] && build_type=Check
+  cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=$build_type >/dev/null
   echo "test: building $arch"
   cmake --build "$b" -j "$(nproc)"
 done

@@ -7,115 +7,12 @@
 #include "qx/core/chars.h"
 #include "qx/core/parse_number.h"
 #include "qx/core/string_stream.h"
+#include "qx/core/text_codecs.h"
 
 namespace {
 
-// ---- value codecs: 8 backslash escapes (single-quoted), 13 double-quoted
-// field. Flags: 0x4 enclose, 0x8 remove enclosing quotes when decoding,
-// 0x10 decode, 0x20 CR and LF as \0D and \0A. ----
-
-void put_hex_escape(String& out, unsigned char c) {
-  char b[3] = {'\\', hex_digit_char(c >> 4), hex_digit_char(c & 15)};
-  out.append(b, 3);
-}
-
-void escape_backslashes(const String& in, String& out, int flags, bool quote_apostrophe) {
-  for (int i = 0; i < in.length; i++) {
-    unsigned char c = static_cast<unsigned char>(in.data[i]);
-    if (c == 0 || ((flags & 0x20) && (c == '\r' || c == '\n'))) {
-      put_hex_escape(out, c);
-    } else if (c == '"' || c == '\\' || (quote_apostrophe && c == '\'')) {
-      char b[2] = {'\\', static_cast<char>(c)};
-      out.append(b, 2);
-    } else {
-      out.append(in.data + i, 1);
-    }
-  }
-}
-
 bool encloses(const String& text, char q) {
   return text.length >= 2 && text.data[0] == q && text.data[text.length - 1] == q;
-}
-
-void encode_backslash_escapes(String& text, int flags) {
-  String out;
-  escape_backslashes(text, out, flags, true);
-  if (flags & 4) out.enclose('\'');
-  text.take(out);
-}
-
-void decode_backslash_escapes(String& text, int flags) {
-  if ((flags & 8) && encloses(text, '\'')) text.keep_range(1, text.length - 2);
-  String out;
-  const char* p = text.data;
-  int n = text.length;
-  for (int i = 0; i < n; i++) {
-    if (p[i] != '\\') {
-      out.append(p + i, 1);
-      continue;
-    }
-    char next = i + 1 < n ? p[i + 1] : 0;
-    if (next == '"' || next == '\'' || next == '\\') {
-      out.append(&next, 1);
-      i++;
-    } else if (i + 2 < n && hex_pair_value(p[i + 1], p[i + 2]) >= 0) {
-      char b = static_cast<char>(hex_pair_value(p[i + 1], p[i + 2]));
-      out.append(&b, 1);
-      i += 2;
-    } else {
-      i += 2;  // an unknown escape goes with the two characters after it
-    }
-  }
-  text.take(out);
-}
-
-bool is_field_blank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
-
-void encode_quoted_field(String& text, int flags) {
-  bool needs_quotes = text.length > 0 &&
-                      (is_field_blank(text.data[0]) || is_field_blank(text.data[text.length - 1]));
-  for (int i = 0; i < text.length && !needs_quotes; i++)
-    needs_quotes = text.data[i] == '"' || text.data[i] == ',';
-  String out;
-  escape_backslashes(text, out, flags, false);
-  if (needs_quotes || (flags & 4)) out.enclose('"');
-  text.take(out);
-}
-
-void decode_quoted_field(String& text, int flags) {
-  if ((flags & 8) && encloses(text, '"')) text.keep_range(1, text.length - 2);
-  String out;
-  const char* p = text.data;
-  int n = text.length;
-  for (int i = 0; i < n; i++) {
-    if (p[i] != '\\') {
-      out.append(p + i, 1);
-      continue;
-    }
-    if (i + 2 < n && hex_pair_value(p[i + 1], p[i + 2]) >= 0) {
-      char b = static_cast<char>(hex_pair_value(p[i + 1], p[i + 2]));
-      out.append(&b, 1);
-      i += 2;
-    } else if (i + 1 < n) {
-      out.append(p + i + 1, 1);
-      i++;
-    }
-  }
-  text.take(out);
-}
-
-bool apply_value_codec(int codec, String& text, int flags) {
-  const bool decode = (flags & 0x10) != 0;
-  switch (codec) {
-    case 8:
-      decode ? decode_backslash_escapes(text, flags) : encode_backslash_escapes(text, flags);
-      return true;
-    case 13:
-      decode ? decode_quoted_field(text, flags) : encode_quoted_field(text, flags);
-      return true;
-    default:
-      return false;
-  }
 }
 
 // ---- reading at the cursor of a StringStream ----
@@ -255,7 +152,7 @@ bool NameValueList::set(const char* name, const Var& value) {
 // ---- text ----
 
 bool NameValueList::value_codec_apply(String& text, bool decode) const {
-  return apply_value_codec(value_codec, text, value_codec_flags | (decode ? 0x10 : 0));
+  return apply_text_codec(value_codec, text, value_codec_flags | (decode ? TEXT_CODEC_DECODE : 0));
 }
 
 bool NameValueList::parse_value(StringStream& reader, Var& out) {

@@ -756,9 +756,45 @@ class String {
   // ---- end code pages ----
 
   // ---- codecs ----
+  // Transfer encodings in place (qx/core/text_codecs.h has the free forms).
+  bool base64_decode();
+  bool base64_encode(bool line_breaks = false);
+  bool quoted_printable_decode();
+  bool quoted_printable_encode(bool strict = false);
+  // False (text unchanged) for a line that does not end in a line break.
+  bool uudecode();
+  bool uuencode();
+  // Percent encoding; flag 0x40 keeps '/'.
+  bool url_encode(int flags = 0);
+  bool url_encode_component();
+  bool url_encode_utf8();  // UTF-16 text to UTF-8, then the component set
+  bool percent_escape();   // every byte outside 33..126 as %XX
+  bool url_decode();
+  bool url_decode_w();
+  // Control text (in `codepage`, 1200 for UTF-16) to UTF-8 percent-escaped URL
+  // text: references decoded, blanks trimmed, percent escapes decoded, line
+  // breaks removed, then escaped again.
+  bool normalize_url_text(int codepage);
+  bool url_encode_utf8_trimmed();
+  bool escape_backslash_hex();
+  bool unescape_backslash_hex();
+  // References &name; &#n; &#xh; to UTF-16 units; the result is UTF-16 text
+  // whatever the code page of the source (1200 when it is UTF-16 already).
+  bool decode_html_entities(int codepage);
+  // Byte text of a code page (1200: UTF-16) to HTML; flag 1 keeps double
+  // quotes, 0x20 line breaks as "<br>\r\n", 0x80 ".  " as ".&nbsp; ".
+  bool html_encode(int flags, int codepage);
+  bool html_encode_w(int flags);  // UTF-16 text to ASCII HTML
+  bool codepage_to_utf7(int codepage);
+  bool utf16_to_utf7();
+  bool double_ampersands_w();
   // ---- end codecs ----
 
   // ---- html ----
+  // UTF-16 file name made safe for mail and web: a name with a unit outside
+  // 33..126 or one of ?%&_<>,:;'| becomes the MD5 digits of its bytes plus
+  // its extension (a safe one only).
+  bool hash_unsafe_name_w();
   // ---- end html ----
 
   // ---- number words ----

@@ -1,0 +1,73 @@
+// Printing an HTML file through the system's HTML printing.
+#include <windows.h>
+
+#include <cwchar>
+
+#include "qx/core/codepage.h"
+#include "qx/core/html_text.h"
+
+namespace {
+
+bool start_process(const String& command_w) {
+  String line(command_w);  // CreateProcessW may write into the command line
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(line.data), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &info))
+    return false;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
+}
+
+ProcessLauncher launcher = start_process;
+
+// The system folder joined with a file name.
+void system_file(String& out, const wchar_t* name) {
+  wchar_t folder[MAX_PATH + 1];
+  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) n = 0;
+  out.assign_w(folder, static_cast<int>(n));
+  if (n == 0) out.clear();
+  if (n > 0 && folder[n - 1] != L'\\') out.append_w(L"\\");
+  out.append_w(name);
+}
+
+}  // namespace
+
+ProcessLauncher print_html_launcher_set(ProcessLauncher l) {
+  ProcessLauncher previous = launcher;
+  launcher = l ? l : start_process;
+  return previous;
+}
+
+String print_html_command_w(const wchar_t* path) {
+  String command;
+  // A double quote would end the quoted path and add arguments of its own.
+  if (!path || std::wcschr(path, L'"')) return command;
+  String rundll, mshtml;
+  system_file(rundll, L"rundll32.exe");
+  system_file(mshtml, L"mshtml.dll");
+  command.append_w(L"\"");
+  command.append(rundll);
+  command.append_w(L"\" \"");
+  command.append(mshtml);
+  // The quote closes the library path, so that the entry point stays apart.
+  command.append_w(L"\",PrintHTML \"");
+  command.append_w(path);
+  command.append_w(L"\"");
+  return command;
+}
+
+bool print_html_file(const wchar_t* path) {
+  String command = print_html_command_w(path);
+  if (command.is_empty()) return false;
+  return launcher(command);
+}
+
+bool print_html_file_a(const char* path) {
+  String wide;
+  if (!path || !multibyte_to_wide(path, INT_MAX, wide, CODEPAGE_ANSI)) return false;
+  return print_html_file(wide.c_str_w());
+}
