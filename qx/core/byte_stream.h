@@ -101,6 +101,10 @@ class ByteStream {
   bool skip_to_byte(uint8_t b);
   // Appends tab, LF, CR and space bytes; returns the count appended.
   int read_whitespace(String& out);
+  // Reads as many bytes as text has; keeps them consumed when they equal it,
+  // otherwise (also with too few bytes) moves back and returns false. False
+  // for a null or empty text.
+  bool match_text(const char* text);
   // Byte-order mark at the position: 1 none (the position is restored),
   // 2 UTF-16 little-endian, 3 UTF-16 big-endian, 4 UTF-8 (consumed).
   int read_bom();

@@ -1,25 +1,8 @@
 // Comparison by operator code.
 #include "qx/core/compare_ops.h"
 
-#include <cstring>
-
 #include "qx/core/date.h"
 #include "qx/core/string.h"
-
-namespace {
-
-// Byte order; when one text is a prefix of the other the shorter sorts first.
-int compare_bytes(const String& a, const String& b) {
-  int n = a.length < b.length ? a.length : b.length;
-  if (n > 0) {
-    int c = std::memcmp(a.data, b.data, static_cast<size_t>(n));
-    if (c != 0) return c < 0 ? -1 : 1;
-  }
-  if (a.length == b.length) return 0;
-  return a.length < b.length ? -1 : 1;
-}
-
-}  // namespace
 
 bool compare_op_sign(int op, int c) {
   switch (op) {
@@ -56,5 +39,5 @@ bool compare_op_datetime(int op, const DateTime* a, const DateTime* b) {
 bool compare_op_string(int op, const String* a, const String* b) {
   if (op == COMPARE_EQUAL) return *a == *b;
   if (op == COMPARE_NOT_EQUAL) return *a != *b;
-  return compare_op_sign(op, compare_bytes(*a, *b));
+  return compare_op_sign(op, a->compare(*b));
 }

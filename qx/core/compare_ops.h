@@ -3,7 +3,8 @@
 // Operator codes: 1 "=", 2 "<>", 3 "<=", 4 ">=", 5 "<", 6 ">". Any other
 // code answers false. Reals compare by IEEE rules (so every comparison with
 // a NaN but "<>" is false); dates and times by DateTime::compare; texts by
-// bytes, a text that is a prefix of the other sorting first.
+// String::compare (bytes, a text that is a prefix of the other sorting
+// first).
 #pragma once
 
 #include <cstdint>

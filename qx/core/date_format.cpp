@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "qx/core/codepage.h"
 #include "qx/core/date.h"
 #include "qx/core/number_words.h"
 #include "qx/core/time_zone.h"
@@ -121,18 +122,6 @@ const char* or_default(const char* pattern, const String& fallback) {
   return pattern && *pattern ? pattern : fallback.c_str();
 }
 
-String ansi_to_utf16(const String& text) {
-  String out;
-  if (text.length <= 0) return out;
-  int n = MultiByteToWideChar(CP_ACP, 0, text.data, text.length, nullptr, 0);
-  if (n <= 0) return out;
-  wchar_t* buffer = new wchar_t[n];
-  MultiByteToWideChar(CP_ACP, 0, text.data, text.length, buffer, n);
-  out.assign_w(buffer, n);
-  delete[] buffer;
-  return out;
-}
-
 }  // namespace
 
 String Date::format(const char* pattern) const {
@@ -143,7 +132,11 @@ String DateTime::format(const char* pattern) const {
   return format_pattern(date, this, or_default(pattern, default_datetime_format));
 }
 
-String DateTime::format_w(const char* pattern) const { return ansi_to_utf16(format(pattern)); }
+String DateTime::format_w(const char* pattern) const {
+  String out;
+  multibyte_to_wide_str(format(pattern), out, CODEPAGE_ANSI);
+  return out;
+}
 
 String DateTime::to_text() const {
   if (!time.is_null()) return format("dd M yy HH:ii:ss b");

@@ -1,20 +1,11 @@
 // Reading dates and times typed by users or found in text.
-#include <cstring>
 
+#include "qx/core/chars.h"
+#include "qx/core/cstr.h"
 #include "qx/core/date.h"
 #include "qx/core/parse_number.h"
 
 namespace {
-
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_separator(char c) { return c != 0 && std::strchr("/.-", c) != nullptr; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
-
-void skip_white(const char*& p) {
-  while (is_white(*p)) p++;
-}
 
 // A signed decimal integer at p. On failure p stays where it was (also
 // before a lone sign) and the result is false.
@@ -29,16 +20,14 @@ bool read_int(const char*& p, int& value) {
 
 // Length of `name` matched at p ignoring case, or 0.
 int match_prefix(const char* p, const char* name, int len) {
-  for (int i = 0; i < len; i++)
-    if (lower(p[i]) != lower(name[i])) return 0;
-  return len;
+  return compare_bytes_nocase(p, name, len) == 0 ? len : 0;
 }
 
 // Index (1-based) of the name matched at p, in full first and then by its
 // first three letters; p moves past it. 0 when none matches.
 int match_name(const char*& p, const char* (*name)(int), int count) {
   for (int i = 1; i <= count; i++) {
-    int n = match_prefix(p, name(i), (int)std::strlen(name(i)));
+    int n = match_prefix(p, name(i), cstr_length(name(i)));
     if (n) {
       p += n;
       return i;
@@ -60,11 +49,11 @@ int match_weekday(const char*& p) { return match_name(p, weekday_name, 7); }
 const char* parse_named(const char* p, int& year, int& month, int& day) {
   if (match_weekday(p)) {
     if (*p == ',') p++;
-    skip_white(p);
+    skip_blanks(&p);
   }
   month = match_month(p);
   if (!month) return nullptr;
-  skip_white(p);
+  skip_blanks(&p);
   if (!read_int(p, day) || day == 0) return nullptr;
   static const char* const kSuffixes[4] = {"th", "st", "nd", "rd"};
   for (const char* s : kSuffixes) {
@@ -74,7 +63,7 @@ const char* parse_named(const char* p, int& year, int& month, int& day) {
     }
   }
   if (*p == ',') p++;
-  skip_white(p);
+  skip_blanks(&p);
   const char* before_year = p;
   if (read_int(p, year) && year > 0 && *p != ':') return p;
   // "March 2024": the number was the year.
@@ -87,17 +76,17 @@ const char* parse_named(const char* p, int& year, int& month, int& day) {
 const char* parse_numeric(const char* p, bool day_first, int& year, int& month, int& day) {
   int first = 0;
   if (!read_int(p, first) || first == 0) return nullptr;
-  skip_white(p);
-  bool separated = is_separator(*p);
+  skip_blanks(&p);
+  bool separated = cstr_contains_char("/.-", *p);
   if (separated) p++;
-  if (is_letter(*p)) {
+  if (is_alpha_ascii(*p)) {
     day = first;
     month = match_month(p);
     if (!month) return nullptr;
-    if (is_separator(*p))
+    if (cstr_contains_char("/.-", *p))
       p++;
     else
-      skip_white(p);
+      skip_blanks(&p);
     year = 0;
     read_int(p, year);
     return p;
@@ -105,7 +94,7 @@ const char* parse_numeric(const char* p, bool day_first, int& year, int& month, 
   if (!separated) return nullptr;
   int second = 0;
   if (!read_int(p, second) || second == 0) return nullptr;
-  if (!is_separator(*p)) {
+  if (!cstr_contains_char("/.-", *p)) {
     // "3/2024": month and year, the first of the month.
     month = first;
     year = second;
@@ -137,10 +126,10 @@ const char* Date::parse(const char* text, bool day_first) {
   *this = Date();
   if (!text) return nullptr;
   const char* p = text;
-  skip_white(p);
+  skip_blanks(&p);
   if (!*p) return nullptr;
   int y = 0, m = 0, d = 0;
-  const char* end = is_letter(*p) ? parse_named(p, y, m, d) : parse_numeric(p, day_first, y, m, d);
+  const char* end = is_alpha_ascii(*p) ? parse_named(p, y, m, d) : parse_numeric(p, day_first, y, m, d);
   if (!end) return nullptr;
   year = y;
   month = m;
@@ -154,22 +143,22 @@ bool TimeOfDay::parse(const char*& cursor) {
   set_null();
   if (!cursor) return false;
   const char* p = cursor;
-  skip_white(p);
+  skip_blanks(&p);
   if (!is_digit(*p)) return false;
   int h = 0, m = 0, s = 0;
   read_int(p, h);
   if (*p != ':') return false;
   p++;
   if (!read_int(p, m)) return false;
-  skip_white(p);
+  skip_blanks(&p);
   char marker = 0;
   if (*p == ':') {
     p++;
     if (!read_int(p, s)) return false;
-    skip_white(p);
-    if (lower(*p) == 'a' || lower(*p) == 'p') marker = lower(*p);
-  } else if (lower(*p) == 'a' || lower(*p) == 'p') {
-    marker = lower(*p);
+    skip_blanks(&p);
+    if (to_lower_ascii_char(*p) == 'a' || to_lower_ascii_char(*p) == 'p') marker = to_lower_ascii_char(*p);
+  } else if (to_lower_ascii_char(*p) == 'a' || to_lower_ascii_char(*p) == 'p') {
+    marker = to_lower_ascii_char(*p);
   }
   if (marker) {
     p++;
@@ -199,7 +188,7 @@ bool DateTime::parse(const char* text, bool day_first) {
     p = text;
   }
   if (!time.parse(p)) return false;
-  skip_white(p);
+  skip_blanks(&p);
   if (*p == '+' || *p == '-') {
     int zone = 0;
     if (read_int(p, zone) && zone != 0)

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <cwchar>
 
+#include "qx/core/codepage.h"
 #include "qx/core/date.h"
+#include "qx/core/wcstr.h"
 
 namespace {
 
@@ -15,42 +17,6 @@ LCID chosen_locale(unsigned flags) {
 
 bool is_pseudo_pattern(const char* p) {
   return p == LOCALE_DATE_SHORT || p == LOCALE_DATE_LONG || p == LOCALE_DATE_YEAR_MONTH;
-}
-
-// ANSI code page <-> UTF-16 for patterns handed between the A and W calls.
-String ansi_to_wide(const char* text) {
-  String out;
-  if (!text || !*text) return out;
-  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (n <= 1) return out;
-  wchar_t* buffer = new wchar_t[n];
-  MultiByteToWideChar(CP_ACP, 0, text, -1, buffer, n);
-  out.assign_w(buffer, n - 1);
-  delete[] buffer;
-  return out;
-}
-
-String wide_to_ansi(const wchar_t* text) {
-  String out;
-  if (!text || !*text) return out;
-  int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return out;
-  char* buffer = new char[n];
-  WideCharToMultiByte(CP_ACP, 0, text, -1, buffer, n, nullptr, nullptr);
-  out.assign(buffer, n - 1);
-  delete[] buffer;
-  return out;
-}
-
-bool contains_nocase_w(const wchar_t* text, const wchar_t* part) {
-  if (!text) return false;
-  size_t n = std::wcslen(part);
-  for (; *text; text++) {
-    size_t i = 0;
-    while (i < n && text[i] && towlower(text[i]) == towlower(part[i])) i++;
-    if (i == n) return true;
-  }
-  return false;
 }
 
 // "May." -> "May" (the abbreviation of May is the whole name), first only.
@@ -96,17 +62,17 @@ String format_date(int year, int month, int day, const char* pattern_a, const wc
   String out;
   if (wide) {
     if (!pattern_w && pattern_a) {
-      converted = ansi_to_wide(pattern_a);
+      multibyte_to_wide(pattern_a, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_w = converted.c_str_w();
     }
     wchar_t buffer[512];
     int n = GetDateFormatW(locale, system_flags, &st, pattern_w, buffer, 512);
     if (n <= 0) return out;
-    if (pattern_w && contains_nocase_w(pattern_w, L"MMM.")) drop_may_dot_w(buffer);
+    if (pattern_w && wcstr_find_measured(pattern_w, L"MMM.", false)) drop_may_dot_w(buffer);
     out.assign_w(buffer, (int)std::wcslen(buffer));
   } else {
     if (!pattern_a && pattern_w) {
-      converted = wide_to_ansi(pattern_w);
+      wide_to_multibyte(pattern_w, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_a = converted.c_str();
     }
     char buffer[1024];
@@ -133,7 +99,7 @@ String format_time(int hour, int minute, int second, const char* pattern_a,
   String out;
   if (flags & LOCALE_FLAG_UTF16) {
     if (!pattern_w && pattern_a) {
-      converted = ansi_to_wide(pattern_a);
+      multibyte_to_wide(pattern_a, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_w = converted.c_str_w();
     }
     wchar_t buffer[512];
@@ -141,7 +107,7 @@ String format_time(int hour, int minute, int second, const char* pattern_a,
     if (n > 0) out.assign_w(buffer, (int)std::wcslen(buffer));
   } else {
     if (!pattern_a && pattern_w) {
-      converted = wide_to_ansi(pattern_w);
+      wide_to_multibyte(pattern_w, INT_MAX, converted, CODEPAGE_ANSI);
       pattern_a = converted.c_str();
     }
     char buffer[1024];

@@ -46,56 +46,11 @@ struct Cursor {
     s.cursor += t.length;
     return true;
   }
-
-  bool read_identifier(String& out) {
-    char c = peek();
-    if (at_end() || !(c == '_' || is_alpha_ascii(c))) return false;
-    int start = s.cursor;
-    while (!at_end() && is_identifier_char(peek())) s.cursor++;
-    out.assign(s.text.data + start, s.cursor - start);
-    return true;
-  }
-
-  // optional sign, digits, and with `decimal` a point and at least one digit
-  // after it; the length of the match or 0.
-  int match_number(bool decimal) const {
-    int i = 0, n = left();
-    const char* p = here();
-    if (i < n && (p[i] == '+' || p[i] == '-')) i++;
-    int digits = 0;
-    while (i < n && is_digit(p[i])) i++, digits++;
-    if (!decimal) return digits > 0 ? i : 0;
-    if (i >= n || p[i] != '.') return 0;
-    i++;
-    int fraction = 0;
-    while (i < n && is_digit(p[i])) i++, fraction++;
-    return fraction > 0 ? i : 0;
-  }
-
-  // delimiter text delimiter, a doubled delimiter standing for one; the
-  // delimiters are not kept. False (cursor kept) without a closing one.
-  bool read_quoted(char delimiter, String& out) {
-    if (peek() != delimiter || at_end()) return false;
-    int i = s.cursor + 1;
-    String text;
-    for (; i < s.text.length; i++) {
-      char c = s.text.data[i];
-      if (c != delimiter) {
-        text.append(&c, 1);
-        continue;
-      }
-      if (i + 1 < s.text.length && s.text.data[i + 1] == delimiter) {
-        text.append(&c, 1);
-        i++;
-        continue;
-      }
-      s.cursor = i + 1;
-      out.take(text);
-      return true;
-    }
-    return false;
-  }
 };
+
+// Reader patterns of the two number forms.
+const char* const DECIMAL_PATTERN = "o('+'|'-')#*'.'#+";
+const char* const INTEGER_PATTERN = "o('+'|'-')#+";
 
 const char* const error_texts[] = {"Success", "!ERROR!", "Value name expected",
                                    "Value expected after equal sign",
@@ -196,18 +151,13 @@ bool NameValueList::parse_value(StringStream& reader, Var& out) {
     out.take_string(text);
     return true;
   }
-  if (int n = in.match_number(true)) {
-    String number;
-    number.assign(in.here(), n);
+  String number;
+  if (reader.match_pattern(number, DECIMAL_PATTERN)) {
     out.double_set(parse_double(number.c_str()));
-    reader.cursor += n;
     return true;
   }
-  if (int n = in.match_number(false)) {
-    String number;
-    number.assign(in.here(), n);
+  if (reader.match_pattern(number, INTEGER_PATTERN)) {
     out.int64_set(parse_int64(number.c_str()));
-    reader.cursor += n;
     return true;
   }
   if (in.accept(true_word)) {
@@ -219,7 +169,7 @@ bool NameValueList::parse_value(StringStream& reader, Var& out) {
     return true;
   }
   String literal;
-  if (date_delimiter != 0 && in.read_quoted(date_delimiter, literal)) {
+  if (date_delimiter != 0 && reader.read_quoted(date_delimiter, literal, 0x60000)) {
     DateTime dt;
     dt.parse(literal.c_str(), false);
     out.datetime_set(dt);
@@ -235,7 +185,7 @@ int NameValueList::parse(StringStream& reader) {
     in.skip_whitespace();
     if (in.at_end()) return NAME_VALUE_OK;
     if (in.accept(separator)) continue;
-    if (!in.read_identifier(name)) return NAME_VALUE_NAME_EXPECTED;
+    if (!reader.read_identifier(name)) return NAME_VALUE_NAME_EXPECTED;
     in.skip_whitespace();
     Var value;
     if (in.accept(assignment)) {

@@ -7,10 +7,17 @@
 // '-' (polarity 0) is negated; '+' (2) and unmarked terms count as they are.
 // Sub-terms combine strictly left to right: by OR where the previous one has
 // or_next, else by AND.
+//
+// parse_search_terms reads such a query from a text reader: words end at
+// whitespace, a comma or ')'; "..." is a phrase (a doubled quote stands for
+// one); "or " joins a term to the next by OR, "and " is accepted and is the
+// default.
 #pragma once
 
 #include "qx/containers/deque.h"
 #include "qx/core/string.h"
+
+class StringStream;
 
 class SearchTerm : public Deque<SearchTerm> {
  public:
@@ -24,3 +31,7 @@ class SearchTerm : public Deque<SearchTerm> {
   // The sub-terms combined; 1 for an empty group.
   int evaluate_group(const char* p, int len);
 };
+
+// Fills term (its old sub-terms removed) from the reader up to the end of the
+// text or a ')' (consumed); true when it got any sub-term.
+bool parse_search_terms(SearchTerm& term, StringStream& reader);

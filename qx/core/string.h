@@ -32,6 +32,9 @@ int string_growth_capacity(int n);
 // an edit becomes n + string_growth_capacity_fine(n) bytes.
 int string_growth_capacity_fine(int n);
 
+template <class T>
+class Collection;
+
 class String {
  public:
   char* data;
@@ -473,6 +476,34 @@ class String {
   // ---- end editing ----
 
   // ---- search and replace ----
+  // The engine (options in qx/core/replace_options.h): the number of
+  // occurrences counted, or with flag 8 the position replaced (-1 for none).
+  // The _w form counts UTF-16 units.
+  int search_replace(struct ReplaceOptions& options);
+  int search_replace_w(struct ReplaceOptions& options);
+  // A record of these values through search_replace.
+  int replace_all(const char* find, const char* replacement, int flags = 0, int start = 0,
+                  int max_count = INT_MAX, int skip = 0);
+  int replace_all(const char* find, const String& replacement, int flags = 0, int start = 0,
+                  int max_count = INT_MAX, int skip = 0);
+  int replace_all(const char* find, int find_len, const char* replacement, int replacement_len,
+                  int flags = 0, int start = 0, int max_count = INT_MAX, int skip = 0);
+  int replace_all_w(const wchar_t* find, const wchar_t* replacement, int flags = 0, int start = 0,
+                    int max_count = INT_MAX, int skip = 0);
+  int replace_all_with_char(const char* find, char c, int flags = 0, int start = 0);
+  // The first exact occurrence; false when there is none.
+  bool replace_first(const char* find, const char* replacement);
+  bool replace_first_w(const wchar_t* find, const wchar_t* replacement);
+  // Every byte (unit) equal to from becomes to; not exact: compared in upper
+  // case (ASCII for 8-bit text). Returns how many.
+  int replace_char(char from, char to, bool exact = true);
+  int replace_char_w(wchar_t from, wchar_t to, bool exact = true);
+  // Every c found by find_char (flags as there) becomes text; the search goes
+  // on behind the inserted text. Returns how many.
+  int replace_char_with_text(char c, const char* text, int flags = 0);
+  int replace_char_with_text_w(wchar_t c, const wchar_t* text, int flags = 0);
+  // Every occurrence of text becomes the one unit c.
+  int replace_text_with_char_w(const wchar_t* text, wchar_t c, int flags = 0);
   // ---- end search and replace ----
 
   // ---- conversions ----
@@ -587,6 +618,99 @@ class String {
   // ---- end conversions ----
 
   // ---- lines ----
+  // A line break is CR, LF, CR LF or LF CR (the two-character forms count
+  // once); new breaks are written as CR LF. The _w forms work on UTF-16
+  // units. Operations return how many breaks, lines or characters they
+  // changed unless a line says otherwise.
+
+  // Every break becomes CR LF (LF CR is turned round, a lone CR or LF gets
+  // its partner); returns the number of breaks changed.
+  int to_crlf();
+  int to_crlf_w();
+  // Every break becomes LF; returns the number of two-character breaks
+  // shortened (a lone CR becomes LF in place, uncounted).
+  int to_lf();
+  int to_lf_w();
+  // Every break becomes text; returns how many.
+  int replace_line_breaks(const char* text);
+  int replace_line_breaks_w(const wchar_t* text);
+  // CR and LF removed at both ends, then every break becomes one space.
+  int trim_newlines_and_collapse();
+  int trim_newlines_and_collapse_w();
+
+  // 0 for an empty text, else 1 + the number of breaks (up to a first zero).
+  int count_lines() const;
+  int count_lines_w() const;
+  // As count_lines, but a break at the very end starts no further line.
+  int count_lines_ignoring_last_break() const;
+  int count_lines_ignoring_last_break_w() const;
+  int count_trailing_newlines() const;
+  int count_trailing_newlines_w() const;
+  // Lines walking from break to break, a break followed by further CR or LF
+  // counting once; a final break starts no further line.
+  int count_line_runs() const;
+  int count_line_runs_w() const;
+  // Pieces cut at sentence-end characters: those of more than 2 characters
+  // count (and set the optional longest and shortest length, starting at 0
+  // and INT_MAX); shorter ones join the next.
+  int count_sentences(int* max_len = nullptr, int* min_len = nullptr) const;
+  int count_sentences_w(int* max_len = nullptr, int* min_len = nullptr) const;
+  // The length of the longest line (the first wins a tie); *start its index,
+  // -1 when no line has a positive length.
+  int longest_line(int* start = nullptr) const;
+  int longest_line_w(int* start = nullptr) const;
+  // The most words (runs of letters) on one line; *start where that line
+  // begins, -1 when no line has a word.
+  int line_with_most_words(int* start = nullptr) const;
+  int line_with_most_words_w(int* start = nullptr) const;
+
+  // CR LF appended when the text is non-empty and does not end in CR or LF
+  // (the _always form: also to an empty text); true when appended.
+  bool ensure_trailing_newline();
+  bool ensure_trailing_newline_w();
+  bool ensure_trailing_newline_always();
+  // A non-empty text ends with (at least) two breaks afterwards.
+  bool ensure_blank_line_w();
+  // CR LF pairs appended until the text ends with at least n breaks.
+  int pad_trailing_newlines(int n);
+  // Nothing for a null or empty text; otherwise ensure_trailing_newline, then
+  // the text.
+  void append_line_if_text(const char* text);
+  void append_line_if_text_w(const wchar_t* text);
+
+  // Whole-text line commands. Each line keeps its own break.
+  // Sorted ignoring case (then exactly); returns the number of lines.
+  int sort_lines(bool descending);
+  int sort_lines_w(bool descending);
+  String reversed_lines() const;
+  String reversed_lines_w() const;
+  int reverse_lines();
+  int reverse_lines_w();
+  // Lines in a random order of the framework generator; a byte-order mark
+  // stays at the start (UTF-16 marks select the UTF-16 form).
+  int shuffle_lines();
+  int shuffle_lines_w();
+  // n > 0 inserts n copies of c at the start of every line; n < 0 removes up
+  // to -n leading tabs and spaces. Returns the characters changed.
+  int indent_lines(int n, char c);
+  int indent_lines_w(int n, wchar_t c);
+  // Later copies of a non-empty line removed (with their breaks); returns
+  // how many.
+  int remove_duplicate_lines();
+  int remove_duplicate_lines_w();
+  // Removes the line holding pos with its break; pos becomes that line's
+  // start. False when there is no such line.
+  bool delete_line_at(int& pos);
+  bool delete_line_at_w(int& pos);
+
+  // Lists of Strings.
+  // Replaces the text by every element followed by terminator (null: none).
+  void join_terminated(Collection<String>& list, const char* terminator);
+  void join_terminated_reverse(Collection<String>& list, const char* terminator);
+  // Zero-terminated strings (ended by an empty one or the text's end) added
+  // to list as new Strings; returns how many.
+  int split_multi_string(Collection<String>& list) const;
+  int split_multi_string_w(Collection<String>& list) const;
   // ---- end lines ----
 
   // ---- search ----

@@ -32,12 +32,7 @@ void String::to_hex(const char* separator) {
 }
 
 int String::from_hex(const char* separators) {
-  if (separators != nullptr && *separators != 0 && length > 0) {
-    int kept = 0;
-    for (int i = 0; i < length; i++)
-      if (std::strchr(separators, data[i]) == nullptr || data[i] == 0) data[kept++] = data[i];
-    if (kept != length) length_set(kept);
-  }
+  if (separators != nullptr) remove_chars(separators);
   if (length % 2 != 0) return -1;
   int n = length / 2;
   for (int i = 0; i < n; i++)

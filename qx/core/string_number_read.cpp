@@ -1,8 +1,9 @@
 // Text to numbers: reading integers and decimals at a position of a String,
 // whole-text parsing, sizes with units and yes/no words.
 #include <climits>
-#include <cstring>
 
+#include "qx/core/chars.h"
+#include "qx/core/cstr.h"
 #include "qx/core/number_text.h"
 #include "qx/core/parse_number.h"
 #include "qx/core/string.h"
@@ -12,29 +13,9 @@ namespace {
 constexpr double FAILED_DOUBLE = PARSE_DOUBLE_FAILED;
 
 template <typename C>
-bool is_digit(C c) {
-  return c >= '0' && c <= '9';
-}
-
-template <typename C>
-bool is_space(C c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-template <typename C>
 const C* units_of(const String& s) {
   static const C empty[1] = {0};
   return s.data ? reinterpret_cast<const C*>(s.data) : empty;
-}
-
-template <typename C>
-int find_number_unit(const C* u, int n, int start) {
-  if (start < 0) start = 0;
-  for (int i = start; i < n; i++) {
-    C c = u[i];
-    if (is_digit(c) || c == '+' || c == '-' || c == '.') return i;
-  }
-  return -1;
 }
 
 // read_int over n units at *pos.
@@ -75,22 +56,27 @@ double read_double_units(const C* u, int n, int* pos) {
   return negative ? -value : value;
 }
 
+// The position after the whitespace at p (bytes for char, units for char16_t).
 template <typename C>
-int skip_space_units(const C* u, int n, int p) {
-  while (p >= 0 && p < n && is_space(u[p])) p++;
+int skip_space(const String& s, int p) {
+  if constexpr (sizeof(C) == 1)
+    s.skip_whitespace(p);
+  else
+    s.skip_whitespace_w(p);
   return p;
 }
 
 template <typename C>
-double size_with_units(const C* u, int n) {
-  int p = skip_space_units(u, n, 0);
+double size_with_units(const String& s) {
+  const C* u = units_of<C>(s);
+  int n = s.length / static_cast<int>(sizeof(C));
+  int p = skip_space<C>(s, 0);
   double value = read_double_units(u, n, &p);
   if (value == FAILED_DOUBLE) return FAILED_DOUBLE;
-  p = skip_space_units(u, n, p);
+  p = skip_space<C>(s, p);
   if (p + 1 >= n) return value;
-  auto lower = [](C c) { return (c >= 'A' && c <= 'Z') ? static_cast<C>(c + 32) : c; };
-  C a = lower(u[p]);
-  C b = lower(u[p + 1]);
+  int a = to_lower_ascii_char(u[p]);
+  int b = to_lower_ascii_char(u[p + 1]);
   if (b != 'b') return value;
   switch (a) {
     case 'k': return value * 1024.0;
@@ -109,12 +95,12 @@ int String::read_int_w(int* pos) const { return read_int_units(units_of<char16_t
 
 bool String::read_int_pair(int& first, int& second, char separator, int* pos) const {
   const char* u = units_of<char>(*this);
-  int p = skip_space_units(u, length, pos ? *pos : 0);
+  int p = skip_space<char>(*this, pos ? *pos : 0);
   int a = read_int_units(u, length, &p);
   if (a == INT_MIN) return false;
-  p = skip_space_units(u, length, p);
+  p = skip_space<char>(*this, p);
   if (p >= length || u[p] != separator) return false;
-  p = skip_space_units(u, length, p + 1);
+  p = skip_space<char>(*this, p + 1);
   int b = read_int_units(u, length, &p);
   if (b == INT_MIN) return false;
   first = a;
@@ -132,16 +118,15 @@ double String::read_double_w(int* pos) const {
 int String::to_int() const { return parse_int(units_of<char>(*this), 0); }
 
 int String::to_int(int start) const {
-  int i = find_number_unit(units_of<char>(*this), length, start);
+  int i = find_number_char(start);
   return i < 0 ? 0 : parse_int(data + i, PARSE_THOUSANDS);
 }
 
 int String::to_int_w() const { return parse_int_w(units_of<wchar_t>(*this), 0); }
 
 int String::to_int_w_from(int start) const {
-  const wchar_t* u = units_of<wchar_t>(*this);
-  int i = find_number_unit(u, length / 2, start);
-  return i < 0 ? 0 : parse_int_w(u + i, PARSE_THOUSANDS);
+  int i = find_number_char_w(start);
+  return i < 0 ? 0 : parse_int_w(units_of<wchar_t>(*this) + i, PARSE_THOUSANDS);
 }
 
 int64_t String::to_int64() const { return parse_int64_flags(units_of<char>(*this), 0); }
@@ -151,7 +136,7 @@ uint64_t String::to_uint64() const {
 }
 
 int64_t String::to_int64_from(int start) const {
-  int i = find_number_unit(units_of<char>(*this), length, start);
+  int i = find_number_char(start);
   return i < 0 ? 0 : parse_int64_flags(data + i, PARSE_THOUSANDS);
 }
 
@@ -161,40 +146,26 @@ double String::to_double_at(int pos) const {
 }
 
 double String::to_double_from(int start) const {
-  int i = find_number_unit(units_of<char>(*this), length, start);
+  int i = find_number_char(start);
   return i < 0 ? 0 : parse_double(data + i, PARSE_THOUSANDS | PARSE_SPACE_AFTER_SIGN);
 }
 
 double String::to_double_w_at(int start) const {
-  const wchar_t* u = units_of<wchar_t>(*this);
-  int i = find_number_unit(u, length / 2, start);
-  return i < 0 ? 0 : parse_double_w(u + i, PARSE_THOUSANDS | PARSE_SPACE_AFTER_SIGN);
+  int i = find_number_char_w(start);
+  return i < 0 ? 0 : parse_double_w(units_of<wchar_t>(*this) + i, PARSE_THOUSANDS | PARSE_SPACE_AFTER_SIGN);
 }
 
-double String::parse_size_with_units() const { return size_with_units(units_of<char>(*this), length); }
+double String::parse_size_with_units() const { return size_with_units<char>(*this); }
 
-double String::parse_size_with_units_w() const {
-  return size_with_units(units_of<char16_t>(*this), length / 2);
-}
+double String::parse_size_with_units_w() const { return size_with_units<char16_t>(*this); }
 
 bool parse_bool(const String& text) {
-  const char* p = text.data ? text.data : "";
-  int begin = 0;
-  int end = text.length;
-  while (begin < end && is_space(p[begin])) begin++;
-  while (end > begin && is_space(p[end - 1])) end--;
-  int n = end - begin;
-  if (n == 0) return false;
+  int begin = text.find_not_matching(0, is_whitespace);
+  if (begin < 0) return false;
+  int n = text.rfind_not_matching(text.length - 1, is_whitespace) + 1 - begin;
   static const char* const no_words[] = {"0", "n", "no", "f", "false"};
   for (const char* word : no_words) {
-    if (static_cast<int>(std::strlen(word)) != n) continue;
-    bool same = true;
-    for (int i = 0; i < n && same; i++) {
-      char c = p[begin + i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      same = c == word[i];
-    }
-    if (same) return false;
+    if (cstr_length(word) == n && compare_bytes_nocase(text.data + begin, word, n) == 0) return false;
   }
   return true;
 }

@@ -87,6 +87,12 @@ int remove_chars_in(String& s, const C* set, int start, int flags) {
   }
   bool backward = (flags & 0x20) != 0;
   bool nocase = (flags & 1) != 0;
+  if ((flags & (0x8 | 0x10 | 0x20 | 0x40)) == 0) {
+    // A plain forward pass removes every match: compact in one sweep.
+    bool keep_members = (flags & 0x80) != 0;
+    return compact_units<C>(s, start, INT_MAX,
+                            [&](C unit) { return member(set, code_of(unit), nocase) == keep_members; });
+  }
   int i = backward ? (start < n - 1 ? start : n - 1) : (start > 0 ? start : 0);
   int removed = 0;
   while (backward ? i >= 0 : i < n) {

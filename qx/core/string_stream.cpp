@@ -211,17 +211,6 @@ bool StringStream::read_line(String& out, int max) {
 
 bool StringStream::read_line_trimmed(String& out, int max) {
   bool ok = read_line(out, max);
-  int n = out.length;
-  if (n > 0) {
-    char last = out.data[n - 1];
-    if (last == '\r' || last == '\n') {
-      int cut = 1;
-      if (n >= 2) {
-        char before = out.data[n - 2];
-        if ((before == '\r' || before == '\n') && before != last) cut = 2;
-      }
-      out.length_set(n - cut);
-    }
-  }
+  out.drop_trailing_newline();
   return ok;
 }

@@ -6,6 +6,7 @@
 #include "qx/core/clock.h"
 #include "qx/core/date.h"
 #include "qx/core/dynamic_library.h"
+#include "qx/system/system_time.h"
 
 namespace {
 
@@ -30,20 +31,6 @@ BOOL system_for_year(USHORT year, TIME_ZONE_INFORMATION* out) {
 }
 
 TimeZoneSource g_source = {system_current, system_for_year};
-
-// A DateTime as a SYSTEMTIME; false, out untouched, when a part is null.
-bool datetime_to_systemtime(SYSTEMTIME& out, const DateTime& dt) {
-  if (dt.date.is_null() || dt.time.is_null()) return false;
-  out.wYear = (WORD)dt.date.year;
-  out.wMonth = (WORD)dt.date.month;
-  out.wDay = (WORD)dt.date.day;
-  out.wHour = (WORD)dt.time.hour;
-  out.wMinute = (WORD)dt.time.minute;
-  out.wSecond = (WORD)dt.time.second;
-  out.wMilliseconds = 0;
-  out.wDayOfWeek = (WORD)(dt.date.weekday - 1);
-  return true;
-}
 
 // Day of the week (0 = Sunday) of a date through the system's conversions.
 bool system_weekday(SYSTEMTIME day, long long shift_100ns, WORD& weekday, WORD& day_of_month) {
@@ -142,9 +129,9 @@ int DateTime::utc_offset() const {
     if (time.is_null()) {
       Date noon_date = date;
       noon_date.expand_two_digit_year();
-      have = datetime_to_systemtime(moment, DateTime(noon_date, TimeOfDay(12, 0, 0)));
+      have = datetime_to_system_time(moment, DateTime(noon_date, TimeOfDay(12, 0, 0)));
     } else {
-      have = datetime_to_systemtime(moment, *this);
+      have = datetime_to_system_time(moment, *this);
     }
   }
   if (!have) clock_local_time(&moment);

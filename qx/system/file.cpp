@@ -60,13 +60,6 @@ bool drive_letter_exists(wchar_t letter) {
   return GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR;
 }
 
-bool is_ascii_w(const String& w) {
-  const wchar_t* p = w.c_str_w();
-  for (int i = 0; i < w.length_w(); i++)
-    if (p[i] >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 int file_open_attempts_last() { return open_attempts; }
@@ -100,7 +93,7 @@ void File::reset_state() {
 void File::names_set_w(const String& wide) {
   name_w = wide;
   // Pure ASCII stays as it is; anything else travels as marked UTF-8.
-  name = path_from_wide(wide, is_ascii_w(wide) ? 0 : -1);
+  name = path_from_wide(wide, wide.is_ascii_w() ? 0 : -1);
 }
 
 void File::names_set(const String& path_text) {

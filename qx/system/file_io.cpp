@@ -37,18 +37,6 @@ String last_error_text() {
 
 int clamp_to_int(int64_t v) { return v > INT_MAX ? INT_MAX : (int)v; }
 
-// Index just after the line break at or after `from` in [from, n); -1 when
-// there is none. CR LF and LF CR count as one break.
-int next_line_start(const char* p, int from, int n) {
-  for (int i = from; i < n; i++) {
-    if (p[i] == '\r' || p[i] == '\n') {
-      if (i + 1 < n && (p[i + 1] == '\r' || p[i + 1] == '\n') && p[i + 1] != p[i]) return i + 2;
-      return i + 1;
-    }
-  }
-  return -1;
-}
-
 }  // namespace
 
 FileWriteSliceHook file_write_slice_hook_set(FileWriteSliceHook hook) {
@@ -163,7 +151,7 @@ bool File::read_line(String& out, int max) {
       return false;
     }
     int end = start + chunk;
-    int line_end = next_line_start(out.c_str(), start, end);
+    int line_end = out.next_line_start(start);
     if (line_end < 0) {
       max -= chunk;
       remaining -= chunk;

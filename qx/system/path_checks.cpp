@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "qx/core/wcstr.h"
 #include "qx/system/path_text.h"
 #include "qx/system/path_units.h"
 
@@ -25,30 +26,20 @@ bool in_set(wchar_t c, const char* set) {
 template <typename C>
 int skip_blanks(const C* p, int n) {
   int i = 0;
-  while (i < n && path_is_blank(p[i])) i++;
+  while (i < n && is_whitespace(p[i])) i++;
   return i;
 }
 
 template <typename C>
 bool is_absolute_at(const C* p, int n, int i) {
   if (n - i >= 2 && p[i] == '\\' && p[i + 1] == '\\') return true;
-  return n - i >= 3 && path_is_letter(p[i]) && p[i + 1] == ':' && p[i + 2] == '\\';
-}
-
-int compare_nocase_w(const wchar_t* a, int an, const wchar_t* b, int bn) {
-  int r = CompareStringOrdinal(a, an, b, bn, TRUE);
-  return r == CSTR_LESS_THAN ? -1 : r == CSTR_GREATER_THAN ? 1 : 0;
-}
-
-bool equals_invariant_nocase(const wchar_t* a, int an, const wchar_t* b, int bn) {
-  if (an <= 0 && bn <= 0) return true;
-  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, a, an, b, bn) == CSTR_EQUAL;
+  return n - i >= 3 && is_alpha_ascii(p[i]) && p[i + 1] == ':' && p[i + 2] == '\\';
 }
 
 template <typename C>
 bool blank(const C* p, int n) {
   for (int i = 0; i < n; i++)
-    if (!path_is_blank(p[i])) return false;
+    if (!is_whitespace(p[i])) return false;
   return true;
 }
 
@@ -67,10 +58,15 @@ bool extension_units_equal(const wchar_t* a, const wchar_t* b) {
   b = skip_dot(b);
   int an = a ? (int)wcslen(a) : 0, bn = b ? (int)wcslen(b) : 0;
   if (an != bn) return false;
-  return an == 0 || compare_nocase_w(a, an, b, bn) == 0;
+  return an == 0 || path_compare_nocase_w(a, an, b, bn) == 0;
 }
 
 }  // namespace
+
+int path_compare_nocase_w(const wchar_t* a, int an, const wchar_t* b, int bn) {
+  int r = CompareStringOrdinal(a, an, b, bn, TRUE);
+  return r == CSTR_LESS_THAN ? -1 : r == CSTR_GREATER_THAN ? 1 : 0;
+}
 
 const char* file_name_invalid_chars(int flags) { return kFileNameInvalid[flags & 3]; }
 const char* path_invalid_chars(int flags) { return kPathInvalid[flags & 3]; }
@@ -92,16 +88,16 @@ bool path_is_absolute_w(const String& path) {
 bool path_starts_with_drive_root_w(const String& path) {
   const wchar_t* p = path.c_str_w();
   int n = PathUnits<wchar_t>::len(path);
-  return n >= 3 && path_is_letter(p[0]) && p[1] == ':' && p[2] == '\\';
+  return n >= 3 && is_alpha_ascii(p[0]) && p[1] == ':' && p[2] == '\\';
 }
 
 bool path_is_valid_w(const String& path, int flags) {
   const wchar_t* p = path.c_str_w();
   int n = PathUnits<wchar_t>::len(path);
   if (flags & 0x4) {
-    while (n > 0 && path_is_blank(p[0])) p++, n--;
-    while (n > 0 && path_is_blank(p[n - 1])) n--;
-  } else if (n > 0 && (path_is_blank(p[0]) || path_is_blank(p[n - 1]))) {
+    while (n > 0 && is_whitespace(p[0])) p++, n--;
+    while (n > 0 && is_whitespace(p[n - 1])) n--;
+  } else if (n > 0 && (is_whitespace(p[0]) || is_whitespace(p[n - 1]))) {
     return false;
   }
   if (n == 0) return false;
@@ -111,7 +107,7 @@ bool path_is_valid_w(const String& path, int flags) {
   if ((flags & 0x20) && !is_absolute_at(p, n, 0)) return false;
   int from = 0;
   if (n >= 2 && p[1] == ':') {
-    if (!path_is_letter(p[0])) return false;
+    if (!is_alpha_ascii(p[0])) return false;
     from = 2;
   }
   const char* set = path_invalid_chars(flags);
@@ -163,7 +159,7 @@ bool path_has_extension_w(const String& path, const wchar_t* extension) {
   if (e < 0) return false;
   int wn = want ? (int)wcslen(want) : 0;
   int en = n - e - 1;
-  return en == wn && (wn == 0 || compare_nocase_w(p + e + 1, en, want, wn) == 0);
+  return en == wn && (wn == 0 || path_compare_nocase_w(p + e + 1, en, want, wn) == 0);
 }
 
 bool path_has_extension(const String& path, const char* extension) {
@@ -198,11 +194,11 @@ bool same_path_w(const String& a, const String& b) {
   while (an > 0 && p[an - 1] == '\\') an--;
   while (bn > 0 && q[bn - 1] == '\\') bn--;
   if (an != bn) return false;
-  return an == 0 || compare_nocase_w(p, an, q, bn) == 0;
+  return an == 0 || path_compare_nocase_w(p, an, q, bn) == 0;
 }
 
 int compare_paths_w(const String& a, const String& b) {
-  return compare_nocase_w(a.c_str_w(), PathUnits<wchar_t>::len(a), b.c_str_w(), PathUnits<wchar_t>::len(b));
+  return path_compare_nocase_w(a.c_str_w(), PathUnits<wchar_t>::len(a), b.c_str_w(), PathUnits<wchar_t>::len(b));
 }
 
 int compare_paths(const String& a, const String& b) {
@@ -210,8 +206,8 @@ int compare_paths(const String& a, const String& b) {
 }
 
 bool path_equals_w(const String& a, const String& b) {
-  return equals_invariant_nocase(a.c_str_w(), PathUnits<wchar_t>::len(a), b.c_str_w(),
-                                 PathUnits<wchar_t>::len(b));
+  return compare_w_nocase_counted(a.c_str_w(), PathUnits<wchar_t>::len(a), b.c_str_w(),
+                                  PathUnits<wchar_t>::len(b)) == 0;
 }
 
 bool path_equals(const String& a, const String& b) { return path_equals_w(path_to_wide(a, 0), path_to_wide(b, 0)); }

@@ -59,7 +59,7 @@ int extension_offset(const C* p, int n) {
 
 template <typename C>
 bool has_drive_prefix(const C* p, int n, int m) {
-  return n - m >= 2 && path_is_letter(p[m]) && p[m + 1] == ':';
+  return n - m >= 2 && is_alpha_ascii(p[m]) && p[m + 1] == ':';
 }
 
 // A String of units [pos, pos + len) of p; with the marker of path text when
@@ -178,7 +178,7 @@ void append_extension_units(String& path, const C* e, int en) {
 template <typename C>
 bool text_blank(const C* p, int n) {
   for (int i = 0; i < n; i++)
-    if (!path_is_blank(p[i])) return false;
+    if (!is_whitespace(p[i])) return false;
   return true;
 }
 
@@ -254,10 +254,8 @@ String cut_name(String& s) {
   return name;
 }
 
-// UTF-16 equality ignoring case (ordinal, system case table).
 bool equal_nocase_w(const wchar_t* a, const wchar_t* b, int n) {
-  if (n <= 0) return true;
-  return CompareStringOrdinal(a, n, b, n, TRUE) == CSTR_EQUAL;
+  return n <= 0 || path_compare_nocase_w(a, n, b, n) == 0;
 }
 
 // Number of units of `folder` (plus its separator) that begin `path`; 0 when
@@ -311,12 +309,6 @@ int drop_prefix_lines(String& text, const String& folder, bool (*drop)(String&, 
 
 bool marked(const String& s) { return s.length > 0 && s.c_str()[0] == '|'; }
 
-bool has_high_bytes(const String& s) {
-  for (int i = 0; i < s.length; i++)
-    if ((unsigned char)s.c_str()[i] >= 0x80) return true;
-  return false;
-}
-
 // The bytes of `name` ready to be appended to `path` (path text): when one
 // of the two carries the UTF-8 marker and the other does not, both become
 // marked UTF-8 first. Returns the bytes to append, without a marker.
@@ -326,7 +318,7 @@ String harmonize(String& path, const String& name) {
   if (path.length <= 0) return name;
   if (nm && !pm) {
     path = path_text_to_marked(path);
-  } else if (pm && !nm && has_high_bytes(name)) {
+  } else if (pm && !nm && name.has_high_bytes()) {
     String t = path_text_to_marked(name);
     return U<char>::make(t.c_str() + 1, t.length - 1);
   }
@@ -356,7 +348,7 @@ String path_extension(const String& path) {
   int e = path_extension_offset(path);
   if (e < 0) return String();
   String ext = U<char>::make(path.c_str() + e, path.length - e);
-  if (marked(path) && has_high_bytes(ext)) {
+  if (marked(path) && ext.has_high_bytes()) {
     String r("|");
     r.append(ext);
     return r;

@@ -18,27 +18,10 @@ namespace {
 using UW = PathUnits<wchar_t>;
 
 String trimmed_w(const String& s, bool front_only) {
-  const wchar_t* p = s.c_str_w();
-  int n = UW::len(s);
-  int a = 0;
-  while (a < n && path_is_blank(p[a])) a++;
-  if (!front_only)
-    while (n > a && path_is_blank(p[n - 1])) n--;
-  return UW::make(p + a, n - a);
-}
-
-bool starts_with_w(const String& s, const wchar_t* prefix) {
-  const wchar_t* p = s.c_str_w();
-  int n = UW::len(s);
-  int i = 0;
-  for (; prefix[i]; i++)
-    if (i >= n || p[i] != prefix[i]) return false;
-  return true;
-}
-
-bool ends_with_backslash_w(const String& s) {
-  int n = UW::len(s);
-  return n > 0 && s.c_str_w()[n - 1] == '\\';
+  String r = s;
+  r.trim_left_whitespace_w();
+  if (!front_only) r.trim_right_whitespace_w();
+  return r;
 }
 
 // The steps of making a path absolute; `drive_from_base_only` is the rule of
@@ -48,9 +31,9 @@ bool make_absolute_w(String& path_io, const String& base_in, int flags) {
   if (path.length <= 0) return false;
   String base = trimmed_w(base_in, true);
   if (base.length <= 0) return false;
-  if (!(flags & 1) && !starts_with_w(base, L"\\") && !path_is_absolute_w(base)) return false;
-  if (starts_with_w(path, L"\\\\")) return false;
-  while (starts_with_w(path, L"..\\")) {
+  if (!(flags & 1) && !base.starts_with_w(L"\\") && !path_is_absolute_w(base)) return false;
+  if (path.starts_with_w(L"\\\\")) return false;
+  while (path.starts_with_w(L"..\\")) {
     if (!path_parent_w(base)) break;
     path_keep_units<wchar_t>(path, 3, path.length_w() - 3);
   }
@@ -59,22 +42,22 @@ bool make_absolute_w(String& path_io, const String& base_in, int flags) {
   String result;
   if (p[0] != '\\') {
     if (n >= 2 && p[1] == ':') {
-      if ((n >= 3 && p[2] == '\\') || !path_is_letter(p[0])) return false;
+      if ((n >= 3 && p[2] == '\\') || !is_alpha_ascii(p[0])) return false;
       const wchar_t* b = base.c_str_w();
       int bn = base.length_w();
       int skip = bn >= 2 && b[1] == ':' ? 2 : 0;
       result = UW::make(p, 2);
       UW::append(result, b + skip, bn - skip);
-      if (!ends_with_backslash_w(result)) result.append_wchar(L'\\');
+      if (!result.ends_with_w(L"\\")) result.append_wchar(L'\\');
       UW::append(result, p + 2, n - 2);
     } else {
       result = base;
-      if (!ends_with_backslash_w(result)) result.append_wchar(L'\\');
+      if (!result.ends_with_w(L"\\")) result.append_wchar(L'\\');
       result.append(path);
     }
   } else {
     const wchar_t* b = base.c_str_w();
-    if (!(base.length_w() >= 2 && path_is_letter(b[0]) && b[1] == ':')) return false;
+    if (!(base.length_w() >= 2 && is_alpha_ascii(b[0]) && b[1] == ':')) return false;
     result = UW::make(b, 2);
     result.append(path);
   }
@@ -271,7 +254,7 @@ bool path_disk_case_w(String& path, int flags) {
     return true;
   }
   String work = path;
-  if (ends_with_backslash_w(work)) path_keep_units<wchar_t>(work, 0, work.length_w() - 1);
+  if (work.ends_with_w(L"\\")) path_keep_units<wchar_t>(work, 0, work.length_w() - 1);
   path_canonicalize_w(work);
   auto lower_when_asked = [&]() {
     if (!(flags & 1)) return false;
@@ -294,7 +277,7 @@ bool path_disk_case_w(String& path, int flags) {
       String probe = UW::make(p, i);
       String name = first_entry_name_w(probe);
       if (name.length <= 0) return false;
-      if (!ends_with_backslash_w(rebuilt)) rebuilt.append_wchar(L'\\');
+      if (!rebuilt.ends_with_w(L"\\")) rebuilt.append_wchar(L'\\');
       rebuilt.append(name);
     }
     i++;
@@ -336,7 +319,7 @@ bool path_shorten_w(const String& path, String& out, int maximum) {
   // Parts as [start, end) ranges: optional drive part, folders with their
   // backslash, the name last.
   int drive = 0;
-  if (n >= 2 && path_is_letter(p[0]) && p[1] == ':') drive = n >= 3 && p[2] == '\\' ? 3 : 2;
+  if (n >= 2 && is_alpha_ascii(p[0]) && p[1] == ':') drive = n >= 3 && p[2] == '\\' ? 3 : 2;
   int first = drive;  // start of the first kept part after the drive
   auto rest_length = [&]() { return n - first; };
   auto next_part_end = [&](int from) {

@@ -9,6 +9,7 @@
 
 #include <utility>
 
+#include "qx/core/chars.h"
 #include "qx/core/string.h"
 
 template <typename C>
@@ -51,12 +52,8 @@ inline void path_keep_units(String& s, int pos, int n) {
   s = std::move(r);
 }
 
-template <typename C>
-inline bool path_is_letter(C c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-template <typename C>
-inline bool path_is_blank(C c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// Case-insensitive order of two UTF-16 paths (-1/0/1) by the file system's
+// rule: code units after upper-casing through the system's case table, so
+// texts that merely look alike ("\u00DF" and "ss", a precomposed and a
+// decomposed accent) stay different names.
+int path_compare_nocase_w(const wchar_t* a, int an, const wchar_t* b, int bn);

@@ -77,6 +77,8 @@ const EditCase kEditCases[] = {
      [](String& s) { return s.remove_chars_w(L"0123456789", 0, 0x80); }, 2, "12"},
     {"remove chars, the set taken from the text", "ab,a,", [](String& s) { return s.remove_chars(s.c_str() + 2, 0, 0); },
      [](String& s) { return s.remove_chars_w(s.c_str_w() + 2, 0, 0); }, 4, "b"},
+    {"remove chars from a start", "a,b,c,", [](String& s) { return s.remove_chars(",", 2); },
+     [](String& s) { return s.remove_chars_w(L",", 2); }, 2, "a,bc"},
     {"remove chars once", "a,b,c", [](String& s) { return s.remove_chars(",", 0, 8); },
      [](String& s) { return s.remove_chars_w(L",", 0, 8); }, 1, "ab,c"},
     {"keep matching", "a1b2", [](String& s) { return s.keep_matching(is_digit, 1); },

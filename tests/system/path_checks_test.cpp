@@ -68,6 +68,11 @@ TEST(PathChecks, ExtensionsAndComparisons) {
   EXPECT_TRUE(same_path_w(W(L"C:\\Data\\"), W(L"c:\\data")));
   EXPECT_FALSE(same_path_w(W(L"C:\\Data1"), W(L"c:\\data")));
   EXPECT_EQ(compare_paths_w(W(L"C:\\A"), W(L"c:\\a")), 0);
+  // Names that only look alike are different files.
+  EXPECT_FALSE(same_path_w(W(L"C:\\Stra\u00DFe"), W(L"c:\\strasse")));
+  EXPECT_FALSE(same_path_w(W(L"C:\\caf\u00E9"), W(L"C:\\cafe\u0301")));
+  EXPECT_NE(compare_paths_w(W(L"a\u00ADb"), W(L"ab")), 0);
+  EXPECT_FALSE(path_has_extension_w(W(L"x.\u00E6"), L"ae"));
   EXPECT_LT(compare_paths(A("a"), A("B")), 0);
   EXPECT_TRUE(path_equals_w(String(), W(L"")));
   EXPECT_TRUE(path_equals(A("C:\\X.csv"), A("c:\\x.CSV")));

@@ -177,6 +177,8 @@ TEST(PathParts, DropFolderPrefix) {
   EXPECT_EQ(ws(p), L"sub\\x.csv");
   p = W(L"C:\\Database\\x.csv");
   EXPECT_FALSE(path_drop_folder_prefix_w(p, W(L"C:\\Data")));
+  p = W(L"C:\\Stra\u00DFe\\x.csv");  // looks like "Strasse", is another folder
+  EXPECT_FALSE(path_drop_folder_prefix_w(p, W(L"C:\\Strasse")));
   String lines = W(L"C:\\d\\a.csv\r\nE:\\b.csv\r\nc:\\D\\c.csv");
   EXPECT_EQ(path_drop_folder_prefix_lines_w(lines, W(L"C:\\d")), 2);
   EXPECT_EQ(ws(lines), L"a.csv\r\nE:\\b.csv\r\nc.csv");
