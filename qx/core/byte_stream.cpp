@@ -191,8 +191,12 @@ bool ByteStream::match_byte(uint8_t b) {
 }
 
 bool ByteStream::match_word(uint16_t w) {
+  int here = tell();
   uint8_t b[2];
-  if (!read_exact(b, 2)) return false;
+  if (!read_exact(b, 2)) {
+    seek(here);  // a lone last byte stays unread
+    return false;
+  }
   if (static_cast<uint16_t>(b[0] | (b[1] << 8)) == w) return true;
   move(-2);
   return false;
@@ -313,6 +317,7 @@ namespace {
 bool read_line_units(ByteStream& s, String& out, int max, bool swapped) {
   auto unit = [swapped](uint16_t v) { return swapped ? swap_bytes16_value(v) : v; };
   uint8_t b[2];
+  const int start = s.tell();
   if (max <= 0 || !s.read_exact(b, 2)) {
     out.clear();
     return false;
@@ -334,7 +339,9 @@ bool read_line_units(ByteStream& s, String& out, int max, bool swapped) {
     if (count >= max || !s.read_exact(b, 2)) break;
     count++;
   }
-  s.move(-2 * count);
+  // From the start, not back from here: a failed read may have consumed a
+  // lone last byte.
+  s.seek(start);
   if (!s.read_into(out, 2 * count)) return false;
   if (swapped) out.swap_byte_pairs();
   return true;

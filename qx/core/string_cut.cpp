@@ -106,14 +106,20 @@ bool cut_trailing_group_int_in(String& s, C open, C close, int* out) {
   return true;
 }
 
+// Both parts are cut out before either is stored: before or after may be
+// the source itself.
+bool split_into(String head, String tail, String& before, String& after) {
+  before.take(head);
+  after.take(tail);
+  return true;
+}
+
 template <class C>
 bool split_at_index(const String& s, int i, String& before, String& after) {
   using E = Edit<C>;
   int n = E::units(s);
   if (i < 0 || i >= n) return false;
-  before = E::piece(s, 0, i);
-  after = E::piece(s, i + 1, n - i - 1);
-  return true;
+  return split_into(E::piece(s, 0, i), E::piece(s, i + 1, n - i - 1), before, after);
 }
 
 }  // namespace
@@ -216,9 +222,8 @@ bool String::split_at_text(const char* text, String& before, String& after) cons
   int i = find(text);
   if (i < 0) return false;
   int n = cstr_length(text);
-  before = Edit<char>::piece(*this, 0, i);
-  after = Edit<char>::piece(*this, i + n, length - i - n);
-  return true;
+  return split_into(Edit<char>::piece(*this, 0, i), Edit<char>::piece(*this, i + n, length - i - n),
+                    before, after);
 }
 
 bool String::split_at_text_w(const wchar_t* text, String& before, String& after) const {
@@ -226,7 +231,6 @@ bool String::split_at_text_w(const wchar_t* text, String& before, String& after)
   if (i < 0) return false;
   int n = wcstr_length(text);
   int total = length_w();
-  before = Edit<wchar_t>::piece(*this, 0, i);
-  after = Edit<wchar_t>::piece(*this, i + n, total - i - n);
-  return true;
+  return split_into(Edit<wchar_t>::piece(*this, 0, i),
+                    Edit<wchar_t>::piece(*this, i + n, total - i - n), before, after);
 }

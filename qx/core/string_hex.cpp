@@ -1,6 +1,7 @@
 // Hexadecimal dumps of bytes and the backslash escapes of control bytes.
 #include <cstring>
 
+#include "qx/core/memory.h"
 #include "qx/core/parse_number.h"
 #include "qx/core/string.h"
 
@@ -14,8 +15,10 @@ void String::to_hex(const char* separator) {
   int n = length;
   if (n <= 0) return;
   int sep_len = separator ? static_cast<int>(std::strlen(separator)) : 0;
+  long long total = 2LL * n + static_cast<long long>(n - 1) * sep_len;
+  if (total > INT_MAX - 2) throw_out_of_memory(static_cast<size_t>(total));
   String out;
-  char* d = out.length_set(2 * n + (n - 1) * sep_len);
+  char* d = out.length_set(static_cast<int>(total));
   const unsigned char* s = reinterpret_cast<const unsigned char*>(data);
   for (int i = 0; i < n; i++) {
     if (i > 0 && sep_len > 0) {

@@ -76,6 +76,15 @@ int remove_chars_in(String& s, const C* set, int start, int flags) {
   using E = Edit<C>;
   int n = E::units(s);
   if (n == 0) return 0;
+  // A set taken from this String's own text would change as characters go.
+  String aside;
+  if (s.owns_pointer(set)) {
+    if constexpr (sizeof(C) == 1)
+      aside.assign(set);
+    else
+      aside.assign_w(set);
+    set = reinterpret_cast<const C*>(aside.c_str());
+  }
   bool backward = (flags & 0x20) != 0;
   bool nocase = (flags & 1) != 0;
   if ((flags & (0x8 | 0x10 | 0x20 | 0x40)) == 0) {
@@ -272,6 +281,13 @@ bool String::remove_w(int pos, int count) {
 int String::remove_substring_w(const wchar_t* text, int n, bool exact) {
   int len = wcstr_length(text);
   if (len <= 0) return 0;
+  // Text of this String itself changes with the first removal: search for
+  // a copy.
+  String aside;
+  if (owns_pointer(text)) {
+    aside.assign_w(text, len);
+    text = aside.c_str_w();
+  }
   int removed = 0;
   int pos = 0;
   while (removed < n) {

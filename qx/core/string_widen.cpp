@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "qx/core/byte_order.h"
+#include "qx/core/memory.h"
 #include "qx/core/string.h"
 
 void swap_bytes16(void* p) {
@@ -43,6 +44,7 @@ void String::assign_widened(const char* p, int len) {
 void String::widen_in_place() {
   int n = length;
   if (n < 1) return;
+  if (n > (INT_MAX - 2) / 2) throw_out_of_memory(2 * static_cast<size_t>(n));
   char* d = length_set(2 * n);
   for (int i = n - 1; i >= 0; i--) {
     d[2 * i] = d[i];
@@ -90,6 +92,7 @@ bool String::assign_w_swapped(const wchar_t* p, int count) {
     swap_byte_pairs();
     return true;
   }
+  if (count > (INT_MAX - 2) / 2) throw_out_of_memory(2 * static_cast<size_t>(count));
   if (owns_pointer(bytes)) {
     keep_range(static_cast<int>(bytes - data), 2 * count);
     swap_byte_pairs();

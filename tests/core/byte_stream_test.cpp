@@ -281,6 +281,18 @@ TEST(SharedReaders, WideLines) {
   EXPECT_TRUE(q.read_line_w_be(line, 100));
   EXPECT_TRUE(line.equals_w(L"cd"));
   EXPECT_FALSE(q.read_line_w_be(line, 100));
+
+  // A lone byte after the last whole unit is not part of the line, and the
+  // line keeps its unit alignment.
+  for (const wchar_t* units : {L"ab", L"ab\r"}) {
+    String odd;
+    odd.assign_w(units);
+    odd.append("X", 1);
+    PlainStream r(text(odd));
+    EXPECT_TRUE(r.read_line_w(line, 100));
+    EXPECT_TRUE(line.equals_w(units));
+    EXPECT_EQ(r.tell(), odd.length - 1);
+  }
 }
 
 TEST(StringStreamRead, Lines) {

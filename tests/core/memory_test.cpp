@@ -263,6 +263,30 @@ TEST_F(Memory, FailedStringGrowthLeavesTheStringAsItWas) {
   failures_left = 0;
 }
 
+// Operations whose result would be longer than an int can count raise the
+// out-of-memory condition and leave the text as it was. The 1 GB texts are
+// only reserved: nothing but their terminators is touched.
+TEST_F(Memory, ResultsTooLongForAnIntThrow) {
+  const int big = 1 << 30;
+  struct Case {
+    const char* name;
+    void (*grow)(String&);
+  } cases[] = {
+      {"widen_in_place", [](String& s) { s.widen_in_place(); }},
+      {"to_hex", [](String& s) { s.to_hex(); }},
+      {"to_hex with a separator", [](String& s) { s.to_hex(" "); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    String s;
+    ASSERT_NE(s.length_set(big), nullptr);
+    s.data[0] = 'x';
+    EXPECT_THROW(c.grow(s), std::bad_alloc);
+    EXPECT_EQ(s.length, big);
+    EXPECT_EQ(s.data[0], 'x');
+  }
+}
+
 TEST_F(Memory, AStringThatFailsToShrinkKeepsItsBlock) {
   String s;
   s.length_set(5000);

@@ -75,6 +75,8 @@ const EditCase kEditCases[] = {
      [](String& s) { return s.remove_chars_w(L"a", 0, 1); }, 2, "bB"},
     {"remove chars not in set", "a1b2", [](String& s) { return s.remove_chars("0123456789", 0, 0x80); },
      [](String& s) { return s.remove_chars_w(L"0123456789", 0, 0x80); }, 2, "12"},
+    {"remove chars, the set taken from the text", "ab,a,", [](String& s) { return s.remove_chars(s.c_str() + 2, 0, 0); },
+     [](String& s) { return s.remove_chars_w(s.c_str_w() + 2, 0, 0); }, 4, "b"},
     {"remove chars from a start", "a,b,c,", [](String& s) { return s.remove_chars(",", 2); },
      [](String& s) { return s.remove_chars_w(L",", 2); }, 2, "a,bc"},
     {"remove chars once", "a,b,c", [](String& s) { return s.remove_chars(",", 0, 8); },
@@ -244,6 +246,44 @@ TEST(StringEditing, SplitInTwo) {
   EXPECT_TRUE(w.split_at_w(0, before, after));
   EXPECT_EQ(before.length, 0);
   EXPECT_EQ(narrow(after), "::b");
+
+  // Either part may be the String itself.
+  struct Case {
+    const char* name;
+    bool (*split)(String& s, String& other);
+    const char* self;
+    const char* other;
+  } cases[] = {
+      {"at an index, head kept", [](String& s, String& o) { return s.split_at(0, s, o); }, "",
+       "ey=value"},
+      {"at a char, head kept", [](String& s, String& o) { return s.split_at_char('=', s, o); },
+       "key", "value"},
+      {"at a char, tail kept", [](String& s, String& o) { return s.split_at_char('=', o, s); },
+       "value", "key"},
+      {"at any of, tail kept", [](String& s, String& o) { return s.split_at_any_of("=", o, s); },
+       "value", "key"},
+      {"at a text, head kept", [](String& s, String& o) { return s.split_at_text("=v", s, o); },
+       "key", "alue"},
+      {"at a text, tail kept", [](String& s, String& o) { return s.split_at_text("y=", o, s); },
+       "value", "ke"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    String self = make("key=value");
+    String other;
+    EXPECT_TRUE(c.split(self, other));
+    EXPECT_EQ(text(self), c.self);
+    EXPECT_EQ(text(other), c.other);
+  }
+  String ws = make_w("a::b");
+  String wo;
+  EXPECT_TRUE(ws.split_at_text_w(L"::", ws, wo));
+  EXPECT_EQ(narrow(ws), "a");
+  EXPECT_EQ(narrow(wo), "b");
+  ws = make_w("a,b");
+  EXPECT_TRUE(ws.split_at_char_w(L',', wo, ws));
+  EXPECT_EQ(narrow(ws), "b");
+  EXPECT_EQ(narrow(wo), "a");
 }
 
 TEST(StringEditing, LinesAndTruncation) {
@@ -297,6 +337,9 @@ TEST(StringEditing, RemoveSubstringsAndRuns) {
   w = make_w("xxx");
   EXPECT_EQ(w.remove_substring_w(L"xx", 5, true), 1);
   EXPECT_EQ(narrow(w), "x");
+  w = make_w("bbAbA");  // the text to remove is the String's own tail
+  EXPECT_EQ(w.remove_substring_w(w.c_str_w() + 3, 2, true), 2);
+  EXPECT_EQ(narrow(w), "b");
   w = make_w("a \t b");
   EXPECT_EQ(w.remove_whitespace_run_w(2, true), 2);
   EXPECT_EQ(narrow(w), "a b");
