@@ -285,6 +285,10 @@ void String::adopt_buffer(char* p, int n) {
     std::free(p);
     return;
   }
+  if (n > INT_MAX - 2) {  // the terminator would not fit the int capacity
+    std::free(p);
+    throw_out_of_memory(static_cast<size_t>(n) + 2);
+  }
   void* block;
   try {
     block = realloc_or_throw(p, static_cast<size_t>(n) + 2);

@@ -287,6 +287,17 @@ TEST_F(Memory, ResultsTooLongForAnIntThrow) {
   }
 }
 
+TEST_F(Memory, AdoptingABlockTooLongForAnIntThrows) {
+  for (int n : {INT_MAX, INT_MAX - 1}) {
+    SCOPED_TRACE(n);
+    String s("old");
+    char* block = static_cast<char*>(std::malloc(16));
+    EXPECT_THROW(s.adopt_buffer(block, n), std::bad_alloc);
+    EXPECT_EQ(s.data, nullptr);
+    EXPECT_EQ(s.capacity, 0);
+  }
+}
+
 TEST_F(Memory, AStringThatFailsToShrinkKeepsItsBlock) {
   String s;
   s.length_set(5000);
