@@ -30,6 +30,32 @@ void escape_with_backslashes(const String& in, String& out, int flags, const cha
   }
 }
 
+// Undoes escape_with_backslashes: \XX (two hex digits) is that byte; a
+// backslash before a byte of `literal` (before any byte when null) stands for
+// that byte; any other escape goes with the two characters after it.
+void unescape_backslashes(const String& in, String& out, const char* literal) {
+  out.reserve_empty(in.length);
+  const char* p = in.data;
+  const int n = in.length;
+  for (int i = 0; i < n; i++) {
+    if (p[i] != '\\') {
+      out.append(p + i, 1);
+      continue;
+    }
+    int v = i + 2 < n ? hex_pair_value(p[i + 1], p[i + 2]) : -1;
+    if (v >= 0) {
+      char b = static_cast<char>(v);
+      out.append(&b, 1);
+      i += 2;
+    } else if (i + 1 < n && (!literal || (p[i + 1] && std::strchr(literal, p[i + 1])))) {
+      out.append(p + i + 1, 1);
+      i++;
+    } else if (literal) {
+      i += 2;
+    }
+  }
+}
+
 bool enclosed_in(const String& s, char q) {
   return s.length >= 2 && s.data[0] == q && s.data[s.length - 1] == q;
 }
@@ -52,27 +78,7 @@ bool encode_backslash_escapes(String& text, int flags) {
 bool decode_backslash_escapes(String& text, int flags) {
   if ((flags & 8) && enclosed_in(text, '\'')) text.keep_range(1, text.length - 2);
   String out;
-  out.reserve_empty(text.length);
-  const char* p = text.data;
-  int n = text.length;
-  for (int i = 0; i < n; i++) {
-    if (p[i] != '\\') {
-      out.append(p + i, 1);
-      continue;
-    }
-    char next = i + 1 < n ? p[i + 1] : 0;
-    int v = i + 2 < n ? hex_pair_value(p[i + 1], p[i + 2]) : -1;
-    if (next == '"' || next == '\'' || next == '\\') {
-      out.append(&next, 1);
-      i++;
-    } else if (v >= 0) {
-      char b = static_cast<char>(v);
-      out.append(&b, 1);
-      i += 2;
-    } else {
-      i += 2;  // an unknown escape goes with the two characters after it
-    }
-  }
+  unescape_backslashes(text, out, "\"'\\");
   result_into(text, out);
   return true;
 }
@@ -115,24 +121,7 @@ bool encode_quoted_field(String& text, int flags) {
 bool decode_quoted_field(String& text, int flags) {
   if ((flags & 8) && enclosed_in(text, '"')) text.keep_range(1, text.length - 2);
   String out;
-  out.reserve_empty(text.length);
-  const char* p = text.data;
-  int n = text.length;
-  for (int i = 0; i < n; i++) {
-    if (p[i] != '\\') {
-      out.append(p + i, 1);
-      continue;
-    }
-    int v = i + 2 < n ? hex_pair_value(p[i + 1], p[i + 2]) : -1;
-    if (v >= 0) {
-      char b = static_cast<char>(v);
-      out.append(&b, 1);
-      i += 2;
-    } else if (i + 1 < n) {
-      out.append(p + i + 1, 1);
-      i++;
-    }
-  }
+  unescape_backslashes(text, out, nullptr);
   result_into(text, out);
   return true;
 }
