@@ -261,6 +261,11 @@ bool auto_detect_dns();
 void config_startup();
 void check_globals_ini_access();
 void upgrade_settings();
+// Loads "skin.dll" of the shared folder by its full path and resolves its
+// entry points (ordinals 1-3); a missing module or entry clears them all.
+bool skin_module_load();
+// The entry point of an ordinal 1-3; null when the module is absent.
+void* skin_module_entry(int ordinal);
 // The current settings version.
 constexpr const char* SETTINGS_VERSION = "15.0";
 
