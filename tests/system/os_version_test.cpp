@@ -148,3 +148,25 @@ TEST_F(OsVersionTest, RemoteSession) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OsVersionTest, TabletModeIsReadOnce) {
+  const char* shell = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\ImmersiveShell";
+  HKEY k = nullptr;
+  DWORD created = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, shell, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                           &created));
+  DWORD on = 1;
+  RegSetValueExA(k, "TabletMode", 0, REG_DWORD, reinterpret_cast<BYTE*>(&on), 4);
+  os_version_seam_set(nullptr);
+  EXPECT_TRUE(is_tablet_mode());
+  RegDeleteValueA(k, "TabletMode");
+  EXPECT_TRUE(is_tablet_mode());  // cached
+  os_version_seam_set(nullptr);
+  EXPECT_FALSE(is_tablet_mode());
+  RegCloseKey(k);
+  if (created == REG_CREATED_NEW_KEY) RegDeleteKeyA(HKEY_CURRENT_USER, shell);
+}
+
+}  // namespace
