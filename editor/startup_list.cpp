@@ -13,6 +13,7 @@
 #include "qx/system/fatal.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/program_entry.h"
+#include "qx/system/sound.h"
 #include "qx/system/system_lookups.h"
 #include "qx/system/vendor_info.h"
 
@@ -66,6 +67,8 @@ void main_thread_start() {
 
 void main_thread_end() { system_lookups.try_enter_critical_section = nullptr; }
 
+void sound_worker_make() { sound_worker(); }
+
 constexpr StartupStep steps[] = {
     {"releaser registry", releaser_registry_build, nothing},
     {"vendor record", vendor_info_init, nothing},
@@ -79,6 +82,7 @@ constexpr StartupStep steps[] = {
      system_lookups_user32_dwm_shcore_release},
     {"main thread", main_thread_start, main_thread_end},
     {"exit-deletion lists", nothing, exit_delete_lists_free},
+    {"sound worker", sound_worker_make, sound_worker_destroy},
 };
 
 constexpr int step_count = sizeof steps / sizeof steps[0];

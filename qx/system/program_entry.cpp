@@ -5,6 +5,7 @@
 #include "qx/core/string.h"
 #include "qx/system/fatal.h"
 #include "qx/system/path_text.h"
+#include "qx/system/sound.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ int program_entry_run(AppMain app_main, HINSTANCE instance, const char* command_
   start_tick = GetTickCount();
   start_show_command = show_command;
   int exit_code = app_main ? app_main(command_line ? command_line : "") : 0;
+  worker_stop();
+  wait_for_worker();
   run_hook(EXIT_HOOK_BALLOON_TIMER_STOP);
   run_hook(EXIT_HOOK_BALLOON_HIDE);
   run_hook(EXIT_HOOK_POPUP_MENU_CLOSE);

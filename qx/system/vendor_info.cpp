@@ -6,6 +6,7 @@
 
 #include "qx/core/string.h"
 #include "qx/system/path_text.h"
+#include "qx/system/sound.h"
 
 // Addresses are build settings; unset ones stay null.
 #ifndef QX_MAKER_SITE_ADDRESS
@@ -98,7 +99,7 @@ bool VendorInfo::history_open() const {
   String file;
   if (history_file_name && *history_file_name) file = path_to_wide(history_file_name);
   bool opened = !file.is_empty() && vendor_shell_open(file.c_str_w(), folder.c_str_w());
-  if (!opened) MessageBeep(MB_ICONHAND);
+  if (!opened) sound_play_error();
   return opened;
 }
 

@@ -2,6 +2,7 @@
 // child program with its own app_main (programs/entry_probe.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <algorithm>
 #include <string>
@@ -53,6 +54,9 @@ TEST(Entry, ExitCodeIsWhatAppMainReturns) {
   EXPECT_EQ(run.exit_code, 42u);
   std::vector<std::string> lines = run.lines();
   EXPECT_EQ(fact(lines, "app_main"), "exit42 running");
+  // No sound was played: the worker was never started, steps 4-5 pass.
+  EXPECT_EQ(fact(lines, "step 6"), "running worker never started");
+  EXPECT_EQ(fact(lines, "after entry"), "stopped 0 0");
   expect_clean_ups_reversed(lines);
 }
 
@@ -70,6 +74,7 @@ TEST(Entry, StartUpListRunsInOrderBeforeAppMain) {
       "+user32, dwmapi and shcore lookups",
       "+main thread",
       "+exit-deletion lists",
+      "+sound worker",
       "app_main exit42 running",
   };
   ASSERT_GE(lines.size(), expected.size());
@@ -88,8 +93,15 @@ TEST(Entry, ExitStepsRunInOrderAfterAQuickReturn) {
     if (l.compare(0, 5, "step ") == 0 || l.compare(0, 6, "delete") == 0 ||
         l.compare(0, 11, "after entry") == 0)
       steps.push_back(l);
+  EXPECT_EQ(fact(lines, "sound event"), "posted");
+  // The worker played the sound (SND_ALIAS | SND_ASYNC | SND_NODEFAULT) and
+  // was stopped and waited for before step 6.
+  std::vector<std::string> sounds = starting_with(lines, "sound System");
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0],
+            "sound SystemHand " + std::to_string(SND_ALIAS | SND_ASYNC | SND_NODEFAULT));
   const std::vector<std::string> expected = {
-      "step 6 running",
+      "step 6 running worker finished",
       "step 7 running",
       "step 8 running",
       "delete8 first.txt",

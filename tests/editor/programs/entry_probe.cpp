@@ -19,6 +19,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/system/program_entry.h"
+#include "qx/system/sound.h"
 #include "qx/system/system_lookups.h"
 #include "qx/system/vendor_info.h"
 
@@ -63,7 +64,19 @@ int print_fatal(const char* message) {
 
 std::string running() { return app_is_running() ? "running" : "stopped"; }
 
-void hook_balloon_timer() { say("step 6 " + running()); }
+std::string worker_state() {
+  if (!sound_worker_exists()) return "none";
+  Thread& w = sound_worker();
+  if (w.is_finished()) return "finished";
+  return w.handle() ? "running" : "never started";
+}
+
+BOOL print_sound(const wchar_t* sound, HMODULE, DWORD flags) {
+  say("sound " + narrow(sound) + " " + std::to_string(flags));
+  return TRUE;
+}
+
+void hook_balloon_timer() { say("step 6 " + running() + " worker " + worker_state()); }
 void hook_balloon_hide() { say("step 7 " + running()); }
 void hook_popup_menu() { say("step 8 " + running()); }
 void hook_window_system() { say("step 10 " + running()); }
@@ -164,7 +177,11 @@ int app_main(const char* command_line) {
   std::string mode = line.substr(0, line.find(' '));
   std::string rest = line.size() > mode.size() ? line.substr(mode.size() + 1) : std::string();
   say("app_main " + mode + " " + running());
-  if (mode == "exit42") return 42;
+  if (mode == "exit42") {
+    std::atexit(after_entry);
+    exit_hook_set(EXIT_HOOK_BALLOON_TIMER_STOP, hook_balloon_timer);
+    return 42;
+  }
   if (mode == "show") {
     say("show " + std::to_string(start_show_command_get()));
     return 0;
@@ -185,6 +202,8 @@ int app_main(const char* command_line) {
     exit_hook_set(EXIT_HOOK_WINDOW_SYSTEM_SHUTDOWN, hook_window_system);
     exit_hook_set(EXIT_HOOK_CRASH_HANDLER_REMOVE, hook_crash_handler);
     exit_delete_function_set(observe_delete);
+    play_sound_function_set(print_sound);
+    say(std::string("sound event ") + (sound_play_error() ? "posted" : "refused"));
     exit_delete_register(static_cast<const char*>(nullptr));
     exit_delete_register("");
     exit_delete_register_w(static_cast<const wchar_t*>(nullptr));
