@@ -89,6 +89,7 @@ class JobQueue {
 
   int job_count() const { return count_; }
   int capacity() const { return slots_.count; }
+  int oldest_index() const { return head_; }  // physical slot of the oldest job
   Semaphore& semaphore() { return semaphore_; }
 
  private:
