@@ -15,6 +15,7 @@
 #include "qx/system/program_entry.h"
 #include "qx/system/sound.h"
 #include "qx/system/system_lookups.h"
+#include "qx/system/timer_callbacks.h"
 #include "qx/system/vendor_info.h"
 
 namespace {
@@ -75,6 +76,7 @@ constexpr StartupStep steps[] = {
     {"out-of-memory hook", out_of_memory_hook, out_of_memory_hook_remove},
     {"clipboard formats", csv_clipboard_formats_register, nothing},
     {"MoveFileExW lookup", system_lookups_move_file, move_file_lookup_release},
+    {"timer table", nothing, timer_callbacks_free},
     {"kernel32 and ntdll lookups", system_lookups_kernel32_ntdll,
      system_lookups_kernel32_ntdll_release},
     {"fatal-message callbacks", fatal_callbacks_install, nothing},

@@ -69,6 +69,7 @@ TEST(Entry, StartUpListRunsInOrderBeforeAppMain) {
       "+out-of-memory hook",
       "+clipboard formats",
       "+MoveFileExW lookup",
+      "+timer table",
       "+kernel32 and ntdll lookups",
       "+fatal-message callbacks",
       "+user32, dwmapi and shcore lookups",
