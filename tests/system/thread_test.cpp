@@ -156,6 +156,27 @@ TEST(Thread, DestructorStopsARunningThread) {
   thread->release();
 }
 
+// A thread that ignores the stop request is not waited for without bound,
+// and nothing is freed or terminated under it.
+class StubbornThread : public Thread {
+ public:
+  HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ~StubbornThread() override { CloseHandle(go); }
+  void run() override { WaitForSingleObject(go, INFINITE); }
+};
+
+TEST(Thread, BoundedStopGivesUpOnAThreadThatKeepsRunning) {
+  auto* thread = new StubbornThread;
+  ASSERT_TRUE(thread->start(3));
+  EXPECT_FALSE(thread->stop_bounded(50));
+  EXPECT_TRUE(thread->stop_requested());
+  EXPECT_FALSE(thread->is_finished());
+  SetEvent(thread->go);
+  EXPECT_TRUE(thread->stop_bounded(INFINITE));
+  EXPECT_TRUE(thread->is_finished());
+  thread->release();
+}
+
 TEST(ThreadDeathTest, BaseOperationsAreInternalErrors) {
   EXPECT_DEATH(
       {
