@@ -164,12 +164,24 @@ TEST_F(BusyStateTest, ProgressFraction) {
   EXPECT_EQ(taskbar_.refs, 1);
 }
 
+// Measured: Wine makes the taskbar-list object, answers ITaskbarList3 and
+// accepts progress states and values.
 TEST(BusyStateWine, TaskbarListOfTheSystem) {
-  // Measured: whether Wine offers the object; both answers are handled.
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  bool wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
+  HWND window = CreateWindowW(L"STATIC", L"main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  main_window_handle_set(window);
   bool made = taskbar_list_create();
-  if (made) EXPECT_TRUE(taskbar_progress_off() || !taskbar_progress_off());
+  if (wine) {
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(taskbar_progress_indeterminate());
+    EXPECT_TRUE(taskbar_set_progress_fraction(0.25));
+    EXPECT_TRUE(taskbar_progress_off());
+  }
   taskbar_list_release();
   EXPECT_FALSE(taskbar_progress_off());
+  main_window_handle_set(nullptr);
+  DestroyWindow(window);
 }
 
 std::vector<int> keys_asked;
