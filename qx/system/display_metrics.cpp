@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 
+#include "qx/core/dynamic_library.h"
+
 namespace {
 
 int32_t cached_dpi_x = 120;
@@ -49,11 +51,9 @@ DisplaySource make_system_source() {
   s.get_system_metrics = GetSystemMetrics;
   s.system_parameters_info = SystemParametersInfoA;
   s.map_dialog_rect = MapDialogRect;
-  HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!shcore) shcore = LoadLibraryW(L"shcore.dll");
+  HMODULE shcore = load_library("shcore.dll", LOAD_FROM_SYSTEM);
   lookup(shcore, "GetDpiForMonitor", s.get_dpi_for_monitor);
-  HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!dwm) dwm = LoadLibraryW(L"dwmapi.dll");
+  HMODULE dwm = load_library("dwmapi.dll", LOAD_FROM_SYSTEM);
   lookup(dwm, "DwmIsCompositionEnabled", s.dwm_is_composition_enabled);
   lookup(dwm, "DwmFlush", s.dwm_flush);
   lookup(dwm, "DwmSetWindowAttribute", s.dwm_set_window_attribute);

@@ -3,6 +3,8 @@
 
 #include <shlobj.h>
 
+#include "qx/core/dynamic_library.h"
+
 #include "qx/system/file_transfer.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
@@ -73,7 +75,7 @@ bool system_is_64bit() {
 
 ShellFolderSource make_system_source() {
   ShellFolderSource s;
-  HMODULE shell32 = LoadLibraryW(L"shell32.dll");
+  HMODULE shell32 = load_library("shell32.dll", LOAD_FROM_SYSTEM);
   if (shell32) {
     s.special_folder_path = reinterpret_cast<decltype(s.special_folder_path)>(
         reinterpret_cast<void*>(GetProcAddress(shell32, "SHGetSpecialFolderPathW")));
@@ -263,7 +265,7 @@ void set_user_settings_folder(const String& path) { user_settings = path; }
 bool shell_change_notify(LONG event, UINT flags, const void* item1, const void* item2) {
   using NotifyFn = void(WINAPI*)(LONG, UINT, LPCVOID, LPCVOID);
   static NotifyFn notify = reinterpret_cast<NotifyFn>(
-      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"shell32.dll"), "SHChangeNotify")));
+      reinterpret_cast<void*>(GetProcAddress(load_library("shell32.dll", LOAD_FROM_SYSTEM), "SHChangeNotify")));
   if (!notify) return false;
   try {
     notify(event, flags, item1, item2);
