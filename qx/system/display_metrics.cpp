@@ -20,7 +20,7 @@ HWND main_window = nullptr;
 uint32_t system_windows_version() {
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
   static RtlGetVersionFn rtl_get_version =
-      reinterpret_cast<RtlGetVersionFn>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion"));
+      reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
   OSVERSIONINFOW info = {};
   info.dwOSVersionInfoSize = sizeof info;
   if (!rtl_get_version || rtl_get_version(&info) != 0) return 0;

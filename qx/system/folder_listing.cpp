@@ -194,6 +194,20 @@ void expand_folders_in_list_w(Vector<String>& list, uint32_t flags) {
   }
 }
 
+void expand_folders_in_list(Vector<String>& list, uint32_t flags) {
+  int n = list.count;
+  for (int i = 0; i < n;) {
+    String entry = *list.at(i);
+    if (folder_exists(entry)) {
+      list.remove_at(i);
+      n--;
+      list_folder_files(entry, list, flags | LIST_APPEND);
+    } else {
+      i++;
+    }
+  }
+}
+
 void sort_records_by_time(Vector<FileInfoW>& records, bool oldest_first) {
   std::vector<int> order(records.count);
   std::vector<FileTimestamp> stamps(records.count);

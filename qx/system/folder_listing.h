@@ -46,6 +46,7 @@ int64_t list_folder_files_w(const String& folder_w, Vector<String>& out, uint32_
 // Replaces every entry that is an existing folder by the files it holds
 // (appended at the end); other entries stay. UTF-16 paths.
 void expand_folders_in_list_w(Vector<String>& list, uint32_t flags);
+void expand_folders_in_list(Vector<String>& list, uint32_t flags);  // path text
 
 // Sorting by modification time: oldest first when the flag is set, else
 // newest first. Names are looked up on disk (UTC stamps).

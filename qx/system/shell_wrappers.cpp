@@ -20,7 +20,8 @@ const CLSID kShellDispatchClass = {0x13709620, 0xC279, 0x11CE, {0xA4, 0x9E, 0x44
 const IID kShellDispatch = {0xD8F015C0, 0xC278, 0x11CE, {0xA4, 0x9E, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
 IShellDispatch* system_shell_dispatch() {
-  CoInitialize(nullptr);
+  static bool com_ready = SUCCEEDED(CoInitialize(nullptr));
+  (void)com_ready;
   IShellDispatch* dispatch = nullptr;
   if (FAILED(CoCreateInstance(kShellDispatchClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                               kShellDispatch, reinterpret_cast<void**>(&dispatch))))

@@ -179,6 +179,11 @@ TEST_F(FolderListingTest, RecordsAndQueries) {
   list.add(pattern(L"a.csv"));
   expand_folders_in_list_w(list, 0);
   EXPECT_EQ(names(list), (std::vector<std::wstring>{L"a.csv", L"sub\\d.csv"}));
+  Array<String> text;
+  text.add(path_from_wide(pattern(L"sub"), 0));
+  expand_folders_in_list(text, LIST_NAMES_ONLY);
+  ASSERT_EQ(text.count, 1);
+  EXPECT_STREQ(text.at(0)->c_str(), "d.csv");
 }
 
 }  // namespace

@@ -121,6 +121,22 @@ TEST(WindowWrappers, NullWindowNeverCallsTheSystem) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_PARAMETER);
 }
 
+TEST(WindowWrappers, OptionalCallsWithoutTheSystemFunction) {
+  DisplaySource source = display_source_system();
+  source.block_input = nullptr;
+  source.dwm_set_window_attribute = nullptr;
+  display_source_set(&source);
+  SetLastError(0);
+  EXPECT_FALSE(block_input(true));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_CALL_NOT_IMPLEMENTED);
+  HWND window = make_window();
+  SetLastError(0);
+  EXPECT_FALSE(window_nc_rendering_set(window, true));
+  EXPECT_EQ(GetLastError(), (DWORD)ERROR_CALL_NOT_IMPLEMENTED);
+  DestroyWindow(window);
+  display_source_set(nullptr);
+}
+
 TEST(WindowWrappers, RectsAreInclusive) {
   HWND window = make_window();
   ASSERT_NE(window, nullptr);
