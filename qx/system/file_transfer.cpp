@@ -466,9 +466,9 @@ String temp_file_name_w(const String& folder_in, const String& extension, uint32
     String target = name;
     path_set_extension_w(target, extension.c_str_w());
     if (file_move_w(name, target, 0)) return target;
-    DeleteFileW(name.c_str_w());  // the empty file of the failed rename
+    if (i < 99) DeleteFileW(name.c_str_w());  // the empty file of the failed rename
   }
-  return name;
+  return name;  // the last name, whose file stays
 }
 
 String temp_file_name(const String& folder, const String& extension, uint32_t flags) {

@@ -267,7 +267,13 @@ TEST_F(FileTransferTest, TemporaryNames) {
   EXPECT_EQ(qxt_files(folder_), 1);
   String with_extension = temp_file_name_w(W(folder_.path().c_str()), W(L"csv"), 0);
   EXPECT_TRUE(with_extension.ends_with_w(L".csv"));
-  EXPECT_EQ(qxt_files(folder_), 2);  // no empty file left behind
+  EXPECT_EQ(qxt_files(folder_), 2);
+  // A rename that always fails: the empty files of the failed attempts go,
+  // the last name is answered with its file.
+  String failed = temp_file_name_w(W(folder_.path().c_str()), W(L"a|b"), 0);
+  EXPECT_FALSE(failed.is_empty());
+  EXPECT_NE(GetFileAttributesW(failed.c_str_w()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(qxt_files(folder_), 3);
   String none = temp_file_name_w(W((folder_.path() + L"\\missing").c_str()), String(), TEMP_NAME_NO_FALLBACK);
   EXPECT_TRUE(none.is_empty());
   String in_temp = temp_file_name_with_extension_w(W(L".tmpx"));
