@@ -403,6 +403,11 @@ bool dialog_item_text_cp_set(HWND dialog, int id, const char* text, UINT code_pa
 
 HFONT dialog_fixed_font() { return fixed_font; }
 
+void dialog_fixed_font_release() {
+  if (fixed_font) DeleteObject(fixed_font);
+  fixed_font = nullptr;
+}
+
 bool dialog_item_fixed_font_set(HWND dialog, int id, int points) {
   HWND item = get_dialog_item(dialog, id);
   if (!item) return false;

@@ -115,6 +115,8 @@ bool dialog_item_text_cp_set(HWND dialog, int id, const char* text, UINT code_pa
 // 0), else the dialog's character height.
 bool dialog_item_fixed_font_set(HWND dialog, int id, int points);
 HFONT dialog_fixed_font();
+// Deletes the shared font so that the next use makes it again (tests, exit).
+void dialog_fixed_font_release();
 
 // ---- caret ----
 bool create_caret(HWND window, int width, int height);

@@ -301,6 +301,15 @@ TEST(WindowWrappers, FixedFontIsSharedAndSizedByDpi) {
   EXPECT_EQ(info.lfQuality, ANTIALIASED_QUALITY);
   ASSERT_TRUE(dialog_item_fixed_font_set(dialog, 102, 0));
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(other, WM_GETFONT, 0, 0)), font);  // one font per process
+  // Made without a size, the font takes the dialog's character height.
+  SendMessageW(item, WM_SETFONT, 0, FALSE);
+  SendMessageW(other, WM_SETFONT, 0, FALSE);
+  dialog_fixed_font_release();
+  ASSERT_TRUE(dialog_item_fixed_font_set(dialog, 102, 0));
+  GetObjectW(dialog_fixed_font(), sizeof info, &info);
+  EXPECT_EQ(info.lfHeight, 16);
+  SendMessageW(other, WM_SETFONT, 0, FALSE);
+  dialog_fixed_font_release();
   display_source_set(nullptr);
   DestroyWindow(dialog);
 }
