@@ -106,7 +106,7 @@ HMENU system_menu_get(HWND window) { return window ? GetSystemMenu(window, FALSE
 
 bool enable_menu_item(HMENU menu, UINT id, bool enable) {
   if (!menu) return false;
-  return EnableMenuItem(menu, id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED)) != (UINT)-1;
+  return EnableMenuItem(menu, id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED)) != -1;
 }
 
 bool enable_close_command(HWND window, bool enable) { return enable_menu_item(system_menu_get(window), SC_CLOSE, enable); }
