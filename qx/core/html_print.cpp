@@ -5,21 +5,14 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/html_text.h"
+#include "qx/system/process.h"
 #include "qx/system/shell_folders.h"
 
 namespace {
 
+// Started without waiting; false when it could not be started.
 bool start_process(const String& command_w) {
-  String line(command_w);  // CreateProcessW may write into the command line
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(line.data), nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, &startup, &info))
-    return false;
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return true;
+  return run_process(command_w.c_str_w(), 0, nullptr, nullptr) != RUN_NOT_STARTED;
 }
 
 ProcessLauncher launcher = start_process;

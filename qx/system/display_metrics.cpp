@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "qx/core/dynamic_library.h"
+#include "qx/system/os_version.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ Rect cached_work_area;
 Rect virtual_screen;
 Array<DisplayMonitor> monitors;
 HWND main_window = nullptr;
-
-uint32_t system_windows_version() {
-  using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-  static RtlGetVersionFn rtl_get_version =
-      reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
-  OSVERSIONINFOW info = {};
-  info.dwOSVersionInfoSize = sizeof info;
-  if (!rtl_get_version || rtl_get_version(&info) != 0) return 0;
-  return (info.dwMajorVersion << 8) | (info.dwMinorVersion & 0xFF);
-}
 
 bool system_screen_caps(int32_t* dpi_x, int32_t* dpi_y, int32_t* bits) {
   HDC dc = GetDC(nullptr);
@@ -58,7 +49,6 @@ DisplaySource make_system_source() {
   lookup(dwm, "DwmFlush", s.dwm_flush);
   lookup(dwm, "DwmSetWindowAttribute", s.dwm_set_window_attribute);
   s.screen_caps = system_screen_caps;
-  s.windows_version = system_windows_version;
   return s;
 }
 
@@ -127,16 +117,6 @@ const DisplaySource* display_source_set(const DisplaySource* source) {
   const DisplaySource* previous = current;
   current = source;
   return previous;
-}
-
-bool os_version_is_vista() {
-  const DisplaySource& s = display_source();
-  return s.windows_version && s.windows_version() == 0x600;
-}
-
-bool os_version_is_windows7() {
-  const DisplaySource& s = display_source();
-  return s.windows_version && s.windows_version() == 0x601;
 }
 
 // ---- screen ----
@@ -338,7 +318,7 @@ bool dwm_flush() {
 
 bool desktop_composition_usable() {
   if (cached_bits != 32) return false;
-  if (!os_version_is_windows7() && !os_version_is_vista()) return false;
+  if (!os_is_windows7() && !os_is_vista()) return false;
   return dwm_composition_enabled();
 }
 

@@ -51,8 +51,6 @@ struct DisplaySource {
   HRESULT(WINAPI* dwm_set_window_attribute)(HWND, DWORD, LPCVOID, DWORD) = nullptr;
   BOOL(WINAPI* block_input)(BOOL) = nullptr;
   BOOL(WINAPI* map_dialog_rect)(HWND, LPRECT) = nullptr;
-  // The running system's version as major * 256 + minor (0x601 = Windows 7).
-  uint32_t (*windows_version)() = nullptr;
 };
 
 // The system's own source (optional functions looked up once).
@@ -62,9 +60,8 @@ const DisplaySource& display_source_system();
 const DisplaySource& display_source();
 const DisplaySource* display_source_set(const DisplaySource* source);
 
-// Windows versions of the running system.
-bool os_version_is_vista();
-bool os_version_is_windows7();
+// The Windows version questions (Vista, 7) are the OS facts' (os_version.h),
+// whose seam tests use.
 
 // ---- screen ----
 void screen_caps_refresh();

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "qx/system/environment.h"
 #include "qx/system/fatal.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/path_parts.h"
@@ -12,14 +13,6 @@
 namespace {
 
 thread_local int open_attempts = 0;
-
-String temp_folder_w() {
-  wchar_t buffer[MAX_PATH + 2];
-  DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
-  String r;
-  if (n > 0 && n <= MAX_PATH + 1) r.assign_w(buffer, (int)n);
-  return r;
-}
 
 // A new, empty temporary file in a folder (the temp folder when the folder
 // is empty or cannot hold one); empty when none can be made.

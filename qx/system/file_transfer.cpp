@@ -2,7 +2,6 @@
 // wininit.ini.
 #include "qx/system/file_transfer.h"
 
-#include <aclapi.h>
 #include <shellapi.h>
 
 #include <random>
@@ -14,6 +13,9 @@
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
 #include "qx/system/path_transform.h"
+#include "qx/system/process.h"
+#include "qx/system/security.h"
+#include "qx/system/system_errors.h"
 #include "qx/system/system_detail.h"
 
 namespace {
@@ -26,28 +28,15 @@ WindowsFolderSource windows_source = system_windows_folder;
 // installed its own.
 String wininit_folder_w() { return windows_source(); }
 
-void system_sleep(DWORD ms) { Sleep(ms); }
-void (*retry_sleep)(DWORD) = system_sleep;
 
 bool blank(const String& s) { return text_is_blank_w(s); }
 
 bool exists(const String& name) { return GetFileAttributesW(name.c_str_w()) != INVALID_FILE_ATTRIBUTES; }
 
-// The owner, group and access list of one file copied onto another.
+// The access list of one file copied onto another (the security module's
+// copy); the error goes to the last error.
 bool copy_security(const String& from, const String& to) {
-  PSECURITY_DESCRIPTOR descriptor = nullptr;
-  PSID owner = nullptr, group = nullptr;
-  PACL dacl = nullptr;
-  SECURITY_INFORMATION what = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-  DWORD error = GetNamedSecurityInfoW(from.c_str_w(), SE_FILE_OBJECT, what, &owner, &group, &dacl, nullptr,
-                                      &descriptor);
-  if (error != ERROR_SUCCESS) {
-    SetLastError(error);
-    return false;
-  }
-  error = SetNamedSecurityInfoW(const_cast<wchar_t*>(to.c_str_w()), SE_FILE_OBJECT, what, owner, group, dacl,
-                                nullptr);
-  LocalFree(descriptor);
+  DWORD error = copy_file_security_w(from.c_str_w(), to.c_str_w());
   SetLastError(error);
   return error == ERROR_SUCCESS;
 }
@@ -66,27 +55,21 @@ String short_ansi(const String& path) {
 
 bool wininit_exe_exists() { return exists(path_join_w(wininit_folder_w(), wide_text(L"wininit.exe"))); }
 
+// The system's text of an error, "System error N" when it has none.
 String error_text_of(DWORD error) {
-  wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  String r;
-  if (n > 0 && buffer) {
-    while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' ')) n--;
-    r.assign_w(buffer, (int)n);
-  } else {
+  String r = system_error_text_w(error);
+  if (r.is_empty()) {
     wchar_t text[40];
     wsprintfW(text, L"System error %lu", (unsigned long)error);
     r.assign_w(text);
   }
-  if (buffer) LocalFree(buffer);
   return r;
 }
 
 void random_wait_25_to_75() {
   static std::minstd_rand generator(GetTickCount());
   DWORD error = GetLastError();
-  retry_sleep(25 + (DWORD)(generator() % 51));
+  sleep_ms(25 + (uint32_t)(generator() % 51));
   SetLastError(error);
 }
 
@@ -111,13 +94,6 @@ String format_w(const wchar_t* format, const String& a, const String& b, const S
 WindowsFolderSource windows_folder_source_set(WindowsFolderSource source) {
   WindowsFolderSource previous = windows_source;
   windows_source = source ? source : system_windows_folder;
-  return previous;
-}
-
-
-RetrySleep file_retry_sleep_set(RetrySleep sleep) {
-  RetrySleep previous = retry_sleep;
-  retry_sleep = sleep ? sleep : system_sleep;
   return previous;
 }
 
@@ -151,7 +127,7 @@ bool file_copy_w(const String& source, const String& destination_in, uint32_t fl
     if (copy_file_raw(source, destination, flags)) return true;
     if (i + 1 < attempts) {
       DWORD error = GetLastError();
-      retry_sleep(100);
+      sleep_ms(100);
       SetLastError(error);
     }
   }

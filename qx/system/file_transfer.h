@@ -91,7 +91,5 @@ bool temp_file_string_replace(String& holder, const void* data, int length);
 // system's `windows_folder_w`); the deletion to the Recycle Bin.
 using WindowsFolderSource = String (*)();
 WindowsFolderSource windows_folder_source_set(WindowsFolderSource source);
-// The waits between retried copies and replacements (Sleep unless a test
-// installs its own).
-using RetrySleep = void (*)(DWORD milliseconds);
-RetrySleep file_retry_sleep_set(RetrySleep sleep);
+// The waits between retried copies and replacements are sleep_ms
+// (process.h), whose seam tests replace.

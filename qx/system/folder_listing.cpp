@@ -6,6 +6,7 @@
 
 #include "qx/system/file_ops.h"
 #include "qx/system/folders.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
 #include "qx/system/path_transform.h"
@@ -33,7 +34,7 @@ struct Filter {
 // The listing worker: appends the kept entries of the pattern (and of the
 // subfolders with LIST_RECURSE) to `records`; the total size, or -2.
 int64_t list_worker(const String& pattern_in, Array<FileInfoW>& records, uint32_t flags, const Filter& filter) {
-  if (!(flags & LIST_NO_PUMP)) pump_input_free_messages();
+  if (!(flags & LIST_NO_PUMP)) pump_messages_no_input();
   if (!(flags & LIST_APPEND)) records.clear();
   String pattern = pattern_in;
   if (ends_with_recurse_suffix(pattern)) {
@@ -61,7 +62,7 @@ int64_t list_worker(const String& pattern_in, Array<FileInfoW>& records, uint32_
       return -2;
     }
     if (!found) break;
-    if (!(flags & LIST_NO_PUMP)) pump_input_free_messages();
+    if (!(flags & LIST_NO_PUMP)) pump_messages_no_input();
     bool keep;
     if (record->is_folder())
       keep = (flags & (LIST_FOLDERS_TOO | LIST_FOLDERS_ONLY)) != 0;

@@ -3,6 +3,7 @@
 
 #include "qx/system/file_transfer.h"
 #include "qx/system/folder_scan.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
@@ -41,26 +42,6 @@ bool is_protected_folder(const String& path) {
 }
 
 }  // namespace
-
-void pump_input_free_messages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage((int)msg.wParam);
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-void pump_input_free_messages_for(DWORD milliseconds) {
-  DWORD start = GetTickCount();
-  do {
-    pump_input_free_messages();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_PAINT | QS_POSTMESSAGE | QS_SENDMESSAGE);
-  } while (GetTickCount() - start < milliseconds);
-}
 
 bool create_folder_w(const String& path) {
   if (text_is_blank_w(path)) {
@@ -144,7 +125,7 @@ bool delete_folder_tree_w(const String& path_in, uint32_t flags) {
         ok = RemoveDirectoryW(entry.c_str_w());  // a link to a folder: only the link goes
       } else {
         ok = file_delete_w(entry, flags & ~TREE_DELETE_PUMP);
-        if (flags & TREE_DELETE_PUMP) pump_input_free_messages();
+        if (flags & TREE_DELETE_PUMP) pump_messages_no_input();
       }
       if (!ok) failure = GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED;
     } while (FindNextFileW(find, &data));
@@ -161,7 +142,7 @@ bool delete_folder_tree_w(const String& path_in, uint32_t flags) {
       break;
     }
     if (flags & TREE_DELETE_PUMP)
-      pump_input_free_messages_for(100);
+      pump_messages_no_input_for(100);
     else
       Sleep(100);
   }

@@ -5,10 +5,17 @@
 
 #include "qx/core/dynamic_library.h"
 
+#include "qx/system/environment.h"
 #include "qx/system/file_transfer.h"
+#include "qx/system/folders.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
+#include "qx/system/registry_key.h"
+#include "qx/system/shell_wrappers.h"
 #include "qx/system/system_detail.h"
+#include "qx/system/vendor_info.h"
+
+#include <string>
 
 namespace {
 
@@ -38,29 +45,14 @@ const wchar_t* const kCommonFilesValue = L"CommonFilesDir";
 const wchar_t* const kProgramFilesLast = L"c:\\Program Files";
 #endif
 
+// A text value through the framework's registry key, opened for reading
+// only (nothing is created).
 bool system_registry_text(HKEY root, const wchar_t* key, const wchar_t* value, String& out) {
-  DWORD size = 0;
-  if (RegGetValueW(root, key, value, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, nullptr,
-                   &size) != ERROR_SUCCESS ||
-      size < sizeof(wchar_t))
-    return false;
+  RegistryKey rk;
+  if (!rk.open_w(root, key, RK_OPEN_ONLY, RK_ACCESS_READ)) return false;
   String text;
-  wchar_t* p = text.append_space_w((int)(size / sizeof(wchar_t)));
-  if (RegGetValueW(root, key, value, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, p, &size) !=
-      ERROR_SUCCESS)
-    return false;
-  int n = (int)(size / sizeof(wchar_t));
-  while (n > 0 && p[n - 1] == 0) n--;
-  text.keep_range_w(0, n);
-  out = text;
-  return true;
-}
-
-bool system_environment_text(const wchar_t* name, String& out) {
-  wchar_t buffer[MAX_PATH + 1];
-  DWORD n = GetEnvironmentVariableW(name, buffer, MAX_PATH + 1);
-  if (n == 0 || n > MAX_PATH) return false;
-  out.assign_w(buffer, (int)n);
+  if (!rk.read_string_w(value, text, 0)) return false;
+  out.take(text);
   return true;
 }
 
@@ -83,7 +75,7 @@ ShellFolderSource make_system_source() {
         reinterpret_cast<void*>(GetProcAddress(shell32, "SHGetKnownFolderPath")));
   }
   s.registry_text = system_registry_text;
-  s.environment_text = system_environment_text;
+  s.environment_text = environment_variable_w_get;
   s.windows_is_64bit = system_is_64bit;
   return s;
 }
@@ -173,6 +165,22 @@ String app_data_folder_w() {
   return r;
 }
 
+String product_app_data_folder_w() {
+  String maker;
+  if (vendor_info.maker_name_w) maker.assign_w(vendor_info.maker_name_w);
+  String r = path_join_w(app_data_folder_w(), maker);
+  create_folder_w(r);
+  return r;
+}
+
+String product_data_subfolder_w() {
+  String number;
+  number.assign_w(std::to_wstring(vendor_info.catalogue_number).c_str());
+  String r = path_join_w(product_app_data_folder_w(), number);
+  create_folder_w(r);
+  return r;
+}
+
 String common_app_data_folder_w() {
   String r = special_folder_path_w(CSIDL_COMMON_APPDATA);
   if (r.is_empty()) r = shell_folder_from_registry(L"Common AppData", true);
@@ -241,11 +249,7 @@ String native_system_folder() { return path_from_wide(native_system_folder_w(), 
 String profiles_folder_w() {
   String profile = special_folder_path_w(CSIDL_PROFILE);
   if (profile.is_empty()) {
-    wchar_t name[256];
-    DWORD size = 255;
-    String user;
-    if (GetUserNameW(name, &size) && size > 0) user.assign_w(name, (int)size - 1);
-    profile = path_join_w(path_join_w(windows_folder_w(), wide_text(L"Profiles")), user);
+    profile = path_join_w(path_join_w(windows_folder_w(), wide_text(L"Profiles")), user_name_w());
   }
   path_parent_w(profile);
   drop_trailing_backslash(profile);
@@ -253,6 +257,8 @@ String profiles_folder_w() {
 }
 
 String app_data_folder() { return path_from_wide(app_data_folder_w(), 0); }
+String product_app_data_folder() { return path_from_wide(product_app_data_folder_w(), 0); }
+String product_data_subfolder() { return path_from_wide(product_data_subfolder_w(), 0); }
 String documents_folder() { return path_from_wide(documents_folder_w(), 0); }
 String program_files_folder(int kind) { return path_from_wide(program_files_folder_w(kind), 0); }
 

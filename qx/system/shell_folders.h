@@ -46,6 +46,11 @@ String windows_current_version_value(const wchar_t* value_name);
 
 int folder_kind_normalize(int kind);
 String app_data_folder_w();
+// The application-data folder joined with the maker's folder name
+// (vendor_info.maker_name_w), and below it the product's catalogue number;
+// each created (with its parents) when missing.
+String product_app_data_folder_w();
+String product_data_subfolder_w();
 String common_app_data_folder_w();
 String documents_folder_w();
 String program_files_folder_w(int kind);
@@ -57,6 +62,8 @@ String native_system_folder();
 String profiles_folder_w();
 // Path-text forms.
 String app_data_folder();
+String product_app_data_folder();
+String product_data_subfolder();
 String documents_folder();
 String program_files_folder(int kind);
 

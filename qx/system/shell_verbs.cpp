@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "qx/system/environment.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/folders.h"
 #include "qx/system/path_checks.h"
@@ -212,19 +213,15 @@ bool shell_run_command(const String& command_line, const String* folder, uint32_
   void* redirection = nullptr;
   const ShellFolderSource& source = shell_folder_source();
   if ((flags & RUN_NATIVE) && source.windows_is_64bit && source.windows_is_64bit()) {
-    using DisableFn = BOOL(WINAPI*)(PVOID*);
-    DisableFn disable = reinterpret_cast<DisableFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "Wow64DisableWow64FsRedirection")));
 #ifdef _WIN64
     native = true;  // a 64-bit program sees the native folders already
 #else
-    if (!disable || !disable(&redirection)) {
+    if (!disable_fs_redirection(&redirection)) {
       system_message_box(nullptr, "Unable to disable the 64-bit redirector.", "Error", MB_ICONERROR);
       return false;
     }
     native = true;
 #endif
-    (void)disable;
   }
   String where;
   if (folder) where = *folder;
@@ -235,11 +232,8 @@ bool shell_run_command(const String& command_line, const String* folder, uint32_
                           (flags & RUN_ELEVATED) ? "runas" : nullptr, SW_SHOWNORMAL);
 #ifndef _WIN64
   if (native) {
-    using RevertFn = BOOL(WINAPI*)(PVOID);
-    RevertFn revert = reinterpret_cast<RevertFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "Wow64RevertWow64FsRedirection")));
     DWORD error = GetLastError();
-    if (revert) revert(redirection);
+    revert_fs_redirection(redirection);
     SetLastError(error);
   }
 #endif

@@ -6,15 +6,14 @@
 #include <shlobj.h>
 
 #include "qx/system/display_metrics.h"
+#include "qx/system/os_version.h"
+#include "qx/system/process.h"
 #include "qx/system/window_wrappers.h"
 
 namespace {
 
 TrayNotify tray_notify = Shell_NotifyIconA;
-MessageBoxFunction message_box = MessageBoxA;
 
-void system_sleep(DWORD ms) { Sleep(ms); }
-SleepFunction sleep_function = system_sleep;
 
 const CLSID kShellDispatchClass = {0x13709620, 0xC279, 0x11CE, {0xA4, 0x9E, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const IID kShellDispatch = {0xD8F015C0, 0xC278, 0x11CE, {0xA4, 0x9E, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -70,12 +69,6 @@ TrayNotify tray_notify_set(TrayNotify notify) {
 
 // ---- folder-browse callback ----
 
-SleepFunction browse_callback_sleep_set(SleepFunction sleep) {
-  SleepFunction previous = sleep_function;
-  sleep_function = sleep ? sleep : system_sleep;
-  return previous;
-}
-
 int CALLBACK browse_folder_callback(HWND dialog, UINT message, LPARAM, LPARAM data) {
   if (message != BFFM_INITIALIZED || !dialog) return 0;
   const BrowseRequest* request = reinterpret_cast<const BrowseRequest*>(data);
@@ -92,8 +85,8 @@ int CALLBACK browse_folder_callback(HWND dialog, UINT message, LPARAM, LPARAM da
   LPARAM text = wide ? reinterpret_cast<LPARAM>(request->selection.c_str_w())
                      : reinterpret_cast<LPARAM>(request->selection.c_str());
   SendMessageW(dialog, select, TRUE, text);
-  if (os_version_is_windows7()) {
-    sleep_function(400);
+  if (os_is_windows7()) {
+    sleep_ms(400);
     PostMessageW(dialog, select, TRUE, text);
   }
   return 0;
@@ -113,18 +106,6 @@ int CALLBACK font_family_filter(const LOGFONTA* font, const TEXTMETRICA*, DWORD 
   if ((flags & FONT_FILTER_VARIABLE) && pitch != VARIABLE_PITCH) return 1;
   if (filter->names) filter->names->add(String(font->lfFaceName));
   return 1;
-}
-
-// ---- message box ----
-
-MessageBoxFunction system_message_box_set(MessageBoxFunction function) {
-  MessageBoxFunction previous = message_box;
-  message_box = function ? function : MessageBoxA;
-  return previous;
-}
-
-int system_message_box(HWND owner, const char* text, const char* caption, UINT type) {
-  return message_box(owner, text, caption, type);
 }
 
 // ---- desktop ----

@@ -2,8 +2,9 @@
 // callback, the font-family filter, the message box, minimising all
 // windows through the shell, the user's name and session.
 //
-// Blocking system dialogs (the message box) and the shell's automation
-// object go through replaceable functions so that unattended runs can
+// Blocking system dialogs (the message box, through the system layer's one
+// message-box seam) and the shell's automation object go through
+// replaceable functions so that unattended runs can
 // answer them; null restores the system's own.
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include "qx/containers/collection.h"
 #include "qx/core/string.h"
+#include "qx/system/message_seam.h"
 
 // ---- tray icons ----
 bool tray_icon_delete(HWND window, UINT id);
@@ -41,10 +43,8 @@ struct BrowseRequest {
 // selects the request's folder (again after 400 ms on Windows 7). `data`
 // is a BrowseRequest*.
 int CALLBACK browse_folder_callback(HWND dialog, UINT message, LPARAM param, LPARAM data);
-// The wait before the second selection on Windows 7 (Sleep unless a test
-// installs its own); returns the previous.
-using SleepFunction = void (*)(DWORD milliseconds);
-SleepFunction browse_callback_sleep_set(SleepFunction sleep);
+// The wait before the second selection is sleep_ms (process.h), whose
+// seam tests replace.
 
 // ---- font families ----
 inline constexpr uint32_t FONT_FILTER_TRUETYPE = 0x1;
@@ -62,9 +62,8 @@ struct FontFamilyFilter {
 int CALLBACK font_family_filter(const LOGFONTA* font, const TEXTMETRICA* metrics, DWORD type, LPARAM data);
 
 // ---- message box ----
-using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
-MessageBoxFunction system_message_box_set(MessageBoxFunction function);
-int system_message_box(HWND owner, const char* text, const char* caption, UINT type);
+// system_message_box (owner, text, caption, type) and its one seam live in
+// message_seam.h.
 
 // ---- desktop ----
 // IShellDispatch::MinimizeAll (true) or UndoMinimizeALL (false).

@@ -12,8 +12,3 @@ inline String wide_text(const wchar_t* text) {
   return s;
 }
 
-// Processes waiting window messages other than keyboard and mouse input
-// (painting, posted and sent messages); a WM_QUIT is posted again.
-void pump_input_free_messages();
-// The same, repeatedly, for about the given time.
-void pump_input_free_messages_for(DWORD milliseconds);

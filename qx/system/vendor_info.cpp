@@ -2,10 +2,10 @@
 #include "qx/system/vendor_info.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "qx/core/string.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_verbs.h"
 #include "qx/system/sound.h"
 
 // Addresses are build settings; unset ones stay null.
@@ -38,18 +38,11 @@ VendorInfo vendor_info;
 
 namespace {
 
-bool shell_execute_open(const wchar_t* file, const wchar_t* folder) {
-  HINSTANCE result = ShellExecuteW(nullptr, nullptr, file, nullptr, folder, SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
-VendorShellOpen shell_open = shell_execute_open;
-
 bool open_address(const char* address) {
   if (!address || !*address) return false;
   String wide;
   wide.assign_widened(address);
-  return vendor_shell_open(wide.c_str_w(), nullptr);
+  return shell_open_document_w(wide);
 }
 
 }  // namespace
@@ -98,17 +91,7 @@ bool VendorInfo::history_open() const {
   String folder = program_folder_w();
   String file;
   if (history_file_name && *history_file_name) file = path_to_wide(history_file_name);
-  bool opened = !file.is_empty() && vendor_shell_open(file.c_str_w(), folder.c_str_w());
+  bool opened = !file.is_empty() && shell_open_w(file.c_str_w(), folder.c_str_w(), SW_SHOWNORMAL);
   if (!opened) sound_play_error();
   return opened;
-}
-
-VendorShellOpen vendor_shell_open_set(VendorShellOpen open) {
-  VendorShellOpen previous = shell_open;
-  shell_open = open ? open : shell_execute_open;
-  return previous;
-}
-
-bool vendor_shell_open(const wchar_t* file, const wchar_t* folder) {
-  return shell_open(file ? file : L"", folder);
 }

@@ -6,6 +6,7 @@
 
 #include "qx/system/display_metrics.h"
 #include "qx/system/window_wrappers.h"
+#include "system_test_support.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ struct FakeMonitor {
 FakeMonitor fake_monitors[4];
 int fake_count = 0;
 int fake_screen_bits = 32;
-uint32_t fake_version = 0x601;
 bool fake_composition = true;
 bool fake_smoothing = true;
 int fake_smoothing_type = -1;  // -1: the query does not answer
@@ -95,7 +95,6 @@ HRESULT WINAPI fake_dwm_enabled(BOOL* on) {
   return S_OK;
 }
 
-uint32_t fake_windows_version() { return fake_version; }
 
 // Maps dialog units as a dialog whose font averages 7 x 16 pixels.
 BOOL WINAPI fake_map_dialog_rect(HWND, LPRECT r) {
@@ -113,7 +112,6 @@ DisplaySource fake_source() {
   s.system_parameters_info = fake_spi;
   s.screen_caps = fake_caps;
   s.dwm_is_composition_enabled = fake_dwm_enabled;
-  s.windows_version = fake_windows_version;
   s.map_dialog_rect = fake_map_dialog_rect;
   return s;
 }
@@ -127,7 +125,7 @@ class DisplayMetricsTest : public ::testing::Test {
     fake_monitors[0] = {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, false, 120};
     fake_monitors[1] = {{1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, true, 96};
     fake_screen_bits = 32;
-    fake_version = 0x601;
+    inject_windows_version(0x601);
     fake_composition = true;
     fake_smoothing = true;
     fake_smoothing_type = -1;
@@ -135,6 +133,7 @@ class DisplayMetricsTest : public ::testing::Test {
   }
   void TearDown() override {
     display_source_set(nullptr);
+    os_version_seam_set(nullptr);
     refresh_display_metrics();
   }
   DisplaySource source_;
@@ -271,9 +270,9 @@ TEST_F(DisplayMetricsTest, FontSmoothingKind) {
 TEST_F(DisplayMetricsTest, DesktopComposition) {
   refresh_display_metrics();
   EXPECT_TRUE(desktop_composition_usable());
-  fake_version = 0x602;  // Windows 8
+  inject_windows_version(0x602);  // Windows 8
   EXPECT_FALSE(desktop_composition_usable());
-  fake_version = 0x600;  // Vista
+  inject_windows_version(0x600);  // Vista
   EXPECT_TRUE(desktop_composition_usable());
   fake_screen_bits = 16;
   refresh_display_metrics();

@@ -7,6 +7,7 @@
 
 #include "qx/system/file_transfer.h"
 #include "qx/system/path_text.h"
+#include "qx/system/process.h"
 #include "system_test_support.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool as_root_read_only_is_ignored(const std::wstring& probe) {
 }
 
 std::vector<DWORD> sleeps;
-void recording_sleep(DWORD ms) { sleeps.push_back(ms); }
+void recording_sleep(uint32_t ms) { sleeps.push_back(ms); }
 
 // Files of the folder whose names begin with "QXT".
 int qxt_files(const ScratchFolder& folder) {
@@ -101,13 +102,13 @@ TEST_F(FileTransferTest, CopyOnlyOntoEmpty) {
 }
 
 TEST_F(FileTransferTest, CopyRetriesTenTimes) {
-  RetrySleep previous = file_retry_sleep_set(recording_sleep);
+  SleepFunction previous = sleep_function_set(recording_sleep);
   EXPECT_FALSE(file_copy_w(folder_.file_w(L"missing.csv"), folder_.file_w(L"to.csv"), COPY_RETRY));
   EXPECT_EQ(sleeps, std::vector<DWORD>(9, 100));
   sleeps.clear();
   EXPECT_FALSE(file_copy_w(folder_.file_w(L"missing.csv"), folder_.file_w(L"to.csv"), 0));
   EXPECT_TRUE(sleeps.empty());
-  file_retry_sleep_set(previous);
+  sleep_function_set(previous);
 }
 
 TEST_F(FileTransferTest, MoveRules) {

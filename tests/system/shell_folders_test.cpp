@@ -12,6 +12,7 @@
 #include "qx/system/shell_folders.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/system/shell_wrappers.h"
+#include "qx/system/vendor_info.h"
 #include "system_test_support.h"
 
 namespace {
@@ -88,6 +89,35 @@ TEST(ShellFolders, FolderSettings) {
   set_shared_folder(String());
   set_user_settings_folder(String());
   EXPECT_TRUE(notify_associations_changed());
+}
+
+// The application-data folder of the product tests: a scratch folder.
+std::wstring* scratch_app_data = nullptr;
+BOOL WINAPI scratch_special_folder(HWND, LPWSTR out, int csidl, BOOL) {
+  if (csidl != CSIDL_APPDATA || !scratch_app_data) return FALSE;
+  wcscpy(out, scratch_app_data->c_str());
+  return TRUE;
+}
+
+TEST(ShellFolders, ProductFoldersAreCreatedBelowApplicationData) {
+  ScratchFolder folder;
+  std::wstring app_data = folder.file(L"appdata");
+  scratch_app_data = &app_data;
+  ShellFolderSource source = shell_folder_source_system();
+  source.special_folder_path = scratch_special_folder;
+  shell_folder_source_set(&source);
+  VendorInfo saved = vendor_info;
+  vendor_info_init();
+  vendor_info.catalogue_number = 31597;
+  // The application-data folder itself is missing too: parents are made.
+  EXPECT_EQ(ws(product_app_data_folder_w()), app_data + L"\\Orvantis");
+  EXPECT_TRUE(folder_exists_w(W((app_data + L"\\Orvantis").c_str())));
+  EXPECT_EQ(ws(product_data_subfolder_w()), app_data + L"\\Orvantis\\31597");
+  EXPECT_TRUE(folder_exists_w(W((app_data + L"\\Orvantis\\31597").c_str())));
+  EXPECT_EQ(ws(path_to_wide(product_data_subfolder())), app_data + L"\\Orvantis\\31597");
+  vendor_info = saved;
+  shell_folder_source_set(nullptr);
+  scratch_app_data = nullptr;
 }
 
 // ---- verbs ----

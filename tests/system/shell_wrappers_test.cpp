@@ -8,6 +8,7 @@
 
 #include "qx/containers/array.h"
 #include "qx/system/display_metrics.h"
+#include "qx/system/process.h"
 #include "qx/system/shell_wrappers.h"
 #include "system_test_support.h"
 
@@ -42,38 +43,33 @@ HWND make_browse_window() {
 }
 
 std::vector<DWORD> sleeps;
-void recording_sleep(DWORD ms) { sleeps.push_back(ms); }
+void recording_sleep(uint32_t ms) { sleeps.push_back(ms); }
 
-uint32_t version_value = 0x601;
-uint32_t fake_version() { return version_value; }
 
 class BrowseCallbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
     seen.clear();
     sleeps.clear();
-    source_ = display_source_system();
-    source_.windows_version = fake_version;
-    display_source_set(&source_);
-    browse_callback_sleep_set(recording_sleep);
+    inject_windows_version(0x601);
+    sleep_function_set(recording_sleep);
     window_ = make_browse_window();
   }
   void TearDown() override {
     DestroyWindow(window_);
-    browse_callback_sleep_set(nullptr);
-    display_source_set(nullptr);
+    sleep_function_set(nullptr);
+    os_version_seam_set(nullptr);
   }
   // Messages posted to the window, delivered.
   void deliver_posted() {
     MSG msg;
     while (PeekMessageW(&msg, window_, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
-  DisplaySource source_;
   HWND window_ = nullptr;
 };
 
 TEST_F(BrowseCallbackTest, WideSelectionOnWindows7IsPostedAgain) {
-  version_value = 0x601;
+  inject_windows_version(0x601);
   BrowseRequest request;
   request.selection = W(L"C:\\data");
   request.flags = BROWSE_REQUEST_WIDE;
@@ -91,7 +87,7 @@ TEST_F(BrowseCallbackTest, WideSelectionOnWindows7IsPostedAgain) {
 }
 
 TEST_F(BrowseCallbackTest, NarrowSelectionElsewhereIsSentOnce) {
-  version_value = 0x602;
+  inject_windows_version(0x602);
   BrowseRequest request;
   request.selection = A("C:\\data");
   EXPECT_EQ(browse_folder_callback(window_, BFFM_INITIALIZED, 0, reinterpret_cast<LPARAM>(&request)), 0);
@@ -110,7 +106,7 @@ TEST_F(BrowseCallbackTest, OtherMessagesAreIgnored) {
 }
 
 TEST_F(BrowseCallbackTest, TitleIsSetAgainInItsCodePage) {
-  version_value = 0x602;
+  inject_windows_version(0x602);
   HWND title = CreateWindowA("STATIC", "Pick", WS_CHILD, 0, 0, 50, 10, window_, reinterpret_cast<HMENU>(77), nullptr,
                              nullptr);
   BrowseRequest request;
@@ -242,16 +238,16 @@ TEST(Desktop, MinimizeAllOfTheSystem) {
 }
 
 int boxes = 0;
-int WINAPI answering_box(HWND, LPCSTR text, LPCSTR caption, UINT) {
+int answering_box(const wchar_t* text, const wchar_t* caption, unsigned) {
   boxes++;
-  return std::string(text) == "Go on?" && std::string(caption) == "Q" ? IDYES : IDNO;
+  return std::wstring(text) == L"Go on?" && std::wstring(caption) == L"Q" ? IDYES : IDNO;
 }
 
 TEST(Desktop, MessageBoxGoesThroughItsSeam) {
-  MessageBoxFunction previous = system_message_box_set(answering_box);
+  SystemMessageHook previous = system_message_hook_set(answering_box);
   EXPECT_EQ(system_message_box(nullptr, "Go on?", "Q", MB_YESNO), IDYES);
   EXPECT_EQ(boxes, 1);
-  system_message_box_set(previous);
+  system_message_hook_set(previous);
 }
 
 TEST(Desktop, UserAndSession) {
