@@ -10,6 +10,7 @@
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_seams.h"
 
 namespace {
 
@@ -128,6 +129,10 @@ LRESULT on_device_change(WindowBase* w, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT on_menu_char(WindowBase*, WPARAM, LPARAM) { return menu_char_close; }
+
+LRESULT on_get_min_max_info(WindowBase* w, WPARAM wp, LPARAM lp) {
+  return w->default_proc(WM_GETMINMAXINFO, wp, lp);
+}
 
 LRESULT on_set_text(WindowBase* w, WPARAM wp, LPARAM lp) {
   if (w->draws_own_frame && IsWindowVisible(w->hwnd)) {
@@ -379,6 +384,15 @@ void message_handler_set(UINT message, MessageHandler handler) {
   table.int_set(message, handler);
 }
 
+int message_handler_count() { return handler_table().count; }
+int timer_handler_count() { return timer_table().count; }
+
+int timer_handler_ids(UINT_PTR* out, int max) {
+  int n = 0;
+  for (auto* e = timer_table().oldest; e && n < max; e = e->next) out[n++] = e->key;
+  return n;
+}
+
 TimerHandler timer_handler_find(UINT_PTR id) {
   TimerHandler* h = timer_table().value_find_int(id);
   return h ? *h : nullptr;
@@ -461,6 +475,7 @@ void message_handlers_install(const RegisteredMessages& registered) {
   message_handler_set(WM_CHAR, handler_char);
   message_handler_set(WM_SETFOCUS, handler_set_focus);
   message_handler_set(WM_KILLFOCUS, handler_kill_focus);
+  message_handler_set(WM_GETMINMAXINFO, on_get_min_max_info);
   message_handler_set(WM_SETTEXT, on_set_text);
   message_handler_set(WM_SYSCOLORCHANGE, on_sys_color_change);
   message_handler_set(WM_DISPLAYCHANGE, on_display_change);
@@ -483,11 +498,11 @@ void message_handlers_install(const RegisteredMessages& registered) {
   message_handler_set(WM_NOTIFY, on_notify);
   if (registered.tray) message_handler_set(registered.tray, on_tray_message);
   if (registered.broadcast) message_handler_set(registered.broadcast, on_broadcast);
-  if (UINT m = RegisterWindowMessageA("TaskbarCreated")) message_handler_set(m, on_taskbar_created);
-  if (UINT m = RegisterWindowMessageA("TaskbarButtonCreated"))
+  if (UINT m = window_message_register("TaskbarCreated")) message_handler_set(m, on_taskbar_created);
+  if (UINT m = window_message_register("TaskbarButtonCreated"))
     message_handler_set(m, on_taskbar_button_created);
-  key_up = RegisterWindowMessageA("Quillox KeyUp");
-  key_down = RegisterWindowMessageA("Quillox KeyDown");
+  key_up = window_message_register("Quillox KeyUp");
+  key_down = window_message_register("Quillox KeyDown");
   if (key_up) message_handler_set(key_up, handler_key_up);
   if (key_down) message_handler_set(key_down, handler_key_down);
 
@@ -502,7 +517,7 @@ void message_handlers_install(const RegisteredMessages& registered) {
 
   message_handler_set(WM_MOUSEWHEEL, handler_mouse_wheel);
   message_handler_set(WM_MOUSEHWHEEL, handler_mouse_hwheel);
-  UINT roll = RegisterWindowMessageA("MSWHEEL_ROLLMSG");
+  UINT roll = window_message_register("MSWHEEL_ROLLMSG");
   if (roll && roll != WM_MOUSEWHEEL) message_handler_set(roll, handler_mouse_wheel);
   last_input_ticks_set(GetTickCount());
 }
@@ -516,7 +531,7 @@ static LRESULT on_options_changed(WindowBase* w, WPARAM wp, LPARAM) {
 }
 
 UINT WindowBase::broadcast_register(const char* name) {
-  UINT message = RegisterWindowMessageA(name);
+  UINT message = window_message_register(name);
   if (!message) return 0;
   ping_message = message;
   message_handler_set(message, on_options_changed);

@@ -30,7 +30,11 @@ void message_handlers_install(const RegisteredMessages& registered);
 
 MessageHandler message_handler_find(UINT message);
 void message_handler_set(UINT message, MessageHandler handler);
+int message_handler_count();
 TimerHandler timer_handler_find(UINT_PTR id);
+int timer_handler_count();
+// The timer ids in the table, in the order they were entered.
+int timer_handler_ids(UINT_PTR* out, int max);
 void timer_handler_set(UINT_PTR id, TimerHandler handler);
 
 // The WM_TIMER path: runs the timer's handler (or the window's on_timer)

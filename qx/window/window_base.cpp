@@ -78,6 +78,8 @@ void WindowBase::init() {
   menu_bar_scroll_pressed = 0;
   next_animation_id = timed_animations = 0;
   settings_change_running = 0;
+  quit_posted = 0;
+  quit_code = 0;
   focused_child = nullptr;
 }
 

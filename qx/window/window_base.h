@@ -373,6 +373,12 @@ class WindowBase : public Canvas {
   // Attaches the window DC of a CS_OWNDC class for the object's lifetime.
   void window_dc_attach();
 
+  // The framework message loop (idle and blocking phases); returns the exit
+  // value.
+  int message_loop();
+  bool loop_should_stop() const;
+  int loop_end_code();
+
   // ---- owners and owned windows ----
   void owner_set(WindowBase* new_owner);
   void owned_remove(WindowBase* window);
@@ -516,6 +522,9 @@ class WindowBase : public Canvas {
   String trailing_text;
   // Set while on_system_settings_changed runs (ignores re-entry).
   uint8_t settings_change_running = 0;
+  // Set by closing the main window: the loop returns quit_code.
+  uint8_t quit_posted = 0;
+  int32_t quit_code = 0;
   // The remembered focused child (slot 160).
   WindowBase* focused_child = nullptr;
 };

@@ -393,24 +393,7 @@ void WindowBase::refresh_all() {
   frame_invalidate();
 }
 
-// Not yet: the framework message loop with idle processing; until then a
-// plain loop that ends with WM_QUIT or when the window is gone.
-int WindowBase::run() {
-  MSG msg;
-  int result = 0;
-  while (is_alive(this) && hwnd) {
-    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      result = static_cast<int>(msg.wParam);
-      PostQuitMessage(result);
-      break;
-    }
-    if (got < 0) break;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  return result;
-}
+int WindowBase::run() { return message_loop(); }
 
 bool WindowBase::region_get(HRGN* region) { return false; }
 

@@ -92,6 +92,8 @@ bool WindowBase::close_now(int flags) {
 
   if (was_main) {
     PostQuitMessage(exit_code);
+    quit_posted = 1;
+    quit_code = exit_code;
   } else if (old_owner && is_alive(old_owner) && !window_system_closing()) {
     // Not yet: the cursor position becomes the balloon-help anchor.
     if (post_close_command && is_alive(this)) old_owner->command_post(command_owner_after_close);

@@ -101,6 +101,7 @@ bool WindowBase::create() {
 bool WindowBase::create_window(DWORD style, DWORD ex_style) {
   if (hwnd) close(close_no_ask);
   created = 0;
+  quit_posted = 0;
   state_clear(state_closing);
   state_set(state_high_creating);
   tray_icon_id = 0;

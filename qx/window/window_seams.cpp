@@ -28,6 +28,11 @@ bool system_xp_or_later() {
 ATOM system_register_a(const WNDCLASSA* wc) { return RegisterClassA(wc); }
 ATOM system_register_w(const WNDCLASSW* wc) { return RegisterClassW(wc); }
 
+UINT system_register_message(const char* name) { return RegisterWindowMessageA(name); }
+HCURSOR system_load_cursor(const char* id) { return LoadCursorA(nullptr, id); }
+
+RegisterMessageFunction register_message_function = system_register_message;
+LoadCursorFunction load_cursor_function = system_load_cursor;
 TickCountFunction tick_function = system_tick_count;
 ClearTypeQuery cleartype_function = system_cleartype;
 CompatibleDcFunction compatible_dc_function = system_compatible_dc;
@@ -71,4 +76,14 @@ RegisterClassAFunction window_class_register_call_set(RegisterClassAFunction f) 
 }
 RegisterClassWFunction window_class_register_call_w_set(RegisterClassWFunction f) {
   return swap_in(register_w_function, f, system_register_w);
+}
+
+UINT window_message_register(const char* name) { return register_message_function(name); }
+RegisterMessageFunction window_message_register_set(RegisterMessageFunction f) {
+  return swap_in(register_message_function, f, system_register_message);
+}
+
+HCURSOR window_cursor_load(const char* id) { return load_cursor_function(id); }
+LoadCursorFunction window_cursor_load_set(LoadCursorFunction f) {
+  return swap_in(load_cursor_function, f, system_load_cursor);
 }

@@ -34,6 +34,16 @@ CompatibleDcFunction compatible_dc_create_set(CompatibleDcFunction f);
 bool window_os_xp_check();
 OsVersionQuery window_os_xp_check_set(OsVersionQuery f);
 
+// RegisterWindowMessageA.
+using RegisterMessageFunction = UINT (*)(const char* name);
+UINT window_message_register(const char* name);
+RegisterMessageFunction window_message_register_set(RegisterMessageFunction f);
+
+// LoadCursorA with a system cursor id.
+using LoadCursorFunction = HCURSOR (*)(const char* id);
+HCURSOR window_cursor_load(const char* id);
+LoadCursorFunction window_cursor_load_set(LoadCursorFunction f);
+
 // RegisterClassA / RegisterClassW.
 ATOM window_class_register_call(const WNDCLASSA* wc);
 ATOM window_class_register_call_w(const WNDCLASSW* wc);

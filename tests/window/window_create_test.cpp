@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "qx/window/window_seams.h"
 #include "window_fixture.h"
 
@@ -241,4 +243,32 @@ TEST(WindowClassDeathTest, FailedRegistrationIsFatal) {
       },
       ::testing::ExitedWithCode(1),
       "Failed to register window class 'Window Test Refused Class', code 5: ");
+}
+
+namespace {
+
+// Memory above 4 GB, where a pointer cut to 32 bits would be noticed.
+void* high_memory(size_t size) {
+  for (uintptr_t base = 0x200000000ull; base < 0x800000000ull; base += 0x100000000ull) {
+    void* p = VirtualAlloc(reinterpret_cast<void*>(base), size, MEM_RESERVE | MEM_COMMIT,
+                           PAGE_READWRITE);
+    if (p) return p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ObjectAboveFourGigabytesIsFoundFromItsHandle) {
+  void* memory = high_memory(sizeof(RecordingWindow));
+  if (!memory) GTEST_SKIP() << "no memory above 4 GB";
+  ASSERT_GT(reinterpret_cast<uintptr_t>(memory), 0xFFFFFFFFull);
+  auto* w = new (memory) RecordingWindow;
+  ASSERT_TRUE(w->create_with_style(0x3F));
+  EXPECT_EQ(window_from_hwnd(w->hwnd), w);
+  int seen = w->messages_seen;
+  SendMessageW(w->hwnd, WM_USER + 9, 0, 0);
+  EXPECT_EQ(w->messages_seen, seen + 1);
+  w->~RecordingWindow();
+  VirtualFree(memory, 0, MEM_RELEASE);
 }
