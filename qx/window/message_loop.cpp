@@ -45,7 +45,7 @@ bool pump_one(bool drop_input) {
 
 int pump(bool drop_input) {
   int n = 0;
-  while (n < pump_limit && !window_system_closing() && pump_one(drop_input)) ++n;
+  while (n < pump_limit && !window_system_is_closing() && pump_one(drop_input)) ++n;
   return n;
 }
 
@@ -79,7 +79,7 @@ int WindowBase::loop_end_code() {
 }
 
 bool WindowBase::loop_should_stop() const {
-  return !is_alive(this) || !hwnd || window_system_closing() || state_has(state_closing);
+  return !is_alive(this) || !hwnd || window_system_is_closing() || state_has(state_closing);
 }
 
 int WindowBase::message_loop() {
@@ -112,7 +112,7 @@ int WindowBase::message_loop() {
       if (loop_should_stop()) return loop_end_code();
       BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got <= 0) return static_cast<int>(msg.wParam);
-      if (msg.message != 0 && msg.message == end_idle_message()) break;
+      if (msg.message != 0 && msg.message == registered_end_idle_message()) break;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

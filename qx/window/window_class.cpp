@@ -42,8 +42,8 @@ int class_style(int style) {
 
 HINSTANCE window_module_instance() { return exe_module_handle(); }
 
-const char* window_class_name() { return class_name_text.c_str(); }
-void window_class_name_set(const char* name) { class_name_text.assign(name); }
+const char* framework_class_name() { return class_name_text.c_str(); }
+void framework_class_name_set(const char* name) { class_name_text.assign(name); }
 
 void window_class_register_with(WNDPROC procedure, const char* name, HICON icon, int style) {
   HINSTANCE instance = window_module_instance();

@@ -27,8 +27,8 @@ void window_class_register_with(WNDPROC procedure, const char* name, HICON icon,
 void window_class_register_with_w(WNDPROC procedure, const char* name, HICON icon, int style);
 
 // The framework's window-class name (used when a window has no own class).
-const char* window_class_name();
-void window_class_name_set(const char* name);
+const char* framework_class_name();
+void framework_class_name_set(const char* name);
 
 // The module instance used for classes and windows.
 HINSTANCE window_module_instance();

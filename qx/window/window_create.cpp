@@ -118,7 +118,7 @@ bool WindowBase::create_window(DWORD style, DWORD ex_style) {
       state_set(state_no_minimize);
   }
   bool unicode = (creation_style & creation_unicode) != 0;
-  const char* name = class_name.length > 0 ? class_name.c_str() : window_class_name();
+  const char* name = class_name.length > 0 ? class_name.c_str() : framework_class_name();
   HINSTANCE instance = window_module_instance();
   String wide_name;
   bool registered;

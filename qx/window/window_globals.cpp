@@ -27,8 +27,8 @@ void application_owner_handle_set(HWND hwnd) { owner_handle = hwnd; }
 bool session_is_ending() { return session_ending; }
 void session_ending_set(bool ending) { session_ending = ending; }
 
-bool window_system_closing() { return system_closing; }
-void window_system_closing_set(bool closing) { system_closing = closing; }
+bool window_system_is_closing() { return system_closing; }
+void window_system_is_closing_set(bool closing) { system_closing = closing; }
 
 WindowBase* window_focus_get() { return focus_window; }
 void window_focus_set(WindowBase* window) { focus_window = window; }

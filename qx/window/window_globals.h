@@ -30,8 +30,8 @@ bool session_is_ending();
 void session_ending_set(bool ending);
 
 // Set while the window system shuts down.
-bool window_system_closing();
-void window_system_closing_set(bool closing);
+bool window_system_is_closing();
+void window_system_is_closing_set(bool closing);
 
 // The framework's focus window (the window that holds the keyboard focus).
 WindowBase* window_focus_get();

@@ -58,9 +58,9 @@ WindowSystemStartHooks window_system_hooks_set(const WindowSystemStartHooks* h) 
 
 bool window_system_started() { return started; }
 
-UINT end_idle_message() { return end_idle; }
-UINT tray_message() { return tray; }
-UINT broadcast_message() { return broadcast; }
+UINT registered_end_idle_message() { return end_idle; }
+UINT registered_tray_message() { return tray; }
+UINT registered_broadcast_message() { return broadcast; }
 void registered_messages_set(UINT e, UINT t, UINT b) {
   end_idle = e;
   tray = t;
@@ -82,7 +82,7 @@ HHOOK keyboard_hook_handle() { return keyboard_hook; }
 void window_system_start() {
   if (started) return;
   started = true;
-  window_system_closing_set(false);
+  window_system_is_closing_set(false);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   (void)previous;
   if (hooks.crash_handler_set) hooks.crash_handler_set();
@@ -103,7 +103,7 @@ void window_system_start() {
   if (hooks.builtin_images_bind) hooks.builtin_images_bind();
 
   window_class_register_w(window_class_framework, nullptr, window_class_style_default);
-  window_class_name_set(window_class_framework);
+  framework_class_name_set(window_class_framework);
   window_class_register(window_class_balloon, nullptr, CS_DROPSHADOW | window_class_style_default);
   window_class_register(window_class_menu, nullptr, CS_DROPSHADOW | window_class_style_default);
 
@@ -133,7 +133,7 @@ void window_system_start() {
 
 void window_system_shutdown() {
   if (!started) return;
-  window_system_closing_set(true);
+  window_system_is_closing_set(true);
   if (keyboard_hook) {
     UnhookWindowsHookEx(keyboard_hook);
     keyboard_hook = nullptr;

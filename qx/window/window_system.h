@@ -40,9 +40,9 @@ bool window_system_started();
 
 // The registered messages of the configuration start-up; the window system
 // registers them itself while no configuration hook is installed.
-UINT end_idle_message();
-UINT tray_message();
-UINT broadcast_message();
+UINT registered_end_idle_message();
+UINT registered_tray_message();
+UINT registered_broadcast_message();
 void registered_messages_set(UINT end_idle, UINT tray, UINT broadcast);
 
 // The 14 stock cursors, in loading order.

@@ -177,7 +177,7 @@ TEST(WindowSystemStart, ShutdownWithoutStartDoesNothing) {
   EXPECT_EXIT(
       {
         window_system_shutdown();
-        CHILD_CHECK(!window_system_closing());
+        CHILD_CHECK(!window_system_is_closing());
         CHILD_CHECK(!window_system_started());
         std::_Exit(0);
       },
@@ -192,7 +192,7 @@ TEST_F(SystemTest, ClassesAreRegisteredWithTheirStyles) {
   EXPECT_EQ(wide.hCursor, nullptr);
   EXPECT_EQ(wide.hbrBackground, nullptr);
   EXPECT_EQ(wide.lpfnWndProc, window_procedure);
-  EXPECT_STREQ(window_class_name(), "Quillox Window/W");
+  EXPECT_STREQ(framework_class_name(), "Quillox Window/W");
   for (const char* name : {"Quillox Balloon Help", "Quillox Menu"}) {
     WNDCLASSA narrow{};
     ASSERT_TRUE(GetClassInfoA(instance, name, &narrow));
@@ -216,7 +216,7 @@ TEST_F(SystemTest, SecondStartChangesNothing) {
   EXPECT_EQ(stock_brush_grey(), grey);
   EXPECT_TRUE(window_system_started());
   EXPECT_NE(screen_canvas.hdc, nullptr);
-  EXPECT_NE(end_idle_message(), 0u);
+  EXPECT_NE(registered_end_idle_message(), 0u);
 }
 
 TEST_F(SystemTest, ShutdownReleasesAndStaysClosing) {
@@ -226,7 +226,7 @@ TEST_F(SystemTest, ShutdownReleasesAndStaysClosing) {
         CHILD_CHECK(w.create_with_style(0x3F));
         CHILD_CHECK(paint_buffer_prepare(&w, Size(8, 8)));
         window_system_shutdown();
-        CHILD_CHECK(window_system_closing());
+        CHILD_CHECK(window_system_is_closing());
         CHILD_CHECK(!window_system_started());
         CHILD_CHECK(keyboard_hook_handle() == nullptr);
         CHILD_CHECK(paint_buffer.hdc == nullptr);
@@ -234,7 +234,7 @@ TEST_F(SystemTest, ShutdownReleasesAndStaysClosing) {
         PostMessageW(w.hwnd, WM_USER, 0, 0);
         CHILD_CHECK(window_pump_messages() == 0);
         window_system_shutdown();
-        CHILD_CHECK(window_system_closing());
+        CHILD_CHECK(window_system_is_closing());
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -265,7 +265,7 @@ class LoopWindow : public WindowBase {
     return idle_calls <= idle_true_until;
   }
   bool on_message(UINT message, WPARAM, LPARAM) override {
-    if (message == end_idle_message()) ++end_idle_seen;
+    if (message == registered_end_idle_message()) ++end_idle_seen;
     if (message == posted && on_posted) {
       on_posted(this);
       return true;
@@ -301,7 +301,7 @@ TEST_F(SystemTest, EndIdleBringsOneMoreIdleAndReachesNoWindow) {
   w.quit_on_call = 2;
   w.quit_code = 3;
   w.on_posted = [](LoopWindow*) {
-    PostThreadMessageW(GetCurrentThreadId(), end_idle_message(), 0, 0);
+    PostThreadMessageW(GetCurrentThreadId(), registered_end_idle_message(), 0, 0);
   };
   EXPECT_EQ(w.run(), 3);
   EXPECT_EQ(w.idle_calls, 2);
