@@ -160,7 +160,7 @@ String format_now_w(const char* pattern) { return DateTime::now().format_w(patte
 String format_duration(int64_t s, unsigned flags) {
   char buffer[128];
   auto plural = [](long long n) { return n == 1 ? "" : "s"; };
-  bool drop_zero = (flags & 1) != 0;
+  bool drop_zero = (flags & DURATION_DROP_ZERO) != 0;
   if (s < 100) {
     std::snprintf(buffer, sizeof buffer, "%lld second%s", (long long)s, plural(s));
     return String(buffer);

@@ -416,8 +416,12 @@ class String {
   int trim_line_starts();
   int trim_line_starts_w();
   int remove_whitespace_run_w(int index, bool forward);
-  // Flags: 2 cut to width first, 4 fill at the start; _w: 1 count
-  // characters that are not combining marks.
+  // Flags of pad_to and pad_to_w.
+  enum : int {
+    PAD_VISIBLE_CHARS = 0x1,  // _w: count the characters that are not combining marks
+    PAD_CUT = 0x2,            // cut to width first
+    PAD_AT_START = 0x4,       // fill at the start
+  };
   int pad_to(int width, char fill, int flags);
   int pad_to_w(int width, wchar_t fill, int flags);
   int double_space_after_periods();
