@@ -1,6 +1,7 @@
 // The framework's message loop with its idle and blocking phases.
 #include "qx/window/message_loop.h"
 
+#include "qx/forms/qx_config.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/message_handlers.h"
@@ -89,7 +90,7 @@ int WindowBase::message_loop() {
       if (loop_should_stop()) return loop_end_code();
       BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got <= 0) return static_cast<int>(msg.wParam);
-      if (msg.message != 0 && msg.message == registered_end_idle_message()) break;
+      if (msg.message != 0 && msg.message == end_idle_message()) break;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

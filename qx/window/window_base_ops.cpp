@@ -6,6 +6,7 @@
 // nothing more and leave the rest out, marked "not yet" where that happens.
 #include <stdexcept>
 
+#include "qx/forms/qx_config.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
@@ -422,7 +423,9 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
       hook134();
       break;
     case broadcast_setting_reload:
-      // Not yet: the setting is read again from the settings file here.
+      // Read once, by the window that received the broadcast; the owned
+      // windows see the plain change.
+      reload_setting(static_cast<int>(argument));
       forward = broadcast_setting_changed;
       [[fallthrough]];
     case broadcast_setting_changed: {

@@ -2,15 +2,11 @@
 #include "qx/window/window_globals.h"
 
 namespace {
-HWND main_handle = nullptr;
 WindowBase* last_active = nullptr;
 HWND owner_handle = nullptr;
 bool session_ending = false;
 WindowBase* focus_window = nullptr;
 }  // namespace
-
-HWND window_main_handle() { return main_handle; }
-void window_main_handle_set(HWND hwnd) { main_handle = hwnd; }
 
 WindowBase* window_last_active() { return last_active; }
 void window_last_active_set(WindowBase* window) { last_active = window; }

@@ -10,12 +10,15 @@
 #include <windows.h>
 
 #include "qx/containers/throng.h"
-#include "qx/system/message_pump.h"  // the window-system closing flag
+#include "qx/system/display_metrics.h"  // the main window
+#include "qx/system/message_pump.h"     // the window-system closing flag
 
 class WindowBase;
 
-HWND window_main_handle();
-void window_main_handle_set(HWND hwnd);
+// The main window is the system layer's (main_window_handle): one handle
+// for the window system, the taskbar progress and the monitor queries.
+inline HWND window_main_handle() { return main_window_handle(); }
+inline void window_main_handle_set(HWND hwnd) { main_window_handle_set(hwnd); }
 
 WindowBase* window_last_active();
 void window_last_active_set(WindowBase* window);

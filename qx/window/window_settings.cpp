@@ -1,5 +1,8 @@
-// Settings access of the window system: installed accessors or defaults.
+// Settings access of the window system: installed accessors, the settings
+// table, or the built-in defaults.
 #include "qx/window/window_settings.h"
+
+#include "qx/forms/qx_config.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ WindowSettingsAccess window_settings_access_set(const WindowSettingsAccess* acce
 
 int window_setting_int(int index) {
   if (installed.int_get) return installed.int_get(index);
+  if (setting_at(index)) return setting_int(index);
   return static_cast<int>(default_value(index));
 }
 
@@ -46,9 +50,11 @@ bool window_setting_bool(int index) { return window_setting_int(index) != 0; }
 
 double window_setting_double(int index) {
   if (installed.double_get) return installed.double_get(index);
+  if (setting_at(index)) return setting_double(index);
   return default_value(index);
 }
 
 uint32_t window_setting_flags(int index) {
-  return installed.flags_get ? installed.flags_get(index) : 0;
+  if (installed.flags_get) return installed.flags_get(index);
+  return setting_flags(index);
 }

@@ -1,11 +1,12 @@
 // The framework settings as the window system reads them.
 //
-// The settings table lives in a higher layer (forms and settings), which
-// installs its accessors here when it starts. Until it does, or for a
-// setting it does not answer, the window system reads the built-in defaults
-// of the settings it uses (for example 100 "Antialias3" = 255, 64 to 69 the
-// caption-button glyphs 1, 20, 18, 19, 21, 25, 108 "NCAppearance" = 2);
-// any other index reads as 0.
+// The values come from the settings store's table (setting_int and its
+// kin), which the window-system start builds and loads. Before the table
+// holds a setting (no start yet), the window system reads the built-in
+// defaults of the settings it uses (for example 100 "Antialias3" = 255, 64
+// to 69 the caption-button glyphs 1, 20, 18, 19, 21, 25, 108 "NCAppearance"
+// = 2); any other index reads as 0. Tests may install accessors of their
+// own, which then answer every index.
 #pragma once
 
 #include <cstdint>

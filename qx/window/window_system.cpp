@@ -3,6 +3,9 @@
 
 #include <ole2.h>
 
+#include "qx/forms/qx_config.h"
+#include "qx/system/busy_state.h"
+#include "qx/system/display_metrics.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
@@ -17,9 +20,6 @@ namespace {
 WindowSystemStartHooks hooks;
 bool started = false;
 bool ole_started = false;
-UINT end_idle = 0;
-UINT tray = 0;
-UINT broadcast = 0;
 HCURSOR cursors[stock_cursor_count] = {};
 HCURSOR default_cursors[stock_cursor_count] = {};
 HBRUSH brush_black = nullptr;
@@ -42,11 +42,18 @@ LRESULT CALLBACK keyboard_hook_procedure(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(keyboard_hook, code, wp, lp);
 }
 
-// Stand-in of the configuration start-up: registers the three messages.
-void registered_messages_register() {
-  end_idle = window_message_register("Quillox End-Idle Message");
-  tray = window_message_register("Quillox Tray Message");
-  broadcast = window_message_register("Quillox Broadcast Message 3");
+// The settings start-up: folders and registered messages, the access check
+// of globals.ini, the settings table, the upgrade of older settings, the
+// current values and colours, and a newer version of the current skin.
+void settings_start() {
+  config_startup();
+  check_globals_ini_access();
+  // The table is built once per process: a start after a shutdown keeps it
+  // (building it again would append a second set of settings).
+  if (settings_count() == 0) build_settings_table();
+  upgrade_settings();
+  reload_settings_colors(static_cast<int>(start_colors_flags));
+  skin_update_check();
 }
 
 }  // namespace
@@ -58,15 +65,6 @@ WindowSystemStartHooks window_system_hooks_set(const WindowSystemStartHooks* h) 
 }
 
 bool window_system_started() { return started; }
-
-UINT registered_end_idle_message() { return end_idle; }
-UINT registered_tray_message() { return tray; }
-UINT registered_broadcast_message() { return broadcast; }
-void registered_messages_set(UINT e, UINT t, UINT b) {
-  end_idle = e;
-  tray = t;
-  broadcast = b;
-}
 
 HCURSOR stock_cursor(int which) {
   return which >= 0 && which < stock_cursor_count ? cursors[which] : nullptr;
@@ -90,16 +88,8 @@ void window_system_start() {
   if (hooks.out_of_memory_handler_set) hooks.out_of_memory_handler_set();
   if (!ole_started) ole_started = SUCCEEDED(OleInitialize(nullptr));
   screen_canvas.screen_dc_attach();
-  if (hooks.display_metrics_refresh) hooks.display_metrics_refresh();
-  if (hooks.config_startup)
-    hooks.config_startup();
-  else
-    registered_messages_register();
-  if (hooks.globals_ini_access_check) hooks.globals_ini_access_check();
-  if (hooks.settings_table_build) hooks.settings_table_build();
-  if (hooks.settings_upgrade) hooks.settings_upgrade();
-  if (hooks.settings_colors_reload) hooks.settings_colors_reload(start_colors_flags);
-  if (hooks.skin_update_check) hooks.skin_update_check();
+  refresh_display_metrics();
+  settings_start();
   if (hooks.interface_command_handler_add) hooks.interface_command_handler_add();
   if (hooks.builtin_images_bind) hooks.builtin_images_bind();
 
@@ -125,7 +115,7 @@ void window_system_start() {
   if (!pen_black) pen_black = CreatePen(PS_SOLID, 0, 0);
 
   key_tables_fill();
-  message_handlers_install(RegisteredMessages{tray, broadcast});
+  message_handlers_install(RegisteredMessages{tray_message(), broadcast_message()});
   registered_key_messages_set(key_up_message(), key_down_message());
   if (key_up_message() && key_down_message() && !keyboard_hook)
     keyboard_hook = SetWindowsHookExA(WH_KEYBOARD, keyboard_hook_procedure, nullptr,
@@ -144,7 +134,7 @@ void window_system_shutdown() {
   paint_buffer.release();
   screen_canvas.dc_attach(nullptr);
   screen_canvas.dc_kind = Canvas::dc_kind_none;
-  if (hooks.taskbar_list_release) hooks.taskbar_list_release();
+  taskbar_list_release();
   if (ole_started) {
     OleUninitialize();
     ole_started = false;

@@ -6,8 +6,16 @@
 // tables, the keyboard hook. `window_system_shutdown` takes it down once;
 // its closing flag stays set afterwards, so message pumps and loops stop.
 //
-// Steps that belong to modules built elsewhere run through the start-up
-// hooks below; each does nothing until its module installs it.
+// The start runs the settings start-up of the settings store (its folders,
+// registered messages, the settings table, the upgrade of older settings,
+// the colours and the skin check), re-reads the display metrics, and the
+// shutdown releases the taskbar-list object. Steps that belong to modules
+// not built yet run through the start-up hooks below; each does nothing
+// until its module installs it.
+//
+// The registered messages "Quillox End-Idle Message", "Quillox Tray Message"
+// and "Quillox Broadcast Message 3" are the settings store's
+// (end_idle_message, tray_message, broadcast_message).
 #pragma once
 
 #include <windows.h>
@@ -18,17 +26,9 @@
 struct WindowSystemStartHooks {
   void (*crash_handler_set)() = nullptr;
   void (*out_of_memory_handler_set)() = nullptr;
-  void (*display_metrics_refresh)() = nullptr;
-  void (*config_startup)() = nullptr;
-  void (*globals_ini_access_check)() = nullptr;
-  void (*settings_table_build)() = nullptr;
-  void (*settings_upgrade)() = nullptr;
-  void (*settings_colors_reload)(uint32_t flags) = nullptr;
-  void (*skin_update_check)() = nullptr;
   void (*interface_command_handler_add)() = nullptr;
   void (*builtin_images_bind)() = nullptr;
   void (*window_metrics_refresh)() = nullptr;
-  void (*taskbar_list_release)() = nullptr;
   void (*balloon_help_destroy)() = nullptr;
 };
 
@@ -37,13 +37,6 @@ WindowSystemStartHooks window_system_hooks_set(const WindowSystemStartHooks* hoo
 void window_system_start();
 void window_system_shutdown();
 bool window_system_started();
-
-// The registered messages of the configuration start-up; the window system
-// registers them itself while no configuration hook is installed.
-UINT registered_end_idle_message();
-UINT registered_tray_message();
-UINT registered_broadcast_message();
-void registered_messages_set(UINT end_idle, UINT tray, UINT broadcast);
 
 // The 14 stock cursors, in loading order.
 enum StockCursor : int {

@@ -16,13 +16,17 @@
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
+#include "window_settings_support.h"
 #include "window_test_support.h"
 
 namespace {
 
 class SystemTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { window_system_start(); }
+  static void SetUpTestSuite() {
+    ScratchSettings::use();
+    window_system_start();
+  }
   void TearDown() override {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -132,6 +136,7 @@ TEST(WindowSystemStart, WithoutTheWheelMessageOrAKeyMessage) {
           if (std::strcmp(name, "MSWHEEL_ROLLMSG") == 0) return 0;
           return RegisterWindowMessageA(name);
         });
+        ScratchSettings::use();
         window_system_start();
         CHILD_CHECK(message_handler_count() == 71);
         CHILD_CHECK(keyboard_hook_handle() != nullptr);
@@ -144,6 +149,7 @@ TEST(WindowSystemStart, WithoutTheWheelMessageOrAKeyMessage) {
           if (std::strcmp(name, "Quillox KeyUp") == 0) return 0;
           return RegisterWindowMessageA(name);
         });
+        ScratchSettings::use();
         window_system_start();
         CHILD_CHECK(message_handler_count() == 71);
         CHILD_CHECK(keyboard_hook_handle() == nullptr);
@@ -162,6 +168,7 @@ TEST(WindowSystemStart, HandAndHelpCursorsFallBackToTheArrow) {
           if (id == IDC_HAND || id == IDC_HELP) return nullptr;
           return LoadCursorA(nullptr, id);
         });
+        ScratchSettings::use();
         window_system_start();
         CHILD_CHECK(loads == stock_cursor_count);
         CHILD_CHECK(loaded[0] == IDC_ARROW && loaded[1] == IDC_APPSTARTING);
@@ -218,7 +225,7 @@ TEST_F(SystemTest, SecondStartChangesNothing) {
   EXPECT_EQ(stock_brush_grey(), grey);
   EXPECT_TRUE(window_system_started());
   EXPECT_NE(screen_canvas.hdc, nullptr);
-  EXPECT_NE(registered_end_idle_message(), 0u);
+  EXPECT_NE(end_idle_message(), 0u);
 }
 
 TEST_F(SystemTest, ShutdownReleasesAndStaysClosing) {
@@ -267,7 +274,7 @@ class LoopWindow : public WindowBase {
     return idle_calls <= idle_true_until;
   }
   bool on_message(UINT message, WPARAM, LPARAM) override {
-    if (message == registered_end_idle_message()) ++end_idle_seen;
+    if (message == end_idle_message()) ++end_idle_seen;
     if (message == posted && on_posted) {
       on_posted(this);
       return true;
@@ -303,7 +310,7 @@ TEST_F(SystemTest, EndIdleBringsOneMoreIdleAndReachesNoWindow) {
   w.quit_on_call = 2;
   w.quit_code = 3;
   w.on_posted = [](LoopWindow*) {
-    PostThreadMessageW(GetCurrentThreadId(), registered_end_idle_message(), 0, 0);
+    PostThreadMessageW(GetCurrentThreadId(), end_idle_message(), 0, 0);
   };
   EXPECT_EQ(w.run(), 3);
   EXPECT_EQ(w.idle_calls, 2);
