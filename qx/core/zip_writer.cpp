@@ -9,6 +9,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/crc32.h"
+#include "qx/system/environment.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
 #include "qx/system/path_transform.h"
@@ -30,13 +31,6 @@ String temp_file_name_local_w(const String& folder) {
   wchar_t buffer[MAX_PATH + 1] = {};
   String out;
   if (GetTempFileNameW(folder.c_str_w(), L"qxz", 0, buffer)) out.assign_w(buffer);
-  return out;
-}
-
-String temp_folder_local_w() {
-  wchar_t buffer[MAX_PATH + 2] = {};
-  String out;
-  if (GetTempPathW(MAX_PATH + 1, buffer)) out.assign_w(buffer);
   return out;
 }
 
@@ -111,7 +105,7 @@ bool ZipWriter::create_w(const String& path_w, const wchar_t* base_folder_w, int
   path_make_absolute_in_current_folder_w(final_w);
   // Beside the final name, so the replacement is a rename on one volume.
   String temp_w = temp_file_name_local_w(path_folder_part_w(final_w));
-  if (temp_w.is_empty()) temp_w = temp_file_name_local_w(temp_folder_local_w());
+  if (temp_w.is_empty()) temp_w = temp_file_name_local_w(temp_folder_w());
   if (temp_w.is_empty()) return false;
   String base_given;
   if (base_folder_w) base_given.assign_w(base_folder_w);

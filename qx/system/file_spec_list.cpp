@@ -10,7 +10,9 @@
 
 #include "qx/containers/array.h"
 #include "qx/containers/collection.h"
+#include "qx/system/environment.h"
 #include "qx/system/file_stand_ins.h"
+#include "qx/system/system_errors.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
@@ -115,7 +117,11 @@ void expand_file_specification_list_w(const String& text, Collection<String>& ou
       line = trim(line.substr(0, line.size() - 3));
       line_flags |= FILESPEC_SUBFOLDERS;
     }
-    line = to_std(file_stand_in::expand_environment_strings_w(from_std(line)));
+    {
+      String expanded = from_std(line);
+      expand_environment_strings_w(expanded);
+      line = to_std(expanded);
+    }
 
     // Folder part and patterns.
     String folder;
@@ -255,7 +261,7 @@ bool copy_files_to_folder_w(Collection<String>& paths, const String& folder, int
     if (!file_stand_in::copy_w(source, path_join_w(folder, path_name_part_w(source)))) {
       ok = false;
       if (errors) {
-        String text = file_stand_in::last_error_text_w();
+        String text = last_error_text_w();
         append(errors, L"Failed to copy \"" + one + L"\": \r\n" + to_std(text) + L"\r\n");
       }
       if (flags & FILESPEC_COPY_STOP_AT_FAILURE) break;

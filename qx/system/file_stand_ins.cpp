@@ -51,32 +51,6 @@ bool create_folder_w(const String& path) {
   return CreateDirectoryW(path.c_str_w(), nullptr) || folder_exists_w(path);
 }
 
-String last_error_text_w() {
-  DWORD error = GetLastError();
-  wchar_t* text = nullptr;
-  String out;
-  if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr) &&
-      text) {
-    out.assign_w(text);
-    LocalFree(text);
-    out.trim_right_w(L" \r\n");
-  }
-  if (out.is_empty()) out = String::from_format_w(L"Error %lu.", (unsigned long)error);
-  SetLastError(error);
-  return out;
-}
-
-String expand_environment_strings_w(const String& text) {
-  String out;
-  DWORD n = ExpandEnvironmentStringsW(text.c_str_w(), nullptr, 0);
-  if (n == 0) return text;
-  std::vector<wchar_t> buffer(n + 1);
-  if (!ExpandEnvironmentStringsW(text.c_str_w(), buffer.data(), n + 1)) return text;
-  out.assign_w(buffer.data());
-  return out;
-}
-
 namespace {
 
 bool is_shell_file(const wchar_t* name) {

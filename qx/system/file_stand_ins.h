@@ -1,6 +1,6 @@
 // Internal to the backup and file-list modules: small file and folder
 // operations they need until the framework's own copying, moving, deleting,
-// folder, listing and error-text services are in the tree. Each does the
+// folder and listing services are in the tree. Each does the
 // one thing its caller needs with direct system calls; nothing else should
 // use them.
 #pragma once
@@ -24,11 +24,6 @@ bool move_w(const String& from, const String& to);
 bool delete_w(const String& path);
 // Creates the folder and any missing parents; true when it exists then.
 bool create_folder_w(const String& path);
-// The system's text of the thread's last error (UTF-16, no line break at
-// the end).
-String last_error_text_w();
-// %NAME% expanded (ExpandEnvironmentStringsW).
-String expand_environment_strings_w(const String& text);
 
 // Listing flags.
 enum : int {

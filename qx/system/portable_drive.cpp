@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "qx/system/path_text.h"
+#include "qx/system/process.h"
 
 namespace {
 
@@ -22,26 +23,17 @@ int drive_kind_local(char letter) {
   }
 }
 
-// Stand-in until the device wrappers land: read access, shared for reading
-// and writing; refused access is retried with no access rights (enough for
-// the storage query). Null when both fail.
+// The volume through the device wrappers: read access, shared for reading
+// and writing, retried with no access rights when refused (enough for the
+// storage query).
 HANDLE open_volume_local(const wchar_t* name) {
-  HANDLE h = CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
-    h = CreateFileW(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
-  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+  char narrow[3] = {(char)name[4], ':', 0};
+  return open_device(narrow, 0);
 }
 
 BOOL io_control_local(HANDLE volume, DWORD code, void* in, DWORD in_size, void* out, DWORD out_size,
                       DWORD* returned) {
-  if (!volume) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  SetLastError(0);
-  return DeviceIoControl(volume, code, in, in_size, out, out_size, returned, nullptr);
+  return device_io_control(volume, code, in, in_size, out, out_size, returned, nullptr);
 }
 
 void close_volume_local(HANDLE volume) { CloseHandle(volume); }

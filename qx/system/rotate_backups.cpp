@@ -3,6 +3,7 @@
 
 #include "qx/system/file_ops.h"
 #include "qx/system/file_stand_ins.h"
+#include "qx/system/system_errors.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
@@ -93,7 +94,7 @@ int rotate_backups_w(const String& path, const String& target_folder, int levels
     folder = target_folder;
     if (!file_stand_in::create_folder_w(folder)) {
       String message = String::from_format_w(L"The target folder \"%ls\" could not be created.\r\n", folder.c_str_w());
-      message.append(file_stand_in::last_error_text_w());
+      message.append(last_error_text_w());
       message.append_w(L"\r\n");
       add_error(errors, message);
       return ROTATE_FAILED;
@@ -131,7 +132,7 @@ int rotate_backups_w(const String& path, const String& target_folder, int levels
       if (rotation.send(i, "Copying %s\r\n", &path)) return ROTATE_STOPPED;
       if (!file_stand_in::copy_w(path, cur)) {
         String message = wtext(L"Failed to backup the original file.  ");
-        message.append(file_stand_in::last_error_text_w());
+        message.append(last_error_text_w());
         message.append_w(L"\r\n");
         add_error(errors, message);
         // Undo the shift.

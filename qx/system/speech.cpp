@@ -5,6 +5,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"
+#include "qx/system/com_support.h"
 
 namespace {
 
@@ -15,10 +16,14 @@ const IID spvoice_interface = {0x6c44df74, 0x72b9, 0x4992, {0xa1, 0xec, 0xef, 0x
 ISpVoice* voice = nullptr;
 int voice_state = SPEECH_VOICE_NOT_TRIED;
 
+// The framework's COM object holder creates the class (initialising OLE
+// once) and hands out its IUnknown.
 HRESULT create_system_voice(IUnknown** out) {
-  // The apartment may exist already (S_FALSE) or be multi-threaded.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  return CoCreateInstance(spvoice_class, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(out));
+  COM_Object holder;
+  if (!holder.create_from(spvoice_class) || !holder.object) return E_FAIL;
+  *out = holder.object;
+  holder.object = nullptr;
+  return S_OK;
 }
 
 SpeechCreateHook create_hook = nullptr;
