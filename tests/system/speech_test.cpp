@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sapi.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -199,11 +200,19 @@ TEST_F(Speech, FailedCreationIsFinal) {
   EXPECT_EQ(creations, 1);
 }
 
-TEST_F(Speech, WineVoiceIsCreatedButCannotSpeak) {
-  speech_create_hook_set(nullptr);
-  EXPECT_FALSE(speak_text_w(L"Hello"));
-  // Wine has the voice class; its Speak answers E_NOTIMPL.
-  EXPECT_EQ(speech_voice_state(), SPEECH_VOICE_READY);
-  speech_stop();
-  speech_is_busy();
+// In a process of its own: creating the system's voice initialises OLE for
+// the rest of the process.
+TEST(SpeechDeathTest, WineVoiceIsCreatedButCannotSpeak) {
+  EXPECT_EXIT(
+      {
+        speech_voice_reset();
+        speech_create_hook_set(nullptr);
+        bool spoke = speak_text_w(L"Hello");
+        // Wine has the voice class; its Speak answers E_NOTIMPL.
+        int state = speech_voice_state();
+        speech_stop();
+        speech_is_busy();
+        std::exit(!spoke && state == SPEECH_VOICE_READY ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
