@@ -8,19 +8,11 @@
 
 namespace {
 
-// Stand-in until the drive services land: the drive kind of a letter from
-// GetDriveTypeA of its root.
+// The drive kind of a letter (drive_kind of its root).
 int drive_kind_local(char letter) {
   if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return 0;
   char root[4] = {letter, ':', '\\', 0};
-  switch (GetDriveTypeA(root)) {
-    case DRIVE_REMOVABLE: return DRIVE_KIND_PRESENT | DRIVE_KIND_REMOVABLE;
-    case DRIVE_FIXED: return DRIVE_KIND_PRESENT | DRIVE_KIND_FIXED;
-    case DRIVE_REMOTE: return DRIVE_KIND_PRESENT | DRIVE_KIND_REMOTE;
-    case DRIVE_CDROM: return DRIVE_KIND_PRESENT | DRIVE_KIND_REMOVABLE | DRIVE_KIND_CDROM;
-    case DRIVE_RAMDISK: return DRIVE_KIND_PRESENT | DRIVE_KIND_RAMDISK;
-    default: return 0;
-  }
+  return drive_kind(String(root));
 }
 
 // The volume through the device wrappers: read access, shared for reading

@@ -18,17 +18,7 @@
 #include <cstdint>
 
 #include "qx/core/string.h"
-
-// Bits of a drive kind (GetDriveTypeA: removable 5, fixed 3, remote 33,
-// CD-ROM 13, RAM disk 17, anything else 0).
-enum : int {
-  DRIVE_KIND_PRESENT = 1,
-  DRIVE_KIND_FIXED = 2,
-  DRIVE_KIND_REMOVABLE = 4,
-  DRIVE_KIND_CDROM = 8,
-  DRIVE_KIND_RAMDISK = 16,
-  DRIVE_KIND_REMOTE = 32,
-};
+#include "qx/system/folders.h"
 
 enum : uint32_t {
   STORAGE_BUS_USB = 7,                         // BusTypeUsb

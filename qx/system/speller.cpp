@@ -1,13 +1,12 @@
 // The speller module bridge (see speller.h).
 #include "qx/system/speller.h"
 
-#include <shlobj.h>
-
 #include "qx/containers/collection.h"
 #include "qx/core/codepage.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
@@ -17,19 +16,14 @@ int32_t words_examined = 0;
 int32_t misspellings_found = 0;
 int32_t misspellings_fixed = 0;
 
-// Stand-in until the folder services land: the common files folder
-// (CSIDL_PROGRAM_FILES_COMMON); empty when the system has none.
+// The common files folder of the program's own architecture (the module
+// must match it); empty when the system has none.
 String common_files_folder_local_w() {
-  wchar_t buffer[MAX_PATH + 1] = {};
-  String out;
-  if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, buffer)))
-    out.assign_w(buffer);
-  return out;
+  return common_files_folder_w(sizeof(void*) == 8 ? FOLDER_KIND_NATIVE : FOLDER_KIND_X86);
 }
 
-// Stand-in until the framework's shared folder setting lands: the
-// program's own folder (where portable mode keeps it).
-String shared_folder_local_w() { return program_folder_w(); }
+// The framework's shared folder (beside the program in portable mode).
+String shared_folder_local_w() { return shared_folder_w(); }
 
 bool folder_exists_w(const String& folder) {
   if (folder.is_empty()) return false;
