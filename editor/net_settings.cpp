@@ -1,9 +1,11 @@
 // The DNS settings source of the program: the framework settings
-// "DNS_Timeout", "DNS_Port", "DNS_Address", "Use_OS_DNS" and "AutoDetectDNS".
+// "DNS_Timeout", "DNS_Port", "DNS_Address", "Use_OS_DNS" and "AutoDetectDNS",
+// and the shared folder that keeps "external_ips.dat".
 #include "editor/net_settings.h"
 
 #include "qx/forms/qx_config.h"
 #include "qx/net/dns_client.h"
+#include "qx/net/external_ip_cache.h"
 
 namespace {
 
@@ -20,4 +22,7 @@ void framework_dns_settings(DNS_Settings* out) {
 
 }  // namespace
 
-void net_settings_install() { dns_settings_source_set(framework_dns_settings); }
+void net_settings_install() {
+  dns_settings_source_set(framework_dns_settings);
+  external_ip_folder_set(shared_settings_folder());
+}

@@ -1,5 +1,5 @@
-// Hands the framework's DNS settings to the network layer, which sits below
-// the settings store and reads them through its settings source.
+// Hands the framework's DNS settings and shared folder to the network layer,
+// which sits below the settings store and reads them through its hooks.
 #pragma once
 
 // Installs the source; called once by the program's start-up after the
