@@ -1,6 +1,6 @@
-// The DNS client and the SOCKS5 client against real programs on loopback
-// (dnsmasq, microsocks), started by the test fixture; the tests skip when a
-// peer is not running.
+// The DNS, SOCKS5 and HTTP clients and the external address cache against
+// real programs on loopback (dnsmasq, microsocks, nginx), started by the test
+// fixture; the tests skip when a peer is not running.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,9 @@
 #include <string>
 
 #include "qx/net/dns_client.h"
+#include "qx/net/external_ip_cache.h"
+#include "qx/net/http_client.h"
+#include "qx/net/maker_endpoints.h"
 #include "qx/net/socks_proxy.h"
 #include "tests/net/net_test_env.h"
 #include "tests/support/loopback_peer.h"
@@ -100,4 +103,50 @@ TEST(RealPeers, MicrosocksTunnelsToEchoPeer) {
   EXPECT_FALSE(t.connect(lo));
   EXPECT_EQ(t.last_error, SOCKET_ERROR_PROXY_FAILED);
   EXPECT_STREQ(t.error_text.c_str(), "The proxy server rejected the user name/password.");
+}
+
+namespace {
+
+std::vector<int64_t>* g_progress = nullptr;
+
+bool record_progress(int64_t done, int64_t, const char*, void*) {
+  g_progress->push_back(done);
+  return false;
+}
+
+}  // namespace
+
+TEST(RealPeers, NginxLargeFileRedirectAndEchoPage) {
+  auto values = peer_values();
+  if (!values.count("NGINX_PORT")) GTEST_SKIP() << "nginx is not running";
+  int port = atoi(values["NGINX_PORT"].c_str());
+  std::vector<int64_t> progress;
+  g_progress = &progress;
+  String body;
+  EXPECT_EQ(http_fetch(String::from_format("http://127.0.0.1:%d/old", port), &body, 0,
+                       record_progress, nullptr, nullptr, nullptr, nullptr),
+            200);
+  ASSERT_EQ(body.length, 3 * 1024 * 1024);
+  bool pattern = true;
+  for (int i = 0; i < body.length; ++i)
+    if (static_cast<uint8_t>(body.data[i]) != i % 251) pattern = false;
+  EXPECT_TRUE(pattern) << "every byte arrived in order";
+  ASSERT_FALSE(progress.empty());
+  // The last request's download rises from 1250 to 10000.
+  size_t start = progress.size();
+  while (start > 0 && progress[start - 1] != 1250) --start;
+  ASSERT_GT(start, 0u);
+  for (size_t i = start; i < progress.size(); ++i) EXPECT_GE(progress[i], progress[i - 1]);
+  EXPECT_EQ(progress.back(), 10000);
+
+  external_ip_cache_reset();
+  MakerEndpoints e;
+  e.address_echo = String::from_format("http://127.0.0.1:%d/whoami.php", port);
+  maker_endpoints_set(e);
+  const uint8_t any[4] = {0, 0, 0, 0};
+  String name;
+  EXPECT_TRUE(external_public_name(any, name));
+  EXPECT_STREQ(name.c_str(), "web.test");
+  maker_endpoints_set(maker_endpoints_built_in());
+  external_ip_cache_reset();
 }
