@@ -133,7 +133,7 @@ bool ExternalIP_Cache::lookup(const uint8_t local[4], ExternalIP* out) {
     *out = *entry;
     return true;
   }
-  const String& page = maker_endpoints().address_echo;
+  const String page = maker_endpoints().address_echo;
   if (g_page_unavailable || page.is_empty()) {
     if (entry) *out = *entry;
     return entry != nullptr;

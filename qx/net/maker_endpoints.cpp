@@ -1,26 +1,19 @@
-// The maker's endpoint addresses: the build's values, replaceable at start-up.
+// The maker's endpoint addresses, read from the vendor record.
 #include "qx/net/maker_endpoints.h"
 
-#include "qx/net/maker_endpoints_build.h"
+#include "qx/system/vendor_info.h"
 
 namespace {
 
-MakerEndpoints& current() {
-  static MakerEndpoints endpoints = maker_endpoints_built_in();
-  return endpoints;
-}
+String text_of(const char* address) { return String(address ? address : ""); }
 
 }  // namespace
 
-MakerEndpoints maker_endpoints_built_in() {
+MakerEndpoints maker_endpoints() {
   MakerEndpoints e;
-  e.product_information.assign(QX_PRODUCT_INFORMATION_URL);
-  e.feedback_form.assign(QX_FEEDBACK_FORM_URL);
-  e.crash_report_form.assign(QX_CRASH_REPORT_FORM_URL);
-  e.address_echo.assign(QX_ADDRESS_ECHO_URL);
+  e.product_information = text_of(vendor_info.update_info_address);
+  e.feedback_form = text_of(vendor_info.contact_form_address);
+  e.crash_report_form = text_of(vendor_info.crash_report_form_address);
+  e.address_echo = text_of(vendor_info.address_echo_address);
   return e;
 }
-
-const MakerEndpoints& maker_endpoints() { return current(); }
-
-void maker_endpoints_set(const MakerEndpoints& endpoints) { current() = endpoints; }

@@ -1,8 +1,8 @@
 // The maker's web endpoints: product-information file, feedback form,
 // crash-report form and address-echo page. Their addresses are settings of
-// the build (CMake cache values, empty by default); an empty address
-// switches its feature off. The program may replace them at start-up (from
-// its product identity) and tests point them at loopback servers.
+// the build held by vendor_info (the program's start-up may fill others, and
+// a test program fills loopback addresses as its own start-up); an empty
+// address switches its feature off.
 #pragma once
 
 #include "qx/core/string.h"
@@ -14,8 +14,5 @@ struct MakerEndpoints {
   String address_echo;         // full address of the page, ending in "whoami.php"
 };
 
-// The current addresses (the build's until maker_endpoints_set).
-const MakerEndpoints& maker_endpoints();
-void maker_endpoints_set(const MakerEndpoints& endpoints);
-// The build's own values.
-MakerEndpoints maker_endpoints_built_in();
+// The addresses as vendor_info holds them now (null fields: empty).
+MakerEndpoints maker_endpoints();

@@ -5,6 +5,7 @@
 #include "qx/net/external_ip_cache.h"
 #include "qx/net/maker_endpoints.h"
 #include "qx/system/file_ops.h"
+#include "qx/system/vendor_info.h"
 #include "tests/net/net_test_env.h"
 #include "tests/support/loopback_peer.h"
 
@@ -25,15 +26,15 @@ class ExternalIPTest : public ::testing::Test {
     net_test::clock_offset_seconds() = 0;
   }
   void TearDown() override {
-    maker_endpoints_set(maker_endpoints_built_in());
+    vendor_info.address_echo_address = nullptr;
     external_ip_cache_reset();
     net_test::clock_offset_seconds() = 0;
     DeleteFileA(path_.c_str());
   }
+  // As the test program's own start-up would: the echo page on loopback.
   void point_at(const TcpPeer& peer) {
-    MakerEndpoints e;
-    e.address_echo = String::from_format("http://127.0.0.1:%d/whoami.php", peer.port());
-    maker_endpoints_set(e);
+    echo_ = "http://127.0.0.1:" + std::to_string(peer.port()) + "/whoami.php";
+    vendor_info.address_echo_address = echo_.c_str();
   }
   void write_file(const std::string& text) {
     file_save(path_, String(text.c_str()));
@@ -45,6 +46,7 @@ class ExternalIPTest : public ::testing::Test {
     return std::string(text.data ? text.data : "", text.length);
   }
   String path_;
+  std::string echo_;
 };
 
 TcpPeer::Script page(const std::string& body, int status = 200) {
@@ -136,9 +138,9 @@ TEST_F(ExternalIPTest, FailedRequestIsNotRepeatedAndUnsafeValuesAreRefused) {
 }
 
 TEST_F(ExternalIPTest, EmptyEndpointSwitchesTheLookupOff) {
-  MakerEndpoints none;
-  maker_endpoints_set(none);
+  vendor_info_init();
+  EXPECT_TRUE(maker_endpoints().address_echo.is_empty()) << "empty by default";
+  EXPECT_TRUE(maker_endpoints().product_information.is_empty());
   String name;
   EXPECT_FALSE(external_public_name(kAny, name));
-  EXPECT_TRUE(maker_endpoints_built_in().address_echo.is_empty()) << "empty by default";
 }

@@ -13,6 +13,7 @@
 #include "qx/net/http_client.h"
 #include "qx/net/maker_endpoints.h"
 #include "qx/net/socks_proxy.h"
+#include "qx/system/vendor_info.h"
 #include "tests/net/net_test_env.h"
 #include "tests/support/loopback_peer.h"
 
@@ -140,13 +141,12 @@ TEST(RealPeers, NginxLargeFileRedirectAndEchoPage) {
   EXPECT_EQ(progress.back(), 10000);
 
   external_ip_cache_reset();
-  MakerEndpoints e;
-  e.address_echo = String::from_format("http://127.0.0.1:%d/whoami.php", port);
-  maker_endpoints_set(e);
+  std::string echo = "http://127.0.0.1:" + std::to_string(port) + "/whoami.php";
+  vendor_info.address_echo_address = echo.c_str();
   const uint8_t any[4] = {0, 0, 0, 0};
   String name;
   EXPECT_TRUE(external_public_name(any, name));
   EXPECT_STREQ(name.c_str(), "web.test");
-  maker_endpoints_set(maker_endpoints_built_in());
+  vendor_info.address_echo_address = nullptr;
   external_ip_cache_reset();
 }
