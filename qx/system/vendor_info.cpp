@@ -30,6 +30,9 @@
 #ifndef QX_SUPPORT_PAGE_ADDRESS
 #define QX_SUPPORT_PAGE_ADDRESS nullptr
 #endif
+#ifndef QX_ADDRESS_ECHO_ADDRESS
+#define QX_ADDRESS_ECHO_ADDRESS nullptr
+#endif
 #ifndef QX_UPDATE_INFO_ADDRESS
 #define QX_UPDATE_INFO_ADDRESS nullptr
 #endif
@@ -72,6 +75,7 @@ void vendor_info_init() {
   v.support_mail_address = QX_SUPPORT_MAIL_ADDRESS;
   v.support_page_address = QX_SUPPORT_PAGE_ADDRESS;
   v.update_info_address = QX_UPDATE_INFO_ADDRESS;
+  v.address_echo_address = QX_ADDRESS_ECHO_ADDRESS;
   v.update_key_current_version = "CurrentVersion";
   v.update_key_installer = "Installer";
   v.update_key_history = "History";

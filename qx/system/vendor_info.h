@@ -36,6 +36,8 @@ struct VendorInfo {
   const char* support_mail_address;
   const char* support_page_address;
   const char* update_info_address;
+  // The maker's address-echo page ("whoami.php"), beside the other endpoints.
+  const char* address_echo_address;
   const char* version_text;
   int32_t catalogue_number;
   bool help_in_program;
