@@ -171,6 +171,28 @@ class Canvas {
   void origin_set_push(const Point& origin);
   void origin_pop();
   void font_restore();
+
+  // ---- text colour and extent (dc_wrappers.cpp) ----
+  uint32_t text_color_get();
+  uint32_t text_color_set(uint32_t color);
+  Size text_extent_get(const char* text, int length, unsigned flags = 0);
+  Size text_extent_get_w(const wchar_t* text, int length, unsigned flags = 0);
+  int text_width(const char* text, int length, unsigned flags = 0);
+  int text_width_w(const wchar_t* text, int length, unsigned flags = 0);
+
+  // ---- gradients (gradient.cpp); colours are Win32 colour values ----
+  bool gradient_fill(const Rect& r, uint32_t color1, uint32_t color2, bool horizontal);
+  bool gradient_halves(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool horizontal);
+  bool gradient_3(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3, bool horizontal);
+  bool gradient_4(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool horizontal);
+  bool gradient_five(const Rect& r, uint32_t top_left, uint32_t top_right, uint32_t bottom_left,
+                     uint32_t bottom_right, uint32_t center);
+  bool gradient_corners(const Rect& r, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br);
+  bool gradient_glow(const Rect& r, uint32_t outer, uint32_t inner);
+  bool gradient_pyramid(const Rect& r, uint32_t left_color, uint32_t top_color, uint32_t right_color,
+                        uint32_t bottom_color);
+  bool gradient_diagonal_down(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3);
+  bool gradient_diagonal_up(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3);
 };
 
 // The screen canvas, attached by the window-system start.
