@@ -1,5 +1,5 @@
-// FontSpec: a font request by value. FontData: one cached font of a canvas's
-// font caches, with its metrics once selected on a device context.
+// FontData: one cached font of a canvas's font caches, with its metrics once
+// selected on a device context.
 //
 // A FontData is never copied: it is created in place inside its cache
 // (HashTable::bucket_find_or_add) and released there. Copying one is a
@@ -13,20 +13,7 @@
 
 #include "qx/containers/hashtable.h"
 #include "qx/core/string.h"
-
-struct FontSpec {
-  String face;
-  double size = 10.0;
-  uint32_t style = 0;
-  int32_t charset = 1;  // DEFAULT_CHARSET
-  int32_t orientation = 0;
-  int32_t escapement = 0;
-
-  bool operator==(const FontSpec& o) const {
-    return face == o.face && size == o.size && style == o.style && charset == o.charset &&
-           orientation == o.orientation && escapement == o.escapement;
-  }
-};
+#include "qx/window/font_spec.h"
 
 // A font handle shared by every FontData that asks for the same LOGFONT.
 struct FontResource {

@@ -249,12 +249,16 @@ namespace {
 
 // Memory above 4 GB, where a pointer cut to 32 bits would be noticed.
 void* high_memory(size_t size) {
-  for (uintptr_t base = 0x200000000ull; base < 0x800000000ull; base += 0x100000000ull) {
-    void* p = VirtualAlloc(reinterpret_cast<void*>(base), size, MEM_RESERVE | MEM_COMMIT,
-                           PAGE_READWRITE);
-    if (p) return p;
+  if constexpr (sizeof(void*) < 8) {
+    return nullptr;
+  } else {
+    for (uint64_t base = 0x200000000ull; base < 0x800000000ull; base += 0x100000000ull) {
+      void* p = VirtualAlloc(reinterpret_cast<void*>(static_cast<uintptr_t>(base)), size,
+                             MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+      if (p) return p;
+    }
+    return nullptr;
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -262,7 +266,7 @@ void* high_memory(size_t size) {
 TEST_F(WindowTest, ObjectAboveFourGigabytesIsFoundFromItsHandle) {
   void* memory = high_memory(sizeof(RecordingWindow));
   if (!memory) GTEST_SKIP() << "no memory above 4 GB";
-  ASSERT_GT(reinterpret_cast<uintptr_t>(memory), 0xFFFFFFFFull);
+  ASSERT_GT(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(memory)), 0xFFFFFFFFull);
   auto* w = new (memory) RecordingWindow;
   ASSERT_TRUE(w->create_with_style(0x3F));
   EXPECT_EQ(window_from_hwnd(w->hwnd), w);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qx/system/fatal.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/message_handlers.h"
@@ -396,4 +397,28 @@ TEST_F(SystemTest, NoInputPumpDropsKeysAndKeepsOthers) {
   EXPECT_EQ(seen_user, 1);
   MSG msg;
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+}
+
+namespace {
+
+int loop_during_fatal_report(const char*) {
+  LoopWindow w;
+  if (!w.create_with_style(0x3F)) return 0;
+  w.idle_true_until = 1000;
+  PostQuitMessage(4);
+  int result = w.run();
+  std::fprintf(stderr, "loop %d, idle calls %d\n", result, w.idle_calls);
+  std::fflush(stderr);
+  return 0;
+}
+
+}  // namespace
+
+TEST_F(SystemTest, IdleNeverRunsWhileAFatalErrorIsReported) {
+  EXPECT_EXIT(
+      {
+        fatal_callback_set(loop_during_fatal_report);
+        fatal_error("report");
+      },
+      ::testing::ExitedWithCode(1), "loop 4, idle calls 0");
 }
