@@ -58,6 +58,18 @@ bool Region::polygon_set(const POINT* points, int count, bool winding) {
   return take(CreatePolygonRgn(points, count, winding ? WINDING : ALTERNATE));
 }
 
+bool Region::polygon_set(const Throng<Point>& points, bool winding) {
+  POINT stack_points[32];
+  POINT* p = points.count <= 32 ? stack_points : new POINT[points.count];
+  for (int i = 0; i < points.count; ++i) {
+    const Point* q = const_cast<Throng<Point>&>(points).at(i);
+    p[i] = POINT{q->x, q->y};
+  }
+  const bool ok = polygon_set(p, points.count, winding);
+  if (p != stack_points) delete[] p;
+  return ok;
+}
+
 bool Region::rounded_set(const Rect& r, double fraction) {
   const int corner = round_to_int((r.bottom - r.top + 1) * fraction);
   Rect middle = r;

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include "qx/containers/throng.h"
 #include "qx/core/geometry.h"
 
 class Region {
@@ -36,6 +37,7 @@ class Region {
   bool round_rect_set(const Rect& r, int corner_width, int corner_height);
   bool round_rect_set(const RECT& r, int corner_width, int corner_height);
   bool polygon_set(const POINT* points, int count, bool winding);
+  bool polygon_set(const Throng<Point>& points, bool winding);
   // A rectangle with half-elliptic ends: corner = round(height x fraction).
   bool rounded_set(const Rect& r, double fraction);
 

@@ -184,3 +184,17 @@ TEST(Shapes, FillBorderedRoundedAndBevelled) {
   EXPECT_EQ(dib.pixel(39, 19), dark);
   EXPECT_EQ(dib.pixel(20, 10), grey);
 }
+
+TEST(Bevel, RoundedBevelPaintsTheRingOnly) {
+  EnhancedBorders off(false);
+  DibCanvas dib(40, 20, untouched);
+  HGDIOBJ pen = GetCurrentObject(dib.dc, OBJ_PEN);
+  ASSERT_TRUE(dib.canvas.bevel_draw(Rect(0, 0, 39, 19), grey, bevel_rounded | bevel_black_outline, 3));
+  EXPECT_EQ(GetCurrentObject(dib.dc, OBJ_PEN), pen);
+  EXPECT_EQ(dib.canvas.clip_stack.count, 0);
+  EXPECT_EQ(dib.pixel(0, 0), untouched);    // outside the rounded end
+  EXPECT_EQ(dib.pixel(20, 10), untouched);  // inside the ring
+  EXPECT_EQ(dib.pixel(20, 0), 0u);          // the black outline on top
+  EXPECT_EQ(dib.pixel(20, 1), light);       // upper half in the light colour
+  EXPECT_EQ(dib.pixel(20, 18), dark);       // lower half in the dark colour
+}

@@ -201,6 +201,15 @@ TEST(Region, InclusiveRectanglesAndCombination) {
   EXPECT_TRUE(empty.contains(9, 9));
   EXPECT_TRUE(empty.diff_region(nullptr));
 
+  Throng<Point> corners;
+  *corners.add_new() = Point(0, 0);
+  *corners.add_new() = Point(30, 0);
+  *corners.add_new() = Point(0, 30);
+  Region triangle;
+  ASSERT_TRUE(triangle.polygon_set(corners, false));
+  EXPECT_TRUE(triangle.contains(5, 5));
+  EXPECT_FALSE(triangle.contains(25, 25));
+
   Region rounded;
   ASSERT_TRUE(rounded.rounded_set(Rect(0, 0, 39, 19), 0.25));
   EXPECT_TRUE(rounded.contains(20, 0));
