@@ -5,6 +5,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/html_text.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
@@ -23,14 +24,12 @@ bool start_process(const String& command_w) {
 
 ProcessLauncher launcher = start_process;
 
-// The system folder joined with a file name.
+// The 32-bit system folder (where the print helper and the HTML library
+// of a 32-bit program live) joined with a file name.
 void system_file(String& out, const wchar_t* name) {
-  wchar_t folder[MAX_PATH + 1];
-  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) n = 0;
-  out.assign_w(folder, static_cast<int>(n));
-  if (n == 0) out.clear();
-  if (n > 0 && folder[n - 1] != L'\\') out.append_w(L"\\");
+  out = system_folder_w();
+  int n = out.length_w();
+  if (n > 0 && out.c_str_w()[n - 1] != L'\\') out.append_w(L"\\");
   out.append_w(name);
 }
 

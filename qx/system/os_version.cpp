@@ -1,5 +1,6 @@
 // Operating-system facts: version record, name text, remote session, tablet mode.
 #include "qx/system/os_version.h"
+#include "qx/system/system_lookups.h"
 
 #include "qx/core/var.h"
 #include "qx/system/registry_key.h"
@@ -21,6 +22,7 @@ int metric(int index) {
 const char* system_wine_version() {
   static bool looked = false;
   static const char* answer = nullptr;
+  if (system_lookups.wine_get_version) return system_lookups.wine_get_version();
   if (!looked) {
     looked = true;
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");

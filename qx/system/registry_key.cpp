@@ -4,7 +4,7 @@
 #include "qx/core/var.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_seam.h"
-#include "qx/system/vendor_name.h"
+#include "qx/system/vendor_info.h"
 
 namespace {
 
@@ -386,7 +386,7 @@ void RegistryKey::fail_required(const char* name) {
       "The following registry key is required by %s, but is invalid or does not exist:\n\n%s%s\n\n"
       "If you have tried moving this program to a different computer by copying files, this will not "
       "work.  This program must be reinstalled.",
-      vendor_product_name(), path.c_str(), name ? name : "");
+      vendor_product_name_text(), path.c_str(), name ? name : "");
 }
 
 bool RegistryKey::report_error(int flags) {

@@ -72,6 +72,3 @@ void system_lookups_try_enter() {
   system_lookup_table("kernel32.dll", nullptr, table);
 }
 
-const char* wine_version() {
-  return system_lookups.wine_get_version ? system_lookups.wine_get_version() : nullptr;
-}

@@ -52,5 +52,5 @@ void system_lookups_try_enter();
 // only). Every entry is optional; missing ones are left null.
 void system_lookup_table(const char* module_name, DynamicLibrary* holder, const ProcEntry* table);
 
-// The Wine version text; null when the program does not run under Wine.
-const char* wine_version();
+// The Wine version text lives in qx/system/os_version.h (`wine_version`),
+// which answers from `system_lookups.wine_get_version` once it is resolved.

@@ -2,6 +2,7 @@
 #include "qx/window/message_loop.h"
 
 #include "qx/system/fatal.h"
+#include "qx/system/message_pump.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
@@ -9,8 +10,6 @@
 #include "qx/window/window_system.h"
 
 namespace {
-
-constexpr int pump_limit = 100;
 
 uint32_t start_tick = 0;
 uint32_t startup_ms = 0;
@@ -21,45 +20,18 @@ uint32_t ticks_since(uint32_t then) {
   return now >= then ? now - then : then - now;
 }
 
-bool is_input(UINT m) {
-  if ((m >= 0x100 && m <= 0x109) || (m >= 0x200 && m <= 0x20E) || (m >= 0xA0 && m <= 0xAD))
-    return true;
-  return m != 0 && (m == key_up_message() || m == key_down_message());
-}
-
-bool pump_one(bool drop_input) {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // Left for the loop that waits for it.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return false;
-    }
-    if (drop_input && is_input(msg.message)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-    return true;
-  }
-  return false;
-}
-
-int pump(bool drop_input) {
-  int n = 0;
-  while (n < pump_limit && !window_system_is_closing() && pump_one(drop_input)) ++n;
-  return n;
-}
-
 bool throttled(ThrottledPump& p, bool drop_input) {
   if (ticks_since(p.last_tick) <= throttled_pump_ms) return false;
-  pump(drop_input);
+  if (drop_input)
+    pump_messages_no_input();
+  else
+    pump_messages();
   p.last_tick = window_tick_count();
   return true;
 }
 
 }  // namespace
 
-int window_pump_messages() { return pump(false); }
-int window_pump_messages_no_input() { return pump(true); }
 bool pump_throttled(ThrottledPump& p) { return throttled(p, false); }
 bool pump_throttled_no_input(ThrottledPump& p) { return throttled(p, true); }
 
@@ -79,13 +51,18 @@ int WindowBase::loop_end_code() {
 }
 
 bool WindowBase::loop_should_stop() const {
-  return !is_alive(this) || !hwnd || window_system_is_closing() || state_has(state_closing);
+  return !is_alive(this) || !hwnd || is_window_system_closing() || state_has(state_closing);
 }
 
 int WindowBase::message_loop() {
   if (!hwnd) return 0;
   if (!startup_recorded) {
-    window_pump_messages();
+    // The pump would dispatch (and so lose) a WM_QUIT already waiting: it is
+    // taken off first and posted again after the pump.
+    MSG quit;
+    bool quit_waiting = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+    pump_messages();
+    if (quit_waiting) PostQuitMessage(static_cast<int>(quit.wParam));
     startup_ms = ticks_since(start_tick);
     startup_recorded = true;
     if (!is_alive(this)) return 0;

@@ -3,7 +3,8 @@
 // A long operation keeps a ThrottledPump and calls `pump_throttled` (or
 // `pump_throttled_no_input`, which drops keyboard and mouse input) between
 // steps; messages are pumped only when more than throttled_pump_ms have
-// passed since the last pump (absolute tick difference).
+// passed since the last pump (absolute tick difference). The pumps are the
+// system layer's pump_messages and pump_messages_no_input.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,3 @@ struct ThrottledPump {
 // True when it pumped.
 bool pump_throttled(ThrottledPump& pump);
 bool pump_throttled_no_input(ThrottledPump& pump);
-
-// One pass of at most 100 messages (all windows); none once the window
-// system is closing. The no-input form drops keyboard and mouse input.
-int window_pump_messages();
-int window_pump_messages_no_input();

@@ -67,7 +67,7 @@ bool WindowBase::close_now(int flags) {
   WindowBase* old_owner = owner;
   if (owner && is_alive(owner)) {
     owner->owned_remove(this);
-    if (!window_system_is_closing() && !state_has(state_owned_popup) && !owner->is_minimized() &&
+    if (!is_window_system_closing() && !state_has(state_owned_popup) && !owner->is_minimized() &&
         owner->hwnd && IsWindowVisible(owner->hwnd) && !(window_style() & WS_CHILD) &&
         window_kind == 0)
       owner->activate();
@@ -94,7 +94,7 @@ bool WindowBase::close_now(int flags) {
     PostQuitMessage(exit_code);
     quit_posted = 1;
     quit_code = exit_code;
-  } else if (old_owner && is_alive(old_owner) && !window_system_is_closing()) {
+  } else if (old_owner && is_alive(old_owner) && !is_window_system_closing()) {
     // Not yet: the cursor position becomes the balloon-help anchor.
     if (post_close_command && is_alive(this)) old_owner->command_post(command_owner_after_close);
   }

@@ -6,7 +6,6 @@ HWND main_handle = nullptr;
 WindowBase* last_active = nullptr;
 HWND owner_handle = nullptr;
 bool session_ending = false;
-bool system_closing = false;
 WindowBase* focus_window = nullptr;
 }  // namespace
 
@@ -27,8 +26,6 @@ void application_owner_handle_set(HWND hwnd) { owner_handle = hwnd; }
 bool session_is_ending() { return session_ending; }
 void session_ending_set(bool ending) { session_ending = ending; }
 
-bool window_system_is_closing() { return system_closing; }
-void window_system_is_closing_set(bool closing) { system_closing = closing; }
 
 WindowBase* window_focus_get() { return focus_window; }
 void window_focus_set(WindowBase* window) { focus_window = window; }

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "qx/containers/throng.h"
+#include "qx/system/message_pump.h"  // the window-system closing flag
 
 class WindowBase;
 
@@ -29,9 +30,6 @@ void application_owner_handle_set(HWND hwnd);
 bool session_is_ending();
 void session_ending_set(bool ending);
 
-// Set while the window system shuts down.
-bool window_system_is_closing();
-void window_system_is_closing_set(bool closing);
 
 // The framework's focus window (the window that holds the keyboard focus).
 WindowBase* window_focus_get();

@@ -3,6 +3,7 @@
 
 #include <ole2.h>
 
+#include "qx/system/message_pump.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/message_handlers.h"
@@ -82,7 +83,7 @@ HHOOK keyboard_hook_handle() { return keyboard_hook; }
 void window_system_start() {
   if (started) return;
   started = true;
-  window_system_is_closing_set(false);
+  window_system_closing_set(false);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   (void)previous;
   if (hooks.crash_handler_set) hooks.crash_handler_set();
@@ -125,6 +126,7 @@ void window_system_start() {
 
   key_tables_fill();
   message_handlers_install(RegisteredMessages{tray, broadcast});
+  registered_key_messages_set(key_up_message(), key_down_message());
   if (key_up_message() && key_down_message() && !keyboard_hook)
     keyboard_hook = SetWindowsHookExA(WH_KEYBOARD, keyboard_hook_procedure, nullptr,
                                       GetCurrentThreadId());
@@ -133,7 +135,7 @@ void window_system_start() {
 
 void window_system_shutdown() {
   if (!started) return;
-  window_system_is_closing_set(true);
+  window_system_closing_set(true);
   if (keyboard_hook) {
     UnhookWindowsHookEx(keyboard_hook);
     keyboard_hook = nullptr;

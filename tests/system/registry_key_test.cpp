@@ -11,7 +11,7 @@
 #include "qx/core/var.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/registry_key.h"
-#include "qx/system/vendor_name.h"
+#include "qx/system/vendor_info.h"
 #include "registry_test_support.h"
 #include "system_test_support.h"
 
@@ -287,7 +287,7 @@ TEST_F(RegistryKeyTest, CreatedKeysKeepInheritedSecurity) {
 TEST_F(RegistryKeyTest, RequiredValueEndsTheProgram) {
   EXPECT_EXIT(
       {
-        vendor_product_name_set("Tabrelle");
+        vendor_info.product_name = "Tabrelle";
         RegistryKey rk;
         rk.open(HKEY_CURRENT_USER, "Software", RK_OPEN_ONLY, RK_ACCESS_READ);
         Var v;

@@ -10,6 +10,7 @@
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/message_handlers.h"
+#include "qx/system/message_pump.h"
 #include "qx/window/message_loop.h"
 #include "qx/window/paint_buffer.h"
 #include "qx/window/window_base.h"
@@ -178,7 +179,7 @@ TEST(WindowSystemStart, ShutdownWithoutStartDoesNothing) {
   EXPECT_EXIT(
       {
         window_system_shutdown();
-        CHILD_CHECK(!window_system_is_closing());
+        CHILD_CHECK(!is_window_system_closing());
         CHILD_CHECK(!window_system_started());
         std::_Exit(0);
       },
@@ -227,15 +228,15 @@ TEST_F(SystemTest, ShutdownReleasesAndStaysClosing) {
         CHILD_CHECK(w.create_with_style(0x3F));
         CHILD_CHECK(paint_buffer_prepare(&w, Size(8, 8)));
         window_system_shutdown();
-        CHILD_CHECK(window_system_is_closing());
+        CHILD_CHECK(is_window_system_closing());
         CHILD_CHECK(!window_system_started());
         CHILD_CHECK(keyboard_hook_handle() == nullptr);
         CHILD_CHECK(paint_buffer.hdc == nullptr);
         CHILD_CHECK(screen_canvas.hdc == nullptr);
         PostMessageW(w.hwnd, WM_USER, 0, 0);
-        CHILD_CHECK(window_pump_messages() == 0);
+        CHILD_CHECK(pump_messages() == 0);
         window_system_shutdown();
-        CHILD_CHECK(window_system_is_closing());
+        CHILD_CHECK(is_window_system_closing());
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -393,7 +394,7 @@ TEST_F(SystemTest, NoInputPumpDropsKeysAndKeepsOthers) {
   w.on_posted = [](LoopWindow*) { ++seen_user; };
   PostMessageW(w.hwnd, WM_KEYDOWN, 'A', 0);
   PostMessageW(w.hwnd, w.posted, 0, 0);
-  EXPECT_GE(window_pump_messages_no_input(), 1);
+  EXPECT_GE(pump_messages_no_input(), 1);
   EXPECT_EQ(seen_user, 1);
   MSG msg;
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
@@ -421,4 +422,19 @@ TEST_F(SystemTest, IdleNeverRunsWhileAFatalErrorIsReported) {
         fatal_error("report");
       },
       ::testing::ExitedWithCode(1), "loop 4, idle calls 0");
+}
+
+TEST_F(SystemTest, QuitWaitingBeforeTheFirstLoopIsKept) {
+  EXPECT_EXIT(
+      {
+        LoopWindow w;
+        CHILD_CHECK(w.create_with_style(0x3F));
+        CHILD_CHECK(!startup_time_recorded());
+        PostMessageW(w.hwnd, WM_USER + 40, 0, 0);
+        PostQuitMessage(6);
+        CHILD_CHECK(w.run() == 6);
+        CHILD_CHECK(startup_time_recorded());
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -17,6 +17,7 @@
 #include "qx/core/string.h"
 #include "qx/system/fatal.h"
 #include "qx/system/main_thread.h"
+#include "qx/system/os_version.h"
 #include "qx/system/path_text.h"
 #include "qx/system/program_entry.h"
 #include "qx/system/sound.h"
