@@ -8,6 +8,12 @@ namespace {
 
 bool drawable(uint32_t color) { return color <= color_max_drawable; }
 
+// Not inverted, and neither side so large that its extent would overflow.
+bool usable(const Rect& r) {
+  return !r.is_empty() && static_cast<int64_t>(r.right) - r.left < 0x7FFFFFFF &&
+         static_cast<int64_t>(r.bottom) - r.top < 0x7FFFFFFF;
+}
+
 }  // namespace
 
 HPEN flat_pen_create(Pen& pen, uint32_t color, int width) {
@@ -26,19 +32,19 @@ HPEN flat_pen_create(Pen& pen, uint32_t color, int width) {
 }
 
 bool Canvas::rect_fill(const Rect& r, uint32_t color) {
-  if (!hdc || !drawable(color)) return false;
+  if (!hdc || !drawable(color) || !usable(r)) return false;
   return rect_fill_solid(hdc, r, Color(color));
 }
 
 bool Canvas::rect_pattern_fill(const Rect& r, HBRUSH brush) {
-  if (!hdc || !brush || r.is_empty()) return false;
+  if (!hdc || !brush || !usable(r)) return false;
   Selection s(*this);
   s.brush(brush);
   return pattern_blit(hdc, r, PATCOPY);
 }
 
 bool Canvas::rect_border_fill(const Rect& r, uint32_t color, int t) {
-  if (!hdc || t <= 0 || r.is_empty() || !drawable(color)) return false;
+  if (!hdc || t <= 0 || !usable(r) || !drawable(color)) return false;
   Brush brush;
   if (!brush.solid_create(Color(color))) return false;
   Selection s(*this);
@@ -103,7 +109,7 @@ bool Canvas::region_fill_and_frame(HRGN region, HBRUSH fill, HBRUSH frame, const
   return region_frame(hdc, region, frame, frame_size);
 }
 
-bool Canvas::rect_outline(const Rect& r) { return rectangle_draw(hdc, r); }
+bool Canvas::rect_outline(const Rect& r) { return usable(r) && rectangle_draw(hdc, r); }
 
 bool Canvas::rect_frame_pen(const Rect& r, const Pen& pen) {
   if (!hdc) return false;
@@ -162,7 +168,7 @@ bool Canvas::pixel_set(int x, int y, uint32_t color) {
 }
 
 bool Canvas::ellipse(const Rect& r) {
-  return hdc && !r.is_empty() && Ellipse(hdc, r.left, r.top, r.right + 1, r.bottom + 1) != FALSE;
+  return hdc && usable(r) && Ellipse(hdc, r.left, r.top, r.right + 1, r.bottom + 1) != FALSE;
 }
 
 bool Canvas::ellipse_with(const Rect& r, HPEN pen, HBRUSH brush) {
@@ -182,7 +188,7 @@ bool Canvas::ellipse_fill(const Rect& r, uint32_t color) {
 }
 
 bool Canvas::arc(const Rect& r) {
-  return hdc && !r.is_empty() && Arc(hdc, r.left, r.top, r.right, r.bottom, 0, 0, 0, 0) != FALSE;
+  return hdc && usable(r) && Arc(hdc, r.left, r.top, r.right, r.bottom, 0, 0, 0, 0) != FALSE;
 }
 
 bool Canvas::arc_with(const Rect& r, HPEN pen) {

@@ -41,6 +41,8 @@ TEST(Shapes, RectBorderFillPaintsFourStrips) {
   EXPECT_FALSE(dib.canvas.rect_border_fill(Rect(0, 0, 9, 9), c, 0));
   EXPECT_FALSE(dib.canvas.rect_border_fill(Rect(5, 0, 4, 9), c, 2));
   EXPECT_FALSE(dib.canvas.rect_border_fill(Rect(0, 0, 9, 9), color_none, 2));
+  EXPECT_FALSE(dib.canvas.rect_fill(Rect(INT_MIN, 0, 9, 9), Color(1, 1, 1)));
+  EXPECT_FALSE(dib.canvas.rect_border_fill(Rect(0, -5, 9, INT_MAX), Color(1, 1, 1), 1));
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) ASSERT_EQ(dib.pixel(x, y), 0u);
 }
