@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdint>
 
 #include "qx/containers/deque.h"
@@ -55,6 +56,8 @@ struct FontState {
 };
 
 using FontCache = HashTable<FontData, String>;
+
+class Pen;
 
 class Canvas {
  public:
@@ -171,7 +174,107 @@ class Canvas {
   void origin_set_push(const Point& origin);
   void origin_pop();
   void font_restore();
+
+  // ---- text colour and extent (dc_wrappers.cpp) ----
+  uint32_t text_color_get();
+  uint32_t text_color_set(uint32_t color);
+  Size text_extent_get(const char* text, int length, unsigned flags = 0);
+  Size text_extent_get_w(const wchar_t* text, int length, unsigned flags = 0);
+  int text_width(const char* text, int length, unsigned flags = 0);
+  int text_width_w(const wchar_t* text, int length, unsigned flags = 0);
+
+  // ---- gradients (gradient.cpp); colours are Win32 colour values ----
+  bool gradient_fill(const Rect& r, uint32_t color1, uint32_t color2, bool horizontal);
+  bool gradient_halves(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool horizontal);
+  bool gradient_3(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3, bool horizontal);
+  bool gradient_4(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool horizontal);
+  bool gradient_five(const Rect& r, uint32_t top_left, uint32_t top_right, uint32_t bottom_left,
+                     uint32_t bottom_right, uint32_t center);
+  bool gradient_corners(const Rect& r, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br);
+  bool gradient_glow(const Rect& r, uint32_t outer, uint32_t inner);
+  bool gradient_pyramid(const Rect& r, uint32_t left_color, uint32_t top_color, uint32_t right_color,
+                        uint32_t bottom_color);
+  bool gradient_diagonal_down(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3);
+  bool gradient_diagonal_up(const Rect& r, uint32_t c1, uint32_t c2, uint32_t c3);
+
+  // ---- fills, borders and outlines (canvas_shapes.cpp) ----
+  // Colours above 0xFFFFFF draw nothing; an operation that needs a pen or
+  // brush of its own makes, pushes, pops and deletes it.
+  bool rect_fill(const Rect& r, uint32_t color);
+  bool rect_pattern_fill(const Rect& r, HBRUSH brush);
+  bool rect_border_fill(const Rect& r, uint32_t color, int thickness);
+  bool rect_fill_with_border(const Rect& r, uint32_t fill, uint32_t border, int thickness);
+  bool rect_fill_with_bevel(const Rect& r, uint32_t color, int thickness, uint32_t bevel_flags);
+  // Flag bevel_rounded clips the fill to the rounded shape.
+  bool rect_fill_bordered(const Rect& r, uint32_t color, uint32_t flags, int thickness);
+  bool region_fill(HRGN region, uint32_t color);
+  bool region_brush_fill(HRGN region, HBRUSH brush);
+  bool region_fill_and_frame(HRGN region, HBRUSH fill, HBRUSH frame, const Size& frame_size);
+  bool rect_outline(const Rect& r);
+  bool rect_frame_pen(const Rect& r, const Pen& pen);
+  // Moves the edges in so that the pen's stroke stays inside.
+  bool rect_frame_pen_inside(const Rect& r, const Pen& pen);
+  bool line_draw(const Rect& from_to);
+  bool line_draw_xy(int x1, int y1, int x2, int y2);
+  bool move_to(const Point& p);
+  bool line_to(int x, int y);
+  bool line_draw_color(int x1, int y1, int x2, int y2, uint32_t color);
+  // xy holds count pairs of fractions of the rectangle.
+  bool polyline_fractional(const Rect& r, uint32_t color, int width, const float* xy, int count);
+  bool pixel_set(int x, int y, uint32_t color);
+  bool ellipse(const Rect& r);
+  bool ellipse_with(const Rect& r, HPEN pen, HBRUSH brush);
+  bool ellipse_fill(const Rect& r, uint32_t color);
+  bool arc(const Rect& r);
+  bool arc_with(const Rect& r, HPEN pen);
+  bool arc_color(const Rect& r, uint32_t color, int width);
+  bool circle(const Point& center, int diameter);
+  bool circle_with(const Point& center, int diameter, HPEN pen, HBRUSH brush);
+  bool circle_fill(const Point& center, int diameter, uint32_t color);
+
+  // ---- polygons, arrows, curves and marks (canvas_arrows.cpp) ----
+  // Angles are compass degrees (0 up, 90 right, 180 down, 270 left).
+  bool polygon(const POINT* points, int count);
+  bool triangle(int x1, int y1, int x2, int y2, int x3, int y3);
+  bool arrowhead_triangle(int tip_x, int tip_y, int length, int base_width, double angle);
+  bool arrow_line(const Point& from, const Point& to, int width, uint32_t color);
+  bool arrowhead_open(const Point& tip, double angle, int width, int length);
+  bool arrowhead_open_color(const Point& tip, double angle, int width, int length, uint32_t color);
+  bool arrowhead_filled(const Point& tip, double angle, int width, int length);
+  bool arrowhead_filled_color(const Point& tip, double angle, int width, int length, uint32_t color);
+  bool arrowhead_barbed(const Point& tip, double angle, int width, int length);
+  bool arrowhead_barbed_color(const Point& tip, double angle, int width, int length, uint32_t color);
+  // direction: arrow_up .. arrow_left; flags: triangle_arrow_* below.
+  bool triangle_arrow(const Rect& r, int direction, uint32_t flags, uint32_t fill, uint32_t outline);
+  bool smooth_curve(const Point* points, int count, double tension);
+  bool cross_mark(const Rect& r, uint32_t color, int width = INT32_MIN);
+  bool plus_marker(int x, int y, uint32_t color);
+  bool rounded_ring(const Rect& r, uint32_t color, int thickness, const Rect* gap, int gap_extension);
+  // justification 'a' centres, 'b' right-aligns.
+  bool text_outline(const Rect& r, const char* text, int justification);
+  bool text_outline_with(const Rect& r, const char* text, HBRUSH brush, HPEN pen, int justification);
+  bool text_outline_color(const Rect& r, const char* text, uint32_t fill, uint32_t outline, int justification);
+
+  // ---- bevels and frames (bevel.cpp); flags bevel_* below ----
+  bool bevel_draw(const Rect& r, uint32_t color, uint32_t flags, int thickness);
+  bool bevel_draw_colors(const Rect& r, uint32_t base, uint32_t top_left, uint32_t bottom_right, uint32_t flags,
+                         int thickness);
+  bool bevel_bands(const Rect& r, uint32_t base, uint32_t top_left, uint32_t bottom_right, int thickness);
+  void corner_lines(int x, int y, int dx, int dy, uint32_t color, uint32_t neighbour1, uint32_t neighbour2, int n);
+  bool frame_style_draw(const Rect& r, int style, uint32_t color, int thickness, uint32_t flags);
+  bool face_style_fill(const Rect& r, int style, uint32_t color, uint32_t flags);
 };
+
+// triangle_arrow directions and flags.
+enum ArrowDirection : int { arrow_up = 1, arrow_right = 2, arrow_down = 3, arrow_left = 4 };
+constexpr uint32_t triangle_arrow_inset = 0x20;      // inset by a quarter (an eighth)
+constexpr uint32_t triangle_arrow_double = 0x40;     // two triangles along the direction
+constexpr uint32_t triangle_arrow_fill_rect = 0x800;  // the triangle fills the rectangle
+
+// Bevel and frame flags.
+constexpr uint32_t bevel_sunken = 0x1;
+constexpr uint32_t bevel_black_outline = 0x2;
+constexpr uint32_t bevel_rounded = 0x10;
 
 // The screen canvas, attached by the window-system start.
 extern Canvas screen_canvas;

@@ -24,6 +24,7 @@ const DefaultSetting defaults[] = {
     {setting_ba_enlarge, 21},               {setting_ba_shrink, 25},
     {setting_border_type_sizable, 5},       {setting_border_type_static, 0},
     {setting_antialias3, 255},              {setting_nc_appearance, 2},
+    {setting_control_font_size, 10},        {setting_enhanced_borders, 1},
 };
 
 double default_value(int index) {

@@ -28,10 +28,12 @@ uint32_t window_setting_flags(int index);
 
 // Indices of the settings read by the window system.
 enum WindowSettingIndex : int {
+  setting_control_font_size = 1,
   setting_caption_height = 12,
   setting_menubar_height = 17,
   setting_show_size_buttons = 23,
   setting_border_thickness = 28,
+  setting_enhanced_borders = 30,
   setting_sizable_border_thickness = 34,
   setting_static_border_thickness = 35,
   setting_black_window_edge = 36,
