@@ -80,8 +80,11 @@ void string_map_to_text(HashTable<String, String>& table, String& out);
 void string_map_from_text(HashTable<String, String>& table, const String& text);
 
 // ---- codec functions of the table ----
-// Flags: 0x4 enclose the result in quotes, 0x8 remove enclosing quotes
-// before decoding, 0x20 CR and LF written as \0D and \0A.
+enum : int {
+  TEXT_CODEC_ENCLOSE = 0x4,             // enclose the result in quotes
+  TEXT_CODEC_UNENCLOSE = 0x8,           // remove enclosing quotes before decoding
+  TEXT_CODEC_LINE_BREAKS_AS_HEX = 0x20, // CR and LF written as \0D and \0A
+};
 bool encode_backslash_escapes(String& text, int flags);
 bool decode_backslash_escapes(String& text, int flags);
 bool encode_doubled_apostrophes(String& text, int flags);
