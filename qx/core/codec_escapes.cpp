@@ -150,7 +150,7 @@ void put_reference(String& out, unsigned value) {
 }  // namespace
 
 bool xml_escape(String& text, int flags) {
-  if (!(flags & 2)) return xml_escape_codepage(text, XML_NO_CODEPAGE);
+  if (!(flags & XML_ESCAPE_BYTES_AS_IS)) return xml_escape_codepage(text, XML_NO_CODEPAGE);
   String out;
   out.reserve_empty(text.length + text.length / 5 + 2);
   for (int i = 0; i < text.length; i++) {

@@ -281,6 +281,32 @@ bool file_delete(const String& name, uint32_t flags) { return file_delete_w(path
 
 // ---- replacing ----
 
+namespace {
+
+// One try of step, and with REPLACE_RETRY_SHARING up to five more while it
+// fails with a sharing violation, a random 25 to 75 ms apart. The last
+// error is the one of the last try.
+template <class Step>
+bool retry_while_shared(uint32_t flags, Step step) {
+  for (int attempt = 0;; attempt++) {
+    if (step()) return true;
+    if (!(flags & REPLACE_RETRY_SHARING) || GetLastError() != ERROR_SHARING_VIOLATION || attempt >= 5) return false;
+    random_wait_25_to_75();
+  }
+}
+
+// Where the safety copy of the original goes: beside it, or in the
+// temporary folder when it lies on a floppy drive.
+String safety_copy_folder(const String& old_name) {
+  String folder = path_folder_part_w(old_name);
+  if (blank(folder)) folder = current_directory_w();
+  const wchar_t* f = folder.c_str_w();
+  if ((f[0] == L'a' || f[0] == L'A' || f[0] == L'b' || f[0] == L'B') && f[1] == L':') folder = temp_folder_w();
+  return folder;
+}
+
+}  // namespace
+
 bool file_replace_w(const String& old_name, const String& new_name, String* errors, uint32_t flags) {
   if (old_name.is_empty()) {
     if (errors) errors->assign_w(L"No old file was specified.");
@@ -294,11 +320,7 @@ bool file_replace_w(const String& old_name, const String& new_name, String* erro
   }
   String safety;
   if (exists(old_name)) {
-    String folder = path_folder_part_w(old_name);
-    if (blank(folder)) folder = current_directory_w();
-    const wchar_t* f = folder.c_str_w();
-    if ((f[0] == L'a' || f[0] == L'A' || f[0] == L'b' || f[0] == L'B') && f[1] == L':') folder = temp_folder_w();
-    safety = temp_file_name_w(folder, String(), TEMP_NAME_NO_FALLBACK);
+    safety = temp_file_name_w(safety_copy_folder(old_name), String(), TEMP_NAME_NO_FALLBACK);
     if (safety.is_empty()) {
       if (file_copy_w(new_name, old_name, 0)) {
         file_delete_w(new_name, 0);
@@ -310,13 +332,9 @@ bool file_replace_w(const String& old_name, const String& new_name, String* erro
       SetLastError(error);
       return false;
     }
-    bool copied = false;
-    for (int attempt = 0;; attempt++) {
-      copied = file_copy_w(old_name, safety, (flags & REPLACE_KEEP_SECURITY) ? COPY_SECURITY : 0);
-      if (copied || !(flags & REPLACE_RETRY_SHARING) || GetLastError() != ERROR_SHARING_VIOLATION || attempt >= 5)
-        break;
-      random_wait_25_to_75();
-    }
+    bool copied = retry_while_shared(flags, [&] {
+      return file_copy_w(old_name, safety, (flags & REPLACE_KEEP_SECURITY) ? COPY_SECURITY : 0);
+    });
     if (!copied) {
       DWORD error = GetLastError();
       file_delete_w(safety, DELETE_NOW_OR_AT_RESTART);
@@ -331,12 +349,9 @@ bool file_replace_w(const String& old_name, const String& new_name, String* erro
       }
     }
   }
-  bool moved = false;
-  for (int attempt = 0;; attempt++) {
-    moved = file_move_w(new_name, old_name, flags & ~(REPLACE_KEEP_SECURITY | REPLACE_RETRY_SHARING));
-    if (moved || !(flags & REPLACE_RETRY_SHARING) || GetLastError() != ERROR_SHARING_VIOLATION || attempt >= 5) break;
-    random_wait_25_to_75();
-  }
+  bool moved = retry_while_shared(flags, [&] {
+    return file_move_w(new_name, old_name, flags & ~(REPLACE_KEEP_SECURITY | REPLACE_RETRY_SHARING));
+  });
   if (moved) {
     if ((flags & REPLACE_KEEP_SECURITY) && !safety.is_empty() && !copy_security(safety, old_name) && errors) {
       *errors = wide_text(L"Failed to preserve security settings:  ");

@@ -328,10 +328,10 @@ TEST(CodecTable, EmptyNumbersLeaveTheText) {
 
 TEST(Xml, EscapesAndUnescapes) {
   String s("a<b & c");
-  EXPECT_TRUE(xml_escape(s, 2));
+  EXPECT_TRUE(xml_escape(s, XML_ESCAPE_BYTES_AS_IS));
   EXPECT_EQ(str(s), "a&lt;b &amp; c");
   String ctl = bytes(std::string("\t\n\r\x01\"'>\xE9", 8));
-  xml_escape(ctl, 2);
+  xml_escape(ctl, XML_ESCAPE_BYTES_AS_IS);
   EXPECT_EQ(str(ctl), "&#9;\n\r&#1;&quot;&apos;&gt;\xE9");
   String plain = bytes(std::string("\t\n\xE9\x7F", 4));
   apply_text_codec(TEXT_CODEC_XML, plain, 0);

@@ -57,15 +57,17 @@ TEST_F(SettingsTableTest, HasTheRowsOfTheFramework) {
   Quillox_Setting* font = setting_at(0);
   EXPECT_STREQ("ControlFontFace", font->key);
   EXPECT_EQ("Arial", ns(font->default_value.to_string()));
-  EXPECT_EQ(0x4024u, font->flags);
+  EXPECT_EQ(uint32_t{SETTING_BALLOON_GROUP | SETTING_FONT_FRAME | SETTING_CONTROL_FONT}, font->flags);
   Quillox_Setting* dns = setting_at(48);
   EXPECT_STREQ("DNS_Timeout", dns->key);
   EXPECT_EQ(30, dns->default_value.to_int());
-  EXPECT_EQ(0x40400u, dns->flags);
+  EXPECT_EQ(uint32_t{SETTING_KEEP_ON_RESET | SETTING_SECONDS}, dns->flags);
   Quillox_Setting* nc = setting_at(108);
   EXPECT_STREQ("NCAppearance", nc->key);
   EXPECT_EQ(2, nc->default_value.to_int());
-  EXPECT_EQ(0x2082F0u, nc->flags);
+  EXPECT_EQ(uint32_t{SETTING_CONTROL_BORDERS | SETTING_FONT_FRAME | SETTING_WINDOW_BORDER | SETTING_CAPTION_MENUBAR |
+                     SETTING_SIZE | SETTING_RELAYOUT | SETTING_NONCLIENT},
+            nc->flags);
 }
 
 TEST_F(SettingsTableTest, FlagGroups) {
