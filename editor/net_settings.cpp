@@ -6,6 +6,7 @@
 #include "qx/forms/qx_config.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/external_ip_cache.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
@@ -24,5 +25,5 @@ void framework_dns_settings(DNS_Settings* out) {
 
 void net_settings_install() {
   dns_settings_source_set(framework_dns_settings);
-  external_ip_folder_set(shared_settings_folder());
+  external_ip_folder_set(shared_folder());
 }

@@ -1,7 +1,7 @@
 // Texts of socket error codes.
 #include "qx/core/codepage.h"
 #include "qx/net/socket.h"
-#include "qx/system/message_seam.h"
+#include "qx/system/system_errors.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ String socket_error_text(int code) {
       out.assign(e.text);
       return out;
     }
-  String wide = system_error_message_w(static_cast<unsigned long>(code));
+  String wide = system_error_text_w(static_cast<uint32_t>(code));
   wide_to_multibyte_str(wide, out, CP_ACP);
   return out;
 }
