@@ -32,13 +32,16 @@ endfunction()
 
 function(qx_link_libraries_together)
   get_property(libs GLOBAL PROPERTY QX_ALL_LIBRARIES)
+  # A call may run down through every layer (editor -> window -> system ->
+  # core), each hop needing one more pass over the group.
+  list(LENGTH libs passes)
   foreach(lib IN LISTS libs)
     set(others ${libs})
     list(REMOVE_ITEM others ${lib})
     if(others)
       target_link_libraries(${lib} PUBLIC ${others})
     endif()
-    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY ${passes})
   endforeach()
 endfunction()
 
