@@ -61,6 +61,19 @@ TEST(ImageLibrary, StartedWithItsFormatsInThePublishedOrder) {
   EXPECT_EQ(FIF_GIF, 25);
 }
 
+TEST(ImageLibrary, StopsAndStartsAgain) {
+  image_library_stop();
+  EXPECT_FALSE(image_library_started());
+  EXPECT_EQ(image_library_format_count(), 0);
+  FreeImageBitmap image;
+  EXPECT_FALSE(fip_load_memory(image, "BM", 2, 0));
+  EXPECT_EQ(image_page_count(A("II*")), 0);
+  image_library_stop();  // a second stop changes nothing
+  image_library_start();
+  EXPECT_TRUE(image_library_started());
+  EXPECT_GT(image_library_format_count(), 0);
+}
+
 TEST(ImageCodec, KindsAndFormats) {
   struct Case { int kind; FREE_IMAGE_FORMAT format; };
   for (Case c : {Case{1, FIF_BMP}, Case{2, FIF_JPEG}, Case{3, FIF_GIF}, Case{4, FIF_PNG},
