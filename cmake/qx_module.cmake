@@ -6,15 +6,76 @@
 #                               "qx/core/xxx.h" from the source root.
 #   qx_library_link(NAME libs)  outside libraries a subsystem needs.
 #   qx_test(NAME)               one test program from every *.cpp of the calling
-#                               folder under tests/, linked with every subsystem
-#                               library, GoogleTest and the shared test main.
+#                               folder under tests/<layer>, linked with that
+#                               layer's library (and so with what it links),
+#                               GoogleTest and the shared test main.
 #
-# The framework's subsystems call each other in both directions (the core
-# reports through the fatal-error path of the system layer, the system layer
-# keeps its text in the core's String), so all subsystem libraries are linked
-# as one group.
+# Which subsystem may use which is written once, in the LAYERS file of the
+# source root: qx_read_layers() reads it, qx_link_layers() links every library
+# with the libraries of the layers it may use and of the folders its 'cross'
+# lines reach (the core/containers/system knot, the window start-up calling
+# the settings start-up). scripts/check-layers holds the #include lines to
+# the same file.
 
 set_property(GLOBAL PROPERTY QX_ALL_LIBRARIES "")
+
+# Folder (from the source root) -> property name.
+function(qx_folder_key out folder)
+  string(MAKE_C_IDENTIFIER "${folder}" key)
+  set(${out} "QX_FOLDER_${key}" PARENT_SCOPE)
+endfunction()
+
+# QX_LAYERS (names in building order), QX_LAYER_FOLDERS, and per layer the
+# properties QX_LAYER_FOLDER_<name>, QX_LAYER_USES_<name> (layer names) and
+# QX_LAYER_CROSS_<name> (folders reached by crossings).
+function(qx_read_layers)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LAYERS lines REGEX "^(layer|cross)[ \t]")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_SOURCE_DIR}/LAYERS)
+  set(names "")
+  set(folders "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(GET words 0 kind)
+    if(kind STREQUAL "layer")
+      list(GET words 1 name)
+      list(GET words 2 folder)
+      set(uses "")
+      list(LENGTH words count)
+      if(count GREATER 3)
+        list(SUBLIST words 3 -1 uses)
+      endif()
+      list(APPEND names ${name})
+      list(APPEND folders ${folder})
+      set_property(GLOBAL PROPERTY QX_LAYER_FOLDER_${name} ${folder})
+      set_property(GLOBAL PROPERTY QX_LAYER_USES_${name} ${uses})
+      set_property(GLOBAL PROPERTY QX_LAYER_CROSS_${name} "")
+    endif()
+  endforeach()
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(GET words 0 kind)
+    if(kind STREQUAL "cross")
+      list(GET words 1 from)
+      list(GET words 2 to)
+      set(from_layer "")
+      set(to_folder "")
+      foreach(name folder IN ZIP_LISTS names folders)
+        if(from MATCHES "^${folder}/")
+          set(from_layer ${name})
+        endif()
+        if(to MATCHES "^${folder}/")
+          set(to_folder ${folder})
+        endif()
+      endforeach()
+      if(from_layer AND to_folder)
+        set_property(GLOBAL APPEND PROPERTY QX_LAYER_CROSS_${from_layer} ${to_folder})
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY QX_LAYERS ${names})
+  set_property(GLOBAL PROPERTY QX_LAYER_FOLDERS ${folders})
+endfunction()
 
 function(qx_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
@@ -24,33 +85,79 @@ function(qx_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY QX_ALL_LIBRARIES ${name})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  qx_folder_key(key ${folder})
+  set_property(GLOBAL PROPERTY ${key} ${name})
 endfunction()
 
 function(qx_library_link name)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-function(qx_link_libraries_together)
-  get_property(libs GLOBAL PROPERTY QX_ALL_LIBRARIES)
-  # A call may run down through every layer (editor -> window -> system ->
-  # core), each hop needing one more pass over the group.
-  list(LENGTH libs passes)
-  foreach(lib IN LISTS libs)
-    set(others ${libs})
-    list(REMOVE_ITEM others ${lib})
-    if(others)
-      target_link_libraries(${lib} PUBLIC ${others})
+# The libraries (existing ones only) that layer <name> links.
+function(qx_layer_links out name)
+  get_property(uses GLOBAL PROPERTY QX_LAYER_USES_${name})
+  get_property(cross GLOBAL PROPERTY QX_LAYER_CROSS_${name})
+  set(folders "")
+  foreach(used IN LISTS uses)
+    get_property(folder GLOBAL PROPERTY QX_LAYER_FOLDER_${used})
+    list(APPEND folders ${folder})
+  endforeach()
+  list(APPEND folders ${cross})
+  list(REMOVE_DUPLICATES folders)
+  set(libs "")
+  foreach(folder IN LISTS folders)
+    qx_folder_key(key ${folder})
+    get_property(lib GLOBAL PROPERTY ${key})
+    if(lib)
+      list(APPEND libs ${lib})
     endif()
-    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY ${passes})
+  endforeach()
+  set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# Called once all subsystem folders were added.
+function(qx_link_layers)
+  get_property(names GLOBAL PROPERTY QX_LAYERS)
+  foreach(name IN LISTS names)
+    get_property(folder GLOBAL PROPERTY QX_LAYER_FOLDER_${name})
+    qx_folder_key(key ${folder})
+    get_property(lib GLOBAL PROPERTY ${key})
+    if(NOT lib)
+      continue()
+    endif()
+    qx_layer_links(links ${name})
+    if(links)
+      target_link_libraries(${lib} PUBLIC ${links})
+    endif()
+    # Static libraries that call each other (the knot, crossings) are
+    # repeated on the link line.
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   endforeach()
 endfunction()
 
 function(qx_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
-  get_property(libs GLOBAL PROPERTY QX_ALL_LIBRARIES)
+  # tests/<layer>: the layer's own library, or what it would link.
+  get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  get_property(folder GLOBAL PROPERTY QX_LAYER_FOLDER_${layer})
+  set(libs "")
+  if(folder)
+    qx_folder_key(key ${folder})
+    get_property(libs GLOBAL PROPERTY ${key})
+    qx_layer_links(links ${layer})
+    list(APPEND libs ${links})
+  else()
+    get_property(libs GLOBAL PROPERTY QX_ALL_LIBRARIES)
+  endif()
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# The #include lines against LAYERS, as one of the tests.
+function(qx_layer_check_test)
+  add_test(NAME qx_layers COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-layers)
 endfunction()

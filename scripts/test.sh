@@ -21,6 +21,7 @@ done
 
 start=$(date +%s)
 scripts/setup.sh
+scripts/check-layers
 
 archs=(x86_64)
 [ $quick = 1 ] || archs+=(i686)

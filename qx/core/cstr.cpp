@@ -237,15 +237,21 @@ void fill_question_marks(char* dst, const char* tmpl, const char* marks, const c
   dst[i] = 0;
 }
 
-int format_to_buffer(char* buf, const char* format, ...) {
+int format_to_buffer(char* buf, int size, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  int n = format_to_buffer_va(buf, format, args);
+  int n = format_to_buffer_va(buf, size, format, args);
   va_end(args);
   return n;
 }
 
-int format_to_buffer_va(char* buf, const char* format, va_list args) {
-  if (!buf || !format) return -1;
-  return std::vsprintf(buf, format, args);
+int format_to_buffer_va(char* buf, int size, const char* format, va_list args) {
+  if (size < 0 || (size > 0 && !buf)) return -1;
+  if (!format) {
+    if (size > 0) buf[0] = 0;
+    return -1;
+  }
+  int n = __mingw_vsnprintf(size > 0 ? buf : nullptr, static_cast<size_t>(size), format, args);
+  if (n < 0 && size > 0) buf[0] = 0;
+  return n < 0 ? -1 : n;
 }

@@ -81,9 +81,19 @@ void strncpy_terminated(char* dst, const char* src, int n);
 // of the next '?' of marks; a '?' stays when marks or source run out.
 void fill_question_marks(char* dst, const char* tmpl, const char* marks, const char* source,
                          int n);
-// printf into a buffer the caller made large enough; the length or -1.
-int format_to_buffer(char* buf, const char* format, ...);
-int format_to_buffer_va(char* buf, const char* format, va_list args);
+// printf into buf[0 .. size-1], never past it. The result follows snprintf:
+// the length of the whole formatted text (terminator excluded), so a result
+// >= size means the text was cut to size - 1 characters (always terminated);
+// -1 when formatting fails (null format, size < 0, encoding error), buf then
+// holding "" when it has room. A size of 0 writes nothing (buf may be null).
+int format_to_buffer(char* buf, int size, const char* format, ...)
+    __attribute__((format(gnu_printf, 3, 4)));
+int format_to_buffer_va(char* buf, int size, const char* format, va_list args);
+// The same into an array, whose size the compiler knows.
+template <int N, class... Args>
+int format_to_buffer(char (&buf)[N], const char* format, Args... args) {
+  return format_to_buffer(buf, N, format, args...);
+}
 
 class String;
 

@@ -43,10 +43,17 @@ int match_name(const char*& p, const char* (*name)(int), int count) {
 }
 
 int match_month(const char*& p) { return match_name(p, month_name, 12); }
+
+// Digits in [from, to): how many digits a year was written with.
+int count_digits(const char* from, const char* to) {
+  int n = 0;
+  for (; from < to; ++from) n += is_digit(*from) ? 1 : 0;
+  return n;
+}
 int match_weekday(const char*& p) { return match_name(p, weekday_name, 7); }
 
 // Date read in words first: [weekday [,]] month day[th] [,] [year].
-const char* parse_named(const char* p, int& year, int& month, int& day) {
+const char* parse_named(const char* p, int& year, int& year_digits, int& month, int& day) {
   if (match_weekday(p)) {
     if (*p == ',') p++;
     skip_blanks(&p);
@@ -54,7 +61,9 @@ const char* parse_named(const char* p, int& year, int& month, int& day) {
   month = match_month(p);
   if (!month) return nullptr;
   skip_blanks(&p);
+  const char* before_day = p;
   if (!read_int(p, day) || day == 0) return nullptr;
+  const char* after_day = p;
   static const char* const kSuffixes[4] = {"th", "st", "nd", "rd"};
   for (const char* s : kSuffixes) {
     if (match_prefix(p, s, 2)) {
@@ -65,17 +74,24 @@ const char* parse_named(const char* p, int& year, int& month, int& day) {
   if (*p == ',') p++;
   skip_blanks(&p);
   const char* before_year = p;
-  if (read_int(p, year) && year > 0 && *p != ':') return p;
+  if (read_int(p, year) && year > 0 && *p != ':') {
+    year_digits = count_digits(before_year, p);
+    return p;
+  }
   // "March 2024": the number was the year.
   year = day;
+  year_digits = count_digits(before_day, after_day);
   day = 1;
   return before_year;
 }
 
 // Date read in digits first: 5 Mar 2024, 05-Mar-2024, 3/5/24, 2024-03-05, 3/2024.
-const char* parse_numeric(const char* p, bool day_first, int& year, int& month, int& day) {
+const char* parse_numeric(const char* p, bool day_first, int& year, int& year_digits, int& month,
+                          int& day) {
   int first = 0;
+  const char* first_text = p;
   if (!read_int(p, first) || first == 0) return nullptr;
+  int first_digits = count_digits(first_text, p);
   skip_blanks(&p);
   bool separated = cstr_contains_char("/.-", *p);
   if (separated) p++;
@@ -88,16 +104,20 @@ const char* parse_numeric(const char* p, bool day_first, int& year, int& month, 
     else
       skip_blanks(&p);
     year = 0;
+    const char* year_text = p;
     read_int(p, year);
+    year_digits = count_digits(year_text, p);
     return p;
   }
   if (!separated) return nullptr;
   int second = 0;
+  const char* second_text = p;
   if (!read_int(p, second) || second == 0) return nullptr;
   if (!cstr_contains_char("/.-", *p)) {
     // "3/2024": month and year, the first of the month.
     month = first;
     year = second;
+    year_digits = count_digits(second_text, p);
     day = 1;
     return p;
   }
@@ -109,13 +129,16 @@ const char* parse_numeric(const char* p, bool day_first, int& year, int& month, 
     day = first;
   }
   year = 0;
+  const char* year_text = p;
   read_int(p, year);
+  year_digits = count_digits(year_text, p);
   if (month > 1000 && year <= 31) {
     // "2024/3/5": year, month, day.
     int y = month;
     month = day;
     day = year;
     year = y;
+    year_digits = first_digits;
   }
   return p;
 }
@@ -128,13 +151,16 @@ const char* Date::parse(const char* text, bool day_first) {
   const char* p = text;
   skip_blanks(&p);
   if (!*p) return nullptr;
-  int y = 0, m = 0, d = 0;
-  const char* end = is_alpha_ascii(*p) ? parse_named(p, y, m, d) : parse_numeric(p, day_first, y, m, d);
+  int y = 0, m = 0, d = 0, year_digits = 0;
+  const char* end = is_alpha_ascii(*p) ? parse_named(p, y, year_digits, m, d)
+                                       : parse_numeric(p, day_first, y, year_digits, m, d);
   if (!end) return nullptr;
   year = y;
   month = m;
   day = d;
-  expand_two_digit_year();
+  // Only a year written with one or two digits (or none) is a short one: a
+  // full year such as 0050 or -5000 stays as written.
+  if (year_digits <= 2) expand_two_digit_year();
   update_day_number();
   return end;
 }

@@ -2,7 +2,7 @@
 #include <cwchar>
 
 #include "qx/core/string.h"
-#include "qx/net/digest.h"
+#include "qx/core/digest.h"
 
 namespace {
 

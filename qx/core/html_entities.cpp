@@ -233,26 +233,35 @@ void html_encode(String& out, const char* bytes, int count, int flags, int codep
     html_encode_w_flags(out, reinterpret_cast<const wchar_t*>(bytes), count / 2, flags);
     return;
   }
+  // The text is converted as a whole, so that a character of several bytes
+  // (UTF-8, the double-byte code pages, UTF-16 BE) becomes one reference.
+  // When the code page cannot convert it, every byte from 0x80 becomes 0.
+  String wide;
+  bool converted = count <= 0 || multibyte_to_wide(bytes, count, wide, codepage);
+  const wchar_t* units = reinterpret_cast<const wchar_t*>(wide.data);
+  int unit_count = converted ? wide.length / 2 : count;
+  auto unit_at = [&](int i) -> unsigned {
+    if (converted) return static_cast<unsigned short>(units[i]);
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    return c < 0x80 ? c : 0;
+  };
+  auto plain = [&](unsigned u) {
+    if (u == '&' || u == '<' || u == '>' || u >= 0x80) return false;
+    if (u == '"') return (flags & HTML_ENCODE_KEEP_QUOTES) != 0;
+    return u >= 32 || u == 9 || u == 10 || u == 13;
+  };
   String r;
   if (count > 0) r.reserve_empty(count + count / 2);
-  for (int i = 0; i < count;) {
-    int j = i;
-    auto plain = [&](unsigned char c) {
-      if (c == '&' || c == '<' || c == '>' || c >= 0x80) return false;
-      if (c == '"') return (flags & HTML_ENCODE_KEEP_QUOTES) != 0;
-      return c >= 32 || c == 9 || c == 10 || c == 13;
-    };
-    while (j < count && plain(static_cast<unsigned char>(bytes[j]))) j++;
-    if (j > i) r.append(bytes + i, j - i);
-    if (j < count) {
-      unsigned char c = static_cast<unsigned char>(bytes[j++]);
-      wchar_t unit = c;
-      if (c >= 0x80 && !char_to_wide(c, unit, codepage)) unit = 0;
-      unsigned u = static_cast<unsigned short>(unit);
-      if (u >= 256) put_number_reference(r, u);
-      else put_named_or_number(r, u);
+  for (int i = 0; i < unit_count; i++) {
+    unsigned u = unit_at(i);
+    if (plain(u)) {
+      char b = static_cast<char>(u);
+      r.append(&b, 1);
+    } else if (u >= 256) {
+      put_number_reference(r, u);
+    } else {
+      put_named_or_number(r, u);
     }
-    i = j;
   }
   if (r.length == 0) out.clear();
   else out.take(r);

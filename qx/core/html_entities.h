@@ -46,7 +46,9 @@ enum : int {
 };
 
 // Byte text of a code page to HTML (code page 1200: UTF-16 units); out is
-// replaced and may not overlap the source.
+// replaced and may not overlap the source. The text is read as characters of
+// its code page as a whole (UTF-8 and double-byte sequences, UTF-16 BE for
+// 1201, converted inside), so String::decode_html_entities gives it back.
 void html_encode(String& out, const char* bytes, int count, int flags, int codepage);
 void html_encode_w_flags(String& out, const wchar_t* units, int count, int flags);
 // The core: kept units (default: below 128) as bytes, others below 256 with a

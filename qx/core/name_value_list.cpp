@@ -1,6 +1,7 @@
 // NameValueList: entries, parsing, writing and typed lookups.
 #include "qx/core/name_value_list.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,42 @@ struct Cursor {
 // Reader patterns of the two number forms.
 const char* const DECIMAL_PATTERN = "o('+'|'-')#*'.'#+";
 const char* const INTEGER_PATTERN = "o('+'|'-')#+";
+
+// The integer literal (optional sign, digits) lies in the int64 range.
+bool fits_int64(const String& literal) {
+  const char* p = literal.data;
+  const char* end = p + literal.length;
+  bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  while (end - p > 1 && *p == '0') ++p;
+  const char* limit = negative ? "9223372036854775808" : "9223372036854775807";
+  int digits = static_cast<int>(end - p);
+  if (digits != 19) return digits < 19;
+  return std::memcmp(p, limit, 19) <= 0;
+}
+
+// The double nearest to a decimal literal (optional sign, digits, point,
+// digits), so that what the writer gave comes back as the same double.
+double read_decimal(const String& literal) {
+  const char* p = literal.data;
+  const char* end = p + literal.length;
+  if (p < end && *p == '+') ++p;
+  double value = 0.0;
+  std::from_chars_result r = std::from_chars(p, end, value);
+  if (r.ec != std::errc() || r.ptr != end) return parse_double(literal.c_str());
+  return value;
+}
+
+// The date/time form the writer gives and the reader takes back: the date
+// with its full year ("%04d", so that no year is taken for a two-digit one),
+// the time, or both; a null date/time is an empty literal.
+const char* datetime_pattern(const DateTime& dt) {
+  bool date = !dt.date.is_null(), time = !dt.time.is_null();
+  if (date && time) return "m/d/yy h:ii:ssap";
+  if (date) return "m/d/yy";
+  if (time) return "h:ii:ssap";
+  return nullptr;
+}
 
 const char* const error_texts[] = {"Success", "!ERROR!", "Value name expected",
                                    "Value expected after equal sign",
@@ -153,11 +190,16 @@ bool NameValueList::parse_value(StringStream& reader, Var& out) {
   }
   String number;
   if (reader.match_pattern(number, DECIMAL_PATTERN)) {
-    out.double_set(parse_double(number.c_str()));
+    out.double_set(read_decimal(number));
     return true;
   }
   if (reader.match_pattern(number, INTEGER_PATTERN)) {
-    out.int64_set(parse_int64(number.c_str()));
+    // A whole number beyond the 64-bit range (the writer gives large whole
+    // doubles this form) is a double, never a wrapped integer.
+    if (fits_int64(number))
+      out.int64_set(parse_int64(number.c_str()));
+    else
+      out.double_set(read_decimal(number));
     return true;
   }
   if (in.accept(true_word)) {
@@ -246,10 +288,10 @@ void NameValueList::write(String& out) {
       }
       case VAR_STORE_DATETIME: {
         // Four-digit years: a two-digit year would come back in another
-        // century when read.
-        String date = v.format_date("m/d/yy h:ii:ssap");
+        // century when read. A missing part is left out.
+        const char* pattern = datetime_pattern(v.datetime);
         out.append(&date_delimiter, 1);
-        out.append(date);
+        if (pattern) out.append(v.format_date(pattern));
         out.append(&date_delimiter, 1);
         break;
       }

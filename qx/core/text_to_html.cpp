@@ -4,7 +4,7 @@
 #include "qx/core/html_entities.h"
 #include "qx/core/html_text.h"
 #include "qx/core/url.h"
-#include "qx/net/mail_address.h"
+#include "qx/core/mail_address.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "qx/core/chars.h"
 #include "qx/core/html_entities.h"
 #include "qx/core/url.h"
-#include "qx/net/mail_address.h"
+#include "qx/core/mail_address.h"
 
 bool is_url_delimiter(int c) {
   if (c < 0 || c > 255) return false;

@@ -3,7 +3,7 @@
 // Tags: 0 null; 1, 2, 3 string with an 8-, 16- or 32-bit length; 4 none;
 // 5, 6 boolean false and true; 7 character; 8 byte; 9, 10 16-bit signed and
 // unsigned; 11, 12 32-bit; 13, 14 64-bit; 15 single; 16 double; 17 date
-// (16-bit year, month, day); 18 time (hour, minute, second); 19 date/time;
+// (16-bit full year, month, day); 18 time (hour, minute, second); 19 date/time;
 // 20 IP address (32-bit); 21 none; 22 ternary (one byte). A time field of
 // 255 is a missing time (-1).
 //
@@ -259,10 +259,12 @@ bool get_time(ByteStream& in, int& hour, int& minute, int& second) {
   second = time_field(s);
   return true;
 }
+// Stored years are full years: no two-digit expansion on the way back, so
+// every 16-bit year reads back as written.
 bool read_date(Var& v, ByteStream& in) {
   int y, m, d;
   if (!get_date(in, y, m, d)) return false;
-  v.date_set(y, m, d);
+  v.date_set(Date(y, m, d));
   return true;
 }
 bool read_time(Var& v, ByteStream& in) {
@@ -274,7 +276,7 @@ bool read_time(Var& v, ByteStream& in) {
 bool read_datetime(Var& v, ByteStream& in) {
   int y, m, d, h, i, s;
   if (!get_date(in, y, m, d) || !get_time(in, h, i, s)) return false;
-  v.datetime_set(y, m, d, h, i, s);
+  v.datetime_set(DateTime(Date(y, m, d), TimeOfDay(h, i, s)));
   return true;
 }
 bool read_ip_address(Var& v, ByteStream& in) {

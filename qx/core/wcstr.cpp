@@ -249,16 +249,21 @@ void fill_question_marks_w(wchar_t* dst, const wchar_t* tmpl, const wchar_t* mar
   dst[i] = 0;
 }
 
-int format_to_buffer_w(wchar_t* buf, const wchar_t* format, ...) {
+int format_to_buffer_w(wchar_t* buf, int size, const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  int n = format_to_buffer_w_v(buf, format, args);
+  int n = format_to_buffer_w_v(buf, size, format, args);
   va_end(args);
   return n;
 }
 
-int format_to_buffer_w_v(wchar_t* buf, const wchar_t* format, va_list args) {
-  if (!buf || !format) return -1;
-  // The caller guarantees the room; the count only satisfies the interface.
-  return std::vswprintf(buf, INT_MAX / sizeof(wchar_t), format, args);
+int format_to_buffer_w_v(wchar_t* buf, int size, const wchar_t* format, va_list args) {
+  if (size < 0 || (size > 0 && !buf)) return -1;
+  if (!format) {
+    if (size > 0) buf[0] = 0;
+    return -1;
+  }
+  int n = __mingw_vsnwprintf(size > 0 ? buf : nullptr, static_cast<size_t>(size), format, args);
+  if (n < 0 && size > 0) buf[0] = 0;
+  return n < 0 ? -1 : n;
 }

@@ -64,6 +64,13 @@ int skip_blanks_w(const wchar_t** cursor);
 void wcsncpy_terminated(wchar_t* dst, const wchar_t* src, int n);
 void fill_question_marks_w(wchar_t* dst, const wchar_t* tmpl, const wchar_t* marks,
                            const wchar_t* source, int n);
-// swprintf into a buffer the caller made large enough; the length or -1.
-int format_to_buffer_w(wchar_t* buf, const wchar_t* format, ...);
-int format_to_buffer_w_v(wchar_t* buf, const wchar_t* format, va_list args);
+// swprintf into buf[0 .. size-1] (size in UTF-16 units), never past it;
+// the result convention of format_to_buffer: the whole text's length, so a
+// result >= size means it was cut (and terminated); -1 on failure; size 0
+// writes nothing.
+int format_to_buffer_w(wchar_t* buf, int size, const wchar_t* format, ...);
+int format_to_buffer_w_v(wchar_t* buf, int size, const wchar_t* format, va_list args);
+template <int N, class... Args>
+int format_to_buffer_w(wchar_t (&buf)[N], const wchar_t* format, Args... args) {
+  return format_to_buffer_w(buf, N, format, args...);
+}

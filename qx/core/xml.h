@@ -12,8 +12,10 @@
 // The reader accepts elements, attributes in quotes, comments, and before
 // the root processing instructions and <!...> markup; anything else fails
 // (CDATA, markup other than elements and comments inside an element, '<' in
-// text, an end tag whose name differs, a missing end tag). Elements nest at
-// most XML_MAX_DEPTH deep; deeper input fails.
+// text, an end tag whose name differs, a missing end tag). A child whose
+// start tag was read but which is broken fails the whole read (the error
+// position just after the failing end tag), so that a file is never loaded
+// short of a part. Elements nest at most XML_MAX_DEPTH deep; deeper input fails.
 //
 // Settings: path segments are element names and a value is the text of an
 // element. A document built through the facet starts from the reset root and
@@ -69,11 +71,13 @@ class XML_Node {
   String leading;                  // the text before the node's '<'
   String tail;                     // instructions: text before "?>"
   int32_t kind = 0;
+  bool was_read = false;  // read from text: written back as read, even empty
 
   virtual ~XML_Node() = default;
   // False, with the reader back where it was, when the next markup is not a
   // header node (the root element then reads from there).
   virtual bool read(StringStream& in);
+  // False when the content is empty, unless the node was read that way.
   virtual bool write(ByteSink& out);
   XML_Attribute* find_attribute(const char* attribute_name);
 };
@@ -140,7 +144,11 @@ class XML_Element {
   bool remove_child(const char* child_name);
 
  protected:
-  bool read_nested(StringStream& in, int depth);
+  // What reading one element gave: the element, no element (the next markup
+  // is the parent's end tag, or there is no more markup: the end of the
+  // parent's children), or a broken element, which fails the whole read.
+  enum class Read_Result { element, none, broken };
+  Read_Result read_nested(StringStream& in, int depth);
 };
 
 class XML_Document : public SettingsStore {

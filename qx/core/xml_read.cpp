@@ -102,68 +102,76 @@ bool XML_Node::read(StringStream& in) {
   if (!take_until_byte(in, '<', leading)) return false;
   if (take_literal(in, "!--")) {
     kind = XML_NODE_COMMENT;
-    return take_until_text(in, "-->", content);
+    was_read = take_until_text(in, "-->", content);
+    return was_read;
   }
   if (take_literal(in, "!")) {
     kind = XML_NODE_MARKUP;
-    return take_until_byte(in, '>', content);
+    was_read = take_until_byte(in, '>', content);
+    return was_read;
   }
   if (take_literal(in, "?")) {
     if (take_until_any(in, " \t\r\n?", content) < 0) return false;
     --in.cursor;
     read_attributes(in, attributes);
     kind = XML_NODE_INSTRUCTION;
-    return take_until_text(in, "?>", tail);
+    was_read = take_until_text(in, "?>", tail);
+    return was_read;
   }
   in.cursor = here;
   return false;
 }
 
-bool XML_Element::read(StringStream& in) { return read_nested(in, 0); }
+bool XML_Element::read(StringStream& in) { return read_nested(in, 0) == Read_Result::element; }
 
-bool XML_Element::read_nested(StringStream& in, int depth) {
-  if (!take_until_byte(in, '<', leading)) return false;
+XML_Element::Read_Result XML_Element::read_nested(StringStream& in, int depth) {
+  if (!take_until_byte(in, '<', leading)) return Read_Result::none;
   if (peek(in) == '/') {
     --in.cursor;  // "</" belongs to the parent's end tag
-    return false;
+    return Read_Result::none;
   }
+  const Read_Result broken = Read_Result::broken;
   if (take_literal(in, "!--")) {
     kind = XML_ELEMENT_COMMENT;
-    return take_until_text(in, "-->", text);
+    return take_until_text(in, "-->", text) ? Read_Result::element : broken;
   }
-  if (depth >= XML_MAX_DEPTH) return false;
-  if (take_until_any(in, " \t\r\n/>", name) < 0 || name.is_empty()) return false;
+  if (depth >= XML_MAX_DEPTH) return broken;
+  if (take_until_any(in, " \t\r\n/>", name) < 0 || name.is_empty()) return broken;
   --in.cursor;
   read_attributes(in, attributes);
   int stop = take_until_any(in, "/>", tag_tail);
   if (stop == '/') {
     self_closing = true;
-    return take_literal(in, ">");
+    return take_literal(in, ">") ? Read_Result::element : broken;
   }
-  if (stop != '>') return false;
+  if (stop != '>') return broken;
 
-  // Children until one fails to read; the text before its '<' is this
-  // element's own text.
+  // Children until the next markup is not one; the text before its '<' is
+  // this element's own text. A broken child breaks this element too.
   for (;;) {
     XML_Element* child = children.add_new();
     child->parent = this;
-    if (!child->read_nested(in, depth + 1)) {
+    Read_Result got = child->read_nested(in, depth + 1);
+    if (got == broken) return broken;
+    if (got == Read_Result::none) {
       text.take(child->leading);
       children.remove_last();
       break;
     }
   }
 
-  if (!take_literal(in, "</")) return false;
+  // A wrong end tag leaves the reader just after it: the failure is
+  // reported there.
+  if (!take_literal(in, "</")) return broken;
   String end_name;
   stop = take_until_any(in, "> \t\r\n", end_name);
-  if (stop < 0 || end_name.is_empty() || !end_name.equals(name)) return false;
-  if (stop == '>') return true;
+  if (stop < 0 || end_name.is_empty() || !end_name.equals(name)) return broken;
+  if (stop == '>') return Read_Result::element;
   // "</a  >" keeps both spaces.
   String rest;
   bool closed = take_until_byte(in, '>', rest);
   char first = static_cast<char>(stop);
   end_tail.assign(&first, 1);
   end_tail.append(rest);
-  return closed;
+  return closed ? Read_Result::element : broken;
 }

@@ -31,7 +31,7 @@ bool XML_Attribute::write(ByteSink& out) {
 }
 
 bool XML_Node::write(ByteSink& out) {
-  if (content.is_empty()) return false;
+  if (content.is_empty() && !was_read) return false;
   if (!out.write_string(leading)) return false;
   switch (kind) {
     case XML_NODE_COMMENT:

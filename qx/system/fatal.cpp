@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "qx/system/vendor_name.h"
+#include "qx/system/vendor_info.h"
 
 namespace {
 
@@ -109,12 +109,16 @@ void app_is_running_set(bool value) { running = value; }
 
 int fatal_message_box(const char* text) {
   SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
-  char caption[512];
-  std::snprintf(caption, sizeof caption, "FATAL ERROR - %s", vendor_product_name());
+  char caption[fatal_caption_size];
+  fatal_caption_text(caption);
   return MessageBoxA(nullptr, text, caption, MB_TOPMOST | MB_TASKMODAL | MB_ICONERROR);
 }
 
 int fatal_message_box_w(const wchar_t* text) {
   SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
   return MessageBoxW(nullptr, text, L"FATAL ERROR", MB_TOPMOST | MB_TASKMODAL | MB_ICONERROR);
+}
+
+void fatal_caption_text(char (&caption)[fatal_caption_size]) {
+  std::snprintf(caption, fatal_caption_size, "FATAL ERROR - %s", vendor_product_name_text());
 }

@@ -36,3 +36,7 @@ void app_is_running_set(bool running);
 // task-modal, with the error icon.
 int fatal_message_box(const char* text);
 int fatal_message_box_w(const wchar_t* text);
+// The 8-bit box's caption: "FATAL ERROR - " and the product name of the
+// vendor record (the UTF-16 box says "FATAL ERROR" alone).
+constexpr int fatal_caption_size = 512;
+void fatal_caption_text(char (&caption)[fatal_caption_size]);

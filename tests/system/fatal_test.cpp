@@ -10,7 +10,7 @@
 #include <string>
 
 #include "qx/system/fatal.h"
-#include "qx/system/vendor_name.h"
+#include "qx/system/vendor_info.h"
 
 namespace {
 
@@ -126,10 +126,19 @@ TEST(Fatal, NormalStateAndTheTestCallbacks) {
   EXPECT_NE(fatal_callback_get_w(), fatal_message_box_w);
 }
 
-TEST(Fatal, VendorProductName) {
-  EXPECT_STREQ(vendor_product_name(), "tabrellex");
-  std::string long_name(300, 'n');
-  vendor_product_name_set(long_name.c_str());
-  EXPECT_EQ(std::strlen(vendor_product_name()), 127u);
-  vendor_product_name_set("tabrellex");
+TEST(Fatal, CaptionNamesTheProductOfTheVendorRecord) {
+  VendorInfo saved = vendor_info;
+  char caption[fatal_caption_size];
+  vendor_info.product_name = nullptr;
+  fatal_caption_text(caption);
+  EXPECT_STREQ(caption, "FATAL ERROR - ");
+  vendor_info.product_name = "Tabrelle";
+  fatal_caption_text(caption);
+  EXPECT_STREQ(caption, "FATAL ERROR - Tabrelle");
+  // A name longer than the caption buffer is cut, never overrun.
+  std::string long_name(600, 'n');
+  vendor_info.product_name = long_name.c_str();
+  fatal_caption_text(caption);
+  EXPECT_EQ(std::strlen(caption), static_cast<size_t>(fatal_caption_size - 1));
+  vendor_info = saved;
 }

@@ -1,7 +1,7 @@
 // MD5 after RFC 1321 and the digest helpers.
 #include <cstring>
 
-#include "qx/net/digest.h"
+#include "qx/core/digest.h"
 
 namespace {
 

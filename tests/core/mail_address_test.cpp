@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "qx/net/mail_address.h"
+#include "qx/core/mail_address.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Parsing, validating and finding e-mail addresses.
-#include "qx/net/mail_address.h"
+#include "qx/core/mail_address.h"
 
 #include <cstring>
 #include <cwchar>

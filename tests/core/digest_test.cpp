@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "qx/net/digest.h"
+#include "qx/core/digest.h"
 
 // RFC 1321 appendix A.5 test suite.
 TEST(MD5, Rfc1321Suite) {

@@ -1,0 +1,10 @@
+// The editor's start-up and run. For now: the product identity; the window
+// system, the main window and its message loop come with their modules.
+#include "editor/app_main.h"
+
+#include "editor/product_identity.h"
+
+int app_main(const char* command_line) {
+  product_identity_set();
+  return 0;
+}

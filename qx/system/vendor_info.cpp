@@ -1,0 +1,114 @@
+// The vendor record: the framework's half, reset, and the four opens.
+#include "qx/system/vendor_info.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "qx/core/string.h"
+#include "qx/system/path_text.h"
+#include "qx/system/sound.h"
+
+// Addresses are build settings; unset ones stay null.
+#ifndef QX_MAKER_SITE_ADDRESS
+#define QX_MAKER_SITE_ADDRESS nullptr
+#endif
+#ifndef QX_CRASH_REPORT_MAIL_ADDRESS
+#define QX_CRASH_REPORT_MAIL_ADDRESS nullptr
+#endif
+#ifndef QX_CRASH_REPORT_FORM_ADDRESS
+#define QX_CRASH_REPORT_FORM_ADDRESS nullptr
+#endif
+#ifndef QX_CONTACT_FORM_ADDRESS
+#define QX_CONTACT_FORM_ADDRESS nullptr
+#endif
+#ifndef QX_SPELLER_PAGE_ADDRESS
+#define QX_SPELLER_PAGE_ADDRESS nullptr
+#endif
+#ifndef QX_SUPPORT_MAIL_ADDRESS
+#define QX_SUPPORT_MAIL_ADDRESS nullptr
+#endif
+#ifndef QX_SUPPORT_PAGE_ADDRESS
+#define QX_SUPPORT_PAGE_ADDRESS nullptr
+#endif
+#ifndef QX_UPDATE_INFO_ADDRESS
+#define QX_UPDATE_INFO_ADDRESS nullptr
+#endif
+
+VendorInfo vendor_info;
+
+namespace {
+
+bool shell_execute_open(const wchar_t* file, const wchar_t* folder) {
+  HINSTANCE result = ShellExecuteW(nullptr, nullptr, file, nullptr, folder, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+VendorShellOpen shell_open = shell_execute_open;
+
+bool open_address(const char* address) {
+  if (!address || !*address) return false;
+  String wide;
+  wide.assign_widened(address);
+  return vendor_shell_open(wide.c_str_w(), nullptr);
+}
+
+}  // namespace
+
+void VendorInfo::reset() {
+  *this = VendorInfo{};
+  help_in_program = true;
+}
+
+void vendor_info_init() {
+  VendorInfo& v = vendor_info;
+  v.reset();
+  v.assistance_text =
+      "If you need assistance or have a suggestion, please let us know!  We offer free email "
+      "support.";
+  v.maker_site_address = QX_MAKER_SITE_ADDRESS;
+  v.maker_company_name = "Orvantis Corporation";
+  v.maker_name = "Orvantis";
+  v.maker_name_w = L"Orvantis";
+  v.edition_text = "Standard Edition";
+  v.crash_report_mail_address = QX_CRASH_REPORT_MAIL_ADDRESS;
+  v.crash_report_header = "X-Orvantis-Internal: 2";
+  v.crash_report_form_address = QX_CRASH_REPORT_FORM_ADDRESS;
+  v.feedback_header = "X-Orvantis-Internal: 1";
+  v.contact_form_address = QX_CONTACT_FORM_ADDRESS;
+  v.speller_page_address = QX_SPELLER_PAGE_ADDRESS;
+  v.support_mail_address = QX_SUPPORT_MAIL_ADDRESS;
+  v.support_page_address = QX_SUPPORT_PAGE_ADDRESS;
+  v.update_info_address = QX_UPDATE_INFO_ADDRESS;
+  v.update_key_current_version = "CurrentVersion";
+  v.update_key_installer = "Installer";
+  v.update_key_history = "History";
+}
+
+const char* vendor_product_name_text() {
+  return vendor_info.product_name ? vendor_info.product_name : "";
+}
+
+bool VendorInfo::site_open() const { return open_address(maker_site_address); }
+
+bool VendorInfo::product_page_open() const { return open_address(product_page_address); }
+
+bool VendorInfo::speller_page_open() const { return open_address(speller_page_address); }
+
+bool VendorInfo::history_open() const {
+  String folder = program_folder_w();
+  String file;
+  if (history_file_name && *history_file_name) file = path_to_wide(history_file_name);
+  bool opened = !file.is_empty() && vendor_shell_open(file.c_str_w(), folder.c_str_w());
+  if (!opened) sound_play_error();
+  return opened;
+}
+
+VendorShellOpen vendor_shell_open_set(VendorShellOpen open) {
+  VendorShellOpen previous = shell_open;
+  shell_open = open ? open : shell_execute_open;
+  return previous;
+}
+
+bool vendor_shell_open(const wchar_t* file, const wchar_t* folder) {
+  return shell_open(file ? file : L"", folder);
+}
