@@ -34,15 +34,12 @@ Picture pictures[EDITOR_PICTURE_COUNT];
 Picture logo;
 Picture csv_document;
 
-// Binds the editor's pictures as soon as they are constructed.
-struct EditorPicturesBinding {
-  EditorPicturesBinding() {
-    for (int i = 0; i < EDITOR_PICTURE_COUNT; ++i)
-      pictures[i].bind(editor_picture_records[i].resource, editor_picture_records[i].kind);
-  }
-} editor_pictures_binding;
-
 }  // namespace
+
+void editor_pictures_bind() {
+  for (int i = 0; i < EDITOR_PICTURE_COUNT; ++i)
+    pictures[i].bind(editor_picture_records[i].resource, editor_picture_records[i].kind);
+}
 
 Picture* editor_picture(int32_t resource) {
   for (int i = 0; i < EDITOR_PICTURE_COUNT; ++i) {

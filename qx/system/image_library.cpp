@@ -6,13 +6,6 @@ namespace {
 
 bool started = false;
 
-// Started while the program loads, stopped when the globals are destroyed.
-struct ImageLibraryGlobal {
-  ImageLibraryGlobal() { image_library_start(); }
-  ~ImageLibraryGlobal() { image_library_stop(); }
-};
-ImageLibraryGlobal image_library_global;
-
 }  // namespace
 
 void image_library_start() {

@@ -2,11 +2,10 @@
 // own format plug-ins only, before any image is loaded, and stopped at exit.
 //
 // A static build of the library knows no format until it is started, so
-// every image function of the framework depends on the start. The global
-// object in image_library.cpp starts it while the program loads and stops it
-// when the run time destroys the globals (also after exit(1) from a fatal
-// error); the functions below let the program's start-up list and the tests
-// do the same explicitly. Starting twice or stopping twice does nothing more.
+// every image function of the framework depends on the start: the program's
+// start-up list starts it and stops it again at exit (also after exit(1)
+// from a fatal error); test programs start it themselves. Starting twice or
+// stopping twice does nothing more.
 #pragma once
 
 // FreeImage_Initialise(TRUE) unless started already.

@@ -1,12 +1,13 @@
-// The CSV editor's pictures are bound to their resources while the program
-// loads; the product's pictures when its start-up asks.
+// The CSV editor's pictures are bound to their resources (by the start-up
+// list, see entry_test.cpp); the product's pictures when its start-up asks.
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "editor/editor_pictures.h"
 
-TEST(EditorPictures, BoundAtLoadWithTheirKinds) {
+TEST(EditorPictures, BoundWithTheirKinds) {
+  editor_pictures_bind();  // the program's start-up list does this
   std::set<int> kind2 = {2911, 2921, 2922, 2923, 2924, 2925, 2926, 2927};
   std::set<int> seen;
   for (const EditorPictureRecord& r : editor_picture_records) {

@@ -11,6 +11,10 @@
 
 #include "qx/core/string.h"
 #include "qx/system/freeimage_api.h"
+#include "qx/system/image_library.h"
+
+// Test programs have no start-up list: the image library starts while they load.
+inline const bool image_library_started_for_tests = (image_library_start(), true);
 
 struct TestRgba {
   BYTE r, g, b, a;
