@@ -10,12 +10,6 @@
 
 namespace {
 
-String bytes(const char* p, int n) {
-  String s;
-  s.assign(p, n);
-  return s;
-}
-
 String repeated(char c, int n) {
   String s;
   s.replace_fill(0, 0, c, n);
