@@ -434,3 +434,18 @@ TEST_F(KeyboardTest, InputFlagsNowReadTheKeysAndTheButtons) {
   EXPECT_EQ(input_flags_now(), 0x1u | 0x4u | 0x8u);
   async_key_state_reader_set(saved);
 }
+
+namespace {
+bool balloon_swallows(WindowBase*) { return true; }
+}  // namespace
+
+TEST_F(KeyboardTest, AKeyForTheBalloonWindowIsSwallowed) {
+  InputHooks h;
+  h.balloon_key = balloon_swallows;
+  HooksScope hooks(h);
+  RecordingWindow w;
+  ASSERT_TRUE(w.create_with_style(0x3F));
+  EXPECT_TRUE(w.key_down(VK_F5));
+  EXPECT_TRUE(w.log.empty());
+  w.close(close_no_ask);
+}

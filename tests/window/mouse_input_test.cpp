@@ -348,3 +348,57 @@ TEST_F(MouseTest, OwnedWindowsUnderThePointTakeTheWheelFirst) {
   child.close(close_no_ask);
   for (RecordingWindow* r : {&inner, &tool, &other, &owner}) r->close(close_no_ask);
 }
+
+TEST_F(MouseTest, MovementReplayedAtTheCursorAndTheScaledCursor) {
+  RecordingWindow w;
+  ASSERT_TRUE(w.create_with_style(0x3F | creation_show));
+  POINT origin{0, 0};
+  ClientToScreen(w.hwnd, &origin);
+  FakeInput::cursor = POINT{origin.x + 7, origin.y + 8};
+  w.mouse_move_at_cursor(0x2);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"move 7,8 2"}));
+  w.mouse_move_refresh();
+  EXPECT_EQ(w.log.size(), 2u);
+  EXPECT_EQ(w.log.back().rfind("move 7,8 ", 0), 0u);
+  w.scaling_active = true;
+  w.scale_x = 2.0;
+  w.scale_y = 1.5;
+  Point p;
+  EXPECT_TRUE(w.cursor_pos_logical(&p));
+  EXPECT_EQ(p, Point(14, 12));
+  w.scaling_active = false;
+  w.scale_x = w.scale_y = 1.0;
+  // Minimised, the cursor is never inside.
+  EXPECT_TRUE(w.mouse_inside());
+  ShowWindow(w.hwnd, SW_MINIMIZE);
+  EXPECT_FALSE(w.mouse_inside());
+  w.close(close_no_ask);
+}
+
+namespace {
+std::vector<std::string> balloon_calls;
+void balloon_hide(WindowBase*) { balloon_calls.push_back("hide"); }
+bool balloon_keeps(WindowBase*) { return true; }
+void balloon_track(WindowBase*, const Point& p) {
+  balloon_calls.push_back("track " + std::to_string(p.x) + "," + std::to_string(p.y));
+}
+}  // namespace
+
+TEST_F(MouseTest, BalloonHelpIsHiddenByClicksAndKeepsTheMouse) {
+  InputHooks h;
+  h.balloon_hide_owned = balloon_hide;
+  h.balloon_keeps_mouse = balloon_keeps;
+  h.balloon_track = balloon_track;
+  HooksScope hooks(h);
+  balloon_calls.clear();
+  RecordingWindow w;
+  ASSERT_TRUE(w.create_with_style(0x3F | creation_show));
+  SendMessageW(w.hwnd, WM_MOUSEMOVE, 0, at(2, 3));
+  press(w, 2, 3, 5000);
+  EXPECT_EQ(balloon_calls, (std::vector<std::string>{"track 2,3", "hide"}));
+  // Outside, but the balloon keeps the mouse: no leave.
+  SendMessageW(w.hwnd, WM_TIMER, 11320, 0);
+  EXPECT_TRUE(w.state_has(0x80000));
+  EXPECT_EQ(w.log.back(), "left down 2,3 8");
+  w.close(close_no_ask);
+}
