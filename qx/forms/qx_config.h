@@ -283,3 +283,7 @@ struct ConfigSeams {
 };
 // Null entries keep the system's answer; null restores every one.
 void config_seams_set(const ConfigSeams* seams);
+// Where the global accelerators go when no seam takes them (the window
+// system's shortcut list); those registered before are handed over at once.
+using AcceleratorSink = void (*)(uint32_t key, int modifiers, int command);
+void config_accelerator_sink_set(AcceleratorSink sink);

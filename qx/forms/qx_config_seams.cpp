@@ -29,6 +29,7 @@ struct PendingAccelerator {
 };
 PendingAccelerator pending[8];
 int pending_count = 0;
+AcceleratorSink accelerator_sink = nullptr;
 
 }  // namespace
 
@@ -74,7 +75,18 @@ void config_register_accelerator(uint32_t key, int modifiers, int command) {
     seams.register_accelerator(key, modifiers, command);
     return;
   }
+  if (accelerator_sink) {
+    accelerator_sink(key, modifiers, command);
+    return;
+  }
   if (pending_count < static_cast<int>(sizeof pending / sizeof pending[0]))
     pending[pending_count++] = PendingAccelerator{key, modifiers, command};
 }
 
+
+void config_accelerator_sink_set(AcceleratorSink sink) {
+  accelerator_sink = sink;
+  if (!sink) return;
+  for (int i = 0; i < pending_count; ++i) sink(pending[i].key, pending[i].modifiers, pending[i].command);
+  pending_count = 0;
+}

@@ -8,6 +8,7 @@
 #include "qx/system/fatal.h"
 #include "qx/window/canvas.h"
 #include "qx/window/message_handlers_detail.h"
+#include "qx/window/mouse_input.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"
@@ -302,18 +303,7 @@ void timer_menu_bar(WindowBase* w) {
   if (!w->menu_bar_scroll_pressed) timer_kill(w, timer_menu_bar_scroll);
 }
 
-void timer_mouse_leave_check(WindowBase* w) {
-  if (!w->state_has(state_mouse_inside)) {
-    timer_kill(w, timer_mouse_leave);
-    return;
-  }
-  POINT p{};
-  GetCursorPos(&p);
-  HWND under = WindowFromPoint(p);
-  if (under == w->hwnd || (under && IsChild(w->hwnd, under))) return;
-  w->on_mouse_leave();
-  if (WindowBase::is_alive(w)) timer_kill(w, timer_mouse_leave);
-}
+void timer_mouse_leave_check(WindowBase* w) { mouse_leave_check(w); }
 
 void timer_tray(WindowBase* w) {
   if (w->tray_animations.count == 0) timer_kill(w, timer_tray_animation);

@@ -1,27 +1,26 @@
 // Handlers of mouse, keyboard and focus messages.
 //
-// Key translation, the key dispatch chain and click detection are built
-// with the input modules; until then keys go to the default procedure after
-// the rules that need no translation (input suspension, control characters,
-// Backspace on WM_SYSCHAR), and mouse buttons reach the button operations
-// directly.
+// Keys are translated and dispatched by the window's key paths
+// (key_dispatch.cpp), buttons go through the click detection and movement
+// through the mouse-leave tracking (mouse_input.cpp); the handlers keep the
+// gates: input suspension, control characters, Backspace on WM_SYSCHAR, the
+// pending-Alt flag and the last-input ticks.
 #include "qx/window/message_handlers.h"
 
 #include <windowsx.h>
 
+#include "qx/window/input_hooks.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers_detail.h"
+#include "qx/window/mouse_input.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 
 namespace {
 
-// Framework modifier flag of a held Alt key.
-constexpr int input_alt = 0x4;
-
+// The input flags of MK_* bits with Alt from its asynchronous state.
 int input_flags_with_alt(int keys) {
-  int flags = input_flags_from_keys(keys);
-  if (GetKeyState(VK_MENU) < 0) flags |= input_alt;
-  return flags;
+  return input_flags_from_keys(keys) | static_cast<int>(mouse_flags_from_wparam(0));
 }
 
 Point screen_to_window(WindowBase* w, const Point& screen) {
@@ -55,8 +54,8 @@ LRESULT handler_mouse_move(WindowBase* w, WPARAM wp, LPARAM lp) {
   Point p = point_from_lparam(lp);
   if (p == w->last_client_mouse) return 0;
   w->last_client_mouse = p;
-  last_input_time_set(static_cast<uint32_t>(GetMessageTime()));
-  if (!input_is_suspended()) w->on_mouse_move(p, input_flags_with_alt(static_cast<int>(wp)));
+  last_input_time_set(input_message_time());
+  if (!input_is_suspended()) w->mouse_move(p, input_flags_with_alt(static_cast<int>(wp)));
   return 0;
 }
 
@@ -64,7 +63,7 @@ LRESULT handler_nc_mouse_move(WindowBase* w, WPARAM wp, LPARAM lp) {
   Point p = screen_to_window(w, point_from_lparam(lp));
   if (p != w->last_nc_mouse) {
     w->last_nc_mouse = p;
-    last_input_time_set(static_cast<uint32_t>(GetMessageTime()));
+    last_input_time_set(input_message_time());
   }
   if (input_is_suspended()) return 0;
   if (w->on_nc_mouse_move(p)) return 0;
@@ -73,16 +72,13 @@ LRESULT handler_nc_mouse_move(WindowBase* w, WPARAM wp, LPARAM lp) {
 
 template <UINT message>
 LRESULT handler_mouse_button(WindowBase* w, WPARAM wp, LPARAM lp) {
-  if (input_is_suspended()) return 0;
-  Point p = point_from_lparam(lp);
-  int flags = input_flags_with_alt(static_cast<int>(wp));
   switch (message) {
-    case WM_LBUTTONDOWN: w->on_left_down(p, flags); break;
-    case WM_LBUTTONUP: w->on_left_up(p, flags); break;
-    case WM_RBUTTONDOWN: w->on_right_down(p, flags); break;
-    case WM_RBUTTONUP: w->on_right_up(p, flags); break;
-    case WM_MBUTTONDOWN: w->on_middle_down(p, flags); break;
-    case WM_MBUTTONUP: w->on_middle_up(p, flags); break;
+    case WM_LBUTTONDOWN: w->mouse_button_event(mouse_left, true, wp, lp); break;
+    case WM_LBUTTONUP: w->mouse_button_event(mouse_left, false, wp, lp); break;
+    case WM_RBUTTONDOWN: w->mouse_button_event(mouse_right, true, wp, lp); break;
+    case WM_RBUTTONUP: w->mouse_button_event(mouse_right, false, wp, lp); break;
+    case WM_MBUTTONDOWN: w->mouse_button_event(mouse_middle, true, wp, lp); break;
+    case WM_MBUTTONUP: w->mouse_button_event(mouse_middle, false, wp, lp); break;
     default: break;
   }
   return 0;
@@ -122,7 +118,7 @@ LRESULT handler_mouse_wheel(WindowBase* w, WPARAM wp, LPARAM lp) {
   WindowBase* target = wheel_target(w);
   double steps = -static_cast<double>(static_cast<int16_t>(HIWORD(wp))) * (1.0 / wheel_delta);
   if (target && !input_is_suspended())
-    target->on_mouse_wheel(point_from_lparam(lp), steps,
+    target->wheel_dispatch(point_from_lparam(lp), steps,
                            input_flags_with_alt(static_cast<int>(LOWORD(wp))));
   return 1;
 }
@@ -131,32 +127,40 @@ LRESULT handler_mouse_hwheel(WindowBase* w, WPARAM wp, LPARAM lp) {
   WindowBase* target = wheel_target(w);
   double steps = static_cast<double>(static_cast<int16_t>(HIWORD(wp))) / wheel_delta;
   if (target && !input_is_suspended())
-    target->on_mouse_hwheel(point_from_lparam(lp), steps,
+    target->hwheel_dispatch(point_from_lparam(lp), steps,
                             input_flags_from_keys(static_cast<int>(LOWORD(wp))));
   return 0;
 }
 
+// The registered key messages take these paths too; what reaches the
+// default procedure is the system's own key message.
 LRESULT handler_key_down(WindowBase* w, WPARAM wp, LPARAM lp) {
   last_input_ticks_set(GetTickCount());
   if (input_is_suspended()) return 0;
+  if (w->key_down(static_cast<uint32_t>(wp))) return 0;
   return default_if_alive(w, WM_KEYDOWN, wp, lp);
 }
 
 LRESULT handler_key_up(WindowBase* w, WPARAM wp, LPARAM lp) {
   last_input_ticks_set(GetTickCount());
   if (input_is_suspended()) return 0;
+  if (wp == VK_MENU) pending_alt_set(false);
+  if (w->key_up(static_cast<uint32_t>(wp))) return 0;
   return default_if_alive(w, WM_KEYUP, wp, lp);
 }
 
 LRESULT handler_sys_key_down(WindowBase* w, WPARAM wp, LPARAM lp) {
   last_input_ticks_set(GetTickCount());
   if (input_is_suspended()) return 0;
+  if (wp == VK_MENU) pending_alt_set(false);
+  if (w->key_down(static_cast<uint32_t>(wp))) return 0;
   return default_if_alive(w, WM_SYSKEYDOWN, wp, lp);
 }
 
 LRESULT handler_sys_key_up(WindowBase* w, WPARAM wp, LPARAM lp) {
   last_input_ticks_set(GetTickCount());
   if (input_is_suspended()) return 0;
+  if (wp == VK_MENU) pending_alt_set(false);
   if (w->state_has(state_closing)) return 0;
   return default_if_alive(w, WM_SYSKEYUP, wp, lp);
 }
@@ -174,6 +178,8 @@ constexpr WPARAM delete_char = 127;
 LRESULT handler_char(WindowBase* w, WPARAM wp, LPARAM lp) {
   last_input_ticks_set(GetTickCount());
   if (input_is_suspended() || wp < first_printable || wp == delete_char) return 0;
+  uint32_t flags = input_flags_now() & ~(input_ctrl | input_alt);
+  if (w->key_dispatch(static_cast<int32_t>(wp), flags)) return 0;
   return default_if_alive(w, WM_CHAR, wp, lp);
 }
 

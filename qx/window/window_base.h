@@ -415,6 +415,37 @@ class WindowBase : public Canvas {
   // The action of a clicked frame part; true when the click was used.
   bool frame_part_action(int hit, const Point& p);
 
+  // ---- keyboard and mouse input (key_dispatch.cpp, mouse_input.cpp) ----
+  // The WM_KEYDOWN / WM_SYSKEYDOWN and WM_KEYUP paths; true when handled.
+  bool key_down(uint32_t virtual_key);
+  bool key_up(uint32_t virtual_key);
+  // The dispatch chain of a keystroke; true when handled.
+  bool key_dispatch(int32_t key, uint32_t flags);
+  // Binds a keystroke to a command (ids 1 to 18025; a second binding of the
+  // keystroke replaces the first); F1 to the Help command.
+  void accelerator_add(int32_t key, uint32_t flags, int command);
+  void accelerator_help_add();
+  // The command bound to the keystroke, or 0.
+  int accelerator_find(int32_t key, uint32_t flags);
+  // A button message: button 0 left, 1 right, 2 middle.
+  void mouse_button_event(int button, bool pressed, WPARAM wparam, LPARAM lparam);
+  // The movement path with a client point.
+  void mouse_move(const Point& client, int flags);
+  void mouse_move_at_cursor(int flags);
+  void mouse_move_refresh();
+  void mouse_tracking_start();
+  // The cursor lies in the window, which is visible and not minimised.
+  bool mouse_inside();
+  // Offers a wheel turn to the owned windows under the screen point (depth
+  // first), then to the window; true when one took it.
+  bool wheel_dispatch(const Point& screen_point, double steps, int flags);
+  bool hwheel_dispatch(const Point& screen_point, double steps, int flags);
+  void capture_set();
+  // The cursor in logical coordinates; false when it lies outside the
+  // client area. The _logical form is multiplied by the canvas scale.
+  bool cursor_pos_client(Point* out);
+  bool cursor_pos_logical(Point* out);
+
   // ---- state helpers ----
   bool state_has(uint64_t bits) const { return (state & bits) != 0; }
   void state_set(uint64_t bits) { state |= bits; }

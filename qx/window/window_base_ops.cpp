@@ -270,16 +270,7 @@ int WindowBase::on_set_cursor(const Point& screen_point) {
   return 0;
 }
 
-void WindowBase::on_mouse_leave() {
-  state_clear(state_mouse_inside);
-  mouse_hover = 0;
-  hot_part = 0;
-  last_client_mouse = Point(point_unset, point_unset);
-  last_nc_mouse = Point(point_unset, point_unset);
-}
-
-// Not yet: hover tracking and click detection of the mouse-move path.
-void WindowBase::on_mouse_move(const Point& p, int flags) { on_mouse_move_hook(p, flags); }
+// on_mouse_leave and on_mouse_move: mouse_input.cpp.
 
 bool WindowBase::on_mouse_hwheel(const Point& p, double steps, int flags) { return false; }
 bool WindowBase::on_mouse_wheel(const Point& p, double steps, int flags) { return false; }

@@ -10,6 +10,7 @@
 #include "qx/system/message_pump.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/stock_pictures.h"
@@ -42,6 +43,11 @@ const char* const cursor_ids[stock_cursor_count] = {
 // Until the key dispatch lands the hook only passes keys on.
 LRESULT CALLBACK keyboard_hook_procedure(int code, WPARAM wp, LPARAM lp) {
   return CallNextHookEx(keyboard_hook, code, wp, lp);
+}
+
+// The global accelerators of the settings start-up join the shortcut list.
+void shortcut_from_settings(uint32_t key, int modifiers, int command) {
+  shortcut_add(static_cast<int32_t>(key), static_cast<uint32_t>(modifiers), command);
 }
 
 // The settings start-up: folders and registered messages, the access check
@@ -91,6 +97,7 @@ void window_system_start() {
   if (!ole_started) ole_started = SUCCEEDED(OleInitialize(nullptr));
   screen_canvas.screen_dc_attach();
   refresh_display_metrics();
+  config_accelerator_sink_set(shortcut_from_settings);
   settings_start();
   if (hooks.interface_command_handler_add) hooks.interface_command_handler_add();
   builtin_images_bind();

@@ -197,7 +197,8 @@ class PointWindow : public WindowBase {
 
 TEST_F(WindowTest, PointsFromLParamAreSigned) {
   PointWindow w;
-  ASSERT_TRUE(w.create_with_style(0x3F));
+  // Shown: movement over a hidden window reaches nothing.
+  ASSERT_TRUE(w.create_with_style(0x3F | creation_show));
   SendMessageW(w.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(-40), 12));
   EXPECT_EQ(w.last, Point(-40, 12));
   // The same point again does not reach the window.

@@ -9,6 +9,7 @@
 #include "qx/system/fatal.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/message_loop.h"
@@ -112,6 +113,13 @@ TEST_F(SystemTest, KeyTables) {
   EXPECT_EQ(decimal->plain, 0x10000002);
   EXPECT_EQ(decimal->shifted, '.');
   EXPECT_EQ(decimal->alternate, 0x10000025);
+}
+
+TEST_F(SystemTest, TheSettingsShortcutsJoinTheShortcutList) {
+  EXPECT_EQ(shortcut_find(0x10000015, 0), 11121);  // F11: enlarge the interface
+  EXPECT_EQ(shortcut_find(0x10000016, 0), 11122);  // F12: shrink it
+  EXPECT_EQ(shortcut_find(0x10000015, 2), 11098);  // Ctrl+F11: next skin
+  EXPECT_EQ(shortcut_find(0x10000016, 2), 11099);  // Ctrl+F12: previous skin
 }
 
 TEST_F(SystemTest, HandlerAndTimerTables) {
