@@ -8,6 +8,7 @@
 
 #include "qx/forms/qx_config.h"
 #include "qx/window/buffer_canvas.h"
+#include "qx/window/command_hooks.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"
@@ -169,7 +170,9 @@ bool WindowBase::close_query(int flags) { return true; }
 bool WindowBase::close_refused() { return false; }
 
 // Not yet: the standard window commands.
-bool WindowBase::on_command(int id, LPARAM source) { return false; }
+// Not yet: the standard window commands; what they do not know goes to the
+// global command handlers.
+bool WindowBase::on_command(int id, LPARAM source) { return command_hooks_run(this, id); }
 bool WindowBase::on_app_command(int command, int flags) { return false; }
 
 int WindowBase::arrange() { return 0; }
@@ -196,18 +199,12 @@ void WindowBase::on_system_settings_changed() {
   if (is_alive(this)) settings_change_running = 0;
 }
 
-// Not yet: the window's animations draw themselves here.
-void WindowBase::paint_content(Canvas& canvas) {}
-
 // Not yet: the menu bar.
 void WindowBase::menu_bar_paint(Canvas& canvas) {}
 
 // ---- 64 to 74 ----
 
-// Not yet: fade animations; a window that asks for one shows at once.
-bool WindowBase::show_begin() { return true; }
-bool WindowBase::hide_begin() { return true; }
-void WindowBase::animation_wait() {}
+// show_begin, hide_begin and animation_wait (the fades) are transparency.cpp's.
 
 bool WindowBase::idle() {
   Sleep(window_idle_sleep_ms);
@@ -311,7 +308,7 @@ bool WindowBase::screen_saver_block() { return false; }
 // Not yet: writing every framework setting and the developer extras; a
 // transparent window becomes opaque.
 void WindowBase::settings_save_all() {
-  if (transparency) transparency = 0;
+  if (transparency) transparency_set(0.0);
   hook140();
 }
 
