@@ -92,6 +92,7 @@ bool WindowBase::tray_icon_set(int id, HICON icon, const String& tip_w) {
   if (!is_alive(this) || !hwnd) return false;
   NOTIFYICONDATAW data;
   record_init(data, hwnd, id);
+  if (!tray_message()) register_config_messages();
   data.uCallbackMessage = tray_message();
   data.uFlags = NIF_MESSAGE;
   if (icon) {
