@@ -11,6 +11,7 @@
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_metrics.h"
 #include "qx/window/transparency.h"
 #include "qx/window/window_seams.h"
 
@@ -153,6 +154,7 @@ LRESULT on_sys_color_change(WindowBase* w, WPARAM, LPARAM) {
 }
 
 LRESULT settings_changed(WindowBase* w, UINT message, WPARAM wp, LPARAM lp) {
+  window_metrics_refresh();
   w->on_system_settings_changed();
   if (!WindowBase::is_alive(w) || !w->hwnd) return 0;
   return w->default_proc(message, wp, lp);

@@ -11,6 +11,7 @@
 #include "qx/window/command_hooks.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_metrics.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
 
@@ -358,8 +359,11 @@ void WindowBase::on_end_session() {
   }
 }
 
-// Not yet: the tray icon and the taskbar list.
-void WindowBase::on_taskbar_created() {}
+// A restarted shell has forgotten the tray icon: it is added again. (Not
+// yet: the taskbar list.)
+void WindowBase::on_taskbar_created() {
+  if (tray_icon_id != 0) tray_icon_restore();
+}
 void WindowBase::on_taskbar_button_created() {}
 
 void WindowBase::size_check2() { size_check(); }
@@ -428,7 +432,7 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
     case broadcast_setting_changed: {
       int index = static_cast<int>(argument);
       uint32_t flags = window_setting_flags(index);
-      if (index == setting_nc_appearance && frame_mode == 0) draws_own_frame = own_frame_wanted();
+      if (index == setting_nc_appearance && frame_mode == 0) own_frame_set(own_frame_wanted());
       if (flags & change_fonts) {
         font_caches_empty();
         paint_buffer.font_caches_empty();
@@ -436,11 +440,18 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
       if (flags & change_content) invalidate();
       if (flags & change_frame) frame_invalidate();
       if (flags & change_relayout) relayout_post();
-      if (flags & change_border_mask) border_width_update();
+      if (flags & change_border_mask) {
+        nc_border_width_refresh();
+        border_width_update();
+      }
       if (flags & change_size_check) size_check();
       if (flags & change_icon) icon_apply();
-      if (flags & change_caption_heights) frame_refresh();
+      if (flags & change_caption_heights) {
+        caption_heights_update();
+        frame_refresh();
+      }
       if (flags & change_metrics) {
+        caption_heights_update();
         relayout_post();
         size_check();
       }

@@ -538,3 +538,20 @@ TEST_F(WindowTest, StoppingClosesTheCloseOnStopWindowAndDestructionLeaves) {
   EXPECT_EQ(w.animations.count, 0);
   w.close(close_no_ask);
 }
+
+TEST_F(TrayTest, RestartedShellGetsTheIconAgain) {
+  NotifyRecorder notify;
+  PlainWindow w;
+  ASSERT_TRUE(w.make());
+  w.on_taskbar_created();
+  EXPECT_TRUE(NotifyRecorder::calls.empty());  // no icon shown
+  HICON icon = small_test_icon();
+  w.tray_icon.icon = icon;
+  ASSERT_TRUE(w.tray_icon_restore());
+  NotifyRecorder::calls.clear();
+  w.on_taskbar_created();
+  EXPECT_EQ(NotifyRecorder::of(NIM_ADD).size(), 1u);
+  EXPECT_EQ(w.tray_icon_id, tray_id_static);
+  w.close(close_no_ask);
+  DestroyIcon(icon);
+}

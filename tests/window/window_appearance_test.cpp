@@ -318,3 +318,34 @@ TEST(DibHeader, TopDownWithMasksForSixteenBits) {
   EXPECT_EQ(h.masks[0], 0u);
   EXPECT_EQ(h.header.biSizeImage, 32u * 5);
 }
+
+TEST_F(AppearanceTest, SettingChangeMessagesRecomputeTheHeights) {
+  WindowBase w;
+  ASSERT_TRUE(w.create_with_style(creation_caption | creation_sysmenu));
+  SettingsTable::values[setting_caption_height] = -33;
+  caption_heights_update();
+  ASSERT_EQ(caption_height_get(), 8);
+  SettingsTable::values[setting_caption_height] = 50;
+  SendMessageW(w.hwnd, WM_SETTINGCHANGE, 0, 0);
+  EXPECT_EQ(caption_height_get(), 21);
+  w.close(close_no_ask);
+}
+
+TEST_F(AppearanceTest, LargeCaptionIconNeedsOwnFrameMenuBarSettingAndPicture) {
+  WindowBase w;
+  ASSERT_TRUE(w.create_with_style(creation_caption | creation_sysmenu));
+  Menu bar;
+  w.draws_own_frame = 1;
+  w.menu_bar = &bar;
+  w.icon_kind = icon_kind_picture;
+  EXPECT_FALSE(w.large_caption_icon());
+  SettingsTable::values[setting_large_caption_icon] = 1;
+  EXPECT_TRUE(w.large_caption_icon());
+  w.icon_kind = 0;
+  EXPECT_FALSE(w.large_caption_icon());
+  w.icon_kind = icon_kind_picture;
+  w.menu_bar = nullptr;
+  EXPECT_FALSE(w.large_caption_icon());
+  w.draws_own_frame = 0;
+  w.close(close_no_ask);
+}
