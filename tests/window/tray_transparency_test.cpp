@@ -107,6 +107,9 @@ TEST_F(TrayTest, RecordCarriesWindowIdMessageAndOnlyTheGivenParts) {
   const NOTIFYICONDATAW& d = NotifyRecorder::calls[1].data;
   EXPECT_EQ(NotifyRecorder::calls[1].message, static_cast<DWORD>(NIM_ADD));
   EXPECT_EQ(d.cbSize, sizeof(NOTIFYICONDATAW));
+#ifdef _WIN64
+  EXPECT_EQ(d.cbSize, 976u);  // not the 32-bit 956
+#endif
   EXPECT_EQ(d.hWnd, w.hwnd);
   EXPECT_EQ(d.uID, 7u);
   EXPECT_EQ(d.uCallbackMessage, RegisterWindowMessageA("Quillox Tray Message"));

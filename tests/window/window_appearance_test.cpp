@@ -349,3 +349,75 @@ TEST_F(AppearanceTest, LargeCaptionIconNeedsOwnFrameMenuBarSettingAndPicture) {
   w.draws_own_frame = 0;
   w.close(close_no_ask);
 }
+
+namespace {
+
+// A 32-bit DIB section selected into a memory canvas.
+struct PaintedCanvas {
+  Canvas canvas;
+  HBITMAP dib = nullptr;
+  HGDIOBJ old = nullptr;
+  PaintedCanvas(int w, int h, COLORREF color) {
+    canvas.memory_dc_create(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    dib = CreateDIBSection(canvas.hdc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old = SelectObject(canvas.hdc, dib);
+    HBRUSH b = CreateSolidBrush(color);
+    RECT r{0, 0, w, h};
+    FillRect(canvas.hdc, &r, b);
+    DeleteObject(b);
+  }
+  ~PaintedCanvas() {
+    SelectObject(canvas.hdc, old);
+    DeleteObject(dib);
+  }
+};
+
+}  // namespace
+
+TEST(CanvasStock, ImageCopyIsATwentyFourBitCopyOfTheRectangle) {
+  PaintedCanvas painted(8, 6, RGB(10, 20, 30));
+  ASSERT_NE(painted.canvas.hdc, nullptr);
+  EXPECT_EQ(painted.canvas.window_image_copy(Rect(0, 0, -1, 5)), nullptr);
+  HBITMAP copy = painted.canvas.window_image_copy(Rect(2, 1, 5, 4));
+  ASSERT_NE(copy, nullptr);
+  DIBSECTION section{};
+  ASSERT_EQ(GetObjectW(copy, sizeof section, &section), static_cast<int>(sizeof section));
+  EXPECT_EQ(section.dsBm.bmWidth, 4);
+  EXPECT_EQ(section.dsBm.bmHeight, 4);
+  EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
+  const BYTE* p = static_cast<const BYTE*>(section.dsBm.bmBits);
+  EXPECT_EQ(p[0], 30);  // blue, green, red
+  EXPECT_EQ(p[1], 20);
+  EXPECT_EQ(p[2], 10);
+  DeleteObject(copy);
+  EXPECT_EQ(painted.canvas.device_caps_bits(), GetDeviceCaps(painted.canvas.hdc, BITSPIXEL));
+  Canvas none;
+  EXPECT_EQ(none.device_caps_bits(), 0);
+  EXPECT_EQ(none.window_image_copy(Rect(0, 0, 3, 3)), nullptr);
+  none.font_quality_set(5);
+  EXPECT_EQ(none.font_quality, 5);
+}
+
+TEST(CanvasStock, BlitAndSelectDelete) {
+  PaintedCanvas from(4, 4, RGB(200, 0, 0));
+  PaintedCanvas to(4, 4, RGB(0, 0, 0));
+  EXPECT_TRUE(to.canvas.blit_from(from.canvas, Point(1, 1), Size(2, 2), Point(0, 0), SRCCOPY));
+  EXPECT_EQ(GetPixel(to.canvas.hdc, 1, 1), RGB(200, 0, 0));
+  EXPECT_EQ(GetPixel(to.canvas.hdc, 0, 0), RGB(0, 0, 0));
+  Canvas none;
+  EXPECT_FALSE(none.blit_from(from.canvas, Point(0, 0), Size(1, 1), Point(0, 0), SRCCOPY));
+  HPEN first = CreatePen(PS_SOLID, 1, 0), second = CreatePen(PS_SOLID, 2, 0);
+  HGDIOBJ stock = SelectObject(to.canvas.hdc, first);
+  EXPECT_TRUE(to.canvas.bitmap_select_delete(second));
+  EXPECT_EQ(GetObjectType(first), 0u);  // deleted
+  SelectObject(to.canvas.hdc, stock);
+  DeleteObject(second);
+  EXPECT_FALSE(none.bitmap_select_delete(second));
+}
