@@ -139,7 +139,9 @@ TEST_F(TrayTest, FailedAddIsTriedOnceMoreAfterHalfASecond) {
     EXPECT_EQ(w.tray_icon_set(tray_id_static, nullptr, wide(L"t")), c.result) << c.failing;
     std::vector<NotifyRecorder::Call> adds = NotifyRecorder::of(NIM_ADD);
     ASSERT_EQ(adds.size(), c.adds);
-    if (adds.size() == 2) EXPECT_GE(adds[1].tick - adds[0].tick, tray_retry_wait_ms);
+    if (adds.size() == 2) {
+      EXPECT_GE(adds[1].tick - adds[0].tick, tray_retry_wait_ms);
+    }
     w.close(close_no_ask);
   }
 }
@@ -158,7 +160,9 @@ TEST_F(TrayTest, AnimationTimerTakesTheShortestFrameDelay) {
     ASSERT_TRUE(w.tray_icon_animate(5, c.picture, wide(L"busy")));
     ASSERT_EQ(TimerRecorder::starts_of(timer_tray_animation), 1);
     for (const TimerRecorder::Call& call : TimerRecorder::calls)
-      if (call.start) EXPECT_EQ(call.period, c.period);
+      if (call.start) {
+        EXPECT_EQ(call.period, c.period);
+      }
     EXPECT_EQ(w.tray_animations.count, 1);
     w.close(close_no_ask);
   }
@@ -310,7 +314,9 @@ TEST_F(WindowTest, TransparencyAppliesAlphaThroughLayering) {
     EXPECT_TRUE(w.transparency_apply(c.fraction));
     ASSERT_EQ(LayeredRecorder::alphas.size(), 1u);
     EXPECT_EQ(LayeredRecorder::alphas[0], c.alpha) << c.fraction;
-    if (c.alpha != 255) EXPECT_NE(w.ex_style_get() & WS_EX_LAYERED, 0) << c.fraction;
+    if (c.alpha != 255) {
+      EXPECT_NE(w.ex_style_get() & WS_EX_LAYERED, 0) << c.fraction;
+    }
   }
   // A refusal takes the layering away again.
   LayeredRecorder::result = FALSE;
