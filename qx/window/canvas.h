@@ -175,6 +175,18 @@ class Canvas {
   void origin_pop();
   void font_restore();
 
+  // ---- stock device-context operations (canvas_stock.cpp) ----
+  // Selects the object and deletes the one it replaced; false without a DC.
+  bool bitmap_select_delete(HGDIOBJ object);
+  // BITSPIXEL of the DC (0 without one).
+  int device_caps_bits() const;
+  // A new 24-bit bitmap holding the rectangle of this canvas (the caller
+  // deletes it); null without a DC or an empty rectangle.
+  HBITMAP window_image_copy(const Rect& r);
+  void font_quality_set(int quality) { font_quality = quality; }
+  // BitBlt from another canvas.
+  bool blit_from(const Canvas& source, const Point& to, const Size& size, const Point& from, DWORD rop);
+
   // ---- text colour and extent (dc_wrappers.cpp) ----
   uint32_t text_color_get();
   uint32_t text_color_set(uint32_t color);

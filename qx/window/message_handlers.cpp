@@ -7,10 +7,13 @@
 #include "qx/containers/hashtable.h"
 #include "qx/system/fatal.h"
 #include "qx/window/canvas.h"
+#include "qx/window/animation.h"
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/mouse_input.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_metrics.h"
+#include "qx/window/transparency.h"
 #include "qx/window/window_seams.h"
 
 namespace {
@@ -152,6 +155,7 @@ LRESULT on_sys_color_change(WindowBase* w, WPARAM, LPARAM) {
 }
 
 LRESULT settings_changed(WindowBase* w, UINT message, WPARAM wp, LPARAM lp) {
+  window_metrics_refresh();
   w->on_system_settings_changed();
   if (!WindowBase::is_alive(w) || !w->hwnd) return 0;
   return w->default_proc(message, wp, lp);
@@ -305,10 +309,6 @@ void timer_menu_bar(WindowBase* w) {
 
 void timer_mouse_leave_check(WindowBase* w) { mouse_leave_check(w); }
 
-void timer_tray(WindowBase* w) {
-  if (w->tray_animations.count == 0) timer_kill(w, timer_tray_animation);
-}
-
 // Highest glow of the caption-icon pulse.
 constexpr double caption_pulse_top = 0.8;
 
@@ -329,8 +329,8 @@ void timer_caption(WindowBase* w) {
   w->frame_invalidate();
 }
 
-// Control ticks, fades and window animations are entered by their own
-// modules; until then their timers do nothing.
+// Control ticks are entered by the control framework; until then their
+// timer does nothing.
 void timer_nothing(WindowBase*) {}
 
 }  // namespace
@@ -498,12 +498,12 @@ void message_handlers_install(const RegisteredMessages& registered) {
 
   timer_handler_set(timer_menu_bar_scroll, timer_menu_bar);
   timer_handler_set(timer_mouse_leave, timer_mouse_leave_check);
-  timer_handler_set(timer_tray_animation, timer_tray);
+  timer_handler_set(timer_tray_animation, tray_animation_timer);
   timer_handler_set(timer_caption_pulse, timer_caption);
   if (!timer_handler_find(timer_control_ticks)) timer_handler_set(timer_control_ticks, timer_nothing);
-  if (!timer_handler_find(timer_fade)) timer_handler_set(timer_fade, timer_nothing);
+  timer_handler_set(timer_fade, fade_timer);
   timer_handler_set(timer_paint_buffer, paint_buffer_timer);
-  if (!timer_handler_find(timer_animations)) timer_handler_set(timer_animations, timer_nothing);
+  timer_handler_set(timer_animations, animations_timer);
 
   message_handler_set(WM_MOUSEWHEEL, handler_mouse_wheel);
   message_handler_set(WM_MOUSEHWHEEL, handler_mouse_hwheel);

@@ -36,8 +36,10 @@
 #include "qx/window/menu.h"
 #include "qx/window/picture.h"
 #include "qx/window/surface.h"
+#include "qx/window/tray_icon.h"
 #include "qx/window/window_placement.h"
 
+class Animation;
 class WindowBase;
 
 // Click and double-click detection of one mouse button.
@@ -389,7 +391,8 @@ class WindowBase : public Canvas {
   // ---- frame, placement and layout (base forms) ----
   bool own_frame_wanted() const;
   void nc_border_width_set(DWORD style, DWORD ex_style);
-  void border_width_update();
+  // The control border width (see control_border_width); returns it.
+  int border_width_update();
   void position_restore_once();
   void placement_apply();
   void icon_apply();
@@ -400,7 +403,9 @@ class WindowBase : public Canvas {
   void size_hook();
   void invalidate();
   void frame_invalidate();
-  void frame_refresh();
+  // With force, or when the window is visible and not minimised, the system
+  // recomputes the frame now; otherwise at the next show.
+  void frame_refresh(bool force = false);
   void relayout_post();
   void layout_if_pending();
   // Frame widths (left, top, right, bottom) around the client area.
@@ -410,6 +415,86 @@ class WindowBase : public Canvas {
   // Registers a named message whose receipt from another process re-reads
   // the window's settings; returns the message number (0 on failure).
   UINT broadcast_register(const char* name);
+
+  // ---- tray icon, transparency, fades and animations ----
+  // The tip is UTF-16 text (at most tray_tip_max characters are shown).
+  bool tray_icon_set(int id, HICON icon, const String& tip_w);
+  bool tray_icon_animate(int id, Picture* picture, const String& tip_w);
+  bool tray_icon_remove(int id);
+  bool tray_icon_delete(int id);
+  bool tray_icon_modify(int id, HICON frame);
+  void tray_icon_hide();
+  bool tray_icon_restore();
+  void tray_static_icon_set(const TrayIconRecord& record);
+  void tray_settings_copy(const WindowBase* from);
+  // Sends the small icon to the window and keeps it (the one it replaces is
+  // destroyed).
+  void small_icon_replace(HICON icon);
+  bool transparency_set(double fraction);
+  bool transparency_apply(double fraction);
+  bool transparency_reapply();
+  bool transparency_possible() const;
+  // Starts a fade (fade_in or fade_out) when the window asks for one and
+  // can be transparent; false when none started.
+  bool fade_start(int state_wanted);
+  void fade_step();
+  void fade_finish();
+  int animation_add(Animation* animation);
+  void animation_remove(int id);
+
+  // ---- appearance: caption, icon, frame state, borders and shape ----
+  // 0 without WS_CAPTION; the framework caption height with the own frame,
+  // else SM_CYCAPTION.
+  int caption_height() const;
+  int caption_min_width();
+  bool large_caption_icon() const;
+  void caption_set(const char* text);
+  void caption_set_w(const wchar_t* text);
+  // "text - suffix", or the text alone when the suffix is empty.
+  void caption_set_parts_w(const wchar_t* text, const wchar_t* suffix);
+  // The picture stays the caller's; an empty one (or null) counts as none.
+  void icon_set(Picture* picture);
+  HICON class_icon_get() const;
+  String class_name_get() const;
+  bool no_maximize() const { return state_has(state_no_maximize); }
+  bool no_minimize() const { return state_has(state_no_minimize); }
+  void no_minimize_box_set(bool on) { on ? state_set(state_no_minimize) : state_clear(state_no_minimize); }
+  bool no_enlarge() const { return state_has(state_no_maximize_800); }
+  bool no_shrink() const { return state_has(state_no_maximize_1000); }
+  bool keeps_f4() const { return state_has(state_close_disabled_80); }
+  bool enlarge_button_shown();
+  bool shrink_button_shown();
+  int hot_element_get() const { return hot_part; }
+  // True when the hit code is the hot part and a caption button (4 to 8).
+  bool hot_element_is(int hit) const;
+  void hot_element_clear();
+  void pressed_element_clear();
+  static int glyph_cursor_id(int hit);
+  bool is_sizable() const;
+  bool window_active() const;
+  void frame_mode_set(int mode) { frame_mode = mode; }
+  void own_frame_set(bool on);
+  bool frame_refresh_pending() const { return state_has(state_high_frame_refresh); }
+  // Sets or clears the no-clip bit; returns the state flags before.
+  uint64_t no_clip_set(bool on);
+  bool no_clip() const { return state_has(state_no_clip_children); }
+  // The control border width while scaling is active, else the stored one.
+  int border_pixels() const;
+  void nc_border_width_refresh();
+  int shape_kind_update();
+  // The shape kind, computed when still unknown.
+  int shape_kind_current();
+  // A copy of the window region (null without one); the caller deletes it.
+  HRGN window_region_copy() const;
+  void region_reset();
+  // Sets the region unless it equals the current one (then the caller keeps
+  // it and false comes back); the window owns a region it takes.
+  bool region_set_if_changed(HRGN region);
+  LONG_PTR style_get() const;
+  void style_set(LONG_PTR style);
+  LONG_PTR ex_style_get() const;
+  void ex_style_set(LONG_PTR style);
+  void unicode_mark() { creation_style |= creation_unicode; }
 
   // ---- frame parts ----
   // The action of a clicked frame part; true when the click was used.
@@ -477,7 +562,7 @@ class WindowBase : public Canvas {
   Menu window_menu;
   int32_t exit_code = 0;
   Deque<String> recent_files;
-  List<void*> tray_animations;
+  List<TrayAnimation> tray_animations;
   int32_t tray_icon_id = 0;  // 0 none, -1 static, -2 animated
   Picture* tray_picture = nullptr;
   TrayIconRecord tray_icon;
@@ -547,7 +632,7 @@ class WindowBase : public Canvas {
   int32_t menu_bar_scroll_pressed = 0;
   HCURSOR arrow_cursor = nullptr;
   uint8_t post_close_command = 1;
-  HashTable<void*, int32_t> animations;
+  HashTable<Animation*, int32_t> animations;
   int32_t next_animation_id = 0;
   int32_t timed_animations = 0;
   String trailing_text;
@@ -558,6 +643,16 @@ class WindowBase : public Canvas {
   int32_t quit_code = 0;
   // The remembered focused child (slot 160).
   WindowBase* focused_child = nullptr;
+  // The window minimises to the tray.
+  uint8_t minimize_to_tray = 0;
+  uint8_t fade_state = 0;  // FadeState
+  uint32_t fade_start_tick = 0;
+  // The picture of a picture icon (icon kind 3); not owned.
+  Picture* icon_picture = nullptr;
+  // Control font pixels x "BorderThickness" x 0.41, rounded, at least 1.
+  int32_t control_border_width = 1;
+  // The small icon the window was given (destroyed when replaced or closed).
+  HICON small_icon = nullptr;
 };
 
 // Sleep of the base idle operation, in milliseconds.

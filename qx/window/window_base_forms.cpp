@@ -16,18 +16,6 @@ bool WindowBase::own_frame_wanted() const {
   return false;
 }
 
-void WindowBase::nc_border_width_set(DWORD style, DWORD ex_style) {
-  RECT r{0, 0, 0, 0};
-  AdjustWindowRectEx(&r, style & ~WS_CAPTION, FALSE, ex_style);
-  border_width = r.right;
-}
-
-void WindowBase::border_width_update() {
-  if (!hwnd) return;
-  nc_border_width_set(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)),
-                      static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
-}
-
 void WindowBase::position_restore_once() {
   if (position_restored) return;
   position_restored = 1;
@@ -66,9 +54,6 @@ void WindowBase::placement_apply() {
   SetWindowPos(hwnd, nullptr, work.left + (ww - w) / 2, work.top + (wh - h) / 2, w, h,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-// Not yet: the window icon rendered from the window's picture.
-void WindowBase::icon_apply() {}
 
 bool WindowBase::minimize_set(bool minimize, int flags) {
   if (!hwnd) return false;
@@ -112,13 +97,6 @@ void WindowBase::invalidate() {
 
 void WindowBase::frame_invalidate() {
   if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
-}
-
-void WindowBase::frame_refresh() {
-  state_clear(state_high_frame_refresh);
-  if (hwnd)
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowBase::relayout_post() { state_set(state_relayout_pending); }

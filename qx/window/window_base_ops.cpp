@@ -8,8 +8,10 @@
 
 #include "qx/forms/qx_config.h"
 #include "qx/window/buffer_canvas.h"
+#include "qx/window/command_hooks.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_metrics.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
 
@@ -169,7 +171,9 @@ bool WindowBase::close_query(int flags) { return true; }
 bool WindowBase::close_refused() { return false; }
 
 // Not yet: the standard window commands.
-bool WindowBase::on_command(int id, LPARAM source) { return false; }
+// Not yet: the standard window commands; what they do not know goes to the
+// global command handlers.
+bool WindowBase::on_command(int id, LPARAM source) { return command_hooks_run(this, id); }
 bool WindowBase::on_app_command(int command, int flags) { return false; }
 
 int WindowBase::arrange() { return 0; }
@@ -196,18 +200,12 @@ void WindowBase::on_system_settings_changed() {
   if (is_alive(this)) settings_change_running = 0;
 }
 
-// Not yet: the window's animations draw themselves here.
-void WindowBase::paint_content(Canvas& canvas) {}
-
 // Not yet: the menu bar.
 void WindowBase::menu_bar_paint(Canvas& canvas) {}
 
 // ---- 64 to 74 ----
 
-// Not yet: fade animations; a window that asks for one shows at once.
-bool WindowBase::show_begin() { return true; }
-bool WindowBase::hide_begin() { return true; }
-void WindowBase::animation_wait() {}
+// show_begin, hide_begin and animation_wait (the fades) are transparency.cpp's.
 
 bool WindowBase::idle() {
   Sleep(window_idle_sleep_ms);
@@ -302,7 +300,7 @@ bool WindowBase::screen_saver_block() { return false; }
 // Not yet: writing every framework setting and the developer extras; a
 // transparent window becomes opaque.
 void WindowBase::settings_save_all() {
-  if (transparency) transparency = 0;
+  if (transparency) transparency_set(0.0);
   hook140();
 }
 
@@ -352,8 +350,11 @@ void WindowBase::on_end_session() {
   }
 }
 
-// Not yet: the tray icon and the taskbar list.
-void WindowBase::on_taskbar_created() {}
+// A restarted shell has forgotten the tray icon: it is added again. (Not
+// yet: the taskbar list.)
+void WindowBase::on_taskbar_created() {
+  if (tray_icon_id != 0) tray_icon_restore();
+}
 void WindowBase::on_taskbar_button_created() {}
 
 void WindowBase::size_check2() { size_check(); }
@@ -422,7 +423,7 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
     case broadcast_setting_changed: {
       int index = static_cast<int>(argument);
       uint32_t flags = window_setting_flags(index);
-      if (index == setting_nc_appearance && frame_mode == 0) draws_own_frame = own_frame_wanted();
+      if (index == setting_nc_appearance && frame_mode == 0) own_frame_set(own_frame_wanted());
       if (flags & change_fonts) {
         font_caches_empty();
         paint_buffer.font_caches_empty();
@@ -430,11 +431,18 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
       if (flags & change_content) invalidate();
       if (flags & change_frame) frame_invalidate();
       if (flags & change_relayout) relayout_post();
-      if (flags & change_border_mask) border_width_update();
+      if (flags & change_border_mask) {
+        nc_border_width_refresh();
+        border_width_update();
+      }
       if (flags & change_size_check) size_check();
       if (flags & change_icon) icon_apply();
-      if (flags & change_caption_heights) frame_refresh();
+      if (flags & change_caption_heights) {
+        caption_heights_update();
+        frame_refresh();
+      }
       if (flags & change_metrics) {
+        caption_heights_update();
         relayout_post();
         size_check();
       }

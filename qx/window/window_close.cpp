@@ -61,7 +61,8 @@ bool WindowBase::close_now(int flags) {
   focus_drop();
   position_save();
   if (state_has(state_owned_popup)) owner_disable(false);
-  tray_icon_id = 0;
+  tray_icon_hide();
+  if (!is_alive(this)) return true;
   focus_clear();
   if (application_owner_handle() == hwnd) application_owner_handle_set(parent_hwnd);
   WindowBase* old_owner = owner;
@@ -85,6 +86,10 @@ bool WindowBase::close_now(int flags) {
   window_dc_release();
   DestroyWindow(old);
   hwnd = nullptr;
+  if (small_icon) {
+    DestroyIcon(small_icon);
+    small_icon = nullptr;
+  }
   position_restored = 0;
   last_client_mouse = Point(point_unset, point_unset);
   last_nc_mouse = Point(point_unset, point_unset);

@@ -9,6 +9,7 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/buffer_canvas.h"
+#include "qx/window/interface_commands.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers.h"
@@ -16,6 +17,7 @@
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_metrics.h"
 #include "qx/window/window_seams.h"
 
 namespace {
@@ -99,7 +101,10 @@ void window_system_start() {
   refresh_display_metrics();
   config_accelerator_sink_set(shortcut_from_settings);
   settings_start();
-  if (hooks.interface_command_handler_add) hooks.interface_command_handler_add();
+  if (hooks.interface_command_handler_add)
+    hooks.interface_command_handler_add();
+  else
+    interface_command_handler_register();
   builtin_images_bind();
 
   window_class_register_w(window_class_framework, nullptr, window_class_style_default);
@@ -108,7 +113,10 @@ void window_system_start() {
   window_class_register(window_class_menu, nullptr, CS_DROPSHADOW | window_class_style_default);
 
   // Window metrics: the shared paint buffer is released with them.
-  if (hooks.window_metrics_refresh) hooks.window_metrics_refresh();
+  if (hooks.window_metrics_refresh)
+    hooks.window_metrics_refresh();
+  else
+    window_metrics_refresh();
   paint_buffer.release();
 
   for (int i = 0; i < stock_cursor_count; ++i) {
