@@ -183,7 +183,7 @@ struct Collector {
     long long want = static_cast<long long>(buffer.capacity) * 2;
     if (want < 1026) want = 1026;
     if (want > INT_MAX - 16) want = INT_MAX - 16;
-    buffer.length = used * static_cast<int>(sizeof(Unit));
+    buffer.length_in_block_set(used * static_cast<int>(sizeof(Unit)));
     buffer.realloc_buffer(static_cast<int>(want));
     rebase(used);
   }
@@ -192,8 +192,7 @@ struct Collector {
     *w++ = static_cast<Unit>(u);
   }
   void finish(String& out) {
-    buffer.length = static_cast<int>(w - begin) * static_cast<int>(sizeof(Unit));
-    buffer.terminate();
+    buffer.length_in_block_set(static_cast<int>(w - begin) * static_cast<int>(sizeof(Unit)));
     out.take(buffer);
   }
 };
@@ -258,119 +257,162 @@ void read_comment_line(Src& src, String* comments) {
   }
 }
 
+// Passes over blank lines, stray line breaks and comment lines (collected
+// into *comments) before a record; u receives the record's first unit. False
+// when the units run out first.
 template <int Format, class Src>
-bool read_record_units(Src& src, String& out, uint32_t flags, const SeparatorSet& seps,
-                       String* comments) {
-  using Unit = std::conditional_t<(Format >= TEXT_UTF16LE), uint16_t, uint8_t>;
-  constexpr bool kEightBit = Format <= TEXT_UTF8;
-  const bool bs = (flags & CSV_BACKSLASH) != 0;
-  uint32_t u;
-
-  // Blank lines, stray line breaks and comment lines before the record.
+bool skip_to_record(Src& src, uint32_t& u, uint32_t flags, String* comments) {
   for (;;) {
-    if (!src.next(u)) {
-      out.reset();
-      return false;
-    }
-    while (u == CR || u == LF) {
-      if (!src.next(u)) {
-        out.reset();
-        return false;
+    if (!src.next(u)) return false;
+    while (u == CR || u == LF)
+      if (!src.next(u)) return false;
+    if (!((flags & CSV_COMMENTS) && u == '#')) return true;
+    read_comment_line<Format>(src, comments);
+  }
+}
+
+// Where the record reader stands between units.
+enum class RecordState { field_start, quoted, unquoted, done };
+
+// Collects the units of one record, from its first unit to the line break
+// that ends it (outside quotes). Every unit is kept as it was read: quotes,
+// separators and escapes are interpreted later, when the record is split.
+template <int Format, class Src>
+class RecordReader {
+ public:
+  using Unit = std::conditional_t<(Format >= TEXT_UTF16LE), uint16_t, uint8_t>;
+
+  RecordReader(Src& src, Collector<Unit>& c, const SeparatorSet& seps, bool backslash)
+      : src_(src), c_(c), seps_(seps), bs_(backslash) {}
+
+  // Fields separated by the set: a line break inside a quoted field belongs
+  // to the field.
+  void read_fields(uint32_t u) {
+    RecordState state = field_start(u);
+    while (state != RecordState::done) {
+      switch (state) {
+        case RecordState::quoted: state = quoted(u); break;
+        case RecordState::unquoted: state = unquoted(u); break;
+        default: state = field_start(u); break;
       }
     }
-    if ((flags & CSV_COMMENTS) && u == '#') {
-      read_comment_line<Format>(src, comments);
-      continue;
-    }
-    break;
   }
 
-  Collector<Unit> c(out);
-
-  if (seps.empty) {
-    // Quote-tracking mode: only line breaks outside quotes end the record.
+  // No separator set: only line breaks outside quotes end the record.
+  void read_tracking_quotes(uint32_t u) {
     bool inside = false;
     for (;;) {
       if (u == QUOTE) {
         inside = !inside;
       } else if (!inside && (u == CR || u == LF)) {
-        skip_partner(src, u);
-        break;
+        skip_partner(src_, u);
+        return;
       }
-      c.put(u);
-      if (bs && u == BACKSLASH) {
-        if (!src.next(u)) break;
-        c.put(u);
+      c_.put(u);
+      if (bs_ && u == BACKSLASH) {
+        if (!src_.next(u)) return;
+        c_.put(u);
       }
-      if (!src.next(u)) break;
+      if (!src_.next(u)) return;
     }
-    c.finish(out);
+  }
+
+ private:
+  static constexpr bool kEightBit = Format <= TEXT_UTF8;
+  Src& src_;
+  Collector<Unit>& c_;
+  const SeparatorSet& seps_;
+  const bool bs_;
+
+  bool ends_field(uint32_t u) const { return seps_.contains(u) || (kEightBit && u == 0); }
+  // After a unit that ends a field: the next field starts with the next unit.
+  RecordState next_field(uint32_t& u) {
+    return src_.next(u) ? RecordState::field_start : RecordState::done;
+  }
+  // After a backslash (with backslash escapes) the next unit is kept whatever
+  // it is; false when there is none.
+  bool take_escaped(uint32_t& u) {
+    if (!(bs_ && u == BACKSLASH)) return true;
+    if (!src_.next(u)) return false;
+    c_.put(u);
     return true;
   }
 
-field_start:
-  if (u == CR || u == LF) {
-    skip_partner(src, u);
-    goto done;
+  // u is the first unit of a field. Separators and blanks before the field
+  // are kept as they come; a line break ends the record.
+  RecordState field_start(uint32_t& u) {
+    for (;;) {
+      if (u == CR || u == LF) {
+        skip_partner(src_, u);
+        return RecordState::done;
+      }
+      if (kEightBit && u == 0) return RecordState::done;
+      c_.put(u);
+      if (!(seps_.contains(u) || u == BLANK)) break;
+      if (!src_.next(u)) return RecordState::done;
+    }
+    if (u == QUOTE) return RecordState::quoted;
+    return take_escaped(u) ? RecordState::unquoted : RecordState::done;
   }
-  if (kEightBit && u == 0) goto done;
-  c.put(u);
-  if (seps.contains(u) || u == BLANK) {
-    if (!src.next(u)) goto done;
-    goto field_start;
-  }
-  if (u == QUOTE) goto quoted;
-  if (bs && u == BACKSLASH) {
-    if (!src.next(u)) goto done;
-    c.put(u);
-  }
-  goto unquoted;
 
-quoted:
-  for (;;) {
-    if (!src.next(u)) goto done;
-    c.put(u);
-    if (u == QUOTE) break;
-    if (bs && u == BACKSLASH) {
-      if (!src.next(u)) goto done;
-      c.put(u);
-    }
-  }
-  // After a quote mark inside a quoted field.
-  if (!src.next(u)) goto done;
-  if (u == CR || u == LF) goto done;  // the partner goes with the next record
-  c.put(u);
-  if (u == QUOTE) goto quoted;
-  if (seps.contains(u) || (kEightBit && u == 0)) {
-    if (!src.next(u)) goto done;
-    goto field_start;
-  }
-  if (bs && u == BACKSLASH) {
-    if (!src.next(u)) goto done;
-    c.put(u);
-  }
-  goto unquoted;
-
-unquoted:
-  for (;;) {
-    if (!src.next(u)) goto done;
-    if (u == CR || u == LF) {
-      skip_partner(src, u);
-      goto done;
-    }
-    c.put(u);
-    if (bs && u == BACKSLASH) {
-      if (!src.next(u)) goto done;
-      c.put(u);
-      continue;
-    }
-    if (seps.contains(u) || (kEightBit && u == 0)) {
-      if (!src.next(u)) goto done;
-      goto field_start;
+  // Inside a quoted field, after a quote mark that opened it or stood
+  // doubled inside it.
+  RecordState quoted(uint32_t& u) {
+    for (;;) {
+      if (!src_.next(u)) return RecordState::done;
+      c_.put(u);
+      if (u == QUOTE) return after_quote(u);
+      if (!take_escaped(u)) return RecordState::done;
     }
   }
 
-done:
+  // After a quote mark inside a quoted field: a second quote mark continues
+  // the field, a separator ends it, a line break ends the record (its
+  // partner goes with the next record) and anything else continues the field
+  // unquoted.
+  RecordState after_quote(uint32_t& u) {
+    if (!src_.next(u)) return RecordState::done;
+    if (u == CR || u == LF) return RecordState::done;
+    c_.put(u);
+    if (u == QUOTE) return RecordState::quoted;
+    if (ends_field(u)) return next_field(u);
+    return take_escaped(u) ? RecordState::unquoted : RecordState::done;
+  }
+
+  // Inside an unquoted field: up to a separator or a line break.
+  RecordState unquoted(uint32_t& u) {
+    for (;;) {
+      if (!src_.next(u)) return RecordState::done;
+      if (u == CR || u == LF) {
+        skip_partner(src_, u);
+        return RecordState::done;
+      }
+      c_.put(u);
+      if (bs_ && u == BACKSLASH) {
+        if (!src_.next(u)) return RecordState::done;
+        c_.put(u);
+        continue;
+      }
+      if (ends_field(u)) return next_field(u);
+    }
+  }
+};
+
+template <int Format, class Src>
+bool read_record_units(Src& src, String& out, uint32_t flags, const SeparatorSet& seps,
+                       String* comments) {
+  uint32_t u;
+  if (!skip_to_record<Format>(src, u, flags, comments)) {
+    out.reset();
+    return false;
+  }
+  using Reader = RecordReader<Format, Src>;
+  Collector<typename Reader::Unit> c(out);
+  Reader reader(src, c, seps, (flags & CSV_BACKSLASH) != 0);
+  if (seps.empty)
+    reader.read_tracking_quotes(u);
+  else
+    reader.read_fields(u);
   c.finish(out);
   return true;
 }
@@ -452,8 +494,7 @@ void clean_field(const Unit* p, int n, String& out, uint32_t flags) {
     out.reset();
     return;
   }
-  out.length = bytes;
-  out.terminate();
+  out.length_in_block_set(bytes);
 }
 
 // ---- splitting ----
@@ -641,9 +682,8 @@ bool csv_read_fields_detect(ByteStream& stream, Collection<String>& fields, int 
   char set[2] = {separator, 0};
   SeparatorSet seps(set, wide);
   split_record(record, fields, true, seps, format, flags);
-  CollectionPosition pos;
-  for (String* f = fields.iterate_first(&pos); f; f = fields.iterate_next(&pos))
-    if (f->length > 0) return true;
+  for (const String& f : fields)
+    if (f.length > 0) return true;
   return false;
 }
 

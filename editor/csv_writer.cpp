@@ -26,10 +26,7 @@ class Appender {
     end_ = d ? d + (s.capacity - 2) : nullptr;
   }
   ~Appender() {
-    if (s_.data) {
-      s_.length = static_cast<int>(w_ - s_.data);
-      s_.terminate();
-    }
+    if (s_.data) s_.length_in_block_set(static_cast<int>(w_ - s_.data));
   }
   inline char* room(int n) {
     if (end_ - w_ < n) grow(n);
@@ -51,7 +48,7 @@ class Appender {
     long long want = static_cast<long long>(s_.capacity) * 2;
     if (want < used + static_cast<long long>(n) + 64) want = used + static_cast<long long>(n) + 64;
     if (want > INT_MAX - 16) want = INT_MAX - 16;
-    s_.length = used;
+    s_.length_in_block_set(used);
     s_.realloc_buffer(static_cast<int>(want));
     w_ = s_.data + used;
     end_ = s_.data + (s_.capacity - 2);
@@ -188,12 +185,11 @@ void csv_append_record(String& out, int format, uint32_t flags, Collection<Strin
     append_unit(a, QUOTE, format);
     append_unit(a, QUOTE, format);
   } else {
-    CollectionPosition pos;
     bool first = true;
-    for (String* f = fields.iterate_first(&pos); f; f = fields.iterate_next(&pos)) {
+    for (const String& f : fields) {
       if (!first) append_unit(a, sep, format);
       first = false;
-      append_field(a, *f, format, flags, newline, sep);
+      append_field(a, f, format, flags, newline, sep);
     }
   }
   if (newline && newline->length > 0) a.bytes(newline->data, newline->length);

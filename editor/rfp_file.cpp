@@ -70,12 +70,11 @@ void RememberedProperties::store(const String& path, const String& value) {
 void RememberedProperties::to_text(String& out) {
   out.clear();
   String line;
-  CollectionPosition pos;
-  for (auto* e = table.bucket_iterate_first(&pos); e; e = table.bucket_iterate_next(&pos)) {
-    escape_line_text(e->key, line);
+  for (const auto& e : table.entries()) {
+    escape_line_text(e.key, line);
     out.append(line);
     out.append("\r\n", 2);
-    escape_line_text(e->value, line);
+    escape_line_text(e.value, line);
     out.append(line);
     out.append("\r\n", 2);
   }

@@ -14,7 +14,8 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
   wine64 xvfb xauth cmake ninja-build googletest fonts-wine dpkg-dev
-  python3 bzip2 xz-utils procps util-linux
+  python3 bzip2 xz-utils procps util-linux unzip iproute2
+  dnsmasq-base microsocks nginx-light
 )
 
 need_sources() {
@@ -100,11 +101,11 @@ build_deps() {
       -DPCRE2_STATIC_PIC=ON
     touch "$prefix/.stamp-pcre2"
   fi
-  if [ ! -f "$prefix/.stamp-minizip" ]; then
+  if [ ! -f "$prefix/.stamp-minizip-crypt" ]; then
     echo "setup: building minizip for $triple"
     local src; src=$(fetch_source zlib 1:1.2.13.dfsg-1)
     cmake_dep "$triple" minizip "$top/cmake/deps/minizip" -DMINIZIP_SOURCE_DIR="$src/contrib/minizip"
-    touch "$prefix/.stamp-minizip"
+    touch "$prefix/.stamp-minizip-crypt"
   fi
   build_image_deps "$triple"
 }

@@ -34,6 +34,13 @@ class Array : public Vector<T> {
   }
   ~Array() override { delete[] data; }
 
+  // ---- range-for, first to last (see IndexWalk) ----
+  IndexWalk<Array, T> begin() { return IndexWalk<Array, T>(this); }
+  IndexWalk<Array, const T> begin() const {
+    return IndexWalk<Array, const T>(const_cast<Array*>(this));
+  }
+  CollectionEnd end() const { return {}; }
+
   void clear() override {
     delete[] data;
     data = nullptr;

@@ -18,6 +18,15 @@
 // the linked ones (null means none). Removing the element a position stands
 // on through remove_at_position keeps the walk valid in both directions.
 //
+// Every container walks forward with range-for (`for (auto& x : c)`), in the
+// order of iterate_first/iterate_next: index order for the indexed ones, node
+// order for List, insertion order for HashTable. Through a Collection<T>& the
+// walk uses the interface's own walk operations; each container's begin()
+// walks it directly. A walk's iterator can remove the element it stands on
+// (remove_current) and then goes on with the one after it, as
+// remove_at_position does; any other change during a walk behaves as it
+// does for the iterate_next walk of that container.
+//
 // Nothing here takes a lock: a container is used by one thread at a time.
 #pragma once
 
@@ -40,6 +49,13 @@ template <class T>
 struct CollectionDefault {
   static T value() { return T(); }
 };
+
+// The end of every range-for walk over a container: a walk ends when it
+// stands on no element.
+struct CollectionEnd {};
+
+template <class T, class Element = T>
+class CollectionWalk;
 
 template <class T>
 class Collection {
@@ -88,6 +104,13 @@ class Collection {
   virtual bool rotate_right(int k) = 0;
 
   // ---- written against the interface ----
+  // The range-for walk through the interface, first to last.
+  CollectionWalk<T> begin() { return CollectionWalk<T>(this); }
+  CollectionWalk<T, const T> begin() const {
+    return CollectionWalk<T, const T>(const_cast<Collection*>(this));
+  }
+  CollectionEnd end() const { return {}; }
+
   T* first_if_any() { return count > 0 ? first() : nullptr; }
 
   // Position (from 0) of the first element equal to *v; -1 when none.
@@ -156,6 +179,33 @@ class CollectionIterator {
     if (!owner) return false;
     return owner->remove_at_position(&position);
   }
+};
+
+// A forward walk through the Collection interface: iterate_begin, then
+// iterate_next at every step.
+template <class T, class Element>
+class CollectionWalk {
+ public:
+  explicit CollectionWalk(Collection<T>* c) : owner_(c) {
+    if (!c) return;
+    c->iterate_begin(&position_);
+    current_ = c->iterate_next(&position_);
+  }
+  Element& operator*() const { return *current_; }
+  Element* operator->() const { return current_; }
+  CollectionWalk& operator++() {
+    current_ = owner_->iterate_next(&position_);
+    return *this;
+  }
+  bool operator==(CollectionEnd) const { return current_ == nullptr; }
+  // Removes the element the walk stands on; it must not be used again, and
+  // the next step goes to the element after it.
+  bool remove_current() { return owner_->remove_at_position(&position_); }
+
+ private:
+  Collection<T>* owner_;
+  CollectionPosition position_ = {-1, 0, -1};
+  T* current_ = nullptr;
 };
 
 template <class T>

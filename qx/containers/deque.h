@@ -45,6 +45,13 @@ class Deque : public Vector<T> {
   }
   ~Deque() override { clear(); }
 
+  // ---- range-for, first to last (see IndexWalk) ----
+  IndexWalk<Deque, T> begin() { return IndexWalk<Deque, T>(this); }
+  IndexWalk<Deque, const T> begin() const {
+    return IndexWalk<Deque, const T>(const_cast<Deque*>(this));
+  }
+  CollectionEnd end() const { return {}; }
+
   // ---- particular to Deque ----
   // Prepares the block for n elements.
   void grow_for(int n) {

@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 #include "qx/containers/array.h"
@@ -59,6 +60,67 @@ class HashTable : public Collection<V> {
   ~HashTable() override { free_bucket_array(); }
 
   int bucket_count() const { return buckets.count; }
+
+  // ---- range-for, oldest to newest ----
+  // `for (V& v : table)` walks the values, `for (Entry& e : table.entries())`
+  // the entries themselves (for their keys). Like iterate_next the walk keeps
+  // the entry after the current one, so removing the current entry
+  // (remove_current) leaves it valid.
+  template <class Element>
+  class Walk {
+   public:
+    Walk(HashTable* owner, Entry* first)
+        : owner_(owner), current_(first), next_(first ? first->next : nullptr) {}
+    Element& operator*() const { return *get(); }
+    Element* operator->() const { return get(); }
+    Walk& operator++() {
+      current_ = next_;
+      if (current_) next_ = current_->next;
+      return *this;
+    }
+    bool operator==(CollectionEnd) const { return current_ == nullptr; }
+    bool remove_current() { return owner_->remove_bucket(current_); }
+
+   private:
+    HashTable* owner_;
+    Entry* current_;
+    Entry* next_;
+    Element* get() const {
+      if constexpr (std::is_same_v<std::remove_const_t<Element>, Entry>)
+        return current_;
+      else
+        return &current_->value;
+    }
+  };
+  template <class Element>
+  struct Entries {
+    HashTable* owner;
+    Walk<Element> begin() const { return Walk<Element>(owner, owner->oldest); }
+    CollectionEnd end() const { return {}; }
+  };
+  Walk<V> begin() { return Walk<V>(this, oldest); }
+  Walk<const V> begin() const { return Walk<const V>(const_cast<HashTable*>(this), oldest); }
+  CollectionEnd end() const { return {}; }
+  Entries<Entry> entries() { return {this}; }
+  Entries<const Entry> entries() const { return {const_cast<HashTable*>(this)}; }
+
+  // The invariants, for tests and debug checks: the chain agrees in both
+  // directions and with count, every entry is on the bucket list of its key,
+  // and the bucket lists hold count entries in all.
+  bool chain_sound() const {
+    int n = 0;
+    const Entry* prev = nullptr;
+    for (const Entry* e = oldest; e; e = e->next) {
+      if (e->prev != prev || ++n > count) return false;
+      int i = bucket_index(e->key);
+      if (i < 0 || e->list != buckets.data + i) return false;
+      prev = e;
+    }
+    if (prev != newest || n != count) return false;
+    int listed = 0;
+    for (int i = 0; i < buckets.count; ++i) listed += buckets.data[i].count;
+    return listed == count;
+  }
 
   // ---- construction and sizing ----
   // Gives the table n empty bucket lists (none for n <= 0), dropping every
@@ -108,9 +170,8 @@ class HashTable : public Collection<V> {
   Entry* bucket_find(const K& key) {
     BucketList* list = bucket_for(key);
     if (!list) return nullptr;
-    CollectionPosition p;
-    for (Entry* e = list->iterate_first(&p); e; e = list->iterate_next(&p))
-      if (HashKey<K>::equal(e->key, key)) return e;
+    for (Entry& e : *list)
+      if (HashKey<K>::equal(e.key, key)) return &e;
     return nullptr;
   }
   Entry* bucket_find_int(K key) { return bucket_find(key); }
@@ -157,10 +218,9 @@ class HashTable : public Collection<V> {
   bool set(const K& key, const V& value) {
     BucketList* list = bucket_for(key);
     if (!list) return false;
-    CollectionPosition p;
-    for (Entry* e = list->iterate_first(&p); e; e = list->iterate_next(&p)) {
-      if (HashKey<K>::equal(e->key, key)) {
-        e->value = value;
+    for (Entry& e : *list) {
+      if (HashKey<K>::equal(e.key, key)) {
+        e.value = value;
         return false;
       }
     }
@@ -173,9 +233,8 @@ class HashTable : public Collection<V> {
   Entry* bucket_find_or_add(const K& key) {
     BucketList* list = bucket_for(key);
     if (!list) return nullptr;
-    CollectionPosition p;
-    for (Entry* e = list->iterate_first(&p); e; e = list->iterate_next(&p))
-      if (HashKey<K>::equal(e->key, key)) return e;
+    for (Entry& e : *list)
+      if (HashKey<K>::equal(e.key, key)) return &e;
     return add_bucket(list, key);
   }
   V* value_get_or_add_int(K key) {
@@ -201,7 +260,7 @@ class HashTable : public Collection<V> {
   void copy_from(const HashTable& other) {
     if (&other == this) return;
     clear(static_cast<int>((other.buckets.count + 1) * 1.25));
-    for (Entry* e = other.oldest; e; e = e->next) set(e->key, e->value);
+    for (const Entry& e : other.entries()) set(e.key, e.value);
   }
 
   // Rebuilds with (n + 1) x 1.25 buckets; n <= 0 chooses the size from the
@@ -282,7 +341,7 @@ class HashTable : public Collection<V> {
   void sort_chain(CollectionCompare compare) {
     if (count < 2) return;
     Throng<Entry*> order;
-    for (Entry* e = oldest; e; e = e->next) order.add(e);
+    for (Entry& e : entries()) order.add(&e);
     order.sort(compare);
     Entry* prev = nullptr;
     for (int i = 0; i < order.count; ++i) {
@@ -317,7 +376,7 @@ class HashTable : public Collection<V> {
   }
   void copy_to(V* destination) override {
     int k = 0;
-    for (Entry* e = oldest; e; e = e->next) destination[k++] = e->value;
+    for (const V& v : *this) destination[k++] = v;
   }
   // Drops every entry and the buckets too (unlike clear(n)).
   void clear() override {

@@ -37,6 +37,32 @@ class List : public Collection<T> {
   }
   ~List() override { clear(); }
 
+  // The range-for walk, head to tail. Like iterate_next it keeps the node
+  // after the current one, so removing the current node (remove_current)
+  // leaves the walk valid.
+  template <class Element>
+  class Walk {
+   public:
+    Walk(List* owner, Node* first) : owner_(owner), current_(first), next_(first ? first->next : nullptr) {}
+    Element& operator*() const { return current_->payload; }
+    Element* operator->() const { return &current_->payload; }
+    Walk& operator++() {
+      current_ = next_;
+      if (current_) next_ = current_->next;
+      return *this;
+    }
+    bool operator==(CollectionEnd) const { return current_ == nullptr; }
+    bool remove_current() { return owner_->free_node(current_); }
+
+   private:
+    List* owner_;
+    Node* current_;
+    Node* next_;
+  };
+  Walk<T> begin() { return Walk<T>(this, head); }
+  Walk<const T> begin() const { return Walk<const T>(const_cast<List*>(this), head); }
+  CollectionEnd end() const { return {}; }
+
   // ---- node level ----
   T* add_new_node(Node** out = nullptr) {
     Node* node = new Node;

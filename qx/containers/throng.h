@@ -50,6 +50,13 @@ class Throng : public Vector<T> {
   }
   ~Throng() override { free_block(); }
 
+  // ---- range-for, first to last (see IndexWalk) ----
+  IndexWalk<Throng, T> begin() { return IndexWalk<Throng, T>(this); }
+  IndexWalk<Throng, const T> begin() const {
+    return IndexWalk<Throng, const T>(const_cast<Throng*>(this));
+  }
+  CollectionEnd end() const { return {}; }
+
   void clear() override {
     free_block();
     zero_fields();

@@ -25,6 +25,34 @@
 // from a type-information name; writes at most size bytes with a zero.
 void vector_type_name(const char* type_name, char* out, int size);
 
+// The range-for walk of an indexed container (Throng, Array, Deque): by
+// index, first to last, reading the count at every step so that a walk over
+// a container that shrinks ends cleanly. remove_current removes the element
+// the walk stands on (remove_at) and the next step goes to the one after it.
+template <class Container, class Element>
+class IndexWalk {
+ public:
+  explicit IndexWalk(Container* c) : owner_(c) {}
+  // Container::get is named so that the call needs no virtual dispatch.
+  Element& operator*() const { return *owner_->Container::get(index_); }
+  Element* operator->() const { return owner_->Container::get(index_); }
+  IndexWalk& operator++() {
+    ++index_;
+    return *this;
+  }
+  bool operator==(CollectionEnd) const { return index_ >= owner_->count; }
+  int index() const { return index_; }
+  bool remove_current() {
+    if (!owner_->remove_at(index_)) return false;
+    --index_;
+    return true;
+  }
+
+ private:
+  Container* owner_;
+  int index_ = 0;
+};
+
 template <class T>
 class Vector : public Collection<T> {
  public:

@@ -73,7 +73,7 @@ void base64_encode_to_stream(const String& source, StringStream& out, bool line_
   if (room < 5) room = 5;
   out.text.reserve_empty(static_cast<int>(room));
   out.cursor = 0;
-  out.text.length = 0;
+  out.text.length_in_block_set(0);
   int column = 0;
   for (int i = 0; i < n; i += 3) {
     int left = n - i;

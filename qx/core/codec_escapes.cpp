@@ -21,7 +21,7 @@ void escape_with_backslashes(const String& in, String& out, int flags, const cha
   out.reserve_empty(in.length + in.length / 8 + 4);
   for (int i = 0; i < in.length; i++) {
     unsigned char c = static_cast<unsigned char>(in.data[i]);
-    if (c == 0 || ((flags & 0x20) && (c == '\r' || c == '\n'))) {
+    if (c == 0 || ((flags & TEXT_CODEC_LINE_BREAKS_AS_HEX) && (c == '\r' || c == '\n'))) {
       put_hex_escape(out, c);
     } else {
       if (std::strchr(quoted, c)) out.append("\\", 1);
@@ -70,13 +70,13 @@ void result_into(String& text, String& result) {
 bool encode_backslash_escapes(String& text, int flags) {
   String out;
   escape_with_backslashes(text, out, flags, "\"'\\");
-  if (flags & 4) out.enclose('\'');
+  if (flags & TEXT_CODEC_ENCLOSE) out.enclose('\'');
   result_into(text, out);
   return true;
 }
 
 bool decode_backslash_escapes(String& text, int flags) {
-  if ((flags & 8) && enclosed_in(text, '\'')) text.keep_range(1, text.length - 2);
+  if ((flags & TEXT_CODEC_UNENCLOSE) && enclosed_in(text, '\'')) text.keep_range(1, text.length - 2);
   String out;
   unescape_backslashes(text, out, "\"'\\");
   result_into(text, out);
@@ -113,13 +113,13 @@ bool encode_quoted_field(String& text, int flags) {
     quotes = text.data[i] == '"' || text.data[i] == ',';
   String out;
   escape_with_backslashes(text, out, flags, "\"\\");
-  if (quotes || (flags & 4)) out.enclose('"');
+  if (quotes || (flags & TEXT_CODEC_ENCLOSE)) out.enclose('"');
   result_into(text, out);
   return true;
 }
 
 bool decode_quoted_field(String& text, int flags) {
-  if ((flags & 8) && enclosed_in(text, '"')) text.keep_range(1, text.length - 2);
+  if ((flags & TEXT_CODEC_UNENCLOSE) && enclosed_in(text, '"')) text.keep_range(1, text.length - 2);
   String out;
   unescape_backslashes(text, out, nullptr);
   result_into(text, out);
@@ -150,7 +150,7 @@ void put_reference(String& out, unsigned value) {
 }  // namespace
 
 bool xml_escape(String& text, int flags) {
-  if (!(flags & 2)) return xml_escape_codepage(text, XML_NO_CODEPAGE);
+  if (!(flags & XML_ESCAPE_BYTES_AS_IS)) return xml_escape_codepage(text, XML_NO_CODEPAGE);
   String out;
   out.reserve_empty(text.length + text.length / 5 + 2);
   for (int i = 0; i < text.length; i++) {

@@ -239,12 +239,11 @@ bool String::unescape_backslash_hex() {
 
 void string_map_to_text(HashTable<String, String>& table, String& out) {
   String r, piece;
-  CollectionPosition pos;
-  for (auto* e = table.bucket_iterate_first(&pos); e; e = table.bucket_iterate_next(&pos)) {
-    escape_backslash_hex(piece, e->key.data, e->key.length);
+  for (const auto& e : table.entries()) {
+    escape_backslash_hex(piece, e.key.data, e.key.length);
     r.append(piece);
     r.append("\r\n", 2);
-    escape_backslash_hex(piece, e->value.data, e->value.length);
+    escape_backslash_hex(piece, e.value.data, e.value.length);
     r.append(piece);
     r.append("\r\n", 2);
   }

@@ -222,10 +222,8 @@ bool decode_utf7(const String& source, String& out) {
 bool list_to_wide(Collection<String>& list, bool already_wide, int codepage) {
   if (already_wide) return true;
   bool ok = true;
-  CollectionIterator<String> it(&list);
-  while (it.next()) {
-    if (!it.current->to_wide(codepage)) ok = false;
-  }
+  for (String& e : list)
+    if (!e.to_wide(codepage)) ok = false;
   return ok;
 }
 

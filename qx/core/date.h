@@ -189,5 +189,7 @@ String format_now(const char* pattern);
 String format_now_w(const char* pattern);
 
 // Seconds in words: "59 seconds", "1 minute, 40 seconds", "1 day, 1 hour".
-// Flag bit 0 drops a zero second unit ("2 minutes").
+enum : unsigned {
+  DURATION_DROP_ZERO = 0x1,  // a zero second unit is left out ("2 minutes")
+};
 String format_duration(int64_t seconds, unsigned flags);

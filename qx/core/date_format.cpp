@@ -33,87 +33,96 @@ void put_number(String& out, int value, bool two_digits) {
   put(out, buffer);
 }
 
-// `date_time` is null for Date::format, which leaves the time codes alone.
+// The date code at p, if any, into out: D d m M w W y Y, a doubled letter
+// being one code of its own. Returns how many pattern characters the code
+// took (0 when p holds none).
+int put_date_code(String& out, const Date& date, const char* p) {
+  const char c = *p;
+  const bool twice = p[1] == c;
+  switch (c) {
+    case 'D':
+      put(out, (twice ? String::from_ordinal_words(date.day)
+                      : String::from_ordinal_number(date.day)).c_str());
+      break;
+    case 'd': put_number(out, date.day, twice); break;
+    case 'm': put_number(out, date.month, twice); break;
+    case 'M':
+      if (!date.is_null()) put(out, month_name(date.month), twice ? INT_MAX : 3);
+      break;
+    case 'w': put_number(out, date.weekday, twice); break;
+    case 'W':
+      if (!date.is_null()) put(out, weekday_name(date.weekday), twice ? INT_MAX : 3);
+      break;
+    case 'y':
+      if (twice) {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%04d", date.year);
+        put(out, buffer);
+      } else {
+        put_number(out, date.year % 100, true);
+      }
+      break;
+    case 'Y':
+      if (twice) {
+        put(out, amount_to_words(date.year, AMOUNT_WORDS_YEAR).c_str());
+      } else {
+        int two = date.year % 100;
+        if (two < 10) put(out, "Oh ");
+        put(out, amount_to_words(two, AMOUNT_WORDS_PLAIN).c_str());
+      }
+      break;
+    default:
+      return 0;
+  }
+  return twice ? 2 : 1;
+}
+
+// The time code at p, if any: H h i s (doubled: two digits), "AP" / "ap"
+// and b (the offset from UTC). Returns the pattern characters taken.
+int put_time_code(String& out, const DateTime& date_time, const char* p) {
+  const TimeOfDay& t = date_time.time;
+  const char c = *p;
+  const bool twice = p[1] == c;
+  switch (c) {
+    case 'H': put_number(out, t.hour, twice); break;
+    case 'h': put_number(out, hour_12(t.hour), twice); break;
+    case 'i': put_number(out, t.minute, twice); break;
+    case 's': put_number(out, t.second, twice); break;
+    case 'A':
+      if (p[1] != 'P') return 0;
+      put(out, t.hour < 12 ? "a.m." : "p.m.");
+      return 2;
+    case 'a':
+      if (p[1] != 'p') return 0;
+      put(out, t.hour < 12 ? "a" : "p");
+      return 2;
+    case 'b':
+      put(out, date_time.format_utc_offset().c_str());
+      return 1;
+    default:
+      return 0;
+  }
+  return twice ? 2 : 1;
+}
+
+// `date_time` is null for Date::format, which leaves the time codes alone
+// and knows the quarter code Q instead.
 String format_pattern(const Date& date, const DateTime* date_time, const char* pattern) {
   String out;
-  bool null_date = date.is_null();
-  for (const char* p = pattern; *p; p++) {
-    char c = *p;
-    bool twice = p[1] == c;
-    bool code = true;
-    switch (c) {
-      case 'D':
-        put(out, (twice ? String::from_ordinal_words(date.day)
-                        : String::from_ordinal_number(date.day)).c_str());
-        break;
-      case 'd': put_number(out, date.day, twice); break;
-      case 'm': put_number(out, date.month, twice); break;
-      case 'M':
-        if (!null_date) put(out, month_name(date.month), twice ? INT_MAX : 3);
-        break;
-      case 'w': put_number(out, date.weekday, twice); break;
-      case 'W':
-        if (!null_date) put(out, weekday_name(date.weekday), twice ? INT_MAX : 3);
-        break;
-      case 'y':
-        if (twice) {
-          char buffer[16];
-          std::snprintf(buffer, sizeof buffer, "%04d", date.year);
-          put(out, buffer);
-        } else {
-          put_number(out, date.year % 100, true);
-        }
-        break;
-      case 'Y':
-        if (twice) {
-          put(out, amount_to_words(date.year, AMOUNT_WORDS_YEAR).c_str());
-        } else {
-          int two = date.year % 100;
-          if (two < 10) put(out, "Oh ");
-          put(out, amount_to_words(two, AMOUNT_WORDS_PLAIN).c_str());
-        }
-        break;
-      default:
-        code = false;
-        break;
-    }
-    if (!code && date_time) {
-      const TimeOfDay& t = date_time->time;
-      code = true;
-      switch (c) {
-        case 'H': put_number(out, t.hour, twice); break;
-        case 'h': put_number(out, hour_12(t.hour), twice); break;
-        case 'i': put_number(out, t.minute, twice); break;
-        case 's': put_number(out, t.second, twice); break;
-        case 'A':
-        case 'a':
-          if (p[1] != (c == 'A' ? 'P' : 'p')) {
-            code = false;
-            break;
-          }
-          if (c == 'A')
-            put(out, t.hour < 12 ? "a.m." : "p.m.");
-          else
-            put(out, t.hour < 12 ? "a" : "p");
-          p++;
-          continue;
-        case 'b':
-          put(out, date_time->format_utc_offset().c_str());
-          continue;
-        default:
-          code = false;
-          break;
-      }
-    } else if (!code && c == 'Q') {
+  for (const char* p = pattern; *p;) {
+    int used = put_date_code(out, date, p);
+    if (!used && date_time) {
+      used = put_time_code(out, *date_time, p);
+    } else if (!used && *p == 'Q') {
       put(out, "Q");
       put_number(out, date.quarter(), false);
-      continue;
+      used = 1;
     }
-    if (!code) {
+    if (!used) {
       out.append(p, 1);
-      continue;
+      used = 1;
     }
-    if (twice) p++;
+    p += used;
   }
   return out;
 }
@@ -151,7 +160,7 @@ String format_now_w(const char* pattern) { return DateTime::now().format_w(patte
 String format_duration(int64_t s, unsigned flags) {
   char buffer[128];
   auto plural = [](long long n) { return n == 1 ? "" : "s"; };
-  bool drop_zero = (flags & 1) != 0;
+  bool drop_zero = (flags & DURATION_DROP_ZERO) != 0;
   if (s < 100) {
     std::snprintf(buffer, sizeof buffer, "%lld second%s", (long long)s, plural(s));
     return String(buffer);

@@ -5,32 +5,24 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/html_text.h"
+#include "qx/system/process.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
+// Started without waiting; false when it could not be started.
 bool start_process(const String& command_w) {
-  String line(command_w);  // CreateProcessW may write into the command line
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(line.data), nullptr, nullptr, FALSE, 0,
-                      nullptr, nullptr, &startup, &info))
-    return false;
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return true;
+  return run_process(command_w.c_str_w(), 0, nullptr, nullptr) != RUN_NOT_STARTED;
 }
 
 ProcessLauncher launcher = start_process;
 
-// The system folder joined with a file name.
+// The 32-bit system folder (where the print helper and the HTML library
+// of a 32-bit program live) joined with a file name.
 void system_file(String& out, const wchar_t* name) {
-  wchar_t folder[MAX_PATH + 1];
-  UINT n = GetSystemDirectoryW(folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) n = 0;
-  out.assign_w(folder, static_cast<int>(n));
-  if (n == 0) out.clear();
-  if (n > 0 && folder[n - 1] != L'\\') out.append_w(L"\\");
+  out = system_folder_w();
+  int n = out.length_w();
+  if (n > 0 && out.c_str_w()[n - 1] != L'\\') out.append_w(L"\\");
   out.append_w(name);
 }
 

@@ -93,7 +93,11 @@ String format_time(int hour, int minute, int second, const char* pattern_a,
   st.wHour = (WORD)hour;
   st.wMinute = (WORD)minute;
   st.wSecond = (WORD)second;
-  DWORD time_flags = (flags >> 4) & 0xF;
+  static_assert(LOCALE_FLAG_NO_MINUTES_OR_SECONDS >> 4 == TIME_NOMINUTESORSECONDS &&
+                LOCALE_FLAG_NO_SECONDS >> 4 == TIME_NOSECONDS &&
+                LOCALE_FLAG_NO_TIME_MARKER >> 4 == TIME_NOTIMEMARKER &&
+                LOCALE_FLAG_24_HOUR >> 4 == TIME_FORCE24HOURFORMAT);
+  DWORD time_flags = (flags & LOCALE_FLAG_TIME_FORMAT_MASK) >> 4;
   LCID locale = chosen_locale(flags);
   String converted;
   String out;

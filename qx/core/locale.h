@@ -32,6 +32,8 @@ enum LocaleFlags : unsigned {
   LOCALE_FLAG_NO_SECONDS = 0x20,
   LOCALE_FLAG_NO_TIME_MARKER = 0x40,
   LOCALE_FLAG_24_HOUR = 0x80,
+  // The four bits above, shifted down, are GetTimeFormat's TIME_* flags.
+  LOCALE_FLAG_TIME_FORMAT_MASK = 0xF0,
   LOCALE_FLAG_NO_DATE = 0x100,
   LOCALE_FLAG_NO_TIME = 0x200,
   LOCALE_FLAG_UTF16 = 0x400,

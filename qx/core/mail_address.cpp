@@ -144,9 +144,9 @@ void remove_suffix(Text<Unit>& t, const char* suffix) {
   if (starts_with_nocase(tail, suffix)) t.resize(t.size() - k);
 }
 
+// The source's first line, trimmed, without a leading "mailto:".
 template <class Unit>
-bool parse_contact(MailContact& c, const Unit* source) {
-  c.clear();
+Text<Unit> first_line_of(const Unit* source) {
   Text<Unit> t = source ? Text<Unit>(source) : Text<Unit>();
   trim_left(t);
   for (size_t i = 0; i < t.size(); i++)
@@ -156,118 +156,184 @@ bool parse_contact(MailContact& c, const Unit* source) {
     }
   trim_right(t);
   if (starts_with_nocase(t, "mailto:")) t.erase(0, 7);
+  return t;
+}
 
+// Takes the address around the '@' at `at` out of t (up to blanks, angle
+// brackets or a '?' on either side) and returns it without enclosing single
+// quotes; cut receives where it stood.
+template <class Unit>
+Text<Unit> take_address(Text<Unit>& t, size_t at, size_t& cut) {
+  size_t start = at, end = at + 1;
+  while (start > 0 && !is_address_stop(code(t[start - 1]))) start--;
+  while (end < t.size() && !is_address_stop(code(t[end]))) end++;
+  Text<Unit> address = t.substr(start, end - start);
+  t.erase(start, end - start);
+  remove_enclosing(address, static_cast<Unit>('\''));
+  cut = start;
+  return address;
+}
+
+// One name=value pair of a mailto query into the contact's parameters: the
+// name with ASCII letters lowered, the value percent-decoded. False for a
+// pair without '=' (which ends the query).
+template <class Unit>
+bool add_query_parameter(MailContact& c, const Text<Unit>& pair) {
+  size_t eq = pair.find(static_cast<Unit>('='));
+  if (eq == Text<Unit>::npos) return false;
+  String name, value;
+  to_string(name, pair.substr(0, eq));
+  to_string(value, pair.substr(eq + 1));
+  if constexpr (sizeof(Unit) == 1) {
+    name.to_lower_ascii();
+    value.url_decode();
+  } else {
+    // UTF-16 names: ASCII letters lowered unit by unit.
+    wchar_t* p = reinterpret_cast<wchar_t*>(name.data);
+    for (int k = 0; k < name.length / 2; k++)
+      if (p[k] < 128) p[k] = static_cast<wchar_t>(to_lower_ascii_char(p[k]));
+    value.url_decode_w();
+  }
+  c.parameters.set(name, value);
+  return true;
+}
+
+// A "?name=value&..." query right after the address (at cut) is taken out
+// of t into the contact's parameters.
+template <class Unit>
+void take_query(MailContact& c, Text<Unit>& t, size_t cut) {
+  if (cut >= t.size() || t[cut] != '?') return;
+  size_t q = cut + 1, q_end = q;
+  while (q_end < t.size() && t[q_end] != '>' && !is_space(code(t[q_end]))) q_end++;
+  Text<Unit> query = t.substr(q, q_end - q);
+  t.erase(cut, q_end - cut);
+  size_t i = 0;
+  while (i < query.size()) {
+    size_t stop = i;
+    while (stop < query.size() && query[stop] != '&' && query[stop] != '?') stop++;
+    if (!add_query_parameter(c, query.substr(i, stop - i))) break;
+    i = stop + 1;
+  }
+}
+
+template <class Unit>
+void remove_angle_brackets(Text<Unit>& t) {
+  Text<Unit> rest;
+  for (Unit u : t)
+    if (u != '<' && u != '>') rest += u;
+  t.swap(rest);
+}
+
+// The last parenthesised comment at or after cut is taken out of t (text
+// after its closing parenthesis stays in t), trimmed, stored in the contact
+// and returned; empty when there is none.
+template <class Unit>
+Text<Unit> take_comment(MailContact& c, Text<Unit>& t, size_t cut) {
+  size_t paren = t.rfind(static_cast<Unit>('('));
+  Text<Unit> comment;
+  if (paren == Text<Unit>::npos || paren < cut) return comment;
+  comment = t.substr(paren + 1);
+  t.resize(paren);
+  trim_right(comment);
+  size_t close = comment.find(static_cast<Unit>(')'));
+  if (close != Text<Unit>::npos) {
+    t += comment.substr(close + 1);
+    comment.resize(close);
+  }
+  trim(comment);
+  to_string(c.comment, comment);
+  return comment;
+}
+
+// A double-quoted name without its quotes: doubled quotes stand for one,
+// backslashes are dropped, the text after the closing quote too.
+template <class Unit>
+Text<Unit> unquoted_name(const Text<Unit>& name) {
+  Text<Unit> inner;
+  for (size_t i = 1; i < name.size(); i++) {
+    if (name[i] == '"') {
+      if (i + 1 < name.size() && name[i + 1] == '"') {
+        inner += name[i++];
+        continue;
+      }
+      break;
+    }
+    if (name[i] != '\\') inner += name[i];
+  }
+  return inner;
+}
+
+// The display name from what is left beside the address: unquoted, without
+// enclosing single quotes and a parenthesised part; empty when it only
+// repeats the address. A comment after the address stands in for a missing
+// name.
+template <class Unit>
+Text<Unit> display_name_of(const Text<Unit>& rest, const Text<Unit>& address,
+                           const Text<Unit>& comment) {
+  Text<Unit> name = rest;
+  trim(name);
+  if (!name.empty() && name[0] == '"') name = unquoted_name(name);
+  trim(name);
+  remove_enclosing(name, static_cast<Unit>('\''));
+  size_t open = name.find(static_cast<Unit>('('));
+  if (open != Text<Unit>::npos) name.resize(open);
+  trim(name);
+  if (equals_nocase(name, address)) name.clear();
+  if (name.empty() && !comment.empty() && !equals_nocase(comment, address)) name = comment;
+  return name;
+}
+
+// First and last name from a display name: titles and suffixes dropped, the
+// words before the first and after the last blank ("Last, First" turned
+// round). Nothing for a single word.
+template <class Unit>
+void split_person_name(MailContact& c, const Text<Unit>& name) {
+  Text<Unit> plain = name;
+  for (const char* title : {"dr. ", "mr. ", "ms. ", "mrs. ", "sir "}) remove_title(plain, title);
+  for (const char* suffix : {", jr.", ", sr.", ", phd.", ", cpa"}) remove_suffix(plain, suffix);
+  size_t first_blank = Text<Unit>::npos, last_blank = Text<Unit>::npos;
+  for (size_t i = 0; i < plain.size(); i++)
+    if (plain[i] == ' ') {
+      if (first_blank == Text<Unit>::npos) first_blank = i;
+      last_blank = i;
+    }
+  if (first_blank == Text<Unit>::npos) return;
+  Text<Unit> first = plain.substr(0, first_blank), last = plain.substr(last_blank + 1);
+  if (!first.empty() && first.back() == ',') {
+    first.pop_back();
+    first.swap(last);
+  }
+  to_string(c.first_name, first);
+  to_string(c.last_name, last);
+}
+
+// The steps of parse_contact once the address is found in t: query, angle
+// brackets, comment, then the names when the rest holds no other address.
+// True when the names were taken.
+template <class Unit>
+bool parse_around_address(MailContact& c, Text<Unit>& t, const Text<Unit>& address, size_t cut) {
+  take_query(c, t, cut);
+  remove_angle_brackets(t);
+  Text<Unit> comment = take_comment(c, t, cut);
+  if (at_outside_quotes(t) != Text<Unit>::npos && t.find(address) == Text<Unit>::npos) return false;
+  Text<Unit> name = display_name_of(t, address, comment);
+  to_string(c.display_name, name);
+  split_person_name(c, name);
+  return true;
+}
+
+template <class Unit>
+bool parse_contact(MailContact& c, const Unit* source) {
+  c.clear();
+  Text<Unit> t = first_line_of(source);
   Text<Unit> address;
   bool processed = false;
   size_t at = at_outside_quotes(t);
   if (at != Text<Unit>::npos && at > 0) {
-    size_t start = at, end = at + 1;
-    while (start > 0 && !is_address_stop(code(t[start - 1]))) start--;
-    while (end < t.size() && !is_address_stop(code(t[end]))) end++;
-    address = t.substr(start, end - start);
-    t.erase(start, end - start);
-    remove_enclosing(address, static_cast<Unit>('\''));
-    size_t cut = start;
-
-    if (cut < t.size() && t[cut] == '?') {
-      size_t q = cut + 1, q_end = q;
-      while (q_end < t.size() && t[q_end] != '>' && !is_space(code(t[q_end]))) q_end++;
-      Text<Unit> query = t.substr(q, q_end - q);
-      t.erase(cut, q_end - cut);
-      size_t i = 0;
-      while (i < query.size()) {
-        size_t stop = i;
-        while (stop < query.size() && query[stop] != '&' && query[stop] != '?') stop++;
-        Text<Unit> pair = query.substr(i, stop - i);
-        size_t eq = pair.find(static_cast<Unit>('='));
-        if (eq == Text<Unit>::npos) break;
-        String name, value;
-        to_string(name, pair.substr(0, eq));
-        to_string(value, pair.substr(eq + 1));
-        if constexpr (sizeof(Unit) == 1) {
-          name.to_lower_ascii();
-          value.url_decode();
-        } else {
-          // UTF-16 names: ASCII letters lowered unit by unit.
-          wchar_t* p = reinterpret_cast<wchar_t*>(name.data);
-          for (int k = 0; k < name.length / 2; k++)
-            if (p[k] < 128) p[k] = static_cast<wchar_t>(to_lower_ascii_char(p[k]));
-          value.url_decode_w();
-        }
-        c.parameters.set(name, value);
-        i = stop + 1;
-      }
-    }
-
-    Text<Unit> rest;
-    for (Unit u : t)
-      if (u != '<' && u != '>') rest += u;
-    t.swap(rest);
-
-    size_t paren = t.rfind(static_cast<Unit>('('));
-    Text<Unit> comment;
-    if (paren != Text<Unit>::npos && paren >= cut) {
-      comment = t.substr(paren + 1);
-      t.resize(paren);
-      trim_right(comment);
-      size_t close = comment.find(static_cast<Unit>(')'));
-      if (close != Text<Unit>::npos) {
-        t += comment.substr(close + 1);
-        comment.resize(close);
-      }
-      trim(comment);
-      to_string(c.comment, comment);
-    }
-
-    if (at_outside_quotes(t) == Text<Unit>::npos || t.find(address) != Text<Unit>::npos) {
-      processed = true;
-      Text<Unit> name = t;
-      trim(name);
-      if (!name.empty() && name[0] == '"') {
-        Text<Unit> inner;
-        for (size_t i = 1; i < name.size(); i++) {
-          if (name[i] == '"') {
-            if (i + 1 < name.size() && name[i + 1] == '"') {
-              inner += name[i++];
-              continue;
-            }
-            break;
-          }
-          if (name[i] != '\\') inner += name[i];
-        }
-        name.swap(inner);
-      }
-      trim(name);
-      remove_enclosing(name, static_cast<Unit>('\''));
-      size_t open = name.find(static_cast<Unit>('('));
-      if (open != Text<Unit>::npos) name.resize(open);
-      trim(name);
-      if (equals_nocase(name, address)) name.clear();
-      // A name given only as the comment after the address.
-      if (name.empty() && !comment.empty() && !equals_nocase(comment, address)) name = comment;
-      to_string(c.display_name, name);
-
-      Text<Unit> plain = name;
-      for (const char* title : {"dr. ", "mr. ", "ms. ", "mrs. ", "sir "}) remove_title(plain, title);
-      for (const char* suffix : {", jr.", ", sr.", ", phd.", ", cpa"}) remove_suffix(plain, suffix);
-      size_t first_blank = Text<Unit>::npos, last_blank = Text<Unit>::npos;
-      for (size_t i = 0; i < plain.size(); i++)
-        if (plain[i] == ' ') {
-          if (first_blank == Text<Unit>::npos) first_blank = i;
-          last_blank = i;
-        }
-      if (first_blank != Text<Unit>::npos) {
-        Text<Unit> first = plain.substr(0, first_blank), last = plain.substr(last_blank + 1);
-        if (!first.empty() && first.back() == ',') {
-          first.pop_back();
-          first.swap(last);
-        }
-        to_string(c.first_name, first);
-        to_string(c.last_name, last);
-      }
-    }
+    size_t cut = 0;
+    address = take_address(t, at, cut);
+    processed = parse_around_address(c, t, address, cut);
   }
-
   if (starts_with_nocase(address, "mailto:")) address.erase(0, 7);
   trim(address);
   to_string(c.address, address);

@@ -106,8 +106,8 @@ bool NameValueList::Store::exchange(const char* name, Var& value) {
 
 void NameValueList::use_comma_syntax() {
   separator.assign(",", 1);
-  value_codec = 13;
-  value_codec_flags = 8;
+  value_codec = TEXT_CODEC_QUOTED_FIELD;
+  value_codec_flags = TEXT_CODEC_UNENCLOSE;
   quote = '"';
   line_breaks_separate = false;
   raw_values = true;
@@ -253,12 +253,11 @@ int NameValueList::parse_text(String& text) {
 }
 
 void NameValueList::write(String& out) {
-  CollectionPosition cursor;
-  for (auto* e = table.bucket_iterate_first(&cursor); e; e = table.bucket_iterate_next(&cursor)) {
-    Var& v = e->value;
+  for (auto& e : table.entries()) {
+    Var& v = e.value;
     if (v.type == VAR_NULL) break;
     if (out.length > 0) out.ensure_suffix(separator.c_str(), separator.length);
-    out.append(e->key);
+    out.append(e.key);
     out.append("=", 1);
     switch (v.storage) {
       case VAR_STORE_INTEGER:
@@ -276,7 +275,7 @@ void NameValueList::write(String& out) {
         bool has_separator = separator.length > 0 && text.contains(separator.c_str());
         // The field codec encloses a text that needs it in double quotes
         // itself; a second pair would end the value at once when read.
-        bool quoted_by_codec = value_codec == 13 && quote == '"' && encloses(text, '"');
+        bool quoted_by_codec = value_codec == TEXT_CODEC_QUOTED_FIELD && quote == '"' && encloses(text, '"');
         if ((always_quote || has_separator) && !quoted_by_codec) {
           out.append(&quote, 1);
           out.append(text);

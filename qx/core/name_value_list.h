@@ -18,6 +18,7 @@
 
 #include "qx/containers/hashtable.h"
 #include "qx/core/string.h"
+#include "qx/core/text_codecs.h"
 #include "qx/core/var.h"
 #include "qx/system/settings_store.h"
 
@@ -53,8 +54,8 @@ class NameValueList {
   // ---- syntax ----
   String separator{";"};
   String assignment{"="};  // recognised when reading; "=" is always written
-  int32_t value_codec = 8;
-  int32_t value_codec_flags = 32;
+  int32_t value_codec = TEXT_CODEC_BACKSLASH;
+  int32_t value_codec_flags = TEXT_CODEC_LINE_BREAKS_AS_HEX;
   String false_word{"-"};
   String true_word{"+"};
   String append_separator;  // non-empty: text values of one name accumulate
@@ -90,7 +91,7 @@ class NameValueList {
   // Appends the list to out (out is not cleared first). Writing stops at the
   // first null value.
   void write(String& out);
-  // The list's codec on a text; decode adds 0x10 to the flags.
+  // The list's codec on a text; decode adds TEXT_CODEC_DECODE to the flags.
   bool value_codec_apply(String& text, bool decode) const;
 
   // ---- typed lookups: false (out untouched) when the name is absent ----

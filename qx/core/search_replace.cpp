@@ -144,8 +144,7 @@ int other_length(String& text, ReplaceOptions& o, int none) {
   out.length_exact_set(total * static_cast<int>(sizeof(C)));
   String filled;
   int read = 0, write = 0, first_written = -1, last_written = -1;
-  for (int i = 0; i < kept.count; ++i) {
-    int at = *kept.at(i);
+  for (int at : kept) {
     int stretch = at - read;
     std::memcpy(unit_ptr<C>(out, write), unit_ptr<C>(text, read), stretch * sizeof(C));
     write += stretch;
@@ -179,16 +178,11 @@ struct WildcardMatch {
   Throng<int> portion_pos;  // where each pattern portion matched
 };
 
+// Up to limit matches of the '*' pattern from o.start on (the first o.skip
+// of them passed over), each with where its portions matched.
 template <class C>
-int wildcard_mode(String& text, ReplaceOptions& o, int none) {
-  const bool first_only = (o.flags & REPLACE_FIRST_ONLY) != 0;
-  const int limit = first_only ? 1 : o.max_count;
-  WildcardPortions pattern;
-  Width<C>::split(&pattern, o.find_text);
-  WildcardPortions repl;
-  Width<C>::split(&repl, o.replacement);
-
-  Deque<WildcardMatch> matches;
+void find_wildcard_matches(const String& text, ReplaceOptions& o, int limit,
+                           Deque<WildcardMatch>& matches) {
   WildcardPortions found;
   int pos = o.start;
   while (matches.count < limit) {
@@ -204,43 +198,43 @@ int wildcard_mode(String& text, ReplaceOptions& o, int none) {
     WildcardMatch* w = matches.add_new();
     w->start = m;
     w->end = end;
-    for (int i = 0; i < found.count; ++i) w->portion_pos.add(found.at(i)->match_pos);
+    for (const auto& portion : found) w->portion_pos.add(portion.match_pos);
   }
+}
 
-  // Each kept match's replacement: replacement portion i, then the text of
-  // the pattern's gap i.
-  Deque<String> replacements;
-  for (int k = 0; k < matches.count;) {
-    WildcardMatch* w = matches.at(k);
-    String& cur = o.current;
-    cur.clear();
-    String portion;
-    for (int i = 0; i < repl.count; ++i) {
-      const String& rp = repl.at(i)->text;
-      if ((o.flags & FIND_QUESTION_MARK) && i < pattern.count) {
-        fill_marks<C>(portion, unit_ptr<C>(rp, 0), units_of<C>(rp), unit_ptr<C>(pattern.at(i)->text, 0),
-                      unit_ptr<C>(text, *w->portion_pos.at(i)));
-        cur.append(portion);
-      } else {
-        cur.append(rp);
-      }
-      if (i + 1 < repl.count && i + 1 < pattern.count) {
-        int gap_start = *w->portion_pos.at(i) + units_of<C>(pattern.at(i)->text);
-        int gap_end = *w->portion_pos.at(i + 1);
-        if (gap_end > gap_start)
-          cur.append(reinterpret_cast<const char*>(unit_ptr<C>(text, gap_start)),
-                     (gap_end - gap_start) * static_cast<int>(sizeof(C)));
-      }
+// The replacement of one match into out: replacement portion i (its '?'
+// filled from the match with FIND_QUESTION_MARK), then the text the
+// pattern's gap i spanned.
+template <class C>
+void wildcard_replacement(String& out, const String& text, WildcardMatch& w,
+                          WildcardPortions& pattern, WildcardPortions& repl, unsigned flags) {
+  Throng<int>& portion_pos = w.portion_pos;
+  out.clear();
+  String portion;
+  for (int i = 0; i < repl.count; ++i) {
+    const String& rp = repl.at(i)->text;
+    if ((flags & FIND_QUESTION_MARK) && i < pattern.count) {
+      fill_marks<C>(portion, unit_ptr<C>(rp, 0), units_of<C>(rp), unit_ptr<C>(pattern.at(i)->text, 0),
+                    unit_ptr<C>(text, *portion_pos.at(i)));
+      out.append(portion);
+    } else {
+      out.append(rp);
     }
-    if (o.call_match_callback(text, w->start, w->end - w->start)) {
-      matches.remove_at(k);
-      continue;
+    if (i + 1 < repl.count && i + 1 < pattern.count) {
+      int gap_start = *portion_pos.at(i) + units_of<C>(pattern.at(i)->text);
+      int gap_end = *portion_pos.at(i + 1);
+      if (gap_end > gap_start)
+        out.append(reinterpret_cast<const char*>(unit_ptr<C>(text, gap_start)),
+                   (gap_end - gap_start) * static_cast<int>(sizeof(C)));
     }
-    replacements.add(cur);
-    ++k;
   }
-  if (matches.count == 0) return none;
+}
 
+// Builds the new text with each match replaced by its replacement;
+// o.position tells where the last replacement was written.
+template <class C>
+void splice_replacements(String& text, Deque<WildcardMatch>& matches, Deque<String>& replacements,
+                         ReplaceOptions& o) {
   int total = units_of<C>(text);
   for (int k = 0; k < matches.count; ++k)
     total += units_of<C>(*replacements.at(k)) - (matches.at(k)->end - matches.at(k)->start);
@@ -262,6 +256,32 @@ int wildcard_mode(String& text, ReplaceOptions& o, int none) {
     text.adopt_buffer(reinterpret_cast<char*>(block), total);
   else
     text.adopt_buffer_w(reinterpret_cast<wchar_t*>(block), total);
+}
+
+template <class C>
+int wildcard_mode(String& text, ReplaceOptions& o, int none) {
+  const bool first_only = (o.flags & REPLACE_FIRST_ONLY) != 0;
+  WildcardPortions pattern;
+  Width<C>::split(&pattern, o.find_text);
+  WildcardPortions repl;
+  Width<C>::split(&repl, o.replacement);
+  Deque<WildcardMatch> matches;
+  find_wildcard_matches<C>(text, o, first_only ? 1 : o.max_count, matches);
+
+  // Each kept match's replacement (the callback may refuse a match).
+  Deque<String> replacements;
+  for (int k = 0; k < matches.count;) {
+    WildcardMatch* w = matches.at(k);
+    wildcard_replacement<C>(o.current, text, *w, pattern, repl, o.flags);
+    if (o.call_match_callback(text, w->start, w->end - w->start)) {
+      matches.remove_at(k);
+      continue;
+    }
+    replacements.add(o.current);
+    ++k;
+  }
+  if (matches.count == 0) return none;
+  splice_replacements<C>(text, matches, replacements, o);
   return first_only ? o.position : matches.count;
 }
 

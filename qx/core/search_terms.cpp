@@ -67,7 +67,8 @@ bool parse_search_terms(SearchTerm& term, StringStream& reader) {
     if (reader.accept_char('(')) {
       kept = parse_search_terms(*sub, reader);
     } else {
-      if (!reader.read_quoted('"', sub->text, 0x60000)) read_word(reader, sub->text);
+      constexpr int kQuoted = StringStream::READ_DOUBLED_CLOSE | StringStream::READ_DROP_DELIMITERS;
+      if (!reader.read_quoted('"', sub->text, kQuoted)) read_word(reader, sub->text);
       kept = sub->text.length > 0;
     }
     if (!kept) term.remove_last();

@@ -13,7 +13,10 @@
 //   - The block comes from the C run-time heap (realloc/free) and is owned by
 //     this String alone: copies always copy the bytes.
 //   - An operation that leaves the length at 0 frees the block, except
-//     reset(), reserve_empty(), reserve() and sync_length().
+//     reset(), reserve_empty(), reserve(), sync_length() and
+//     length_in_block_set().
+//   - Code outside String that writes text into the block directly sets the
+//     length only through length_in_block_set(), never by assigning it.
 //   - A source length of INT_MAX means "measure up to the terminating zero";
 //     a count to remove or keep of INT_MAX means "to the end". The _w forms
 //     pass INT_MAX on unchanged.
@@ -84,6 +87,19 @@ class String {
   char* sync_length();
   int sync_length_w();
   void terminate();
+  // The one checked way to set the length after writing text into the block
+  // directly: n bytes with 0 <= n <= capacity - 2 (n == 0 when there is no
+  // block). Writes both terminating zeros and keeps the block, also for 0. A
+  // length that does not fit the block is a broken invariant: the program
+  // ends with the internal fatal error.
+  void length_in_block_set(int n) {
+    if (n < 0 || (data ? n > capacity - 2 : n != 0)) length_outside_block();
+    length = n;
+    if (data) {
+      data[n] = 0;
+      data[n + 1] = 0;
+    }
+  }
 
   // Read-only views that are never null (the shared empty text for no block).
   const char* c_str() const;
@@ -339,9 +355,15 @@ class String {
   int remove_char_w(wchar_t c, int start = 0, int count = INT_MAX);
   bool remove_first_char(char c, int start = 0, int flags = 0);
   bool remove_first_wchar(wchar_t c, int start = 0, int flags = 0);
-  // Flags: 0x1 ignore case, 0x8 stop after one removal, 0x10 pass over
-  // double-quoted runs, 0x20 walk backward, 0x40 stop at the first kept
-  // character, 0x80 remove the characters not in the set.
+  // Flags of remove_chars (remove_first_char takes find_char's flags).
+  enum : int {
+    REMOVE_NOCASE = 0x1,
+    REMOVE_ONCE = 0x8,          // stop after one removal
+    REMOVE_SKIP_QUOTED = 0x10,  // pass over double-quoted runs
+    REMOVE_BACKWARD = 0x20,     // walk backward
+    REMOVE_UNTIL_KEPT = 0x40,   // stop at the first kept character
+    REMOVE_NOT_IN_SET = 0x80,   // remove the characters not in the set
+  };
   int remove_chars(const char* set, int start = 0, int flags = 0);
   int remove_chars_w(const wchar_t* set, int start = 0, int flags = 0);
   int keep_matching(CharTest test, int start = 0);
@@ -394,8 +416,12 @@ class String {
   int trim_line_starts();
   int trim_line_starts_w();
   int remove_whitespace_run_w(int index, bool forward);
-  // Flags: 2 cut to width first, 4 fill at the start; _w: 1 count
-  // characters that are not combining marks.
+  // Flags of pad_to and pad_to_w.
+  enum : int {
+    PAD_VISIBLE_CHARS = 0x1,  // _w: count the characters that are not combining marks
+    PAD_CUT = 0x2,            // cut to width first
+    PAD_AT_START = 0x4,       // fill at the start
+  };
   int pad_to(int width, char fill, int flags);
   int pad_to_w(int width, wchar_t fill, int flags);
   int double_space_after_periods();
@@ -781,7 +807,14 @@ class String {
   // ---- scanners ----
   // Single-character, set and predicate searches, line and word bounds,
   // prefix tests and splitting. Indices in bytes or UTF-16 units (_w), -1
-  // for not found; flag 0x10 skips double-quoted runs.
+  // for not found.
+  // Flags of find_char and rfind_char (find_char_ptr ignores
+  // SCAN_MISSING_AT_END).
+  enum : int {
+    SCAN_NOCASE = 0x1,            // ASCII case folded (all cases for _w)
+    SCAN_SKIP_QUOTED = 0x10,      // double-quoted runs are passed over
+    SCAN_MISSING_AT_END = 0x2000, // find_char: not found gives the length
+  };
   int find_char(char ch, int start = 0, int flags = 0) const;
   int find_char_w(wchar_t ch, int start = 0, int flags = 0) const;
   char* find_char_ptr(char ch, int start = 0, int flags = 0) const;
@@ -811,14 +844,25 @@ class String {
   int find_number_start(int start = 0) const;
   bool find_digit_run_w(int& pos, int* len = nullptr) const;
   int rfind_line_break(int pos) const;
-  // Flags: 0x10 quote-aware, 0x40 index of the break itself, 0x80 the length
-  // instead of -1; _w only: 0x1000 byte-swapped text.
+  // Flags of next_line_start and line_start.
+  enum : int {
+    LINE_SKIP_QUOTED = 0x10,      // line breaks inside double quotes do not count
+    LINE_BREAK_INDEX = 0x40,      // next_line_start: the index of the break itself
+    LINE_MISSING_AT_END = 0x80,   // next_line_start: the length instead of -1
+    LINE_SWAPPED_UNITS = 0x1000,  // next_line_start_w: byte-swapped text
+  };
   int next_line_start(int start, int flags = 0) const;
   int next_line_start_w(int start, int flags = 0) const;
   int line_start(int pos, int flags = 0) const;
   int line_start_w(int pos, int flags = 0) const;
-  // Flags: word_at 1 takes following spaces into the word; next_word and
-  // prev_word 1/4 skip whitespace/blanks first, 2/8 after.
+  // Flags of word_at, and of next_word and prev_word.
+  enum : int {
+    WORD_TAKE_SPACES = 0x1,              // word_at: following spaces join the word
+    WORD_SKIP_WHITESPACE_BEFORE = 0x1,   // next/prev_word: skip whitespace first
+    WORD_SKIP_WHITESPACE_AFTER = 0x2,    //   and after the word
+    WORD_SKIP_BLANKS_BEFORE = 0x4,       //   skip blanks first
+    WORD_SKIP_BLANKS_AFTER = 0x8,        //   and after the word
+  };
   bool word_at(int pos, int& start, int& end, int flags = 0) const;
   bool word_at_w(int pos, int& start, int& end, int flags = 0) const;
   bool next_word(int& pos, int flags = 0) const;
@@ -841,10 +885,19 @@ class String {
 
   // Splits the text into pieces appended to a collection of String through
   // its add (and add_copy(nullptr) for a final empty piece); returns how
-  // many. Flags: 0x1 keep empty pieces, 0x2 NUL ends a piece, 0x4 line
-  // breaks end pieces, 0x8 trim whitespace, 0x10 quote-aware, 0x20 keep the
-  // ending separator, 0x100 strip enclosing quotes, 0x200 with 0x100 undouble
-  // quotes, 0x400 a doubled separator does not split, 0x800 backslash escapes.
+  // many.
+  enum : int {
+    SPLIT_KEEP_EMPTY = 0x1,
+    SPLIT_NUL_ENDS = 0x2,         // a zero unit ends a piece
+    SPLIT_LINE_BREAKS_END = 0x4,  // line breaks end pieces
+    SPLIT_TRIM = 0x8,             // trim whitespace
+    SPLIT_QUOTED = 0x10,          // separators inside double quotes do not split
+    SPLIT_KEEP_SEPARATOR = 0x20,  // the ending separator stays with its piece
+    SPLIT_UNQUOTE = 0x100,        // strip enclosing quotes
+    SPLIT_UNDOUBLE = 0x200,       // with SPLIT_UNQUOTE: undouble quotes
+    SPLIT_DOUBLED_SEPARATOR_STAYS = 0x400,  // a doubled separator does not split
+    SPLIT_BACKSLASH_ESCAPES = 0x800,
+  };
   template <class List>
   int split(List& list, const char* separators, int flags = 0) const {
     return split_pieces(separators, flags, &list, &split_sink<List>);
@@ -854,7 +907,7 @@ class String {
     return split_pieces_w(separators, flags, &list, &split_sink<List>);
   }
   // The walk behind split: sink(list, piece) for each piece, with a null
-  // piece for the final empty one of flag 0x1.
+  // piece for the final empty one of SPLIT_KEEP_EMPTY.
   using SplitSink = void (*)(void* list, const String* piece);
   int split_pieces(const char* separators, int flags, void* list, SplitSink sink) const;
   int split_pieces_w(const wchar_t* separators, int flags, void* list, SplitSink sink) const;
@@ -888,7 +941,7 @@ class String {
   // False (text unchanged) for a line that does not end in a line break.
   bool uudecode();
   bool uuencode();
-  // Percent encoding; flag 0x40 keeps '/'.
+  // Percent encoding; URL_ENCODE_KEEP_SLASH (qx/core/text_codecs.h) keeps '/'.
   bool url_encode(int flags = 0);
   bool url_encode_component();
   bool url_encode_utf8();  // UTF-16 text to UTF-8, then the component set
@@ -929,6 +982,8 @@ class String {
 
   // ---- end of sections ----
 
+ private:
+  [[noreturn]] static void length_outside_block();
 };
 
 String operator+(const String& a, const String& b);

@@ -13,6 +13,23 @@ bool same_bytes(const char* a, const char* b, int n) {
   return n <= 0 || std::memcmp(a, b, static_cast<size_t>(n)) == 0;
 }
 
+// The units [pos, pos + count) of s (units of kUnit bytes) into target,
+// which may be s itself; target is emptied when the range is.
+template <int kUnit>
+void substr_units_into(const String& s, String& target, int count, int pos) {
+  if (pos < 0) pos = 0;
+  int units = s.length / kUnit;
+  if (pos >= units || count <= 0) {
+    target.clear();
+    return;
+  }
+  int n = count < units - pos ? count : units - pos;
+  if (&target == &s)
+    target.keep_range(kUnit * pos, kUnit * n);
+  else
+    target.assign(s.data + kUnit * pos, kUnit * n);
+}
+
 }  // namespace
 
 bool String::equals(const String& other) const {
@@ -115,17 +132,7 @@ String String::substr(int pos, int count) const {
 }
 
 void String::substr_into(String& target, int count, int pos) const {
-  if (pos < 0) pos = 0;
-  if (pos >= length || count <= 0) {
-    target.clear();
-    return;
-  }
-  int n = count < length - pos ? count : length - pos;
-  if (&target == this) {
-    target.keep_range(pos, n);
-  } else {
-    target.assign(data + pos, n);
-  }
+  substr_units_into<1>(*this, target, count, pos);
 }
 
 String String::substr_w(int pos, int count) const {
@@ -135,16 +142,5 @@ String String::substr_w(int pos, int count) const {
 }
 
 void String::substr_into_w(String& target, int count, int pos) const {
-  if (pos < 0) pos = 0;
-  int units = length / 2;
-  if (pos >= units || count <= 0) {
-    target.clear();
-    return;
-  }
-  int n = count < units - pos ? count : units - pos;
-  if (&target == this) {
-    target.keep_range(2 * pos, 2 * n);
-  } else {
-    target.assign(data + 2 * pos, 2 * n);
-  }
+  substr_units_into<2>(*this, target, count, pos);
 }

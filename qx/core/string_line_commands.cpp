@@ -73,8 +73,7 @@ int indent_in(String& s, int n, C c) {
   Deque<String> lines;
   split_lines<C>(s, lines, LINES);
   int changed = 0;
-  for (int i = 0; i < lines.count; ++i) {
-    String& line = *lines.at(i);
+  for (String& line : lines) {
     if (n > 0) {
       String prefix;
       for (int k = 0; k < n; ++k) prefix.append(reinterpret_cast<const char*>(&c), sizeof(C));
@@ -179,19 +178,21 @@ int String::sort_lines_w(bool descending) { return sort_lines_in<wchar_t>(*this,
 String String::reversed_lines() const { return reversed_lines_in<char>(*this, nullptr); }
 String String::reversed_lines_w() const { return reversed_lines_in<wchar_t>(*this, nullptr); }
 
-int String::reverse_lines() {
+namespace {
+
+template <class C>
+int reverse_lines_in_place(String& s) {
   int n = 0;
-  String out = reversed_lines_in<char>(*this, &n);
-  take(out);
+  String out = reversed_lines_in<C>(s, &n);
+  s.take(out);
   return n;
 }
 
-int String::reverse_lines_w() {
-  int n = 0;
-  String out = reversed_lines_in<wchar_t>(*this, &n);
-  take(out);
-  return n;
-}
+}  // namespace
+
+int String::reverse_lines() { return reverse_lines_in_place<char>(*this); }
+
+int String::reverse_lines_w() { return reverse_lines_in_place<wchar_t>(*this); }
 
 int String::shuffle_lines() {
   static const char utf16_le[] = "\xFF\xFE", utf16_be[] = "\xFE\xFF", utf8[] = "\xEF\xBB\xBF";

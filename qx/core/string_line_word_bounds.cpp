@@ -20,11 +20,11 @@ struct SwappedUnits {
 
 template <class V>
 int next_line_start_in(const V& v, int n, int start, int flags) {
-  int fail = flags & 0x80 ? n : -1;
+  int fail = flags & String::LINE_MISSING_AT_END ? n : -1;
   if (start < 0 || start >= n) return fail;
   for (int i = start; i < n; ++i) {
     int c = v.code(i);
-    if ((flags & 0x10) && c == '"') {
+    if ((flags & String::LINE_SKIP_QUOTED) && c == '"') {
       int j = i + 1;
       while (j < n && v.code(j) != '"') ++j;
       if (j >= n) return fail;
@@ -32,7 +32,7 @@ int next_line_start_in(const V& v, int n, int start, int flags) {
       continue;
     }
     if (is_line_break_char(c)) {
-      if (flags & 0x40) return i;
+      if (flags & String::LINE_BREAK_INDEX) return i;
       if (i + 1 < n && is_break_partner(c, v.code(i + 1))) return i + 2;
       return i + 1;
     }
@@ -47,7 +47,7 @@ int line_start_in(const String& s, int pos, int flags) {
   int i = pos - 1;
   while (i >= 0) {
     int c = t.code(i);
-    if ((flags & 0x10) && c == '"') {
+    if ((flags & String::LINE_SKIP_QUOTED) && c == '"') {
       int j = i - 1;
       while (j >= 0 && t.code(j) != '"') --j;
       if (j < 0) return 0;
@@ -79,7 +79,7 @@ bool word_at_in(const String& s, int pos, int& start, int& end, int flags) {
   while (a > 0 && word_char<C>(t.code(a - 1))) --a;
   int b = pos;
   while (b < t.n && word_char<C>(t.code(b))) ++b;
-  if (flags & 1)
+  if (flags & String::WORD_TAKE_SPACES)
     while (b < t.n && t.code(b) == ' ') ++b;
   start = a;
   end = b;
@@ -104,8 +104,8 @@ template <class C>
 bool next_word_in(const String& s, int& pos, int flags) {
   TextView<C> t(s);
   int i = pos < 0 ? 0 : pos;
-  if (flags & 1) i = skip_forward(t, i, whitespace_test);
-  if (flags & 4) i = skip_forward(t, i, blank_test);
+  if (flags & String::WORD_SKIP_WHITESPACE_BEFORE) i = skip_forward(t, i, whitespace_test);
+  if (flags & String::WORD_SKIP_BLANKS_BEFORE) i = skip_forward(t, i, blank_test);
   if (i < t.n) {
     if (word_char<C>(t.code(i))) {
       while (i < t.n && word_char<C>(t.code(i))) ++i;
@@ -115,8 +115,8 @@ bool next_word_in(const String& s, int& pos, int flags) {
       while (i < t.n && !is_whitespace(t.code(i))) ++i;
     }
   }
-  if (flags & 2) i = skip_forward(t, i, whitespace_test);
-  if (flags & 8) i = skip_forward(t, i, blank_test);
+  if (flags & String::WORD_SKIP_WHITESPACE_AFTER) i = skip_forward(t, i, whitespace_test);
+  if (flags & String::WORD_SKIP_BLANKS_AFTER) i = skip_forward(t, i, blank_test);
   if (i <= 0) {
     pos = t.n;
     return false;
@@ -130,8 +130,8 @@ bool prev_word_in(const String& s, int& pos, int flags) {
   TextView<C> t(s);
   if (pos <= 0) return false;
   int i = pos > t.n ? t.n : pos;
-  if (flags & 1) i = skip_backward(t, i, whitespace_test);
-  if (flags & 4) i = skip_backward(t, i, blank_test);
+  if (flags & String::WORD_SKIP_WHITESPACE_BEFORE) i = skip_backward(t, i, whitespace_test);
+  if (flags & String::WORD_SKIP_BLANKS_BEFORE) i = skip_backward(t, i, blank_test);
   if (i > 0) {
     if (word_char<C>(t.code(i - 1))) {
       while (i > 0 && word_char<C>(t.code(i - 1))) --i;
@@ -141,8 +141,8 @@ bool prev_word_in(const String& s, int& pos, int flags) {
       i = k + 1;
     }
   }
-  if (flags & 2) i = skip_backward(t, i, whitespace_test);
-  if (flags & 8) i = skip_backward(t, i, blank_test);
+  if (flags & String::WORD_SKIP_WHITESPACE_AFTER) i = skip_backward(t, i, whitespace_test);
+  if (flags & String::WORD_SKIP_BLANKS_AFTER) i = skip_backward(t, i, blank_test);
   pos = i;
   return true;
 }
@@ -166,7 +166,7 @@ int String::next_line_start(int start, int flags) const {
 }
 
 int String::next_line_start_w(int start, int flags) const {
-  SwappedUnits v(*this, (flags & 0x1000) != 0);
+  SwappedUnits v(*this, (flags & String::LINE_SWAPPED_UNITS) != 0);
   return next_line_start_in(v, v.t.n, start, flags);
 }
 

@@ -12,95 +12,87 @@ bool equal_nocase(const String& a, const char* p, int n) {
   return a.length == n && (n == 0 || compare_bytes_nocase(a.data, p, n) == 0);
 }
 
-}  // namespace
-
-void append_joined(Collection<String>& list, String& target, const char* separator) {
-  int sep = separator ? static_cast<int>(std::strlen(separator)) : 0;
-  int total = 0;
-  CollectionPosition p;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) total += e->length;
+// Appends every element followed by the separator's sep bytes; nothing when
+// the elements are all empty.
+void append_joined_bytes(Collection<String>& list, String& target, const void* separator,
+                         int sep) {
+  int total = total_length(list);
   if (total == 0) return;
   total += sep * list.count;
   char* q = target.append_space(total);
   if (!q) return;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) {
-    if (e->length) std::memcpy(q, e->data, e->length);
-    q += e->length;
+  for (const String& e : list) {
+    if (e.length) std::memcpy(q, e.data, e.length);
+    q += e.length;
     if (sep) std::memcpy(q, separator, sep);
     q += sep;
   }
 }
 
-void append_joined_w(Collection<String>& list, String& target, const wchar_t* separator) {
-  int sep = separator ? static_cast<int>(std::wcslen(separator)) * 2 : 0;
-  int total = 0;
-  CollectionPosition p;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) total += e->length;
-  if (total == 0) return;
-  total += sep * list.count;
-  char* q = target.append_space(total);
-  if (!q) return;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) {
-    if (e->length) std::memcpy(q, e->data, e->length);
-    q += e->length;
-    if (sep) std::memcpy(q, separator, sep);
-    q += sep;
+// True when one of the first n elements equals e, ignoring ASCII case.
+bool among_first_nocase(Collection<String>& list, int n, const String& e) {
+  for (const String& f : list) {
+    if (n-- <= 0) return false;
+    if (equal_nocase(f, e.data, e.length)) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+void append_joined(Collection<String>& list, String& target, const char* separator) {
+  append_joined_bytes(list, target, separator,
+                      separator ? static_cast<int>(std::strlen(separator)) : 0);
+}
+
+void append_joined_w(Collection<String>& list, String& target, const wchar_t* separator) {
+  append_joined_bytes(list, target, separator,
+                      separator ? static_cast<int>(std::wcslen(separator)) * 2 : 0);
 }
 
 int total_length(Collection<String>& list) {
   int total = 0;
-  CollectionPosition p;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) total += e->length;
+  for (const String& e : list) total += e.length;
   return total;
 }
 
 int find_string_nocase(Collection<String>& list, const char* text) {
   int n = text ? static_cast<int>(std::strlen(text)) : 0;
-  CollectionPosition p;
   int i = 0;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p), ++i)
-    if (equal_nocase(*e, text, n)) return i;
+  for (const String& e : list) {
+    if (equal_nocase(e, text, n)) return i;
+    ++i;
+  }
   return -1;
 }
 
 int find_string_w_nocase(Collection<String>& list, const wchar_t* text) {
-  CollectionPosition p;
   int i = 0;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p), ++i)
-    if (e->equals_w_nocase(text ? text : L"")) return i;
+  for (const String& e : list) {
+    if (e.equals_w_nocase(text ? text : L"")) return i;
+    ++i;
+  }
   return -1;
 }
 
 bool remove_string(Collection<String>& list, const char* text, bool exact) {
   int n = text ? static_cast<int>(std::strlen(text)) : 0;
-  CollectionPosition p;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) {
-    bool same = exact ? e->equals(text ? text : "", n) : equal_nocase(*e, text, n);
-    if (same) return list.remove_at_position(&p);
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    bool same = exact ? it->equals(text ? text : "", n) : equal_nocase(*it, text, n);
+    if (same) return it.remove_current();
   }
   return false;
 }
 
 int remove_duplicate_strings_nocase(Collection<String>& list) {
   int removed = 0;
-  CollectionPosition p;
-  int index = 0;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p), ++index) {
-    // Compared with the elements kept before it.
-    CollectionPosition q;
-    int j = 0;
-    bool duplicate = false;
-    for (String* f = list.iterate_first(&q); f && j < index; f = list.iterate_next(&q), ++j) {
-      if (equal_nocase(*f, e->data, e->length)) {
-        duplicate = true;
-        break;
-      }
-    }
-    if (duplicate) {
-      list.remove_at_position(&p);
+  int kept = 0;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (among_first_nocase(list, kept, *it)) {
+      it.remove_current();
       ++removed;
-      --index;
+    } else {
+      ++kept;
     }
   }
   return removed;
@@ -108,16 +100,15 @@ int remove_duplicate_strings_nocase(Collection<String>& list) {
 
 int remove_adjacent_duplicates_nocase(Collection<String>& list) {
   int removed = 0;
-  CollectionPosition p;
   String previous;
   bool first = true;
-  for (String* e = list.iterate_first(&p); e; e = list.iterate_next(&p)) {
-    if (!first && equal_nocase(*e, previous.data, previous.length)) {
-      list.remove_at_position(&p);
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (!first && equal_nocase(*it, previous.data, previous.length)) {
+      it.remove_current();
       ++removed;
       continue;
     }
-    previous.assign(*e);
+    previous.assign(*it);
     first = false;
   }
   return removed;
@@ -143,9 +134,7 @@ void StringList::join_into(String& target) {
     pieces.clear();
     return;
   }
-  int total = -overlap;
-  CollectionPosition p;
-  for (String* e = pieces.iterate_first(&p); e; e = pieces.iterate_next(&p)) total += e->length;
+  int total = total_length(pieces) - overlap;
   String out;
   out.length_exact_set(total);
   int at = 0;

@@ -85,11 +85,13 @@ int remove_chars_in(String& s, const C* set, int start, int flags) {
       aside.assign_w(set);
     set = reinterpret_cast<const C*>(aside.c_str());
   }
-  bool backward = (flags & 0x20) != 0;
-  bool nocase = (flags & 1) != 0;
-  if ((flags & (0x8 | 0x10 | 0x20 | 0x40)) == 0) {
+  bool backward = (flags & String::REMOVE_BACKWARD) != 0;
+  bool nocase = (flags & String::REMOVE_NOCASE) != 0;
+  const bool not_in_set = (flags & String::REMOVE_NOT_IN_SET) != 0;
+  if ((flags & (String::REMOVE_ONCE | String::REMOVE_SKIP_QUOTED | String::REMOVE_BACKWARD |
+                String::REMOVE_UNTIL_KEPT)) == 0) {
     // A plain forward pass removes every match: compact in one sweep.
-    bool keep_members = (flags & 0x80) != 0;
+    bool keep_members = not_in_set;
     return compact_units<C>(s, start, INT_MAX,
                             [&](C unit) { return member(set, code_of(unit), nocase) == keep_members; });
   }
@@ -97,7 +99,7 @@ int remove_chars_in(String& s, const C* set, int start, int flags) {
   int removed = 0;
   while (backward ? i >= 0 : i < n) {
     int c = code_of(E::get(s, i));
-    if ((flags & 0x10) && c == '"') {
+    if ((flags & String::REMOVE_SKIP_QUOTED) && c == '"') {
       int j = i;
       if (backward) {
         do --j; while (j >= 0 && E::get(s, j) != '"');
@@ -109,14 +111,14 @@ int remove_chars_in(String& s, const C* set, int start, int flags) {
       continue;
     }
     bool in = member(set, c, nocase);
-    if ((flags & 0x80) ? !in : in) {
+    if (not_in_set ? !in : in) {
       E::remove(s, i, 1);
       --n;
       ++removed;
-      if (flags & 8) break;
+      if (flags & String::REMOVE_ONCE) break;
       if (backward) --i;
     } else {
-      if (flags & 0x40) break;
+      if (flags & String::REMOVE_UNTIL_KEPT) break;
       i += backward ? -1 : 1;
     }
   }
@@ -243,14 +245,14 @@ int String::remove_char_w(wchar_t c, int start, int count) {
 }
 
 bool String::remove_first_char(char c, int start, int flags) {
-  int i = find_char(c, start, flags & ~0x2000);
+  int i = find_char(c, start, flags & ~String::SCAN_MISSING_AT_END);
   if (i < 0) return false;
   Edit<char>::remove(*this, i, 1);
   return true;
 }
 
 bool String::remove_first_wchar(wchar_t c, int start, int flags) {
-  int i = find_char_w(c, start, flags & ~0x2000);
+  int i = find_char_w(c, start, flags & ~String::SCAN_MISSING_AT_END);
   if (i < 0) return false;
   Edit<wchar_t>::remove(*this, i, 1);
   return true;

@@ -14,12 +14,12 @@ int fold_upper(int c) {
 template <class C>
 int find_char_in(const String& s, C ch, int start, int flags) {
   TextView<C> t(s);
-  bool nocase = (flags & 1) != 0;
+  bool nocase = (flags & String::SCAN_NOCASE) != 0;
   int want = nocase ? fold_upper<C>(code_of(ch)) : code_of(ch);
   int i = start < 0 ? 0 : start;
   for (; i < t.n; ++i) {
     int c = t.code(i);
-    if ((flags & 0x10) && c == '"') {
+    if ((flags & String::SCAN_SKIP_QUOTED) && c == '"') {
       int j = i + 1;
       while (j < t.n && t.code(j) != '"') ++j;
       i = j;
@@ -27,19 +27,19 @@ int find_char_in(const String& s, C ch, int start, int flags) {
     }
     if ((nocase ? fold_upper<C>(c) : c) == want) return i;
   }
-  return flags & 0x2000 ? t.n : -1;
+  return flags & String::SCAN_MISSING_AT_END ? t.n : -1;
 }
 
 template <class C>
 int rfind_char_in(const String& s, C ch, int start, int flags) {
   TextView<C> t(s);
   if (start < 0 || t.n == 0) return -1;
-  bool nocase = (flags & 1) != 0;
+  bool nocase = (flags & String::SCAN_NOCASE) != 0;
   int want = nocase ? fold_upper<C>(code_of(ch)) : code_of(ch);
   bool inside = false;
   for (int i = start >= t.n ? t.n - 1 : start; i >= 0; --i) {
     int c = t.code(i);
-    if ((flags & 0x10) && c == '"') {
+    if ((flags & String::SCAN_SKIP_QUOTED) && c == '"') {
       inside = !inside;
       continue;
     }
@@ -115,7 +115,7 @@ int String::find_char_w(wchar_t ch, int start, int flags) const {
   return find_char_in(*this, ch, start, flags);
 }
 char* String::find_char_ptr(char ch, int start, int flags) const {
-  int i = find_char(ch, start, flags & ~0x2000);
+  int i = find_char(ch, start, flags & ~String::SCAN_MISSING_AT_END);
   return i < 0 ? nullptr : data + i;
 }
 int String::rfind_char(char ch, int start, int flags) const { return rfind_char_in(*this, ch, start, flags); }

@@ -6,18 +6,16 @@ using namespace text_search_detail;
 
 namespace {
 
-enum {
-  KEEP_EMPTY = 0x1,
-  NUL_ENDS = 0x2,
-  LINE_BREAKS_END = 0x4,
-  TRIM = 0x8,
-  QUOTED = 0x10,
-  KEEP_SEPARATOR = 0x20,
-  UNQUOTE = 0x100,
-  UNDOUBLE = 0x200,
-  DOUBLED_SEPARATOR_STAYS = 0x400,
-  BACKSLASH_ESCAPES = 0x800,
-};
+constexpr int KEEP_EMPTY = String::SPLIT_KEEP_EMPTY;
+constexpr int NUL_ENDS = String::SPLIT_NUL_ENDS;
+constexpr int LINE_BREAKS_END = String::SPLIT_LINE_BREAKS_END;
+constexpr int TRIM = String::SPLIT_TRIM;
+constexpr int QUOTED = String::SPLIT_QUOTED;
+constexpr int KEEP_SEPARATOR = String::SPLIT_KEEP_SEPARATOR;
+constexpr int UNQUOTE = String::SPLIT_UNQUOTE;
+constexpr int UNDOUBLE = String::SPLIT_UNDOUBLE;
+constexpr int DOUBLED_SEPARATOR_STAYS = String::SPLIT_DOUBLED_SEPARATOR_STAYS;
+constexpr int BACKSLASH_ESCAPES = String::SPLIT_BACKSLASH_ESCAPES;
 
 template <class C>
 void assign_units(String& s, const C* p, int n) {

@@ -6,10 +6,14 @@
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
 #include "qx/core/string_detail.h"
+#include "qx/system/fatal.h"
 
 using namespace string_detail;
 
 namespace {
+
+// The line the invariant report of length_in_block_set names.
+constexpr int STRING_LENGTH_OUTSIDE_BLOCK_LINE = 20402;
 
 // Two zero bytes (four, so that it is also an aligned empty UTF-16 text).
 alignas(4) const char shared_empty_text[4] = {0, 0, 0, 0};
@@ -63,6 +67,10 @@ void String::terminate() {
     data[length] = 0;
     data[length + 1] = 0;
   }
+}
+
+void String::length_outside_block() {
+  internal_fatal_error("qx_core", STRING_LENGTH_OUTSIDE_BLOCK_LINE);
 }
 
 void String::reset() {

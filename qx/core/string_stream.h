@@ -84,10 +84,12 @@ class StringStream : public ByteStream, public ByteSink {
   // Skips tab, LF, CR and space; false when the cursor then lies outside
   // [0, length) (so also at the end of the text).
   bool skip_whitespace();
-  // A string between open and close. Flags: 0x20000 a doubled closing
-  // character stands for one; 0x40000 the delimiters are not kept. When the
-  // text ends first: out empty, cursor just after the opening character
-  // (which stays consumed), false.
+  // A string between open and close. When the text ends first: out empty,
+  // cursor just after the opening character (which stays consumed), false.
+  enum : int {
+    READ_DOUBLED_CLOSE = 0x20000,    // a doubled closing character stands for one
+    READ_DROP_DELIMITERS = 0x40000,  // the delimiters are not kept
+  };
   bool read_delimited(char open, char close, String& out, int flags);
   bool read_quoted(char delimiter, String& out, int flags);
   // The digit at the cursor (consumed), else 0.
@@ -101,10 +103,15 @@ class StringStream : public ByteStream, public ByteSink {
   bool read_identifier(String& out);
   bool read_identifier_hyphen(String& out);
   // Searches the text from the cursor for pattern with the search flags of
-  // qx/core/text_search.h. Found at m: the cursor moves to m (flag 0x8000),
-  // m + 1 (0x4000, a character set) or m + the pattern's length, and out
-  // (optional, cleared first) receives the text from the old cursor to m, or
-  // to the new cursor with flag 0x10000. Not found: false, cursor unchanged.
+  // qx/core/text_search.h. Found at m: the cursor moves to m
+  // (UNTIL_STOP_AT_MATCH), m + 1 (FIND_CHAR_SET, a character set) or m + the
+  // pattern's length, and out (optional, cleared first) receives the text
+  // from the old cursor to m, or to the new cursor with UNTIL_INCLUDE_MATCH.
+  // Not found: false, cursor unchanged.
+  enum : int {
+    UNTIL_STOP_AT_MATCH = 0x8000,
+    UNTIL_INCLUDE_MATCH = 0x10000,
+  };
   bool read_until(const char* pattern, String* out, int flags);
   // Matches a pattern at the cursor; out receives the matched text (cleared
   // first). On failure the cursor stays. A null pattern fails.

@@ -226,11 +226,12 @@ int String::remove_whitespace_run_w(int index, bool forward) {
 }
 
 int String::pad_to(int width, char fill, int flags) {
-  return pad_in<char>(*this, width, fill, (flags & 2) != 0, (flags & 4) != 0, false);
+  return pad_in<char>(*this, width, fill, (flags & PAD_CUT) != 0, (flags & PAD_AT_START) != 0, false);
 }
 
 int String::pad_to_w(int width, wchar_t fill, int flags) {
-  return pad_in<wchar_t>(*this, width, fill, (flags & 2) != 0, (flags & 4) != 0, (flags & 1) != 0);
+  return pad_in<wchar_t>(*this, width, fill, (flags & PAD_CUT) != 0, (flags & PAD_AT_START) != 0,
+                         (flags & PAD_VISIBLE_CHARS) != 0);
 }
 
 int String::double_space_after_periods() { return double_space_in<char>(*this); }

@@ -80,16 +80,20 @@ void string_map_to_text(HashTable<String, String>& table, String& out);
 void string_map_from_text(HashTable<String, String>& table, const String& text);
 
 // ---- codec functions of the table ----
-// Flags: 0x4 enclose the result in quotes, 0x8 remove enclosing quotes
-// before decoding, 0x20 CR and LF written as \0D and \0A.
+enum : int {
+  TEXT_CODEC_ENCLOSE = 0x4,             // enclose the result in quotes
+  TEXT_CODEC_UNENCLOSE = 0x8,           // remove enclosing quotes before decoding
+  TEXT_CODEC_LINE_BREAKS_AS_HEX = 0x20, // CR and LF written as \0D and \0A
+};
 bool encode_backslash_escapes(String& text, int flags);
 bool decode_backslash_escapes(String& text, int flags);
 bool encode_doubled_apostrophes(String& text, int flags);
 bool decode_doubled_apostrophes(String& text, int flags);
 bool encode_quoted_field(String& text, int flags);
 bool decode_quoted_field(String& text, int flags);
-// Flag 2: the five names, controls but tab, LF and CR as &#n;, bytes from
-// 0x80 copied. Without it: xml_escape_codepage with XML_NO_CODEPAGE.
+// XML_ESCAPE_BYTES_AS_IS: the five names, controls but LF and CR as &#n;,
+// bytes from 0x80 copied. Without it: xml_escape_codepage with XML_NO_CODEPAGE.
+constexpr int XML_ESCAPE_BYTES_AS_IS = 0x2;
 bool xml_escape(String& text, int flags);
 // The five names; LF, CR and 0x20..0x7F copied; every other byte as &#n; of
 // the byte (XML_NO_CODEPAGE) or of its UTF-16 unit in the code page.

@@ -4,18 +4,12 @@
 #include "qx/core/chars.h"
 #include "qx/core/cstr.h"
 #include "qx/core/string_stream.h"
+#include "qx/core/text_search.h"
 
 namespace {
 
 int exact_compare(const char* a, const char* b, int n) { return compare_bytes(a, b, n); }
 
-enum : int {
-  READ_DOUBLED_CLOSE = 0x20000,
-  READ_DROP_DELIMITERS = 0x40000,
-  UNTIL_STOP_AT_MATCH = 0x8000,
-  UNTIL_CHAR_SET = 0x4000,
-  UNTIL_INCLUDE_MATCH = 0x10000,
-};
 
 }  // namespace
 
@@ -149,7 +143,7 @@ bool StringStream::read_until(const char* pattern, String* out, int flags) {
   int next;
   if (flags & UNTIL_STOP_AT_MATCH)
     next = m;
-  else if (flags & UNTIL_CHAR_SET)
+  else if (flags & FIND_CHAR_SET)
     next = m + 1;
   else
     next = m + static_cast<int>(std::strlen(pattern));

@@ -42,18 +42,19 @@ int XML_Element::find_child_index(const char* child_name, int length) {
   if (!child_name) child_name = "";
   if (length == INT_MAX) length = static_cast<int>(std::strlen(child_name));
   if (length < 0) return -1;
-  for (int i = 0; i < children.count; ++i) {
-    XML_Element* c = children.data[children.front + i];
-    if (c->kind == XML_ELEMENT && c->name.length == length &&
-        std::memcmp(c->name.c_str(), child_name, length) == 0)
+  int i = 0;
+  for (XML_Element& c : children) {
+    if (c.kind == XML_ELEMENT && c.name.length == length &&
+        std::memcmp(c.name.c_str(), child_name, length) == 0)
       return i;
+    ++i;
   }
   return -1;
 }
 
 XML_Element* XML_Element::find_child(const char* child_name, int length) {
   int i = find_child_index(child_name, length);
-  return i < 0 ? nullptr : children.data[children.front + i];
+  return i < 0 ? nullptr : children.get(i);
 }
 
 String* XML_Element::child_text(const char* child_name) {

@@ -56,8 +56,8 @@ bool XML_Element::write(ByteSink& out) {
     return false;
   if (self_closing) return put(out, "/>");
   if (!put(out, ">")) return false;
-  for (int i = 0; i < children.count; ++i)
-    if (!children.data[children.front + i]->write(out)) return false;
+  for (XML_Element& child : children)
+    if (!child.write(out)) return false;
   return out.write_string(text) && put(out, "</") && out.write_string(name) &&
          out.write_string(end_tail) && put(out, ">");
 }

@@ -34,6 +34,7 @@
 
 #include "qx/core/string.h"
 #include "qx/core/var.h"
+#include "qx/system/shell_folders.h"
 
 class Blowfish;
 class INI_File;
@@ -151,9 +152,9 @@ void settings_cipher_key_set_default();
 // ---- files and loose values ----
 const String& globals_ini_path();
 const String& settings_ini_path();
-const String& user_settings_folder();
-const String& shared_settings_folder();
-// Sets both folders and the two file paths (config_startup and tests).
+// The user's and the shared settings folder are the shell folders'
+// user_settings_folder and shared_folder (path text). Sets both folders and
+// the two file paths (config_startup and tests).
 void config_folders_set(const String& user_folder, const String& shared_folder);
 bool globals_ini_read_string(const char* section, const char* key, String& out);
 bool globals_ini_read_bool(const char* section, const char* key, bool default_value);
@@ -189,9 +190,6 @@ void register_config_messages();
 using BroadcastHook = void (*)(uint32_t code, int index);
 BroadcastHook broadcast_hook_set(BroadcastHook hook);
 void broadcast_post(uint32_t code, int index);
-// Handles the posted and sent messages waiting for this thread, without
-// keyboard and mouse input.
-void pump_messages_without_input();
 
 // ---- skin layer stand-ins (until the skin module lands) ----
 struct SkinHooks {
@@ -248,6 +246,9 @@ bool caption_shadow();
 double focus_brightness();
 int nc_appearance();
 bool custom_nonclient_wanted();
+// "SoundEnabled" (false while the table lacks it); the start-up hands it to
+// the sound worker's events.
+bool sound_enabled();
 bool prompt_date_format();
 void prompt_date_format_set(bool value);
 String dns_addresses();
@@ -269,19 +270,16 @@ void* skin_module_entry(int ordinal);
 // The current settings version.
 constexpr const char* SETTINGS_VERSION = "15.0";
 
-// Seams of the start-up: folders, the removable-drive test, the screen,
-// installed fonts, the global accelerators, the message box.
+// Seams of the start-up: the program's folder, the removable-drive test,
+// installed fonts, the global accelerators. (The special folders, the
+// screen, desktop composition and the message box come from the system
+// layer, through its own seams: shell_folder_source_set,
+// display_source_set, system_message_hook_set.)
 struct ConfigSeams {
-  String (*app_data_folder)();       // the user's application-data folder (UTF-16)
-  String (*common_files_folder)();   // the 32-bit Common Files folder (UTF-16)
   String (*program_folder)();        // the program's folder (UTF-16)
   bool (*program_on_removable_drive)();
-  SIZE (*screen_size)();
-  int (*screen_dpi_y)();
   bool (*font_installed)(const char* face);
   void (*register_accelerator)(uint32_t key, int modifiers, int command);
-  int (*message_box)(const wchar_t* text, const wchar_t* title, unsigned style);
-  bool (*desktop_composition_usable)();
 };
 // Null entries keep the system's answer; null restores every one.
 void config_seams_set(const ConfigSeams* seams);

@@ -34,20 +34,3 @@ void broadcast_post(uint32_t code, int index) {
   }
   PostMessageA(HWND_BROADCAST, broadcast_message(), static_cast<WPARAM>(code), static_cast<LPARAM>(index));
 }
-
-// A minimal pump for the settings store's own use: posted and sent
-// messages and painting, never keyboard or mouse input.
-void pump_messages_without_input() {
-  MSG msg;
-  const UINT filters[] = {PM_QS_SENDMESSAGE, PM_QS_POSTMESSAGE, PM_QS_PAINT};
-  for (UINT filter : filters) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | filter)) {
-      if (msg.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
-      }
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-}

@@ -6,12 +6,13 @@
 #include "qx/system/ini_settings_store.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
+// The two folders themselves are the shell folders' settings
+// (user_settings_folder, shared_folder); the file paths are kept here.
 struct ConfigFiles {
-  String user_folder;
-  String shared_folder;
   String globals_ini;
   String settings_ini;
   String speller_ini;
@@ -72,20 +73,18 @@ static_assert(sizeof htmledit_window_keys / sizeof(IniKey) == 10);
 String in_user_folder(const char* name) {
   String n;
   n.assign(name);
-  return path_join(files().user_folder, n);
+  return path_join(user_settings_folder(), n);
 }
 
 }  // namespace
 
 const String& globals_ini_path() { return files().globals_ini; }
 const String& settings_ini_path() { return files().settings_ini; }
-const String& user_settings_folder() { return files().user_folder; }
-const String& shared_settings_folder() { return files().shared_folder; }
 
 void config_folders_set(const String& user_folder, const String& shared_folder) {
   ConfigFiles& f = files();
-  f.user_folder.assign(user_folder);
-  f.shared_folder.assign(shared_folder);
+  set_user_settings_folder(user_folder);
+  set_shared_folder(shared_folder);
   f.globals_ini = in_user_folder("globals.ini");
   f.settings_ini = in_user_folder("settings.ini");
   ini_settings_default_file_set(f.globals_ini);

@@ -5,12 +5,14 @@
 #include "qx/core/codepage.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/qx_config_seams.h"
+#include "qx/system/display_metrics.h"
 
 namespace {
 
 enum : int {
   S_CONTROL_FONT_FACE = 0,
   S_CONTROL_FONT_SIZE = 1,
+  S_SOUND_ENABLED = 25,
   S_CONTROL_FONT_BOLD = 2,
   S_CONTROL_FONT_ITALICS = 3,
   S_CONTROL_FONT_CHARSET = 4,
@@ -101,7 +103,7 @@ void control_font_size_set(double points) {
 void control_font_size_add(double delta) { control_font_size_set(control_font_size() + delta); }
 
 double default_control_font_size() {
-  SIZE screen = config_screen_size();
+  Size screen = screen_size();
   double w = screen.cx, h = screen.cy;
   int d = static_cast<int>(std::floor(std::sqrt(w * w + h * h)));
   if (d <= 800) return 9.5;
@@ -114,7 +116,7 @@ double default_control_font_size() {
   return 15;
 }
 
-int control_font_pixels() { return static_cast<int>(control_font_size() * config_screen_dpi_y() / 72.0); }
+int control_font_pixels() { return static_cast<int>(control_font_size() * screen_dpi_y() / 72.0); }
 int control_font_style() { return style_of(S_CONTROL_FONT_BOLD, S_CONTROL_FONT_ITALICS); }
 int fixed_font_style() { return 8 + style_of(S_FIXED_FONT_BOLD, S_FIXED_FONT_ITALICS); }
 int menubar_font_style() { return style_of(S_MENUBAR_FONT_BOLD, S_MENUBAR_FONT_ITALICS); }
@@ -152,10 +154,12 @@ bool custom_nonclient_wanted() {
   switch (nc_appearance()) {
     case 2: return true;
     case 1: return false;
-    case 0: return !config_desktop_composition_usable();
+    case 0: return !desktop_composition_usable();
     default: return false;
   }
 }
+
+bool sound_enabled() { return setting_bool(S_SOUND_ENABLED); }
 
 bool prompt_date_format() { return setting_bool(S_PROMPT_DATE_FORMAT); }
 void prompt_date_format_set(bool value) { setting_set_bool(S_PROMPT_DATE_FORMAT, value); }

@@ -1,26 +1,19 @@
-// The system answers behind ConfigSeams: shell folders, the program's drive,
-// screen metrics, installed fonts, desktop composition. Shell folders and
-// the message box are asked directly here until the shell and window layers
-// offer them.
+// The system answers behind ConfigSeams: the program's folder and drive,
+// installed fonts and the global accelerators. Shell folders, the screen,
+// desktop composition and the message box are the system layer's own (its
+// shell-folder source, display source and message-box hook are what tests
+// replace).
 #include "qx/forms/qx_config_seams.h"
 
-#include <shlobj.h>
-
 #include "qx/forms/qx_config.h"
+#include "qx/system/display_metrics.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
 ConfigSeams seams{};
-
-String shell_folder_w(int csidl) {
-  wchar_t buffer[MAX_PATH + 1] = {};
-  String out;
-  if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, buffer)))
-    out.assign_w(buffer);
-  return out;
-}
 
 int CALLBACK font_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
@@ -41,20 +34,10 @@ int pending_count = 0;
 
 void config_seams_set(const ConfigSeams* new_seams) { seams = new_seams ? *new_seams : ConfigSeams{}; }
 
-String config_app_data_folder_w() {
-  if (seams.app_data_folder) return seams.app_data_folder();
-  return shell_folder_w(CSIDL_APPDATA);
-}
+String config_app_data_folder_w() { return app_data_folder_w(); }
 
-String config_common_files_folder_w() {
-  if (seams.common_files_folder) return seams.common_files_folder();
-#ifdef _WIN64
-  // The 32-bit Common Files folder, shared with 32-bit builds.
-  return shell_folder_w(CSIDL_PROGRAM_FILES_COMMONX86);
-#else
-  return shell_folder_w(CSIDL_PROGRAM_FILES_COMMON);
-#endif
-}
+// The 32-bit Common Files folder, shared with 32-bit builds.
+String config_common_files_folder_w() { return common_files_folder_w(FOLDER_KIND_X86); }
 
 String config_program_folder_w() {
   if (seams.program_folder) return seams.program_folder();
@@ -67,19 +50,6 @@ bool config_program_on_removable_drive() {
   if (!letter) return false;
   wchar_t root[4] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
   return GetDriveTypeW(root) == DRIVE_REMOVABLE;
-}
-
-SIZE config_screen_size() {
-  if (seams.screen_size) return seams.screen_size();
-  return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-int config_screen_dpi_y() {
-  if (seams.screen_dpi_y) return seams.screen_dpi_y();
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : 96;
 }
 
 bool config_font_installed(const char* face) {
@@ -108,19 +78,3 @@ void config_register_accelerator(uint32_t key, int modifiers, int command) {
     pending[pending_count++] = PendingAccelerator{key, modifiers, command};
 }
 
-int config_message_box(const wchar_t* text, const wchar_t* title, unsigned style) {
-  if (seams.message_box) return seams.message_box(text, title, style);
-  return system_message_box(text, title, style);
-}
-
-bool config_desktop_composition_usable() {
-  if (seams.desktop_composition_usable) return seams.desktop_composition_usable();
-  HMODULE dwm = LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!dwm) return false;
-  using IsEnabled = HRESULT(WINAPI*)(BOOL*);
-  auto is_enabled = reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmIsCompositionEnabled")));
-  BOOL on = FALSE;
-  bool usable = is_enabled && SUCCEEDED(is_enabled(&on)) && on;
-  FreeLibrary(dwm);
-  return usable;
-}

@@ -4,6 +4,7 @@
 #include "qx/containers/deque.h"
 #include "qx/forms/qx_config.h"
 #include "qx/system/ini_file.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/ini_profile.h"
 
 namespace {
@@ -151,7 +152,7 @@ void reset_settings_to_defaults(bool modern_icons) {
   if (modern_icons) setting_set_int(102, 2, 0);
   save_skin_colors(true, false);
   broadcast_post(BROADCAST_SKIN_CHANGED, 0);
-  pump_messages_without_input();
+  pump_messages_no_input();
 }
 
 String setting_stored_text(const Quillox_Setting* setting) {

@@ -61,7 +61,7 @@ String skin_name() {
 void skin_name_set(const char* name) { globals_ini_write_string("ConfigEditor", "SkinName", name); }
 
 void list_skin_files(void (*visit)(const String& name, void* user), void* user) {
-  String pattern = path_to_wide(path_join(shared_settings_folder(), String("*.skin")));
+  String pattern = path_to_wide(path_join(shared_folder(), String("*.skin")));
   WIN32_FIND_DATAW data;
   HANDLE find = FindFirstFileW(pattern.c_str_w(), &data);
   if (find == INVALID_HANDLE_VALUE) return;

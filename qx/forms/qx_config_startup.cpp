@@ -10,10 +10,13 @@
 #include "qx/system/fatal.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/file_ops.h"
+#include "qx/system/folders.h"
 #include "qx/system/ini_profile.h"
+#include "qx/system/message_seam.h"
 #include "qx/system/os_version.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
+#include "qx/system/sound.h"
 
 namespace {
 
@@ -59,21 +62,6 @@ String join_w(const String& folder_w, const wchar_t* name) {
   return path_join_w(folder_w, n);
 }
 
-bool folder_exists_w(const String& path_w) {
-  DWORD a = GetFileAttributesW(path_w.c_str_w());
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Creates a folder and the folders above it.
-bool folder_create_w(const String& path_w) {
-  if (path_w.is_empty()) return false;
-  if (folder_exists_w(path_w)) return true;
-  String parent = path_folder_part_w(path_w);
-  parent.trim_right_wchar(L'\\');
-  if (!parent.is_empty() && !parent.equals_w(path_w) && parent.length_w() > 2) folder_create_w(parent);
-  return CreateDirectoryW(path_w.c_str_w(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
 // Copies every file of a folder (not subfolders, not the shell's
 // desktop.ini and thumbs.db) into another, replacing files of the same name.
 void copy_folder_files_w(const String& from_w, const String& to_w) {
@@ -93,7 +81,7 @@ void copy_folder_files_w(const String& from_w, const String& to_w) {
 
 // Copies a template unless the destination exists and is not empty.
 void copy_template(const char* from_name, const char* to_name) {
-  String from = path_to_wide(path_join(shared_settings_folder(), String(from_name)));
+  String from = path_to_wide(path_join(shared_folder(), String(from_name)));
   String to = path_to_wide(path_join(user_settings_folder(), String(to_name)));
   if (file_size_by_name_w(to) > 0) return;
   CopyFileW(from.c_str_w(), to.c_str_w(), FALSE);
@@ -128,7 +116,7 @@ void report_access_failure(const String& path_w, int error) {
       L"\r\n\r\nTry reinstalling the application.  Make sure your security settings are not preventing access to "
       L"this folder.\r\n\r\nError code %d: %ls",
       error, file_error_text_w(error));
-  config_message_box(text.c_str_w(), L"Error", MB_OK | MB_ICONERROR);
+  system_message_box(text.c_str_w(), L"Error", MB_OK | MB_ICONERROR);
 }
 
 struct StockSkinVisit {
@@ -156,7 +144,7 @@ bool version_below(const String& v, const char* than) { return compare_versions(
 bool skin_module_load() {
   skin_module.free();
   for (void*& e : skin_entries) e = nullptr;
-  String path_w = path_to_wide(path_join(shared_settings_folder(), String("skin.dll")));
+  String path_w = path_to_wide(path_join(shared_folder(), String("skin.dll")));
   // A full path: never the DLL search order.
   HMODULE module = LoadLibraryExW(path_w.c_str_w(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return false;
@@ -180,7 +168,7 @@ void config_startup() {
   if (!arguments_arrive_in_order(5, 1, 2, 3, 4, 5)) internal_fatal_error("qx_config", 242);
   String user_w = join_w(config_app_data_folder_w(), L"Quillox");
   String shared_w = join_w(config_common_files_folder_w(), L"Quillox");
-  folder_create_w(shared_w);
+  create_folder_w(shared_w);
   if (config_program_on_removable_drive()) {
     String portable_w = join_w(config_program_folder_w(), L"Quillox");
     if (!folder_exists_w(portable_w) && CreateDirectoryW(portable_w.c_str_w(), nullptr)) {
@@ -195,6 +183,7 @@ void config_startup() {
   config_folders_set(path_from_wide(user_w, 0), path_from_wide(shared_w, 0));
   register_config_messages();
   settings_cipher_key_set_default();
+  sound_enabled_function_set(sound_enabled);
 }
 
 void check_globals_ini_access() {
@@ -205,7 +194,7 @@ void check_globals_ini_access() {
   if (error == FILE_ERROR_NO_FOLDER) {
     String folder_w = path_folder_part_w(path_w);
     folder_w.trim_right_wchar(L'\\');
-    folder_create_w(folder_w);
+    create_folder_w(folder_w);
     HANDLE again = CreateFileW(path_w.c_str_w(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (again != INVALID_HANDLE_VALUE) {
@@ -238,7 +227,7 @@ void upgrade_settings() {
 
   String settings_w = path_to_wide(settings_ini_path());
   if (file_size_by_name_w(settings_w) <= 0) {
-    folder_create_w(path_to_wide(user_settings_folder()));
+    create_folder_w(path_to_wide(user_settings_folder()));
     copy_template("quillox.ini", "settings.ini");
     copy_template("globals.ini", "globals.ini");
     copy_template("htmledit.ini", "htmledit.ini");
@@ -250,7 +239,7 @@ void upgrade_settings() {
   if (compare_versions(version.c_str(), SETTINGS_VERSION) >= 0) return;
 
   if (!at_orvantis_get()) {
-    StockSkinVisit visit{shared_settings_folder()};
+    StockSkinVisit visit{shared_folder()};
     list_skin_files(delete_if_stock_skin, &visit);
   }
   if (version_below(version, "2.0")) first_run_set(true);

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "qx/system/environment.h"
 #include "qx/system/fatal.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/path_parts.h"
@@ -12,14 +13,6 @@
 namespace {
 
 thread_local int open_attempts = 0;
-
-String temp_folder_w() {
-  wchar_t buffer[MAX_PATH + 2];
-  DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
-  String r;
-  if (n > 0 && n <= MAX_PATH + 1) r.assign_w(buffer, (int)n);
-  return r;
-}
 
 // A new, empty temporary file in a folder (the temp folder when the folder
 // is empty or cannot hold one); empty when none can be made.
@@ -58,6 +51,91 @@ bool drive_letter_exists(wchar_t letter) {
   if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return false;
   char root[4] = {(char)letter, ':', '\\', 0};
   return GetDriveTypeA(root) != DRIVE_NO_ROOT_DIR;
+}
+
+// CreateFileW's disposition for each value of the disposition bits.
+const DWORD kCreateDisposition[4] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW, CREATE_ALWAYS};
+
+// The sharing a flags word asks for; a one-way open also shares the way it
+// does not use when the other way is shared.
+DWORD share_mode(uint32_t flags) {
+  DWORD share = 0;
+  if (flags & FOPEN_SHARE_READ) share |= FILE_SHARE_READ;
+  if (flags & FOPEN_SHARE_WRITE) share |= FILE_SHARE_WRITE;
+  if ((flags & FOPEN_WRITE_ONLY) && (flags & FOPEN_SHARE_WRITE)) share |= FILE_SHARE_READ;
+  if ((flags & FOPEN_READ_ONLY) && (flags & FOPEN_SHARE_READ)) share |= FILE_SHARE_WRITE;
+  return share;
+}
+
+// For the name kinds that make the name (temporary files, a name inside the
+// temp folder): the UTF-16 name in made_w, and the disposition those kinds
+// impose. False for the kinds that open the name argument itself.
+bool name_made_by_kind(uint32_t flags, const String& arg_w, String& made_w, uint32_t& disposition) {
+  switch (fopen_kind(flags)) {
+    case FOPEN_TEMP:
+      made_w = temp_file_in_w(String());
+      disposition = FOPEN_CREATE_ALWAYS;
+      return true;
+    case FOPEN_TEMP_IN_FOLDER:
+      made_w = temp_file_in_w(arg_w);
+      disposition = FOPEN_CREATE_ALWAYS;
+      return true;
+    case FOPEN_IN_TEMP_FOLDER:
+      made_w = path_join_w(temp_folder_w(), arg_w);
+      return true;
+    case FOPEN_TEMP_BESIDE:
+      made_w = temp_file_in_w(path_folder_part_w(arg_w));
+      disposition = FOPEN_CREATE_ALWAYS;
+      return true;
+    case FOPEN_TEMP_WITH_EXTENSION:
+      made_w = temp_file_with_extension_w(arg_w);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// CreateFileW with the retries the flags allow: once more after 150 ms with
+// FOPEN_RETRY_ONCE, and up to five times 100 ms apart while another process
+// holds the file (unless FOPEN_NO_SHARING_RETRY). Counts every attempt in
+// open_attempts; on failure error holds the last Win32 error.
+HANDLE create_with_retries(const String& name_w, DWORD access, DWORD share, DWORD create,
+                           DWORD attributes, uint32_t flags, DWORD& error) {
+  int failures = 0;
+  for (;;) {
+    open_attempts++;
+    HANDLE h = CreateFileW(name_w.c_str_w(), access, share, nullptr, create, attributes, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    error = GetLastError();
+    if (flags & FOPEN_RETRY_ONCE) {
+      if (failures == 0) {
+        failures++;
+        Sleep(150);
+        continue;
+      }
+      failures++;
+    }
+    if (error == ERROR_SHARING_VIOLATION && !(flags & FOPEN_NO_SHARING_RETRY) && failures < 5) {
+      failures++;
+      Sleep(100);
+      continue;
+    }
+    return INVALID_HANDLE_VALUE;
+  }
+}
+
+// The file error code of a failed open: the Win32 error's code, made more
+// precise for a missing drive and for a read-only file opened for writing.
+int open_failure_code(DWORD error, const String& name_w, DWORD access) {
+  int code = file_error_from_win32(error);
+  const wchar_t* n = name_w.c_str_w();
+  if (error == ERROR_PATH_NOT_FOUND && name_w.length_w() >= 2 && n[1] == ':' && !drive_letter_exists(n[0]))
+    code = FILE_ERROR_NO_DRIVE;
+  if (error == ERROR_ACCESS_DENIED && (access & GENERIC_WRITE)) {
+    DWORD attrs = GetFileAttributesW(n);
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) code = FILE_ERROR_READ_ONLY;
+  }
+  return code;
 }
 
 }  // namespace
@@ -118,7 +196,7 @@ int File::open(const String& given, uint32_t flags, uint32_t attributes) {
   String arg = given;
   close();
   open_attempts = 0;
-  if (!(flags & 0x20000000u) && arg.length <= 0) {
+  if (!fopen_kind_allows_empty_name(flags) && arg.length <= 0) {
     SetLastError(ERROR_INVALID_NAME);
     return FILE_ERROR_INVALID_NAME;
   }
@@ -126,91 +204,33 @@ int File::open(const String& given, uint32_t flags, uint32_t attributes) {
   can_read = can_read2 = !(flags & FOPEN_WRITE_ONLY);
   can_write = can_write2 = !(flags & FOPEN_READ_ONLY);
   DWORD access = (can_read ? GENERIC_READ : 0) | (can_write ? GENERIC_WRITE : 0);
-  DWORD share = 0;
-  if (flags & FOPEN_SHARE_READ) share |= FILE_SHARE_READ;
-  if (flags & FOPEN_SHARE_WRITE) share |= FILE_SHARE_WRITE;
-  if ((flags & FOPEN_WRITE_ONLY) && (flags & FOPEN_SHARE_WRITE)) share |= FILE_SHARE_READ;
-  if ((flags & FOPEN_READ_ONLY) && (flags & FOPEN_SHARE_READ)) share |= FILE_SHARE_WRITE;
 
-  // The name argument as UTF-16.
-  String arg_w;
-  if (flags & FOPEN_WIDE_NAME) arg_w = arg;
-  else arg_w = path_to_wide(arg, 0);
-
+  // The name argument as UTF-16, then the name the kind opens.
+  String arg_w = (flags & FOPEN_WIDE_NAME) ? arg : path_to_wide(arg, 0);
   uint32_t disposition = flags & FOPEN_DISPOSITION_MASK;
-  switch (flags & FOPEN_KIND_MASK) {
-    case FOPEN_TEMP:
-      names_set_w(temp_file_in_w(String()));
-      disposition = FOPEN_CREATE_ALWAYS;
-      break;
-    case FOPEN_TEMP_IN_FOLDER:
-      names_set_w(temp_file_in_w(arg_w));
-      disposition = FOPEN_CREATE_ALWAYS;
-      break;
-    case FOPEN_IN_TEMP_FOLDER:
-      names_set_w(path_join_w(temp_folder_w(), arg_w));
-      break;
-    case FOPEN_TEMP_BESIDE:
-      names_set_w(temp_file_in_w(path_folder_part_w(arg_w)));
-      disposition = FOPEN_CREATE_ALWAYS;
-      break;
-    case FOPEN_TEMP_WITH_EXTENSION:
-      names_set_w(temp_file_with_extension_w(arg_w));
-      break;
-    default:
-      if (flags & FOPEN_WIDE_NAME) names_set_w(arg_w);
-      else names_set(arg);
-      break;
-  }
+  String made_w;
+  if (name_made_by_kind(flags, arg_w, made_w, disposition))
+    names_set_w(made_w);
+  else if (flags & FOPEN_WIDE_NAME)
+    names_set_w(arg_w);
+  else
+    names_set(arg);
 
-  static const DWORD kDisposition[4] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW, CREATE_ALWAYS};
-  DWORD create = kDisposition[disposition];
-
-  int failures = 0;
   DWORD error = 0;
-  HANDLE h;
-  for (;;) {
-    open_attempts++;
-    h = CreateFileW(name_w.c_str_w(), access, share, nullptr, create, attributes, nullptr);
-    if (h != INVALID_HANDLE_VALUE) break;
-    error = GetLastError();
-    if (flags & FOPEN_RETRY_ONCE) {
-      if (failures == 0) {
-        failures++;
-        Sleep(150);
-        continue;
-      }
-      failures++;
-    }
-    if (error == ERROR_SHARING_VIOLATION && !(flags & FOPEN_NO_SHARING_RETRY) && failures < 5) {
-      failures++;
-      Sleep(100);
-      continue;
-    }
-    break;
-  }
-
+  HANDLE h = create_with_retries(name_w, access, share_mode(flags), kCreateDisposition[disposition],
+                                 attributes, flags, error);
   if (h == INVALID_HANDLE_VALUE) {
     handle = nullptr;
     can_read = can_write = can_read2 = can_write2 = false;
-    int code = file_error_from_win32(error);
-    const wchar_t* n = name_w.c_str_w();
-    if (error == ERROR_PATH_NOT_FOUND && name_w.length_w() >= 2 && n[1] == ':' && !drive_letter_exists(n[0]))
-      code = FILE_ERROR_NO_DRIVE;
-    if (error == ERROR_ACCESS_DENIED && (access & GENERIC_WRITE)) {
-      DWORD attrs = GetFileAttributesW(n);
-      if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY)) code = FILE_ERROR_READ_ONLY;
-    }
+    int code = open_failure_code(error, name_w, access);
     SetLastError(error);
     return code;
   }
 
   handle = h;
-  if (flags & FOPEN_IN_MEMORY) {
-    if (!load_into_memory()) {
-      close();
-      return FILE_ERROR_READ;
-    }
+  if ((flags & FOPEN_IN_MEMORY) && !load_into_memory()) {
+    close();
+    return FILE_ERROR_READ;
   }
   if (flags & FOPEN_APPEND) seek_from_end(0);
   if (flags & FOPEN_TEST_ONLY) close();

@@ -48,6 +48,19 @@ inline constexpr uint32_t FOPEN_TEMP_IN_FOLDER = 0x40000000u;  // new temporary 
 inline constexpr uint32_t FOPEN_IN_TEMP_FOLDER = 0x60000000u;  // the name inside the temp folder
 inline constexpr uint32_t FOPEN_TEMP_BESIDE = 0x80000000u;  // new temporary file beside the named file
 inline constexpr uint32_t FOPEN_TEMP_WITH_EXTENSION = 0xA0000000u;  // new temporary file, the name is its extension
+// The two remaining kinds open the name itself, as kind 0 does.
+inline constexpr uint32_t FOPEN_KIND_NAME = 0x0u;
+inline constexpr uint32_t FOPEN_KIND_UNUSED_C = 0xC0000000u;
+inline constexpr uint32_t FOPEN_KIND_UNUSED_E = 0xE0000000u;
+// The name kind of a flags word (one of the FOPEN_KIND_* / FOPEN_TEMP* values).
+inline constexpr uint32_t fopen_kind(uint32_t flags) { return flags & FOPEN_KIND_MASK; }
+// The kinds whose name argument may be empty: those with the kind field's
+// lowest bit set (FOPEN_TEMP, FOPEN_IN_TEMP_FOLDER, FOPEN_TEMP_WITH_EXTENSION
+// and FOPEN_KIND_UNUSED_E). Every other kind fails an empty name.
+inline constexpr uint32_t FOPEN_KIND_NAME_OPTIONAL_BIT = 0x20000000u;
+inline constexpr bool fopen_kind_allows_empty_name(uint32_t flags) {
+  return (fopen_kind(flags) & FOPEN_KIND_NAME_OPTIONAL_BIT) != 0;
+}
 
 struct FileLockRange {
   int32_t offset;

@@ -92,7 +92,7 @@ int file_load(const String& name, String& out, int flags) {
   String n = name;  // `out` may be the name itself
   out.clear();
   File f;
-  uint32_t open_flags = FOPEN_EXISTING | FOPEN_READ_ONLY | FOPEN_SHARE_READ | ((flags & 1) ? FOPEN_WIDE_NAME : 0);
+  uint32_t open_flags = FOPEN_EXISTING | FOPEN_READ_ONLY | FOPEN_SHARE_READ | ((flags & FILE_LOAD_WIDE_NAME) ? FOPEN_WIDE_NAME : 0);
   int code = f.open(n, open_flags, FILE_FLAG_SEQUENTIAL_SCAN);
   if (code != FILE_OK) return code;
   int64_t size = f.size();
@@ -106,7 +106,7 @@ int file_load(const String& name, String& out, int flags) {
   return FILE_OK;
 }
 
-int file_load_w(const String& name_w, String& out, int flags) { return file_load(name_w, out, flags | 1); }
+int file_load_w(const String& name_w, String& out, int flags) { return file_load(name_w, out, flags | FILE_LOAD_WIDE_NAME); }
 
 int file_save_bytes(const String& name, const void* data, int length) { return save_bytes(name, false, data, length); }
 int file_save(const String& name, const String& data) { return save_bytes(name, false, data.c_str(), data.length); }
@@ -242,15 +242,15 @@ bool file_write_time_by_name_set(const String& name, const FileTimestamp& stamp,
 }
 
 bool copy_file_properties(const String& source, const String& destination, int flags) {
-  if ((flags & 7) == 7) return true;
+  if ((flags & COPY_SKIP_ALL_TIMES) == COPY_SKIP_ALL_TIMES) return true;
   WIN32_FIND_DATAW data;
   if (!query_entry_w(wide_name(source), data)) return false;
   bool ok = true;
-  if (!(flags & 1))
+  if (!(flags & COPY_SKIP_ACCESS_TIME))
     ok = file_access_time_by_name_set(destination, stamp_of(data.ftLastAccessTime, false), 0) && ok;
-  if (!(flags & 2))
+  if (!(flags & COPY_SKIP_CREATION_TIME))
     ok = file_creation_time_by_name_set(destination, stamp_of(data.ftCreationTime, false), 0) && ok;
-  if (!(flags & 4))
+  if (!(flags & COPY_SKIP_WRITE_TIME))
     ok = file_write_time_by_name_set(destination, stamp_of(data.ftLastWriteTime, false), 0) && ok;
   return ok;
 }

@@ -17,9 +17,10 @@
 #include "qx/system/file_timestamp.h"
 
 // ---- whole files ----
-// Reads the whole file into `out`; flag 1: the name is UTF-16. 16 for a
+// Reads the whole file into `out`; FILE_LOAD_WIDE_NAME: the name is UTF-16. 16 for a
 // file of 2 GB or more (or no memory), 6 when the read fails, else the
 // open's code; `out` is empty on every failure.
+enum : int { FILE_LOAD_WIDE_NAME = 0x1 };
 int file_load(const String& name, String& out, int flags = 0);
 int file_load_w(const String& name_w, String& out, int flags = 0);
 // Creates or empties the file and writes the bytes (a length of 0x7FFFFFFF
@@ -78,8 +79,14 @@ DateTime file_last_write_datetime_w(const String& name);
 bool file_access_time_by_name_set(const String& name, const FileTimestamp& stamp, int form);
 bool file_creation_time_by_name_set(const String& name, const FileTimestamp& stamp, int form);
 bool file_write_time_by_name_set(const String& name, const FileTimestamp& stamp, int form);
-// Copies the access, creation and write times (flags 1, 2, 4 skip them);
-// true when every copy done succeeded.
+// Copies the access, creation and write times (each flag skips one); true
+// when every copy done succeeded.
+enum : int {
+  COPY_SKIP_ACCESS_TIME = 0x1,
+  COPY_SKIP_CREATION_TIME = 0x2,
+  COPY_SKIP_WRITE_TIME = 0x4,
+  COPY_SKIP_ALL_TIMES = COPY_SKIP_ACCESS_TIME | COPY_SKIP_CREATION_TIME | COPY_SKIP_WRITE_TIME,
+};
 bool copy_file_properties(const String& source, const String& destination, int flags);
 // Last-write stamps in UTC compared (equal within 2 seconds); a missing file
 // sorts after one that exists.

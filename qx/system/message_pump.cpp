@@ -1,16 +1,14 @@
 #include "qx/system/message_pump.h"
 
+#include "qx/system/os_version.h"
+#include "qx/system/process.h"
+#include "qx/system/ticks.h"
+
 namespace {
 
 bool closing = false;
 UINT key_up_message = 0;
 UINT key_down_message = 0;
-
-void system_sleep(uint32_t ms) { Sleep(ms); }
-uint32_t system_ticks() { return GetTickCount(); }
-
-PumpSleep sleep_now = system_sleep;
-PumpTicks ticks_now = system_ticks;
 
 constexpr uint32_t first_pause_ms = 25;
 constexpr uint32_t pause_step_ms = 2;
@@ -29,20 +27,20 @@ int pass(bool (*one)(HWND)) {
 
 int timed(int (*one_pass)(), uint32_t ms) {
   if (ms == 0) return one_pass();
-  uint32_t start = ticks_now();
+  uint32_t start = tick_now();
   uint32_t pause = first_pause_ms;
   int total = 0;
   for (;;) {
     int n = one_pass();
     if (n == 0) {
-      sleep_now(pause);
+      sleep_ms(pause);
       pause += pause_step_ms;
       if (pause > longest_pause_ms) pause = longest_pause_ms;
     } else {
       total += n;
       pause = first_pause_ms;
     }
-    if (ticks_now() - start >= ms) return total;
+    if (tick_now() - start >= ms) return total;
   }
 }
 
@@ -120,7 +118,7 @@ LRESULT send_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 
 UINT send_message_timeout_flags(UINT flags) {
   UINT kept = flags & send_timeout_flag_mask;
-  if (LOBYTE(LOWORD(GetVersion())) >= 6) kept |= SMTO_ERRORONEXIT;
+  if (os_is_vista_or_later()) kept |= SMTO_ERRORONEXIT;
   return kept;
 }
 
@@ -140,15 +138,3 @@ LRESULT default_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
 }
 
 UINT register_window_message(const char* name) { return RegisterWindowMessageA(name); }
-
-PumpSleep pump_sleep_set(PumpSleep sleep) {
-  PumpSleep previous = sleep_now;
-  sleep_now = sleep ? sleep : system_sleep;
-  return previous;
-}
-
-PumpTicks pump_ticks_set(PumpTicks ticks) {
-  PumpTicks previous = ticks_now;
-  ticks_now = ticks ? ticks : system_ticks;
-  return previous;
-}

@@ -44,9 +44,5 @@ UINT send_message_timeout_flags(UINT flags);
 LRESULT default_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 UINT register_window_message(const char* name);
 
-// Test seams of the timed pumps: the sleep and the tick count. Null
-// restores Sleep / GetTickCount; each returns the previous one.
-using PumpSleep = void (*)(uint32_t milliseconds);
-using PumpTicks = uint32_t (*)();
-PumpSleep pump_sleep_set(PumpSleep sleep);
-PumpTicks pump_ticks_set(PumpTicks ticks);
+// The timed pumps sleep with sleep_ms (process.h) and read the tick count
+// with tick_now (ticks.h); tests replace those seams.

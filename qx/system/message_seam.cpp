@@ -1,13 +1,18 @@
-// Message boxes through a seam, and the system's error texts.
+// Message boxes through one seam.
 #include "qx/system/message_seam.h"
-
-#include <windows.h>
 
 #include "qx/core/string.h"
 
 namespace {
 SystemMessageHook message_hook = nullptr;
+
+String ansi_to_wide(const char* text) {
+  String out;
+  out.assign(text ? text : "");
+  out.to_wide(CP_ACP);
+  return out;
 }
+}  // namespace
 
 SystemMessageHook system_message_hook_set(SystemMessageHook hook) {
   SystemMessageHook old = message_hook;
@@ -16,19 +21,14 @@ SystemMessageHook system_message_hook_set(SystemMessageHook hook) {
 }
 
 int system_message_box(const wchar_t* text, const wchar_t* title, unsigned style) {
-  if (message_hook) return message_hook(text, title, style);
+  if (message_hook) return message_hook(text ? text : L"", title ? title : L"", style);
   return MessageBoxW(nullptr, text, title, style);
 }
 
-String system_error_message_w(unsigned long code) {
-  String out;
-  wchar_t* buffer = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  if (n && buffer) {
-    out.assign_w(buffer, static_cast<int>(n));
-    out.trim_right_w(L"\r\n \t");
+int system_message_box(HWND owner, const char* text, const char* caption, UINT type) {
+  if (message_hook) {
+    String text_w = ansi_to_wide(text), caption_w = ansi_to_wide(caption);
+    return message_hook(text_w.c_str_w(), caption_w.c_str_w(), type);
   }
-  if (buffer) LocalFree(buffer);
-  return out;
+  return MessageBoxA(owner, text, caption, type);
 }

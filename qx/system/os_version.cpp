@@ -227,13 +227,104 @@ int os_version_bit() {
   }
 }
 
+namespace {
+
+// "95", "98" and "ME" (with their second editions), else "9x" and the number.
+void append_9x_name(String& out, const OSVERSIONINFOEXA& ver, bool brief) {
+  DWORD major = ver.dwMajorVersion, minor = ver.dwMinorVersion;
+  if (major == 4 && minor < 10) {
+    out.append("95");
+    if (!brief && (ver.dwBuildNumber & 0xFFFF) == 1111) out.append(" OSR2");
+  } else if (major == 4 && minor < 90) {
+    out.append("98");
+    if (!brief && (ver.dwBuildNumber & 0xFFFF) == 2222) out.append(" SE");
+  } else if (major == 4) {
+    out.append("ME");
+  } else {
+    out.append_format("9x %d.%d", static_cast<int>(major), static_cast<int>(minor));
+  }
+}
+
+// Windows 2000, XP and Server 2003 with their editions.
+void append_nt5_name(String& out, const OS_VersionInfo& r, bool brief) {
+  const OSVERSIONINFOEXA& ver = r.version;
+  DWORD minor = ver.dwMinorVersion;
+  WORD suite = ver.wSuiteMask;
+  bool ws = ver.wProductType == VER_NT_WORKSTATION;
+  if (minor == 0) {
+    out.append("2000");
+    if (!brief) {
+      if (ws) out.append(" Professional");
+      else if (suite & kSuiteEnterprise) out.append(" Advanced Server");
+      else if (suite & kSuiteDatacenter) out.append(" Datacenter Server");
+      else out.append(" Server");
+    }
+  } else if (minor == 1) {
+    out.append("XP");
+    if (!brief) {
+      out.append(suite & kSuitePersonal ? " Home" : " Professional");
+      if (suite & kSuiteEmbedded) out.append(" Embedded");
+      if (is_media_center()) out.append(" Media Center");
+      if (is_starter_edition()) out.append(" Starter");
+      if (is_tablet_pc()) out.append(" Tablet PC");
+    }
+  } else if (minor == 2) {
+    if (ws && r.is_64bit) {
+      out.append(brief ? "XP" : "XP Professional");
+    } else {
+      out.append(suite & kSuiteStorage ? "Storage Server 2003" : "Server 2003");
+      if (is_server_r2()) out.append(" R2");
+      if (!brief) {
+        if (suite & kSuiteEnterprise) out.append(" Enterprise");
+        if (suite & kSuiteDatacenter) out.append(" Datacenter");
+        if (suite & kSuiteBlade) out.append(" Web");
+        if (suite & kSuiteCluster) out.append(" Compute Cluster");
+      }
+    }
+  } else {
+    out.append_format("NT 5.%d", static_cast<int>(minor));
+  }
+}
+
+// Vista and later, workstation and server names.
+void append_nt6_and_later_name(String& out, const OS_VersionInfo& r, bool brief) {
+  const OSVERSIONINFOEXA& ver = r.version;
+  DWORD major = ver.dwMajorVersion, minor = ver.dwMinorVersion;
+  WORD suite = ver.wSuiteMask;
+  bool ws = ver.wProductType == VER_NT_WORKSTATION;
+  if (major == 6 && (minor == 0 || minor == 1)) {
+    if (ws) {
+      out.append(minor == 0 ? "Vista" : "7");
+      if (minor == 0 && !brief && r.product_kind == 0 && (suite & kSuitePersonal)) out.append(" Home");
+    } else {
+      out.append(minor == 0 ? "Server 2008" : "Server 2008 R2");
+      if (!brief && r.product_kind == 0) {
+        if (suite & kSuiteDatacenter) out.append(" Datacenter");
+        if (suite & kSuiteEnterprise) out.append(" Enterprise");
+      }
+    }
+  } else if (major == 6 && minor == 2) {
+    out.append(ws ? "8" : "Server 2012");
+  } else if (major == 6 && minor == 3) {
+    out.append(ws ? "8.1" : "Server 2012 R2");
+  } else if (major == 6 && minor == 4) {
+    out.append("10 alpha");
+  } else if (major == 6) {
+    out.append_format("NT 6.%d", static_cast<int>(minor));
+  } else if (major == 10) {
+    out.append(ws ? "10" : "Server 2016");
+  } else {
+    out.append_format("NT %d.%d", static_cast<int>(major), static_cast<int>(minor));
+  }
+}
+
+}  // namespace
+
 void os_name_text(String& out, int flags) {
   const OS_VersionInfo& r = os_version_info();
   const OSVERSIONINFOEXA& ver = r.version;
   bool brief = (flags & OS_NAME_SHORT) != 0;
   DWORD major = ver.dwMajorVersion, minor = ver.dwMinorVersion;
-  WORD suite = ver.wSuiteMask;
-  bool ws = ver.wProductType == VER_NT_WORKSTATION;
   out.clear();
   if (const char* wine = wine_version()) out.append_many("WINE ", wine, " reporting as ", nullptr);
   out.append("Windows ");
@@ -242,75 +333,13 @@ void os_name_text(String& out, int flags) {
       out.append_format("%d.%d", static_cast<int>(major), static_cast<int>(minor));
       break;
     case VER_PLATFORM_WIN32_WINDOWS:
-      if (major == 4 && minor < 10) {
-        out.append("95");
-        if (!brief && (ver.dwBuildNumber & 0xFFFF) == 1111) out.append(" OSR2");
-      } else if (major == 4 && minor < 90) {
-        out.append("98");
-        if (!brief && (ver.dwBuildNumber & 0xFFFF) == 2222) out.append(" SE");
-      } else if (major == 4) {
-        out.append("ME");
-      } else {
-        out.append_format("9x %d.%d", static_cast<int>(major), static_cast<int>(minor));
-      }
+      append_9x_name(out, ver, brief);
       break;
     case VER_PLATFORM_WIN32_NT:
-      if (major == 5 && minor == 0) {
-        out.append("2000");
-        if (!brief) {
-          if (ws) out.append(" Professional");
-          else if (suite & kSuiteEnterprise) out.append(" Advanced Server");
-          else if (suite & kSuiteDatacenter) out.append(" Datacenter Server");
-          else out.append(" Server");
-        }
-      } else if (major == 5 && minor == 1) {
-        out.append("XP");
-        if (!brief) {
-          out.append(suite & kSuitePersonal ? " Home" : " Professional");
-          if (suite & kSuiteEmbedded) out.append(" Embedded");
-          if (is_media_center()) out.append(" Media Center");
-          if (is_starter_edition()) out.append(" Starter");
-          if (is_tablet_pc()) out.append(" Tablet PC");
-        }
-      } else if (major == 5 && minor == 2) {
-        if (ws && r.is_64bit) {
-          out.append(brief ? "XP" : "XP Professional");
-        } else {
-          out.append(suite & kSuiteStorage ? "Storage Server 2003" : "Server 2003");
-          if (is_server_r2()) out.append(" R2");
-          if (!brief) {
-            if (suite & kSuiteEnterprise) out.append(" Enterprise");
-            if (suite & kSuiteDatacenter) out.append(" Datacenter");
-            if (suite & kSuiteBlade) out.append(" Web");
-            if (suite & kSuiteCluster) out.append(" Compute Cluster");
-          }
-        }
-      } else if (major == 5) {
-        out.append_format("NT 5.%d", static_cast<int>(minor));
-      } else if (major == 6 && (minor == 0 || minor == 1)) {
-        if (ws) {
-          out.append(minor == 0 ? "Vista" : "7");
-          if (minor == 0 && !brief && r.product_kind == 0 && (suite & kSuitePersonal)) out.append(" Home");
-        } else {
-          out.append(minor == 0 ? "Server 2008" : "Server 2008 R2");
-          if (!brief && r.product_kind == 0) {
-            if (suite & kSuiteDatacenter) out.append(" Datacenter");
-            if (suite & kSuiteEnterprise) out.append(" Enterprise");
-          }
-        }
-      } else if (major == 6 && minor == 2) {
-        out.append(ws ? "8" : "Server 2012");
-      } else if (major == 6 && minor == 3) {
-        out.append(ws ? "8.1" : "Server 2012 R2");
-      } else if (major == 6 && minor == 4) {
-        out.append("10 alpha");
-      } else if (major == 6) {
-        out.append_format("NT 6.%d", static_cast<int>(minor));
-      } else if (major == 10) {
-        out.append(ws ? "10" : "Server 2016");
-      } else {
-        out.append_format("NT %d.%d", static_cast<int>(major), static_cast<int>(minor));
-      }
+      if (major == 5)
+        append_nt5_name(out, r, brief);
+      else
+        append_nt6_and_later_name(out, r, brief);
       break;
     default:
       break;

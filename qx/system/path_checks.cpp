@@ -68,8 +68,8 @@ int path_compare_nocase_w(const wchar_t* a, int an, const wchar_t* b, int bn) {
   return r == CSTR_LESS_THAN ? -1 : r == CSTR_GREATER_THAN ? 1 : 0;
 }
 
-const char* file_name_invalid_chars(int flags) { return kFileNameInvalid[flags & 3]; }
-const char* path_invalid_chars(int flags) { return kPathInvalid[flags & 3]; }
+const char* file_name_invalid_chars(int flags) { return kFileNameInvalid[flags & PATH_WILDCARDS_MASK]; }
+const char* path_invalid_chars(int flags) { return kPathInvalid[flags & PATH_WILDCARDS_MASK]; }
 
 bool path_is_absolute(const String& path) {
   const char* p = path.c_str();
@@ -94,17 +94,17 @@ bool path_starts_with_drive_root_w(const String& path) {
 bool path_is_valid_w(const String& path, int flags) {
   const wchar_t* p = path.c_str_w();
   int n = PathUnits<wchar_t>::len(path);
-  if (flags & 0x4) {
+  if (flags & PATH_TRIM_BLANKS) {
     while (n > 0 && is_whitespace(p[0])) p++, n--;
     while (n > 0 && is_whitespace(p[n - 1])) n--;
   } else if (n > 0 && (is_whitespace(p[0]) || is_whitespace(p[n - 1]))) {
     return false;
   }
   if (n == 0) return false;
-  if (p[n - 1] == '\\' && !(flags & 0x80)) return false;
+  if (p[n - 1] == '\\' && !(flags & PATH_TRAILING_BACKSLASH_OK)) return false;
   if (n >= 2 && p[0] == '"' && p[n - 1] == '"') p++, n -= 2;
   if (n == 0) return false;
-  if ((flags & 0x20) && !is_absolute_at(p, n, 0)) return false;
+  if ((flags & PATH_MUST_BE_ABSOLUTE) && !is_absolute_at(p, n, 0)) return false;
   int from = 0;
   if (n >= 2 && p[1] == ':') {
     if (!is_alpha_ascii(p[0])) return false;
@@ -118,13 +118,14 @@ bool path_is_valid_w(const String& path, int flags) {
   return true;
 }
 
-bool path_is_valid_folder_w(const String& path, int flags) { return path_is_valid_w(path, flags | 0x80); }
+bool path_is_valid_folder_w(const String& path, int flags) { return path_is_valid_w(path, flags | PATH_TRAILING_BACKSLASH_OK);
+}
 
 bool file_name_is_valid_w(const String& name, int flags) {
   const wchar_t* p = name.c_str_w();
   int n = PathUnits<wchar_t>::len(name);
   if (n == 0) return false;
-  if (!(flags & 0x4) && (iswspace(p[0]) || iswspace(p[n - 1]))) return false;
+  if (!(flags & PATH_TRIM_BLANKS) && (iswspace(p[0]) || iswspace(p[n - 1]))) return false;
   const char* set = file_name_invalid_chars(flags);
   for (int i = 0; i < n; i++)
     if (in_set(p[i], set)) return false;

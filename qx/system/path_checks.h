@@ -6,6 +6,17 @@
 
 #include "qx/core/string.h"
 
+enum : int {
+  PATH_WILDCARDS_MASK = 0x3,  // the wildcard set:
+  PATH_NO_WILDCARDS = 0x0,
+  PATH_STAR_ALLOWED = 0x1,
+  PATH_QUESTION_MARK_ALLOWED = 0x2,
+  PATH_BOTH_WILDCARDS_ALLOWED = 0x3,
+  PATH_TRIM_BLANKS = 0x4,             // trim blanks first (else an outer blank is invalid)
+  PATH_MUST_BE_ABSOLUTE = 0x20,
+  PATH_TRAILING_BACKSLASH_OK = 0x80,
+};
+
 // Characters that may not occur in a file name / in a path.
 const char* file_name_invalid_chars(int flags);
 const char* path_invalid_chars(int flags);
@@ -16,13 +27,12 @@ bool path_is_absolute(const String& path);
 bool path_is_absolute_w(const String& path);
 bool path_starts_with_drive_root_w(const String& path);
 
-// Flags: low bits the wildcard set; 0x4 trim blanks first (else a leading or
-// trailing blank is invalid); 0x20 the path must be absolute; 0x80 a
-// trailing backslash is allowed.
+// Flags: the wildcard set, PATH_TRIM_BLANKS, PATH_MUST_BE_ABSOLUTE and
+// PATH_TRAILING_BACKSLASH_OK.
 bool path_is_valid_w(const String& path, int flags);
 bool path_is_valid_folder_w(const String& path, int flags = 0);
 // False for an empty name, a name that begins or ends with whitespace
-// (unless flag 0x4) and a name with a character of the file-name set.
+// (unless PATH_TRIM_BLANKS) and a name with a character of the file-name set.
 bool file_name_is_valid_w(const String& name, int flags);
 // A name part without dots: not blank, none of "\/"<>|*?:;.".
 bool name_part_is_valid(const String& name);

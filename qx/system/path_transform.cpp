@@ -31,7 +31,7 @@ bool make_absolute_w(String& path_io, const String& base_in, int flags) {
   if (path.length <= 0) return false;
   String base = trimmed_w(base_in, true);
   if (base.length <= 0) return false;
-  if (!(flags & 1) && !base.starts_with_w(L"\\") && !path_is_absolute_w(base)) return false;
+  if (!(flags & PATH_RELATIVE_BASE_OK) && !base.starts_with_w(L"\\") && !path_is_absolute_w(base)) return false;
   if (path.starts_with_w(L"\\\\")) return false;
   while (path.starts_with_w(L"..\\")) {
     if (!path_parent_w(base)) break;
@@ -162,7 +162,7 @@ int unique_step(String& path, int number, int flags, int ext) {
   int n = PathUnits<C>::len(stem);
   int used = number;
   char text[32];
-  if (flags & 1) {
+  if (flags & PATH_NUMBER_IN_PARENTHESES) {
     int b = n - 1;
     int a = b;
     while (a > 0 && p[a - 1] >= '0' && p[a - 1] <= '9') a--;
@@ -246,7 +246,7 @@ String short_path_name_w(const String& path) { return path_call_w(path, GetShort
 bool path_disk_case_w(String& path, int flags) {
   int n = path.length_w();
   if (n <= 3) {
-    if (!(flags & 1)) return false;
+    if (!(flags & PATH_LOWER_WHEN_UNKNOWN)) return false;
     String low = path;
     lower_case_w(low);
     if (low.equals_w(path)) return false;
@@ -257,7 +257,7 @@ bool path_disk_case_w(String& path, int flags) {
   if (work.ends_with_w(L"\\")) path_keep_units<wchar_t>(work, 0, work.length_w() - 1);
   path_canonicalize_w(work);
   auto lower_when_asked = [&]() {
-    if (!(flags & 1)) return false;
+    if (!(flags & PATH_LOWER_WHEN_UNKNOWN)) return false;
     String low = path;
     lower_case_w(low);
     if (low.equals_w(path)) return false;

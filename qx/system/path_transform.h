@@ -6,10 +6,11 @@
 #include "qx/core/string.h"
 
 // Makes a relative path absolute against a base folder, in place; true when
-// the path was changed. Flag 1: the base need not be absolute. An empty
+// the path was changed. PATH_RELATIVE_BASE_OK: the base need not be absolute. An empty
 // path, an empty base, a network path and an absolute path fail unchanged.
 // "..\" at the front climbs the base; "\name" takes the base's drive; "X:name"
 // takes the base's folder on drive X.
+enum : int { PATH_RELATIVE_BASE_OK = 0x1 };
 bool path_make_absolute(String& path, const String& base, int flags = 0);
 bool path_make_absolute_w(String& path, const String& base, int flags = 0);
 bool path_make_absolute_in_program_folder(String& path);
@@ -27,14 +28,16 @@ String long_path_name_w(const String& path);
 String short_path_name_w(const String& path);
 
 // Rewrites a path in the spelling that the file system uses for each
-// component; flag 1 lower-cases it when that cannot be found. True when the
-// path changed.
+// component; PATH_LOWER_WHEN_UNKNOWN lower-cases it when that cannot be
+// found. True when the path changed.
+enum : int { PATH_LOWER_WHEN_UNKNOWN = 0x1 };
 bool path_disk_case_w(String& path, int flags = 0);
 
 // One step towards a unique name: increments the number at the end of the
 // name's stem keeping its width ("report09" -> "report10"), else appends
-// `number`; with flag 1 the number is in parentheses ("report(2)"). Returns
-// the number used.
+// `number`; with PATH_NUMBER_IN_PARENTHESES the number is in parentheses
+// ("report(2)"). Returns the number used.
+enum : int { PATH_NUMBER_IN_PARENTHESES = 0x1 };
 int path_unique_step(String& path, int number, int flags = 0);
 int path_unique_step_w(String& path, int number, int flags = 0);
 // While a file or folder of that name exists, takes the next step (start

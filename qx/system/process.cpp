@@ -5,6 +5,7 @@
 
 #include "qx/core/string.h"
 #include "qx/system/message_pump.h"
+#include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
 #include "qx/system/system_errors.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr DWORD module_name_limit = 1024;
 constexpr DWORD wait_slice_ms = 75;
-
-void message_box_error(const wchar_t* text, const wchar_t* caption) {
-  MessageBoxW(nullptr, text, caption, MB_OK | MB_ICONERROR);
-}
-
-ProcessErrorBox error_box = message_box_error;
 
 bool is_blank_text(const wchar_t* p) {
   if (!p) return true;
@@ -90,7 +85,7 @@ uint32_t run_process_unguarded(const wchar_t* command_line, unsigned flags,
       text.append_w(command_line);
       text.append_w(L"\r\n\r\n");
       text.append(system_error_text_w(error));
-      error_box(text.c_str_w(), L"Error");
+      system_message_box(text.c_str_w(), L"Error", MB_OK | MB_ICONERROR);
       SetLastError(error);
     }
     return RUN_NOT_STARTED;
@@ -177,12 +172,6 @@ uint32_t run_process(const wchar_t* command_line, unsigned flags, const wchar_t*
   }
 }
 
-ProcessErrorBox process_error_box_set(ProcessErrorBox box) {
-  ProcessErrorBox previous = error_box;
-  error_box = box ? box : message_box_error;
-  return previous;
-}
-
 void post_quit_message(int code) { PostQuitMessage(code); }
 
 bool terminate_process(HANDLE process, uint32_t code) {
@@ -211,9 +200,20 @@ const char* thread_priority_name(int index) {
   return index >= 0 && index < 7 ? names[index] : "Unknown";
 }
 
+namespace {
+void system_sleep(uint32_t ms) { Sleep(ms); }
+SleepFunction sleep_now = system_sleep;
+}  // namespace
+
 int sleep_ms(uint32_t ms) {
-  Sleep(ms);
+  sleep_now(ms);
   return 0;
+}
+
+SleepFunction sleep_function_set(SleepFunction sleep) {
+  SleepFunction previous = sleep_now;
+  sleep_now = sleep ? sleep : system_sleep;
+  return previous;
 }
 
 void close_handle(HANDLE handle) {

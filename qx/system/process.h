@@ -36,10 +36,8 @@ constexpr uint32_t RUN_NOT_STARTED = 0x80000000u;
 // Starts the command line (UTF-16) and, with RUN_WAIT, waits for it.
 uint32_t run_process(const wchar_t* command_line, unsigned flags, const wchar_t* folder,
                      DWORD* process_id);
-// The box of RUN_REPORT_FAILURE: text and caption (UTF-16). Test seam: null
-// restores MessageBoxW (no owner, error icon); returns the previous one.
-using ProcessErrorBox = void (*)(const wchar_t* text, const wchar_t* caption);
-ProcessErrorBox process_error_box_set(ProcessErrorBox box);
+// The box of RUN_REPORT_FAILURE (no owner, error icon) goes through
+// system_message_box (message_seam.h), whose hook tests install.
 
 void post_quit_message(int code);
 bool terminate_process(HANDLE process, uint32_t code);
@@ -56,6 +54,12 @@ bool process_times(HANDLE process, ProcessTimes& out);
 // otherwise "Unknown".
 const char* thread_priority_name(int index);
 int sleep_ms(uint32_t ms);
+// The one sleep behind every wait of the system layer (sleep_ms, the timed
+// pumps, retried copies and replacements, the folder-browse callback):
+// Sleep unless a test installs its own. Null restores Sleep; returns the
+// previous one.
+using SleepFunction = void (*)(uint32_t milliseconds);
+SleepFunction sleep_function_set(SleepFunction sleep);
 void close_handle(HANDLE handle);
 
 // ---- devices ----

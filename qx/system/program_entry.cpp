@@ -4,7 +4,7 @@
 #include "qx/containers/list.h"
 #include "qx/core/string.h"
 #include "qx/system/fatal.h"
-#include "qx/system/path_text.h"
+#include "qx/system/file_transfer.h"
 #include "qx/system/sound.h"
 
 namespace {
@@ -13,9 +13,10 @@ uint32_t start_tick = 0;
 int start_show_command = 0;
 ExitHookFunction exit_hooks[EXIT_HOOK_COUNT] = {};
 
+// A file that cannot go now (in use) goes at the next restart.
 void delete_file(const String& path, bool wide) {
-  String path_w = wide ? path : path_to_wide(path);
-  DeleteFileW(path_w.c_str_w());
+  if (wide) file_delete_w(path, DELETE_NOW_OR_AT_RESTART);
+  else file_delete(path, DELETE_NOW_OR_AT_RESTART);
 }
 
 ExitDeleteFunction exit_delete = delete_file;

@@ -21,7 +21,8 @@
 // must not outlive the run. A null or empty path adds nothing; any other is
 // appended as passed, duplicates included. Step 9 deletes the 8-bit list
 // first, then the UTF-16 list, each in insertion order, results ignored,
-// and leaves both empty.
+// and leaves both empty. A file that cannot be deleted now (in use) is
+// deleted at the next restart.
 #pragma once
 
 #include <windows.h>

@@ -4,6 +4,7 @@
 #include "qx/core/var.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_seam.h"
+#include "qx/system/system_errors.h"
 #include "qx/system/vendor_info.h"
 
 namespace {
@@ -392,7 +393,7 @@ void RegistryKey::fail_required(const char* name) {
 bool RegistryKey::report_error(int flags) {
   if (!(flags & RK_REPORT)) return false;
   DWORD error = GetLastError();
-  String text = system_error_message_w(error);
+  String text = system_error_text_w(error);
   bool shown = false;
   if (!text.is_empty()) {
     system_message_box(text.c_str_w(), L"Registry Error", MB_OK | MB_ICONERROR);

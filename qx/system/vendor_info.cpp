@@ -2,10 +2,10 @@
 #include "qx/system/vendor_info.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "qx/core/string.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_verbs.h"
 #include "qx/system/sound.h"
 
 // Addresses are build settings; unset ones stay null.
@@ -30,6 +30,9 @@
 #ifndef QX_SUPPORT_PAGE_ADDRESS
 #define QX_SUPPORT_PAGE_ADDRESS nullptr
 #endif
+#ifndef QX_ADDRESS_ECHO_ADDRESS
+#define QX_ADDRESS_ECHO_ADDRESS nullptr
+#endif
 #ifndef QX_UPDATE_INFO_ADDRESS
 #define QX_UPDATE_INFO_ADDRESS nullptr
 #endif
@@ -38,18 +41,11 @@ VendorInfo vendor_info;
 
 namespace {
 
-bool shell_execute_open(const wchar_t* file, const wchar_t* folder) {
-  HINSTANCE result = ShellExecuteW(nullptr, nullptr, file, nullptr, folder, SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
-}
-
-VendorShellOpen shell_open = shell_execute_open;
-
 bool open_address(const char* address) {
   if (!address || !*address) return false;
   String wide;
   wide.assign_widened(address);
-  return vendor_shell_open(wide.c_str_w(), nullptr);
+  return shell_open_document_w(wide);
 }
 
 }  // namespace
@@ -79,6 +75,7 @@ void vendor_info_init() {
   v.support_mail_address = QX_SUPPORT_MAIL_ADDRESS;
   v.support_page_address = QX_SUPPORT_PAGE_ADDRESS;
   v.update_info_address = QX_UPDATE_INFO_ADDRESS;
+  v.address_echo_address = QX_ADDRESS_ECHO_ADDRESS;
   v.update_key_current_version = "CurrentVersion";
   v.update_key_installer = "Installer";
   v.update_key_history = "History";
@@ -98,17 +95,7 @@ bool VendorInfo::history_open() const {
   String folder = program_folder_w();
   String file;
   if (history_file_name && *history_file_name) file = path_to_wide(history_file_name);
-  bool opened = !file.is_empty() && vendor_shell_open(file.c_str_w(), folder.c_str_w());
+  bool opened = !file.is_empty() && shell_open_w(file.c_str_w(), folder.c_str_w(), SW_SHOWNORMAL);
   if (!opened) sound_play_error();
   return opened;
-}
-
-VendorShellOpen vendor_shell_open_set(VendorShellOpen open) {
-  VendorShellOpen previous = shell_open;
-  shell_open = open ? open : shell_execute_open;
-  return previous;
-}
-
-bool vendor_shell_open(const wchar_t* file, const wchar_t* folder) {
-  return shell_open(file ? file : L"", folder);
 }

@@ -36,6 +36,8 @@ struct VendorInfo {
   const char* support_mail_address;
   const char* support_page_address;
   const char* update_info_address;
+  // The maker's address-echo page ("whoami.php"), beside the other endpoints.
+  const char* address_echo_address;
   const char* version_text;
   int32_t catalogue_number;
   bool help_in_program;
@@ -48,8 +50,10 @@ struct VendorInfo {
   // help_in_program true.
   void reset();
 
-  // Open the address with the shell's default verb, shown normally; an empty
-  // address opens nothing. False when nothing was opened.
+  // Open the address with the shell's default verb, shown normally
+  // (shell_open_document_w of the shell verbs, whose ShellExecuteW seam
+  // tests drive); an empty address opens nothing. False when nothing was
+  // opened.
   bool site_open() const;
   bool product_page_open() const;
   bool speller_page_open() const;
@@ -66,12 +70,3 @@ void vendor_info_init();
 
 // The product name as a C string, "" while the product half is not filled.
 const char* vendor_product_name_text();
-
-// The one seam through which the vendor record opens documents and
-// addresses: file (UTF-16), working folder (UTF-16 or null); true when the
-// shell accepted the request. The default is ShellExecuteW with the default
-// verb and SW_SHOWNORMAL. Null restores the default; returns the previous.
-using VendorShellOpen = bool (*)(const wchar_t* file, const wchar_t* folder);
-VendorShellOpen vendor_shell_open_set(VendorShellOpen open);
-bool vendor_shell_open(const wchar_t* file, const wchar_t* folder);
-

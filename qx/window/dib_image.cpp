@@ -89,8 +89,8 @@ void DIB_Image::reset() {
   transparent_index = -1;
   packed.reset();
   mask.reset();
-  average_color_cache = -1;
-  transparent_color = -1;
+  average_color_cache = Color(color_none);
+  transparent_color = Color(color_none);
   mask_applied = false;
 }
 
@@ -106,7 +106,7 @@ void DIB_Image::copy_from(const DIB_Image& other) {
   transparent_index = other.transparent_index;
   packed.assign(other.packed);
   mask.assign(other.mask);
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   transparent_color = other.transparent_color;
   mask_applied = other.mask_applied;
 }
@@ -142,7 +142,7 @@ bool DIB_Image::create(int width, int height, int bits) {
 bool DIB_Image::info_refresh() {
   mask.clear();
   mask_bits_offset = 0;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   BitmapInfo parsed;
   bool ok = packed.length > core_header_size && parsed.parse(packed.data, packed.length) &&
             parsed.width > 0 && parsed.height != 0 && parsed.height != INT32_MIN && valid_bits(parsed.bits) &&
@@ -245,7 +245,7 @@ Color DIB_Image::palette_color_get(int64_t value) const {
     return Color((r << 3 | r >> 2) | (g << 3 | g >> 2) << 8 | (bl << 3 | bl >> 2) << 16);
   }
   if (b >= 24) return Color(value & 0xFFFFFF);
-  if (value < 0 || value >= info.palette_colors) return -1;
+  if (value < 0 || value >= info.palette_colors) return Color(color_none);
   const unsigned char* e = palette_ptr() + value * info.palette_entry_size;
   return Color(e[2] | e[1] << 8 | e[0] << 16);
 }

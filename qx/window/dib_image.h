@@ -32,9 +32,7 @@
 
 #include "qx/core/geometry.h"
 #include "qx/core/string.h"
-
-// A colour word 0x00BBGGRR; -1 means no colour.
-using Color = int32_t;
+#include "qx/window/color.h"
 
 // The parsed header of a packed DIB.
 struct BitmapInfo {
@@ -64,7 +62,7 @@ int64_t dib_pixel_get(const void* rows, int width, int height, int bits, int x, 
 void dib_pixel_set(void* rows, int width, int height, int bits, int x, int y, int64_t value);
 
 // The key colour of keyed conversions without one of their own: RGB(247, 8, 221).
-constexpr Color dib_key_color_default = 0xDD08F7;
+constexpr Color dib_key_color_default{0xDD08F7u};
 // Alpha below which resampling 32 to 24 bits makes a pixel the key colour.
 constexpr int dib_alpha_key_threshold = 115;
 // Share of a footprint that must be opaque for a resampled pixel to stay.
@@ -88,8 +86,8 @@ class DIB_Image {
   int32_t transparent_index = -1;
   String packed;
   String mask;
-  Color average_color_cache = -1;
-  Color transparent_color = -1;
+  Color average_color_cache = Color(color_none);
+  Color transparent_color = Color(color_none);
   bool mask_applied = false;
 
   DIB_Image() = default;

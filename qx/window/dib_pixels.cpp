@@ -99,7 +99,7 @@ void dib_pixel_set(void* rows, int width, int height, int bits, int x, int y, in
 
 void DIB_Image::pixel_set(int x, int y, int64_t value) {
   if (is_empty()) return;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   dib_pixel_set(pixels(), info.width, info.height, bits(), x, y, value);
 }
 
@@ -138,18 +138,18 @@ bool DIB_Image::palette_color_set(int index, Color color) {
   e[0] = uint8_t(uint32_t(color) >> 16);
   e[1] = uint8_t(uint32_t(color) >> 8);
   e[2] = uint8_t(uint32_t(color));
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   return true;
 }
 
 Color DIB_Image::palette_transparent_get() const {
-  if (transparent_index == -1 || bits() > 8) return Color(-1);
+  if (transparent_index == -1 || bits() > 8) return Color(color_none);
   return palette_color_get(transparent_index);
 }
 
 void DIB_Image::transparent_index_set(int index) {
   transparent_index = index;
-  transparent_color = index == -1 ? Color(-1) : palette_color_get(index);
+  transparent_color = index == -1 ? Color(color_none) : palette_color_get(index);
 }
 
 void DIB_Image::palette_copy_from(const DIB_Image& other) {
@@ -160,14 +160,14 @@ void DIB_Image::palette_copy_from(const DIB_Image& other) {
       unsigned char* to = palette_ptr() + i * info.palette_entry_size;
       std::memcpy(to, from, 3);
     }
-    average_color_cache = -1;
+    average_color_cache = Color(color_none);
   }
   transparent_index = other.transparent_index;
 }
 
 void DIB_Image::color_replace(int64_t from, int64_t to) {
   if (is_empty()) return;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   for (int y = 0; y < height(); ++y)
     for (int x = 0; x < width(); ++x)
       if (pixel_get(x, y) == from) pixel_set(x, y, to);
@@ -175,7 +175,7 @@ void DIB_Image::color_replace(int64_t from, int64_t to) {
 
 void DIB_Image::bits_clear() {
   if (is_empty()) return;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   std::memset(pixels(), 0, size_t(pixel_bytes()));
 }
 
@@ -205,7 +205,7 @@ bool DIB_Image::mask_build() {
   if (has_mask()) return true;
   if (is_empty() || bits() == 32) return false;
   const bool by_index = transparent_index != -1;
-  if (!by_index && transparent_color == Color(-1)) return false;
+  if (!by_index && transparent_color == Color(color_none)) return false;
   unsigned char* rows = mask_alloc();
   if (!rows) return false;
   for (int y = 0; y < height(); ++y)
@@ -233,11 +233,11 @@ void DIB_Image::mask_apply() {
     for (int y = 0; y < height(); ++y)
       for (int x = 0; x < width(); ++x)
         if (mask_bit(x, y)) pixel_set(x, y, 0);
-    transparent_color = Color(-1);
+    transparent_color = Color(color_none);
   } else {
     return;
   }
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   mask_applied = true;
 }
 
@@ -255,7 +255,7 @@ void DIB_Image::blit_from(const DIB_Image& source, int sx, int sy, int dx, int d
   if (h > height() - dy) h = height() - dy;
   if (w <= 0 || h <= 0) return;
   if (transparent && bits() != 32 && transparent_index == -1) transparent = false;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   const bool same = source.bits() == bits();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

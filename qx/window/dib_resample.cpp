@@ -71,7 +71,7 @@ bool DIB_Image::resample(int w, int h, int new_bits, double gain, DIB_Image* tar
   DIB_Image* out = target ? target : this;
   if (bits() == 32 && new_bits == 24) {
     if (!resample_alpha(w, h, 1.0, out, false)) return false;
-    return out->to_24_keyed(nullptr, dib_alpha_key_threshold, Color(-1));
+    return out->to_24_keyed(nullptr, dib_alpha_key_threshold, Color(color_none));
   }
   const double sx = double(width()) / w, sy = double(height()) / h;
   const double area = sx * sy;
@@ -81,7 +81,7 @@ bool DIB_Image::resample(int w, int h, int new_bits, double gain, DIB_Image* tar
   footprints(lines, h, sy, height());
 
   const bool by_index = transparent_index != -1;
-  const bool by_color = !by_index && transparent_color != Color(-1);
+  const bool by_color = !by_index && transparent_color != Color(color_none);
   const uint32_t key = by_index ? uint32_t(palette_color_get(transparent_index))
                                 : by_color ? rgb_of(uint32_t(transparent_color)) : 0xFFFFFFFFu;
   String rows;
@@ -132,7 +132,7 @@ bool DIB_Image::resample(int w, int h, int new_bits, double gain, DIB_Image* tar
   if (!out->create(w, h, new_bits)) return false;
   std::memcpy(out->pixels(), rows.data, size_t(size));
   out->transparent_index = result_key;
-  out->transparent_color = Color(-1);
+  out->transparent_color = Color(color_none);
   return true;
 }
 
@@ -207,7 +207,7 @@ bool DIB_Image::resample_alpha(int w, int h, double gain, DIB_Image* target, boo
 
 void DIB_Image::alpha_threshold_recolor(Color color, int threshold) {
   if (bits() != 32) return;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   for (int y = 0; y < height(); ++y)
     for (int x = 0; x < width(); ++x)
       if (int(uint32_t(pixel_get(x, y)) >> 24) <= threshold) pixel_set(x, y, rgb_of(uint32_t(color)));
@@ -260,7 +260,7 @@ bool DIB_Image::to_24_flattened(DIB_Image* target, Color background) {
 
 void DIB_Image::checkerboard_apply(int cell) {
   if (is_empty() || bits() < 16 || cell <= 0) return;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   for (int y = 0; y < height(); ++y)
     for (int x = 0; x < width(); ++x) {
       const bool white = ((x / cell) & 1) == ((y / cell) & 1);
@@ -287,7 +287,7 @@ void DIB_Image::checkerboard_apply(int cell) {
 }
 
 Color DIB_Image::average_color() {
-  if (average_color_cache >= 0 && uint32_t(average_color_cache) < 0x1000000u) return average_color_cache;
+  if (uint32_t(average_color_cache) < 0x1000000u) return average_color_cache;
   if (is_empty()) return Color(0);
   double r = 0, g = 0, b = 0, weights = 0;
   if (bits() == 32) {

@@ -102,7 +102,11 @@ Picture* glyph_picture(GlyphKind kind, uint32_t color1, uint32_t color2) {
 }
 
 void glyph_caches_clear() {
-  for (int k = 0; k < glyph_kind_count; ++k) cache_of(GlyphKind(k)).clear();
+  for (int k = 0; k < glyph_kind_count; ++k) {
+    cache_of(GlyphKind(k)).clear();
+    sources[k].loaded = false;
+    sources[k].image.clear();
+  }
 }
 
 bool check_box_draw(Canvas& canvas, const Rect& r, uint32_t box_color, uint32_t mark_color, uint32_t flags) {

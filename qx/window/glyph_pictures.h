@@ -58,6 +58,7 @@ int glyph_cache_count(GlyphKind kind);
 // The recoloured picture for the colours (made and cached on a miss).
 Picture* glyph_picture(GlyphKind kind, uint32_t color1, uint32_t color2);
 uint64_t glyph_colors_key(uint32_t color1, uint32_t color2);
+// Drops the cached pictures and the loaded glyphs (loaded again on next use).
 void glyph_caches_clear();
 
 // The drag image at a height of 2 interface units, fully transparent pixels

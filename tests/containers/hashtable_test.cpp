@@ -19,17 +19,11 @@ V chain_values(Table& t) {
   return out;
 }
 
-// The chain must agree in both directions and with count.
+// The chain must agree in both directions and with count (and the buckets
+// with the chain).
 template <class Table>
 void expect_chain_sound(const Table& t) {
-  int n = 0;
-  const typename Table::Entry* prev = nullptr;
-  for (auto* e = t.oldest; e; e = e->next, ++n) {
-    EXPECT_EQ(e->prev, prev);
-    prev = e;
-  }
-  EXPECT_EQ(prev, t.newest);
-  EXPECT_EQ(n, t.count);
+  EXPECT_TRUE(t.chain_sound());
 }
 
 // A value whose copy ends the program, as font data does.
@@ -340,5 +334,38 @@ TEST(HashTableDeathTest, RefusedCollectionOperations) {
     EXPECT_EXIT(c.call(t), ::testing::ExitedWithCode(1),
                 std::string("Module: qx_core\r\nLine: ") + c.line)
         << c.line;
+  }
+}
+
+TEST(HashTableChain, SoundnessCheckFindsEachBrokenInvariant) {
+  struct Case {
+    const char* what;
+    void (*spoil)(HashTable<int, int>& t);
+  };
+  const Case cases[] = {
+      {"nothing", [](HashTable<int, int>&) {}},
+      {"a back link", [](HashTable<int, int>& t) { t.oldest->next->prev = nullptr; }},
+      {"the newest end", [](HashTable<int, int>& t) { t.newest = t.newest->prev; }},
+      {"the count", [](HashTable<int, int>& t) { t.count += 1; }},
+      {"a cycle", [](HashTable<int, int>& t) { t.newest->next = t.oldest; }},
+      {"an entry's bucket", [](HashTable<int, int>& t) {
+         t.oldest->list = t.oldest->list == t.buckets.data ? t.buckets.data + 1 : t.buckets.data;
+       }},
+  };
+  for (const Case& c : cases) {
+    HashTable<int, int> t = table_of(5, 7);
+    ASSERT_TRUE(t.chain_sound());
+    Bucket<int, int>* saved[] = {t.oldest->next->prev, t.newest, t.newest->next};
+    List<Bucket<int, int>>* saved_list = t.oldest->list;
+    int saved_count = t.count;
+    c.spoil(t);
+    EXPECT_EQ(t.chain_sound(), c.what == cases[0].what) << c.what;
+    // Mend it so the table can be destroyed.
+    t.oldest->next->prev = saved[0];
+    t.newest = saved[1];
+    t.newest->next = saved[2];
+    t.oldest->list = saved_list;
+    t.count = saved_count;
+    EXPECT_TRUE(t.chain_sound()) << c.what;
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qx/core/html_text.h"
+#include "qx/system/shell_folders.h"
 
 namespace {
 
@@ -221,8 +222,9 @@ bool refuse(const String&) { return false; }
 
 TEST(HtmlText, PrintBuildsTheCommand) {
   ProcessLauncher previous = print_html_launcher_set(capture);
-  wchar_t system[MAX_PATH];
-  GetSystemDirectoryW(system, MAX_PATH);
+  // The 32-bit system folder (C:\windows\syswow64 for a 64-bit program).
+  String folder = system_folder_w();
+  std::wstring system(folder.c_str_w(), folder.length_w());
   std::wstring expected = std::wstring(L"\"") + system + L"\\rundll32.exe\" \"" + system +
                           L"\\mshtml.dll\",PrintHTML \"C:\\t\\page one.htm\"";
   launched.clear();

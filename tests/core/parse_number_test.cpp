@@ -9,16 +9,16 @@
 TEST(ParseInt, CursorWithSkipsAndComma) {
   const char* text = " 12 , 7";
   const char* p = text;
-  EXPECT_EQ(parse_int_at(&p, 0x13), 12);
+  EXPECT_EQ(parse_int_at(&p, PARSE_SKIP_LEADING | PARSE_SKIP_TRAILING | PARSE_EAT_COMMA), 12);
   EXPECT_STREQ(p, "7");
-  EXPECT_EQ(parse_int_at(&p, 0x13), 7);
+  EXPECT_EQ(parse_int_at(&p, PARSE_SKIP_LEADING | PARSE_SKIP_TRAILING | PARSE_EAT_COMMA), 7);
   EXPECT_EQ(*p, 0);
   int pos = 0;
-  EXPECT_EQ(parse_int_at_index(text, 0x13, pos), 12);
+  EXPECT_EQ(parse_int_at_index(text, PARSE_SKIP_LEADING | PARSE_SKIP_TRAILING | PARSE_EAT_COMMA, pos), 12);
   EXPECT_EQ(pos, 6);
   pos = -1;
-  EXPECT_EQ(parse_int_at_index(text, 0x13, pos), 0);
-  EXPECT_EQ(parse_int_at_index(nullptr, 0x8, pos), 0);
+  EXPECT_EQ(parse_int_at_index(text, PARSE_SKIP_LEADING | PARSE_SKIP_TRAILING | PARSE_EAT_COMMA, pos), 0);
+  EXPECT_EQ(parse_int_at_index(nullptr, PARSE_FAIL_MARKER, pos), 0);
 }
 
 TEST(ParseInt, TableOfCases) {
@@ -53,20 +53,20 @@ TEST(ParseInt, TableOfCases) {
     EXPECT_EQ(parse_int_at(&p, c.flags), c.expected) << c.text << " flags " << c.flags;
     EXPECT_EQ(p - c.text, c.consumed) << c.text << " flags " << c.flags;
   }
-  EXPECT_EQ(parse_int(nullptr, 0x8), INT_MIN);
+  EXPECT_EQ(parse_int(nullptr, PARSE_FAIL_MARKER), INT_MIN);
   const char** no_cursor = nullptr;
   EXPECT_EQ(parse_int_at(no_cursor, 0), 0);
-  EXPECT_EQ(parse_int_w(L" -9,9", 0x21), -99);
-  EXPECT_EQ(parse_int_w(L"x", 0x8), INT_MIN);
+  EXPECT_EQ(parse_int_w(L" -9,9", PARSE_SKIP_LEADING | PARSE_THOUSANDS), -99);
+  EXPECT_EQ(parse_int_w(L"x", PARSE_FAIL_MARKER), INT_MIN);
 }
 
 TEST(ParseInt64, WidthAndMarker) {
-  EXPECT_EQ(parse_int64_flags("abc", 8), -2147483648LL);
+  EXPECT_EQ(parse_int64_flags("abc", PARSE_FAIL_MARKER), -2147483648LL);
   EXPECT_EQ(parse_int64_flags("abc", 0), 0);
   EXPECT_EQ(parse_int64("-9000000000"), -9000000000LL);
   EXPECT_EQ(parse_int64("9223372036854775808"), INT64_MIN);  // wraps
   EXPECT_EQ(parse_int64(nullptr), 0);
-  EXPECT_EQ(parse_int64_flags("1,000,000,000,000", 0x20), 1000000000000LL);
+  EXPECT_EQ(parse_int64_flags("1,000,000,000,000", PARSE_THOUSANDS), 1000000000000LL);
 }
 
 TEST(ParseDouble, TableOfCases) {
@@ -89,10 +89,10 @@ TEST(ParseDouble, TableOfCases) {
   EXPECT_DOUBLE_EQ(parse_double_at(&p, 0), 2.5);
   EXPECT_STREQ(p, "e");
   p = "  - 5";
-  EXPECT_DOUBLE_EQ(parse_double_at(&p, 0x9), -1.7e308);
+  EXPECT_DOUBLE_EQ(parse_double_at(&p, PARSE_SKIP_LEADING | PARSE_FAIL_MARKER), -1.7e308);
   EXPECT_STREQ(p, " 5");  // after the skipped blanks and the sign
   EXPECT_DOUBLE_EQ(parse_double_w(L"-12.125 ", 0), -12.125);
-  EXPECT_DOUBLE_EQ(parse_double(nullptr, 0x8), -1.7e308);
+  EXPECT_DOUBLE_EQ(parse_double(nullptr, PARSE_FAIL_MARKER), -1.7e308);
 }
 
 TEST(ParseHex, DigitsAndHelpers) {
@@ -101,10 +101,10 @@ TEST(ParseHex, DigitsAndHelpers) {
   EXPECT_EQ(parse_hex(nullptr), 0);
   EXPECT_EQ(parse_hex("FFFFFFFF"), -1);
   const char* p = " g";
-  EXPECT_EQ(parse_hex_at(&p, 0x9), -1);
+  EXPECT_EQ(parse_hex_at(&p, PARSE_SKIP_LEADING | PARSE_FAIL_MARKER), -1);
   EXPECT_STREQ(p, "g");
   int pos = 2;
-  EXPECT_EQ(parse_hex_at_index("xx 7f  z", 0x3, pos), 0x7F);
+  EXPECT_EQ(parse_hex_at_index("xx 7f  z", PARSE_SKIP_LEADING | PARSE_SKIP_TRAILING, pos), 0x7F);
   EXPECT_EQ(pos, 7);
   EXPECT_EQ(hex_digit_char(11), 'B');
   EXPECT_EQ(hex_char_value('f'), 15);

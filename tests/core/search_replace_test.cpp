@@ -5,6 +5,7 @@
 
 #include "qx/core/replace_options.h"
 #include "qx/core/string.h"
+#include "qx/core/text_search.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST(SearchReplace, RecordDefaultsAndReportedValues) {
   String text("abcab");
   o.find_text.assign("ab");
   o.replacement.assign("x");
-  o.flags = 0x2000;  // cleared by the engine: the search still reports starts
+  o.flags = FIND_RETURN_END;  // cleared by the engine: the search still reports starts
   EXPECT_EQ(text.search_replace(o), 2);
   EXPECT_EQ(o.flags, 0u);
   EXPECT_EQ(str(text), "xcx");
@@ -183,7 +184,7 @@ TEST(SearchReplace, Utf16) {
   EXPECT_EQ(wstr(q), L"b-d");
 
   String w = wide(L"x<ab>y");
-  EXPECT_EQ(w.replace_all_w(L"<*>", L"[*]", 0x80000), 1);
+  EXPECT_EQ(w.replace_all_w(L"<*>", L"[*]", FIND_WILDCARD), 1);
   EXPECT_EQ(wstr(w), L"x[ab]y");
 
   String s = wide(L"abcab");
@@ -226,7 +227,7 @@ TEST(SearchReplace, SmallReplaceFunctions) {
   EXPECT_EQ(wstr(rw), L"aeAe");
 
   String t("a,b,\"c,d\"");
-  EXPECT_EQ(t.replace_char_with_text(',', ",,", 0x10), 2);  // quoted comma stays
+  EXPECT_EQ(t.replace_char_with_text(',', ",,", String::SCAN_SKIP_QUOTED), 2);  // quoted comma stays
   EXPECT_EQ(str(t), "a,,b,,\"c,d\"");
   String tw = wide(L"a;b");
   EXPECT_EQ(tw.replace_char_with_text_w(L';', L";;"), 1);

@@ -267,7 +267,7 @@ TEST_F(Shuffle, ShuffleKeepsTheLinesAndTheMark) {
   for (const char* t : {"a", "b", "c", "d", "e", "f", "g"}) list.add(String(t));
   list.shuffle();
   std::string seen;
-  for (int i = 0; i < list.count; ++i) seen += str(*list.at(i));
+  for (const String& s : list) seen += str(s);
   EXPECT_NE(seen, "abcdefg");
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, "abcdefg");

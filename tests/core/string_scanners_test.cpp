@@ -29,22 +29,22 @@ const ScanCase kScanCases[] = {
      [](const String& s) { return s.find_char_w(L'b', 2); }, 3},
     {"find_char negative start", "abcb", [](const String& s) { return s.find_char('b', -4); },
      [](const String& s) { return s.find_char_w(L'b', -4); }, 1},
-    {"find_char nocase", "aBc", [](const String& s) { return s.find_char('b', 0, 1); },
-     [](const String& s) { return s.find_char_w(L'b', 0, 1); }, 1},
-    {"find_char missing, 0x2000", "abc", [](const String& s) { return s.find_char('x', 0, 0x2000); },
-     [](const String& s) { return s.find_char_w(L'x', 0, 0x2000); }, 3},
-    {"find_char quote never found", "a\"b\"", [](const String& s) { return s.find_char('"', 0, 0x10); },
-     [](const String& s) { return s.find_char_w(L'"', 0, 0x10); }, -1},
-    {"find_char skips quoted", "\"a,b\",c", [](const String& s) { return s.find_char(',', 0, 0x10); },
-     [](const String& s) { return s.find_char_w(L',', 0, 0x10); }, 5},
+    {"find_char nocase", "aBc", [](const String& s) { return s.find_char('b', 0, String::SCAN_NOCASE); },
+     [](const String& s) { return s.find_char_w(L'b', 0, String::SCAN_NOCASE); }, 1},
+    {"find_char missing, at end", "abc", [](const String& s) { return s.find_char('x', 0, String::SCAN_MISSING_AT_END); },
+     [](const String& s) { return s.find_char_w(L'x', 0, String::SCAN_MISSING_AT_END); }, 3},
+    {"find_char quote never found", "a\"b\"", [](const String& s) { return s.find_char('"', 0, String::SCAN_SKIP_QUOTED); },
+     [](const String& s) { return s.find_char_w(L'"', 0, String::SCAN_SKIP_QUOTED); }, -1},
+    {"find_char skips quoted", "\"a,b\",c", [](const String& s) { return s.find_char(',', 0, String::SCAN_SKIP_QUOTED); },
+     [](const String& s) { return s.find_char_w(L',', 0, String::SCAN_SKIP_QUOTED); }, 5},
     {"rfind_char", "abcb", [](const String& s) { return s.rfind_char('b'); },
      [](const String& s) { return s.rfind_char_w(L'b'); }, 3},
     {"rfind_char from 2", "abcb", [](const String& s) { return s.rfind_char('b', 2); },
      [](const String& s) { return s.rfind_char_w(L'b', 2); }, 1},
-    {"rfind_char quoted comma", "a\"b,c\"d", [](const String& s) { return s.rfind_char(',', INT_MAX, 0x10); },
-     [](const String& s) { return s.rfind_char_w(L',', INT_MAX, 0x10); }, -1},
-    {"rfind_char nocase", "Ab", [](const String& s) { return s.rfind_char('a', 9, 1); },
-     [](const String& s) { return s.rfind_char_w(L'a', 9, 1); }, 0},
+    {"rfind_char quoted comma", "a\"b,c\"d", [](const String& s) { return s.rfind_char(',', INT_MAX, String::SCAN_SKIP_QUOTED); },
+     [](const String& s) { return s.rfind_char_w(L',', INT_MAX, String::SCAN_SKIP_QUOTED); }, -1},
+    {"rfind_char nocase", "Ab", [](const String& s) { return s.rfind_char('a', 9, String::SCAN_NOCASE); },
+     [](const String& s) { return s.rfind_char_w(L'a', 9, String::SCAN_NOCASE); }, 0},
     {"rfind_byte negative", "abc", [](const String& s) { return s.rfind_byte('a', -1); },
      [](const String& s) { return s.rfind_wchar(L'a', -1); }, -1},
     {"find_any_of", "ab;c,", [](const String& s) { return s.find_any_of(",;"); },
@@ -69,24 +69,24 @@ const ScanCase kScanCases[] = {
      [](const String& s) { return s.find_number_char_w(); }, 2},
     {"next_line_start", "a\r\nb", [](const String& s) { return s.next_line_start(0); },
      [](const String& s) { return s.next_line_start_w(0); }, 3},
-    {"next_line_start 0x40", "a\r\nb", [](const String& s) { return s.next_line_start(0, 0x40); },
-     [](const String& s) { return s.next_line_start_w(0, 0x40); }, 1},
+    {"next_line_start break index", "a\r\nb", [](const String& s) { return s.next_line_start(0, String::LINE_BREAK_INDEX); },
+     [](const String& s) { return s.next_line_start_w(0, String::LINE_BREAK_INDEX); }, 1},
     {"next_line_start LF CR", "a\n\rb", [](const String& s) { return s.next_line_start(0); },
      [](const String& s) { return s.next_line_start_w(0); }, 3},
     {"next_line_start none", "ab", [](const String& s) { return s.next_line_start(0); },
      [](const String& s) { return s.next_line_start_w(0); }, -1},
-    {"next_line_start none 0x80", "ab", [](const String& s) { return s.next_line_start(0, 0x80); },
-     [](const String& s) { return s.next_line_start_w(0, 0x80); }, 2},
-    {"next_line_start quoted", "\"a\nb\"\nc", [](const String& s) { return s.next_line_start(0, 0x10); },
-     [](const String& s) { return s.next_line_start_w(0, 0x10); }, 6},
-    {"next_line_start unclosed", "\"a\nb", [](const String& s) { return s.next_line_start(0, 0x10); },
-     [](const String& s) { return s.next_line_start_w(0, 0x10); }, -1},
+    {"next_line_start none, at end", "ab", [](const String& s) { return s.next_line_start(0, String::LINE_MISSING_AT_END); },
+     [](const String& s) { return s.next_line_start_w(0, String::LINE_MISSING_AT_END); }, 2},
+    {"next_line_start quoted", "\"a\nb\"\nc", [](const String& s) { return s.next_line_start(0, String::LINE_SKIP_QUOTED); },
+     [](const String& s) { return s.next_line_start_w(0, String::LINE_SKIP_QUOTED); }, 6},
+    {"next_line_start unclosed", "\"a\nb", [](const String& s) { return s.next_line_start(0, String::LINE_SKIP_QUOTED); },
+     [](const String& s) { return s.next_line_start_w(0, String::LINE_SKIP_QUOTED); }, -1},
     {"line_start", "ab\ncd", [](const String& s) { return s.line_start(4); },
      [](const String& s) { return s.line_start_w(4); }, 3},
     {"line_start on the break", "ab\ncd", [](const String& s) { return s.line_start(2); },
      [](const String& s) { return s.line_start_w(2); }, 0},
-    {"line_start quoted", "ab\n\"c\nd\"e", [](const String& s) { return s.line_start(9, 0x10); },
-     [](const String& s) { return s.line_start_w(9, 0x10); }, 3},
+    {"line_start quoted", "ab\n\"c\nd\"e", [](const String& s) { return s.line_start(9, String::LINE_SKIP_QUOTED); },
+     [](const String& s) { return s.line_start_w(9, String::LINE_SKIP_QUOTED); }, 3},
     {"line_start unquoted", "ab\n\"c\nd\"e", [](const String& s) { return s.line_start(9); },
      [](const String& s) { return s.line_start_w(9); }, 6},
     {"line_start beyond", "ab", [](const String& s) { return s.line_start(3); },
@@ -106,10 +106,10 @@ TEST(StringScanners, TableThroughBothWidths) {
 TEST(StringScanners, EmptyTextFindsNothing) {
   String empty;
   EXPECT_EQ(empty.find_char('a'), -1);
-  EXPECT_EQ(empty.find_char('a', 0, 0x2000), 0);
+  EXPECT_EQ(empty.find_char('a', 0, String::SCAN_MISSING_AT_END), 0);
   EXPECT_EQ(empty.rfind_char('a'), -1);
   EXPECT_EQ(empty.find_char_ptr('a'), nullptr);
-  EXPECT_EQ(empty.next_line_start(0, 0x80), 0);
+  EXPECT_EQ(empty.next_line_start(0, String::LINE_MISSING_AT_END), 0);
   EXPECT_EQ(empty.line_start(0), 0);
   EXPECT_EQ(empty.rfind_line_break(5), -1);
 }
@@ -117,13 +117,13 @@ TEST(StringScanners, EmptyTextFindsNothing) {
 TEST(StringScanners, FindCharPtrPointsIntoTheText) {
   String s = make("abc");
   EXPECT_EQ(s.find_char_ptr('c'), s.data + 2);
-  EXPECT_EQ(s.find_char_ptr('x', 0, 0x2000), nullptr);
+  EXPECT_EQ(s.find_char_ptr('x', 0, String::SCAN_MISSING_AT_END), nullptr);
 }
 
 TEST(StringScanners, NextLineStartOfSwappedUtf16) {
   String s = make_w("a\r\nb");
   for (int i = 0; i < s.length; i += 2) std::swap(s.data[i], s.data[i + 1]);
-  EXPECT_EQ(s.next_line_start_w(0, 0x1000), 3);
+  EXPECT_EQ(s.next_line_start_w(0, String::LINE_SWAPPED_UNITS), 3);
   EXPECT_EQ(s.next_line_start_w(0, 0), -1);
 }
 
@@ -157,7 +157,7 @@ TEST(StringWords, WordAt) {
     EXPECT_TRUE(at(2, a, b, 0));
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 2);
-    EXPECT_TRUE(at(0, a, b, 1));
+    EXPECT_TRUE(at(0, a, b, String::WORD_TAKE_SPACES));
     EXPECT_EQ(b, 3);
     EXPECT_TRUE(at(4, a, b, 0));
     EXPECT_EQ(a, 3);
@@ -180,18 +180,18 @@ TEST(StringWords, NextAndPreviousWord) {
     int pos = 0;
     EXPECT_TRUE(next(pos, 0));
     EXPECT_EQ(pos, 3);
-    EXPECT_TRUE(next(pos, 1));  // skip the blank, then over "two" and the full stop
+    EXPECT_TRUE(next(pos, String::WORD_SKIP_WHITESPACE_BEFORE));  // skip the blank, then over "two" and the full stop
     EXPECT_EQ(pos, 8);
-    EXPECT_TRUE(next(pos, 3));  // over the blank, "Three", then the following blanks
+    EXPECT_TRUE(next(pos, String::WORD_SKIP_WHITESPACE_BEFORE | String::WORD_SKIP_WHITESPACE_AFTER));  // over the blank, "Three", then the following blanks
     EXPECT_EQ(pos, 14);
-    EXPECT_TRUE(next(pos, 2));  // "," is not a word character: to the next whitespace
+    EXPECT_TRUE(next(pos, String::WORD_SKIP_WHITESPACE_AFTER));  // "," is not a word character: to the next whitespace
     EXPECT_EQ(pos, 16);
     pos = 17;
     EXPECT_TRUE(prev(pos, 0));
     EXPECT_EQ(pos, 16);
-    EXPECT_TRUE(prev(pos, 1));  // back over the blank, then to the start of "Three,"
+    EXPECT_TRUE(prev(pos, String::WORD_SKIP_WHITESPACE_BEFORE));  // back over the blank, then to the start of "Three,"
     EXPECT_EQ(pos, 9);
-    EXPECT_TRUE(prev(pos, 1));  // "two." ends in a non-word character: back to the blank
+    EXPECT_TRUE(prev(pos, String::WORD_SKIP_WHITESPACE_BEFORE));  // "two." ends in a non-word character: back to the blank
     EXPECT_EQ(pos, 4);
     EXPECT_TRUE(prev(pos, 0));  // a blank before pos: back behind the previous whitespace (none)
     EXPECT_EQ(pos, 0);

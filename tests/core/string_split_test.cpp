@@ -9,6 +9,7 @@
 #include "tests/core/text_test_support.h"
 
 using text_test::PieceList;
+using S = String;
 
 namespace {
 
@@ -21,26 +22,26 @@ struct SplitCase {
 
 const SplitCase kSplitCases[] = {
     {"a,,b,", ",", 0, {"a", "b"}},
-    {"a,,b,", ",", 0x1, {"a", "", "b", ""}},
-    {"a,,b,", ",", 0x400, {"a,,b"}},
-    {"a,,b,", ",", 0x401, {"a,,b", ""}},
-    {"x,\"y,z\",w", ",", 0x10, {"x", "\"y,z\"", "w"}},
-    {"x,\"y,z\",w", ",", 0x110, {"x", "y,z", "w"}},
+    {"a,,b,", ",", S::SPLIT_KEEP_EMPTY, {"a", "", "b", ""}},
+    {"a,,b,", ",", S::SPLIT_DOUBLED_SEPARATOR_STAYS, {"a,,b"}},
+    {"a,,b,", ",", S::SPLIT_KEEP_EMPTY | S::SPLIT_DOUBLED_SEPARATOR_STAYS, {"a,,b", ""}},
+    {"x,\"y,z\",w", ",", S::SPLIT_QUOTED, {"x", "\"y,z\"", "w"}},
+    {"x,\"y,z\",w", ",", S::SPLIT_QUOTED | S::SPLIT_UNQUOTE, {"x", "y,z", "w"}},
     {"x,\"y,z\",w", ",", 0, {"x", "\"y", "z\"", "w"}},
-    {"\"a\"\"b\",c", ",", 0x110, {"a\"\"b", "c"}},
-    {"\"a\"\"b\",c", ",", 0x310, {"a\"b", "c"}},
-    {" a , b ", ",", 0x8, {"a", "b"}},
-    {" \" a \" ,b", ",", 0x118, {"a", "b"}},
-    {"a,b", ",", 0x20, {"a,", "b"}},
-    {"l1\r\nl2\nl3", nullptr, 0x4, {"l1", "l2", "l3"}},
-    {"l1\r\nl2\n\nl3\n", nullptr, 0x24, {"l1\r\n", "l2\n", "\n", "l3\n"}},
-    {"l1\n\nl3\n", nullptr, 0x5, {"l1", "", "l3", ""}},
-    {"\"q\nr\"\ns", nullptr, 0x14, {"\"q\nr\"", "s"}},
-    {"a\\,b,c", ",", 0x800, {"a\\,b", "c"}},
-    {"\"a\\\"b\",c", ",", 0x810, {"\"a\\\"b\"", "c"}},
-    {"", ",", 0x1, {}},
-    {"abc", nullptr, 0x1, {"abc"}},
-    {",", ",", 0x1, {"", ""}},
+    {"\"a\"\"b\",c", ",", S::SPLIT_QUOTED | S::SPLIT_UNQUOTE, {"a\"\"b", "c"}},
+    {"\"a\"\"b\",c", ",", S::SPLIT_QUOTED | S::SPLIT_UNQUOTE | S::SPLIT_UNDOUBLE, {"a\"b", "c"}},
+    {" a , b ", ",", S::SPLIT_TRIM, {"a", "b"}},
+    {" \" a \" ,b", ",", S::SPLIT_TRIM | S::SPLIT_QUOTED | S::SPLIT_UNQUOTE, {"a", "b"}},
+    {"a,b", ",", S::SPLIT_KEEP_SEPARATOR, {"a,", "b"}},
+    {"l1\r\nl2\nl3", nullptr, S::SPLIT_LINE_BREAKS_END, {"l1", "l2", "l3"}},
+    {"l1\r\nl2\n\nl3\n", nullptr, S::SPLIT_LINE_BREAKS_END | S::SPLIT_KEEP_SEPARATOR, {"l1\r\n", "l2\n", "\n", "l3\n"}},
+    {"l1\n\nl3\n", nullptr, S::SPLIT_KEEP_EMPTY | S::SPLIT_LINE_BREAKS_END, {"l1", "", "l3", ""}},
+    {"\"q\nr\"\ns", nullptr, S::SPLIT_LINE_BREAKS_END | S::SPLIT_QUOTED, {"\"q\nr\"", "s"}},
+    {"a\\,b,c", ",", S::SPLIT_BACKSLASH_ESCAPES, {"a\\,b", "c"}},
+    {"\"a\\\"b\",c", ",", S::SPLIT_QUOTED | S::SPLIT_BACKSLASH_ESCAPES, {"\"a\\\"b\"", "c"}},
+    {"", ",", S::SPLIT_KEEP_EMPTY, {}},
+    {"abc", nullptr, S::SPLIT_KEEP_EMPTY, {"abc"}},
+    {",", ",", S::SPLIT_KEEP_EMPTY, {"", ""}},
 };
 
 }  // namespace
@@ -69,7 +70,7 @@ TEST(StringSplit, ZeroCharacterEndsAPieceOnlyOnRequest) {
   PieceList plain, nul;
   EXPECT_EQ(s.split(plain, ",", 0), 1);
   EXPECT_EQ(plain.pieces[0], std::string("a\0b", 3));
-  EXPECT_EQ(s.split(nul, ",", 0x2), 2);
+  EXPECT_EQ(s.split(nul, ",", String::SPLIT_NUL_ENDS), 2);
   EXPECT_EQ(nul.pieces, (std::vector<std::string>{"a", "b"}));
 }
 
@@ -84,7 +85,7 @@ TEST(StringSplit, AppendsToWhatTheListHolds) {
 TEST(StringSplit, IntoAFrameworkCollection) {
   Deque<String> pieces;
   Collection<String>& list = pieces;
-  EXPECT_EQ(text_test::make("a,,b,").split(list, ",", 0x1), 4);
+  EXPECT_EQ(text_test::make("a,,b,").split(list, ",", String::SPLIT_KEEP_EMPTY), 4);
   ASSERT_EQ(pieces.count, 4);
   EXPECT_EQ(text_test::text(*pieces.at(2)), "b");
   EXPECT_TRUE(pieces.at(3)->is_empty());

@@ -220,6 +220,49 @@ TEST(StringStorage, SyncLengthAfterDirectWrites) {
   EXPECT_EQ(none.length, 0);
 }
 
+TEST(StringStorage, LengthInBlockSetAfterDirectWrites) {
+  String s;
+  s.reserve_empty(10);
+  char* block = s.data;
+  std::memcpy(s.data, "abcdefghij", 10);
+  s.length_in_block_set(10);  // the whole room: capacity - 2
+  EXPECT_EQ(s.data, block);
+  EXPECT_TRUE(s.equals("abcdefghij"));
+  expect_terminated(s);
+  s.length_in_block_set(3);
+  EXPECT_TRUE(s.equals("abc"));
+  expect_terminated(s);
+  s.length_in_block_set(0);  // keeps the block, as reset() does
+  EXPECT_EQ(s.data, block);
+  EXPECT_EQ(s.length, 0);
+  expect_terminated(s);
+
+  String w;
+  w.reserve(12);
+  std::wcscpy(reinterpret_cast<wchar_t*>(w.data), L"hi");
+  w.length_in_block_set(4);
+  EXPECT_TRUE(w.equals_w(L"hi"));
+
+  String none;
+  none.length_in_block_set(0);
+  expect_no_block(none);
+}
+
+TEST(StringStorageDeathTest, LengthInBlockSetOutsideTheBlockIsAnInvariantReport) {
+  struct Case {
+    int capacity;  // 0: no block
+    int length;
+  };
+  const Case cases[] = {{12, 11}, {12, 12}, {12, -1}, {0, 1}, {0, -1}};
+  for (const Case& c : cases) {
+    String s;
+    if (c.capacity > 0) s.reserve_empty(c.capacity - 2);
+    EXPECT_EXIT(s.length_in_block_set(c.length), ::testing::ExitedWithCode(1),
+                "Internal Fatal Error\r\nModule: qx_core\r\nLine: 20402")
+        << "capacity " << c.capacity << ", length " << c.length;
+  }
+}
+
 TEST(StringStorage, ReallocBuffer) {
   String s("abc");
   EXPECT_EQ(s.realloc_buffer(0), nullptr);

@@ -277,12 +277,12 @@ TEST(BackslashHex, EscapesAndNameValueFiles) {
 
 TEST(CodecTable, BackslashEscapes) {
   String s("it's");
-  EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, 4));
+  EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, TEXT_CODEC_ENCLOSE));
   EXPECT_EQ(str(s), "'it\\'s'");
-  EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, TEXT_CODEC_DECODE | 8));
+  EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, TEXT_CODEC_DECODE | TEXT_CODEC_UNENCLOSE));
   EXPECT_EQ(str(s), "it's");
   String z = bytes(std::string("a\0\r\n\\\"", 6));
-  encode_backslash_escapes(z, 0x20);
+  encode_backslash_escapes(z, TEXT_CODEC_LINE_BREAKS_AS_HEX);
   EXPECT_EQ(str(z), "a\\00\\0D\\0A\\\\\\\"");
   decode_backslash_escapes(z, 0);
   EXPECT_EQ(str(z), std::string("a\0\r\n\\\"", 6));
@@ -299,11 +299,11 @@ TEST(CodecTable, QuotedFieldsAndApostrophes) {
     String s(c[0]);
     EXPECT_TRUE(apply_text_codec(TEXT_CODEC_QUOTED_FIELD, s, 0));
     EXPECT_EQ(str(s), c[1]) << c[0];
-    EXPECT_TRUE(apply_text_codec(TEXT_CODEC_QUOTED_FIELD, s, TEXT_CODEC_DECODE | 8));
+    EXPECT_TRUE(apply_text_codec(TEXT_CODEC_QUOTED_FIELD, s, TEXT_CODEC_DECODE | TEXT_CODEC_UNENCLOSE));
     EXPECT_EQ(str(s), c[0]);
   }
   String forced("w");
-  encode_quoted_field(forced, 4);
+  encode_quoted_field(forced, TEXT_CODEC_ENCLOSE);
   EXPECT_EQ(str(forced), "\"w\"");
   String a("it's 'x'");
   apply_text_codec(TEXT_CODEC_APOSTROPHES, a, 0);
@@ -328,10 +328,10 @@ TEST(CodecTable, EmptyNumbersLeaveTheText) {
 
 TEST(Xml, EscapesAndUnescapes) {
   String s("a<b & c");
-  EXPECT_TRUE(xml_escape(s, 2));
+  EXPECT_TRUE(xml_escape(s, XML_ESCAPE_BYTES_AS_IS));
   EXPECT_EQ(str(s), "a&lt;b &amp; c");
   String ctl = bytes(std::string("\t\n\r\x01\"'>\xE9", 8));
-  xml_escape(ctl, 2);
+  xml_escape(ctl, XML_ESCAPE_BYTES_AS_IS);
   EXPECT_EQ(str(ctl), "&#9;\n\r&#1;&quot;&apos;&gt;\xE9");
   String plain = bytes(std::string("\t\n\xE9\x7F", 4));
   apply_text_codec(TEXT_CODEC_XML, plain, 0);

@@ -20,12 +20,9 @@ TEST(TextLists, SplitCStr) {
   List<String> pieces;
   EXPECT_EQ(split_cstr("a,,b", ',', pieces), 3);
   ASSERT_EQ(pieces.count, 3);
-  CollectionPosition p;
   const char* expected[] = {"a", "", "b"};
   int i = 0;
-  for (String* s = pieces.iterate_first(&p); s; s = pieces.iterate_next(&p)) {
-    EXPECT_STREQ(s->c_str(), expected[i++]);
-  }
+  for (const String& s : pieces) EXPECT_STREQ(s.c_str(), expected[i++]);
   List<String> more;
   EXPECT_EQ(split_cstr("x,", ',', more), 2);  // the empty last piece counts
   EXPECT_STREQ(more.last()->c_str(), "");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qx/core/string_stream.h"
+#include "qx/core/text_search.h"
 
 namespace {
 
@@ -124,22 +125,22 @@ TEST(TextReader, DelimitedStrings) {
   // ", a, "", b, "  with the doubled quote kept once.
   StringStream s = reader_over("\"a\"\"b\"rest");
   String out;
-  EXPECT_TRUE(s.read_quoted('"', out, 0x20000));
+  EXPECT_TRUE(s.read_quoted('"', out, StringStream::READ_DOUBLED_CLOSE));
   EXPECT_EQ(str(out), "\"a\"b\"");
   EXPECT_EQ(s.cursor, 6);
 
   s.cursor = 0;
-  EXPECT_TRUE(s.read_quoted('"', out, 0x60000));
+  EXPECT_TRUE(s.read_quoted('"', out, StringStream::READ_DOUBLED_CLOSE | StringStream::READ_DROP_DELIMITERS));
   EXPECT_EQ(str(out), "a\"b");
 
-  s.cursor = 0;  // without 0x20000 the second quote closes
+  s.cursor = 0;  // without READ_DOUBLED_CLOSE the second quote closes
   EXPECT_TRUE(s.read_quoted('"', out, 0));
   EXPECT_EQ(str(out), "\"a\"");
   EXPECT_EQ(s.cursor, 3);
 
   StringStream open = reader_over("\"abc");
   out.assign("x");
-  EXPECT_FALSE(open.read_quoted('"', out, 0x20000));
+  EXPECT_FALSE(open.read_quoted('"', out, StringStream::READ_DOUBLED_CLOSE));
   EXPECT_EQ(open.cursor, 1);  // just after the opening quote
   EXPECT_EQ(out.length, 0);
 
@@ -148,7 +149,7 @@ TEST(TextReader, DelimitedStrings) {
   EXPECT_EQ(other.cursor, 0);
 
   StringStream braces = reader_over("{a}b");
-  EXPECT_TRUE(braces.read_delimited('{', '}', out, 0x40000));
+  EXPECT_TRUE(braces.read_delimited('{', '}', out, StringStream::READ_DROP_DELIMITERS));
   EXPECT_EQ(str(out), "a");
   EXPECT_EQ(braces.cursor, 3);
 }
@@ -160,19 +161,19 @@ TEST(TextReader, ReadUntil) {
   EXPECT_EQ(str(out), "ab");
   EXPECT_EQ(s.cursor, 3);
   s.cursor = 0;
-  EXPECT_TRUE(s.read_until(",", &out, 0x8000));
+  EXPECT_TRUE(s.read_until(",", &out, StringStream::UNTIL_STOP_AT_MATCH));
   EXPECT_EQ(str(out), "ab");
   EXPECT_EQ(s.cursor, 2);
   s.cursor = 0;
-  EXPECT_TRUE(s.read_until(",", &out, 0x10000));
+  EXPECT_TRUE(s.read_until(",", &out, StringStream::UNTIL_INCLUDE_MATCH));
   EXPECT_EQ(str(out), "ab,");
   EXPECT_EQ(s.cursor, 3);
   s.cursor = 0;
-  EXPECT_TRUE(s.read_until(";,", &out, 0x4000));  // a character set
+  EXPECT_TRUE(s.read_until(";,", &out, FIND_CHAR_SET));  // a character set
   EXPECT_EQ(str(out), "ab");
   EXPECT_EQ(s.cursor, 3);
   s.cursor = 0;
-  EXPECT_TRUE(s.read_until("CD", nullptr, 1));
+  EXPECT_TRUE(s.read_until("CD", nullptr, FIND_NOCASE));
   EXPECT_EQ(s.cursor, 5);
   s.cursor = 1;
   EXPECT_FALSE(s.read_until(";", &out, 0));

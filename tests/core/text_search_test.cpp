@@ -106,37 +106,37 @@ TEST(FindInText, NullArgumentsFindNothing) {
 
 TEST(FindInText, PatternAndTextLengthsAreHonoured) {
   // Only the first byte of the pattern is used (a file-name test does this).
-  EXPECT_EQ(find_in_text("x.txt", 5, ".tmp", 1, 0, 0x1), 1);
+  EXPECT_EQ(find_in_text("x.txt", 5, ".tmp", 1, 0, FIND_NOCASE), 1);
   // The text ends at len even when more bytes follow.
   EXPECT_EQ(find_in_text("abcabc", 3, "bc", 2, 2, 0), -1);
   // A zero byte inside the text is an ordinary character for the plain search.
   const char text[] = {'a', '\0', 'b', 'c'};
   EXPECT_EQ(find_in_text(text, 4, "bc", 2, 0, 0), 2);
-  EXPECT_EQ(find_in_text(text, 4, "bc", 2, 0, 1), 2);
+  EXPECT_EQ(find_in_text(text, 4, "bc", 2, 0, FIND_NOCASE), 2);
 }
 
 TEST(FindInText, HighBytesAreWordCharactersOnlyOnRequest) {
-  EXPECT_EQ(find_in_text("\xE9" "cat", 4, "cat", INT_MAX, 0, 0x2), 1);
-  EXPECT_EQ(find_in_text("\xE9" "cat", 4, "cat", INT_MAX, 0, 0x100002), -1);
-  EXPECT_EQ(find_in_text("cat\xE9", 4, "cat", INT_MAX, 0, 0x100002), -1);
+  EXPECT_EQ(find_in_text("\xE9" "cat", 4, "cat", INT_MAX, 0, FIND_WHOLE_WORD), 1);
+  EXPECT_EQ(find_in_text("\xE9" "cat", 4, "cat", INT_MAX, 0, FIND_WHOLE_WORD | FIND_HIGH_WORD_CHARS), -1);
+  EXPECT_EQ(find_in_text("cat\xE9", 4, "cat", INT_MAX, 0, FIND_WHOLE_WORD | FIND_HIGH_WORD_CHARS), -1);
   // UTF-16 text asks the system whether a neighbour is a letter.
-  EXPECT_EQ(find_in_text_w(L"\u00E9cat", 4, L"cat", INT_MAX, 0, 0x2), -1);
-  EXPECT_EQ(find_in_text_w(L"\u00E9cat", 4, L"cat", INT_MAX, 0, 0x100002), -1);
-  EXPECT_EQ(find_in_text_w(L"-cat", 4, L"cat", INT_MAX, 0, 0x2), 1);
+  EXPECT_EQ(find_in_text_w(L"\u00E9cat", 4, L"cat", INT_MAX, 0, FIND_WHOLE_WORD), -1);
+  EXPECT_EQ(find_in_text_w(L"\u00E9cat", 4, L"cat", INT_MAX, 0, FIND_WHOLE_WORD | FIND_HIGH_WORD_CHARS), -1);
+  EXPECT_EQ(find_in_text_w(L"-cat", 4, L"cat", INT_MAX, 0, FIND_WHOLE_WORD), 1);
 }
 
 TEST(FindInText, CaseInsensitiveUtf16UsesSystemRules) {
-  EXPECT_EQ(find_in_text_w(L"x\u00C9T\u00C9", 4, L"\u00E9t\u00E9", INT_MAX, 0, 0x1), 1);
-  EXPECT_EQ(find_in_text_w(L"x\u00C9T\u00C9", 4, L"\u00E9?\u00E9", INT_MAX, 0, 0x5), 1);
-  EXPECT_EQ(find_in_text_w(L"x\u00C9", 2, L"\u00E9", INT_MAX, 0, 0x4001), 1);
+  EXPECT_EQ(find_in_text_w(L"x\u00C9T\u00C9", 4, L"\u00E9t\u00E9", INT_MAX, 0, FIND_NOCASE), 1);
+  EXPECT_EQ(find_in_text_w(L"x\u00C9T\u00C9", 4, L"\u00E9?\u00E9", INT_MAX, 0, FIND_NOCASE | FIND_QUESTION_MARK), 1);
+  EXPECT_EQ(find_in_text_w(L"x\u00C9", 2, L"\u00E9", INT_MAX, 0, FIND_NOCASE | FIND_CHAR_SET), 1);
   // 8-bit text folds ASCII letters only.
-  EXPECT_EQ(find_in_text("x\xC9", 2, "\xE9", INT_MAX, 0, 0x1), -1);
+  EXPECT_EQ(find_in_text("x\xC9", 2, "\xE9", INT_MAX, 0, FIND_NOCASE), -1);
 }
 
 TEST(FindInText, WildcardEntryPointsAgree) {
   EXPECT_EQ(find_wildcard("xxabbc", 6, "a*c", INT_MAX, 0, 0), 2);
   EXPECT_EQ(find_wildcard_w(L"xxabbc", 6, L"a*c", INT_MAX, 0, 0), 2);
-  EXPECT_EQ(find_wildcard("xxabbc", -1, "a*c", INT_MAX, 0, 0x20), -1);
+  EXPECT_EQ(find_wildcard("xxabbc", -1, "a*c", INT_MAX, 0, FIND_BACKWARD), -1);
 }
 
 TEST(StringFind, ForwardsToTheEngine) {
@@ -160,7 +160,7 @@ TEST(StringFind, ForwardsToTheEngine) {
 namespace {
 std::vector<std::string> portion_texts(WildcardPortions& list) {
   std::vector<std::string> r;
-  for (int i = 0; i < list.count; ++i) r.push_back(text_test::text(list.at(i)->text));
+  for (const auto& portion : list) r.push_back(text_test::text(portion.text));
   return r;
 }
 }  // namespace
@@ -186,7 +186,7 @@ TEST(WildcardPortions, SplitPattern) {
 
 TEST(WildcardPortions, CallersListHoldsTheMatch) {
   WildcardPortions list;
-  EXPECT_EQ(find_in_text("xxab--cd", -1, "ab*c", INT_MAX, 0, 0x80000, &list), 2);
+  EXPECT_EQ(find_in_text("xxab--cd", -1, "ab*c", INT_MAX, 0, FIND_WILDCARD, &list), 2);
   ASSERT_EQ(list.count, 2);
   EXPECT_EQ(list.at(0)->match_pos, 2);
   EXPECT_EQ(list.at(1)->match_pos, 6);

@@ -72,7 +72,7 @@ inline Records in_memory(int format, const Records& records) {
 
 inline Row row_of(Deque<String>& fields) {
   Row row;
-  for (int i = 0; i < fields.count; i++) row.push_back(std_of(*fields.at(i)));
+  for (const String& f : fields) row.push_back(std_of(f));
   return row;
 }
 

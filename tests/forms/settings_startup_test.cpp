@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "config_test_support.h"
 #include "qx/system/file_errors.h"
+#include "qx/system/message_seam.h"
+#include "qx/system/shell_folders.h"
+#include "qx/system/sound.h"
 
 namespace {
 
@@ -21,8 +25,16 @@ struct StartupWorld {
 };
 StartupWorld* world = nullptr;
 
-String app_data() { return W(world->app_data.c_str()); }
-String common() { return W(world->common.c_str()); }
+// The shell's special folders: the scratch application-data and (32-bit)
+// Common Files folders.
+BOOL WINAPI special_folder(HWND, LPWSTR out, int csidl, BOOL) {
+  const std::wstring* folder = nullptr;
+  if (csidl == CSIDL_APPDATA) folder = &world->app_data;
+  if (csidl == CSIDL_PROGRAM_FILES_COMMON || csidl == CSIDL_PROGRAM_FILES_COMMONX86) folder = &world->common;
+  if (!folder || folder->size() >= MAX_PATH) return FALSE;
+  wcscpy(out, folder->c_str());
+  return TRUE;
+}
 String program() { return W(world->program.c_str()); }
 bool removable() { return world->removable; }
 bool font_installed(const char* face) {
@@ -48,18 +60,22 @@ class StartupTest : public ::testing::Test, public ConfigFixture {
     CreateDirectoryW(w.common.c_str(), nullptr);
     CreateDirectoryW(w.program.c_str(), nullptr);
     world = &w;
+    source = shell_folder_source_system();
+    source.special_folder_path = special_folder;
+    shell_folder_source_set(&source);
+    previous_box = system_message_hook_set(box);
     ConfigSeams seams{};
-    seams.app_data_folder = app_data;
-    seams.common_files_folder = common;
     seams.program_folder = program;
     seams.program_on_removable_drive = removable;
     seams.font_installed = font_installed;
     seams.register_accelerator = accelerator;
-    seams.message_box = box;
     config_seams_set(&seams);
   }
   void TearDown() override {
     config_seams_set(nullptr);
+    shell_folder_source_set(nullptr);
+    system_message_hook_set(previous_box);
+    sound_enabled_function_set(nullptr);
     world = nullptr;
   }
 
@@ -97,6 +113,8 @@ class StartupTest : public ::testing::Test, public ConfigFixture {
   }
 
   StartupWorld w;
+  ShellFolderSource source;
+  SystemMessageHook previous_box = nullptr;
 };
 
 // Records setting changes by index, skin broadcasts by name.
@@ -282,7 +300,7 @@ TEST_F(StartupTest, PortableModeUsesTheProgramFolder) {
   config_startup();
   std::wstring p = w.program + L"\\Quillox";
   EXPECT_EQ(p, ws(path_to_wide(user_settings_folder())));
-  EXPECT_EQ(p, ws(path_to_wide(shared_settings_folder())));
+  EXPECT_EQ(p, ws(path_to_wide(shared_folder())));
   EXPECT_EQ("shared", ScratchFolder::read(p + L"\\a.ini"));
   EXPECT_EQ("user", ScratchFolder::read(p + L"\\b.ini"));
   EXPECT_EQ("user", ScratchFolder::read(p + L"\\same.ini"));
@@ -294,6 +312,23 @@ TEST_F(StartupTest, PortableModeUsesTheProgramFolder) {
   put(user() + L"\\c.ini", "later");
   config_startup();
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((p + L"\\c.ini").c_str()));
+}
+
+TEST_F(StartupTest, SoundEventsFollowTheSoundEnabledSetting) {
+  run_startup();
+  SoundEnabledFunction registered = sound_enabled_function_set(nullptr);
+  sound_enabled_function_set(registered);
+  EXPECT_EQ(sound_enabled, registered);
+  setting_set_bool(25, true, SET_NO_WRITE | SET_NO_BROADCAST);
+  EXPECT_TRUE(registered());
+  setting_set_bool(25, false, SET_NO_WRITE | SET_NO_BROADCAST);
+  EXPECT_FALSE(registered());
+  // Off: nothing is posted and no worker is started.
+  EXPECT_FALSE(play_sound_event("SystemHand"));
+  EXPECT_FALSE(sound_worker_exists());
+  setting_set_bool(25, true, SET_NO_WRITE | SET_NO_BROADCAST);
+  EXPECT_TRUE(registered());
+  sound_enabled_function_set(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "config_test_support.h"
 #include "qx/core/blowfish.h"
 #include "qx/system/ini_file.h"
+#include "qx/system/message_pump.h"
 
 namespace {
 
@@ -407,7 +408,7 @@ TEST_F(SettingsStoreTest, BroadcastReachesTopLevelWindows) {
   broadcast_hook_set(nullptr);
   received = Received{};
   broadcast_post(BROADCAST_SETTING_CHANGED, 4321);
-  pump_messages_without_input();
+  pump_messages_no_input();
   DestroyWindow(hwnd);
   UnregisterClassW(wc.lpszClassName, wc.hInstance);
   EXPECT_EQ(1, received.count);

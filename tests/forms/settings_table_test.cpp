@@ -7,17 +7,26 @@
 #include <string>
 
 #include "config_test_support.h"
+#include "qx/system/display_metrics.h"
 #include "qx/system/os_version.h"
 
 namespace {
 
 SIZE injected_screen{1024, 768};
-SIZE screen_stand_in() { return injected_screen; }
+// The display source's system metrics with the injected screen size.
+int WINAPI screen_metrics_stand_in(int index) {
+  if (index == SM_CXSCREEN) return injected_screen.cx;
+  if (index == SM_CYSCREEN) return injected_screen.cy;
+  return GetSystemMetrics(index);
+}
 
 class SettingsTableTest : public ::testing::Test, public ConfigFixture {
  protected:
   void SetUp() override { build_settings_table(); }
-  void TearDown() override { config_seams_set(nullptr); }
+  void TearDown() override {
+    config_seams_set(nullptr);
+    display_source_set(nullptr);
+  }
   std::set<int> with_flag(uint32_t bit) {
     std::set<int> out;
     for (int i = 0; i < settings_count(); ++i)
@@ -48,15 +57,17 @@ TEST_F(SettingsTableTest, HasTheRowsOfTheFramework) {
   Quillox_Setting* font = setting_at(0);
   EXPECT_STREQ("ControlFontFace", font->key);
   EXPECT_EQ("Arial", ns(font->default_value.to_string()));
-  EXPECT_EQ(0x4024u, font->flags);
+  EXPECT_EQ(uint32_t{SETTING_BALLOON_GROUP | SETTING_FONT_FRAME | SETTING_CONTROL_FONT}, font->flags);
   Quillox_Setting* dns = setting_at(48);
   EXPECT_STREQ("DNS_Timeout", dns->key);
   EXPECT_EQ(30, dns->default_value.to_int());
-  EXPECT_EQ(0x40400u, dns->flags);
+  EXPECT_EQ(uint32_t{SETTING_KEEP_ON_RESET | SETTING_SECONDS}, dns->flags);
   Quillox_Setting* nc = setting_at(108);
   EXPECT_STREQ("NCAppearance", nc->key);
   EXPECT_EQ(2, nc->default_value.to_int());
-  EXPECT_EQ(0x2082F0u, nc->flags);
+  EXPECT_EQ(uint32_t{SETTING_CONTROL_BORDERS | SETTING_FONT_FRAME | SETTING_WINDOW_BORDER | SETTING_CAPTION_MENUBAR |
+                     SETTING_SIZE | SETTING_RELAYOUT | SETTING_NONCLIENT},
+            nc->flags);
 }
 
 TEST_F(SettingsTableTest, FlagGroups) {
@@ -113,13 +124,14 @@ TEST_F(SettingsTableTest, DefaultControlFontSizeByScreenDiagonal) {
     SIZE screen;
     double size;
   } cases[] = {{{1920, 1080}, 14}, {{1280, 1024}, 12}, {{1024, 768}, 11}, {{640, 480}, 9.5}, {{2560, 1440}, 15}};
-  ConfigSeams seams{};
-  seams.screen_size = screen_stand_in;
-  config_seams_set(&seams);
+  DisplaySource source = display_source_system();
+  source.get_system_metrics = screen_metrics_stand_in;
+  display_source_set(&source);
   for (auto& c : cases) {
     injected_screen = c.screen;
     EXPECT_DOUBLE_EQ(c.size, default_control_font_size()) << c.screen.cx << "x" << c.screen.cy;
   }
+  display_source_set(nullptr);
 }
 
 TEST_F(SettingsTableTest, NamedAccessors) {

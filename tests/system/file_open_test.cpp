@@ -61,6 +61,27 @@ TEST(FileOpen, EmptyNameIsInvalidUnlessTheKindMakesTheName) {
   DeleteFileW(made.c_str());
 }
 
+TEST(FileOpen, WhichNameKindsTakeAnEmptyName) {
+  struct Case {
+    uint32_t kind;
+    bool empty_name_ok;
+  } cases[] = {
+      {FOPEN_KIND_NAME, false},           {FOPEN_TEMP, true},
+      {FOPEN_TEMP_IN_FOLDER, false},      {FOPEN_IN_TEMP_FOLDER, true},
+      {FOPEN_TEMP_BESIDE, false},         {FOPEN_TEMP_WITH_EXTENSION, true},
+      {FOPEN_KIND_UNUSED_C, false},       {FOPEN_KIND_UNUSED_E, true},
+  };
+  for (const Case& c : cases) {
+    uint32_t flags = c.kind | FOPEN_EXISTING | FOPEN_SHARE_READ | FOPEN_WIDE_NAME;
+    EXPECT_EQ(fopen_kind(flags), c.kind);
+    EXPECT_EQ(fopen_kind_allows_empty_name(flags), c.empty_name_ok) << std::hex << c.kind;
+    if (!c.empty_name_ok) {
+      File f;
+      EXPECT_EQ(f.open(String(), flags), FILE_ERROR_INVALID_NAME) << std::hex << c.kind;
+    }
+  }
+}
+
 TEST(FileOpen, MissingFileFolderAndDrive) {
   ScratchFolder folder;
   File f;

@@ -170,7 +170,7 @@ TEST_F(FileOpsTest, CopyAndCompareTimes) {
   ASSERT_TRUE(file_write_time_by_name_set(text(L"a.txt"), stamp, 1));
   ASSERT_TRUE(file_creation_time_by_name_set(text(L"a.txt"), stamp, 1));
   EXPECT_NE(file_times_compare_w(a, b), 0);
-  EXPECT_TRUE(copy_file_properties(text(L"a.txt"), text(L"b.txt"), 7));  // copies nothing
+  EXPECT_TRUE(copy_file_properties(text(L"a.txt"), text(L"b.txt"), COPY_SKIP_ALL_TIMES));  // copies nothing
   EXPECT_NE(file_times_compare_w(a, b), 0);
   EXPECT_TRUE(copy_file_properties(text(L"a.txt"), text(L"b.txt"), 0));
   EXPECT_EQ(file_times_compare_w(a, b), 0);

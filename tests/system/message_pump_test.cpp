@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "qx/system/process.h"
+#include "qx/system/ticks.h"
+
 namespace {
 
 int dispatched = 0;
@@ -85,8 +88,8 @@ uint32_t fake_ticks() { return fake_now; }
 TEST_F(Pumps, TimedPumpSleepsLongerWhileIdle) {
   fake_now = 1000;
   sleeps.clear();
-  PumpSleep old_sleep = pump_sleep_set(fake_sleep);
-  PumpTicks old_ticks = pump_ticks_set(fake_ticks);
+  SleepFunction old_sleep = sleep_function_set(fake_sleep);
+  TickFunction old_ticks = tick_function_set(fake_ticks);
   EXPECT_EQ(pump_messages_for(40), 0);
   EXPECT_GE(fake_now - 1000, 40u);
   EXPECT_EQ(sleeps, (std::vector<uint32_t>{25, 27}));
@@ -103,8 +106,8 @@ TEST_F(Pumps, TimedPumpSleepsLongerWhileIdle) {
   post_message(window_, WM_USER + 4, 0, 0);
   EXPECT_EQ(pump_messages_for(60), 1);
   EXPECT_EQ(sleeps.front(), 25u);
-  pump_sleep_set(old_sleep);
-  pump_ticks_set(old_ticks);
+  sleep_function_set(old_sleep);
+  tick_function_set(old_ticks);
 }
 
 TEST_F(Pumps, ZeroTimeIsOnePass) {

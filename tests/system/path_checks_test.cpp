@@ -23,19 +23,19 @@ TEST(PathChecks, ValidPaths) {
   } cases[] = {
       {L"C:\\data\\a.csv", 0, true},
       {L"C:\\data\\a.csv ", 0, false},   // trailing blank
-      {L"C:\\data\\a.csv ", 4, true},    //   allowed with trimming
+      {L"C:\\data\\a.csv ", PATH_TRIM_BLANKS, true},    //   allowed with trimming
       {L"C:\\data\\", 0, false},         // trailing backslash
-      {L"C:\\data\\", 0x80, true},
+      {L"C:\\data\\", PATH_TRAILING_BACKSLASH_OK, true},
       {L"C:\\da:ta", 0, false},          // colon after the drive
       {L"1:\\data", 0, false},           // the drive must be a letter
       {L"C:\\a\\\\b", 0, false},         // doubled backslash inside
       {L"\\\\server\\share\\a", 0, true},  // network path
       {L"C:\\a*.csv", 0, false},
-      {L"C:\\a*.csv", 1, true},
-      {L"C:\\a?.csv", 1, false},
-      {L"C:\\a?.csv", 2, true},
+      {L"C:\\a*.csv", PATH_STAR_ALLOWED, true},
+      {L"C:\\a?.csv", PATH_STAR_ALLOWED, false},
+      {L"C:\\a?.csv", PATH_QUESTION_MARK_ALLOWED, true},
       {L"\"C:\\a b\\c\"", 0, true},      // enclosing quotes
-      {L"a\\b", 0x20, false},            // must be absolute
+      {L"a\\b", PATH_MUST_BE_ABSOLUTE, false},            // must be absolute
       {L"", 0, false},
   };
   for (auto& c : cases) EXPECT_EQ(path_is_valid_w(W(c.path), c.flags), c.valid) << c.flags;
@@ -46,15 +46,15 @@ TEST(PathChecks, FileNamesAndNameParts) {
   EXPECT_TRUE(file_name_is_valid_w(W(L"report.csv"), 0));
   EXPECT_FALSE(file_name_is_valid_w(W(L""), 0));
   EXPECT_FALSE(file_name_is_valid_w(W(L" report.csv"), 0));
-  EXPECT_TRUE(file_name_is_valid_w(W(L" report.csv"), 4));
+  EXPECT_TRUE(file_name_is_valid_w(W(L" report.csv"), PATH_TRIM_BLANKS));
   EXPECT_FALSE(file_name_is_valid_w(W(L"a;b"), 0));
   EXPECT_FALSE(file_name_is_valid_w(W(L"a\\b"), 0));
-  EXPECT_TRUE(file_name_is_valid_w(W(L"*.csv"), 1));
+  EXPECT_TRUE(file_name_is_valid_w(W(L"*.csv"), PATH_STAR_ALLOWED));
   EXPECT_TRUE(name_part_is_valid_w(W(L"report")));
   EXPECT_FALSE(name_part_is_valid_w(W(L"report.csv")));
   EXPECT_FALSE(name_part_is_valid(A("  ")));
-  EXPECT_STREQ(file_name_invalid_chars(3), "\\/\"<>|:;\r\n");
-  EXPECT_STREQ(path_invalid_chars(0), "/\"<>|*?;");
+  EXPECT_STREQ(file_name_invalid_chars(PATH_BOTH_WILDCARDS_ALLOWED), "\\/\"<>|:;\r\n");
+  EXPECT_STREQ(path_invalid_chars(PATH_NO_WILDCARDS), "/\"<>|*?;");
 }
 
 TEST(PathChecks, ExtensionsAndComparisons) {

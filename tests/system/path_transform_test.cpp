@@ -29,7 +29,7 @@ TEST(PathMakeAbsolute, Cases) {
     EXPECT_EQ(ws(p), c.result);
   }
   String p = W(L"x.csv");
-  EXPECT_TRUE(path_make_absolute_w(p, W(L"relative"), 1));
+  EXPECT_TRUE(path_make_absolute_w(p, W(L"relative"), PATH_RELATIVE_BASE_OK));
   EXPECT_EQ(ws(p), L"relative\\x.csv");
 }
 
@@ -65,8 +65,8 @@ TEST(PathUnique, StepsNumberTheName) {
       {L"C:\\d\\report99.csv", 0, L"C:\\d\\report100.csv", 100},
       {L"C:\\d\\x-5.csv", 0, L"C:\\d\\x-6.csv", 6},
       {L"C:\\d.x\\report", 0, L"C:\\d.x\\report2", 2},
-      {L"C:\\d\\report.csv", 1, L"C:\\d\\report(2).csv", 2},
-      {L"C:\\d\\report(2).csv", 1, L"C:\\d\\report(3).csv", 3},
+      {L"C:\\d\\report.csv", PATH_NUMBER_IN_PARENTHESES, L"C:\\d\\report(2).csv", 2},
+      {L"C:\\d\\report(2).csv", PATH_NUMBER_IN_PARENTHESES, L"C:\\d\\report(3).csv", 3},
   };
   for (auto& c : cases) {
     String p = W(c.path);
@@ -90,7 +90,7 @@ TEST(PathUnique, MakeUniqueSkipsExistingFiles) {
   EXPECT_TRUE(path_make_unique_w(p, 0));
   EXPECT_EQ(ws(p), folder.file(L"report3.csv"));
   p = folder.file_w(L"report.csv");
-  EXPECT_TRUE(path_make_unique_w(p, 1));
+  EXPECT_TRUE(path_make_unique_w(p, PATH_NUMBER_IN_PARENTHESES));
   EXPECT_EQ(ws(p), folder.file(L"report(2).csv"));
 }
 
@@ -126,7 +126,7 @@ TEST(PathNames, LongShortAndDiskCase) {
   EXPECT_FALSE(path_disk_case_w(absent, 0));
   EXPECT_EQ(ws(absent), L"C:\\No\\Such\\Place.txt");
   String relative = W(L"Rel\\X.txt");
-  EXPECT_TRUE(path_disk_case_w(relative, 1));
+  EXPECT_TRUE(path_disk_case_w(relative, PATH_LOWER_WHEN_UNKNOWN));
   EXPECT_EQ(ws(relative), L"rel\\x.txt");
 }
 

@@ -9,6 +9,7 @@
 #include "qx/core/string.h"
 #include "qx/system/command_line.h"
 #include "qx/system/environment.h"
+#include "qx/system/message_seam.h"
 #include "qx/system/operation_report.h"
 #include "qx/system/process.h"
 #include "qx/system/system_errors.h"
@@ -182,13 +183,14 @@ TEST(Processes, RunProcessExitCodes) {
 }
 
 std::wstring box_text, box_caption;
-void record_box(const wchar_t* text, const wchar_t* caption) {
+int record_box(const wchar_t* text, const wchar_t* caption, unsigned) {
   box_text = text;
   box_caption = caption;
+  return IDOK;
 }
 
 TEST(Processes, FailureReportedInABoxOnRequest) {
-  ProcessErrorBox previous = process_error_box_set(record_box);
+  SystemMessageHook previous = system_message_hook_set(record_box);
   box_text.clear();
   const wchar_t* line = L"C:\\no\\such\\program-qx.exe";
   EXPECT_EQ(run_process(line, RUN_WAIT, nullptr, nullptr), RUN_NOT_STARTED);
@@ -198,7 +200,7 @@ TEST(Processes, FailureReportedInABoxOnRequest) {
   EXPECT_EQ(box_caption, L"Error");
   EXPECT_EQ(box_text, std::wstring(L"Unable to create process:\r\n") + line + L"\r\n\r\n" +
                           ws(system_error_text_w(error)));
-  process_error_box_set(previous);
+  system_message_hook_set(previous);
 }
 
 TEST(Processes, SmallServices) {

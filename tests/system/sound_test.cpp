@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/system/shell_verbs.h"
 #include "qx/system/vendor_info.h"
 
 namespace {
@@ -136,9 +137,9 @@ TEST(SoundWorkerDeathTest, StartsOnFirstEventAndEndsOnJobOne) {
 TEST_F(Sounds, MissingHistoryFilePlaysTheErrorSound) {
   VendorInfo saved = vendor_info;
   vendor_info.history_file_name = "rh-missing-31597.txt";
-  VendorShellOpen previous = vendor_shell_open_set(nullptr);
+  ShellExecuteWFunction previous = shell_execute_w_function_set(nullptr);
   EXPECT_FALSE(vendor_info.history_open());
-  vendor_shell_open_set(previous);
+  shell_execute_w_function_set(previous);
   vendor_info = saved;
   ASSERT_TRUE(wait_for_sounds(1));
   EXPECT_EQ(played[0].sound, L"SystemHand");

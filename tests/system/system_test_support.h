@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qx/core/string.h"
+#include "qx/system/os_version.h"
 
 inline String W(const wchar_t* text) {
   String s;
@@ -92,3 +93,17 @@ class ScratchFolder {
 
   std::wstring path_;
 };
+
+// Makes the OS facts answer a Windows workstation of the given version
+// (major * 256 + minor: 0x600 Vista, 0x601 Windows 7, 0x602 Windows 8);
+// os_version_seam_set(nullptr) restores the system's.
+inline void inject_windows_version(uint32_t version) {
+  static OS_VersionSeam seam;
+  seam = OS_VersionSeam{};
+  seam.version.dwPlatformId = VER_PLATFORM_WIN32_NT;
+  seam.version.dwMajorVersion = version >> 8;
+  seam.version.dwMinorVersion = version & 0xFF;
+  seam.version.wProductType = VER_NT_WORKSTATION;
+  seam.is_64bit = true;
+  os_version_seam_set(&seam);
+}

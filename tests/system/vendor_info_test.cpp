@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/system/shell_verbs.h"
 #include "qx/system/system_lookups.h"
 
 namespace {
@@ -17,9 +18,10 @@ struct OpenRequest {
 std::vector<OpenRequest> requests;
 bool open_answer = true;
 
-bool record_open(const wchar_t* file, const wchar_t* folder) {
+// Stands for ShellExecuteW: 42 accepts, 2 (file not found) refuses.
+HINSTANCE WINAPI record_open(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR folder, INT) {
   requests.push_back({file ? file : L"", folder ? folder : L"(null)"});
-  return open_answer;
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(open_answer ? 42 : 2));
 }
 
 // Installs the recording seam (no address ever reaches the real shell) and
@@ -28,16 +30,16 @@ class VendorOpens : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = vendor_info;
-    previous_ = vendor_shell_open_set(record_open);
+    previous_ = shell_execute_w_function_set(record_open);
     requests.clear();
     open_answer = true;
   }
   void TearDown() override {
-    vendor_shell_open_set(previous_);
+    shell_execute_w_function_set(previous_);
     vendor_info = saved_;
   }
   VendorInfo saved_;
-  VendorShellOpen previous_;
+  ShellExecuteWFunction previous_;
 };
 
 TEST(VendorInfoRecord, ResetClearsEverythingButHelpInProgram) {
@@ -117,7 +119,7 @@ TEST_F(VendorOpens, HistoryWithoutANameOpensNothing) {
 
 TEST_F(VendorOpens, MissingHistoryFileFailsThroughTheShell) {
   // The real shell, on a file that does not exist: no window, just failure.
-  vendor_shell_open_set(nullptr);
+  shell_execute_w_function_set(nullptr);
   vendor_info.history_file_name = "rh-missing-31597.txt";
   EXPECT_FALSE(vendor_info.history_open());
 }

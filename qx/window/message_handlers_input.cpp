@@ -1,0 +1,207 @@
+// Handlers of mouse, keyboard and focus messages.
+//
+// Key translation, the key dispatch chain and click detection are built
+// with the input modules; until then keys go to the default procedure after
+// the rules that need no translation (input suspension, control characters,
+// Backspace on WM_SYSCHAR), and mouse buttons reach the button operations
+// directly.
+#include "qx/window/message_handlers.h"
+
+#include <windowsx.h>
+
+#include "qx/window/message_handlers_detail.h"
+#include "qx/window/window_base.h"
+#include "qx/window/window_globals.h"
+
+namespace {
+
+// Framework modifier flag of a held Alt key.
+constexpr int input_alt = 0x4;
+
+int input_flags_with_alt(int keys) {
+  int flags = input_flags_from_keys(keys);
+  if (GetKeyState(VK_MENU) < 0) flags |= input_alt;
+  return flags;
+}
+
+Point screen_to_window(WindowBase* w, const Point& screen) {
+  RECT wr{};
+  GetWindowRect(w->hwnd, &wr);
+  return Point(screen.x - wr.left, screen.y - wr.top);
+}
+
+using NcOperation = bool (WindowBase::*)(const Point&);
+
+LRESULT nc_button(WindowBase* w, UINT message, NcOperation op, WPARAM wp, LPARAM lp) {
+  Point p = screen_to_window(w, point_from_lparam(lp));
+  if ((w->*op)(p)) return 0;
+  return default_if_alive(w, message, wp, lp);
+}
+
+// Climbs from a child window through its owners to the first window that
+// is not a child.
+WindowBase* wheel_target(WindowBase* w) {
+  while (w && (w->window_style() & WS_CHILD) && w->owner && WindowBase::is_alive(w->owner))
+    w = w->owner;
+  return w;
+}
+
+// Wheel notch size.
+constexpr double wheel_delta = 120.0;
+
+}  // namespace
+
+LRESULT handler_mouse_move(WindowBase* w, WPARAM wp, LPARAM lp) {
+  Point p = point_from_lparam(lp);
+  if (p == w->last_client_mouse) return 0;
+  w->last_client_mouse = p;
+  last_input_time_set(static_cast<uint32_t>(GetMessageTime()));
+  if (!input_is_suspended()) w->on_mouse_move(p, input_flags_with_alt(static_cast<int>(wp)));
+  return 0;
+}
+
+LRESULT handler_nc_mouse_move(WindowBase* w, WPARAM wp, LPARAM lp) {
+  Point p = screen_to_window(w, point_from_lparam(lp));
+  if (p != w->last_nc_mouse) {
+    w->last_nc_mouse = p;
+    last_input_time_set(static_cast<uint32_t>(GetMessageTime()));
+  }
+  if (input_is_suspended()) return 0;
+  if (w->on_nc_mouse_move(p)) return 0;
+  return default_if_alive(w, WM_NCMOUSEMOVE, wp, lp);
+}
+
+template <UINT message>
+LRESULT handler_mouse_button(WindowBase* w, WPARAM wp, LPARAM lp) {
+  if (input_is_suspended()) return 0;
+  Point p = point_from_lparam(lp);
+  int flags = input_flags_with_alt(static_cast<int>(wp));
+  switch (message) {
+    case WM_LBUTTONDOWN: w->on_left_down(p, flags); break;
+    case WM_LBUTTONUP: w->on_left_up(p, flags); break;
+    case WM_RBUTTONDOWN: w->on_right_down(p, flags); break;
+    case WM_RBUTTONUP: w->on_right_up(p, flags); break;
+    case WM_MBUTTONDOWN: w->on_middle_down(p, flags); break;
+    case WM_MBUTTONUP: w->on_middle_up(p, flags); break;
+    default: break;
+  }
+  return 0;
+}
+
+MessageHandler mouse_button_handler(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: return handler_mouse_button<WM_LBUTTONDOWN>;
+    case WM_LBUTTONUP: return handler_mouse_button<WM_LBUTTONUP>;
+    case WM_RBUTTONDOWN: return handler_mouse_button<WM_RBUTTONDOWN>;
+    case WM_RBUTTONUP: return handler_mouse_button<WM_RBUTTONUP>;
+    case WM_MBUTTONDOWN: return handler_mouse_button<WM_MBUTTONDOWN>;
+    case WM_MBUTTONUP: return handler_mouse_button<WM_MBUTTONUP>;
+    default: return nullptr;
+  }
+}
+
+LRESULT handler_nc_left_double(WindowBase* w, WPARAM, LPARAM lp) {
+  w->on_nc_left_double(point_from_lparam(lp));
+  return 0;
+}
+
+LRESULT handler_nc_left_down(WindowBase* w, WPARAM wp, LPARAM lp) {
+  return nc_button(w, WM_NCLBUTTONDOWN, &WindowBase::on_nc_left_down, wp, lp);
+}
+LRESULT handler_nc_left_up(WindowBase* w, WPARAM wp, LPARAM lp) {
+  return nc_button(w, WM_NCLBUTTONUP, &WindowBase::on_nc_left_up, wp, lp);
+}
+LRESULT handler_nc_right_down(WindowBase* w, WPARAM wp, LPARAM lp) {
+  return nc_button(w, WM_NCRBUTTONDOWN, &WindowBase::on_nc_right_down, wp, lp);
+}
+LRESULT handler_nc_right_up(WindowBase* w, WPARAM wp, LPARAM lp) {
+  return nc_button(w, WM_NCRBUTTONUP, &WindowBase::on_nc_right_up, wp, lp);
+}
+
+LRESULT handler_mouse_wheel(WindowBase* w, WPARAM wp, LPARAM lp) {
+  WindowBase* target = wheel_target(w);
+  double steps = -static_cast<double>(static_cast<int16_t>(HIWORD(wp))) * (1.0 / wheel_delta);
+  if (target && !input_is_suspended())
+    target->on_mouse_wheel(point_from_lparam(lp), steps,
+                           input_flags_with_alt(static_cast<int>(LOWORD(wp))));
+  return 1;
+}
+
+LRESULT handler_mouse_hwheel(WindowBase* w, WPARAM wp, LPARAM lp) {
+  WindowBase* target = wheel_target(w);
+  double steps = static_cast<double>(static_cast<int16_t>(HIWORD(wp))) / wheel_delta;
+  if (target && !input_is_suspended())
+    target->on_mouse_hwheel(point_from_lparam(lp), steps,
+                            input_flags_from_keys(static_cast<int>(LOWORD(wp))));
+  return 0;
+}
+
+LRESULT handler_key_down(WindowBase* w, WPARAM wp, LPARAM lp) {
+  last_input_ticks_set(GetTickCount());
+  if (input_is_suspended()) return 0;
+  return default_if_alive(w, WM_KEYDOWN, wp, lp);
+}
+
+LRESULT handler_key_up(WindowBase* w, WPARAM wp, LPARAM lp) {
+  last_input_ticks_set(GetTickCount());
+  if (input_is_suspended()) return 0;
+  return default_if_alive(w, WM_KEYUP, wp, lp);
+}
+
+LRESULT handler_sys_key_down(WindowBase* w, WPARAM wp, LPARAM lp) {
+  last_input_ticks_set(GetTickCount());
+  if (input_is_suspended()) return 0;
+  return default_if_alive(w, WM_SYSKEYDOWN, wp, lp);
+}
+
+LRESULT handler_sys_key_up(WindowBase* w, WPARAM wp, LPARAM lp) {
+  last_input_ticks_set(GetTickCount());
+  if (input_is_suspended()) return 0;
+  if (w->state_has(state_closing)) return 0;
+  return default_if_alive(w, WM_SYSKEYUP, wp, lp);
+}
+
+LRESULT handler_sys_char(WindowBase* w, WPARAM wp, LPARAM lp) {
+  last_input_ticks_set(GetTickCount());
+  if (input_is_suspended() || wp == VK_BACK) return 0;
+  return default_if_alive(w, WM_SYSCHAR, wp, lp);
+}
+
+// Characters that never reach the key dispatch.
+constexpr WPARAM first_printable = 32;
+constexpr WPARAM delete_char = 127;
+
+LRESULT handler_char(WindowBase* w, WPARAM wp, LPARAM lp) {
+  last_input_ticks_set(GetTickCount());
+  if (input_is_suspended() || wp < first_printable || wp == delete_char) return 0;
+  return default_if_alive(w, WM_CHAR, wp, lp);
+}
+
+LRESULT handler_set_focus(WindowBase* w, WPARAM wp, LPARAM lp) {
+  if (w->modal_child && WindowBase::is_alive(w->modal_child) && w->modal_child->hwnd) return 0;
+  LRESULT result;
+  if (w->draws_own_frame && IsWindowVisible(w->hwnd)) {
+    LONG_PTR style = GetWindowLongPtrW(w->hwnd, GWL_STYLE);
+    SetWindowLongPtrW(w->hwnd, GWL_STYLE, style & ~WS_VISIBLE);
+    result = w->default_proc(WM_SETFOCUS, wp, lp);
+    if (WindowBase::is_alive(w) && w->hwnd) SetWindowLongPtrW(w->hwnd, GWL_STYLE, style);
+  } else {
+    result = w->default_proc(WM_SETFOCUS, wp, lp);
+  }
+  if (!WindowBase::is_alive(w)) return result;
+  if (window_focus_get() != w) {
+    window_focus_set(w);
+    if (w->focus_move(true, nullptr) && WindowBase::is_alive(w)) w->on_focus_change(true);
+  }
+  if (WindowBase::is_alive(w) && w->draws_own_frame) w->frame_invalidate();
+  return result;
+}
+
+LRESULT handler_kill_focus(WindowBase* w, WPARAM wp, LPARAM lp) {
+  if (window_focus_get() == w) {
+    window_focus_set(nullptr);
+    if (w->focus_move(false, reinterpret_cast<HWND>(wp)) && WindowBase::is_alive(w))
+      w->on_focus_change(false);
+  }
+  return default_if_alive(w, WM_KILLFOCUS, wp, lp);
+}

@@ -1,0 +1,71 @@
+// The screen canvas, the shared paint buffer and the paint path of windows.
+#include "qx/window/buffer_canvas.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/message_handlers_detail.h"
+#include "qx/window/paint_buffer.h"
+#include "qx/window/window_base.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_globals.h"
+#include "qx/window/window_seams.h"
+
+// Global canvases, in this order (the live-object registry is built before
+// either on first use).
+Canvas screen_canvas;
+BufferCanvas paint_buffer;
+uint32_t paint_buffer_last_use = 0;
+
+bool paint_buffer_prepare(WindowBase* window, const Size& s) {
+  if (s.cx <= 0 || s.cy <= 0) return false;
+  if (window && window->state_has(state_high_composited)) return false;
+  bool ready;
+  if (!paint_buffer.hdc) {
+    if (!screen_canvas.hdc) screen_canvas.screen_dc_attach();
+    ready = paint_buffer.match(screen_canvas, s);
+  } else {
+    ready = paint_buffer.ensure(s);
+  }
+  if (!ready) return false;
+  paint_buffer_last_use = window_tick_count();
+  WindowBase* timer_window = window_from_hwnd(window_main_handle());
+  if (!timer_window) timer_window = window;
+  if (timer_window && timer_window->hwnd &&
+      !timer_window->state_has(state_high_paint_buffer_timer)) {
+    if (SetTimer(timer_window->hwnd, paint_buffer_timer_id, paint_buffer_release_ms, nullptr))
+      timer_window->state_set(state_high_paint_buffer_timer);
+  }
+  return true;
+}
+
+void paint_buffer_timer(WindowBase* w) {
+  if (window_tick_count() - paint_buffer_last_use < paint_buffer_release_ms) return;
+  w->state_clear(state_high_paint_buffer_timer);
+  if (w->hwnd) KillTimer(w->hwnd, paint_buffer_timer_id);
+  paint_buffer.release();
+}
+
+// Until the frame painter lands: BeginPaint, the content into the paint
+// buffer (or straight onto the window when the buffer cannot be had), the
+// copy, EndPaint, and the repaint-pending bit cleared.
+void WindowBase::paint() {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (!dc) return;
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  Size s(client.right - client.left, client.bottom - client.top);
+  if (paint_suspension <= 0 && s.cx > 0 && s.cy > 0) {
+    if (paint_buffer_prepare(this, s)) {
+      paint_content(paint_buffer);
+      if (is_alive(this))
+        BitBlt(dc, 0, 0, s.cx, s.cy, paint_buffer.hdc, 0, 0, SRCCOPY);
+    } else {
+      Canvas direct;
+      direct.dc_attach(dc);
+      paint_content(direct);
+      direct.dc_attach(nullptr);
+    }
+  }
+  if (!is_alive(this)) return;
+  EndPaint(hwnd, &ps);
+  state_clear(state_high_repaint_pending);
+}

@@ -1,0 +1,533 @@
+// WindowBase: the base of every framework window.
+//
+// A window object is a drawing context (it derives from Canvas, so a window
+// paints on itself), owns the Windows window that represents it, carries an
+// OLE drop target, and declares the window system's family of virtual
+// operations: one per event that the shared window procedure and the
+// message-handler table deliver, plus the queries with which the frame, the
+// menus and the layout ask the concrete window what it wants. The
+// operations are listed below in slot order (slots 0 to 3 are Canvas's);
+// "hook" and "query" slots are extension points without a caller here.
+//
+// Invariants:
+// - `live_tag` is window_live_tag exactly from construction to destruction,
+//   and the live-object registry holds the address for the same time;
+//   `WindowBase::is_alive` asks the registry before it reads anything.
+// - `hwnd` is null while the Windows window does not exist; an object may
+//   be created and closed several times.
+// - Every cached rectangle starts (and is reset) in the empty form
+//   {INT_MAX, INT_MAX, INT_MIN, INT_MIN}.
+// Main thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "qx/containers/deque.h"
+#include "qx/containers/hashtable.h"
+#include "qx/containers/list.h"
+#include "qx/containers/throng.h"
+#include "qx/core/geometry.h"
+#include "qx/core/string.h"
+#include "qx/window/canvas.h"
+#include "qx/window/drop_target.h"
+#include "qx/window/menu.h"
+#include "qx/window/picture.h"
+#include "qx/window/surface.h"
+#include "qx/window/window_placement.h"
+
+class WindowBase;
+
+// Click and double-click detection of one mouse button.
+struct ClickRecord {
+  uint32_t press_time = 0;
+  uint32_t click_time = 0;
+  Point press_point{INT_MIN, INT_MIN};
+  Point click_point{INT_MIN, INT_MIN};
+};
+
+// The static tray icon record.
+struct TrayIconRecord {
+  HICON icon = nullptr;
+  uint32_t flags = 0;
+};
+
+// The low and high 32 bits of the state-flag word.
+enum WindowState : uint64_t {
+  state_owned_popup = 0x1,
+  state_keeps_caret = 0x2,
+  state_caret_shown = 0x4,
+  state_menu_mode = 0x8,
+  state_closing = 0x10,
+  state_fixed = 0x20,
+  state_close_disabled_80 = 0x80,
+  state_close_disabled = 0x100,
+  state_no_minimize = 0x200,
+  state_no_maximize = 0x400,
+  state_no_maximize_800 = 0x800,
+  state_no_maximize_1000 = 0x1000,
+  state_no_clip_children = 0x8000,
+  state_minimized_to_tray = 0x20000,
+  state_maximized = 0x40000,
+  state_mouse_inside = 0x80000,
+  state_icon_flip = 0x200000,
+  state_no_recent_files = 0x800000,
+  state_whole_close_button = 0x1000000,
+  state_own_dc = 0x2000000,
+  state_window_menu_shown = 0x40000000,
+  state_relayout_pending = 0x80000000,
+  state_high_repaint_pending = 0x1ull << 32,
+  state_high_close_static = 0x4ull << 32,
+  state_high_right_click_menu = 0x40ull << 32,
+  state_high_paint_buffer_timer = 0x400ull << 32,
+  state_high_creating = 0x800ull << 32,
+  state_high_frame_refresh = 0x1000ull << 32,
+  state_high_composited = 0x4000ull << 32,
+};
+
+// Creation-style flags (the default is creation_default).
+enum CreationStyle : uint32_t {
+  creation_caption = 0x1,
+  creation_sysmenu = 0x2,
+  creation_maximize_box = 0x4,
+  creation_minimize_box = 0x8,
+  creation_sizable = 0x10,
+  creation_owned_popup = 0x20,
+  creation_child = 0x100,
+  creation_disabled = 0x400,
+  creation_overlapped = 0x800,
+  creation_popup = 0x1000,
+  creation_border = 0x2000,
+  creation_show = 0x4000,
+  creation_show_activate = 0x8000,
+  creation_no_maximize = 0x10000,
+  creation_close_static = 0x20000,
+  creation_no_placement = 0x40000,
+  creation_unicode = 0x80000,
+  creation_no_restore = 0x100000,
+  creation_default = 0x803F,
+};
+
+// Frame hit codes.
+enum FrameHit : int32_t {
+  hit_nowhere = 0,
+  hit_client = 1,
+  hit_caption = 2,
+  hit_system_icon = 3,
+  hit_close = 4,
+  hit_maximize = 5,
+  hit_minimize = 6,
+  hit_enlarge = 7,
+  hit_shrink = 8,
+  hit_menu_bar = 9,
+  hit_menu_left = 10,
+  hit_menu_right = 11,
+  hit_top = 12,
+  hit_top_left = 13,
+  hit_top_right = 14,
+  hit_bottom = 15,
+  hit_bottom_left = 16,
+  hit_bottom_right = 17,
+  hit_left = 18,
+  hit_right = 19,
+  hit_transparent = 20,
+};
+
+// Broadcast codes of the settings-notification message.
+enum SettingsBroadcast : uint32_t {
+  broadcast_skin_changed_full = 0x46053172,
+  broadcast_skin_changed = 0x46053173,
+  broadcast_setting_reload = 0x46053174,
+  broadcast_setting_changed = 0x46053175,
+};
+
+// Standard command numbers posted by the window base.
+enum WindowCommand : int {
+  command_focus_child = 11457,
+  command_restore_owner = 11188,
+  command_exit = 11140,
+  command_owner_after_close = 11512,
+  command_unmaximized = 11541,
+  command_moved = 11542,
+  command_unmaximized_narrow = 11552,
+};
+
+constexpr int window_base_operation_count = 167;
+
+// Flags of WindowBase::close.
+enum CloseFlags : int {
+  close_no_ask = 0x1,
+  close_post_exit = 0x2,
+  close_no_animation = 0x4,
+  close_query_closing = 0x8,  // added to the flags given to close_query
+};
+
+class WindowBase : public Canvas {
+ public:
+  static constexpr uint32_t window_live_tag = 0xBEEEC001;
+  static constexpr int32_t point_unset = INT_MIN;  // 0x80000000
+  static constexpr int32_t exit_code_none = INT_MIN;
+
+  WindowBase();
+  ~WindowBase() override;
+  WindowBase(const WindowBase&) = delete;
+  WindowBase& operator=(const WindowBase&) = delete;
+
+  // Sets the scalar fields to their defaults (the constructor's last step).
+  void init();
+  static bool is_alive(const WindowBase* window);
+  static Rect rect_empty() { return Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN); }
+
+  // ---- virtual operations, slot order (0 to 3 are Canvas's) ----
+  void scale_set(const Size& viewport, const Size& window) override;  // 0
+  int font_quality_get() override;                                    // 1
+  virtual int close_glyph_get();                                      // 4
+  virtual int enlarge_glyph_get();                                    // 5
+  virtual int maximize_glyph_get();                                   // 6
+  virtual int minimize_glyph_get();                                   // 7
+  virtual int shrink_glyph_get();                                     // 8
+  virtual int unmaximize_glyph_get();                                 // 9
+  virtual bool maximize_button_shown();                               // 10
+  virtual bool minimize_button_shown();                               // 11
+  virtual bool settings_exchange(int direction, int flags);           // 12
+  virtual bool options_exchange(int direction);                       // 13
+  virtual int show_animation_wanted();                                // 14
+  virtual int hide_animation_wanted();                                // 15
+  virtual void focus_drop();                                          // 16
+  virtual bool focus_take();                                          // 17
+  virtual void on_foreign_process_ping();                             // 18
+  virtual void help_show_default();                                   // 19
+  virtual void help_file_set(const String& file, const String& topic);  // 20
+  virtual void on_closing();                                          // 21
+  virtual bool hook_keys_wanted();                                    // 22
+  virtual int nc_hit_test(const Point& window_point);                 // 23
+  virtual void background_load();                                     // 24
+  virtual void hook25() {}                                            // 25
+  virtual void hook26() {}                                            // 26
+  virtual void activate_if_top();                                     // 27
+  virtual void hook28() {}                                            // 28
+  virtual void paint_hook() {}                                        // 29
+  virtual void hook30() {}                                            // 30
+  virtual bool enlarge_allowed();                                     // 31
+  virtual void position_reset();                                      // 32
+  virtual void position_restore();                                    // 33
+  virtual bool shrink_allowed();                                      // 34
+  virtual void on_activate(bool active);                              // 35
+  virtual bool close_disabled();                                      // 36
+  virtual void on_clipboard_update() {}                               // 37
+  virtual void hook38() {}                                            // 38
+  virtual void hook39() {}                                            // 39
+  virtual void size_check();                                          // 40
+  virtual void hook41() {}                                            // 41
+  virtual void content_rect_adjust(Rect& rect) {}                     // 42
+  virtual bool close_query(int flags);                                // 43
+  virtual bool close_refused();                                       // 44
+  virtual void hook45() {}                                            // 45
+  virtual bool on_command(int id, LPARAM source);                     // 46
+  virtual bool on_app_command(int command, int flags);                // 47
+  virtual void hook48() {}                                            // 48
+  virtual void hook49() {}                                            // 49
+  virtual int arrange();                                              // 50
+  virtual void on_before_create() {}                                  // 51
+  virtual void on_after_create() {}                                   // 52
+  virtual void on_created() {}                                        // 53
+  virtual void hook54() {}                                            // 54
+  virtual void hook55() {}                                            // 55
+  virtual void on_destroyed() {}                                      // 56
+  virtual bool on_device_change(WPARAM event, LPARAM data);           // 57
+  virtual void on_system_settings_changed();                          // 58
+  virtual bool query59() { return false; }                            // 59
+  virtual void paint_content(Canvas& canvas);                         // 60
+  virtual void menu_bar_paint(Canvas& canvas);                        // 61
+  virtual void on_enable(bool enabled) {}                             // 62
+  virtual void hook63() {}                                            // 63
+  virtual bool show_begin();                                          // 64
+  virtual void after_show() {}                                        // 65
+  virtual bool hide_begin();                                          // 66
+  virtual void animation_wait();                                      // 67
+  virtual void menu_bar_menu_open() {}                                // 68
+  virtual void on_focus_change(bool gained) {}                        // 69
+  virtual bool idle();                                                // 70
+  virtual bool on_key(int key, int flags);                            // 71
+  virtual bool key_first(int key, int flags);                         // 72
+  virtual bool key_unhandled(int key, int flags);                     // 73
+  virtual bool key_hook(int key, int flags);                          // 74
+  virtual void layout() {}                                            // 75
+  virtual bool on_left_down(const Point& p, int flags);               // 76
+  virtual bool on_left_up(const Point& p, int flags);                 // 77
+  virtual bool on_left_click(const Point& p, int flags);              // 78
+  virtual bool on_left_double_click(const Point& p, int flags);       // 79
+  virtual bool query80() { return false; }                            // 80
+  virtual void on_menu_open(Menu* menu);                              // 81
+  virtual void on_menu_open2(WindowBase* menu_window, Menu* menu);    // 82
+  virtual bool on_menu_select(Menu* menu, void* option, int flags);   // 83
+  virtual bool query84() { return false; }                            // 84
+  virtual bool menu_option_delete(Menu* menu, int index);             // 85
+  virtual void hook86() {}                                            // 86
+  virtual void hook87() {}                                            // 87
+  virtual bool query88() { return false; }                            // 88
+  virtual bool query89() { return false; }                            // 89
+  virtual bool query90() { return false; }                            // 90
+  virtual void hook91() {}                                            // 91
+  virtual bool query92() { return false; }                            // 92
+  virtual void menu_popup_prepare(Menu* menu);                        // 93
+  virtual void menu_bar_hit(const Point& p);                          // 94
+  virtual bool on_middle_down(const Point& p, int flags);             // 95
+  virtual bool on_middle_up(const Point& p, int flags);               // 96
+  virtual bool on_middle_click(const Point& p, int flags);            // 97
+  virtual bool on_middle_double_click(const Point& p, int flags);     // 98
+  virtual bool on_mouse_button(int button, int kind, const Point& p, int flags);  // 99
+  virtual bool on_mouse_move_hook(const Point& p, int flags);         // 100
+  // 0: cursor set (the system is told so), 1: not handled here but no
+  // default either, anything else: the default procedure decides.
+  virtual int on_set_cursor(const Point& screen_point);               // 101
+  virtual void hook102() {}                                           // 102
+  virtual void on_mouse_leave();                                      // 103
+  virtual void on_mouse_move(const Point& p, int flags);              // 104
+  virtual bool on_mouse_hwheel(const Point& screen_point, double steps, int flags);  // 105
+  virtual bool on_mouse_wheel(const Point& screen_point, double steps, int flags);   // 106
+  virtual void on_move();                                             // 107
+  virtual bool on_nc_left_down(const Point& window_point);            // 108
+  virtual bool on_nc_left_up(const Point& window_point);              // 109
+  virtual bool on_nc_left_double(const Point& screen_point);          // 110
+  virtual bool on_nc_mouse_move(const Point& window_point);           // 111
+  virtual bool caption_button_track(int hit);                         // 112
+  virtual bool on_nc_right_down(const Point& window_point);           // 113
+  virtual bool on_nc_right_up(const Point& window_point);             // 114
+  virtual void on_maximize_changed(bool maximized, int kind) {}       // 115
+  virtual void hook116() {}                                           // 116
+  virtual void on_size_hook() {}                                      // 117
+  virtual bool on_power_suspend_query();                              // 118
+  virtual void on_power_resume(WPARAM event) {}                       // 119
+  virtual void position_save() {}                                     // 120
+  virtual void on_resized(const Size& client);                        // 121
+  virtual void hook122() {}                                           // 122
+  virtual bool on_right_down(const Point& p, int flags);              // 123
+  virtual bool on_right_up(const Point& p, int flags);                // 124
+  virtual bool on_right_click(const Point& p, int flags);             // 125
+  virtual bool on_right_double_click(const Point& p, int flags);      // 126
+  virtual bool on_notify(HWND from, UINT_PTR id, UINT code, NMHDR* header,
+                         LRESULT* result);                            // 127
+  virtual bool screen_saver_block();                                  // 128
+  virtual void settings_save_all();                                   // 129
+  virtual void hook130() {}                                           // 130
+  virtual bool on_show_window(bool shown, int reason);                // 131
+  virtual void on_enter_size_move();                                  // 132
+  virtual void on_exit_size_move();                                   // 133
+  virtual void hook134() {}                                           // 134
+  virtual LRESULT on_string_message(const String& text);              // 135
+  virtual LRESULT on_string_message_w(const String& text);            // 136
+  virtual void on_sys_color_change() {}                               // 137
+  virtual bool on_query_end_session();                                // 138
+  virtual void on_end_session();                                      // 139
+  virtual void hook140() {}                                           // 140
+  virtual void on_taskbar_created();                                  // 141
+  virtual void on_taskbar_button_created();                           // 142
+  virtual void on_timer(UINT_PTR id) {}                               // 143
+  virtual void size_check2();                                         // 144
+  virtual bool query145() { return false; }                           // 145
+  virtual void on_tray_left_down(int id) {}                           // 146
+  virtual void on_tray_left_up(int id);                               // 147
+  virtual void on_tray_mouse_move(int id) {}                          // 148
+  virtual void on_tray_right_down(int id) {}                          // 149
+  virtual void on_tray_right_up(int id);                              // 150
+  virtual bool on_message(UINT message, WPARAM wparam, LPARAM lparam);  // 151
+  virtual void layout_invalidate();                                   // 152
+  virtual bool system_menu_extend(Menu* menu);                        // 153
+  virtual bool system_menu_extend2(Menu* menu);                       // 154
+  virtual void window_menu_extend(Menu* menu) {}                      // 155
+  virtual void refresh_all();                                         // 156
+  virtual int run();                                                  // 157
+  virtual bool region_get(HRGN* region);                              // 158
+  virtual void hook159() {}                                           // 159
+  virtual bool focus_move(bool gained, HWND other);                   // 160
+  virtual void hook161() {}                                           // 161
+  virtual void focus_clear();                                         // 162
+  virtual void hook163() {}                                           // 163
+  virtual void hook164() {}                                           // 164
+  virtual void on_settings_notify(WPARAM code, LPARAM argument);      // 165
+  virtual void on_activate_app() {}                                   // 166
+
+  // ---- creation, closing and showing ----
+  // Stores the creation-style flags and creates; true when the window
+  // exists afterwards.
+  bool create_with_style(uint32_t style);
+  bool create();
+  bool create_window(DWORD style, DWORD ex_style);
+  // The system's default procedure for the window (0 without a window).
+  LRESULT default_proc(UINT message, WPARAM wparam, LPARAM lparam);
+  // True when the window is closed (or was never open); false when refused
+  // or while a close of this window runs.
+  bool close(int flags);
+  bool close_now(int flags);
+  void show(bool shown);
+  void show_chain();
+  bool activate();
+  bool bring_to_front();
+  bool foreground_bring();
+  void activate_or_restore();
+  bool is_disabled() const;
+  void disabled_set(bool disabled);
+  // Attaches the window DC of a CS_OWNDC class for the object's lifetime.
+  void window_dc_attach();
+
+  // The framework message loop (idle and blocking phases); returns the exit
+  // value.
+  int message_loop();
+  bool loop_should_stop() const;
+  int loop_end_code();
+
+  // ---- owners and owned windows ----
+  void owner_set(WindowBase* new_owner);
+  void owned_remove(WindowBase* window);
+  WindowBase* modal_top();
+  WindowBase* owner_outermost();
+  void owner_disable(bool disable);
+
+  // ---- frame, placement and layout (base forms) ----
+  bool own_frame_wanted() const;
+  void nc_border_width_set(DWORD style, DWORD ex_style);
+  void border_width_update();
+  void position_restore_once();
+  void placement_apply();
+  void icon_apply();
+  bool minimize_set(bool minimize, int flags);
+  bool maximize_set_guarded(bool maximize, int reason);
+  LRESULT command_run(int id, LPARAM source);
+  void size_changed(const Size& client);
+  void size_hook();
+  void invalidate();
+  void frame_invalidate();
+  void frame_refresh();
+  void relayout_post();
+  void layout_if_pending();
+  // Frame widths (left, top, right, bottom) around the client area.
+  Rect frame_widths_get();
+  // The paint path of WM_PAINT: content through the paint buffer.
+  void paint();
+  // Registers a named message whose receipt from another process re-reads
+  // the window's settings; returns the message number (0 on failure).
+  UINT broadcast_register(const char* name);
+
+  // ---- frame parts ----
+  // The action of a clicked frame part; true when the click was used.
+  bool frame_part_action(int hit, const Point& p);
+
+  // ---- state helpers ----
+  bool state_has(uint64_t bits) const { return (state & bits) != 0; }
+  void state_set(uint64_t bits) { state |= bits; }
+  void state_clear(uint64_t bits) { state &= ~bits; }
+  bool is_minimized() const;
+  bool is_maximized_or_docked() const;
+  bool is_fixed() const { return state_has(state_fixed); }
+  LONG_PTR window_style() const;
+  // Posts a framework command to the window (false without a window).
+  bool command_post(int id) const;
+  // Releases the window DC attached for a CS_OWNDC class.
+  void window_dc_release();
+
+  // ---- fields ----
+  WindowDropTarget drop_target{this};
+  HashTable<int32_t, uint64_t> accelerators;  // (key code << 32 | flags) -> command
+  uint32_t live_tag = 0;
+  String caption;
+  String caption_w;
+  uint64_t state = 0;
+  uint32_t creation_style = creation_default;
+  int32_t window_kind = 0;  // 0 ordinary, 1 popup-menu window
+  String class_name;        // empty: the framework class
+  int32_t shape_kind = 0;   // 0 unknown, 1 system frame, 2 borderless, 3 own frame, 4 region
+  int32_t icon_mode = 1;
+  ClickRecord clicks[3];    // left, right, middle
+  String texts[3];          // [0] help file, [1] help topic
+  Surface background;
+  Menu window_menu;
+  int32_t exit_code = 0;
+  Deque<String> recent_files;
+  List<void*> tray_animations;
+  int32_t tray_icon_id = 0;  // 0 none, -1 static, -2 animated
+  Picture* tray_picture = nullptr;
+  TrayIconRecord tray_icon;
+  String tray_tip;
+  HashTable<Picture*, int32_t> picture_cache;
+  uint8_t post_create = 0;
+  uint8_t created = 0;
+  uint8_t layout_running = 0;
+  uint8_t size_move_running = 0;
+  uint8_t close_running = 0;
+  uint8_t show_running = 0;
+  uint8_t mouse_hover = 0;
+  uint8_t position_restored = 0;
+  uint8_t draws_own_frame = 0;
+  uint8_t maximize_on_show = 0;
+  uint8_t region_set = 0;
+  uint32_t creation_tick = 0;
+  int32_t pending_placement_kind = 0;  // bits 0x1E: maximised or docked pending
+  int32_t min_max_change = 0;          // 0 none, 1 minimise, 2 maximise
+  int32_t paint_suspension = 0;
+  int32_t frame_mode = 0;              // 0 settings, 1 own frame, 2 system frame
+  uint8_t is_unicode = 0;
+  uint8_t key_text_hidden[2] = {0, 0};
+  int32_t pending_exit_code = exit_code_none;
+  UINT ping_message = 0;
+  HashTable<uint8_t, UINT_PTR> running_timers;
+  uint8_t topmost = 0;
+  uint8_t post_create_show = 0;
+  int32_t transparency = 0;
+  WindowBase* modal_child = nullptr;
+  Throng<WindowBase*> owned_windows;
+  int32_t border_width = 0;
+  HWND hwnd = nullptr;
+  HWND parent_hwnd = nullptr;
+  WindowBase* owner = nullptr;
+  int32_t child_id = 0;
+  WindowPlacement placement;
+  String settings_texts[4];  // [0] section, [1] position key
+  int32_t cleartype_cache = 1;  // 1 not queried, 2 on, 0 off
+  Rect content_rect;
+  Rect areas_rect;
+  Rect dock_rect;
+  Rect restore_rect;
+  Rect caption_rect;
+  Rect icon_rect;
+  Rect caption_buttons_rect;
+  Rect caption_text_rect;
+  Rect menu_bar_rect;
+  Rect menu_bar_items_rect;
+  Rect drag_start_rect;
+  int32_t icon_kind = 0;  // 3: a picture
+  Picture icon;
+  int32_t hot_part = 0;
+  int32_t pressed_part = 0;
+  Point last_client_mouse{point_unset, point_unset};
+  Point last_nc_mouse{point_unset, point_unset};
+  double icon_flip_level = 0.0;
+  double icon_flip_step = 0.1;
+  uint8_t icon_flip_growing = 0;
+  uint8_t icon_flip_mirrored = 0;
+  Menu* menu_bar = nullptr;
+  int32_t menu_bar_hot = -1;
+  int32_t menu_bar_scroll = 0;
+  int32_t menu_bar_scroll_min = 0;
+  int32_t menu_bar_scroll_max = 0;
+  uint32_t menu_bar_scroll_tick = 0;
+  int32_t menu_bar_scroll_pressed = 0;
+  HCURSOR arrow_cursor = nullptr;
+  uint8_t post_close_command = 1;
+  HashTable<void*, int32_t> animations;
+  int32_t next_animation_id = 0;
+  int32_t timed_animations = 0;
+  String trailing_text;
+  // Set while on_system_settings_changed runs (ignores re-entry).
+  uint8_t settings_change_running = 0;
+  // Set by closing the main window: the loop returns quit_code.
+  uint8_t quit_posted = 0;
+  int32_t quit_code = 0;
+  // The remembered focused child (slot 160).
+  WindowBase* focused_child = nullptr;
+};
+
+// Sleep of the base idle operation, in milliseconds.
+constexpr DWORD window_idle_sleep_ms = 20;

@@ -1,0 +1,514 @@
+// What WindowBase does in each of its virtual operations.
+//
+// Several bases lean on parts of the window system that are built
+// elsewhere (skins, animations, menus, the tray icon, balloon help, saved
+// positions); until those exist the operations below do the part that needs
+// nothing more and leave the rest out, marked "not yet" where that happens.
+#include <stdexcept>
+
+#include "qx/forms/qx_config.h"
+#include "qx/window/buffer_canvas.h"
+#include "qx/window/window_base.h"
+#include "qx/window/window_globals.h"
+#include "qx/window/window_seams.h"
+#include "qx/window/window_settings.h"
+
+// Change flags of a setting (what a window does when the setting changes).
+enum SettingChangeFlag : uint32_t {
+  change_fonts = 0x20000,
+  change_balloon_font = 0x4,
+  change_content = 0x8,
+  change_frame = 0x80,
+  change_relayout = 0x8000,
+  change_border_mask = 0x4040,
+  change_size_check = 0x200,
+  change_icon = 0x200000,
+  change_caption_heights = 0x20,
+  change_metrics = 0x4000,
+};
+
+// ---- 0, 1: scale and font quality ----
+
+void WindowBase::scale_set(const Size& viewport, const Size& window) {
+  Canvas::scale_set(viewport, window);
+  border_width_update();
+}
+
+int WindowBase::font_quality_get() {
+  int quality = window_setting_int(setting_antialias3);
+  if (quality != 255) return quality;
+  if (cleartype_cache == 1) cleartype_cache = system_uses_cleartype() ? 2 : 0;
+  return cleartype_cache == 2 ? CLEARTYPE_QUALITY : ANTIALIASED_QUALITY;
+}
+
+// ---- 4 to 11: caption buttons ----
+
+int WindowBase::close_glyph_get() { return window_setting_int(setting_ba_close); }
+int WindowBase::enlarge_glyph_get() { return window_setting_int(setting_ba_enlarge); }
+int WindowBase::maximize_glyph_get() {
+  return window_setting_int(is_maximized_or_docked() ? setting_ba_unmaximize : setting_ba_maximize);
+}
+int WindowBase::minimize_glyph_get() { return window_setting_int(setting_ba_minimize); }
+int WindowBase::shrink_glyph_get() { return window_setting_int(setting_ba_shrink); }
+int WindowBase::unmaximize_glyph_get() { return window_setting_int(setting_ba_unmaximize); }
+
+bool WindowBase::maximize_button_shown() {
+  if (state_has(state_no_maximize) || is_minimized() || is_fixed()) return false;
+  return (window_style() & WS_MAXIMIZEBOX) != 0;
+}
+
+bool WindowBase::minimize_button_shown() {
+  return !(state_has(state_no_minimize) || is_minimized() || is_fixed());
+}
+
+// ---- 12 to 22 ----
+
+bool WindowBase::settings_exchange(int direction, int flags) { return true; }
+
+// Not yet: the window options are read and written with the standard
+// window commands.
+bool WindowBase::options_exchange(int direction) { return true; }
+
+int WindowBase::show_animation_wanted() { return 0; }
+int WindowBase::hide_animation_wanted() { return 0; }
+
+void WindowBase::focus_drop() {
+  if (!hwnd) return;
+  HWND focus = GetFocus();
+  if (window_focus_get() == this || (focus && (focus == hwnd || IsChild(hwnd, focus))))
+    SetFocus(nullptr);
+}
+
+bool WindowBase::focus_take() {
+  if (modal_child && is_alive(modal_child)) return modal_child->focus_take();
+  if (hwnd && GetFocus() == hwnd) return true;
+  if (!hwnd || (creation_style & creation_no_maximize) || !IsWindowEnabled(hwnd)) return false;
+  SetFocus(hwnd);
+  return true;
+}
+
+void WindowBase::on_foreign_process_ping() { settings_exchange(1, 82); }
+
+// Not yet: the help launcher opens texts[0] at texts[1].
+void WindowBase::help_show_default() {}
+
+void WindowBase::help_file_set(const String& file, const String& topic) {
+  texts[0] = file;
+  texts[1] = topic;
+}
+
+void WindowBase::on_closing() { hook45(); }
+
+bool WindowBase::hook_keys_wanted() { return false; }
+
+// Until the framework frame lays out its parts, the system's answer for the
+// point is translated into the framework's hit codes.
+int WindowBase::nc_hit_test(const Point& p) {
+  if (!hwnd) return hit_nowhere;
+  RECT wr{};
+  GetWindowRect(hwnd, &wr);
+  LPARAM at = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(p.x + wr.left)),
+                         static_cast<WORD>(static_cast<SHORT>(p.y + wr.top)));
+  LRESULT code = is_unicode ? DefWindowProcW(hwnd, WM_NCHITTEST, 0, at)
+                            : DefWindowProcA(hwnd, WM_NCHITTEST, 0, at);
+  switch (code) {
+    case HTCLIENT: return hit_client;
+    case HTCAPTION: return hit_caption;
+    case HTSYSMENU: return hit_system_icon;
+    case HTCLOSE: return hit_close;
+    case HTMAXBUTTON: return hit_maximize;
+    case HTMINBUTTON: return hit_minimize;
+    case HTMENU: return hit_menu_bar;
+    case HTTOP: return hit_top;
+    case HTTOPLEFT: return hit_top_left;
+    case HTTOPRIGHT: return hit_top_right;
+    case HTBOTTOM: return hit_bottom;
+    case HTBOTTOMLEFT: return hit_bottom_left;
+    case HTBOTTOMRIGHT: return hit_bottom_right;
+    case HTLEFT: return hit_left;
+    case HTRIGHT: return hit_right;
+    case HTTRANSPARENT: return hit_transparent;
+    default: return hit_nowhere;
+  }
+}
+
+// Not yet: the window background comes from skin colour element 0.
+void WindowBase::background_load() {}
+
+// ---- 27 to 36 ----
+
+void WindowBase::activate_if_top() {
+  if (!modal_child) activate();
+}
+
+bool WindowBase::enlarge_allowed() {
+  if (!hwnd || is_fixed() || is_maximized_or_docked() || is_minimized()) return false;
+  return (window_style() & WS_MAXIMIZEBOX) != 0;
+}
+
+void WindowBase::position_reset() { position_restore(); }
+
+// Not yet: a saved position from the settings section; until then the
+// pending placement is applied.
+void WindowBase::position_restore() { placement_apply(); }
+
+bool WindowBase::shrink_allowed() { return enlarge_allowed(); }
+
+void WindowBase::on_activate(bool active) {
+  if (!active || !focused_child) return;
+  if (is_alive(focused_child) && focused_child->owner == this)
+    focused_child->command_post(command_focus_child);
+}
+
+bool WindowBase::close_disabled() { return state_has(state_close_disabled); }
+
+// Not yet: the size check keeps the window inside its limits.
+void WindowBase::size_check() {}
+
+bool WindowBase::close_query(int flags) { return true; }
+bool WindowBase::close_refused() { return false; }
+
+// Not yet: the standard window commands.
+bool WindowBase::on_command(int id, LPARAM source) { return false; }
+bool WindowBase::on_app_command(int command, int flags) { return false; }
+
+int WindowBase::arrange() { return 0; }
+
+bool WindowBase::on_device_change(WPARAM event, LPARAM data) { return true; }
+
+void WindowBase::on_system_settings_changed() {
+  if (settings_change_running) return;
+  settings_change_running = 1;
+  try {
+    cleartype_cache = 1;
+    size_check();
+    frame_invalidate();
+    border_width_update();
+    frame_refresh();
+    on_taskbar_created();
+    for (int i = 0; i < owned_windows.count; ++i) {
+      WindowBase* w = *owned_windows.at(i);
+      if (is_alive(w)) w->on_system_settings_changed();
+    }
+  } catch (const std::exception&) {
+  } catch (...) {
+  }
+  if (is_alive(this)) settings_change_running = 0;
+}
+
+// Not yet: the window's animations draw themselves here.
+void WindowBase::paint_content(Canvas& canvas) {}
+
+// Not yet: the menu bar.
+void WindowBase::menu_bar_paint(Canvas& canvas) {}
+
+// ---- 64 to 74 ----
+
+// Not yet: fade animations; a window that asks for one shows at once.
+bool WindowBase::show_begin() { return true; }
+bool WindowBase::hide_begin() { return true; }
+void WindowBase::animation_wait() {}
+
+bool WindowBase::idle() {
+  Sleep(window_idle_sleep_ms);
+  return false;
+}
+
+bool WindowBase::on_key(int key, int flags) { return false; }
+bool WindowBase::key_first(int key, int flags) { return on_key(key, flags); }
+bool WindowBase::key_unhandled(int key, int flags) { return false; }
+bool WindowBase::key_hook(int key, int flags) { return false; }
+
+// ---- mouse buttons ----
+
+bool WindowBase::on_left_down(const Point& p, int flags) { return false; }
+bool WindowBase::on_left_up(const Point& p, int flags) { return false; }
+bool WindowBase::on_left_click(const Point& p, int flags) { return false; }
+bool WindowBase::on_left_double_click(const Point& p, int flags) { return false; }
+bool WindowBase::on_middle_down(const Point& p, int flags) { return false; }
+bool WindowBase::on_middle_up(const Point& p, int flags) { return false; }
+bool WindowBase::on_middle_click(const Point& p, int flags) { return false; }
+bool WindowBase::on_middle_double_click(const Point& p, int flags) { return false; }
+bool WindowBase::on_right_down(const Point& p, int flags) { return false; }
+bool WindowBase::on_right_up(const Point& p, int flags) { return false; }
+bool WindowBase::on_right_double_click(const Point& p, int flags) { return false; }
+
+// Modifier flags of input events.
+constexpr int input_modifiers = 0x7;
+
+// Not yet: popup menus and the window menu; the click is still taken.
+bool WindowBase::on_right_click(const Point& p, int flags) {
+  if (flags & input_modifiers) return false;
+  return true;
+}
+
+bool WindowBase::on_mouse_button(int button, int kind, const Point& p, int flags) { return false; }
+bool WindowBase::on_mouse_move_hook(const Point& p, int flags) { return false; }
+
+// ---- menus (not yet: the menu code) ----
+
+void WindowBase::on_menu_open(Menu* menu) {}
+void WindowBase::on_menu_open2(WindowBase* menu_window, Menu* menu) {}
+bool WindowBase::on_menu_select(Menu* menu, void* option, int flags) { return false; }
+bool WindowBase::menu_option_delete(Menu* menu, int index) { return true; }
+void WindowBase::menu_popup_prepare(Menu* menu) {}
+void WindowBase::menu_bar_hit(const Point& p) {}
+bool WindowBase::system_menu_extend(Menu* menu) { return false; }
+bool WindowBase::system_menu_extend2(Menu* menu) { return false; }
+
+// ---- cursor and mouse movement ----
+
+// Until the framework frame chooses cursors per part, the client area shows
+// the arrow cursor and the system handles the frame.
+int WindowBase::on_set_cursor(const Point& screen_point) {
+  if (!hwnd) return 2;
+  POINT p{screen_point.x, screen_point.y};
+  RECT wr{};
+  GetWindowRect(hwnd, &wr);
+  if (nc_hit_test(Point(p.x - wr.left, p.y - wr.top)) != hit_client) return 2;
+  SetCursor(arrow_cursor);
+  return 0;
+}
+
+void WindowBase::on_mouse_leave() {
+  state_clear(state_mouse_inside);
+  mouse_hover = 0;
+  hot_part = 0;
+  last_client_mouse = Point(point_unset, point_unset);
+  last_nc_mouse = Point(point_unset, point_unset);
+}
+
+// Not yet: hover tracking and click detection of the mouse-move path.
+void WindowBase::on_mouse_move(const Point& p, int flags) { on_mouse_move_hook(p, flags); }
+
+bool WindowBase::on_mouse_hwheel(const Point& p, double steps, int flags) { return false; }
+bool WindowBase::on_mouse_wheel(const Point& p, double steps, int flags) { return false; }
+
+void WindowBase::on_move() { command_post(command_moved); }
+
+// Not yet: the framework frame's caption buttons; the system handles these.
+bool WindowBase::on_nc_left_down(const Point& p) { return false; }
+bool WindowBase::on_nc_left_up(const Point& p) { return false; }
+bool WindowBase::on_nc_left_double(const Point& p) { return false; }
+bool WindowBase::on_nc_mouse_move(const Point& p) { return false; }
+bool WindowBase::caption_button_track(int hit) { return false; }
+bool WindowBase::on_nc_right_down(const Point& p) { return false; }
+bool WindowBase::on_nc_right_up(const Point& p) { return false; }
+
+bool WindowBase::on_power_suspend_query() { return false; }
+
+void WindowBase::on_resized(const Size& client) {
+  state_set(state_relayout_pending);
+  relayout_post();
+}
+
+bool WindowBase::on_notify(HWND from, UINT_PTR id, UINT code, NMHDR* header, LRESULT* result) {
+  return false;
+}
+
+bool WindowBase::screen_saver_block() { return false; }
+
+// Not yet: writing every framework setting and the developer extras; a
+// transparent window becomes opaque.
+void WindowBase::settings_save_all() {
+  if (transparency) transparency = 0;
+  hook140();
+}
+
+bool WindowBase::on_show_window(bool shown, int reason) {
+  if (shown) {
+    if (is_minimized()) {
+      WindowBase* top = owner_outermost();
+      if (top) top->command_post(command_restore_owner);
+    }
+  } else {
+    hot_part = pressed_part = 0;
+    menu_bar_hot = -1;
+  }
+  return false;
+}
+
+void WindowBase::on_enter_size_move() { size_move_running = 1; }
+
+void WindowBase::on_exit_size_move() {
+  size_move_running = 0;
+  if (shape_kind == 4) invalidate();
+}
+
+LRESULT WindowBase::on_string_message(const String& text) { return 0; }
+LRESULT WindowBase::on_string_message_w(const String& text) { return 0; }
+
+bool WindowBase::on_query_end_session() { return false; }
+
+// Most messages a pass of the pump after the end of the session.
+constexpr int end_session_pump_limit = 100;
+
+void WindowBase::on_end_session() {
+  if (pending_exit_code != exit_code_none) exit_code = pending_exit_code;
+  close(close_no_ask);
+  PostQuitMessage(0);
+  MSG msg;
+  for (int i = 0; i < end_session_pump_limit; ++i) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0,
+                      PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE | PM_QS_PAINT))
+      break;
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Not yet: the tray icon and the taskbar list.
+void WindowBase::on_taskbar_created() {}
+void WindowBase::on_taskbar_button_created() {}
+
+void WindowBase::size_check2() { size_check(); }
+
+void WindowBase::on_tray_left_up(int id) {
+  tray_icon_id = 0;
+  minimize_set(false, 0);
+}
+
+void WindowBase::on_tray_right_up(int id) {}
+
+bool WindowBase::on_message(UINT message, WPARAM wparam, LPARAM lparam) { return false; }
+
+void WindowBase::layout_invalidate() { menu_bar_hot = -1; }
+
+void WindowBase::refresh_all() {
+  if (!hwnd) return;
+  minimize_set(false, 0);
+  on_activate_app();
+  cleartype_cache = 1;
+  font_caches_empty();
+  picture_cache.clear();
+  paint_buffer.release();
+  frame_refresh();
+  size_check();
+  relayout_post();
+  hook41();
+  invalidate();
+  frame_invalidate();
+}
+
+int WindowBase::run() { return message_loop(); }
+
+bool WindowBase::region_get(HRGN* region) { return false; }
+
+bool WindowBase::focus_move(bool gained, HWND other) {
+  if (gained) {
+    focused_child = nullptr;
+    if ((window_style() & WS_CHILD) && owner && is_alive(owner)) owner->focused_child = this;
+  }
+  return true;
+}
+
+void WindowBase::focus_clear() { focused_child = nullptr; }
+
+void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
+  WPARAM forward = code;
+  switch (static_cast<uint32_t>(code)) {
+    case broadcast_skin_changed_full:
+      // Not yet: the skin's colours are read again here.
+      forward = broadcast_skin_changed;
+      [[fallthrough]];
+    case broadcast_skin_changed:
+      frame_refresh();
+      background_load();
+      invalidate();
+      frame_invalidate();
+      hook134();
+      break;
+    case broadcast_setting_reload:
+      // Read once, by the window that received the broadcast; the owned
+      // windows see the plain change.
+      reload_setting(static_cast<int>(argument));
+      forward = broadcast_setting_changed;
+      [[fallthrough]];
+    case broadcast_setting_changed: {
+      int index = static_cast<int>(argument);
+      uint32_t flags = window_setting_flags(index);
+      if (index == setting_nc_appearance && frame_mode == 0) draws_own_frame = own_frame_wanted();
+      if (flags & change_fonts) {
+        font_caches_empty();
+        paint_buffer.font_caches_empty();
+      }
+      if (flags & change_content) invalidate();
+      if (flags & change_frame) frame_invalidate();
+      if (flags & change_relayout) relayout_post();
+      if (flags & change_border_mask) border_width_update();
+      if (flags & change_size_check) size_check();
+      if (flags & change_icon) icon_apply();
+      if (flags & change_caption_heights) frame_refresh();
+      if (flags & change_metrics) {
+        relayout_post();
+        size_check();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  for (int i = 0; i < owned_windows.count && is_alive(this); ++i) {
+    WindowBase* w = *owned_windows.at(i);
+    if (is_alive(w)) w->on_settings_notify(forward, argument);
+  }
+}
+
+// ---- frame parts ----
+
+bool WindowBase::frame_part_action(int hit, const Point& p) {
+  switch (hit) {
+    case hit_caption: {
+      HWND foreground = GetForegroundWindow();
+      bool front = foreground == hwnd;
+      for (WindowBase* o = owner; !front && o && is_alive(o); o = o->owner)
+        front = o->hwnd == foreground;
+      if (!front) {
+        activate();
+        return is_fixed();
+      }
+      if (is_fixed()) {
+        MessageBeep(MB_ICONHAND);
+        return true;
+      }
+      return is_maximized_or_docked();
+    }
+    case hit_system_icon:
+      if (GetKeyState(VK_MENU) < 0) return false;
+      // Not yet: the window menu at its default point.
+      return true;
+    case hit_close:
+      if (!close_disabled()) close(0);
+      return true;
+    case hit_maximize:
+      if (maximize_button_shown()) maximize_set_guarded(!is_maximized_or_docked(), 32);
+      return true;
+    case hit_minimize:
+      if (minimize_button_shown() || is_minimized()) minimize_set(!is_minimized(), 32);
+      return true;
+    case hit_enlarge:
+    case hit_shrink:
+      // Not yet: growing and shrinking by 5% of the size.
+      if (hit == hit_shrink && is_maximized_or_docked()) maximize_set_guarded(false, 32);
+      return true;
+    case hit_menu_bar:
+      menu_bar_hit(p);
+      return true;
+    case hit_menu_left:
+    case hit_menu_right:
+      return true;
+    default:
+      if (hit >= hit_top && hit <= hit_right) {
+        if (is_maximized_or_docked()) {
+          SetCursor(arrow_cursor);
+          return true;
+        }
+        return false;
+      }
+      return false;
+  }
+}

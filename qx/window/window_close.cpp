@@ -1,0 +1,102 @@
+// Closing a window in the fixed order: modal child, close query, owned
+// windows last to first, the window itself; the main window ends the
+// message loop.
+#include <exception>
+
+#include "qx/window/window_base.h"
+#include "qx/window/window_globals.h"
+
+bool WindowBase::close(int flags) {
+  if (!is_alive(this)) return true;
+  if (close_running) return false;
+  close_running = 1;
+  bool closed;
+  try {
+    closed = close_now(flags);
+  } catch (const std::exception&) {
+    closed = true;
+  } catch (...) {
+    closed = true;
+  }
+  if (is_alive(this)) close_running = 0;
+  return closed;
+}
+
+bool WindowBase::close_now(int flags) {
+  if (!hwnd || state_has(state_closing)) return true;
+  if (flags & close_post_exit) {
+    command_post(command_exit);
+    return true;
+  }
+  bool was_main = window_main_handle() == hwnd;
+  // Not yet: the position text is kept in the settings member here.
+  if (close_refused()) return false;
+  if (modal_child) {
+    WindowBase* child = modal_child;
+    if (is_alive(child) && !child->close(flags)) return false;
+    if (!is_alive(this)) return true;
+    modal_child = nullptr;
+  }
+  if (!(flags & close_no_ask) && !close_query(flags | close_query_closing)) return false;
+  if (!is_alive(this)) return true;
+  state_set(state_closing);
+
+  for (int i = owned_windows.count - 1; i >= 0; --i) {
+    if (i >= owned_windows.count) continue;
+    WindowBase* w = *owned_windows.at(i);
+    if (is_alive(w)) w->close(flags);
+    if (!is_alive(this)) return true;
+  }
+  owned_windows.clear();
+  if (!owner) {
+    Throng<WindowBase*>& tops = top_level_windows();
+    for (int i = tops.count - 1; i >= 0; --i)
+      if (*tops.at(i) == this) tops.remove_at(i);
+  }
+  on_closing();
+  if (!is_alive(this)) return true;
+  if (!(flags & close_no_animation) && !(window_style() & WS_CHILD)) {
+    if (!hide_begin()) animation_wait();
+  }
+  focus_drop();
+  position_save();
+  if (state_has(state_owned_popup)) owner_disable(false);
+  tray_icon_id = 0;
+  focus_clear();
+  if (application_owner_handle() == hwnd) application_owner_handle_set(parent_hwnd);
+  WindowBase* old_owner = owner;
+  if (owner && is_alive(owner)) {
+    owner->owned_remove(this);
+    if (!is_window_system_closing() && !state_has(state_owned_popup) && !owner->is_minimized() &&
+        owner->hwnd && IsWindowVisible(owner->hwnd) && !(window_style() & WS_CHILD) &&
+        window_kind == 0)
+      owner->activate();
+  }
+  parent_hwnd = nullptr;
+  owner = nullptr;
+  RevokeDragDrop(hwnd);
+  if (window_last_active() == this) window_last_active_set(nullptr);
+  if (was_main) window_main_handle_set(nullptr);
+  if (window_focus_get() == this) window_focus_set(nullptr);
+
+  HWND old = hwnd;
+  SetWindowLongPtrW(old, GWLP_USERDATA, 0);
+  created = 0;
+  window_dc_release();
+  DestroyWindow(old);
+  hwnd = nullptr;
+  position_restored = 0;
+  last_client_mouse = Point(point_unset, point_unset);
+  last_nc_mouse = Point(point_unset, point_unset);
+  on_destroyed();
+
+  if (was_main) {
+    PostQuitMessage(exit_code);
+    quit_posted = 1;
+    quit_code = exit_code;
+  } else if (old_owner && is_alive(old_owner) && !is_window_system_closing()) {
+    // Not yet: the cursor position becomes the balloon-help anchor.
+    if (post_close_command && is_alive(this)) old_owner->command_post(command_owner_after_close);
+  }
+  return true;
+}

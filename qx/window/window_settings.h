@@ -1,0 +1,51 @@
+// The framework settings as the window system reads them.
+//
+// The values come from the settings store's table (setting_int and its
+// kin), which the window-system start builds and loads. Before the table
+// holds a setting (no start yet), the window system reads the built-in
+// defaults of the settings it uses (for example 100 "Antialias3" = 255, 64
+// to 69 the caption-button glyphs 1, 20, 18, 19, 21, 25, 108 "NCAppearance"
+// = 2); any other index reads as 0. Tests may install accessors of their
+// own, which then answer every index.
+#pragma once
+
+#include <cstdint>
+
+struct WindowSettingsAccess {
+  int (*int_get)(int index) = nullptr;
+  double (*double_get)(int index) = nullptr;
+  uint32_t (*flags_get)(int index) = nullptr;  // change flags of a setting
+};
+
+// Installs the accessors (null restores the built-in defaults); returns the
+// ones installed before.
+WindowSettingsAccess window_settings_access_set(const WindowSettingsAccess* access);
+
+int window_setting_int(int index);
+bool window_setting_bool(int index);
+double window_setting_double(int index);
+uint32_t window_setting_flags(int index);
+
+// Indices of the settings read by the window system.
+enum WindowSettingIndex : int {
+  setting_control_font_size = 1,
+  setting_caption_height = 12,
+  setting_menubar_height = 17,
+  setting_show_size_buttons = 23,
+  setting_border_thickness = 28,
+  setting_enhanced_borders = 30,
+  setting_sizable_border_thickness = 34,
+  setting_static_border_thickness = 35,
+  setting_black_window_edge = 36,
+  setting_large_caption_icon = 54,
+  setting_ba_close = 64,
+  setting_ba_minimize = 65,
+  setting_ba_maximize = 66,
+  setting_ba_unmaximize = 67,
+  setting_ba_enlarge = 68,
+  setting_ba_shrink = 69,
+  setting_border_type_sizable = 95,
+  setting_border_type_static = 96,
+  setting_antialias3 = 100,
+  setting_nc_appearance = 108,
+};
