@@ -14,7 +14,13 @@ namespace {
 
 constexpr int keep_side = INT32_MIN;  // 0x80000000: keep the current side
 
+// Truncated to 0..255. Fractional footprints sum in doubles, so a channel
+// that is exactly n can come out as n - 1e-13: a margin far below one step
+// keeps uniform areas at their colour.
+constexpr double rounding_margin = 1e-7;
+
 int clamp255(double v) {
+  v += rounding_margin;
   if (!(v > 0)) return 0;
   if (v >= 255) return 255;
   return int(v);
