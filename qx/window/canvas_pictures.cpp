@@ -54,7 +54,7 @@ bool Canvas::dib_draw(DIB_Image& image, const Rect& d, const Rect& s, uint32_t f
     rop = highlight_rop;
   }
   if (brush) brush_push(brush);
-  // StretchDIBits counts source rows of bottom-up images from the bottom.
+  // StretchDIBits counts the source rows of bottom-up images from the bottom.
   Rect source = s;
   if (image.info.height > 0) {
     source.top = image.height() - 1 - s.bottom;

@@ -48,6 +48,16 @@ bool stretch_tiled(HDC dc, const void* bits, const BITMAPINFO* info, const Rect&
   return true;
 }
 
+// StretchDIBits counts the source rows of bottom-up images from the bottom.
+Rect stretch_source(const DIB_Image& image, const Rect& s) {
+  Rect out = s;
+  if (image.info.height > 0) {
+    out.top = image.height() - 1 - s.bottom;
+    out.bottom = image.height() - 1 - s.top;
+  }
+  return out;
+}
+
 BITMAPINFO* header_of(const String& packed) {
   return reinterpret_cast<BITMAPINFO*>(packed.data);
 }
@@ -82,8 +92,9 @@ bool DIB_Image::draw(HDC dc, const Rect& destination) {
   return draw(dc, destination, Rect(0, 0, width() - 1, height() - 1));
 }
 
-bool DIB_Image::draw(HDC dc, const Rect& d, const Rect& s) {
+bool DIB_Image::draw(HDC dc, const Rect& d, const Rect& source) {
   if (!dc || is_empty() || d.is_empty()) return false;
+  const Rect& s = source;
   if (bits() == 32) {
     HDC memory = CreateCompatibleDC(dc);
     if (!memory) return false;
@@ -101,9 +112,12 @@ bool DIB_Image::draw(HDC dc, const Rect& d, const Rect& s) {
     return ok;
   }
   BITMAPINFO* header = header_of(packed);
-  if (!mask_build()) return dib_stretch(dc, pixels(), header, d, s, SRCCOPY);
-  mask_apply();
-  dib_stretch(dc, mask.data + mask_bits_offset, reinterpret_cast<BITMAPINFO*>(mask.data), d, s, SRCAND);
+  const Rect rows = stretch_source(*this, source);
+  if (!mask_build()) return dib_stretch(dc, pixels(), header, d, rows, SRCCOPY);
+  // Palette images keep their key entry: it is black only for the call
+  // below. True-colour images have their masked pixels blackened once.
+  if (bits() >= 16) mask_apply();
+  dib_stretch(dc, mask.data + mask_bits_offset, reinterpret_cast<BITMAPINFO*>(mask.data), d, rows, SRCAND);
   unsigned char saved[3] = {0, 0, 0};
   unsigned char* entry = nullptr;
   if (bits() <= 8 && transparent_index >= 0 && transparent_index < info.palette_colors) {
@@ -111,7 +125,7 @@ bool DIB_Image::draw(HDC dc, const Rect& d, const Rect& s) {
     std::memcpy(saved, entry, 3);
     std::memset(entry, 0, 3);
   }
-  const bool ok = dib_stretch(dc, pixels(), header, d, s, SRCPAINT);
+  const bool ok = dib_stretch(dc, pixels(), header, d, rows, SRCPAINT);
   if (entry) std::memcpy(entry, saved, 3);
   return ok;
 }
