@@ -151,6 +151,12 @@ bool DIB_Image::info_refresh() {
     const int64_t rows = dib_image_size(parsed.width, parsed.height, int(parsed.bits));
     ok = parsed.bits_offset >= header_size() && int64_t(parsed.bits_offset) + rows <= packed.length;
   }
+  if (ok && header_size() != core_header_size) {
+    // Only plain rows (with or without bit-field masks): compressed rows
+    // would be decoded by the system beyond the bytes checked here.
+    const uint32_t compression = read32(reinterpret_cast<const unsigned char*>(packed.data) + 16);
+    ok = compression == BI_RGB || compression == bitfields_compression;
+  }
   if (!ok) {
     clear();
     return false;

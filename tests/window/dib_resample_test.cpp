@@ -226,6 +226,16 @@ TEST(DibHeaders, MoveAndRefusedHeaders) {
   EXPECT_TRUE(refused.packed.is_empty());
   EXPECT_EQ(refused.width(), 0);
   EXPECT_EQ(dib_image_size(3, -2, 24), 24);
+  // Compressed rows (run-length, JPEG, PNG) are refused; bit-field masks are not.
+  for (uint32_t compression : {1u, 2u, 4u, 5u, 3u}) {
+    DIB_Image source;
+    ASSERT_TRUE(source.create(2, 2, compression == 3 ? 32 : 8));
+    std::string bytes(source.packed.data, source.packed.length);
+    bytes[16] = char(compression);
+    if (compression == 3) bytes.insert(40, 12, '\0');
+    DIB_Image loaded;
+    EXPECT_EQ(loaded.bytes_load(bytes.data(), int(bytes.size())), compression == 3) << compression;
+  }
 }
 
 TEST(IconFileRead, DirectoryChecks) {
