@@ -48,6 +48,19 @@ bool rows_read(HDC dc, HBITMAP bitmap, int w, int h, int bits, void* rows) {
   return ok;
 }
 
+// The colour that a rendering's transparent pixels carry: the transparent
+// palette entry, else the transparent colour; true-colour images that keep
+// their key in transparent_index (keyed conversions, resampling) and 32-bit
+// images (keyed on the way to 24 bits) are found by that key too.
+uint32_t rendering_key_color(const DIB_Image& image) {
+  if (image.bits() <= 8 && image.transparent_index != -1)
+    return uint32_t(image.palette_color_get(image.transparent_index));
+  if (image.transparent_color != Color(color_none)) return uint32_t(image.transparent_color);
+  if (image.bits() == 32) return uint32_t(dib_key_color_default);
+  if (image.bits() > 8 && image.transparent_index != -1) return uint32_t(image.transparent_index) & 0xFFFFFF;
+  return color_none;
+}
+
 }  // namespace
 
 DDBitmap* Picture::rendering_get(Canvas& canvas, const Size& size, double factor) {
@@ -61,10 +74,7 @@ DDBitmap* Picture::rendering_get(Canvas& canvas, const Size& size, double factor
     if (DDBitmap* found = renderings.value_find(key)) return found;
   DDBitmap* rendering = rendering_add(renderings, key, rendering_limit);
   if (!rendering) return nullptr;
-  if (image.bits() <= 8 && image.transparent_index != -1)
-    rendering->key_color = uint32_t(image.palette_color_get(image.transparent_index));
-  else
-    rendering->key_color = uint32_t(image.transparent_color);
+  rendering->key_color = rendering_key_color(image);
   const bool ok = bits == 32 ? rendering->render_dib(canvas, image, Size(w, h), factor)
                              : rendering->render(canvas, image, Size(w, h), factor);
   if (!ok) {
@@ -141,6 +151,10 @@ HICON Picture::icon_get(Canvas& canvas, const Size& size, double factor) {
           bool transparent;
           if (alphas) {
             transparent = int(alphas[size_t(y) * size_t(w) + size_t(x)] >> 24) < picture_icon_alpha_limit;
+          } else if (rendering->mask.get()) {
+            // Drawn through its mask already: the key pixels are black now
+            // and the mask (white) tells them.
+            transparent = (GetPixel(rendering->mask->hdc, x, y) & 0xFFFFFF) == 0xFFFFFF;
           } else {
             const COLORREF c = GetPixel(rendering->canvas.hdc, x, y);
             const int d = abs(int(GetRValue(c)) - int(k & 0xFF)) + abs(int(GetGValue(c)) - int(k >> 8 & 0xFF)) +

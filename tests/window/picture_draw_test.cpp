@@ -185,6 +185,29 @@ TEST(CanvasImages, TransparencyByMaskAndAlpha) {
   EXPECT_EQ(dib.pixel(1, 1), paper);
   EXPECT_EQ(dib.pixel(4, 4), 0x102030u);
   EXPECT_FALSE(dib.canvas.dib_bytes_draw("BM", 2, Rect(0, 0, 1, 1)));
+  // A 24-bit picture keyed through its transparent_index (a keyed
+  // conversion) keeps its transparency too, also in its icon afterwards.
+  DIB_Image with_alpha;
+  ASSERT_TRUE(with_alpha.create(2, 2, 32));
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) with_alpha.pixel_set(x, y, x == 0 ? 0u : 0xFF302010u);
+  DIB_Image keyed;
+  ASSERT_TRUE(with_alpha.to_24_keyed(&keyed, 115, Color(color_none)));
+  Picture k;
+  k.image_set(keyed);
+  dib.fill(paper);
+  ASSERT_TRUE(dib.canvas.picture_draw_scaled(k, Rect(0, 0, 3, 3), dib_draw_transparent, 1.0));
+  EXPECT_EQ(dib.pixel(0, 0), paper);
+  EXPECT_EQ(dib.pixel(3, 3), 0x302010u);
+  HICON icon = k.icon_get(dib.canvas, Size(4, 4), 1.0);
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  std::string mask_bits(64, '\0');
+  ASSERT_GT(GetBitmapBits(info.hbmMask, LONG(mask_bits.size()), mask_bits.data()), 0);
+  EXPECT_EQ(uint8_t(mask_bits[0]) & 0xF0, 0xC0);  // the left half of the top row
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
 }
 
 TEST(CanvasImages, SourceRectanglesCountFromTheTop) {
