@@ -98,6 +98,19 @@ DDBitmap* Picture::rendering_alpha_get(const Size& size, double factor) {
   const bool made = image.bits() == 32 ? image.resample_alpha(w, h, factor, &scaled, true)
                                        : image.resample(w, h, 32, factor, &scaled);
   if (!made || scaled.width() != w || scaled.height() != h) return nullptr;
+  if (image.bits() != 32) {
+    // Alpha blending takes premultiplied colours: the key colour of
+    // transparent pixels becomes 0.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = uint32_t(scaled.pixel_get(x, y));
+        const uint32_t a = c >> 24;
+        if (a == 255) continue;
+        uint32_t out = a << 24;
+        for (int shift = 0; shift < 24; shift += 8) out |= ((c >> shift & 0xFF) * a / 255) << shift;
+        scaled.pixel_set(x, y, out);
+      }
+  }
   DDBitmap* rendering = rendering_add(renderings, key, rendering_limit);
   if (!rendering) return nullptr;
   if (!rendering->create_dib(Size(w, h), 32, scaled.pixels())) {

@@ -210,6 +210,28 @@ TEST(CanvasImages, TransparencyByMaskAndAlpha) {
   DeleteObject(info.hbmMask);
 }
 
+TEST(CanvasImages, CompositedThroughAScratchRendering) {
+  DibCanvas dib(16, 16, paper);
+  Picture p;
+  p.image_set(keyed_8bit(4, 4, 0xFF00FF, 0x102030, [](int x, int) { return x < 2; }));
+  ASSERT_TRUE(dib.canvas.picture_draw_composited(p, Rect(2, 2, 5, 5), dib_draw_transparent | picture_draw_no_alpha, 1.0));
+  EXPECT_EQ(dib.pixel(2, 2), paper);
+  EXPECT_EQ(dib.pixel(5, 5), 0x102030u);
+  EXPECT_EQ(dib.pixel(6, 6), paper);
+  // Alpha blending (the default on a 32-bit canvas) draws the same.
+  dib.fill(paper);
+  ASSERT_TRUE(dib.canvas.picture_draw(p, Rect(2, 2, 5, 5), dib_draw_transparent, picture_mode_composited, 1.0));
+  EXPECT_EQ(dib.pixel(2, 2), paper);
+  EXPECT_EQ(dib.pixel(5, 5), 0x102030u);
+  // Clipped out: nothing to do, success.
+  HRGN nowhere = CreateRectRgn(0, 0, 1, 1);
+  SelectClipRgn(dib.dc, nowhere);
+  EXPECT_TRUE(dib.canvas.picture_draw_composited(p, Rect(8, 8, 11, 11), dib_draw_transparent | picture_draw_no_alpha, 1.0));
+  SelectClipRgn(dib.dc, nullptr);
+  DeleteObject(nowhere);
+  EXPECT_EQ(dib.pixel(9, 9), paper);
+}
+
 TEST(CanvasImages, SourceRectanglesCountFromTheTop) {
   DibCanvas dib(8, 8, paper);
   // Bottom-up rows: top row red, bottom row blue, plus a keyed copy.
