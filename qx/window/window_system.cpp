@@ -12,6 +12,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/message_handlers_detail.h"
+#include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"
@@ -92,7 +93,7 @@ void window_system_start() {
   refresh_display_metrics();
   settings_start();
   if (hooks.interface_command_handler_add) hooks.interface_command_handler_add();
-  if (hooks.builtin_images_bind) hooks.builtin_images_bind();
+  builtin_images_bind();
 
   window_class_register_w(window_class_framework, nullptr, window_class_style_default);
   framework_class_name_set(window_class_framework);

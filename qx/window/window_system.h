@@ -25,7 +25,6 @@
 // The start's calls into other modules, in the order the start makes them.
 struct WindowSystemStartHooks {
   void (*interface_command_handler_add)() = nullptr;
-  void (*builtin_images_bind)() = nullptr;
   void (*window_metrics_refresh)() = nullptr;
   void (*balloon_help_destroy)() = nullptr;
 };
