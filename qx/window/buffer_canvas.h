@@ -49,6 +49,10 @@ class BufferCanvas : public Canvas {
   void release();
   // Bits per pixel of the canvas's DC (0 without one).
   int bits_per_pixel() const;
+  // BitBlt SRCCOPY of the size (at most the buffer's, in logical units) from
+  // this canvas's window origin to the point (plus the target's window
+  // origin) of the target DC; false without either DC.
+  bool buffer_copy_to(HDC target, const Point& at, const Size& size);
 };
 
 // Last use of the paint buffer (tick count) and the release timer's id and

@@ -58,6 +58,8 @@ struct FontState {
 using FontCache = HashTable<FontData, String>;
 
 class Pen;
+class DIB_Image;
+class Picture;
 
 class Canvas {
  public:
@@ -275,13 +277,49 @@ class Canvas {
   void corner_lines(int x, int y, int dx, int dy, uint32_t color, uint32_t neighbour1, uint32_t neighbour2, int n);
   bool frame_style_draw(const Rect& r, int style, uint32_t color, int thickness, uint32_t flags);
   bool face_style_fill(const Rect& r, int style, uint32_t color, uint32_t flags);
+
+  // ---- images and pictures (canvas_pictures.cpp); flags dib_draw_* and
+  // picture_draw_* below ----
+  // HALFTONE (and brush origin 0, 0) unless fast: COLORONCOLOR.
+  void stretch_mode_set(bool fast);
+  // The source rectangle (image coordinates, top row 0) of the image into
+  // the destination; the second form draws the whole image.
+  bool dib_draw(DIB_Image& image, const Rect& destination, const Rect& source, uint32_t flags);
+  bool dib_draw(DIB_Image& image, const Rect& destination, uint32_t flags);
+  // A packed DIB from outside (checked like any load), whole, SRCCOPY.
+  bool dib_bytes_draw(const void* packed, int length, const Rect& destination);
+  // Scaled by area averaging with a brightness factor (plain dib_draw at
+  // factor 1, own size and neither dib_draw_highlight nor dib_draw_shaded).
+  bool dib_draw_scaled(DIB_Image& image, const Rect& destination, uint32_t flags, double factor);
+  // mode: picture_mode_plain, picture_mode_scaled or picture_mode_composited.
+  bool picture_draw(Picture& picture, const Rect& destination, uint32_t flags, int mode, double factor);
+  bool picture_draw_alpha(Picture& picture, const Rect& destination, uint32_t flags, double factor);
+  bool picture_draw_scaled(Picture& picture, const Rect& destination, uint32_t flags, double factor);
+  bool picture_draw_composited(Picture& picture, const Rect& destination, uint32_t flags, double factor);
+  // DrawIconEx at the rectangle's size, DI_NORMAL, with a flicker-free brush.
+  bool icon_draw(const Rect& r, HICON icon, HBRUSH brush);
 };
+
+// Image and picture drawing flags.
+constexpr uint32_t dib_draw_transparent = 0x1;  // by mask or alpha
+constexpr uint32_t dib_draw_highlight = 0x2;    // brighter (factor x 1.2), washed white
+constexpr uint32_t dib_draw_shaded = 0x4;       // darker (factor x 0.7), merged with grey
+constexpr uint32_t dib_draw_key_fill = 0x8;     // transparent pixels keep the key colour
+constexpr uint32_t picture_draw_own_size = 0x10;  // alpha rendering at the picture's size
+constexpr uint32_t picture_draw_no_alpha = 0x20;  // composited drawing without alpha blending
+// Canvas::picture_draw modes.
+constexpr int picture_mode_plain = 0;
+constexpr int picture_mode_scaled = 1;
+constexpr int picture_mode_composited = 2;
 
 // triangle_arrow directions and flags.
 enum ArrowDirection : int { arrow_up = 1, arrow_right = 2, arrow_down = 3, arrow_left = 4 };
 constexpr uint32_t triangle_arrow_inset = 0x20;      // inset by a quarter (an eighth)
 constexpr uint32_t triangle_arrow_double = 0x40;     // two triangles along the direction
 constexpr uint32_t triangle_arrow_fill_rect = 0x800;  // the triangle fills the rectangle
+// Square arrows narrower than this, without flags and in one colour, are
+// drawn from the arrow bitmaps.
+constexpr int triangle_arrow_bitmap_limit = 60;
 
 // Bevel and frame flags.
 constexpr uint32_t bevel_sunken = 0x1;

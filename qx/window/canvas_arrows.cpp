@@ -5,6 +5,7 @@
 #include "qx/core/numeric.h"
 #include "qx/window/canvas_draw_detail.h"
 #include "qx/window/dc_wrappers.h"
+#include "qx/window/glyph_pictures.h"
 #include "qx/window/region.h"
 #include "qx/window/window_settings.h"
 
@@ -139,6 +140,11 @@ void triangle_points(const Rect& r, int direction, POINT* p) {
 bool Canvas::triangle_arrow(const Rect& rect, int direction, uint32_t flags, uint32_t fill, uint32_t outline) {
   if (!hdc || rect.is_empty() || direction < arrow_up || direction > arrow_left) return false;
   if (!drawable(fill) || !drawable(outline)) return false;
+  // Small square one-colour arrows come from the recoloured arrow bitmaps;
+  // the polygon stands in when that drawing fails.
+  if (flags == 0 && fill == outline && rect.width() == rect.height() && rect.width() < triangle_arrow_bitmap_limit &&
+      arrow_glyph_draw(*this, rect, direction, fill))
+    return true;
   Pen pen;
   Brush brush;
   if (!pen.solid_create(Color(outline), 0) || !brush.solid_create(Color(fill))) return false;

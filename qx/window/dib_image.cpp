@@ -46,6 +46,11 @@ int dib_row_stride(int width, int bits) {
   return int(((int64_t(width) * bits + 7) / 8 + 3) & ~int64_t(3));
 }
 
+int64_t dib_image_size(int width, int height, int bits) {
+  const int64_t stride = ((int64_t(width) * bits + 7) / 8 + 3) & ~int64_t(3);
+  return stride * (height < 0 ? -int64_t(height) : int64_t(height));
+}
+
 bool BitmapInfo::parse(const void* packed, int size) {
   reset();
   if (!packed || size < core_header_size) return false;
@@ -84,8 +89,8 @@ void DIB_Image::reset() {
   transparent_index = -1;
   packed.reset();
   mask.reset();
-  average_color_cache = -1;
-  transparent_color = -1;
+  average_color_cache = Color(color_none);
+  transparent_color = Color(color_none);
   mask_applied = false;
 }
 
@@ -101,9 +106,23 @@ void DIB_Image::copy_from(const DIB_Image& other) {
   transparent_index = other.transparent_index;
   packed.assign(other.packed);
   mask.assign(other.mask);
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   transparent_color = other.transparent_color;
   mask_applied = other.mask_applied;
+}
+
+void DIB_Image::move_from(DIB_Image& other) {
+  if (&other == this) return;
+  clear();
+  info = other.info;
+  mask_bits_offset = other.mask_bits_offset;
+  transparent_index = other.transparent_index;
+  packed.take(other.packed);
+  mask.take(other.mask);
+  average_color_cache = other.average_color_cache;
+  transparent_color = other.transparent_color;
+  mask_applied = other.mask_applied;
+  other.reset();
 }
 
 bool DIB_Image::create(int width, int height, int bits) {
@@ -123,15 +142,20 @@ bool DIB_Image::create(int width, int height, int bits) {
 bool DIB_Image::info_refresh() {
   mask.clear();
   mask_bits_offset = 0;
-  average_color_cache = -1;
+  average_color_cache = Color(color_none);
   BitmapInfo parsed;
   bool ok = packed.length > core_header_size && parsed.parse(packed.data, packed.length) &&
-            parsed.width > 0 && parsed.height != 0 && valid_bits(parsed.bits) &&
+            parsed.width > 0 && parsed.height != 0 && parsed.height != INT32_MIN && valid_bits(parsed.bits) &&
             (parsed.bits > 8 || parsed.palette_colors <= (1 << parsed.bits));
   if (ok) {
-    int64_t rows = int64_t(dib_row_stride(parsed.width, int(parsed.bits))) *
-                   (parsed.height < 0 ? -int64_t(parsed.height) : int64_t(parsed.height));
-    ok = int64_t(parsed.bits_offset) + rows <= packed.length;
+    const int64_t rows = dib_image_size(parsed.width, parsed.height, int(parsed.bits));
+    ok = parsed.bits_offset >= header_size() && int64_t(parsed.bits_offset) + rows <= packed.length;
+  }
+  if (ok && header_size() != core_header_size) {
+    // Only plain rows (with or without bit-field masks): compressed rows
+    // would be decoded by the system beyond the bytes checked here.
+    const uint32_t compression = read32(reinterpret_cast<const unsigned char*>(packed.data) + 16);
+    ok = compression == BI_RGB || compression == bitfields_compression;
   }
   if (!ok) {
     clear();
@@ -216,21 +240,8 @@ const unsigned char* DIB_Image::pixels() const {
 }
 
 int64_t DIB_Image::pixel_get(int x, int y) const {
-  int b = bits();
-  if (is_empty() || x < 0 || y < 0 || x >= width() || y >= height()) return b >= 8 ? 0 : -1;
-  int row = info.height < 0 ? y : height() - 1 - y;
-  const unsigned char* p = pixels() + int64_t(row) * dib_row_stride(width(), b);
-  switch (b) {
-    case 8: return p[x];
-    case 16: return read16(p + 2 * x);
-    case 24: return int64_t(p[3 * x]) << 16 | p[3 * x + 1] << 8 | p[3 * x + 2];
-    case 32: return int64_t(p[4 * x + 3]) << 24 | int64_t(p[4 * x]) << 16 | p[4 * x + 1] << 8 | p[4 * x + 2];
-    default: {
-      int bit = x * b;
-      int shift = 8 - b - bit % 8;
-      return (p[bit / 8] >> shift) & ((1 << b) - 1);
-    }
-  }
+  if (is_empty()) return bits() >= 8 ? 0 : -1;
+  return dib_pixel_get(pixels(), info.width, info.height, bits(), x, y);
 }
 
 Color DIB_Image::palette_color_get(int64_t value) const {
@@ -240,7 +251,7 @@ Color DIB_Image::palette_color_get(int64_t value) const {
     return Color((r << 3 | r >> 2) | (g << 3 | g >> 2) << 8 | (bl << 3 | bl >> 2) << 16);
   }
   if (b >= 24) return Color(value & 0xFFFFFF);
-  if (value < 0 || value >= info.palette_colors) return -1;
+  if (value < 0 || value >= info.palette_colors) return Color(color_none);
   const unsigned char* e = palette_ptr() + value * info.palette_entry_size;
   return Color(e[2] | e[1] << 8 | e[0] << 16);
 }
@@ -254,7 +265,7 @@ bool DIB_Image::mask_take(String& rows) {
   char* p = mask.length_exact_set(mask_header_bytes + row_bytes);
   if (!p) return false;
   auto* u = reinterpret_cast<unsigned char*>(p);
-  info_header_write(u, w, h, 1, 2);
+  info_header_write(u, w, info.height, 1, 2);
   write32(u + info_header_size, 0);                // black
   write32(u + info_header_size + 4, 0x00FFFFFF);   // white
   std::memcpy(u + mask_header_bytes, rows.data, size_t(row_bytes));

@@ -48,7 +48,7 @@ Color transparent_palette_color(const FreeImageBitmap& image) {
   const RGBQUAD* palette = FreeImage_GetPalette(image.bitmap);
   int colors = int(FreeImage_GetColorsUsed(image.bitmap));
   int index = FreeImage_GetTransparentIndex(image.bitmap);
-  if (!palette || index < 0 || index >= (colors < 256 ? colors : 256)) return -1;
+  if (!palette || index < 0 || index >= (colors < 256 ? colors : 256)) return Color(color_none);
   const RGBQUAD& e = palette[index];
   return Color(e.rgbRed | e.rgbGreen << 8 | e.rgbBlue << 16);
 }

@@ -4,6 +4,8 @@
 
 #include "draw_test_support.h"
 #include "qx/window/color.h"
+#include "qx/window/glyph_pictures.h"
+#include "qx/window/picture.h"
 
 namespace {
 
@@ -94,6 +96,9 @@ TEST(Glyphs, EveryGlyphDrawsAndRestoresTheSelections) {
 }
 
 TEST(Glyphs, ArrowheadsThroughTheirRecords) {
+  // Without the arrow bitmaps a small square arrow is a polygon.
+  picture_resource_module_set(GetModuleHandleW(L"kernel32.dll"));
+  glyph_caches_clear();
   EmfRecorder emf;
   glyph_draw(emf.canvas, 21, Rect(0, 0, 15, 15), ink);  // triangle up
   glyph_draw(emf.canvas, 1, Rect(0, 0, 15, 15), ink);   // cross
@@ -104,4 +109,9 @@ TEST(Glyphs, ArrowheadsThroughTheirRecords) {
   auto moves = emf.of_type(EMR_MOVETOEX);
   ASSERT_EQ(moves.size(), 2u);
   EXPECT_EQ(moves[0].params, (std::vector<DWORD>{1, 1}));
+  picture_resource_module_set(nullptr);
+  glyph_caches_clear();
+  EmfRecorder with_bitmaps;
+  glyph_draw(with_bitmaps.canvas, 21, Rect(0, 0, 15, 15), ink);
+  EXPECT_EQ(with_bitmaps.of_type(EMR_POLYGON16).size(), 0u);
 }

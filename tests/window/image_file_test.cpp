@@ -32,7 +32,7 @@ String transparent_gif() {
   return test_encode(test_indexed(3, 2, palette, [](int x, int y) { return gif_indexes[y][x]; }, 2), FIF_GIF);
 }
 
-DIB_Image solid_dib(int w, int h, Color c) {
+DIB_Image solid_dib(int w, int h, uint32_t c) {
   DIB_Image dib;
   dib.create(w, h, 24);
   for (int y = 0; y < h; ++y) {
