@@ -142,10 +142,12 @@ bool Canvas::path_stroke_fill() { return hdc && StrokeAndFillPath(hdc); }
 FontCache* Canvas::font_cache_current() { return font_caches.last(); }
 
 void Canvas::font_cache_empty() {
+  font_states_forget();
   if (FontCache* cache = font_caches.last()) cache->clear();
 }
 
 void Canvas::font_caches_empty() {
+  font_states_forget();
   for (int i = 0; i < font_caches.count; ++i) font_caches.at(i)->clear();
 }
 
@@ -216,7 +218,10 @@ void Canvas::mapping_mode_pop() {
   if (mapping_stack.count <= 0) return;
   MappingMode m = *mapping_stack.last();
   mapping_stack.remove_last();
-  if (font_caches.count > 1) font_caches.remove_last();
+  if (font_caches.count > 1) {
+    font_states_forget();
+    font_caches.remove_last();
+  }
   if (!hdc) return;
   if (m.map_mode == MM_ANISOTROPIC) {
     anisotropic_set();

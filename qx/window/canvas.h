@@ -48,14 +48,16 @@ struct MappingMode {
   double pixels_per_point = 1.0;
 };
 
-// One record per Canvas::font_select.
+using FontCache = HashTable<FontData, String>;
+
+// One record per Canvas::font_select: the handle and alignment before, and
+// the cache entry that was most recent before (null once its cache was
+// emptied or cut).
 struct FontState {
   HFONT previous_font = nullptr;
   UINT previous_align = 0;
-  FontData* font = nullptr;
+  FontCache::Entry* font = nullptr;
 };
-
-using FontCache = HashTable<FontData, String>;
 
 class Pen;
 
@@ -142,6 +144,45 @@ class Canvas {
   // Empties the current cache / every cache (each FontData released).
   void font_cache_empty();
   void font_caches_empty();
+
+  // ---- fonts (font_select.cpp) ----
+  // Selects the font of a request (cached by its key) and pushes a font
+  // state; null without a DC. Pair every call with font_restore.
+  FontData* font_select(const FontSpec& spec, bool load_metrics = true);
+  // The most recently selected font of the current cache.
+  FontData* font_current();
+  // The current cache; none is a fatal internal error.
+  FontCache* font_cache();
+  // Font states no longer name cache entries (before a cache is emptied).
+  void font_states_forget();
+
+  // ---- text output (text_output.cpp); flags text_* below ----
+  // At most 512 characters at (x, y), clipped to clip unless text_no_clip;
+  // advances (or null) give each character's advance. False when nothing
+  // was written.
+  bool text_out(int x, int y, const char* text, const Rect* clip, unsigned flags, int length = INT_MAX,
+                const int* advances = nullptr);
+  bool text_out_w(int x, int y, const wchar_t* text, const Rect* clip, unsigned flags, int length = INT_MAX,
+                  const int* advances = nullptr);
+  // TextOut of at most 8192 characters.
+  bool text_out_simple(int x, int y, const char* text, int length = INT_MAX);
+  bool text_out_simple_w(int x, int y, const wchar_t* text, int length = INT_MAX);
+  // Text placed in a rectangle by the alignment flags and clipped to it.
+  bool text_draw(const Rect& r, const char* text, unsigned flags, int length = INT_MAX,
+                 const int* advances = nullptr);
+  bool text_draw_w(const Rect& r, const wchar_t* text, unsigned flags, int length = INT_MAX,
+                   const int* advances = nullptr);
+  // justification 97 centres, 98 aligns right, anything else left; all
+  // centred vertically.
+  bool text_draw_justified(const Rect& r, const char* text, int justification, int length = INT_MAX,
+                           const int* advances = nullptr);
+  bool text_draw_justified_w(const Rect& r, const wchar_t* text, int justification, int length = INT_MAX,
+                             const int* advances = nullptr);
+  // Lines cut at CR and LF, one font height apart.
+  bool text_draw_lines(const Rect& r, const char* text, unsigned flags, int length = INT_MAX);
+  bool text_draw_lines_w(const Rect& r, const wchar_t* text, unsigned flags, int length = INT_MAX);
+  // "&" marks the next character, which is drawn underlined.
+  void text_out_accel(int x, int y, const String& text);
 
   // ---- scaling and mapping modes ----
   void scale_update();
@@ -270,6 +311,23 @@ enum ArrowDirection : int { arrow_up = 1, arrow_right = 2, arrow_down = 3, arrow
 constexpr uint32_t triangle_arrow_inset = 0x20;      // inset by a quarter (an eighth)
 constexpr uint32_t triangle_arrow_double = 0x40;     // two triangles along the direction
 constexpr uint32_t triangle_arrow_fill_rect = 0x800;  // the triangle fills the rectangle
+
+// Flags of the text output operations.
+constexpr unsigned text_no_clip = 0x1;
+constexpr unsigned text_opaque = 0x2;
+constexpr unsigned text_center_vertical = 0x4;
+constexpr unsigned text_center_horizontal = 0x8;
+constexpr unsigned text_align_right = 0x10;
+constexpr unsigned text_kerning = 0x20;
+constexpr unsigned text_raise_centered = 0x40;  // 8-bit only
+constexpr int text_out_max = 512;
+constexpr int text_out_simple_max = 8192;
+// Justification codes.
+constexpr int justify_left = 96;
+constexpr int justify_center = 97;
+constexpr int justify_right = 98;
+constexpr int justify_stretch_all = 99;
+constexpr int justify_stretch_spaces = 100;
 
 // Bevel and frame flags.
 constexpr uint32_t bevel_sunken = 0x1;
