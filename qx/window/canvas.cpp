@@ -139,16 +139,19 @@ bool Canvas::path_stroke_fill() { return hdc && StrokeAndFillPath(hdc); }
 
 // ---- font caches ----
 
-FontCache* Canvas::font_cache_current() { return font_caches.last(); }
+FontCache* Canvas::font_cache_current() {
+  return shared_font_caches ? shared_font_caches->last() : font_caches.last();
+}
 
 void Canvas::font_cache_empty() {
   font_states_forget();
-  if (FontCache* cache = font_caches.last()) cache->clear();
+  if (FontCache* cache = font_cache_current()) cache->clear();
 }
 
 void Canvas::font_caches_empty() {
   font_states_forget();
-  for (int i = 0; i < font_caches.count; ++i) font_caches.at(i)->clear();
+  Deque<FontCache>& stack = shared_font_caches ? *shared_font_caches : font_caches;
+  for (int i = 0; i < stack.count; ++i) stack.at(i)->clear();
 }
 
 // ---- scaling and mapping modes ----

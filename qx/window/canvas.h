@@ -109,6 +109,7 @@ class Canvas {
   Throng<Point> origin_stack;
   List<FontState> font_states;
   Deque<FontCache> font_caches;
+  Deque<FontCache>* shared_font_caches = nullptr;  // another canvas's stack
   Throng<HPEN> pen_stack;
   Throng<HBRUSH> brush_stack;
   Throng<uint32_t> color_stack;
@@ -183,6 +184,44 @@ class Canvas {
   bool text_draw_lines_w(const Rect& r, const wchar_t* text, unsigned flags, int length = INT_MAX);
   // "&" marks the next character, which is drawn underlined.
   void text_out_accel(int x, int y, const String& text);
+
+  // ---- points, standard fonts and state shortcuts (interface_metrics.cpp) ----
+  double pixels_per_point_get() const { return pixels_per_point; }
+  // At least 0.00001.
+  void pixels_per_point_set(double value);
+  // The DC's vertical resolution / 72.
+  void pixels_per_point_from_dc();
+  double points_to_pixels(double points) const { return points * pixels_per_point; }
+  double pixels_to_points(double pixels) const { return pixels / pixels_per_point; }
+  // The size limited to 2..200 points. Pair with font_restore.
+  FontData* font_select_face(const char* face, double size, uint32_t style = 0, bool load_metrics = true);
+  FontData* control_font_select();
+  FontData* fixed_font_select(double size_factor);
+  FontData* fixed_font_select_italic(double size_factor);
+  FontData* menu_bar_font_select();
+  // The height in pixels of a font, -1 when it cannot be selected.
+  int font_height_get(const FontSpec& spec);
+  // A fresh cache (or the one given, adopted) on top of the stack.
+  void font_cache_push(FontCache* adopt = nullptr);
+  // Removes the top cache while more than one is on the stack.
+  void font_cache_pop();
+  // Removes and hands back the top cache; null with one or none.
+  FontCache* font_cache_take();
+  void font_cache_clear() { font_cache_empty(); }
+  // Uses the other canvas's stack of caches (null: its own again); the
+  // other canvas must outlive the sharing.
+  void font_caches_share(Canvas* other);
+  void justification_reset();
+  void bk_color_set(uint32_t color);
+  // Below 0x1000000 an opaque background of that colour, else transparent.
+  void bk_set(uint32_t color);
+  // Answers whether the background was transparent before.
+  bool bk_transparent_set(bool transparent);
+  void window_origin_set(const Point& origin);
+  Point view_origin_get() const;
+  // {first character, count} pairs of the selected font, and their total;
+  // false when the system cannot tell.
+  bool font_unicode_ranges(Throng<Point>& ranges, int* total);
 
   // ---- scaling and mapping modes ----
   void scale_update();
@@ -336,3 +375,9 @@ constexpr uint32_t bevel_rounded = 0x10;
 
 // The screen canvas, attached by the window-system start.
 extern Canvas screen_canvas;
+
+// Points at the screen's vertical resolution.
+double screen_points_to_pixels(double points);
+// ceil(control font size x the screen's pixels per point x 1.2 x GapFactor),
+// at least 1.
+int screen_gap_pixels();

@@ -20,6 +20,7 @@ struct FakeFontGdi {
   static inline bool abc_fail = false;
   static inline bool widths_fail = false;
   static inline int char_width = 10;  // B of every character
+  static inline int star_width = 10;  // B of "*"
   static inline std::vector<KERNINGPAIR> pairs;
   static inline int create_failures = 0;  // creations that fail first
   // What they saw.
@@ -46,7 +47,8 @@ struct FakeFontGdi {
   static BOOL abc(HDC, UINT first, UINT last, ABC* out) {
     ++abc_calls;
     if (abc_fail) return FALSE;
-    for (UINT i = first; i <= last; ++i) out[i - first] = ABC{0, static_cast<UINT>(char_width), 0};
+    for (UINT i = first; i <= last; ++i)
+      out[i - first] = ABC{0, static_cast<UINT>(i == '*' ? star_width : char_width), 0};
     return TRUE;
   }
   static BOOL widths(HDC, UINT first, UINT last, int* out) {
@@ -80,6 +82,7 @@ struct FakeFontGdi {
     metrics.tmPitchAndFamily = TMPF_FIXED_PITCH | TMPF_TRUETYPE;
     metrics_fail = abc_fail = widths_fail = false;
     char_width = 10;
+    star_width = 10;
     pairs.clear();
     create_failures = 0;
     create_calls = abc_calls = width_calls = extent_calls = 0;
