@@ -348,3 +348,27 @@ TEST(FontMetrics, RealFixedPitchCourier) {
   EXPECT_EQ(f->text_width("AVAVAV", INT_MAX), 6 * f->average_width);
   dib.canvas.font_restore();
 }
+
+// ---- the default interface face by Windows version ----
+
+#include "../system/system_test_support.h"
+
+TEST(FontFaces, InterfaceDefaultByWindowsVersion) {
+  struct Case {
+    uint32_t version;
+    const char* expected;
+  } cases[] = {
+      {0x601, "Tahoma"},         // "Segoe UI,Calibri,Tahoma,Arial": only Tahoma is in the prefix
+      {0x501, "Tahoma"},         // "Tahoma,Verdana,Arial"
+      {0x400, "MS Sans Serif"},  // "MS Sans Serif,Tahoma,Arial"
+  };
+  for (const Case& k : cases) {
+    inject_windows_version(k.version);
+    String out;
+    EXPECT_STREQ(interface_font_faces_default(out).c_str(), k.expected) << std::hex << k.version;
+  }
+  os_version_seam_set(nullptr);
+  ASSERT_TRUE(os_is_vista_or_later());
+  String out;
+  EXPECT_STREQ(interface_font_faces_default(out).c_str(), "Tahoma");
+}
