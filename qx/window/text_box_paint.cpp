@@ -130,15 +130,23 @@ void text_box_draw_text(Canvas& canvas, TextBox& box, int x, int y, int first, i
       bool selected = draw_selection && in_selection(box, pos);
       advances.clear();
       int style_code = -1;
+      bool literal = false;
       while (pos < end && static_cast<int>(advances.size()) < text_box_run_max && width <= text_box_run_width_max) {
         int ch = box.char_at(pos);
-        if (esc && ch == esc && pos + 1 < end && box.char_at(pos + 1) != esc) {
+        if (!literal && esc && ch == esc && pos + 1 < end) {
           if (pos > run_start) break;
+          if (box.char_at(pos + 1) == esc) {
+            // Two escapes show one: the first has no width and no glyph.
+            run_start = ++pos;
+            literal = true;
+            continue;
+          }
           style_code = box.char_at(pos + 1);
           pos += 2;
           break;
         }
         if (draw_selection && in_selection(box, pos) != selected) break;
+        literal = false;
         int w = *box.widths.at(pos);
         advances.push_back(w);
         width += w;

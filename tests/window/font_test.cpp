@@ -46,25 +46,33 @@ TEST(FontSelect, LogfontFromTheRequest) {
   for (const Case& k : cases) {
     FontData* f = c.font_select(FontSpec("Tahoma", 10, k.style));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(FakeFontGdi::last_font.lfHeight, 13);
-    EXPECT_EQ(FakeFontGdi::last_font.lfWeight, k.weight);
-    EXPECT_EQ(FakeFontGdi::last_font.lfItalic, k.italic);
-    EXPECT_EQ(FakeFontGdi::last_font.lfUnderline, k.underline);
-    EXPECT_EQ(FakeFontGdi::last_font.lfStrikeOut, k.strike);
-    EXPECT_EQ(FakeFontGdi::last_font.lfOutPrecision, OUT_TT_PRECIS);
-    EXPECT_EQ(FakeFontGdi::last_font.lfQuality, 3);
+    // The request the shared handle was made from (it may be older than
+    // this test).
+    LOGFONTA made{};
+    ASSERT_EQ(GetObjectA(f->font_handle(), sizeof made, &made), static_cast<int>(sizeof made));
+    EXPECT_EQ(made.lfHeight, 13);
+    EXPECT_EQ(made.lfWeight, k.weight);
+    EXPECT_EQ(made.lfItalic, k.italic);
+    EXPECT_EQ(made.lfUnderline, k.underline);
+    EXPECT_EQ(made.lfStrikeOut, k.strike);
+    EXPECT_EQ(made.lfOutPrecision, OUT_TT_PRECIS);
+    EXPECT_EQ(made.lfQuality, 3);
     c.font_restore();
   }
   std::string longname(40, 'x');
-  c.font_select(FontSpec(longname.c_str(), 10));
-  EXPECT_EQ(std::string(FakeFontGdi::last_font.lfFaceName), std::string(31, 'x'));
+  FontData* cut = c.font_select(FontSpec(longname.c_str(), 10));
+  LOGFONTA cut_made{};
+  GetObjectA(cut->font_handle(), sizeof cut_made, &cut_made);
+  EXPECT_EQ(std::string(cut_made.lfFaceName), std::string(31, 'x'));
   c.font_restore();
 
   UINT align_before = GetTextAlign(dib.dc);
   FontSpec rotated("Tahoma", 10, 0x2000);
-  c.font_select(rotated);
-  EXPECT_EQ(FakeFontGdi::last_font.lfEscapement, 1800);
-  EXPECT_EQ(FakeFontGdi::last_font.lfOrientation, 1800);
+  FontData* turned = c.font_select(rotated);
+  LOGFONTA turned_made{};
+  GetObjectA(turned->font_handle(), sizeof turned_made, &turned_made);
+  EXPECT_EQ(turned_made.lfEscapement, 1800);
+  EXPECT_EQ(turned_made.lfOrientation, 1800);
   EXPECT_EQ(GetTextAlign(dib.dc), 10u);
   c.font_restore();
   EXPECT_EQ(GetTextAlign(dib.dc), align_before);

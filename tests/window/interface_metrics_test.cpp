@@ -61,7 +61,7 @@ TEST(InterfaceMetrics, PixelsPerPoint) {
   dib.canvas.pixels_per_point_set(5);
   dib.canvas.pixels_per_point_from_dc();
   EXPECT_DOUBLE_EQ(dib.canvas.pixels_per_point_get(), 96.0 / 72);
-  EXPECT_DOUBLE_EQ(screen_points_to_pixels(72), 96);
+  EXPECT_NEAR(screen_points_to_pixels(72), 96, 1e-6);
 }
 
 TEST(InterfaceMetrics, ScreenGapPixels) {

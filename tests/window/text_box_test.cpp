@@ -306,3 +306,18 @@ TEST_F(BoxFixture, EditingConvertsAndClamps) {
   EXPECT_EQ(box.text_length(), 0);
   EXPECT_EQ(box.word_next(0, 0), 0);
 }
+
+TEST_F(BoxFixture, PaintShowsTwoEscapesAsOneAndSkipsCodes) {
+  EmfRecorder emf;
+  box.canvas_set(&emf.canvas);
+  box.escape = '~';
+  box.text_set("a~~b~Bc");
+  text_box_paint(emf.canvas, box, 0, 0);
+  auto records = text_records(emf);
+  std::wstring all;
+  for (const TextRecord& r : records) all += r.text;
+  EXPECT_EQ(all, L"a~bc");
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records.back().text, L"c");
+  EXPECT_EQ(records.back().x, 30);
+}
