@@ -136,13 +136,21 @@ build_image_deps() {
   image_dep "$triple" libtiff tiff "4.5.0-6+deb12u4" -Dtiff-tools=OFF -Dtiff-tests=OFF \
     -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF -Djpeg=ON -Dzlib=ON -Dpixarlog=ON \
     -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF -Dlibdeflate=OFF
+  image_dep "$triple" libwebp libwebp "1.2.4-0.2+deb12u1" -DWEBP_BUILD_ANIM_UTILS=OFF \
+    -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF \
+    -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
+    -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF -DWEBP_BUILD_LIBWEBPMUX=ON
+  image_dep "$triple" openjpeg openjpeg2 "2.5.0-2+deb12u3" -DBUILD_STATIC_LIBS=ON \
+    -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF
   local prefix=$deps_root/$triple src
-  if [ ! -f "$prefix/.stamp-freeimage" ]; then
+  # The stamp names the plug-in set: a cache built with fewer plug-ins is
+  # built again.
+  if [ ! -f "$prefix/.stamp-freeimage-webp-j2k" ]; then
     echo "setup: building FreeImage for $triple"
     src=$(fetch_source freeimage "3.18.0+ds2-9+deb12u1")
     cmake_dep "$triple" freeimage "$top/cmake/deps/freeimage" -DFREEIMAGE_SOURCE_DIR="$src" \
       -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
-    touch "$prefix/.stamp-freeimage"
+    touch "$prefix/.stamp-freeimage-webp-j2k"
   fi
 }
 

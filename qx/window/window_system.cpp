@@ -5,12 +5,14 @@
 
 #include "qx/forms/qx_config.h"
 #include "qx/system/busy_state.h"
+#include "qx/system/crash_reporter.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/message_handlers_detail.h"
+#include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"
@@ -84,14 +86,14 @@ void window_system_start() {
   window_system_closing_set(false);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   (void)previous;
-  if (hooks.crash_handler_set) hooks.crash_handler_set();
-  if (hooks.out_of_memory_handler_set) hooks.out_of_memory_handler_set();
+  crash_handler_set(crash_handler);
+  set_out_of_memory_handler();
   if (!ole_started) ole_started = SUCCEEDED(OleInitialize(nullptr));
   screen_canvas.screen_dc_attach();
   refresh_display_metrics();
   settings_start();
   if (hooks.interface_command_handler_add) hooks.interface_command_handler_add();
-  if (hooks.builtin_images_bind) hooks.builtin_images_bind();
+  builtin_images_bind();
 
   window_class_register_w(window_class_framework, nullptr, window_class_style_default);
   framework_class_name_set(window_class_framework);

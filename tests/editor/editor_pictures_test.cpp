@@ -2,9 +2,15 @@
 // list, see entry_test.cpp); the product's pictures when its start-up asks.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <set>
+#include <string>
 
 #include "editor/editor_pictures.h"
+#include "qx/system/image_library.h"
+#include "qx/window/stock_pictures.h"
+#include "tests/support/child_process.h"
 
 TEST(EditorPictures, BoundWithTheirKinds) {
   editor_pictures_bind();  // the program's start-up list does this
@@ -39,4 +45,42 @@ TEST(EditorPictures, ProductPicturesAtStartUp) {
   EXPECT_EQ(csv_document_picture().pending_kind, PICTURE_KIND_IMAGE);
   EXPECT_EQ(PRODUCT_LOGO_RESOURCE, 10);
   EXPECT_EQ(CSV_DOCUMENT_PICTURE_RESOURCE, 2221);
+}
+
+// The program carries a picture for every stock, editor and product picture
+// (placeholders made from the tables at build time): each loads from it.
+TEST(ProgramPictures, EveryBoundPictureLoadsFromTheProgram) {
+  std::wstring program = test_program_path(L"..\\..\\editor\\tabrellex.exe");
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << "tabrellex.exe not found beside the test program";
+  bool library_was_started = image_library_started();
+  image_library_start();
+  picture_resource_module_set(module);
+
+  builtin_images_bind();
+  Picture* select_all = stock_picture(STOCK_PICTURE_SELECT_ALL);
+  ASSERT_NE(select_all, nullptr);
+  EXPECT_EQ(select_all->pending_resource, -1);  // decoded by the binding
+  EXPECT_EQ(select_all->image.width(), 16);
+  for (const StockPictureName& s : stock_picture_names) {
+    Picture* p = stock_picture(s.resource);
+    ASSERT_NE(p, nullptr) << s.resource;
+    EXPECT_FALSE(p->is_empty()) << s.resource;
+    EXPECT_EQ(p->image.width(), 16) << s.resource;
+  }
+  editor_pictures_bind();
+  for (const EditorPictureRecord& r : editor_picture_records) {
+    Picture* p = editor_picture(r.resource);
+    EXPECT_FALSE(p->is_empty()) << r.resource;
+    EXPECT_EQ(p->image.height(), 16) << r.resource;
+  }
+  product_pictures_bind();
+  EXPECT_EQ(product_logo_picture().is_empty() ? 0 : product_logo_picture().image.width(), 48);
+  EXPECT_FALSE(csv_document_picture().is_empty());
+  EXPECT_FALSE(help_viewer_picture().is_empty());
+  EXPECT_EQ(help_viewer_picture().image.width(), 32);
+
+  picture_resource_module_set(nullptr);
+  FreeLibrary(module);
+  if (!library_was_started) image_library_stop();
 }

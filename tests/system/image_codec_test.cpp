@@ -49,7 +49,7 @@ TEST(ImageLibrary, StartedWithItsFormatsInThePublishedOrder) {
                  Case{FIF_PCX, "PCX"}, Case{FIF_PNG, "PNG"}, Case{FIF_TARGA, "TARGA"},
                  Case{FIF_TIFF, "TIFF"}, Case{FIF_GIF, "GIF"}, Case{FIF_EXR, "EXR"},
                  Case{FIF_J2K, "J2K"}, Case{FIF_JP2, "JP2"}, Case{FIF_RAW, "RAW"},
-                 Case{FIF_WEBP, "WEBP"}, Case{FIF_JXR, "JXR"}}) {
+                 Case{FIF_WEBP, "WebP"}, Case{FIF_JXR, "JXR"}}) {
     ASSERT_NE(FreeImage_GetFormatFromFIF(c.format), nullptr) << c.name;
     EXPECT_STREQ(FreeImage_GetFormatFromFIF(c.format), c.name);
   }
@@ -283,14 +283,21 @@ TEST(ImageCodec, MemoryLoadsReportTheirFormat) {
   auto pixels = [](int, int) { return TestRgba{40, 50, 60, 255}; };
   struct Case { FREE_IMAGE_FORMAT format; };
   for (Case c : {Case{FIF_BMP}, Case{FIF_PNG}, Case{FIF_JPEG}, Case{FIF_TIFF},
-                 Case{FIF_TARGA}}) {
-    String bytes = test_encode(test_bitmap(4, 4, 24, pixels), c.format);
+                 Case{FIF_TARGA}, Case{FIF_WEBP}, Case{FIF_J2K}, Case{FIF_JP2}}) {
+    // JPEG 2000 needs 32 pixels a side for its default six resolutions.
+    String bytes = test_encode(test_bitmap(32, 32, 24, pixels), c.format);
     ASSERT_FALSE(bytes.is_empty()) << c.format;
     FreeImageBitmap image;
     FREE_IMAGE_FORMAT found = FIF_UNKNOWN;
     EXPECT_TRUE(fip_load_memory(image, bytes.data, bytes.length, 0, &found)) << c.format;
     EXPECT_EQ(found, c.format);
-    EXPECT_EQ(image.width(), 4);
+    EXPECT_EQ(image.width(), 32);
+  }
+  // The plug-ins that are not built keep their format numbers but read and
+  // write nothing.
+  for (FREE_IMAGE_FORMAT format : {FIF_EXR, FIF_RAW, FIF_JXR}) {
+    EXPECT_FALSE(FreeImage_FIFSupportsReading(format)) << format;
+    EXPECT_TRUE(test_encode(test_bitmap(4, 4, 24, pixels), format).is_empty()) << format;
   }
   FreeImageBitmap image;
   FREE_IMAGE_FORMAT found = FIF_BMP;

@@ -1,5 +1,5 @@
-// Stand-ins for the plug-ins that are not built (OpenEXR, JPEG 2000, camera
-// RAW, WebP, JPEG XR): each registers its format name and extensions (which
+// Stand-ins for the plug-ins that are not built (OpenEXR, camera RAW,
+// JPEG XR): each registers its format name and extensions (which
 // FreeImage's name lookups read from every plug-in) so that the plug-in table
 // keeps the published format numbers, and offers no load, save or
 // validation: such files are reported as not loadable.
@@ -17,8 +17,5 @@
   }
 
 QX_MISSING_PLUGIN(InitEXR, "EXR", "exr")
-QX_MISSING_PLUGIN(InitJ2K, "J2K", "j2k,j2c")
-QX_MISSING_PLUGIN(InitJP2, "JP2", "jp2")
 QX_MISSING_PLUGIN(InitRAW, "RAW", "3fr,arw,bay,bmq,cap,cine,cr2,crw,cs1,dc2,dcr,drf,dsc,dng,erf,fff,ia,iiq,k25,kc2,kdc,mdc,mef,mos,mrw,nef,nrw,orf,pef,ptx,pxn,qtk,raf,raw,rdc,rw2,rwl,rwz,sr2,srf,srw,sti,x3f")
-QX_MISSING_PLUGIN(InitWEBP, "WEBP", "webp")
 QX_MISSING_PLUGIN(InitJXR, "JXR", "jxr,wdp,hdp")
