@@ -139,14 +139,19 @@ bool Canvas::path_stroke_fill() { return hdc && StrokeAndFillPath(hdc); }
 
 // ---- font caches ----
 
-FontCache* Canvas::font_cache_current() { return font_caches.last(); }
+FontCache* Canvas::font_cache_current() {
+  return shared_font_caches ? shared_font_caches->last() : font_caches.last();
+}
 
 void Canvas::font_cache_empty() {
-  if (FontCache* cache = font_caches.last()) cache->clear();
+  font_states_forget();
+  if (FontCache* cache = font_cache_current()) cache->clear();
 }
 
 void Canvas::font_caches_empty() {
-  for (int i = 0; i < font_caches.count; ++i) font_caches.at(i)->clear();
+  font_states_forget();
+  Deque<FontCache>& stack = shared_font_caches ? *shared_font_caches : font_caches;
+  for (int i = 0; i < stack.count; ++i) stack.at(i)->clear();
 }
 
 // ---- scaling and mapping modes ----
@@ -216,7 +221,10 @@ void Canvas::mapping_mode_pop() {
   if (mapping_stack.count <= 0) return;
   MappingMode m = *mapping_stack.last();
   mapping_stack.remove_last();
-  if (font_caches.count > 1) font_caches.remove_last();
+  if (font_caches.count > 1) {
+    font_states_forget();
+    font_caches.remove_last();
+  }
   if (!hdc) return;
   if (m.map_mode == MM_ANISOTROPIC) {
     anisotropic_set();

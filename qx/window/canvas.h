@@ -48,14 +48,16 @@ struct MappingMode {
   double pixels_per_point = 1.0;
 };
 
-// One record per Canvas::font_select.
+using FontCache = HashTable<FontData, String>;
+
+// One record per Canvas::font_select: the handle and alignment before, and
+// the cache entry that was most recent before (null once its cache was
+// emptied or cut).
 struct FontState {
   HFONT previous_font = nullptr;
   UINT previous_align = 0;
-  FontData* font = nullptr;
+  FontCache::Entry* font = nullptr;
 };
-
-using FontCache = HashTable<FontData, String>;
 
 class Pen;
 class DIB_Image;
@@ -109,6 +111,7 @@ class Canvas {
   Throng<Point> origin_stack;
   List<FontState> font_states;
   Deque<FontCache> font_caches;
+  Deque<FontCache>* shared_font_caches = nullptr;  // another canvas's stack
   Throng<HPEN> pen_stack;
   Throng<HBRUSH> brush_stack;
   Throng<uint32_t> color_stack;
@@ -144,6 +147,83 @@ class Canvas {
   // Empties the current cache / every cache (each FontData released).
   void font_cache_empty();
   void font_caches_empty();
+
+  // ---- fonts (font_select.cpp) ----
+  // Selects the font of a request (cached by its key) and pushes a font
+  // state; null without a DC. Pair every call with font_restore.
+  FontData* font_select(const FontSpec& spec, bool load_metrics = true);
+  // The most recently selected font of the current cache.
+  FontData* font_current();
+  // The current cache; none is a fatal internal error.
+  FontCache* font_cache();
+  // Font states no longer name cache entries (before a cache is emptied).
+  void font_states_forget();
+
+  // ---- text output (text_output.cpp); flags text_* below ----
+  // At most 512 characters at (x, y), clipped to clip unless text_no_clip;
+  // advances (or null) give each character's advance. False when nothing
+  // was written.
+  bool text_out(int x, int y, const char* text, const Rect* clip, unsigned flags, int length = INT_MAX,
+                const int* advances = nullptr);
+  bool text_out_w(int x, int y, const wchar_t* text, const Rect* clip, unsigned flags, int length = INT_MAX,
+                  const int* advances = nullptr);
+  // TextOut of at most 8192 characters.
+  bool text_out_simple(int x, int y, const char* text, int length = INT_MAX);
+  bool text_out_simple_w(int x, int y, const wchar_t* text, int length = INT_MAX);
+  // Text placed in a rectangle by the alignment flags and clipped to it.
+  bool text_draw(const Rect& r, const char* text, unsigned flags, int length = INT_MAX,
+                 const int* advances = nullptr);
+  bool text_draw_w(const Rect& r, const wchar_t* text, unsigned flags, int length = INT_MAX,
+                   const int* advances = nullptr);
+  // justification 97 centres, 98 aligns right, anything else left; all
+  // centred vertically.
+  bool text_draw_justified(const Rect& r, const char* text, int justification, int length = INT_MAX,
+                           const int* advances = nullptr);
+  bool text_draw_justified_w(const Rect& r, const wchar_t* text, int justification, int length = INT_MAX,
+                             const int* advances = nullptr);
+  // Lines cut at CR and LF, one font height apart.
+  bool text_draw_lines(const Rect& r, const char* text, unsigned flags, int length = INT_MAX);
+  bool text_draw_lines_w(const Rect& r, const wchar_t* text, unsigned flags, int length = INT_MAX);
+  // "&" marks the next character, which is drawn underlined.
+  void text_out_accel(int x, int y, const String& text);
+
+  // ---- points, standard fonts and state shortcuts (interface_metrics.cpp) ----
+  double pixels_per_point_get() const { return pixels_per_point; }
+  // At least 0.00001.
+  void pixels_per_point_set(double value);
+  // The DC's vertical resolution / 72.
+  void pixels_per_point_from_dc();
+  double points_to_pixels(double points) const { return points * pixels_per_point; }
+  double pixels_to_points(double pixels) const { return pixels / pixels_per_point; }
+  // The size limited to 2..200 points. Pair with font_restore.
+  FontData* font_select_face(const char* face, double size, uint32_t style = 0, bool load_metrics = true);
+  FontData* control_font_select();
+  FontData* fixed_font_select(double size_factor);
+  FontData* fixed_font_select_italic(double size_factor);
+  FontData* menu_bar_font_select();
+  // The height in pixels of a font, -1 when it cannot be selected.
+  int font_height_get(const FontSpec& spec);
+  // A fresh cache (or the one given, adopted) on top of the stack.
+  void font_cache_push(FontCache* adopt = nullptr);
+  // Removes the top cache while more than one is on the stack.
+  void font_cache_pop();
+  // Removes and hands back the top cache; null with one or none.
+  FontCache* font_cache_take();
+  void font_cache_clear() { font_cache_empty(); }
+  // Uses the other canvas's stack of caches (null: its own again); the
+  // other canvas must outlive the sharing.
+  void font_caches_share(Canvas* other);
+  void justification_reset();
+  void bk_color_set(uint32_t color);
+  // Below 0x1000000 an opaque background of that colour, else transparent.
+  void bk_set(uint32_t color);
+  // Answers whether the background was transparent before.
+  bool bk_transparent_set(bool transparent);
+  void window_origin_set(const Point& origin);
+  Point view_origin_get() const;
+  // {first character, count} pairs of the selected font, and their total;
+  // false when the system cannot tell.
+  bool font_unicode_ranges(Throng<Point>& ranges, int* total);
 
   // ---- scaling and mapping modes ----
   void scale_update();
@@ -321,6 +401,23 @@ constexpr uint32_t triangle_arrow_fill_rect = 0x800;  // the triangle fills the 
 // drawn from the arrow bitmaps.
 constexpr int triangle_arrow_bitmap_limit = 60;
 
+// Flags of the text output operations.
+constexpr unsigned text_no_clip = 0x1;
+constexpr unsigned text_opaque = 0x2;
+constexpr unsigned text_center_vertical = 0x4;
+constexpr unsigned text_center_horizontal = 0x8;
+constexpr unsigned text_align_right = 0x10;
+constexpr unsigned text_kerning = 0x20;
+constexpr unsigned text_raise_centered = 0x40;  // 8-bit only
+constexpr int text_out_max = 512;
+constexpr int text_out_simple_max = 8192;
+// Justification codes.
+constexpr int justify_left = 96;
+constexpr int justify_center = 97;
+constexpr int justify_right = 98;
+constexpr int justify_stretch_all = 99;
+constexpr int justify_stretch_spaces = 100;
+
 // Bevel and frame flags.
 constexpr uint32_t bevel_sunken = 0x1;
 constexpr uint32_t bevel_black_outline = 0x2;
@@ -328,3 +425,9 @@ constexpr uint32_t bevel_rounded = 0x10;
 
 // The screen canvas, attached by the window-system start.
 extern Canvas screen_canvas;
+
+// Points at the screen's vertical resolution.
+double screen_points_to_pixels(double points);
+// ceil(control font size x the screen's pixels per point x 1.2 x GapFactor),
+// at least 1.
+int screen_gap_pixels();

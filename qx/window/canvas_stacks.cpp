@@ -1,4 +1,4 @@
-// Canvas stacks: pens, brushes, clip regions, window origins, font states.
+// Canvas stacks: pens, brushes, clip regions, window origins.
 #include "qx/window/canvas.h"
 
 void Canvas::pen_push(HPEN pen) {
@@ -82,12 +82,4 @@ void Canvas::origin_pop() {
   Point p = *origin_stack.last();
   origin_stack.remove_last();
   if (hdc) SetWindowOrgEx(hdc, p.x, p.y, nullptr);
-}
-
-void Canvas::font_restore() {
-  if (!hdc || font_states.count <= 0) return;
-  FontState state = *font_states.last();
-  font_states.remove_last();
-  if (state.previous_font) SelectObject(hdc, state.previous_font);
-  SetTextAlign(hdc, state.previous_align);
 }

@@ -182,6 +182,17 @@ class WindowBase : public Canvas {
   static bool is_alive(const WindowBase* window);
   static Rect rect_empty() { return Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN); }
 
+  // ---- interface metrics (interface_metrics.cpp) ----
+  // The interface gap with this window's pixels per point, at least 1.
+  int gap_pixels_font() const;
+  Size gap_size_font() const { return Size(gap_pixels_font(), gap_pixels_font()); }
+  // 0.16 interface units in pixels.
+  int small_gap_pixels() const;
+  // The caption font selected on canvas; pair with font_restore.
+  FontData* caption_font_select(Canvas& canvas) const;
+  // Whether a point (window coordinates) lies in the border band.
+  bool point_in_border(const Point& p) const;
+
   // ---- virtual operations, slot order (0 to 3 are Canvas's) ----
   void scale_set(const Size& viewport, const Size& window) override;  // 0
   int font_quality_get() override;                                    // 1

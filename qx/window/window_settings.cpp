@@ -25,6 +25,8 @@ const DefaultSetting defaults[] = {
     {setting_border_type_sizable, 5},       {setting_border_type_static, 0},
     {setting_antialias3, 255},              {setting_nc_appearance, 2},
     {setting_control_font_size, 10},        {setting_enhanced_borders, 1},
+    {setting_gap_factor, 0.25},             {setting_caption_font_size, 0.5},
+    {setting_caption_font_bold, 1},         {setting_menubar_font_size, 0.5},
 };
 
 double default_value(int index) {

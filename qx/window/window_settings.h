@@ -29,9 +29,14 @@ uint32_t window_setting_flags(int index);
 // Indices of the settings read by the window system.
 enum WindowSettingIndex : int {
   setting_control_font_size = 1,
+  setting_caption_font_size = 9,
+  setting_caption_font_bold = 10,
+  setting_caption_font_italics = 11,
   setting_caption_height = 12,
+  setting_menubar_font_size = 14,
   setting_menubar_height = 17,
   setting_show_size_buttons = 23,
+  setting_gap_factor = 26,
   setting_border_thickness = 28,
   setting_enhanced_borders = 30,
   setting_sizable_border_thickness = 34,

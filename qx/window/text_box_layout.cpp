@@ -1,0 +1,559 @@
+// TextBox layout: the line breaker, the measuring pass, justification,
+// layout on demand and the incremental relayout after an edit.
+#include <cstring>
+#include <vector>
+
+#include "qx/core/numeric.h"
+#include "qx/window/canvas.h"
+#include "qx/window/dc_wrappers.h"
+#include "qx/window/text_box.h"
+
+namespace {
+
+constexpr int records_block = 31;  // records come in blocks of 32
+constexpr int records_single_below = 6;
+constexpr int spare_records_max = 256;
+const char break_after_set[] = " -;>\t/\\";
+
+// The font a layout step measures with: selected on the canvas, restored
+// when the step ends.
+class LayoutFont {
+ public:
+  explicit LayoutFont(Canvas* canvas) : canvas_(canvas) {}
+  ~LayoutFont() { release(); }
+  FontData* select(const FontSpec& spec) {
+    release();
+    font_ = canvas_->font_select(spec);
+    selected_ = font_ != nullptr;
+    return font_;
+  }
+  void release() {
+    if (selected_) canvas_->font_restore();
+    selected_ = false;
+    font_ = nullptr;
+  }
+  FontData* font() const { return font_; }
+
+ private:
+  Canvas* canvas_;
+  FontData* font_ = nullptr;
+  bool selected_ = false;
+};
+
+bool is_high(int u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low(int u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool is_combining(int u) {
+  return (u >= 0x300 && u <= 0x36F) || (u >= 0x1AB0 && u <= 0x1AFF) || (u >= 0x1DC0 && u <= 0x1DFF) ||
+         (u >= 0x20D0 && u <= 0x20FF) || (u >= 0xFE20 && u <= 0xFE2F);
+}
+
+uint32_t justify_bits(int code) {
+  if (code == justify_center) return font_style_centered;
+  if (code == justify_right) return font_style_right;
+  return 0;
+}
+
+int justify_code(uint32_t style) {
+  if (style & font_style_centered) return justify_center;
+  if (style & font_style_right) return justify_right;
+  return justify_left;
+}
+
+// Applies a format code; answers whether the font changes. just is null
+// where the justification codes are ignored.
+bool code_apply(FontSpec& spec, const FontSpec& base, int code, int* just) {
+  uint32_t before = spec.style;
+  double size = spec.size;
+  switch (code & 0xFF) {
+    case 'B': spec.style |= font_style_bold; break;
+    case 'b': spec.style &= ~font_style_bold; break;
+    case 'I': spec.style |= font_style_italic; break;
+    case 'i': spec.style &= ~font_style_italic; break;
+    case 'U': spec.style |= font_style_underline; break;
+    case 'u': spec.style &= ~font_style_underline; break;
+    case 'F': spec.size = font_size_clamp(base.size * 0.75); break;
+    case 'f': spec.size = font_size_clamp(base.size * 1.25); break;
+    case 'L': if (just) *just = justify_left; break;
+    case 'C': if (just) *just = justify_center; break;
+    case 'R': if (just) *just = justify_right; break;
+    default: break;
+  }
+  return spec.style != before || spec.size != size;
+}
+
+}  // namespace
+
+// ---- helpers shared by the passes ----
+
+struct TextBoxMeasure {
+  TextBox& box;
+  HDC dc;
+  int length;
+
+  int at(int pos) const { return pos < length ? box.char_at(pos) : -1; }
+  // Units of the character cluster at pos.
+  int cluster(int pos) const {
+    if (box.encoding != text_box_utf16) return 1;
+    int u = at(pos);
+    if (is_high(u) && is_low(at(pos + 1))) return 2;
+    int n = 1;
+    while (pos + n < length) {
+      int next = at(pos + n);
+      if (is_high(next) || !is_combining(next)) break;
+      ++n;
+    }
+    return n;
+  }
+  FontABC abc(FontData* f, int pos) const {
+    int u = at(pos);
+    if (box.encoding != text_box_utf16) return f->abc[u & 0xFF];
+    if (is_high(u)) return f->pair_abc_get(dc, u, at(pos + 1));
+    if (is_low(u)) return FontABC{};
+    return f->char_abc_get(dc, u);
+  }
+};
+
+int TextBox::wrap_extent_compute() const { return font.is_vertical() ? max_height : wrap_width; }
+
+int TextBox::tab_width(FontData* f) const {
+  double w = tab_value;
+  switch (tab_unit) {
+    case tab_unit_scaled:
+      if (canvas) w = tab_value / canvas->scale_x;
+      break;
+    case tab_unit_dpi:
+      w = canvas && canvas->hdc ? tab_value * dpi_get(canvas->hdc).cx * canvas->scale_x : tab_value * 100;
+      break;
+    case tab_unit_mean_char:
+      if (f) w = tab_value * (canvas ? f->mean_char_width() : f->average_width);
+      break;
+    default:
+      break;
+  }
+  int n = round_to_int(w);
+  if (wrap && n > wrap_width) n = wrap_width;
+  return n < 1 ? 1 : n;
+}
+
+// One line from pos; answers whether the text is finished.
+static bool break_line(TextBox& box, TextBoxMeasure& m, LayoutFont& lf, FontSpec& spec, TextBoxLine& rec, int& pos) {
+  ++box.breaker_runs;
+  const int len = m.length;
+  rec.start = pos;
+  if (pos >= len) {
+    rec.count = rec.length = rec.width = 0;
+    return true;
+  }
+  FontData* f = lf.font();
+  int fixed = f ? f->fixed_width : 0;
+  if (box.password && f) fixed = f->advances['*'];
+  int tab = box.tab_width(f);
+  int extent = box.wrap_extent;
+  int c = 0, x = 0, bp = 0, bc = 0, prev_bp = -2, o = 0;
+  bool first_glyph = true;
+  bool terminator = false;
+  const FontSpec base = box.font;
+  for (;;) {
+    int ch = m.at(pos);
+    if (ch == '\n' || ch == '\r') {
+      ++pos;
+      int other = ch == '\n' ? '\r' : '\n';
+      if (m.at(pos) == other) ++pos;
+      terminator = true;
+      break;
+    }
+    bool ordinary = true;
+    if (ch == '\t') {
+      if (prev_bp != pos - 1) {
+        bp = pos;
+        bc = c;
+      }
+      if (tab > 0) x = (x / tab + 1) * tab;
+      ++pos;
+      ++c;
+      ordinary = false;
+    } else if (box.escape && ch == static_cast<unsigned char>(box.escape)) {
+      ++pos;
+      if (pos >= len) break;
+      ++c;
+      int code = m.at(pos);
+      if (code != ch) {
+        if (code_apply(spec, base, code, nullptr)) {
+          f = lf.select(spec);
+          fixed = f ? f->fixed_width : 0;
+          if (box.password && f) fixed = f->advances['*'];
+        }
+        ++pos;
+        ++c;
+        ordinary = false;
+      }
+    }
+    if (ordinary) {
+      ch = m.at(pos);
+      if (!box.wrap) {
+        int n = box.password ? 1 : m.cluster(pos);
+        pos += n;
+        c += n;
+      } else {
+        if (ch == ' ' && bp != pos - 1) {
+          bp = pos;
+          bc = c;
+        }
+        int w;
+        FontABC abc{};
+        if (fixed > 0) {
+          w = fixed;
+        } else {
+          abc = f ? m.abc(f, pos) : FontABC{};
+          w = abc.a + abc.b + abc.c;
+          int next_pos = pos + m.cluster(pos);
+          int next = m.at(next_pos);
+          if (next > 32 && f) w += f->kerning_get(ch, next);
+          o = abc.c < 0 ? -abc.c : 0;
+        }
+        if (c > 0 && o + w + x > extent) {
+          if (bp > 0) {
+            c = bc;
+            pos = bp + 1;
+          }
+          if (m.at(pos) == ' ') {
+            ++pos;
+            if (m.at(pos) == ' ') {
+              ++pos;
+              ++c;
+            }
+          }
+          break;
+        }
+        if (first_glyph && fixed <= 0 && abc.a < 0)
+          x = -abc.a + w;
+        else
+          x += w;
+        first_glyph = false;
+        if (ch != ' ' && ch > 0 && ch < 128 && std::strchr(break_after_set, ch)) {
+          bp = pos;
+          bc = c + 1;
+        }
+        int n = box.password ? 1 : m.cluster(pos);
+        pos += n;
+        c += n;
+      }
+    }
+    if (pos >= len) break;
+    prev_bp = bp;
+  }
+  rec.count = c;
+  rec.length = pos - rec.start;
+  return !terminator && pos >= len;
+}
+
+void TextBox::measure_lines(int first, int last) {
+  if (!canvas || first > last) return;
+  TextBoxMeasure m{*this, canvas->hdc, text_length()};
+  FontSpec spec = font;
+  if (first > 0 && first - 1 < lines.count)
+    spec.style = lines.at(first - 1)->end_flags;
+  else
+    spec.style = (font.style & ~font_style_justify_mask) | justify_bits(justification);
+  int just = justify_code(spec.style);
+  spec.style &= ~font_style_justify_mask;
+  LayoutFont lf(canvas);
+  FontData* f = lf.select(spec);
+  if (!f) return;
+  int fixed = password ? f->advances['*'] : f->fixed_width;
+  int tab = tab_width(f);
+  int16_t* w = widths.count > 0 ? widths.at(0) : nullptr;
+  for (int ln = first; ln <= last && ln < lines.count; ++ln) {
+    TextBoxLine& rec = *lines.at(ln);
+    rec.width = 0;
+    rec.left_offset = 0;
+    int pos = rec.start;
+    int end = rec.start + rec.count;
+    // Codes at the very start of the line, justification included.
+    while (escape && pos + 1 < end && m.at(pos) == static_cast<unsigned char>(escape) &&
+           m.at(pos + 1) != static_cast<unsigned char>(escape)) {
+      if (code_apply(spec, font, m.at(pos + 1), &just)) {
+        f = lf.select(spec);
+        if (!f) return;
+        fixed = password ? f->advances['*'] : f->fixed_width;
+      }
+      w[pos] = w[pos + 1] = 0;
+      pos += 2;
+    }
+    rec.flags = spec.style | justify_bits(just);
+    int x = 0, e = 0;
+    bool first_char = true;
+    bool tab_seen = false;
+    while (pos < end) {
+      int ch = m.at(pos);
+      if (escape && ch == static_cast<unsigned char>(escape) && pos + 1 < end) {
+        int code = m.at(pos + 1);
+        w[pos] = 0;
+        ++pos;
+        if (code != ch) {
+          w[pos] = 0;
+          ++pos;
+          if (code_apply(spec, font, code, &just)) {
+            f = lf.select(spec);
+            if (!f) return;
+            fixed = password ? f->advances['*'] : f->fixed_width;
+          }
+          continue;
+        }
+        ch = code;
+      }
+      if (ch == '\t') {
+        int stop = tab > 0 ? (x / tab + 1) * tab : x;
+        w[pos] = static_cast<int16_t>(stop - x);
+        x = stop;
+        ++pos;
+        tab_seen = true;
+        first_char = false;
+        continue;
+      }
+      int n = password ? 1 : m.cluster(pos);
+      int adv;
+      if (fixed > 0) {
+        adv = fixed;
+      } else {
+        FontABC abc = m.abc(f, pos);
+        if (first_char && !tab_seen && abc.a < 0) {
+          x += -abc.a;
+          rec.left_offset = -abc.a;
+        }
+        adv = abc.a + abc.b + abc.c;
+        if (pos + n < end) {
+          int next = m.at(pos + n);
+          if (next > 32) adv += f->kerning_get(ch, next);
+        }
+        int over = abc.c < 0 ? -abc.c : 0;
+        e = e - adv > over ? e - adv : over;
+      }
+      first_char = false;
+      w[pos] = static_cast<int16_t>(adv);
+      for (int k = 1; k < n; ++k) w[pos + k] = 0;
+      x += adv;
+      pos += n;
+    }
+    // Terminators and break spaces are not drawn.
+    for (int k = end; k < rec.start + rec.length && k < m.length; ++k) w[k] = 0;
+    rec.width = x + e;
+    rec.end_flags = spec.style | justify_bits(just);
+  }
+}
+
+void TextBox::justify_lines(int first, int last) {
+  if (wrap_width == INT_MAX || (justification != justify_stretch_all && justification != justify_stretch_spaces))
+    return;
+  if (widths.count <= 0) return;
+  int16_t* w = widths.at(0);
+  for (int ln = first; ln <= last && ln < lines.count; ++ln) {
+    const TextBoxLine& rec = *lines.at(ln);
+    if (rec.count <= 0 || rec.width == wrap_width) continue;
+    int d = wrap_width - rec.width;
+    int spaces = 0;
+    for (int p = rec.start; p < rec.start + rec.count; ++p)
+      if (char_at(p) == ' ') ++spaces;
+    bool on_spaces = justification == justify_stretch_spaces && spaces > 0 && d >= 0;
+    int g = on_spaces ? spaces : rec.count - 1;
+    if (g <= 0) continue;
+    int q = d / g;
+    int r = d % g;
+    if (r < 0) r = -r;
+    int s = d < 0 ? -1 : 1;
+    int a = 0;
+    int counted = 0;
+    for (int p = rec.start; p < rec.start + rec.count && counted < g; ++p) {
+      if (on_spaces && char_at(p) != ' ') continue;
+      ++counted;
+      int add = q;
+      if (a + r >= g) add += s;
+      a += r;
+      if (a >= g) a -= g;
+      w[p] = static_cast<int16_t>(w[p] + add);
+    }
+  }
+}
+
+bool TextBox::layout_ensure(int line, int position) {
+  if (layout_running) return false;
+  wrap_extent = wrap_extent_compute();
+  if (wrap_extent < 1 || line < 0 || position < 0) return false;
+  if (last_line >= line) return true;
+  if (!canvas || !canvas->hdc) return false;
+  const int len = text_length();
+  int from = 0;
+  int first_new = 0;
+  if (last_line >= 0) {
+    if (single_line) return true;
+    const TextBoxLine& l = *lines.at(last_line);
+    int end = l.start + l.length;
+    if (position < end) return true;
+    bool ends_with_break = len > 0 && (char_at(len - 1) == '\r' || char_at(len - 1) == '\n');
+    if (end > len || (end == len && (!ends_with_break || lines.count <= last_line + 1))) {
+      lines.count_set(last_line + 1);
+      return true;
+    }
+    from = end;
+    first_new = last_line + 1;
+  }
+  layout_running = true;
+  widths.count_set(len);
+  for (int i = from; i < len; ++i) *widths.at(i) = 0;
+  int ln = first_new;
+  if (single_line) {
+    if (lines.count < 1) lines.count_set(1);
+    TextBoxLine& rec = *lines.at(0);
+    rec = TextBoxLine{};
+    rec.count = rec.length = len;
+    ln = 0;
+  } else {
+    FontSpec spec = font;
+    if (first_new > 0) spec.style = lines.at(first_new - 1)->end_flags;
+    spec.style &= ~font_style_justify_mask;
+    LayoutFont lf(canvas);
+    if (!lf.select(spec)) {
+      layout_running = false;
+      return false;
+    }
+    TextBoxMeasure m{*this, canvas->hdc, len};
+    int pos = from;
+    for (;;) {
+      int want = ln < records_single_below ? ln + 1 : ((ln + 1) | records_block);
+      if (lines.count < want) lines.count_set(want);
+      TextBoxLine& rec = *lines.at(ln);
+      bool finished = break_line(*this, m, lf, spec, rec, pos);
+      if (finished) {
+        lines.count_set(ln + 1);
+        break;
+      }
+      if (ln >= line || pos > position) break;
+      ++ln;
+    }
+  }
+  layout_running = false;
+  measure_lines(first_new, ln);
+  justify_lines(first_new, ln);
+  last_line = ln;
+  return true;
+}
+
+// ---- incremental relayout ----
+
+void TextBox::edit_relayout(int p, int end, int delta) {
+  const int len = text_length();
+  if (len < text_box_incremental_min || single_line || !canvas || !canvas->hdc) {
+    last_line = -1;
+    return;
+  }
+  if (last_line < 0) return;
+  // The widths move with the text.
+  if (delta < 0) {
+    int removed = -delta;
+    int16_t* w = widths.count > 0 ? widths.at(0) : nullptr;
+    if (w && p + removed <= widths.count)
+      std::memmove(w + p, w + p + removed, sizeof(int16_t) * (widths.count - p - removed));
+    widths.count_set(len);
+  } else if (delta > 0) {
+    int old_count = widths.count;
+    widths.count_set(len);
+    int16_t* w = widths.at(0);
+    if (p < old_count) std::memmove(w + p + delta, w + p, sizeof(int16_t) * (old_count - p));
+    for (int i = p; i < p + delta && i < len; ++i) w[i] = 0;
+  }
+  const TextBoxLine& last = *lines.at(last_line);
+  if (p > last.start + last.length) {
+    --last_line;
+    return;
+  }
+  wrap_extent = wrap_extent_compute();
+  if (wrap_extent < 1) {
+    last_line = -1;
+    return;
+  }
+  // The line holding p (old starts; nothing before p moved).
+  int lo = 0, hi = last_line, edited_line = last_line;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    const TextBoxLine& l = *lines.at(mid);
+    if (p < l.start) {
+      hi = mid - 1;
+    } else if (p < l.start + l.length || mid == last_line) {
+      edited_line = mid;
+      break;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  if (edited_line >= last_line - 1) {
+    last_line = edited_line - 2 < -1 ? -1 : edited_line - 2;
+    return;
+  }
+  int start_line = edited_line > 0 ? edited_line - 1 : 0;
+  FontSpec spec = font;
+  if (start_line > 0) spec.style = lines.at(start_line - 1)->end_flags;
+  spec.style &= ~font_style_justify_mask;
+  LayoutFont lf(canvas);
+  if (!lf.select(spec)) {
+    last_line = start_line - 2 < -1 ? -1 : start_line - 2;
+    return;
+  }
+  TextBoxMeasure m{*this, canvas->hdc, len};
+  layout_running = true;
+  int old_last = last_line;
+  int pos = lines.at(start_line)->start;
+  std::vector<TextBoxLine> fresh;
+  // Where an old record starts in the edited text.
+  auto shifted_start = [&](int index) {
+    int s = lines.at(index)->start;
+    return (s > p || (delta > 0 && s == p)) ? s + delta : s;
+  };
+  int old_index = start_line + 1;  // next old record to compare with
+  int resume = -1;                 // old record whose shifted start matched
+  bool finished = false;
+  for (;;) {
+    while (old_index <= old_last && shifted_start(old_index) < pos) ++old_index;
+    if (!fresh.empty() && old_index <= old_last && pos >= end && pos > p && shifted_start(old_index) == pos) {
+      resume = old_index;
+      break;
+    }
+    if (!fresh.empty() && old_index > old_last) break;
+    TextBoxLine rec;
+    finished = break_line(*this, m, lf, spec, rec, pos);
+    fresh.push_back(rec);
+    if (finished) break;
+  }
+  lf.release();
+  layout_running = false;
+  // Splice: the fresh records replace the old ones from start_line up to the
+  // matched record (or to the old last laid-out line).
+  int replaced_end = resume >= 0 ? resume : old_last + 1;
+  int removed = replaced_end - start_line;
+  int added = static_cast<int>(fresh.size());
+  if (added > removed) {
+    for (int i = 0; i < added - removed; ++i) lines.insert_new_at(start_line + removed);
+  } else if (removed > added) {
+    lines.remove_range(start_line + added, start_line + removed - 1);
+  }
+  for (int i = 0; i < added; ++i) *lines.at(start_line + i) = fresh[i];
+  int new_last = start_line + added - 1;
+  if (resume >= 0) {
+    int shift_from = start_line + added;
+    int shift_to = old_last + (added - removed);
+    int kept = shift_from - 1;
+    for (int i = shift_from; i <= shift_to; ++i) {
+      TextBoxLine& l = *lines.at(i);
+      int s = l.start + delta;
+      if (s + l.length > len) break;
+      l.start = s;
+      kept = i;
+    }
+    new_last = kept;
+  } else if (finished) {
+    lines.count_set(new_last + 1);
+  }
+  last_line = new_last;
+  if (lines.count - last_line > spare_records_max) lines.count_set(last_line + 1);
+  measure_lines(start_line, start_line + added - 1);
+  justify_lines(start_line, start_line + added - 1);
+}
