@@ -318,3 +318,78 @@ TEST(CanvasClip, IntersectExcludeSetAndVisibility) {
   EXPECT_TRUE(c.clip_set(nullptr));
   EXPECT_TRUE(same(clip_box(c.hdc), RECT{0, 0, 100, 100}));
 }
+
+// ---- clipping of a window's drawing ----
+
+#include "qx/window/brush.h"
+#include "qx/window/window_base.h"
+
+namespace {
+
+// A window object drawing on a 100 x 100 bitmap (no Windows window).
+struct BitmapWindow {
+  WindowBase w;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ old = nullptr;
+  BitmapWindow() {
+    w.memory_dc_create(nullptr);
+    HDC screen = GetDC(nullptr);
+    bitmap = CreateCompatibleBitmap(screen, 100, 100);
+    ReleaseDC(nullptr, screen);
+    old = SelectObject(w.hdc, bitmap);
+  }
+  ~BitmapWindow() {
+    SelectObject(w.hdc, old);
+    DeleteObject(bitmap);
+  }
+};
+
+}  // namespace
+
+TEST(WindowClip, RegionsMoveByTheViewOriginAndPushesPair) {
+  BitmapWindow b;
+  WindowBase& w = b.w;
+  SetWindowOrgEx(w.hdc, 10, 10, nullptr);
+  HRGN region = CreateRectRgn(20, 20, 40, 40);
+  // The region is in client pixels: moved by minus the view origin it
+  // selects device pixels 10..29, logical 20..39.
+  EXPECT_TRUE(w.clip_intersect_region(region));
+  EXPECT_TRUE(same(clip_box(w.hdc), RECT{20, 20, 40, 40}));
+  w.clip_push_clear();
+  EXPECT_TRUE(same(clip_box(w.hdc), RECT{10, 10, 110, 110}));
+  w.clip_pop();
+  EXPECT_TRUE(same(clip_box(w.hdc), RECT{20, 20, 40, 40}));
+  w.clip_set(nullptr);
+  w.clip_push_region(region);
+  EXPECT_TRUE(same(clip_box(w.hdc), RECT{20, 20, 40, 40}));
+  w.clip_pop();
+  EXPECT_TRUE(same(clip_box(w.hdc), RECT{10, 10, 110, 110}));
+  DeleteObject(region);
+  SetWindowOrgEx(w.hdc, 0, 0, nullptr);
+
+  w.mapping_mode_anisotropic();
+  w.extents_set(Size(200, 200), Size(100, 100));
+  w.clip_push_intersect_scaled(Rect(5, 5, 10, 10));
+  EXPECT_TRUE(same(clip_box(w.hdc), RECT{10, 10, 22, 22}));
+  w.clip_pop();
+  WindowBase none;
+  EXPECT_FALSE(none.clip_intersect_region(nullptr));
+  none.clip_push_clear();
+  EXPECT_EQ(none.clip_stack.count, 1);
+  none.clip_pop();
+  EXPECT_EQ(none.clip_stack.count, 0);
+}
+
+TEST(WindowClip, BrushAssignFromDuplicates) {
+  HBRUSH original = CreateSolidBrush(RGB(1, 2, 3));
+  Brush b;
+  EXPECT_TRUE(b.assign_from(&original));
+  ASSERT_NE(b.handle, nullptr);
+  EXPECT_NE(b.handle, original);
+  LOGBRUSH log{};
+  GetObjectA(b.handle, sizeof log, &log);
+  EXPECT_EQ(log.lbColor, RGB(1, 2, 3));
+  EXPECT_TRUE(b.assign_from(nullptr));
+  EXPECT_EQ(b.handle, nullptr);
+  DeleteObject(original);
+}

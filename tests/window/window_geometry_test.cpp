@@ -513,3 +513,38 @@ TEST_F(WindowTest, FitToWorkAreaMovesTheWindowInside) {
   WindowBase none;
   EXPECT_FALSE(none.work_area_of_chain().is_empty());
 }
+
+// ---- z-order, foreground chain and immediate updates ----
+
+TEST_F(WindowTest, ZOrderAndForegroundChain) {
+  WindowBase a, b;
+  ASSERT_TRUE(a.create_with_style(0x801F));
+  ASSERT_TRUE(b.create_with_style(0x801F));
+  EXPECT_TRUE(a.z_place_below(b.hwnd));
+  EXPECT_EQ(GetWindow(a.hwnd, GW_HWNDNEXT), b.hwnd);
+  EXPECT_FALSE(a.z_place_below(nullptr));
+  WindowBase owned;
+  owned.owner_set(&a);
+  ASSERT_TRUE(owned.create_with_style(0x1F));
+  SetForegroundWindow(a.hwnd);
+  if (GetForegroundWindow() == a.hwnd) {
+    EXPECT_TRUE(a.chain_contains_active());
+    EXPECT_TRUE(owned.chain_contains_active());
+    EXPECT_FALSE(b.chain_contains_active());
+  }
+}
+
+TEST_F(WindowTest, UpdateNowPaintsOnlyWhenTheWindowCanPaint) {
+  WindowBase w;
+  make(w, 200, 100, 0x801F);
+  pump();
+  HRGN region = CreateRectRgn(0, 0, 10, 10);
+  w.paint_suspension = 1;
+  w.invalidate_region(region);
+  w.update_now();
+  EXPECT_TRUE(GetUpdateRect(w.hwnd, nullptr, FALSE));
+  w.paint_suspension = 0;
+  w.update_now();
+  EXPECT_FALSE(GetUpdateRect(w.hwnd, nullptr, FALSE));
+  DeleteObject(region);
+}
