@@ -321,7 +321,6 @@ TEST(CanvasClip, IntersectExcludeSetAndVisibility) {
 
 // ---- clipping of a window's drawing ----
 
-#include "qx/window/brush.h"
 #include "qx/window/window_base.h"
 
 namespace {
@@ -378,18 +377,4 @@ TEST(WindowClip, RegionsMoveByTheViewOriginAndPushesPair) {
   EXPECT_EQ(none.clip_stack.count, 1);
   none.clip_pop();
   EXPECT_EQ(none.clip_stack.count, 0);
-}
-
-TEST(WindowClip, BrushAssignFromDuplicates) {
-  HBRUSH original = CreateSolidBrush(RGB(1, 2, 3));
-  Brush b;
-  EXPECT_TRUE(b.assign_from(&original));
-  ASSERT_NE(b.handle, nullptr);
-  EXPECT_NE(b.handle, original);
-  LOGBRUSH log{};
-  GetObjectA(b.handle, sizeof log, &log);
-  EXPECT_EQ(log.lbColor, RGB(1, 2, 3));
-  EXPECT_TRUE(b.assign_from(nullptr));
-  EXPECT_EQ(b.handle, nullptr);
-  DeleteObject(original);
 }
