@@ -63,4 +63,6 @@ bool Brush::copy_from(HBRUSH brush) {
   return handle != nullptr;
 }
 
+bool Brush::assign_from(const HBRUSH* brush) { return copy_from(brush ? *brush : nullptr); }
+
 void Brush::release() { gdi_handle_delete(handle); }

@@ -43,5 +43,7 @@ class Brush {
   HBRUSH null_create();
   HBRUSH hatch_create(int style, Color color);
   bool copy_from(HBRUSH brush);
+  // copy_from of the brush the pointer holds (none for a null pointer).
+  bool assign_from(const HBRUSH* brush);
   void release();
 };

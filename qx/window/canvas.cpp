@@ -169,20 +169,9 @@ void Canvas::scale_update() {
   }
 }
 
-void Canvas::anisotropic_set() {
-  if (!hdc) return;
-  SetMapMode(hdc, MM_ANISOTROPIC);
-  scaling_active = true;
-}
+void Canvas::anisotropic_set() { mapping_mode_anisotropic(); }
 
-void Canvas::text_mode_set() {
-  if (!hdc) return;
-  SetMapMode(hdc, MM_TEXT);
-  scaling_active = false;
-  pixels_per_point = screen_canvas.pixels_per_point;
-  scale_x = scale_y = 1.0;
-  int_scale_x = int_scale_y = 1;
-}
+void Canvas::text_mode_set() { mapping_mode_text(); }
 
 void Canvas::extents_set(const Size& window, const Size& viewport) {
   if (!hdc || !scaling_active) return;
@@ -217,25 +206,23 @@ void Canvas::mapping_mode_push() {
   font_caches.add_new();
 }
 
+// Mode first (anisotropic with its extents, any other as MM_TEXT), then
+// the pixels per point, then the font cache of the level, then the record.
 void Canvas::mapping_mode_pop() {
   if (mapping_stack.count <= 0) return;
   MappingMode m = *mapping_stack.last();
-  mapping_stack.remove_last();
+  if (m.map_mode == MM_ANISOTROPIC) {
+    mapping_mode_anisotropic();
+    extents_set(m.window_extent, m.viewport_extent);
+  } else {
+    mapping_mode_text();
+  }
+  pixels_per_point = m.pixels_per_point;
   if (font_caches.count > 1) {
     font_states_forget();
     font_caches.remove_last();
   }
-  if (!hdc) return;
-  if (m.map_mode == MM_ANISOTROPIC) {
-    anisotropic_set();
-    extents_set(m.window_extent, m.viewport_extent);
-  } else {
-    SetMapMode(hdc, m.map_mode);
-    scaling_active = false;
-    scale_x = scale_y = 1.0;
-    int_scale_x = int_scale_y = 1;
-  }
-  pixels_per_point = m.pixels_per_point;
+  mapping_stack.remove_last();
 }
 
 Point Canvas::point_to_logical(const Point& p) const {

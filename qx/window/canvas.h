@@ -227,8 +227,10 @@ class Canvas {
 
   // ---- scaling and mapping modes ----
   void scale_update();
+  // Shorter names of mapping_mode_anisotropic and mapping_mode_text.
   void anisotropic_set();
   void text_mode_set();
+  // With a DC in MM_ANISOTROPIC: both extents, then scale_set (slot 0).
   void extents_set(const Size& window, const Size& viewport);
   Size window_extent_get() const;
   Size viewport_extent_get() const;
@@ -242,6 +244,68 @@ class Canvas {
   int32_t length_to_logical(int32_t n) const;
   // An inclusive rectangle's exclusive far edges for GDI.
   RECT rect_exclusive(const Rect& r) const;
+
+  // ---- coordinate spaces and scale (canvas_coords.cpp) ----
+  // Client space is device pixels from the client area's corner; logical
+  // space adds the view origin; scaled space multiplies logical by the
+  // scale factors. Factors apply only while scaling is active, rounding
+  // halves away from zero; conversions work in place.
+  // The DC's window origin divided by the scale; 0,0 without a DC.
+  Point view_origin_get() const;
+  void point_client_to_logical(Point& p) const;
+  void rect_client_to_logical(Rect& r) const;
+  void point_logical_to_client(Point& p) const;
+  void rect_logical_to_client(Rect& r) const;
+  void point_scale(Point& p) const;
+  void rect_scale(Rect& r) const;
+  void point_unscale(Point& p) const;
+  void rect_unscale(Rect& r) const;
+  // Left and top rounded down, right and bottom up: covers the whole area.
+  void rect_unscale_cover(Rect& r) const;
+  void point_unscaled_to_client(Point& p) const;
+  int32_t length_scale_x(int32_t length) const;
+  int32_t length_scale_y(int32_t length) const;
+  int32_t length_scale_x(double length) const;
+  int32_t length_scale_y(double length) const;
+  int32_t length_unscale_x(int32_t length) const;
+  int32_t length_unscale_y(int32_t length) const;
+  // Either out value may be null.
+  void scale_get(double* x, double* y) const;
+  double scale_x_get() const { return scale_x; }
+  double scale_y_get() const { return scale_y; }
+  Size int_scale_get() const { return Size(int_scale_x, int_scale_y); }
+  int32_t int_scale_x_get() const { return int_scale_x; }
+  int32_t int_scale_y_get() const { return int_scale_y; }
+  // The DC's DPI; the screen's without a DC.
+  Size dpi_get() const;
+  double dpi_x_scaled() const;
+  double dpi_y_scaled() const;
+
+  // ---- mapping modes (canvas_coords.cpp) ----
+  // MM_ANISOTROPIC, scaling active; nothing without a DC.
+  void mapping_mode_anisotropic();
+  // MM_TEXT, scaling inactive, factors 1, the screen's pixels per point;
+  // the previous map mode, 0 without a DC.
+  int mapping_mode_text();
+  // Anisotropic with the DC's DPI as viewport extent.
+  void mapping_points_set(const Size& window_extent);
+  // One twip (1/1440 inch) per logical unit; 20 per point.
+  void mapping_twips_set();
+  // Takes over another canvas's mapping (or falls back to MM_TEXT).
+  void mapping_copy_from(const Canvas& other);
+  void mapping_mode_push_text();
+
+  // ---- clipping (canvas_clip.cpp); rectangles inclusive ----
+  bool clip_intersect(const Rect& r);
+  bool clip_exclude(const Rect& r);
+  // The clip box, inclusive (the device's far edges less the integer
+  // scale); an empty rectangle without a DC.
+  Rect clip_box_get() const;
+  // SelectClipRgn; null removes the clip.
+  bool clip_set(HRGN region);
+  // True without a DC, for an empty rectangle or when it lies outside the
+  // clip.
+  bool rect_clipped_out(const Rect& r) const;
 
   // ---- stacks ----
   void pen_push(HPEN pen);

@@ -235,7 +235,7 @@ bool Canvas::cross_mark(const Rect& rect, uint32_t color, int width) {
 bool Canvas::plus_marker(int x, int y, uint32_t color) {
   if (!hdc || !drawable(color)) return false;
   // Interface units: the control font size (points) at the screen's DPI.
-  const double unit = window_setting_double(setting_control_font_size) * dpi_get(hdc).cy / 72.0 * scale_y;
+  const double unit = window_setting_double(setting_control_font_size) * ::dpi_get(hdc).cy / 72.0 * scale_y;
   const int t = static_cast<int>(0.06 * unit), d = static_cast<int>(0.15 * unit), e = static_cast<int>(0.6 * unit);
   rect_fill(Rect(x, y - e, x + t, y - d), color);
   rect_fill(Rect(x, y + d, x + t, y + e), color);

@@ -47,8 +47,7 @@ void Canvas::clip_push_intersect(const Rect& r) {
 void Canvas::clip_push_region(HRGN region) {
   clip_push();
   if (!hdc || !region) return;
-  POINT origin{};
-  GetWindowOrgEx(hdc, &origin);
+  Point origin = view_origin_get();
   HRGN moved = CreateRectRgn(0, 0, 0, 0);
   if (!moved) return;
   CombineRgn(moved, region, nullptr, RGN_COPY);

@@ -59,7 +59,7 @@ bool Canvas::gradient_fill(const Rect& rect, uint32_t color1, uint32_t color2, b
   Rect r = rect;
   Color c1(color1), c2(color2);
   Rect clip;
-  if (clip_box_get(hdc, &clip)) {
+  if (::clip_box_get(hdc, &clip)) {
     if (!r.intersects(clip)) return false;
     r.intersect(clip);
     // Cuts along the axis move the end colours; cuts across it change none.
@@ -141,7 +141,7 @@ bool Canvas::gradient_five(const Rect& rect, uint32_t top_left, uint32_t top_rig
   Color tl(top_left), tr(top_right), bl(bottom_left), br(bottom_right);
   Rect r = rect;
   Rect clip;
-  if (clip_box_get(hdc, &clip)) {
+  if (::clip_box_get(hdc, &clip)) {
     if (!r.intersects(clip)) return false;
     r.intersect(clip);
     int extent = rect.width();

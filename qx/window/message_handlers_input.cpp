@@ -195,6 +195,7 @@ LRESULT handler_set_focus(WindowBase* w, WPARAM wp, LPARAM lp) {
     result = w->default_proc(WM_SETFOCUS, wp, lp);
   }
   if (!WindowBase::is_alive(w)) return result;
+  w->caret_restore();
   if (window_focus_get() != w) {
     window_focus_set(w);
     if (w->focus_move(true, nullptr) && WindowBase::is_alive(w)) w->on_focus_change(true);
@@ -209,5 +210,6 @@ LRESULT handler_kill_focus(WindowBase* w, WPARAM wp, LPARAM lp) {
     if (w->focus_move(false, reinterpret_cast<HWND>(wp)) && WindowBase::is_alive(w))
       w->on_focus_change(false);
   }
+  if (WindowBase::is_alive(w)) w->caret_save_destroy();
   return default_if_alive(w, WM_KILLFOCUS, wp, lp);
 }

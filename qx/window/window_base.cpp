@@ -81,6 +81,10 @@ void WindowBase::init() {
   quit_posted = 0;
   quit_code = 0;
   focused_child = nullptr;
+  content_rect_source = rect_empty();
+  content_rect_stale = 1;
+  caret_size = Size(0, 0);
+  caret_position = Point(0, 0);
 }
 
 bool WindowBase::is_alive(const WindowBase* window) {
@@ -95,8 +99,8 @@ bool WindowBase::is_maximized_or_docked() const {
 
 LONG_PTR WindowBase::window_style() const { return hwnd ? GetWindowLongPtrW(hwnd, GWL_STYLE) : 0; }
 
-bool WindowBase::command_post(int id) const {
-  return hwnd && PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+bool WindowBase::command_post(int id, LPARAM parameter) const {
+  return hwnd && PostMessageW(hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), parameter);
 }
 
 void WindowBase::window_dc_attach() {

@@ -398,6 +398,106 @@ class WindowBase : public Canvas {
   WindowBase* modal_top();
   WindowBase* owner_outermost();
   void owner_disable(bool disable);
+  // (window_owners.cpp)
+  void owned_add(WindowBase* window);
+  HWND modal_top_handle();
+  // Shows the window before its modal chain, or hides the chain first.
+  void chain_show(bool shown);
+  // Puts the given window right after this one in the z-order.
+  bool z_place_below(HWND other);
+  // The foreground window is this window or one of its owners.
+  bool chain_contains_active();
+  // 1 shows beside the owner (minimised with it), 2 activates, 3 brings
+  // to the front.
+  void show_mode_apply(int mode);
+  static WindowBase* focus_window_get();
+  static WindowBase* last_active_get();
+  static void last_active_set(WindowBase* window);
+  bool active_set();
+  bool is_active_chain();
+
+  // ---- messages and commands (window_owners.cpp) ----
+  void owned_post(UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT message_send(UINT message, WPARAM wparam, LPARAM lparam);
+  // "Quillox Broadcast Message 3" to every owned window / to this one.
+  void settings_notify_forward(WPARAM code, LPARAM argument);
+  bool settings_notify_post(WPARAM code, LPARAM argument);
+  LRESULT command_send(int id, LPARAM parameter = 0);
+  LRESULT parent_command_send(int id, LPARAM parameter = 0);
+  bool clipboard_listen();
+
+  // ---- coordinates (window_coords.cpp); conversions work in place ----
+  // The client area's corner on the screen; 0,0 on failure.
+  Point client_origin_screen() const;
+  void point_client_to_screen(Point& p) const;
+  void rect_client_to_screen(Rect& r) const;
+  void point_screen_to_client(Point& p) const;
+  void rect_screen_to_client(Rect& r) const;
+  void point_logical_to_screen(Point& p) const;
+  void rect_logical_to_screen(Rect& r) const;
+  void point_screen_to_logical(Point& p) const;
+  void rect_screen_to_logical(Rect& r) const;
+  void point_screen_to_logical_scaled(Point& p) const;
+  void rect_screen_to_logical_scaled(Rect& r) const;
+  void point_unscaled_to_screen(Point& p) const;
+  void rect_unscaled_to_screen(Rect& r) const;
+  void point_screen_to_window(Point& p) const;
+  void rect_screen_to_window(Rect& r) const;
+  void point_window_to_screen(Point& p) const;
+  void rect_window_to_screen(Rect& r) const;
+  void point_window_to_logical(Point& p) const;
+  void rect_parent_to_screen(Rect& r) const;
+  void rect_parent_to_window(Rect& r) const;
+  // The owner's scale, else the extents ratio of the parent's DC, else 1.
+  void scale_factors_get(double* x, double* y) const;
+  // Divides by scale_factors_get whether or not scaling is active (the
+  // canvas's own rect_unscale divides only while it is); a factor of 0
+  // leaves the rectangle.
+  void rect_unscale(Rect& r) const;
+
+  // ---- geometry (window_geometry.cpp); without a window: empty or 0 ----
+  Rect client_rect_get() const;
+  Rect client_rect_screen() const;
+  Rect client_rect_logical() const;
+  Size client_size_get() const;
+  int32_t client_width() const;
+  int32_t client_height() const;
+  int32_t client_height_unscaled() const;
+  // Not while maximised, docked or fixed.
+  bool client_height_set(int32_t height);
+  bool client_height_set_scaled(int32_t height);
+  bool client_size_set(const Size& size);
+  Rect window_rect_get() const;
+  Rect window_rect_saved() const { return restore_rect; }
+  // The client rectangle less every registered area, then slot 42; cached
+  // until marked dirty or the client rectangle changes.
+  Rect content_rect_get();
+  Rect content_rect_logical();
+  // True when the table changed.
+  bool content_area_set(const void* key, const Rect& area);
+  bool content_area_remove(const void* key);
+  void content_rect_dirty() { content_rect_stale = 1; }
+  bool fit_to_work_area(int margin);
+  Rect work_area_of_chain() const;
+  Rect monitor_rect_of_chain() const;
+  void invalidate_region(HRGN region);
+  void update_now();
+
+  // ---- caret (window_caret.cpp) ----
+  bool has_focus() const { return hwnd && GetFocus() == hwnd; }
+  void caret_create(int width, int height);
+  void caret_destroy();
+  void caret_position_set(int x, int y);
+  void caret_show(bool shown);
+  void caret_place(const Rect& r);
+  void caret_restore();
+  void caret_save_destroy();
+
+  // ---- clipping of the window's drawing (window_coords.cpp) ----
+  // The region moved by minus the view origin, ANDed into the clip.
+  bool clip_intersect_region(HRGN region);
+  void clip_push_intersect_scaled(const Rect& r);
+  void clip_push_clear();
 
   // ---- frame, placement and layout (base forms) ----
   bool own_frame_wanted() const;
@@ -551,7 +651,7 @@ class WindowBase : public Canvas {
   bool is_fixed() const { return state_has(state_fixed); }
   LONG_PTR window_style() const;
   // Posts a framework command to the window (false without a window).
-  bool command_post(int id) const;
+  bool command_post(int id, LPARAM parameter = 0) const;
   // Releases the window DC attached for a CS_OWNDC class.
   void window_dc_release();
 
@@ -606,6 +706,9 @@ class WindowBase : public Canvas {
   WindowBase* modal_child = nullptr;
   Throng<WindowBase*> owned_windows;
   int32_t border_width = 0;
+  // The caret's size and its last known position (state bits 0x2, 0x4).
+  Size caret_size;
+  Point caret_position;
   HWND hwnd = nullptr;
   HWND parent_hwnd = nullptr;
   WindowBase* owner = nullptr;
@@ -624,6 +727,11 @@ class WindowBase : public Canvas {
   Rect menu_bar_rect;
   Rect menu_bar_items_rect;
   Rect drag_start_rect;
+  // Registered content areas by key (insertion order kept), and the client
+  // rectangle the cached content rectangle was built from.
+  HashTable<Rect, const void*> content_areas;
+  Rect content_rect_source;
+  uint8_t content_rect_stale = 1;
   int32_t icon_kind = 0;  // 3: a picture
   Picture icon;
   int32_t hot_part = 0;

@@ -12,6 +12,7 @@
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_metrics.h"
+#include "qx/window/window_reload_hooks.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
 
@@ -404,7 +405,7 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
   WPARAM forward = code;
   switch (static_cast<uint32_t>(code)) {
     case broadcast_skin_changed_full:
-      // Not yet: the skin's colours are read again here.
+      window_skin_reload();
       forward = broadcast_skin_changed;
       [[fallthrough]];
     case broadcast_skin_changed:
@@ -417,7 +418,7 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
     case broadcast_setting_reload:
       // Read once, by the window that received the broadcast; the owned
       // windows see the plain change.
-      reload_setting(static_cast<int>(argument));
+      window_setting_reload(static_cast<int>(argument));
       forward = broadcast_setting_changed;
       [[fallthrough]];
     case broadcast_setting_changed: {
@@ -451,10 +452,7 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
     default:
       break;
   }
-  for (int i = 0; i < owned_windows.count && is_alive(this); ++i) {
-    WindowBase* w = *owned_windows.at(i);
-    if (is_alive(w)) w->on_settings_notify(forward, argument);
-  }
+  if (is_alive(this)) settings_notify_forward(forward, argument);
 }
 
 // ---- frame parts ----
