@@ -38,6 +38,9 @@
 #include "qx/window/surface.h"
 #include "qx/window/window_placement.h"
 
+class RegistryKey;
+class SettingsStore;
+
 class WindowBase;
 
 // Click and double-click detection of one mouse button.
@@ -192,7 +195,7 @@ class WindowBase : public Canvas {
   virtual bool maximize_button_shown();                               // 10
   virtual bool minimize_button_shown();                               // 11
   virtual bool settings_exchange(int direction, int flags);           // 12
-  virtual bool options_exchange(int direction);                       // 13
+  virtual bool options_exchange(SettingsStore& store);                // 13
   virtual int show_animation_wanted();                                // 14
   virtual int hide_animation_wanted();                                // 15
   virtual void focus_drop();                                          // 16
@@ -247,7 +250,7 @@ class WindowBase : public Canvas {
   virtual void after_show() {}                                        // 65
   virtual bool hide_begin();                                          // 66
   virtual void animation_wait();                                      // 67
-  virtual void menu_bar_menu_open() {}                                // 68
+  virtual void menu_bar_menu_open(const String& command_text) {}      // 68
   virtual void on_focus_change(bool gained) {}                        // 69
   virtual bool idle();                                                // 70
   virtual bool on_key(int key, int flags);                            // 71
@@ -415,6 +418,61 @@ class WindowBase : public Canvas {
   // The action of a clicked frame part; true when the click was used.
   bool frame_part_action(int hit, const Point& p);
 
+  // ---- repaint, regions and layout requests ----
+  // False while a repaint is pending, without a window, when the window is
+  // hidden, or when it or its top window is minimised.
+  bool can_paint();
+  void client_rect_invalidate(const Rect& client);
+  void logical_rect_invalidate(const Rect& logical);
+  void rect_invalidate(const Rect& window_rect);
+  void layout_now();
+  // The window region of the shape kind; false when none was set.
+  bool region_update();
+  bool is_owned_popup() const { return owner && state_has(state_owned_popup); }
+  UINT_PTR timer_set(UINT elapse_ms, UINT_PTR id);
+  bool timer_kill(UINT_PTR id);
+
+  // ---- placement, saved positions and docking ----
+  // The saved-position text: an optional dock word and "%d,%d,%d,%d".
+  String position_text();
+  bool position_apply(const String& text);
+  // Writing when the store writes, else reading; an empty name means
+  // "WindowPosition".
+  bool exchange_position(SettingsStore& store, const char* name);
+  bool save_position(SettingsStore& store, const char* name);
+  bool restore_position(SettingsStore& store, const char* name);
+  bool position_restore_registry(const char* key_path, const char* value_name);
+  bool position_save_registry(RegistryKey& key, const char* value_name);
+  bool at_default_position();
+  bool maximize_set(bool maximize, int kind);
+  bool maximize_toggle(int kind);
+  bool maximize_allowed();
+  bool minimize_allowed();
+  bool maximized_plain() const;
+  bool docked_left() const;
+  bool docked_right() const;
+  bool docked_horizontal() const;
+  bool docked_vertical() const;
+  // A maximised or docked window only keeps the rectangle as its restore
+  // rectangle unless forced.
+  void window_rect_set(const Rect& screen_rect, bool force);
+  // The work area of the window's monitor, cut to a half or side by the
+  // dock kind; a plain kind grows it by the system frame.
+  Rect dock_rect_compute(int kind);
+  void size_set_centred(int width, int height);
+  void centre();
+  bool centre_allowed();
+  void keep_inside_desktop();
+  void resize_by_fraction(double fraction);
+  void min_width_set(int client_width);
+  void min_height_set(int client_height);
+  void placement_size_set(const Size& size) { placement.pixels_set(size); }
+  void screen_fraction_set(double fraction) { placement.fraction_set(fraction); }
+  void placement_rect_set(const Rect& r) { placement.rect_set(r); }
+  void size_chars_set(double width, double height) {
+    if (width > 1) placement.chars_set(width, height);
+  }
+
   // ---- state helpers ----
   bool state_has(uint64_t bits) const { return (state & bits) != 0; }
   void state_set(uint64_t bits) { state |= bits; }
@@ -466,6 +524,15 @@ class WindowBase : public Canvas {
   uint32_t creation_tick = 0;
   int32_t pending_placement_kind = 0;  // bits 0x1E: maximised or docked pending
   int32_t min_max_change = 0;          // 0 none, 1 minimise, 2 maximise
+  LPARAM command_argument = 0;        // the argument of the command running
+  LRESULT command_result = 0;          // set by on_command for command_run
+  Size minimum_size{0, 0};             // window size, frame included
+  uint8_t offers_edge_gap = 0;         // the window offers "EdgeGapDisabled"
+  uint8_t edge_gap_disabled = 0;
+  uint8_t offers_transparency = 0;     // the window offers "Transparency"
+  uint8_t balloon_disabled = 0;
+  uint8_t minimize_to_tray = 0;
+  String last_position_text;           // the position text last saved
   int32_t paint_suspension = 0;
   int32_t frame_mode = 0;              // 0 settings, 1 own frame, 2 system frame
   uint8_t is_unicode = 0;
