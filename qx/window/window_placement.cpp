@@ -104,7 +104,9 @@ Rect WindowPlacement::rect_compute(WindowBase& window) {
       r = rect_relative(*this, window, work);
       break;
     default:
-      r = work.centered_copy(s);
+      // Centred as WindowBase::size_set_centred centres.
+      r = Rect::from_xywh(work.left + (work.width() - s.cx) / 2,
+                          work.top + (work.height() - s.cy) / 2, s.cx, s.cy);
       break;
   }
   r.fit_inside(work);

@@ -238,7 +238,7 @@ bool WindowBase::exchange_position(SettingsStore& store, const char* name) {
 
 bool WindowBase::position_restore_registry(const char* key_path, const char* value_name) {
   RegistryKey key;
-  if (!key_path || !key.open(HKEY_CURRENT_USER, key_path, 0, KEY_READ)) return false;
+  if (!key_path || !key.open(HKEY_CURRENT_USER, key_path, RK_OPEN_ONLY, KEY_READ)) return false;
   return restore_position(key, value_name);
 }
 
