@@ -448,6 +448,14 @@ class WindowBase : public Canvas {
   bool maximize_toggle(int kind);
   bool maximize_allowed();
   bool minimize_allowed();
+  // On: clears state bit 0x400 and high-word bit 0x10; off: sets them.
+  void maximizable_set(bool on);
+  bool tray_option_available() const { return tray_icon_id != 0 && !owner; }
+  // The window or any of its owners is minimised.
+  bool minimized_with_owners() const;
+  bool resizable_now() const { return !is_maximized_or_docked() && !is_minimized(); }
+  // The window size for a client size (plus the frame), then centred.
+  void client_size_set_centred(int client_width, int client_height);
   bool maximized_plain() const;
   bool docked_left() const;
   bool docked_right() const;

@@ -43,7 +43,13 @@ void WindowBase::icon_apply() {}
 
 void WindowBase::size_hook() {
   frame_invalidate();
-  on_size_hook();
+  // Windows of the modal chain that were hidden to the tray are back.
+  for (WindowBase* w = owner_outermost(); w && is_alive(w); w = w->modal_child) {
+    if (!w->state_has(state_minimized_to_tray)) continue;
+    w->state_clear(state_minimized_to_tray);
+    w->hook116();
+  }
+  if (is_alive(this)) on_size_hook();
 }
 
 void WindowBase::frame_invalidate() {

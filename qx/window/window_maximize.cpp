@@ -30,6 +30,22 @@ bool WindowBase::maximize_allowed() {
 
 bool WindowBase::minimize_allowed() { return hwnd && !IsIconic(hwnd) && !is_fixed(); }
 
+// High-word state bit that keeps a window from maximising (with 0x400).
+constexpr uint64_t state_high_no_maximize = 0x10ull << 32;
+
+void WindowBase::maximizable_set(bool on) {
+  if (on)
+    state_clear(state_no_maximize | state_high_no_maximize);
+  else
+    state_set(state_no_maximize | state_high_no_maximize);
+}
+
+bool WindowBase::minimized_with_owners() const {
+  for (const WindowBase* w = this; w && is_alive(w); w = w->owner)
+    if (w->hwnd && IsIconic(w->hwnd)) return true;
+  return false;
+}
+
 bool WindowBase::maximized_plain() const {
   return is_maximized_or_docked() && !(pending_placement_kind & dock_kind_mask);
 }

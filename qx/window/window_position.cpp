@@ -304,6 +304,11 @@ void WindowBase::size_set_centred(int width, int height) {
   window_move(*this, Rect::from_xywh(left, top, width, height));
 }
 
+void WindowBase::client_size_set_centred(int client_width, int client_height) {
+  Rect frame = frame_widths_get();
+  size_set_centred(client_width + frame.left + frame.right, client_height + frame.top + frame.bottom);
+}
+
 void WindowBase::centre() {
   Rect r = window_screen_rect(*this);
   size_set_centred(r.width(), r.height());

@@ -511,3 +511,46 @@ TEST_F(PositionTest, DockRectanglesOfTheWorkArea) {
   EXPECT_EQ(w.dock_rect_compute(maximize_request), Rect(-fx, -fy, 1279 + fx, 993 + fy));
   w.close(close_no_ask);
 }
+
+TEST_F(PositionTest, KeepingInsideResizingAndMinimumSizes) {
+  PlacedWindow w;
+  ASSERT_TRUE(w.create_with_style(0x3F));
+  move(w.hwnd, Rect(1100, 900, 1299, 1099));
+  w.keep_inside_desktop();
+  EXPECT_EQ(screen_rect(w.hwnd), Rect(1080, 794, 1279, 993));
+  move(w.hwnd, Rect(100, 100, 499, 399));
+  w.resize_by_fraction(0.05);
+  EXPECT_EQ(screen_rect(w.hwnd), Rect(80, 85, 519, 414));
+  move(w.hwnd, Rect(0, 0, 399, 299));
+  w.resize_by_fraction(0.05);  // cut to the work area
+  EXPECT_EQ(screen_rect(w.hwnd), Rect(0, 0, 419, 314));
+  w.resize_by_fraction(-0.05);
+  Rect r = screen_rect(w.hwnd);
+  EXPECT_LT(r.width(), 420);
+  Rect frame = w.frame_widths_get();
+  w.min_width_set(600);
+  EXPECT_EQ(w.minimum_size.cx, 600 + frame.left + frame.right);
+  EXPECT_EQ(screen_rect(w.hwnd).width(), w.minimum_size.cx);
+  w.min_height_set(5000);
+  EXPECT_EQ(w.minimum_size.cy, 994);
+  EXPECT_EQ(screen_rect(w.hwnd).height(), 994);
+  w.minimum_size = Size(0, 0);
+  w.client_size_set_centred(300, 200);
+  r = screen_rect(w.hwnd);
+  EXPECT_EQ(r.width(), 300 + frame.left + frame.right);
+  EXPECT_EQ(r.height(), 200 + frame.top + frame.bottom);
+  w.maximizable_set(false);
+  EXPECT_TRUE(w.state_has(state_no_maximize));
+  EXPECT_TRUE(w.state_has(0x10ull << 32));
+  EXPECT_FALSE(w.maximize_allowed());
+  w.maximizable_set(true);
+  EXPECT_FALSE(w.state_has(state_no_maximize | (0x10ull << 32)));
+  EXPECT_TRUE(w.maximize_allowed());
+  EXPECT_FALSE(w.minimized_with_owners());
+  EXPECT_TRUE(w.resizable_now());
+  EXPECT_FALSE(w.tray_option_available());
+  w.tray_icon_id = -1;
+  EXPECT_TRUE(w.tray_option_available());
+  w.tray_icon_id = 0;
+  w.close(close_no_ask);
+}
