@@ -159,10 +159,11 @@ String WindowBase::position_text() {
   if (!hwnd) return last_position_text;
   Rect r;
   String text;
-  if (is_maximized_or_docked()) {
+  if (state_has(state_maximized)) {
     r = restore_rect;
     text.assign(dock_word_of(pending_placement_kind));
-  } else if (IsIconic(hwnd)) {
+  } else if (IsIconic(hwnd) || IsZoomed(hwnd)) {
+    if (IsZoomed(hwnd)) text.assign("max ");
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
     GetWindowPlacement(hwnd, &wp);
