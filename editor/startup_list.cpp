@@ -7,10 +7,12 @@
 #include <cstdlib>
 
 #include "editor/csv_clipboard_formats.h"
+#include "editor/editor_pictures.h"
 #include "qx/core/dynamic_library.h"
 #include "qx/core/memory.h"
 #include "qx/core/memory_releaser_registry.h"
 #include "qx/system/fatal.h"
+#include "qx/system/image_library.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/program_entry.h"
 #include "qx/system/sound.h"
@@ -75,7 +77,9 @@ constexpr StartupStep steps[] = {
     {"vendor record", vendor_info_init, nothing},
     {"out-of-memory hook", out_of_memory_hook, out_of_memory_hook_remove},
     {"clipboard formats", csv_clipboard_formats_register, nothing},
+    {"editor pictures binding", editor_pictures_bind, nothing},
     {"MoveFileExW lookup", system_lookups_move_file, move_file_lookup_release},
+    {"image library", image_library_start, image_library_stop},
     {"timer table", nothing, timer_callbacks_free},
     {"kernel32 and ntdll lookups", system_lookups_kernel32_ntdll,
      system_lookups_kernel32_ntdll_release},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian bookworm
 # machine, and cross-builds the libraries Debian has no mingw package for
-# (GoogleTest, PCRE2, minizip) once per target into a cache:
+# (GoogleTest, PCRE2, minizip, FreeImage with its format libraries) once per
+# target into a cache:
 #   ${QX_DEPS_ROOT:-~/.cache/tabrellex/deps}/<triple>
 # Does nothing when everything is present already.
 set -euo pipefail
@@ -105,6 +106,43 @@ build_deps() {
     local src; src=$(fetch_source zlib 1:1.2.13.dfsg-1)
     cmake_dep "$triple" minizip "$top/cmake/deps/minizip" -DMINIZIP_SOURCE_DIR="$src/contrib/minizip"
     touch "$prefix/.stamp-minizip-crypt"
+  fi
+  build_image_deps "$triple"
+}
+
+# image_dep TRIPLE NAME SOURCE-PACKAGE VERSIONS CMAKE-ARGS...: one format
+# library of FreeImage from its Debian source (VERSIONS: blank-separated,
+# tried first), static, into the target's prefix.
+image_dep() {
+  local triple=$1 name=$2 package=$3 versions=$4 prefix=$deps_root/$1 src; shift 4
+  [ -f "$prefix/.stamp-$name" ] && return 0
+  echo "setup: building $name for $triple"
+  # shellcheck disable=SC2086 # the versions are separate words
+  src=$(fetch_source "$package" $versions)
+  cmake_dep "$triple" "$name" "$src" -Wno-dev --no-warn-unused-cli -DBUILD_SHARED_LIBS=OFF \
+    -DZLIB_USE_STATIC_LIBS=ON -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" "$@"
+  touch "$prefix/.stamp-$name"
+}
+
+# FreeImage decodes files from outside (images the user opens, help
+# documents, clipboard data): it and its format libraries are built only from
+# Debian's patched sources, which carry the security fixes.
+build_image_deps() {
+  local triple=$1
+  image_dep "$triple" libjpeg libjpeg-turbo "1:2.1.5-2" -DENABLE_SHARED=OFF \
+    -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+  image_dep "$triple" libpng libpng1.6 "1.6.39-2+deb12u5" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+    -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+  image_dep "$triple" libtiff tiff "4.5.0-6+deb12u4" -Dtiff-tools=OFF -Dtiff-tests=OFF \
+    -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF -Djpeg=ON -Dzlib=ON -Dpixarlog=ON \
+    -Djbig=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF -Dlerc=OFF -Dlibdeflate=OFF
+  local prefix=$deps_root/$triple src
+  if [ ! -f "$prefix/.stamp-freeimage" ]; then
+    echo "setup: building FreeImage for $triple"
+    src=$(fetch_source freeimage "3.18.0+ds2-9+deb12u1")
+    cmake_dep "$triple" freeimage "$top/cmake/deps/freeimage" -DFREEIMAGE_SOURCE_DIR="$src" \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+    touch "$prefix/.stamp-freeimage"
   fi
 }
 

@@ -1,6 +1,8 @@
 // Crash reporter (see crash_reporter.h).
 #include "qx/system/crash_reporter.h"
 
+#include "qx/system/crash_dialog.h"
+
 #include <dbghelp.h>
 #include <float.h>
 #include <psapi.h>
@@ -76,7 +78,7 @@ volatile bool filter_running = false;
 volatile bool handler_running = false;
 CrashRecord filter_record;
 EXCEPTION_RECORD* filtered_exception = nullptr;
-CrashDialogRun dialog_run = nullptr;
+CrashDialogRun dialog_run = crash_dialog_run_modal;
 const CrashTransport* transport = nullptr;
 const wchar_t* debug_help_name = nullptr;
 

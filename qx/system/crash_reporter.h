@@ -4,10 +4,11 @@
 // built, shown through the crash dialog and, on the user's request, sent to
 // the maker (a form post, else mail). The program then ends.
 //
-// The dialog and the network belong to higher layers: they reach this module
-// through hooks those layers register (crash_dialog_run_set,
-// crash_transport_set). Without a dialog the report is not shown and the
-// handler ends the program; without a transport nothing is sent.
+// The dialog is "ExceptionDlg" (crash_dialog.h), run modally unless a test
+// sets another run with crash_dialog_run_set; the network belongs to a
+// higher layer and reaches this module through crash_transport_set. Without
+// a dialog the report is not shown and the handler ends the program; without
+// a transport nothing is sent.
 //
 // Invariants: one report at a time (a fault while a report is in progress is
 // handed to the system); threads of the framework thread registry are never
@@ -79,8 +80,8 @@ bool fp_exception_control(uint32_t code, bool enable);
 int out_of_memory_handler(size_t size);
 void set_out_of_memory_handler();
 
-// ---- hooks of higher layers ----
-// The "ExceptionDlg" dialog: shows the report; on "Inform Us" fills the
+// ---- the dialog and the transport ----
+// The dialog run (default: crash_dialog_run_modal): shows the report; on "Inform Us" fills the
 // user's e-mail address and comments. Returns the ending button.
 inline constexpr int CRASH_DIALOG_INFORM = 2700;
 inline constexpr int CRASH_DIALOG_EXIT = 2701;

@@ -3,6 +3,7 @@
 
 #include "qx/containers/list.h"
 #include "qx/core/string.h"
+#include "qx/system/crash_reporter.h"
 #include "qx/system/fatal.h"
 #include "qx/system/file_transfer.h"
 #include "qx/system/sound.h"
@@ -53,6 +54,7 @@ int program_entry_run(AppMain app_main, HINSTANCE instance, const char* command_
   exit_delete_all();
   run_hook(EXIT_HOOK_WINDOW_SYSTEM_SHUTDOWN);
   run_hook(EXIT_HOOK_CRASH_HANDLER_REMOVE);
+  crash_handler_set(nullptr);  // from here on the filter declines everything
   app_is_running_set(false);
   return exit_code;
 }

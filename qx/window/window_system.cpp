@@ -5,6 +5,7 @@
 
 #include "qx/forms/qx_config.h"
 #include "qx/system/busy_state.h"
+#include "qx/system/crash_reporter.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/buffer_canvas.h"
@@ -84,8 +85,8 @@ void window_system_start() {
   window_system_closing_set(false);
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   (void)previous;
-  if (hooks.crash_handler_set) hooks.crash_handler_set();
-  if (hooks.out_of_memory_handler_set) hooks.out_of_memory_handler_set();
+  crash_handler_set(crash_handler);
+  set_out_of_memory_handler();
   if (!ole_started) ole_started = SUCCEEDED(OleInitialize(nullptr));
   screen_canvas.screen_dc_attach();
   refresh_display_metrics();

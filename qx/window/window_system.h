@@ -24,8 +24,6 @@
 
 // The start's calls into other modules, in the order the start makes them.
 struct WindowSystemStartHooks {
-  void (*crash_handler_set)() = nullptr;
-  void (*out_of_memory_handler_set)() = nullptr;
   void (*interface_command_handler_add)() = nullptr;
   void (*builtin_images_bind)() = nullptr;
   void (*window_metrics_refresh)() = nullptr;

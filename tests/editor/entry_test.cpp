@@ -68,7 +68,9 @@ TEST(Entry, StartUpListRunsInOrderBeforeAppMain) {
       "+vendor record",
       "+out-of-memory hook",
       "+clipboard formats",
+      "+editor pictures binding",
       "+MoveFileExW lookup",
+      "+image library",
       "+timer table",
       "+kernel32 and ntdll lookups",
       "+fatal-message callbacks",
@@ -135,6 +137,8 @@ TEST(Entry, FatalErrorInAppMainStillCleansUpInReverse) {
   // The entry's exit steps do not run; the start-up list's clean-ups do.
   EXPECT_TRUE(starting_with(lines, "step ").empty());
   expect_clean_ups_reversed(lines);
+  std::vector<std::string> list = list_lines(lines);
+  EXPECT_NE(std::find(list.begin(), list.end(), "-image library"), list.end());
 }
 
 TEST(Entry, RegisteredFilesOutsideTheCodePageAreGoneAfterTheRun) {
@@ -213,6 +217,11 @@ TEST(Entry, StartUpValuesAndLookups) {
   EXPECT_EQ(fact(l, "new handler"), "1");
   EXPECT_EQ(fact(l, "wine version"), "1");
   EXPECT_EQ(fact(l, "move_file_ex_w"), "1");
+  // The image library knows its formats; the editor's pictures are bound.
+  EXPECT_EQ(fact(l, "image formats"), "1");
+  EXPECT_EQ(fact(l, "editor picture 2901"), "2901 1");
+  EXPECT_EQ(fact(l, "editor picture 2911"), "2911 2");
+  EXPECT_EQ(fact(l, "editor picture 2918"), "2918 0");
   EXPECT_EQ(fact(l, "try_enter"), "1");
   // Loaded from the system folder, nowhere else.
   std::string system_folder = fact(l, "system folder") + "\\";

@@ -264,10 +264,14 @@ TEST(HTTP, LargeBodyWithProgress) {
                        nullptr),
             200);
   EXPECT_EQ(body.length, static_cast<int>(big.size()));
+  // Connecting, sending and the headers are fixed steps; the body's steps
+  // follow the bytes as they arrive (how many per read is up to the system).
   ASSERT_GE(log.done.size(), 6u);
-  std::vector<int64_t> phases(log.done.begin(), log.done.begin() + 6);
-  EXPECT_EQ(phases, (std::vector<int64_t>{0, 200, 500, 750, 1000, 1250}));
+  std::vector<int64_t> phases(log.done.begin(), log.done.begin() + 4);
+  EXPECT_EQ(phases, (std::vector<int64_t>{0, 200, 500, 750}));
   for (size_t i = 1; i < log.done.size(); ++i) EXPECT_GE(log.done[i], log.done[i - 1]);
+  EXPECT_GT(log.done[log.done.size() - 2], 750);
+  EXPECT_LT(log.done[log.done.size() - 2], 10000);
   EXPECT_EQ(log.done.back(), 10000);
   peer.stop();
 }

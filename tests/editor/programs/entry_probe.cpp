@@ -9,6 +9,7 @@
 
 #include "editor/app_main.h"
 #include "editor/csv_clipboard_formats.h"
+#include "editor/editor_pictures.h"
 #include "editor/product_identity.h"
 #include "editor/startup_list.h"
 #include "qx/core/date.h"
@@ -16,6 +17,7 @@
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
 #include "qx/system/fatal.h"
+#include "qx/system/image_library.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/os_version.h"
 #include "qx/system/path_text.h"
@@ -149,6 +151,12 @@ void facts() {
   say("new handler " + std::to_string(new_handler_get() == core_out_of_memory_handler));
   say("wine version " + std::to_string(wine_version() != nullptr));
   say("move_file_ex_w " + std::to_string(system_lookups.move_file_ex_w != nullptr));
+  say("image formats " + std::to_string(image_library_format_count() > 0));
+  for (int resource : {2901, 2911, 2918}) {
+    const Picture* p = editor_picture(resource);
+    say("editor picture " + std::to_string(resource) + " " + std::to_string(p->pending_resource) +
+        " " + std::to_string(p->pending_kind));
+  }
   say("try_enter " + std::to_string(system_lookups.try_enter_critical_section != nullptr));
   say("dwmapi " + module_path(dwmapi_library));
   say("shcore " + module_path(shcore_library));
