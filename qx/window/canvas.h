@@ -220,7 +220,6 @@ class Canvas {
   // Answers whether the background was transparent before.
   bool bk_transparent_set(bool transparent);
   void window_origin_set(const Point& origin);
-  Point view_origin_get() const;
   // {first character, count} pairs of the selected font, and their total;
   // false when the system cannot tell.
   bool font_unicode_ranges(Throng<Point>& ranges, int* total);

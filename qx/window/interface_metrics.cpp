@@ -248,13 +248,6 @@ void Canvas::window_origin_set(const Point& origin) {
   SetWindowOrgEx(hdc, round_to_int(origin.x * scale_x), round_to_int(origin.y * scale_y), nullptr);
 }
 
-Point Canvas::view_origin_get() const {
-  if (!hdc) return Point(0, 0);
-  POINT p{};
-  GetWindowOrgEx(hdc, &p);
-  return Point(round_to_int(p.x / scale_x), round_to_int(p.y / scale_y));
-}
-
 // ---- font information ----
 
 bool Canvas::font_unicode_ranges(Throng<Point>& ranges, int* total) {

@@ -94,7 +94,7 @@ bool WindowBase::is_alive(const WindowBase* window) {
 bool WindowBase::is_minimized() const { return hwnd && IsIconic(hwnd); }
 
 bool WindowBase::is_maximized_or_docked() const {
-  return state_has(state_maximized) || (pending_placement_kind & 0x1E) != 0;
+  return state_has(state_maximized) || (hwnd && IsZoomed(hwnd));
 }
 
 LONG_PTR WindowBase::window_style() const { return hwnd ? GetWindowLongPtrW(hwnd, GWL_STYLE) : 0; }

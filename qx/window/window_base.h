@@ -40,6 +40,9 @@
 #include "qx/window/window_placement.h"
 
 class Animation;
+class RegistryKey;
+class SettingsStore;
+
 class WindowBase;
 
 // Click and double-click detection of one mouse button.
@@ -205,7 +208,7 @@ class WindowBase : public Canvas {
   virtual bool maximize_button_shown();                               // 10
   virtual bool minimize_button_shown();                               // 11
   virtual bool settings_exchange(int direction, int flags);           // 12
-  virtual bool options_exchange(int direction);                       // 13
+  virtual bool options_exchange(SettingsStore& store);                // 13
   virtual int show_animation_wanted();                                // 14
   virtual int hide_animation_wanted();                                // 15
   virtual void focus_drop();                                          // 16
@@ -260,7 +263,7 @@ class WindowBase : public Canvas {
   virtual void after_show() {}                                        // 65
   virtual bool hide_begin();                                          // 66
   virtual void animation_wait();                                      // 67
-  virtual void menu_bar_menu_open() {}                                // 68
+  virtual void menu_bar_menu_open(const String& command_text) {}      // 68
   virtual void on_focus_change(bool gained) {}                        // 69
   virtual bool idle();                                                // 70
   virtual bool on_key(int key, int flags);                            // 71
@@ -642,6 +645,69 @@ class WindowBase : public Canvas {
   bool cursor_pos_client(Point* out);
   bool cursor_pos_logical(Point* out);
 
+  // ---- repaint, regions and layout requests ----
+  // False while a repaint is pending, without a window, when the window is
+  // hidden, or when it or its top window is minimised.
+  bool can_paint();
+  void client_rect_invalidate(const Rect& client);
+  void logical_rect_invalidate(const Rect& logical);
+  void rect_invalidate(const Rect& window_rect);
+  void layout_now();
+  // The window region of the shape kind; false when none was set.
+  bool region_update();
+  bool is_owned_popup() const { return owner && state_has(state_owned_popup); }
+  UINT_PTR timer_set(UINT elapse_ms, UINT_PTR id);
+  bool timer_kill(UINT_PTR id);
+
+  // ---- placement, saved positions and docking ----
+  // The saved-position text: an optional dock word and "%d,%d,%d,%d".
+  String position_text();
+  bool position_apply(const String& text);
+  // Writing when the store writes, else reading; an empty name means
+  // "WindowPosition".
+  bool exchange_position(SettingsStore& store, const char* name);
+  bool save_position(SettingsStore& store, const char* name);
+  bool restore_position(SettingsStore& store, const char* name);
+  bool position_restore_registry(const char* key_path, const char* value_name);
+  bool position_save_registry(RegistryKey& key, const char* value_name);
+  bool at_default_position();
+  bool maximize_set(bool maximize, int kind);
+  bool maximize_toggle(int kind);
+  bool maximize_allowed();
+  bool minimize_allowed();
+  // On: clears state bit 0x400 and high-word bit 0x10; off: sets them.
+  void maximizable_set(bool on);
+  bool tray_option_available() const { return tray_icon_id != 0 && !owner; }
+  // The window or any of its owners is minimised.
+  bool minimized_with_owners() const;
+  bool resizable_now() const { return !is_maximized_or_docked() && !is_minimized(); }
+  // The window size for a client size (plus the frame), then centred.
+  void client_size_set_centred(int client_width, int client_height);
+  bool maximized_plain() const;
+  bool docked_left() const;
+  bool docked_right() const;
+  bool docked_horizontal() const;
+  bool docked_vertical() const;
+  // A maximised or docked window only keeps the rectangle as its restore
+  // rectangle unless forced.
+  void window_rect_set(const Rect& screen_rect, bool force);
+  // The work area of the window's monitor, cut to a half or side by the
+  // dock kind; a plain kind grows it by the system frame.
+  Rect dock_rect_compute(int kind);
+  void size_set_centred(int width, int height);
+  void centre();
+  bool centre_allowed();
+  void keep_inside_desktop();
+  void resize_by_fraction(double fraction);
+  void min_width_set(int client_width);
+  void min_height_set(int client_height);
+  void placement_size_set(const Size& size) { placement.pixels_set(size); }
+  void screen_fraction_set(double fraction) { placement.fraction_set(fraction); }
+  void placement_rect_set(const Rect& r) { placement.rect_set(r); }
+  void size_chars_set(double width, double height) {
+    if (width > 1) placement.chars_set(width, height);
+  }
+
   // ---- state helpers ----
   bool state_has(uint64_t bits) const { return (state & bits) != 0; }
   void state_set(uint64_t bits) { state |= bits; }
@@ -693,6 +759,15 @@ class WindowBase : public Canvas {
   uint32_t creation_tick = 0;
   int32_t pending_placement_kind = 0;  // bits 0x1E: maximised or docked pending
   int32_t min_max_change = 0;          // 0 none, 1 minimise, 2 maximise
+  LPARAM command_argument = 0;        // the argument of the command running
+  LRESULT command_result = 0;          // set by on_command for command_run
+  Size minimum_size{0, 0};             // window size, frame included
+  uint8_t offers_edge_gap = 0;         // the window offers "EdgeGapDisabled"
+  uint8_t edge_gap_disabled = 0;
+  uint8_t offers_transparency = 0;     // the window offers "Transparency"
+  uint8_t balloon_disabled = 0;
+  uint8_t minimize_to_tray = 0;
+  String last_position_text;           // the position text last saved
   int32_t paint_suspension = 0;
   int32_t frame_mode = 0;              // 0 settings, 1 own frame, 2 system frame
   uint8_t is_unicode = 0;
@@ -762,8 +837,6 @@ class WindowBase : public Canvas {
   int32_t quit_code = 0;
   // The remembered focused child (slot 160).
   WindowBase* focused_child = nullptr;
-  // The window minimises to the tray.
-  uint8_t minimize_to_tray = 0;
   uint8_t fade_state = 0;  // FadeState
   uint32_t fade_start_tick = 0;
   // The picture of a picture icon (icon kind 3); not owned.

@@ -1,10 +1,9 @@
 // Base forms of the frame, placement, layout and repaint operations that the
 // window procedure and creation call.
 //
-// The framework frame, saved positions, docking and the layout requests are
-// built elsewhere; until then these give the system-frame behaviour: frame
-// widths from AdjustWindowRectEx, the pending placement as a size centred on
-// the work area, system minimise/maximise, and plain invalidation.
+// The framework frame is built elsewhere; until then these give the
+// system-frame behaviour: frame widths from AdjustWindowRectEx. Placement,
+// docking, repaint and layout requests live in their own files.
 #include "qx/window/window_base.h"
 #include "qx/window/window_settings.h"
 
@@ -24,89 +23,24 @@ void WindowBase::position_restore_once() {
 
 void WindowBase::placement_apply() {
   if (!hwnd || (window_style() & WS_CHILD)) return;
-  RECT work{};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
-    work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  int ww = work.right - work.left, wh = work.bottom - work.top;
-  int w = 0, h = 0;
-  switch (placement.kind) {
-    case WindowPlacement::kind_pixels:
-      w = placement.size.cx;
-      h = placement.size.cy;
-      break;
-    case WindowPlacement::kind_rect:
-      w = placement.rect.width();
-      h = placement.rect.height();
-      break;
-    case WindowPlacement::kind_fractions:
-      w = static_cast<int>(ww * placement.fraction_x);
-      h = static_cast<int>(wh * placement.fraction_y);
-      break;
-    default:
-      w = placement.size.cx;
-      h = placement.size.cy;
-      break;
-  }
-  if (w <= 0) w = ww / 2;
-  if (h <= 0) h = wh / 2;
-  if (w > placement.maximum.cx) w = placement.maximum.cx;
-  if (h > placement.maximum.cy) h = placement.maximum.cy;
-  SetWindowPos(hwnd, nullptr, work.left + (ww - w) / 2, work.top + (wh - h) / 2, w, h,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-bool WindowBase::minimize_set(bool minimize, int flags) {
-  if (!hwnd) return false;
-  if (minimize == (IsIconic(hwnd) != 0)) return true;
-  min_max_change = 1;
-  ShowWindow(hwnd, minimize ? SW_MINIMIZE : SW_RESTORE);
-  if (is_alive(this)) min_max_change = 0;
-  return true;
-}
-
-bool WindowBase::maximize_set_guarded(bool maximize, int reason) {
-  if (!hwnd || min_max_change) return false;
-  min_max_change = 2;
-  if (maximize)
-    state_set(state_maximized);
-  else
-    state_clear(state_maximized);
-  ShowWindow(hwnd, maximize ? SW_MAXIMIZE : SW_RESTORE);
-  if (!is_alive(this)) return true;
-  min_max_change = 0;
-  on_maximize_changed(maximize, reason);
-  return true;
-}
-
-LRESULT WindowBase::command_run(int id, LPARAM source) { return on_command(id, source) ? 1 : 0; }
-
-void WindowBase::size_changed(const Size& client) {
-  on_resized(client);
-  if (is_alive(this)) layout_if_pending();
+  placement.apply(*this);
 }
 
 void WindowBase::size_hook() {
   frame_invalidate();
-  on_size_hook();
-}
-
-void WindowBase::invalidate() {
-  state_set(state_high_repaint_pending);
-  if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
+  // Windows of the modal chain that were hidden to the tray are back.
+  for (WindowBase* w = owner_outermost(); w && is_alive(w); w = w->modal_child) {
+    if (!w->state_has(state_minimized_to_tray)) continue;
+    w->state_clear(state_minimized_to_tray);
+    w->hook116();
+  }
+  if (is_alive(this)) on_size_hook();
 }
 
 void WindowBase::frame_invalidate() {
   if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
-void WindowBase::relayout_post() { state_set(state_relayout_pending); }
-
-void WindowBase::layout_if_pending() {
-  if (!state_has(state_relayout_pending) || layout_running) return;
-  layout_running = 1;
-  state_clear(state_relayout_pending);
-  layout();
-  if (is_alive(this)) layout_running = 0;
 }
 
 Rect WindowBase::frame_widths_get() {

@@ -13,6 +13,7 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_reload_hooks.h"
+#include "qx/window/window_repaint.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
 
@@ -67,10 +68,6 @@ bool WindowBase::minimize_button_shown() {
 // ---- 12 to 22 ----
 
 bool WindowBase::settings_exchange(int direction, int flags) { return true; }
-
-// Not yet: the window options are read and written with the standard
-// window commands.
-bool WindowBase::options_exchange(int direction) { return true; }
 
 int WindowBase::show_animation_wanted() { return 0; }
 int WindowBase::hide_animation_wanted() { return 0; }
@@ -165,16 +162,18 @@ void WindowBase::on_activate(bool active) {
 
 bool WindowBase::close_disabled() { return state_has(state_close_disabled); }
 
-// Not yet: the size check keeps the window inside its limits.
-void WindowBase::size_check() {}
-
 bool WindowBase::close_query(int flags) { return true; }
 bool WindowBase::close_refused() { return false; }
 
-// Not yet: the standard window commands.
-// Not yet: the standard window commands; what they do not know goes to the
-// global command handlers.
-bool WindowBase::on_command(int id, LPARAM source) { return command_hooks_run(this, id); }
+// Not yet: the standard window commands. The posted layout request is run;
+// what the window does not know goes to the global command handlers.
+bool WindowBase::on_command(int id, LPARAM source) {
+  if (id == command_relayout) {
+    layout_if_pending();
+    return true;
+  }
+  return command_hooks_run(this, id);
+}
 bool WindowBase::on_app_command(int command, int flags) { return false; }
 
 int WindowBase::arrange() { return 0; }

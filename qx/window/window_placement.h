@@ -11,6 +11,8 @@
 #include "qx/core/geometry.h"
 #include "qx/core/string.h"
 
+class WindowBase;
+
 class WindowPlacement {
  public:
   enum Kind : int32_t {
@@ -58,4 +60,15 @@ class WindowPlacement {
     fraction_x = w;
     fraction_y = h;
   }
+  // Kind 1 from a client size plus the window's frame widths.
+  void client_size_set(const Size& client, WindowBase& window);
+
+  // Places the window: a saved text through position_apply (falling back
+  // to 104 x 24 character units), else the computed rectangle; then
+  // arranges, centres or places next to the owner, and maximises silently
+  // with the maximize flag.
+  void apply(WindowBase& window);
+  // The screen rectangle of the placement for the window, inside the work
+  // area of its monitor.
+  Rect rect_compute(WindowBase& window);
 };
