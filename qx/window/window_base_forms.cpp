@@ -41,8 +41,6 @@ void WindowBase::frame_invalidate() {
   if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
-}
-
 Rect WindowBase::frame_widths_get() {
   RECT r{0, 0, 0, 0};
   if (hwnd) {
