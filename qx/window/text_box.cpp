@@ -235,14 +235,13 @@ bool TextBox::replace_units(const String& source, bool source_wide, int pos, int
   return true;
 }
 
-bool TextBox::text_insert(const char* s, int pos) {
-  if (!s) return false;
+// Inserts the source text (UTF-16 when wide), converted to the box's
+// encoding, at pos (clamped to the text).
+bool TextBox::text_insert_source(const String& source, bool wide, int pos) {
   int len = text_length();
   if (pos < 0) pos = 0;
   if (pos > len) pos = len;
-  String src;
-  src.assign(s);
-  String c = converted(src, false, encoding);
+  String c = converted(source, wide, encoding);
   int n = encoding == text_box_utf16 ? c.length / 2 : c.length;
   if (n <= 0) return true;
   if (encoding == text_box_utf16)
@@ -253,22 +252,18 @@ bool TextBox::text_insert(const char* s, int pos) {
   return true;
 }
 
+bool TextBox::text_insert(const char* s, int pos) {
+  if (!s) return false;
+  String src;
+  src.assign(s);
+  return text_insert_source(src, false, pos);
+}
+
 bool TextBox::text_insert_w(const wchar_t* s, int pos) {
   if (!s) return false;
-  int len = text_length();
-  if (pos < 0) pos = 0;
-  if (pos > len) pos = len;
   String src;
   src.assign_w(s);
-  String c = converted(src, true, encoding);
-  int n = encoding == text_box_utf16 ? c.length / 2 : c.length;
-  if (n <= 0) return true;
-  if (encoding == text_box_utf16)
-    text.replace_w(pos, 0, reinterpret_cast<const wchar_t*>(c.data), n);
-  else
-    text.replace(pos, 0, c.data, n);
-  edited(pos, pos + n, n);
-  return true;
+  return text_insert_source(src, true, pos);
 }
 
 bool TextBox::char_insert(int ch, int pos) {

@@ -194,6 +194,7 @@ class TextBox {
   void justify_lines(int first, int last);
 
  private:
+  bool text_insert_source(const String& source, bool wide, int pos);
   void edited(int p, int end, int delta);
   bool replace_units(const String& source, bool source_wide, int pos, int count, int max_length);
 };
