@@ -389,6 +389,7 @@ TEST_F(WindowTest, CaretLeavesWithTheFocusAndComesBackInPlace) {
   ASSERT_TRUE(w.create_with_style(0x803F));
   ASSERT_TRUE(other.create_with_style(0x803F));
   ASSERT_TRUE(plain.create_with_style(0x803F));
+  SetForegroundWindow(w.hwnd);
   SetFocus(w.hwnd);
   pump();
   ASSERT_EQ(GetFocus(), w.hwnd);
