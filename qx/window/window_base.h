@@ -678,6 +678,12 @@ class WindowBase : public Canvas {
   // On: clears state bit 0x400 and high-word bit 0x10; off: sets them.
   void maximizable_set(bool on);
   bool tray_option_available() const { return tray_icon_id != 0 && !owner; }
+  // A static tray icon or a tray picture is set.
+  bool has_tray_icon() const { return tray_icon.icon || tray_picture; }
+  // The two ways minimize_set minimises; the tray answers false when its
+  // icon could not be shown and the window went to the taskbar instead.
+  bool minimize_to_taskbar(int flags);
+  bool minimize_to_tray_area(int flags);
   // The window or any of its owners is minimised.
   bool minimized_with_owners() const;
   bool resizable_now() const { return !is_maximized_or_docked() && !is_minimized(); }

@@ -7,9 +7,12 @@
 // maximised one whose kind has any of the dock bits; its restore rectangle
 // is kept for restoring and for its saved position.
 #include "qx/system/display_metrics.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/window_wrappers.h"
+#include "qx/window/message_handlers.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_position.h"
+#include "qx/window/window_timers.h"
 
 namespace {
 
@@ -142,26 +145,58 @@ bool WindowBase::maximize_set(bool maximize, int kind) {
 
 // ---- minimise ----
 
+// The taskbar: the outermost owner of the chain is minimised by the system.
+bool WindowBase::minimize_to_taskbar(int flags) {
+  WindowBase* top = owner_outermost();
+  if (!top || !top->hwnd) top = this;
+  if (IsIconic(top->hwnd)) return true;
+  min_max_change = 1;
+  EnableWindow(top->hwnd, TRUE);
+  minimize_window(top->hwnd, true);
+  if (!is_alive(this)) return true;
+  min_max_change = 0;
+  if (is_alive(top)) top->tray_icon_hide();
+  if (!(flags & maximize_silent)) window_sound_play("Minimize");
+  if (state_has(state_mouse_inside)) on_mouse_leave();
+  return true;
+}
+
+// The tray: the chain is followed outwards while each owner also goes to the
+// tray; the outermost window is minimised, shows its tray icon and is hidden
+// with its modal chain. Without a tray icon it goes to the taskbar (false).
+bool WindowBase::minimize_to_tray_area(int flags) {
+  WindowBase* top = this;
+  while (top->owner && is_alive(top->owner) && top->owner->hwnd && top->owner->minimize_to_tray &&
+         top->owner->has_tray_icon())
+    top = top->owner;
+  if (top->is_fixed() || top->state_has(state_minimized_to_tray)) return true;
+  min_max_change = 1;
+  minimize_window(top->hwnd, true);
+  pump_messages_no_input();
+  if (!is_alive(this) || !is_alive(top)) return true;
+  if (!top->tray_icon_restore()) {
+    min_max_change = 0;
+    minimize_to_taskbar(flags);
+    return false;
+  }
+  if (!is_alive(this) || !is_alive(top)) return true;
+  top->chain_show(false);
+  for (WindowBase* w = top; w && is_alive(w); w = w->modal_child) w->state_set(state_minimized_to_tray);
+  min_max_change = 0;
+  if (!(flags & maximize_silent)) window_sound_play("Minimize");
+  window_timer_stop(this, timer_mouse_leave);
+  return true;
+}
+
 bool WindowBase::minimize_set(bool minimize, int flags) {
   if (!hwnd || min_max_change) return false;
   if (minimize) {
     if (is_fixed()) return false;
-    WindowBase* top = owner_outermost();
-    if (!top || !top->hwnd) top = this;
-    if (IsIconic(top->hwnd)) return true;
-    // Not yet: minimising to the tray (the tray icon belongs to the window
-    // appearance code); every window goes to the taskbar.
-    min_max_change = 1;
-    EnableWindow(top->hwnd, TRUE);
-    minimize_window(top->hwnd, true);
-    if (!is_alive(this)) return true;
-    min_max_change = 0;
-    if (!(flags & maximize_silent)) window_sound_play("Minimize");
-    if (state_has(state_mouse_inside)) on_mouse_leave();
-    return true;
+    if (minimize_to_tray && has_tray_icon()) return minimize_to_tray_area(flags);
+    return minimize_to_taskbar(flags);
   }
   if (owner && is_alive(owner) && owner->hwnd) return owner->minimize_set(false, flags);
-  state_clear(state_minimized_to_tray);
+  for (WindowBase* w = this; w && is_alive(w); w = w->modal_child) w->state_clear(state_minimized_to_tray);
   if (!IsIconic(hwnd)) {
     show_chain();
     return true;
@@ -183,6 +218,7 @@ bool WindowBase::minimize_set(bool minimize, int flags) {
   minimize_window(hwnd, false);
   if (!is_alive(this)) return true;
   min_max_change = 0;
+  tray_icon_hide();
   if (is_maximized_or_docked() && (pending_placement_kind & dock_kind_mask))
     window_rect_set(dock_rect_compute(pending_placement_kind), true);
   show_chain();

@@ -9,6 +9,7 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/registry_key.h"
 #include "qx/window/window_position.h"
+#include "appearance_seams.h"
 #include "window_fixture.h"
 
 namespace {
@@ -437,6 +438,41 @@ TEST_F(PositionTest, SoundEventsPlayOnlyWithoutTheSilentBit) {
   w.state_set(state_no_maximize);
   EXPECT_FALSE(w.maximize_set_guarded(true, maximize_request));
   w.close(close_no_ask);
+}
+
+// With its tray option on and a tray icon, a window minimises to the tray:
+// minimised and hidden, the icon added; restoring removes the icon. When the
+// icon cannot be added it goes to the taskbar and the answer is false.
+TEST_F(PositionTest, MinimizeToTheTrayHidesTheWindowAndShowsItsIcon) {
+  struct Case {
+    int failing_adds;
+    bool result;
+    bool visible_while_minimized;
+  } cases[] = {{0, true, false}, {2, false, true}};
+  for (const Case& c : cases) {
+    NotifyRecorder notify;
+    NotifyRecorder::failing_adds = c.failing_adds;
+    PlacedWindow w;
+    ASSERT_TRUE(w.create_with_style(0x3F));
+    ShowWindow(w.hwnd, SW_SHOWNA);
+    w.tray_icon.icon = LoadIcon(nullptr, IDI_APPLICATION);
+    w.minimize_to_tray = 1;
+    sounds.clear();
+    EXPECT_EQ(w.minimize_set(true, 0), c.result) << c.failing_adds;
+    EXPECT_TRUE(IsIconic(w.hwnd));
+    EXPECT_EQ(IsWindowVisible(w.hwnd) != 0, c.visible_while_minimized);
+    EXPECT_EQ(w.state_has(state_minimized_to_tray), c.result);
+    EXPECT_FALSE(NotifyRecorder::of(NIM_ADD).empty());
+    if (c.result) EXPECT_EQ(sounds, std::vector<std::string>{"Minimize"});
+
+    ASSERT_TRUE(w.minimize_set(false, maximize_silent));
+    EXPECT_FALSE(IsIconic(w.hwnd));
+    EXPECT_TRUE(IsWindowVisible(w.hwnd));
+    EXPECT_FALSE(w.state_has(state_minimized_to_tray));
+    EXPECT_EQ(w.tray_icon_id, tray_id_none);
+    if (c.result) EXPECT_FALSE(NotifyRecorder::of(NIM_DELETE).empty());
+    w.close(close_no_ask);
+  }
 }
 
 namespace {
