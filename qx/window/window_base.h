@@ -774,6 +774,9 @@ class WindowBase : public Canvas {
   uint8_t balloon_disabled = 0;
   uint8_t minimize_to_tray = 0;
   String last_position_text;           // the position text last saved
+  // While set, window_rect_set hands its rectangle here instead of moving
+  // the window (not owned).
+  Rect* pending_rect_holder = nullptr;
   int32_t paint_suspension = 0;
   int32_t frame_mode = 0;              // 0 settings, 1 own frame, 2 system frame
   uint8_t is_unicode = 0;

@@ -278,6 +278,10 @@ Rect WindowBase::dock_rect_compute(int kind) {
 }
 
 void WindowBase::window_rect_set(const Rect& r, bool force) {
+  if (pending_rect_holder) {
+    *pending_rect_holder = r;
+    return;
+  }
   if (is_maximized_or_docked() && !force) {
     restore_rect = r;
     return;

@@ -440,6 +440,23 @@ TEST_F(PositionTest, SoundEventsPlayOnlyWithoutTheSilentBit) {
   w.close(close_no_ask);
 }
 
+// A pending-rectangle holder takes the rectangle; the window stays.
+TEST_F(PositionTest, PendingRectangleHolderTakesTheRectangle) {
+  PlacedWindow w;
+  ASSERT_TRUE(w.create_with_style(0x3F));
+  ShowWindow(w.hwnd, SW_SHOWNA);
+  move(w.hwnd, Rect(100, 100, 499, 399));
+  Rect held(0, 0, 0, 0);
+  w.pending_rect_holder = &held;
+  w.window_rect_set(Rect(10, 20, 309, 219), true);
+  EXPECT_EQ(held, Rect(10, 20, 309, 219));
+  EXPECT_EQ(screen_rect(w.hwnd), Rect(100, 100, 499, 399));
+  w.pending_rect_holder = nullptr;
+  w.window_rect_set(Rect(10, 20, 309, 219), true);
+  EXPECT_EQ(screen_rect(w.hwnd), Rect(10, 20, 309, 219));
+  w.close(close_no_ask);
+}
+
 // With its tray option on and a tray icon, a window minimises to the tray:
 // minimised and hidden, the icon added; restoring removes the icon. When the
 // icon cannot be added it goes to the taskbar and the answer is false.
