@@ -25,19 +25,33 @@ class Digest {
   void digest_hex(String& out, const String& in);
 };
 
-class MD5_Digest : public Digest {
+// A digest over 64-byte blocks whose padding ends with the message length in
+// bits (MD5, SHA-1): the buffering and the padding are shared; the block
+// function, the initial state and the output are the algorithm's. reset()
+// must set count_ to 0.
+class BlockDigest : public Digest {
+ public:
+  void update(const void* bytes, int length) override;
+
+ protected:
+  virtual void process(const uint8_t* block) = 0;
+  // Feeds 0x80, zeros and the 64-bit bit length (big- or little-endian), so
+  // that the last block is processed.
+  void pad(bool big_endian_length);
+  uint64_t count_ = 0;  // bytes taken so far
+  uint8_t buffer_[64];
+};
+
+class MD5_Digest : public BlockDigest {
  public:
   MD5_Digest() { reset(); }
   void finish(uint8_t* out) override;
   int size() const override { return 16; }
-  void update(const void* bytes, int length) override;
   void reset() override;
 
  private:
-  void process(const uint8_t* block);
+  void process(const uint8_t* block) override;
   uint32_t state_[4];
-  uint64_t count_;  // bytes taken so far
-  uint8_t buffer_[128];
 };
 
 void md5_raw(uint8_t out[16], const void* bytes, int length);

@@ -58,30 +58,8 @@ void MD5_Digest::process(const uint8_t* block) {
   state_[3] += d;
 }
 
-void MD5_Digest::update(const void* bytes, int length) {
-  if (!bytes || length <= 0) return;
-  const uint8_t* p = static_cast<const uint8_t*>(bytes);
-  int held = static_cast<int>(count_ & 63);
-  count_ += static_cast<uint64_t>(length);
-  if (held) {
-    int take = 64 - held < length ? 64 - held : length;
-    std::memcpy(buffer_ + held, p, take);
-    p += take;
-    length -= take;
-    if (held + take < 64) return;
-    process(buffer_);
-  }
-  for (; length >= 64; p += 64, length -= 64) process(p);
-  if (length) std::memcpy(buffer_, p, length);
-}
-
 void MD5_Digest::finish(uint8_t* out) {
-  uint64_t bits = count_ * 8;
-  int held = static_cast<int>(count_ & 63);
-  int pad = held < 56 ? 56 - held : 120 - held;
-  uint8_t tail[72] = {0x80};
-  for (int i = 0; i < 8; i++) tail[pad + i] = static_cast<uint8_t>(bits >> (8 * i));
-  update(tail, pad + 8);
+  pad(false);
   for (int i = 0; i < 16; i++) out[i] = static_cast<uint8_t>(state_[i / 4] >> (8 * (i % 4)));
 }
 

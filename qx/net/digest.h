@@ -7,17 +7,14 @@
 
 #include "qx/core/digest.h"
 
-class SHA1_Digest : public Digest {
+class SHA1_Digest : public BlockDigest {
  public:
   SHA1_Digest() { reset(); }
   void finish(uint8_t* out) override;
   int size() const override { return 20; }
-  void update(const void* bytes, int length) override;
   void reset() override;
 
  private:
-  void process(const uint8_t* block);
+  void process(const uint8_t* block) override;
   uint32_t state_[5];
-  uint64_t count_;  // bytes taken so far
-  uint8_t buffer_[128];
 };
