@@ -75,9 +75,15 @@ LRESULT on_paint(WindowBase* w, WPARAM, LPARAM) {
 }
 
 LRESULT on_nc_paint(WindowBase* w, WPARAM wp, LPARAM lp) {
-  // The framework frame paints itself once it is built; until then the
-  // system paints every frame.
-  return w->default_proc(WM_NCPAINT, wp, lp);
+  // The system paints its own caption; the framework paints its own frame
+  // and an own menu bar.
+  if (!w->draws_own_frame) {
+    LRESULT r = w->default_proc(WM_NCPAINT, wp, lp);
+    if (WindowBase::is_alive(w) && w->menu_bar) w->nc_paint();
+    return r;
+  }
+  w->nc_paint();
+  return 0;
 }
 
 LRESULT on_timer(WindowBase* w, WPARAM wp, LPARAM) {
@@ -321,6 +327,7 @@ void timer_caption(WindowBase* w) {
   if (level >= caption_pulse_top) {
     level = caption_pulse_top;
     w->icon_flip_growing = 0;
+    w->icon_flip_mirrored ^= 1;
   } else if (level <= 0.0) {
     level = 0.0;
     w->icon_flip_growing = 1;

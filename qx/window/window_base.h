@@ -614,6 +614,41 @@ class WindowBase : public Canvas {
   // The action of a clicked frame part; true when the click was used.
   bool frame_part_action(int hit, const Point& p);
 
+  // ---- own frame (window_frame.cpp, frame_paint.cpp, frame_mouse.cpp) ----
+  // The frame test alone (window coordinates): menu bar, caption parts.
+  int frame_part_at(const Point& window_point);
+  // Lays out caption, icon, buttons, caption text and menu bar for the
+  // window's current size and state (no painting).
+  void caption_layout();
+  void caption_layout_for(const Size& window_size);
+  // The caption buttons shown, in placing order (right to left); returns
+  // their number (at most 5).
+  int caption_buttons_list(int* parts);
+  Rect* caption_button_rect(int part);
+  void caption_paint(Canvas& canvas);
+  void nc_paint();
+  // Paints the frame when it is still marked dirty (command 11011).
+  void frame_paint_if_dirty();
+  void frame_invalidate_own();
+  // The border of a window that draws its own frame (flags 0x40: also when
+  // maximised or docked).
+  void frame_border_paint(Canvas& canvas, uint32_t flags);
+  bool point_in_caption_text(const Point& window_point) const;
+  bool point_in_icon(const Point& window_point) const;
+  bool point_in_menu_bar(const Point& window_point) const;
+  bool point_in_client(const Point& window_point) const;
+  bool point_in_window(const Point& window_point) const;
+  // Sizing thickness of the frame's borders (0 without sizing borders).
+  int sizing_border_get();
+
+  // ---- standard window commands (window_commands.cpp) ----
+  bool standard_command(int id);
+  void system_menu_build(Menu& menu, bool with_exit);
+  void system_menu_show(const Point& screen_point, bool keyboard);
+  void image_capture();
+  void render_speed_test();
+  void options_changed();
+
   // ---- keyboard and mouse input (key_dispatch.cpp, mouse_input.cpp) ----
   // The WM_KEYDOWN / WM_SYSKEYDOWN and WM_KEYUP paths; true when handled.
   bool key_down(uint32_t virtual_key);
@@ -854,6 +889,20 @@ class WindowBase : public Canvas {
   int32_t control_border_width = 1;
   // The small icon the window was given (destroyed when replaced or closed).
   HICON small_icon = nullptr;
+  // The own frame: its paint state, the caption buttons' rectangles (empty
+  // when absent), their width and corner radius, and when the pressed one
+  // was pressed (message time).
+  int32_t frame_state = 0;
+  Rect close_rect = rect_empty();
+  Rect maximize_rect = rect_empty();
+  Rect enlarge_rect = rect_empty();
+  Rect shrink_rect = rect_empty();
+  Rect minimize_rect = rect_empty();
+  int32_t button_width = 0;
+  int32_t button_radius = 0;
+  uint32_t pressed_time = 0;
+  // Suppresses the frame painting while above 0.
+  int32_t frame_paint_suppression = 0;
 };
 
 // Sleep of the base idle operation, in milliseconds.

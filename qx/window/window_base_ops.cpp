@@ -11,6 +11,9 @@
 #include "qx/window/command_hooks.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/input_hooks.h"
+#include "qx/window/keyboard_input.h"
+#include "qx/window/window_commands.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_reload_hooks.h"
 #include "qx/window/window_repaint.h"
@@ -101,37 +104,6 @@ void WindowBase::on_closing() { hook45(); }
 
 bool WindowBase::hook_keys_wanted() { return false; }
 
-// Until the framework frame lays out its parts, the system's answer for the
-// point is translated into the framework's hit codes.
-int WindowBase::nc_hit_test(const Point& p) {
-  if (!hwnd) return hit_nowhere;
-  RECT wr{};
-  GetWindowRect(hwnd, &wr);
-  LPARAM at = MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(p.x + wr.left)),
-                         static_cast<WORD>(static_cast<SHORT>(p.y + wr.top)));
-  LRESULT code = is_unicode ? DefWindowProcW(hwnd, WM_NCHITTEST, 0, at)
-                            : DefWindowProcA(hwnd, WM_NCHITTEST, 0, at);
-  switch (code) {
-    case HTCLIENT: return hit_client;
-    case HTCAPTION: return hit_caption;
-    case HTSYSMENU: return hit_system_icon;
-    case HTCLOSE: return hit_close;
-    case HTMAXBUTTON: return hit_maximize;
-    case HTMINBUTTON: return hit_minimize;
-    case HTMENU: return hit_menu_bar;
-    case HTTOP: return hit_top;
-    case HTTOPLEFT: return hit_top_left;
-    case HTTOPRIGHT: return hit_top_right;
-    case HTBOTTOM: return hit_bottom;
-    case HTBOTTOMLEFT: return hit_bottom_left;
-    case HTBOTTOMRIGHT: return hit_bottom_right;
-    case HTLEFT: return hit_left;
-    case HTRIGHT: return hit_right;
-    case HTTRANSPARENT: return hit_transparent;
-    default: return hit_nowhere;
-  }
-}
-
 // Not yet: the window background comes from skin colour element 0.
 void WindowBase::background_load() {}
 
@@ -165,15 +137,9 @@ bool WindowBase::close_disabled() { return state_has(state_close_disabled); }
 bool WindowBase::close_query(int flags) { return true; }
 bool WindowBase::close_refused() { return false; }
 
-// Not yet: the standard window commands. The posted layout request is run;
-// what the window does not know goes to the global command handlers.
-bool WindowBase::on_command(int id, LPARAM source) {
-  if (id == command_relayout) {
-    layout_if_pending();
-    return true;
-  }
-  return command_hooks_run(this, id);
-}
+// The standard window commands; what they do not know goes to the global
+// command handlers.
+bool WindowBase::on_command(int id, LPARAM source) { return standard_command(id); }
 bool WindowBase::on_app_command(int command, int flags) { return false; }
 
 int WindowBase::arrange() { return 0; }
@@ -199,9 +165,6 @@ void WindowBase::on_system_settings_changed() {
   }
   if (is_alive(this)) settings_change_running = 0;
 }
-
-// Not yet: the menu bar.
-void WindowBase::menu_bar_paint(Canvas& canvas) {}
 
 // ---- 64 to 74 ----
 
@@ -234,9 +197,16 @@ bool WindowBase::on_right_double_click(const Point& p, int flags) { return false
 // Modifier flags of input events.
 constexpr int input_modifiers = 0x7;
 
-// Not yet: popup menus and the window menu; the click is still taken.
 bool WindowBase::on_right_click(const Point& p, int flags) {
   if (flags & input_modifiers) return false;
+  const InputHooks& hooks = input_hooks();
+  if (hooks.popup_innermost && hooks.popup_innermost() && hooks.popup_close_active) {
+    hooks.popup_close_active();
+  } else if (state_has(state_high_right_click_menu)) {
+    Point at = p;
+    point_logical_to_screen(at);
+    system_menu_show(at, false);
+  }
   return true;
 }
 
@@ -245,28 +215,49 @@ bool WindowBase::on_mouse_move_hook(const Point& p, int flags) { return false; }
 
 // ---- menus (not yet: the menu code) ----
 
-void WindowBase::on_menu_open(Menu* menu) {}
+// Parent commands of the submenus filled when they open.
+constexpr int32_t submenu_interface = 11181;
+constexpr int32_t submenu_skins = 11220;
+constexpr int32_t submenu_window = 11248;
+// The first recent-file command.
+constexpr int32_t recent_file_first_command = 11023;
+
+void WindowBase::on_menu_open(Menu* menu) {
+  if (!menu) return;
+  const WindowCommandHooks& hooks = window_command_hooks();
+  switch (menu->parent_command) {
+    case submenu_interface:
+      if (hooks.interface_menu_fill) hooks.interface_menu_fill(this, menu);
+      break;
+    case submenu_skins:
+      menu->options.clear();
+      menu->bound_radio = nullptr;
+      if (hooks.skins_menu_fill) hooks.skins_menu_fill(this, menu);
+      break;
+    case submenu_window:
+      menu->options.clear();
+      system_menu_build(*menu, false);
+      break;
+    default:
+      break;
+  }
+}
 void WindowBase::on_menu_open2(WindowBase* menu_window, Menu* menu) {}
 bool WindowBase::on_menu_select(Menu* menu, void* option, int flags) { return false; }
-bool WindowBase::menu_option_delete(Menu* menu, int index) { return true; }
+
+bool WindowBase::menu_option_delete(Menu* menu, int index) {
+  MenuOption* option = menu ? menu->option_at(index) : nullptr;
+  if (!option) return true;
+  int entry = option->command - recent_file_first_command;
+  if (entry >= 0 && entry < recent_files.count) recent_files.remove_at(entry);
+  return true;
+}
 void WindowBase::menu_popup_prepare(Menu* menu) {}
 void WindowBase::menu_bar_hit(const Point& p) {}
 bool WindowBase::system_menu_extend(Menu* menu) { return false; }
 bool WindowBase::system_menu_extend2(Menu* menu) { return false; }
 
 // ---- cursor and mouse movement ----
-
-// Until the framework frame chooses cursors per part, the client area shows
-// the arrow cursor and the system handles the frame.
-int WindowBase::on_set_cursor(const Point& screen_point) {
-  if (!hwnd) return 2;
-  POINT p{screen_point.x, screen_point.y};
-  RECT wr{};
-  GetWindowRect(hwnd, &wr);
-  if (nc_hit_test(Point(p.x - wr.left, p.y - wr.top)) != hit_client) return 2;
-  SetCursor(arrow_cursor);
-  return 0;
-}
 
 // on_mouse_leave and on_mouse_move: mouse_input.cpp.
 
@@ -275,14 +266,7 @@ bool WindowBase::on_mouse_wheel(const Point& p, double steps, int flags) { retur
 
 void WindowBase::on_move() { command_post(command_moved); }
 
-// Not yet: the framework frame's caption buttons; the system handles these.
-bool WindowBase::on_nc_left_down(const Point& p) { return false; }
-bool WindowBase::on_nc_left_up(const Point& p) { return false; }
-bool WindowBase::on_nc_left_double(const Point& p) { return false; }
-bool WindowBase::on_nc_mouse_move(const Point& p) { return false; }
-bool WindowBase::caption_button_track(int hit) { return false; }
 bool WindowBase::on_nc_right_down(const Point& p) { return false; }
-bool WindowBase::on_nc_right_up(const Point& p) { return false; }
 
 bool WindowBase::on_power_suspend_query() { return false; }
 
@@ -297,11 +281,19 @@ bool WindowBase::on_notify(HWND from, UINT_PTR id, UINT code, NMHDR* header, LRE
 
 bool WindowBase::screen_saver_block() { return false; }
 
-// Not yet: writing every framework setting and the developer extras; a
-// transparent window becomes opaque.
+// The developer's control font size, in pixels.
+constexpr double developer_font_pixels = 40.0;
+
 void WindowBase::settings_save_all() {
+  if (settings_ini_path().length > 0) write_all_settings_to(settings_ini_path());
   if (transparency) transparency_set(0.0);
-  hook140();
+  const WindowCommandHooks& hooks = window_command_hooks();
+  if (hooks.developer_flag ? hooks.developer_flag() : at_orvantis_get()) {
+    double per_point = screen_pixels_per_point();
+    if (per_point > 0) control_font_size_set(developer_font_pixels / per_point);
+    apply_default_fonts();
+  }
+  if (is_alive(this)) hook140();
 }
 
 bool WindowBase::on_show_window(bool shown, int reason) {
@@ -309,6 +301,7 @@ bool WindowBase::on_show_window(bool shown, int reason) {
     if (is_minimized()) {
       WindowBase* top = owner_outermost();
       if (top) top->command_post(command_restore_owner);
+      tray_icon_hide();
     }
   } else {
     hot_part = pressed_part = 0;
@@ -317,11 +310,19 @@ bool WindowBase::on_show_window(bool shown, int reason) {
   return false;
 }
 
-void WindowBase::on_enter_size_move() { size_move_running = 1; }
+void WindowBase::on_enter_size_move() {
+  const InputHooks& hooks = input_hooks();
+  if (hooks.popup_close_active) hooks.popup_close_active();
+  if (hooks.balloon_hide_owned) hooks.balloon_hide_owned(this);
+  size_move_running = 1;
+}
 
 void WindowBase::on_exit_size_move() {
   size_move_running = 0;
-  if (shape_kind == 4) invalidate();
+  if (shape_kind == 4) {
+    invalidate();
+    region_update();
+  }
 }
 
 LRESULT WindowBase::on_string_message(const String& text) { return 0; }
@@ -360,11 +361,24 @@ void WindowBase::on_taskbar_button_created() {}
 void WindowBase::size_check2() { size_check(); }
 
 void WindowBase::on_tray_left_up(int id) {
-  tray_icon_id = 0;
-  minimize_set(false, 0);
+  tray_icon_hide();
+  minimize_set(false, 0x20);
 }
 
-void WindowBase::on_tray_right_up(int id) {}
+void WindowBase::on_tray_right_up(int id) {
+  if (input_flags_now() & input_modifiers) return;
+  if (!is_minimized() || tray_icon_id == 0) return;
+  const InputHooks& hooks = input_hooks();
+  if (hooks.popup_innermost && hooks.popup_innermost() && hooks.popup_close_active) {
+    hooks.popup_close_active();
+    return;
+  }
+  WindowBase* last = this;
+  while (last->modal_child && is_alive(last->modal_child)) last = last->modal_child;
+  Point at;
+  input_cursor_pos(&at);
+  last->system_menu_show(at, false);
+}
 
 bool WindowBase::on_message(UINT message, WPARAM wparam, LPARAM lparam) { return false; }
 
@@ -475,21 +489,29 @@ bool WindowBase::frame_part_action(int hit, const Point& p) {
     }
     case hit_system_icon:
       if (GetKeyState(VK_MENU) < 0) return false;
-      // Not yet: the window menu at its default point.
+      {
+        Point at(icon_rect.left, icon_rect.is_empty() ? 0 : icon_rect.bottom + 1);
+        point_window_to_screen(at);
+        system_menu_show(at, false);
+      }
       return true;
     case hit_close:
       if (!close_disabled()) close(0);
       return true;
     case hit_maximize:
-      if (maximize_button_shown()) maximize_set_guarded(!is_maximized_or_docked(), 32);
+      if (maximize_button_shown()) maximize_toggle(32);
       return true;
     case hit_minimize:
-      if (minimize_button_shown() || is_minimized()) minimize_set(!is_minimized(), 32);
+      if (minimize_button_shown() || is_minimized()) minimize_set(!is_minimized(), 0);
       return true;
     case hit_enlarge:
+      resize_by_fraction(0.05);
+      return true;
     case hit_shrink:
-      // Not yet: growing and shrinking by 5% of the size.
-      if (hit == hit_shrink && is_maximized_or_docked()) maximize_set_guarded(false, 32);
+      if (is_maximized_or_docked())
+        maximize_set_guarded(false, 32);
+      else
+        resize_by_fraction(-0.05);
       return true;
     case hit_menu_bar:
       menu_bar_hit(p);

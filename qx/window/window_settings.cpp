@@ -27,6 +27,9 @@ const DefaultSetting defaults[] = {
     {setting_control_font_size, 10},        {setting_enhanced_borders, 1},
     {setting_gap_factor, 0.25},             {setting_caption_font_size, 0.5},
     {setting_caption_font_bold, 1},         {setting_menubar_font_size, 0.5},
+    // The frame: CaptionJustify, CaptionButtonWidth, MenubarJustify,
+    // CaptionButtonTrans.
+    {51, 96}, {57, 0.25}, {87, 96}, {119, 1},
 };
 
 double default_value(int index) {

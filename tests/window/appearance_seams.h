@@ -121,12 +121,14 @@ struct SettingsTable {
   }
   WindowSettingsAccess saved;
   // Control font 11 pt, CaptionHeight and MenubarHeight 50, BorderThickness
-  // 0.35, the border thicknesses 0.25, ShowSizeButtons off.
+  // 0.35, the border thicknesses 0.25, ShowSizeButtons off, the system's
+  // frame (NCAppearance System).
   SettingsTable() {
     values = {{setting_control_font_size, 11},       {setting_caption_height, 50},
               {setting_menubar_height, 50},          {setting_border_thickness, 0.35},
               {setting_sizable_border_thickness, 0.25}, {setting_static_border_thickness, 0.25},
-              {setting_show_size_buttons, 0},        {setting_antialias3, 255}};
+              {setting_show_size_buttons, 0},        {setting_antialias3, 255},
+              {setting_nc_appearance, 1}};
     WindowSettingsAccess mine{int_get, double_get, flags_get};
     saved = window_settings_access_set(&mine);
   }
