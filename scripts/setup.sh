@@ -13,7 +13,7 @@ jobs=$(nproc)
 packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   gcc-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
-  wine64 xvfb xauth cmake ninja-build googletest fonts-wine dpkg-dev
+  wine64 xvfb xauth x11-apps cmake ninja-build googletest fonts-wine dpkg-dev
   python3 bzip2 xz-utils procps util-linux unzip iproute2
   dnsmasq-base microsocks nginx-light
 )

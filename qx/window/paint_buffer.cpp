@@ -5,6 +5,7 @@
 #include "qx/window/paint_buffer.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"
 
@@ -43,17 +44,30 @@ void paint_buffer_timer(WindowBase* w) {
   paint_buffer.release();
 }
 
-// Until the frame painter lands: BeginPaint, the content into the paint
-// buffer (or straight onto the window when the buffer cannot be had), the
-// copy, EndPaint, and the repaint-pending bit cleared.
+// Set while a window's paint runs (a paint that re-enters is ignored).
+static WindowBase* painting_window = nullptr;
+
+// A pending re-layout runs first (and invalidates again); then BeginPaint,
+// the content into the paint buffer (or straight onto the window when the
+// buffer cannot be had), the copy, EndPaint, the repaint-pending bit
+// cleared, and a frame still marked dirty painted.
 void WindowBase::paint() {
+  if (painting_window == this) return;
+  if (state_has(state_relayout_pending) && !layout_running) {
+    // The update region stays: the next WM_PAINT draws the new layout.
+    layout_now();
+    return;
+  }
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(hwnd, &ps);
   if (!dc) return;
+  painting_window = this;
+  state_set(state_high_painted_once);
   RECT client{};
   GetClientRect(hwnd, &client);
   Size s(client.right - client.left, client.bottom - client.top);
-  if (paint_suspension <= 0 && s.cx > 0 && s.cy > 0) {
+  if (paint_suspension <= 0 && s.cx > 0 && s.cy > 0 && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
+    paint_hook();
     if (paint_buffer_prepare(this, s)) {
       paint_content(paint_buffer);
       if (is_alive(this))
@@ -65,7 +79,12 @@ void WindowBase::paint() {
       direct.dc_attach(nullptr);
     }
   }
-  if (!is_alive(this)) return;
+  if (!is_alive(this)) {
+    painting_window = nullptr;
+    return;
+  }
   EndPaint(hwnd, &ps);
+  painting_window = nullptr;
   state_clear(state_high_repaint_pending);
+  if (frame_state == frame_dirty && (draws_own_frame || menu_bar)) nc_paint();
 }

@@ -1,0 +1,73 @@
+// Shows a 400 x 300 window with the framework's own frame at 40,40 of the
+// screen, active, for the frame's screenshot test; writes the caption's
+// screen rectangle ("left top right bottom") to the file named by its
+// argument once the frame is painted, and ends after 20 seconds.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "qx/window/message_handlers.h"
+#include "qx/window/window_base.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_metrics.h"
+#include "qx/window/window_settings.h"
+
+namespace {
+
+constexpr UINT_PTR quit_timer = 1;
+constexpr UINT lifetime_ms = 20000;
+
+int setting_int(int index) {
+  switch (index) {
+    case setting_control_font_size: return 12;
+    case setting_caption_height:
+    case setting_menubar_height: return 50;
+    case setting_nc_appearance: return 2;
+    case 119: return 1;  // CaptionButtonTrans
+    case 51: return 96;
+    default: return 0;
+  }
+}
+double setting_double(int index) {
+  switch (index) {
+    case setting_border_thickness: return 0.35;
+    case setting_sizable_border_thickness:
+    case setting_static_border_thickness: return 0.25;
+    case 57: return 0.25;  // CaptionButtonWidth
+    default: return setting_int(index);
+  }
+}
+uint32_t setting_flags(int) { return 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+  window_settings_access_set(&access);
+  window_class_register_w(window_class_framework, nullptr, -1);
+  message_handlers_install(RegisteredMessages{});
+  window_metrics_refresh();
+  WindowBase w;
+  w.frame_mode = 1;
+  w.placement.pixels_set(Size(400, 300));
+  if (!w.create_with_style(creation_default)) return 3;
+  MoveWindow(w.hwnd, 40, 40, 400, 300, TRUE);
+  SetForegroundWindow(w.hwnd);
+  UpdateWindow(w.hwnd);
+  w.nc_paint();
+  Rect r = w.caption_rect;
+  w.rect_window_to_screen(r);
+  if (FILE* f = std::fopen(argv[1], "wb")) {
+    std::fprintf(f, "%d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+    std::fclose(f);
+  }
+  SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.wParam == quit_timer) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
