@@ -122,12 +122,19 @@ void icon_paint(WindowBase& w, Canvas& canvas) {
   }
   HICON icon = w.icon_kind == 1 ? w.class_icon_get() : w.small_icon;
   if (!icon || !canvas.hdc) return;
+  DrawIconEx(canvas.hdc, r.left, r.top, icon, r.width(), r.height(), 0, nullptr, DI_NORMAL);
   if (mirrored) {
-    int old = SetLayout(canvas.hdc, LAYOUT_RTL);
-    DrawIconEx(canvas.hdc, r.left, r.top, icon, r.width(), r.height(), 0, nullptr, DI_NORMAL);
-    SetLayout(canvas.hdc, old);
-  } else {
-    DrawIconEx(canvas.hdc, r.left, r.top, icon, r.width(), r.height(), 0, nullptr, DI_NORMAL);
+    // Left and right exchanged through a copy of the drawn icon.
+    HDC copy = CreateCompatibleDC(canvas.hdc);
+    HBITMAP bits = copy ? CreateCompatibleBitmap(canvas.hdc, r.width(), r.height()) : nullptr;
+    if (bits) {
+      HGDIOBJ before = SelectObject(copy, bits);
+      BitBlt(copy, 0, 0, r.width(), r.height(), canvas.hdc, r.left, r.top, SRCCOPY);
+      StretchBlt(canvas.hdc, r.right, r.top, -r.width(), r.height(), copy, 0, 0, r.width(), r.height(), SRCCOPY);
+      SelectObject(copy, before);
+      DeleteObject(bits);
+    }
+    if (copy) DeleteDC(copy);
   }
 }
 

@@ -211,9 +211,11 @@ LRESULT on_power_broadcast(WindowBase* w, WPARAM wp, LPARAM lp) {
   return default_if_alive(w, WM_POWERBROADCAST, wp, lp);
 }
 
-// The taskbar's window-menu request; the window menu comes with the menu
-// code.
-LRESULT on_taskbar_menu(WindowBase*, WPARAM, LPARAM) { return 0; }
+// The taskbar's window-menu request: the window menu at the point.
+LRESULT on_taskbar_menu(WindowBase* w, WPARAM, LPARAM lp) {
+  w->system_menu_show(point_from_lparam(lp), false);
+  return 0;
+}
 
 LRESULT on_caption_redraw(WindowBase* w, WPARAM wp, LPARAM lp) {
   return w->draws_own_frame ? 0 : w->default_proc(0x00AE, wp, lp);

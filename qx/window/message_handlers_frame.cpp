@@ -2,6 +2,8 @@
 // changes.
 #include "qx/window/message_handlers.h"
 
+#include <windowsx.h>
+
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/window_base.h"
 
@@ -78,7 +80,7 @@ LRESULT handler_sys_command(WindowBase* w, WPARAM wp, LPARAM lp) {
       return 0;
     case SC_MOUSEMENU:
       if (GetKeyState(VK_MENU) < 0) return default_if_alive(w, WM_SYSCOMMAND, wp, lp);
-      // The window menu comes with the menu code.
+      w->system_menu_show(Point(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)), false);
       return 0;
     case SC_RESTORE:
       if (w->is_minimized())

@@ -150,6 +150,7 @@ void WindowBase::on_system_settings_changed() {
   if (settings_change_running) return;
   settings_change_running = 1;
   try {
+    keep_inside_desktop();
     cleartype_cache = 1;
     size_check();
     frame_invalidate();

@@ -89,8 +89,9 @@ void move_to_primary(WindowBase& w) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   Rect area(work.left, work.top, work.right - 1, work.bottom - 1);
   for (WindowBase* x = &w; x && WindowBase::is_alive(x); x = x->owner) {
-    if (!x->hwnd) continue;
-    Rect r = x->window_rect_get();
+    RECT wr{};
+    if (!x->hwnd || !GetWindowRect(x->hwnd, &wr)) continue;
+    Rect r(wr.left, wr.top, wr.right - 1, wr.bottom - 1);
     r.fit_inside(area);
     MoveWindow(x->hwnd, r.left, r.top, r.width(), r.height(), TRUE);
   }

@@ -7,6 +7,7 @@
 #include "qx/core/numeric.h"
 #include "qx/system/os_version.h"
 #include "qx/window/canvas.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/skin_colors.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_metrics.h"
@@ -47,6 +48,8 @@ uint32_t frame_element_color(int element) {
 }
 
 HCURSOR frame_cursor(const char* id) { return window_cursor_load(id); }
+
+uint32_t nc_input_flags() { return input_flags_now(); }
 
 int caption_button_width(int caption_height) {
   return static_cast<int>(caption_height * (3 * window_setting_double(setting_caption_button_width) + 0.25));

@@ -122,6 +122,11 @@ uint32_t frame_element_color(int element);
 // system's cursor seam).
 HCURSOR frame_cursor(const char* id);
 
+// The framework's input flags of a non-client mouse message: 0x1 Shift,
+// 0x2 Control, 0x4 Alt (read from the keyboard), 0x8 left button, 0x10
+// right button.
+uint32_t nc_input_flags();
+
 // The caption button width for a caption height: int(H x (3 x
 // CaptionButtonWidth + 0.25)).
 int caption_button_width(int caption_height);

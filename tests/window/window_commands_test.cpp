@@ -396,3 +396,37 @@ TEST_F(CommandTest, SystemAppearanceLeavesAFixedOwnFrame) {
   fixed.close(close_no_ask);
   follows.close(close_no_ask);
 }
+
+namespace {
+// A popup that picks the option with the wanted command.
+struct PickingPopup {
+  static inline int wanted = 0;
+  static inline Point shown_at{0, 0};
+  static MenuOption* run(WindowBase*, Menu* menu, const Point& at, int) {
+    shown_at = at;
+    return MenuOption::find_by_command(menu, wanted);
+  }
+};
+}  // namespace
+
+TEST_F(CommandTest, TheCaptionMenuRunsTheChosenCommand) {
+  WindowCommandHooks hooks = window_command_hooks();
+  hooks.popup_menu_run = PickingPopup::run;
+  WindowCommandHooks saved = window_command_hooks_set(&hooks);
+  WindowBase w;
+  open(w, 1);
+  MoveWindow(w.hwnd, 0, 0, 400, 300, TRUE);
+  PickingPopup::wanted = command_centre;
+  RECT wr{};
+  GetWindowRect(w.hwnd, &wr);
+  // The right button released on the caption opens the menu at the mouse.
+  EXPECT_TRUE(w.on_nc_right_up(Point(100, 10)));
+  EXPECT_EQ(PickingPopup::shown_at, Point(wr.left + 100, wr.top + 10));
+  pump();
+  RECT centred{};
+  GetWindowRect(w.hwnd, &centred);
+  EXPECT_GT(centred.left, 0);
+  EXPECT_GT(centred.top, 0);
+  window_command_hooks_set(&saved);
+  w.close(close_no_ask);
+}

@@ -347,3 +347,37 @@ TEST_F(FrameTest, DoubleClicksOnTheBordersAndTheCaption) {
   EXPECT_TRUE(w.maximized_plain());
   w.close(close_no_ask);
 }
+
+namespace {
+struct BalloonRecorder {
+  static inline std::vector<std::string> texts;
+  static void show(WindowBase*, const char* text, const Rect&) { texts.push_back(text); }
+};
+}  // namespace
+
+TEST_F(FrameTest, HotButtonsRepaintAndShowTheirBalloon) {
+  SettingsTable::values[setting_balloon_help_captions] = 1;
+  SettingsTable::values[setting_show_size_buttons] = 1;
+  FrameDrawHooks hooks;
+  hooks.balloon_show = BalloonRecorder::show;
+  FrameDrawHooks saved = frame_draw_hooks_set(&hooks);
+  BalloonRecorder::texts.clear();
+  WindowBase w;
+  open(w, 400, 300);
+  w.nc_paint();
+  w.caption_layout();
+  for (int part : {hit_close, hit_maximize, hit_minimize, hit_enlarge, hit_shrink, hit_caption}) {
+    EXPECT_TRUE(w.on_nc_mouse_move(centre_of(part == hit_caption ? w.caption_text_rect : *w.caption_button_rect(part))));
+    EXPECT_EQ(w.hot_part, part);
+    EXPECT_EQ(w.frame_state, frame_dirty);
+    pump();
+  }
+  EXPECT_EQ(BalloonRecorder::texts,
+            (std::vector<std::string>{"Exit", "Maximize", "Minimize", "Enlarge", "Shrink"}));
+  // A pressed button that the mouse leaves is released.
+  w.pressed_part = hit_close;
+  w.caption_button_track(hit_caption);
+  EXPECT_EQ(w.pressed_part, 0);
+  frame_draw_hooks_set(&saved);
+  w.close(close_no_ask);
+}
