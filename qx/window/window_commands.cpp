@@ -1,6 +1,7 @@
 // The standard window commands, the caption menu and the image capture.
 #include "qx/window/window_commands.h"
 
+#include "qx/core/date.h"
 #include "qx/forms/qx_config.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/message_seam.h"
@@ -175,8 +176,9 @@ void WindowBase::render_speed_test() {
   uint32_t elapsed = window_tick_count() - start;
   // A run faster than the tick resolution counts as one millisecond.
   if (elapsed < 1) elapsed = 1;
-  String text = String::from_format("Time to render window %d times: %u ms\r\n\r\nFrame rate: %.1f", render_passes,
-                                    elapsed, 100000.0 / elapsed);
+  String duration = format_duration(elapsed / 1000, 0);
+  String text = String::from_format("Time to render window %d times: %s\r\n\r\nFrame rate: %.1f", render_passes,
+                                    duration.c_str(), 100000.0 / elapsed);
   message_box(this, text.c_str(), "Render Speed", MB_OK);
 }
 

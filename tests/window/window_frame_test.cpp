@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -198,8 +199,8 @@ TEST_F(FrameTest, ACaptionButtonActsOnlyWhenReleasedWithin499Milliseconds) {
     EXPECT_TRUE(w.on_nc_left_up(at));
     EXPECT_EQ(w.pressed_part, 0);
     Rect after = w.window_rect_get();
-    if (c.acts)
-      EXPECT_LT(after.width(), start.width()) << c.held;
+    if (c.acts)  // 5% of the size off every side
+      EXPECT_EQ(after.width(), start.width() - 2 * static_cast<int>(std::lround(start.width() * 0.05))) << c.held;
     else
       EXPECT_EQ(after.width(), start.width()) << c.held;
   }
