@@ -17,6 +17,7 @@
 #include "qx/window/command_hooks.h"
 #include "qx/window/menu.h"
 #include "qx/window/window_commands.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_seams.h"
 #include "window_fixture.h"
@@ -428,5 +429,43 @@ TEST_F(CommandTest, TheCaptionMenuRunsTheChosenCommand) {
   EXPECT_GT(centred.left, 0);
   EXPECT_GT(centred.top, 0);
   window_command_hooks_set(&saved);
+  w.close(close_no_ask);
+}
+
+TEST_F(CommandTest, MaximiseDockResizeAndCentreCommands) {
+  WindowBase w;
+  open(w, 1);
+  auto screen_rect = [&w] {
+    RECT r{};
+    GetWindowRect(w.hwnd, &r);
+    return r;
+  };
+  RECT start = screen_rect();
+  EXPECT_TRUE(w.standard_command(command_enlarge));
+  RECT grown = screen_rect();
+  EXPECT_EQ(grown.right - grown.left, (start.right - start.left) + 2 * 20);
+  EXPECT_TRUE(w.standard_command(command_shrink));
+  RECT back = screen_rect();
+  EXPECT_EQ(back.right - back.left, 440 - 2 * 22);
+  MoveWindow(w.hwnd, 0, 0, 400, 300, TRUE);
+  EXPECT_TRUE(w.standard_command(command_centre));
+  EXPECT_GT(screen_rect().left, 0);
+  struct Case {
+    int command;
+    bool (WindowBase::*test)() const;
+  };
+  for (Case c : {Case{command_dock_left, &WindowBase::docked_left}, Case{command_dock_right, &WindowBase::docked_right},
+                 Case{command_maximize, &WindowBase::maximized_plain}}) {
+    EXPECT_TRUE(w.standard_command(c.command)) << c.command;
+    pump();
+    EXPECT_TRUE((w.*c.test)()) << c.command;
+    EXPECT_TRUE(w.standard_command(command_unmaximize)) << c.command;
+    pump();
+    EXPECT_FALSE(w.is_maximized_or_docked()) << c.command;
+  }
+  // Commands posted by the window system's own code.
+  EXPECT_TRUE(w.standard_command(command_invalidate));
+  EXPECT_TRUE(w.standard_command(command_frame_reapply));
+  EXPECT_TRUE(w.standard_command(command_frame_paint));
   w.close(close_no_ask);
 }

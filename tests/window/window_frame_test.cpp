@@ -382,3 +382,26 @@ TEST_F(FrameTest, HotButtonsRepaintAndShowTheirBalloon) {
   frame_draw_hooks_set(&saved);
   w.close(close_no_ask);
 }
+
+TEST_F(FrameTest, TheOwnMenuBarLiesUnderTheCaption) {
+  WindowBase w;
+  Menu bar;
+  w.menu_bar = &bar;
+  open(w, 400, 300);
+  w.caption_layout();
+  ASSERT_FALSE(w.menu_bar_rect.is_empty());
+  EXPECT_EQ(w.menu_bar_rect.top, w.caption_rect.bottom + 1);
+  EXPECT_EQ(w.menu_bar_rect.height(), 21);
+  Rect frame = w.frame_widths_get();
+  EXPECT_EQ(frame.top, w.border_width + 23 + 21);
+  Point mid = centre_of(w.menu_bar_rect);
+  EXPECT_EQ(w.nc_hit_test(mid), hit_menu_bar);
+  EXPECT_EQ(hit_message(w, mid), HTMENU);
+  w.state_set(state_high_menu_scroll);
+  EXPECT_EQ(w.nc_hit_test(Point(w.menu_bar_rect.left + 2, mid.y)), hit_menu_left);
+  EXPECT_EQ(w.nc_hit_test(Point(w.menu_bar_rect.right - 2, mid.y)), hit_menu_right);
+  EXPECT_EQ(w.nc_hit_test(mid), hit_menu_bar);
+  w.state_clear(state_high_menu_scroll);
+  w.close(close_no_ask);
+  w.menu_bar = nullptr;
+}
