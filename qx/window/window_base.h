@@ -610,10 +610,6 @@ class WindowBase : public Canvas {
   void ex_style_set(LONG_PTR style);
   void unicode_mark() { creation_style |= creation_unicode; }
 
-  // ---- frame parts ----
-  // The action of a clicked frame part; true when the click was used.
-  bool frame_part_action(int hit, const Point& p);
-
   // ---- own frame (window_frame.cpp, frame_paint.cpp, frame_mouse.cpp) ----
   // The frame test alone (window coordinates): menu bar, caption parts.
   int frame_part_at(const Point& window_point);
@@ -648,6 +644,10 @@ class WindowBase : public Canvas {
   void image_capture();
   void render_speed_test();
   void options_changed();
+
+  // ---- frame parts ----
+  // The action of a clicked frame part; true when the click was used.
+  bool frame_part_action(int hit, const Point& p);
 
   // ---- keyboard and mouse input (key_dispatch.cpp, mouse_input.cpp) ----
   // The WM_KEYDOWN / WM_SYSKEYDOWN and WM_KEYUP paths; true when handled.
