@@ -14,6 +14,7 @@
 #include "qx/window/input_hooks.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/window_commands.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_reload_hooks.h"
 #include "qx/window/window_repaint.h"
@@ -103,6 +104,29 @@ void WindowBase::help_file_set(const String& file, const String& topic) {
 void WindowBase::on_closing() { hook45(); }
 
 bool WindowBase::hook_keys_wanted() { return false; }
+
+// The own frame's parts, then the sizing borders (corners C = a quarter of
+// the screen's DPI wide), then the client area.
+int WindowBase::nc_hit_test(const Point& p) {
+  if (!hwnd) return hit_nowhere;
+  if (state_has(state_whole_close_button)) return hit_transparent;
+  int part = frame_part_at(p);
+  if (part != hit_nowhere) return part;
+  RECT wr{};
+  GetWindowRect(hwnd, &wr);
+  Size size(wr.right - wr.left, wr.bottom - wr.top);
+  bool inside = p.x >= 0 && p.y >= 0 && p.x < size.cx && p.y < size.cy;
+  int t = sizing_border_get();
+  if (t > 0) {
+    if (!inside) return hit_nowhere;
+    int c = quarter_dpi_get();
+    if (p.y < t) return p.x < c ? hit_top_left : p.x > size.cx - c ? hit_top_right : hit_top;
+    if (p.y >= size.cy - t) return p.x < c ? hit_bottom_left : p.x > size.cx - c ? hit_bottom_right : hit_bottom;
+    if (p.x < t) return p.y < c ? hit_top_left : p.y > size.cy - c ? hit_bottom_left : hit_left;
+    if (p.x >= size.cx - t) return p.y < c ? hit_top_right : p.y > size.cy - c ? hit_bottom_right : hit_right;
+  }
+  return inside ? hit_client : hit_nowhere;
+}
 
 // Not yet: the window background comes from skin colour element 0.
 void WindowBase::background_load() {}

@@ -202,22 +202,3 @@ int WindowBase::frame_part_at(const Point& p) {
   if (caption_rect.contains(p)) return hit_caption;
   return hit_nowhere;
 }
-
-int WindowBase::nc_hit_test(const Point& p) {
-  if (!hwnd) return hit_nowhere;
-  if (state_has(state_whole_close_button)) return hit_transparent;
-  int part = frame_part_at(p);
-  if (part != hit_nowhere) return part;
-  Size size = window_size_of(*this);
-  bool inside = p.x >= 0 && p.y >= 0 && p.x < size.cx && p.y < size.cy;
-  int t = sizing_border_get();
-  if (t > 0) {
-    if (!inside) return hit_nowhere;
-    int c = quarter_dpi_get();
-    if (p.y < t) return p.x < c ? hit_top_left : p.x > size.cx - c ? hit_top_right : hit_top;
-    if (p.y >= size.cy - t) return p.x < c ? hit_bottom_left : p.x > size.cx - c ? hit_bottom_right : hit_bottom;
-    if (p.x < t) return p.y < c ? hit_top_left : p.y > size.cy - c ? hit_bottom_left : hit_left;
-    if (p.x >= size.cx - t) return p.y < c ? hit_top_right : p.y > size.cy - c ? hit_bottom_right : hit_right;
-  }
-  return inside ? hit_client : hit_nowhere;
-}
