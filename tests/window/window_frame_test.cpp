@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "appearance_seams.h"
@@ -385,7 +386,7 @@ TEST_F(FrameTest, HotButtonsRepaintAndShowTheirBalloon) {
 
 TEST_F(FrameTest, TheOwnMenuBarLiesUnderTheCaption) {
   WindowBase w;
-  Menu bar;
+  std::remove_pointer_t<decltype(w.menu_bar)> bar;
   w.menu_bar = &bar;
   open(w, 400, 300);
   w.caption_layout();
