@@ -39,7 +39,8 @@ int system_box_stand_in(const MessageBoxRequest& r) {
     case box_kind_yes_no: type = MB_YESNO; break;
     case box_kind_yes_no_cancel: type = MB_YESNOCANCEL; break;
     case box_kind_system: type = r.style; break;
-    default: type = MB_OK | MB_ICONERROR; break;
+    case box_kind_input: type = MB_OK | MB_ICONERROR; break;
+    default: type = MB_OK; break;
   }
   String text(r.text);
   if (r.heading.length > 0) {

@@ -149,6 +149,9 @@ MenuOption* WindowBase::popup_menu_run(const Point* point, const Rect* rect, Men
     return nullptr;
   }
 
+  // A control's popup may run inside another popup of the same control:
+  // the outer one is active again once the inner one has ended.
+  ActivePopup outer = active;
   active.menu_window = menu_window;
   active.owner = this;
   active.menu = menu;
@@ -161,7 +164,8 @@ MenuOption* WindowBase::popup_menu_run(const Point* point, const Rect* rect, Men
   if (live(menu_window)) menu_window->message_loop();
   MenuOption* chosen = nullptr;
   if (live(menu_window) && hooks.result_get) chosen = hooks.result_get(menu_window);
-  active = ActivePopup{};
+  active = (outer.menu_window && live(outer.menu_window) && outer.menu_window->hwnd) ? outer
+                                                                                 : ActivePopup{};
   if (live(menu_window) && hooks.destroy) hooks.destroy(menu_window);
   if (!is_alive(this)) return nullptr;
   state_clear(state_menu_mode);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "qx/system/message_seam.h"
 #include "qx/system/system_errors.h"
 #include "qx/window/error_box.h"
 #include "qx/window/interface_commands.h"
@@ -257,4 +258,38 @@ TEST_F(ErrorBoxTest, FailedSkinImportReportsThroughTheErrorBox) {
   EXPECT_EQ(wide_of(boxes[0].text), L"Failed to import skin \"Ocean\".");
   EXPECT_EQ(wide_of(boxes[0].caption), L"Error");
   EXPECT_EQ(boxes[0].owner, &w);
+}
+
+namespace {
+
+std::vector<std::pair<std::wstring, unsigned>> system_boxes;
+int system_box(const wchar_t* text, const wchar_t* title, unsigned style) {
+  system_boxes.emplace_back(std::wstring(title) + L"|" + text, style);
+  return IDOK;
+}
+
+}  // namespace
+
+// Without the framework's box windows the system's box stands in; before
+// the start the system box is asked for with MB_SYSTEMMODAL | MB_ICONERROR.
+TEST_F(ErrorBoxTest, SystemBoxPathReachesTheSystemLayer) {
+  StartedScope started(started_no);
+  MessageBoxRunner saved_hook = message_box_hook_set(nullptr);
+  MessageBoxRunner saved_windows = message_box_windows_set(nullptr);
+  SystemMessageHook saved_system = system_message_hook_set(system_box);
+  system_boxes.clear();
+  SetLastError(2);
+  String expected = system_error_text(2);
+  EXPECT_TRUE(system_error_show(nullptr, nullptr));
+  WindowBase w;
+  ASSERT_TRUE(w.create_with_style(0x3F));
+  EXPECT_TRUE(w.message_box_yes_no("Go on?", "Ask"));
+  system_message_hook_set(saved_system);
+  message_box_windows_set(saved_windows);
+  message_box_hook_set(saved_hook);
+  ASSERT_EQ(system_boxes.size(), 2u);
+  EXPECT_EQ(system_boxes[0].first, L"System Error|" + wide_of(expected.c_str()));
+  EXPECT_EQ(system_boxes[0].second, static_cast<unsigned>(MB_SYSTEMMODAL | MB_ICONERROR));
+  EXPECT_EQ(system_boxes[1].first, L"Ask|Go on?");
+  EXPECT_EQ(system_boxes[1].second, static_cast<unsigned>(MB_YESNO));
 }

@@ -375,3 +375,133 @@ TEST_F(PopupMenuTest, WithoutMenuWindowsNothingOpens) {
   EXPECT_FALSE(a.state_has(state_menu_mode));
   menu_window_hooks_set(&saved);
 }
+
+TEST_F(PopupMenuTest, LosingTheAppClosesThePopupAndDropsTheHotItem) {
+  StandInMenuScope scope;
+  MenuOwnerWindow a;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  Deque<Menu> bar;
+  menu_fill(*menu_bar_menu_add(bar, "&File", nullptr));
+  a.menu_bar_set(&bar);
+  bool open_after = true;
+  int hot_after = 0;
+  script.choice = 0;
+  script.during = [&] {
+    SendMessageW(a.hwnd, WM_ACTIVATEAPP, 0, 0);
+    open_after = popup_menu_window_get() && popup_menu_window_get()->hwnd;
+    hot_after = a.menu_bar_hot_get();
+  };
+  EXPECT_TRUE(a.menu_bar_item_open(0));
+  EXPECT_FALSE(open_after);
+  EXPECT_EQ(hot_after, -1);
+  pump();
+  EXPECT_TRUE(a.commands.empty());
+}
+
+namespace {
+
+std::vector<std::pair<Control*, MenuOption*>> control_runs;
+void control_run(Control* control, Menu*, MenuOption* option) {
+  control_runs.emplace_back(control, option);
+}
+
+std::vector<Menu*> recent_added;
+void recent_add(WindowBase*, Menu* menu) { recent_added.push_back(menu); }
+
+}  // namespace
+
+TEST_F(PopupMenuTest, ControlMenuChoiceGoesToItsControl) {
+  MenuWindowHooks h = StandInMenuWindow::hooks();
+  h.control_option_run = control_run;
+  StandInMenuScope scope(h);
+  control_runs.clear();
+  MenuOwnerWindow a;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  Menu menu;
+  menu_fill(menu);
+  Control* control = reinterpret_cast<Control*>(&menu);  // only compared
+  menu.owner_control = control;
+  script.choice = 3;
+  a.popup_menu_at_point(Point(1, 2), &menu, popup_carry_out, control);
+  pump();
+  ASSERT_EQ(control_runs.size(), 1u);
+  EXPECT_EQ(control_runs[0].first, control);
+  EXPECT_EQ(control_runs[0].second, menu.option_at(3));
+  EXPECT_TRUE(a.commands.empty());
+}
+
+TEST_F(PopupMenuTest, SameControlsPopupStaysOpenUnderAnInnerOne) {
+  StandInMenuScope scope;
+  MenuOwnerWindow a, b;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  ASSERT_TRUE(b.create_with_style(0x3F));
+  Menu outer, inner;
+  menu_fill(outer);
+  menu_fill(inner);
+  Control* control = reinterpret_cast<Control*>(&outer);  // only compared
+  Menu* active_after_inner = nullptr;
+  bool outer_open = false;
+  int depth = 0;
+  script.during = [&] {
+    if (++depth > 1) return;  // the inner popup ends at once
+    b.popup_menu_at_point(Point(5, 5), &inner, 0, control);
+    active_after_inner = popup_menu_menu_get();
+    outer_open = popup_menu_window_get() && popup_menu_window_get()->hwnd;
+  };
+  a.popup_menu_at_point(Point(1, 2), &outer, 0, control);
+  EXPECT_EQ(record.opened, 2);
+  EXPECT_TRUE(outer_open);
+  EXPECT_EQ(active_after_inner, &outer);
+  EXPECT_FALSE(popup_menu_active());
+}
+
+TEST_F(PopupMenuTest, FirstBarMenuGetsTheRecentFiles) {
+  StandInMenuScope scope;
+  RecentFilesMenuAdd saved = recent_files_menu_add_set(recent_add);
+  recent_added.clear();
+  MenuOwnerWindow a;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  Deque<Menu> bar;
+  menu_fill(*menu_bar_menu_add(bar, "&File", nullptr));
+  menu_fill(*menu_bar_menu_add(bar, "&Edit", nullptr));
+  a.menu_bar_set(&bar);
+  a.menu_bar_item_open(1);
+  a.menu_bar_item_open(0);
+  Menu context;
+  menu_fill(context);
+  a.popup_menu_at_point(Point(1, 2), &context, 0);
+  ASSERT_EQ(recent_added.size(), 1u);
+  EXPECT_EQ(recent_added[0], bar.at(0));
+  EXPECT_FALSE(a.state_has(state_no_recent_files));
+
+  // A bar without menus: the window stops asking.
+  Deque<Menu> empty;
+  a.menu_bar_set(&empty);
+  a.popup_menu_at_point(Point(1, 2), &context, 0);
+  EXPECT_TRUE(a.state_has(state_no_recent_files));
+  recent_files_menu_add_set(saved);
+}
+
+TEST_F(PopupMenuTest, ClickOnTheBarOpensOrClosesItsMenu) {
+  StandInMenuScope scope;
+  MenuOwnerWindow a;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  Deque<Menu> bar;
+  menu_fill(*menu_bar_menu_add(bar, "&File", nullptr));
+  menu_fill(*menu_bar_menu_add(bar, "&Edit", nullptr));
+  bar.at(0)->placement = Rect(0, 20, 39, 39);
+  bar.at(1)->placement = Rect(40, 20, 79, 39);
+  a.menu_bar_set(&bar);
+  bool open_after = true;
+  script.choice = 0;
+  script.during = [&] {
+    a.menu_bar_hit(Point(50, 30));  // the open item's title again
+    open_after = popup_menu_window_get() && popup_menu_window_get()->hwnd;
+  };
+  a.menu_bar_hit(Point(45, 25));
+  EXPECT_EQ(record.menu, bar.at(1));
+  EXPECT_FALSE(open_after);
+  EXPECT_EQ(record.opened, 1);
+  a.menu_bar_hit(Point(100, 30));  // beside the titles: nothing
+  EXPECT_EQ(record.opened, 1);
+}
