@@ -2,6 +2,8 @@
 // takes.
 #include "qx/window/error_box.h"
 
+#include <cstring>
+
 #include "qx/core/codepage.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/system_errors.h"

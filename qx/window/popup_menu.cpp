@@ -161,7 +161,15 @@ MenuOption* WindowBase::popup_menu_run(const Point* point, const Rect* rect, Men
       !selectable(menu, hooks.selected_get(menu_window)))
     hooks.selected_set(menu_window, 0);
   pump_messages();
-  if (live(menu_window)) menu_window->message_loop();
+  if (live(menu_window)) {
+    int code = menu_window->message_loop();
+    // The loop ends when the menu closes; a menu still open means a quit
+    // message ended it, which the program's own loop must see as well.
+    if (live(menu_window) && menu_window->hwnd && !is_window_system_closing()) {
+      PostQuitMessage(code);
+      if (hooks.close) hooks.close(menu_window);
+    }
+  }
   MenuOption* chosen = nullptr;
   if (live(menu_window) && hooks.result_get) chosen = hooks.result_get(menu_window);
   active = (outer.menu_window && live(outer.menu_window) && outer.menu_window->hwnd) ? outer

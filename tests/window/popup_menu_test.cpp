@@ -505,3 +505,17 @@ TEST_F(PopupMenuTest, ClickOnTheBarOpensOrClosesItsMenu) {
   a.menu_bar_hit(Point(100, 30));  // beside the titles: nothing
   EXPECT_EQ(record.opened, 1);
 }
+
+TEST_F(PopupMenuTest, QuitMessageDuringThePopupReachesTheProgramsLoop) {
+  StandInMenuScope scope;
+  MenuOwnerWindow a;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  Menu menu;
+  menu_fill(menu);
+  script.stay_open = true;
+  script.during = [] { PostQuitMessage(7); };
+  EXPECT_EQ(a.popup_menu_at_point(Point(1, 2), &menu, 0), nullptr);
+  EXPECT_FALSE(popup_menu_active());
+  EXPECT_FALSE(a.state_has(state_menu_mode));
+  EXPECT_EQ(pump(), 7);
+}

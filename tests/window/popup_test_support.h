@@ -26,6 +26,7 @@ struct MenuScript {
   bool refuse = false;
   int initial_selection = -1;
   int choice = -1;
+  bool stay_open = false;  // the popup stays open after `during`
   std::function<void()> during;
 };
 
@@ -52,6 +53,7 @@ class StandInMenuWindow : public WindowBase {
   Menu* menu = nullptr;
   int selected = -1;
   MenuOption* result = nullptr;
+  bool script_posted = false;
 
   StandInMenuWindow() {
     class_name.assign(window_class_menu);
@@ -67,9 +69,16 @@ class StandInMenuWindow : public WindowBase {
     record.owner = owner;
     menu = m;
     selected = script.initial_selection;
-    if (!create_with_style(creation_popup)) return false;
-    PostMessageW(hwnd, script_message, 0, 0);
-    return true;
+    return create_with_style(creation_popup);
+  }
+
+  // The script starts once the menu's own loop has nothing else to do.
+  bool idle() override {
+    if (!script_posted && hwnd) {
+      script_posted = true;
+      PostMessageW(hwnd, script_message, 0, 0);
+    }
+    return false;
   }
 
   void end(MenuOption* chosen) {
@@ -81,7 +90,7 @@ class StandInMenuWindow : public WindowBase {
     if (message != script_message) return false;
     record.selection_at_loop = selected;
     if (script.during) script.during();
-    if (is_alive(this) && hwnd)
+    if (is_alive(this) && hwnd && !script.stay_open)
       end(script.choice >= 0 && menu ? menu->option_at(script.choice) : nullptr);
     return true;
   }
