@@ -153,17 +153,20 @@ void WindowBase::menu_bar_scroll_by(int delta) {
   frame_invalidate();
 }
 
-void WindowBase::menu_bar_scroll_left() {
-  menu_bar_scroll_by(-visible_page(this));
-  SetCursor(stock_cursor(cursor_hand));
-  window_timer_start(this, timer_menu_bar_scroll, menu_bar_scroll_first_ms);
+namespace {
+
+// One page in the direction, the hand cursor, and the timer that repeats
+// the step while the arrow stays pressed.
+void scroll_page(WindowBase* w, int direction) {
+  w->menu_bar_scroll_by(direction * visible_page(w));
+  if (HCURSOR hand = stock_cursor(cursor_hand)) SetCursor(hand);
+  window_timer_start(w, timer_menu_bar_scroll, menu_bar_scroll_first_ms);
 }
 
-void WindowBase::menu_bar_scroll_right() {
-  menu_bar_scroll_by(visible_page(this));
-  SetCursor(stock_cursor(cursor_hand));
-  window_timer_start(this, timer_menu_bar_scroll, menu_bar_scroll_first_ms);
-}
+}  // namespace
+
+void WindowBase::menu_bar_scroll_left() { scroll_page(this, -1); }
+void WindowBase::menu_bar_scroll_right() { scroll_page(this, 1); }
 
 void WindowBase::menu_scroll_release() {
   menu_bar_scroll_pressed = 0;
