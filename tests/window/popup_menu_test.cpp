@@ -519,3 +519,23 @@ TEST_F(PopupMenuTest, QuitMessageDuringThePopupReachesTheProgramsLoop) {
   EXPECT_FALSE(a.state_has(state_menu_mode));
   EXPECT_EQ(pump(), 7);
 }
+
+TEST_F(PopupMenuTest, MenuKeyOffersAnotherWindowsPopupTheKey) {
+  StandInMenuScope scope;
+  MenuOwnerWindow a, b;
+  ASSERT_TRUE(a.create_with_style(0x3F));
+  ASSERT_TRUE(b.create_with_style(0x3F));
+  Menu menu;
+  menu_fill(menu);
+  bool by_owner = true, by_other = false;
+  script.during = [&] {
+    by_owner = a.menu_key(VK_DOWN, 0);  // the popup's own window: not offered
+    by_other = b.menu_key(VK_DOWN, 0);
+  };
+  a.popup_menu_at_point(Point(1, 2), &menu, 0);
+  EXPECT_FALSE(by_owner);
+  EXPECT_TRUE(by_other);
+  ASSERT_EQ(record.menu_keys.size(), 1u);
+  EXPECT_EQ(record.menu_keys[0].first, VK_DOWN);
+  EXPECT_FALSE(b.menu_key(VK_DOWN, 0));  // no popup any more
+}

@@ -42,6 +42,7 @@ struct MenuRecord {
   WindowBase* owner = nullptr;
   int selection_at_loop = -2;
   std::vector<std::pair<int, int>> keys;  // (key, flags) the stand-in received first
+  std::vector<std::pair<int, int>> menu_keys;  // offered through menu_key
 };
 
 class StandInMenuWindow : public WindowBase {
@@ -125,6 +126,10 @@ class StandInMenuWindow : public WindowBase {
     return self(w)->menu ? self(w)->menu->option_at(self(w)->selected) : nullptr;
   }
   static void destroy(WindowBase* w) { delete self(w); }
+  static bool key(WindowBase*, int k, int flags) {
+    record.menu_keys.emplace_back(k, flags);
+    return true;
+  }
 
   static MenuWindowHooks hooks() {
     MenuWindowHooks h;
@@ -138,6 +143,7 @@ class StandInMenuWindow : public WindowBase {
     h.innermost = innermost;
     h.current_option = current;
     h.destroy = destroy;
+    h.key = key;
     return h;
   }
 };
