@@ -4,6 +4,7 @@
 #include "qx/window/input_hooks.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_frame.h"
 #include "qx/window/window_settings.h"
@@ -12,10 +13,7 @@ namespace {
 
 bool is_caption_button(int hit) { return hit >= hit_close && hit <= hit_shrink; }
 
-bool popup_open() {
-  const InputHooks& hooks = input_hooks();
-  return hooks.popup_innermost && hooks.popup_innermost() != nullptr;
-}
+bool popup_open() { return popup_menu_active(); }
 
 Point window_point_of(const WindowBase& w, const Point& screen) {
   Point p = screen;
@@ -43,8 +41,9 @@ constexpr int kind_user = 0x20;
 }  // namespace
 
 bool WindowBase::on_nc_left_down(const Point& p) {
-  if (!draws_own_frame) return false;
   int hit = nc_hit_test(p);
+  if (hit == hit_menu_bar) return frame_part_action(hit, p);
+  if (!draws_own_frame && hit != hit_menu_left && hit != hit_menu_right) return false;
   if (is_caption_button(hit)) {
     if (hit == hit_maximize && !maximize_allowed()) {
       SetCursor(frame_cursor(IDC_NO));
@@ -59,12 +58,14 @@ bool WindowBase::on_nc_left_down(const Point& p) {
   if (hit == hit_menu_left || hit == hit_menu_right) {
     menu_bar_scroll_pressed = hit;
     frame_invalidate();
-    return true;
+    return frame_part_action(hit, p);
   }
-  return hit == hit_system_icon;
+  if (hit == hit_system_icon) return true;
+  return frame_part_action(hit, p);
 }
 
 bool WindowBase::on_nc_left_up(const Point& p) {
+  if (menu_bar_scroll_pressed) menu_scroll_release();
   if (!draws_own_frame) return false;
   int hit = nc_hit_test(p);
   if (is_caption_button(hit) || pressed_part) {
@@ -110,7 +111,24 @@ bool WindowBase::on_nc_left_double(const Point& screen_point) {
 
 bool WindowBase::on_nc_mouse_move(const Point& p) {
   if (!draws_own_frame && !menu_bar) return false;
-  caption_button_track(nc_hit_test(p));
+  int hit = nc_hit_test(p);
+  if (menu_bar) {
+    // The hot title follows the mouse; with a menu-bar menu open, another
+    // title opens its own menu instead.
+    int title = hit == hit_menu_bar ? menu_bar_item_at(p) : -1;
+    if (popup_menu_active()) {
+      if (title >= 0 && popup_menu_owner_get() == this && popup_menu_from_menu_bar(this) &&
+          popup_menu_menu_get() != menu_bar_item(title)) {
+        popup_menu_close_active();
+        if (!is_alive(this)) return true;
+        command_post(command_menu_bar_open, title);
+      }
+    } else if (title != menu_bar_hot) {
+      menu_bar_hot_set(title);
+      frame_invalidate();
+    }
+  }
+  caption_button_track(hit);
   return draws_own_frame != 0;
 }
 
@@ -141,8 +159,7 @@ bool WindowBase::caption_button_track(int hit) {
 }
 
 bool WindowBase::on_nc_right_up(const Point& p) {
-  const InputHooks& hooks = input_hooks();
-  if (popup_open() && hooks.popup_close_active && hooks.popup_close_active()) return true;
+  if (popup_open() && popup_menu_close_active()) return true;
   Point at = p;
   point_window_to_screen(at);
   system_menu_show(at, false);

@@ -10,6 +10,8 @@
 #include "qx/window/font_data.h"
 #include "qx/window/glyph_pictures.h"
 #include "qx/window/glyphs.h"
+#include "qx/window/menu_bar.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/window_appearance.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_frame.h"
@@ -23,6 +25,11 @@ constexpr double icon_inset = 0.05;
 constexpr double icon_inset_large = 0.075;
 // The caption text's shadow: the text colour moved this far toward black.
 constexpr double shadow_darkening = 0.75;
+// The menu bar's scroll arrows: glyphs 73 (left) and 69 (right), inset by a
+// quarter.
+constexpr int menu_scroll_left_glyph = 73;
+constexpr int menu_scroll_right_glyph = 69;
+constexpr double menu_scroll_glyph_inset = 0.25;
 // Flags of frame_border_paint: also when maximised or docked.
 constexpr uint32_t border_paint_maximized = 0x40;
 
@@ -266,12 +273,84 @@ void WindowBase::caption_paint(Canvas& canvas) {
   }
 }
 
-// The menu bar's background; its titles are drawn by the menu-bar code
-// over it.
+// The menu bar: its background, the titles placed by MenubarJustify (or
+// scrolled between two arrows when they do not fit), the open or hot title
+// highlighted. Each title's rectangle is kept in its menu's placement, the
+// visible part in menu_bar_items_rect, the last scroll position in
+// menu_bar_scroll_max.
 void WindowBase::menu_bar_paint(Canvas& canvas) {
-  Rect r = menu_bar_rect;
-  if (large_caption_icon() && !icon_rect.is_empty()) r.left = icon_rect.right + 1;
-  surface_fill(canvas, r, element_menu_bar_background);
+  Rect bar = menu_bar_rect;
+  if (large_caption_icon() && !icon_rect.is_empty()) bar.left = icon_rect.right + 1;
+  surface_fill(canvas, bar, element_menu_bar_background);
+  menu_bar_items_rect = bar;
+  if (!menu_bar || bar.is_empty() || !canvas.hdc) return;
+  FontData* font = canvas.menu_bar_font_select();
+  int gap = small_gap_pixels();
+  int content = 0;
+  for (Menu& menu : *menu_bar) {
+    String title = menu_bar_title_text(menu);
+    content += canvas.text_width(title.c_str(), title.length) + 2 * gap;
+  }
+  uint32_t text_color = frame_element_color(element_menu_bar_text);
+  int x;
+  if (content > bar.width()) {
+    state_set(state_high_menu_scroll);
+    int side = bar.height() < bar.width() / 2 ? bar.height() : bar.width() / 2;
+    Rect arrows[2] = {Rect(bar.left, bar.top, bar.left + side - 1, bar.bottom),
+                      Rect(bar.right - side + 1, bar.top, bar.right, bar.bottom)};
+    const int glyphs[2] = {menu_scroll_left_glyph, menu_scroll_right_glyph};
+    const int parts[2] = {hit_menu_left, hit_menu_right};
+    for (int i = 0; i < 2; ++i) {
+      uint32_t color = text_color;
+      if (hot_part == parts[i]) {
+        surface_fill(canvas, arrows[i], element_highlight2_background);
+        color = frame_element_color(element_highlight2_text);
+      }
+      glyph_draw(canvas, glyphs[i], inset_by(arrows[i], menu_scroll_glyph_inset), color);
+    }
+    menu_bar_items_rect = Rect(arrows[0].right + 1, bar.top, arrows[1].left - 1, bar.bottom);
+    menu_bar_scroll_max = content - menu_bar_items_rect.width();
+    if (menu_bar_scroll > menu_bar_scroll_max) menu_bar_scroll = menu_bar_scroll_max;
+    if (menu_bar_scroll < 0) menu_bar_scroll = 0;
+    x = menu_bar_items_rect.left - menu_bar_scroll;
+  } else {
+    state_clear(state_high_menu_scroll);
+    menu_bar_scroll = 0;
+    menu_bar_scroll_max = 0;
+    int justify = window_setting_int(setting_menubar_justify);
+    if (justify == justify_right) {
+      x = bar.right + 1 - content;
+    } else if (justify == justify_center) {
+      bool on_caption = window_setting_int(setting_caption_justify) == justify_center && !caption_rect.is_empty();
+      int middle = on_caption ? (caption_rect.left + caption_rect.right + 1) / 2 : (bar.left + bar.right + 1) / 2;
+      x = middle - content / 2;
+      if (x < bar.left) x = bar.left;
+      if (x + content - 1 > bar.right) x = bar.right + 1 - content;
+    } else {
+      x = bar.left;
+    }
+  }
+  int save = SaveDC(canvas.hdc);
+  IntersectClipRect(canvas.hdc, menu_bar_items_rect.left, menu_bar_items_rect.top, menu_bar_items_rect.right + 1,
+                    menu_bar_items_rect.bottom + 1);
+  int mode = SetBkMode(canvas.hdc, TRANSPARENT);
+  Menu* open = popup_menu_active() ? popup_menu_menu_get() : nullptr;
+  int index = 0;
+  for (Menu& menu : *menu_bar) {
+    String title = menu_bar_title_text(menu);
+    int width = canvas.text_width(title.c_str(), title.length) + 2 * gap;
+    Rect r(x, bar.top, x + width - 1, bar.bottom);
+    menu.placement = r;
+    bool lit = index == menu_bar_hot || &menu == open;
+    if (lit) surface_fill(canvas, r, element_highlight2_background);
+    canvas.text_color_set(lit ? frame_element_color(element_highlight2_text) : text_color);
+    canvas.text_draw_justified(r, title.c_str(), justify_center, title.length);
+    x += width;
+    ++index;
+  }
+  SetBkMode(canvas.hdc, mode);
+  RestoreDC(canvas.hdc, save);
+  if (font) canvas.font_restore();
 }
 
 // ---- border ----

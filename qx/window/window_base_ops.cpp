@@ -268,7 +268,6 @@ void WindowBase::on_menu_open(Menu* menu) {
   }
 }
 void WindowBase::on_menu_open2(WindowBase* menu_window, Menu* menu) {}
-bool WindowBase::on_menu_select(Menu* menu, void* option, int flags) { return false; }
 
 bool WindowBase::menu_option_delete(Menu* menu, int index) {
   MenuOption* option = menu ? menu->option_at(index) : nullptr;
@@ -277,8 +276,6 @@ bool WindowBase::menu_option_delete(Menu* menu, int index) {
   if (entry >= 0 && entry < recent_files.count) recent_files.remove_at(entry);
   return true;
 }
-void WindowBase::menu_popup_prepare(Menu* menu) {}
-void WindowBase::menu_bar_hit(const Point& p) {}
 bool WindowBase::system_menu_extend(Menu* menu) { return false; }
 bool WindowBase::system_menu_extend2(Menu* menu) { return false; }
 
@@ -542,7 +539,10 @@ bool WindowBase::frame_part_action(int hit, const Point& p) {
       menu_bar_hit(p);
       return true;
     case hit_menu_left:
+      menu_bar_scroll_left();
+      return true;
     case hit_menu_right:
+      menu_bar_scroll_right();
       return true;
     default:
       if (hit >= hit_top && hit <= hit_right) {

@@ -12,6 +12,7 @@
 #include "qx/window/input_hooks.h"
 #include "qx/window/menu.h"
 #include "qx/window/menu_standard.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/window_appearance.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_frame.h"
@@ -69,9 +70,11 @@ bool layered_supported() {
 
 bool tablet_top_level(const WindowBase& w) { return !w.owner && is_tablet_mode(); }
 
-int message_box(WindowBase* w, const char* text, const char* caption, UINT type) {
+// A box over the window: the hook, else the framework's window box.
+int command_box(WindowBase* w, const char* text, const char* caption, UINT type) {
   if (command_hooks.message_box) return command_hooks.message_box(w, text, caption, type);
-  return system_message_box(w && w->hwnd ? w->hwnd : nullptr, text, caption, type);
+  if (w) return w->message_box(text, caption, 0);
+  return system_message_box(nullptr, text, caption, type);
 }
 
 // True when the window lies (mostly) on a monitor other than the primary.
@@ -132,7 +135,7 @@ void WindowBase::image_capture() {
     if (!is_alive(this)) return;
     const char* error = capture_choice_error(choice);
     if (!error) break;
-    message_box(this, error, "Capture Window Image", MB_OK | MB_ICONEXCLAMATION);
+    command_box(this, error, "Capture Window Image", MB_OK | MB_ICONEXCLAMATION);
     if (!is_alive(this)) return;
   }
   pump_messages_no_input_for(capture_settle_ms);
@@ -179,7 +182,7 @@ void WindowBase::render_speed_test() {
   String duration = format_duration(elapsed / 1000, 0);
   String text = String::from_format("Time to render window %d times: %s\r\n\r\nFrame rate: %.1f", render_passes,
                                     duration.c_str(), 100000.0 / elapsed);
-  message_box(this, text.c_str(), "Render Speed", MB_OK);
+  command_box(this, text.c_str(), "Render Speed", MB_OK);
 }
 
 // ---- options ----
@@ -275,9 +278,13 @@ void WindowBase::system_menu_build(Menu& menu, bool with_exit) {
 }
 
 void WindowBase::system_menu_show(const Point& screen_point, bool keyboard) {
-  if (!command_hooks.popup_menu_run) return;
   Menu menu;
   system_menu_build(menu, true);
+  if (!command_hooks.popup_menu_run) {
+    // The popup run carries the chosen option out.
+    popup_menu_at_point(screen_point, &menu, popup_carry_out);
+    return;
+  }
   MenuOption* chosen = command_hooks.popup_menu_run(this, &menu, screen_point, keyboard ? 1 : 0);
   if (!chosen || !is_alive(this)) return;
   if (!chosen->is_enabled()) return;
@@ -343,7 +350,8 @@ bool WindowBase::standard_command(int id) {
     case command_dock_left: return maximize_set_guarded(true, kind_dock_left);
     case command_dock_right: return maximize_set_guarded(true, kind_dock_right);
     case command_menu_bar_open:
-      return command_hooks.menu_bar_open && command_hooks.menu_bar_open(this, static_cast<int>(command_argument));
+      if (command_hooks.menu_bar_open) return command_hooks.menu_bar_open(this, static_cast<int>(command_argument));
+      return menu_bar_item_open(static_cast<int>(command_argument));
     case command_fonts_reset: apply_default_fonts(); return true;
     case command_focus_child: return focus_take();
     case command_bring_front: return bring_to_front();
