@@ -112,6 +112,27 @@ TEST(DrawList, ReplayDrawsShapesWithTheRecordedState) {
   EXPECT_EQ(dib.canvas.brush_stack.count, 0);
 }
 
+TEST(DrawList, ReplayStretchesRecordedPictures) {
+  // A packed 2 x 2 DIB, 32 bits, bottom-up, every pixel blue (B, G, R, A).
+  String dib;
+  BITMAPINFOHEADER h{};
+  h.biSize = sizeof h;
+  h.biWidth = 2;
+  h.biHeight = 2;
+  h.biPlanes = 1;
+  h.biBitCount = 32;
+  h.biCompression = BI_RGB;
+  dib.assign(reinterpret_cast<const char*>(&h), static_cast<int>(sizeof h));
+  for (int i = 0; i < 4; ++i) dib.append("\xFF\x00\x00\x00", 4);
+  DrawList list;
+  list.picture_add(Rect(4, 4, 13, 13), dib);
+  DibCanvas canvas(20, 20, 0xFFFFFF);
+  list.replay(&canvas.canvas);
+  EXPECT_EQ(canvas.pixel(8, 8), 0xFF0000u);
+  EXPECT_EQ(canvas.pixel(13, 13), 0xFF0000u);
+  EXPECT_EQ(canvas.pixel(14, 14), 0xFFFFFFu);
+}
+
 TEST(DrawList, JustifiedTextFillsItsRectangle) {
   DrawList list;
   DrawCommand* t = list.text_add(Rect(0, 0, 56, 19), "abc", INT_MAX, tens, 0);

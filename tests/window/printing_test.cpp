@@ -74,6 +74,10 @@ TEST(Printing, PrinterDialogRequest) {
   ASSERT_EQ(fake.requests.size(), 1u);
   const PRINTDLGA& asked = fake.requests[0];
   EXPECT_EQ(asked.lStructSize, sizeof(PRINTDLGA));
+#ifdef _WIN64
+  EXPECT_EQ(asked.lStructSize, 120u);
+#endif
+  EXPECT_EQ(asked.hwndOwner, nullptr);
   EXPECT_EQ(asked.Flags, static_cast<DWORD>(PD_HIDEPRINTTOFILE | PD_USEDEVMODECOPIESANDCOLLATE | PD_NOWARNING |
                                             PD_NOSELECTION | PD_NOPAGENUMS | PD_RETURNDC));
 
@@ -266,6 +270,26 @@ TEST(Printing, DefaultJobPrintsTenPointControlFaceWithoutNumberOrHeader) {
   EXPECT_EQ(std::wstring(fonts.back().lfFaceName), face);
   EXPECT_EQ(fonts.back().lfHeight, 41);  // 10 points at 300 dpi
   EXPECT_FALSE(job.restore_text);        // print_text clears it
+}
+
+TEST(Printing, WideTextWithEscapeCodes) {
+  FakePrinter fake;
+  PrintJob job;
+  job.encoding = print_encoding_utf16;
+  job.escape_character = '~';
+  String text;
+  text.assign_w(L"\x00C4rger ~Bbold~b \x20AC\r\n\r\n");
+  ASSERT_TRUE(print_text(text, job));
+  auto pages = fake.pages(job.printer);
+  ASSERT_EQ(pages.size(), 1u);
+  auto texts = FakePrinter::texts(pages[0]);
+  std::wstring all;
+  for (const std::wstring& t : texts) all += t;
+  EXPECT_EQ(all, L"\x00C4rger bold \x20AC");
+  // The bold run got a font of its own.
+  int bold = 0;
+  for (const LOGFONTW& lf : FakePrinter::fonts(fake.all)) bold += lf.lfWeight >= FW_BOLD;
+  EXPECT_GE(bold, 1);
 }
 
 TEST(Printing, PageNumbersOnEachPage) {
