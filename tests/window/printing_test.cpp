@@ -583,3 +583,21 @@ TEST(Printing, PicturePageDrawsTheFittedPicture) {
   EXPECT_EQ(rects[0].right, 2476);  // exclusive
   EXPECT_EQ(rects[0].bottom, 2250);
 }
+
+TEST(Printing, PicturePreviewDrawsThePageAtTheScale) {
+  FakePrinter fake;
+  PicturePrintJob job;
+  ASSERT_TRUE(capture_wide_picture(nullptr, job.picture, 0));  // black pixels
+  DibCanvas dib(300, 360, 0x00ABCDEF);
+  job.preview = &dib.canvas;
+  EXPECT_FALSE(print_picture_page(job));  // no printer yet: nothing drawn
+  EXPECT_EQ(dib.pixel(150, 150), 0xABCDEFu);
+  ASSERT_TRUE(job.printer.printer_attach(nullptr, 0, nullptr, nullptr));
+  job.preview_scale = 0.1;
+  ASSERT_TRUE(print_picture_page(job));
+  EXPECT_EQ(job.preview_page_size, Size(255, 330));
+  EXPECT_EQ(dib.pixel(120, 160), 0u);           // the picture, fitted into (75,1050)-(2475,2249)
+  EXPECT_EQ(dib.pixel(120, 50), 0xFFFFFFu);     // the white paper
+  EXPECT_EQ(dib.pixel(280, 340), 0xABCDEFu);    // beside the paper
+  EXPECT_TRUE(fake.calls.empty());
+}
