@@ -112,6 +112,36 @@ TEST(DrawList, ReplayDrawsShapesWithTheRecordedState) {
   EXPECT_EQ(dib.canvas.brush_stack.count, 0);
 }
 
+TEST(DrawList, ReplayAppliesFontsAndColoursBeforeTheirTexts) {
+  DrawList list;
+  list.default_font = FontSpec("Arial", 10.0);
+  list.font_add(FontSpec("Courier New", 12.0));
+  list.text_color_add(0x0000FF);
+  list.text_add(Rect(0, 0, 49, 19), "first", INT_MAX, nullptr, 0);
+  list.font_add(FontSpec("Times New Roman", 14.0, font_style_italic));
+  list.back_color_add(0x00FF00);
+  list.text_add(Rect(0, 20, 49, 39), "second", INT_MAX, nullptr, 0);
+  list.state_add(true);
+  list.marker_add(draw_marker_break);
+  EmfRecorder emf;
+  list.replay(&emf.canvas);
+  std::vector<std::wstring> faces;
+  std::vector<DWORD> text_colours, back_modes;
+  for (const EmfRecord& r : emf.records()) {
+    if (r.type == EMR_EXTCREATEFONTINDIRECTW)
+      faces.emplace_back(reinterpret_cast<const LOGFONTW*>(&r.params[1])->lfFaceName);
+    if (r.type == EMR_SETTEXTCOLOR) text_colours.push_back(r.params[0]);
+    if (r.type == EMR_SETBKMODE) back_modes.push_back(r.params[0]);
+  }
+  EXPECT_EQ(faces, (std::vector<std::wstring>{L"Arial", L"Courier New", L"Times New Roman"}));
+  ASSERT_FALSE(text_colours.empty());
+  EXPECT_EQ(text_colours.back(), 0x0000FFu);
+  ASSERT_FALSE(back_modes.empty());
+  EXPECT_EQ(back_modes.front(), static_cast<DWORD>(TRANSPARENT));  // the default background
+  EXPECT_EQ(back_modes.back(), static_cast<DWORD>(OPAQUE));
+  EXPECT_EQ(emf.canvas.font_states.count, 0);
+}
+
 TEST(DrawList, ReplayStretchesRecordedPictures) {
   // A packed 2 x 2 DIB, 32 bits, bottom-up, every pixel blue (B, G, R, A).
   String dib;
