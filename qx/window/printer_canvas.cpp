@@ -5,6 +5,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/system/system_errors.h"
+#include "qx/window/error_box.h"
 #include "qx/window/printer_device.h"
 #include "qx/window/window_base.h"
 
@@ -147,9 +148,12 @@ bool PrinterCanvas::print_abort() { return hdc && printer_abort_doc(hdc) > 0; }
 void PrinterCanvas::printer_error_show(const char* text) {
   String system_text = system_error_text_w(GetLastError());
   if (system_text.is_empty()) return;
-  String message;
-  multibyte_to_wide(text ? text : "", INT_MAX, message, CP_ACP);
-  message.append(system_text);
+  MessageBoxRequest box;
+  multibyte_to_wide(text ? text : "", INT_MAX, box.text, CP_ACP);
+  box.text.append(system_text);
+  box.caption.assign_w(printer_error_caption);
+  box.style = printer_error_style;
   if (!WindowBase::is_alive(owner)) owner = nullptr;
-  printer_message_box(owner ? owner->hwnd : nullptr, message.c_str_w(), printer_error_caption, printer_error_style);
+  box.owner = owner;
+  message_box_request_run(box);
 }

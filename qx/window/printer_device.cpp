@@ -35,9 +35,3 @@ int printer_abort_doc(HDC dc) { return installed.abort_doc ? installed.abort_doc
 int printer_device_caps(HDC dc, int index) {
   return installed.device_caps ? installed.device_caps(dc, index) : GetDeviceCaps(dc, index);
 }
-
-int printer_message_box(HWND owner, const wchar_t* text, const wchar_t* caption, uint32_t style) {
-  if (installed.message_box) return installed.message_box(owner, text, caption, style);
-  (void)style;  // the framework's own style bits mean nothing to the system's box
-  return MessageBoxW(owner, text, caption, MB_OK | MB_ICONERROR);
-}

@@ -1,18 +1,15 @@
 // The printer as the page printing sees it: the printer dialog, the job and
-// page calls of a printer device context, its device facts and the box that
-// reports a printer failure.
+// page calls of a printer device context and its device facts.
 //
 // Everything goes through one table of functions whose defaults are the
 // system's own (PrintDlgA, ResetDCA, StartDocW, StartPage, EndPage, EndDoc,
-// AbortDoc, GetDeviceCaps, MessageBoxW). A test installs a table of its own
+// AbortDoc, GetDeviceCaps). A test installs a table of its own
 // to drive a printer that does not exist here; a null entry in an installed
 // table falls back to the system's call. Main thread only.
 #pragma once
 
 #include <windows.h>
 #include <commdlg.h>
-
-#include <cstdint>
 
 struct PrinterDevice {
   BOOL (*dialog)(PRINTDLGA* request) = nullptr;
@@ -23,9 +20,6 @@ struct PrinterDevice {
   int (*end_doc)(HDC dc) = nullptr;
   int (*abort_doc)(HDC dc) = nullptr;
   int (*device_caps)(HDC dc, int index) = nullptr;
-  // The error box: owner (may be null), text, caption, the framework's
-  // message style; answers as the box would.
-  int (*message_box)(HWND owner, const wchar_t* text, const wchar_t* caption, uint32_t style) = nullptr;
 };
 
 // Installs a table (null restores the system's calls); returns the table
@@ -40,4 +34,3 @@ int printer_end_page(HDC dc);
 int printer_end_doc(HDC dc);
 int printer_abort_doc(HDC dc);
 int printer_device_caps(HDC dc, int index);
-int printer_message_box(HWND owner, const wchar_t* text, const wchar_t* caption, uint32_t style);

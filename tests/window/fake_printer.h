@@ -1,7 +1,8 @@
 // A printer for the printing tests: it answers the printer dialog with an
 // enhanced-metafile DC, records the job and page calls (with injectable
 // failures and last errors), describes a 300 dpi letter page (2550 x 3300
-// pixels, printable area (50,50)-(2499,3249)) and records the error boxes.
+// pixels, printable area (50,50)-(2499,3249)) and records the error boxes
+// (through the window system's box hook).
 // Pages are marked in the metafile by GDI comments, so a test reads each
 // page's records (its text through the text-output records).
 #pragma once
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "draw_test_support.h"
+#include "qx/window/error_box.h"
 #include "qx/window/printer_canvas.h"
 #include "qx/window/printer_device.h"
 
@@ -32,7 +34,8 @@ class FakePrinter {
   DWORD fail_error = ERROR_NOT_ENOUGH_MEMORY;
   // Error boxes.
   struct Box {
-    HWND owner;
+    int32_t kind;
+    WindowBase* owner;
     std::wstring text, caption;
     uint32_t style;
   };
@@ -51,11 +54,12 @@ class FakePrinter {
     d.end_doc = end_doc;
     d.abort_doc = abort_doc;
     d.device_caps = device_caps;
-    d.message_box = message_box;
     before_ = printer_device_set(&d);
+    box_hook_before_ = message_box_hook_set(message_box);
   }
   ~FakePrinter() {
     printer_device_set(&before_);
+    message_box_hook_set(box_hook_before_);
     current() = nullptr;
   }
   FakePrinter(const FakePrinter&) = delete;
@@ -137,6 +141,7 @@ class FakePrinter {
 
  private:
   PrinterDevice before_;
+  MessageBoxRunner box_hook_before_ = nullptr;
   int start_docs_ = 0, start_pages_ = 0, end_pages_ = 0, end_docs_ = 0;
 
   static FakePrinter*& current() {
@@ -222,8 +227,8 @@ class FakePrinter {
       default: return GetDeviceCaps(dc, index);
     }
   }
-  static int message_box(HWND owner, const wchar_t* text, const wchar_t* caption, uint32_t style) {
-    me().boxes.push_back(Box{owner, text, caption, style});
-    return IDOK;
+  static int message_box(const MessageBoxRequest& r) {
+    me().boxes.push_back(Box{r.kind, r.owner, r.text.c_str_w(), r.caption.c_str_w(), r.style});
+    return box_button_first;
   }
 };

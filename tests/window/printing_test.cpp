@@ -368,7 +368,8 @@ TEST_F(PrintingWindows, FailingPageStartReportsAbortsAndStillEndsTheJob) {
   EXPECT_EQ(fake.boxes[0].text, std::wstring(expected.c_str_w()));
   EXPECT_EQ(fake.boxes[0].caption, L"Printer Error");
   EXPECT_EQ(fake.boxes[0].style, 0x800000u);
-  EXPECT_EQ(fake.boxes[0].owner, owner.hwnd);
+  EXPECT_EQ(fake.boxes[0].owner, &owner);
+  EXPECT_EQ(fake.boxes[0].kind, box_kind_ok);
   owner.close(0);
 }
 
