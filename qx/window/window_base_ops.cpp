@@ -324,8 +324,8 @@ void WindowBase::on_exit_size_move() {
   if (shape_kind == 4) invalidate();
 }
 
-LRESULT WindowBase::on_string_message(const String& text) { return 0; }
-LRESULT WindowBase::on_string_message_w(const String& text) { return 0; }
+LRESULT WindowBase::on_string_message(WPARAM wparam, const String& text) { return 0; }
+LRESULT WindowBase::on_string_message_w(WPARAM wparam, const String& text) { return 0; }
 
 bool WindowBase::on_query_end_session() { return false; }
 
