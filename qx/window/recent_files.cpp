@@ -41,7 +41,11 @@ void WindowBase::recent_file_add(const String& path, int flags) {
   if (path.is_empty() || blank_text(path)) return;
   int index = recent_file_index(path);
   if (index >= 0) {
-    if (index > 0) recent_files.move(index, 0);
+    if (index > 0) {
+      String moved = *recent_files.at(index);
+      recent_files.remove_at(index);
+      recent_files.insert(0, moved);
+    }
   } else {
     if (flags & recent_add_append) {
       recent_files.add(path);
