@@ -801,6 +801,9 @@ class WindowBase : public Canvas {
   int32_t drag_button = -1;      // armed drag button, -1 none
   void* drag_payload = nullptr;  // not owned
   uint8_t render_running = 0;    // the window is being rendered
+  // Below 0x1000000: a skin colour element, painted from `background`;
+  // else the window's own background operation paints.
+  uint32_t background_setting = 0;
   HashTable<int32_t, uint64_t> accelerators;  // (key code << 32 | flags) -> command
   uint32_t live_tag = 0;
   String caption;
