@@ -116,7 +116,9 @@ int WindowBase::length_scaled(double factor) { return static_cast<int>(control_c
 // ---- work areas ----
 
 Rect WindowBase::work_area_get() const {
-  Rect r = window_rect_get();
+  RECT e{};
+  Rect r(0, 0, -1, -1);
+  if (hwnd && GetWindowRect(hwnd, &e)) r = rect_of(e);
   if (!hwnd || rect_inverted_or_empty(r)) {
     if (owner && is_alive(owner)) return owner->work_area_get();
     return primary_work_area();

@@ -60,10 +60,17 @@ HRGN window_region(HWND hwnd) {
 
 void render_tree(WindowBase& window, Canvas& canvas, int x, int y);
 
+// The window's rectangle on the screen (inclusive).
+Rect screen_rect(HWND hwnd) {
+  RECT r{};
+  if (!hwnd || !GetWindowRect(hwnd, &r)) return Rect(0, 0, -1, -1);
+  return Rect(r.left, r.top, r.right - 1, r.bottom - 1);
+}
+
 void render_children(WindowBase& window, Canvas& canvas, int x, int y) {
-  Rect outer = window.window_rect_get();
+  Rect outer = screen_rect(window.hwnd);
   for (HWND child = GetWindow(window.hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child)) continue;
+    if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
     RECT r{};
     GetWindowRect(child, &r);
     int cx = x + r.left - outer.left;
@@ -94,7 +101,7 @@ void render_framework(WindowBase& window, Canvas& canvas, int x, int y) {
     canvas.extents_set(window.window_extent_get(), window.viewport_extent_get());
   }
   canvas.pixels_per_point_set(window.pixels_per_point_get());
-  Rect outer = window.window_rect_get();
+  Rect outer = screen_rect(window.hwnd);
   Size size(outer.right - outer.left + 1, outer.bottom - outer.top + 1);
   HRGN region = window_region(window.hwnd);
   if (region) {
@@ -125,7 +132,7 @@ void render_framework(WindowBase& window, Canvas& canvas, int x, int y) {
 
 // A window the system paints: its screen image, over a white backdrop.
 void render_from_screen(WindowBase& window, Canvas& canvas, int x, int y) {
-  Rect outer = window.window_rect_get();
+  Rect outer = screen_rect(window.hwnd);
   int width = outer.right - outer.left + 1;
   int height = outer.bottom - outer.top + 1;
   HWND backdrop = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"Quillox Balloon Help", L"", WS_POPUP,
@@ -229,7 +236,7 @@ bool WindowBase::render_to(Canvas& canvas, int x, int y, int flags) {
 }
 
 bool WindowBase::image_get(String& dib, int flags) {
-  Rect outer = window_rect_get();
+  Rect outer = screen_rect(hwnd);
   Size size(outer.right - outer.left + 1, outer.bottom - outer.top + 1);
   if (!hwnd || size.cx <= 0 || size.cy <= 0) return false;
   BitmapCanvas canvas;
