@@ -229,3 +229,82 @@ TEST_F(StringMessages, ASecondLinkToTheFileIsRefused) {
   DeleteFileW(other.c_str_w());
   DeleteFileW(own.c_str_w());
 }
+
+namespace {
+
+// Records every text by its word parameter.
+class PeerWindow : public WindowBase {
+ public:
+  String texts[4];
+  int calls = 0;
+  LRESULT on_string_message(WPARAM wparam, const String& text) override {
+    ++calls;
+    if (wparam < 4) texts[wparam] = text;
+    return 7;
+  }
+  LRESULT on_string_message_w(WPARAM wparam, const String& text) override {
+    ++calls;
+    if (wparam < 4) texts[wparam] = text;
+    return 7;
+  }
+};
+
+constexpr const char* peer_variable = "QX_STRING_PEER";
+
+}  // namespace
+
+// Run by the test below in a second process: sends to the window named by
+// the environment.
+TEST(StringMessagePeer, SendsToTheWindowOfTheFirstProcess) {
+  char target[32] = {};
+  if (!GetEnvironmentVariableA(peer_variable, target, sizeof target)) GTEST_SKIP() << "run by the first process";
+  HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(strtoull(target, nullptr, 16)));
+  hwnd_message_post_string(window, 1, String("short text"));
+  hwnd_message_post_string(window, 2, repeated('p', 600));
+  String wide;
+  wide.assign_w(L"wide \x0416 text");
+  EXPECT_EQ(hwnd_message_send_string_w(window, 3, wide, 20000), 7);
+}
+
+TEST_F(StringMessages, TextsTravelBetweenTwoProcesses) {
+  PeerWindow w;
+  ASSERT_TRUE(w.create_with_style(0x3F));
+  string_messages_register();
+  wchar_t program[MAX_PATH];
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  String line;
+  line.format_w_set(L"\"%ls\" --gtest_filter=StringMessagePeer.*", program);
+  char value[32];
+  snprintf(value, sizeof value, "%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w.hwnd)));
+  SetEnvironmentVariableA(peer_variable, value);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  BOOL started = CreateProcessW(nullptr, const_cast<wchar_t*>(line.c_str_w()), nullptr, nullptr, FALSE, 0,
+                                nullptr, nullptr, &startup, &process);
+  SetEnvironmentVariableA(peer_variable, nullptr);
+  ASSERT_TRUE(started);
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 1000, QS_ALLINPUT);
+    pump();
+    if (wait == WAIT_OBJECT_0) break;
+    if (GetTickCount() - start > 120000) {
+      TerminateProcess(process.hProcess, 99);
+      break;
+    }
+  }
+  pump();
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(w.calls, 3);
+  EXPECT_TRUE(w.texts[1].equals("short text"));
+  EXPECT_TRUE(w.texts[2].equals(repeated('p', 600)));
+  String wide;
+  wide.assign_w(L"wide \x0416 text");
+  EXPECT_TRUE(w.texts[3].equals_w(wide));
+  w.close(close_no_ask);
+}
