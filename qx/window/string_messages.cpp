@@ -15,6 +15,7 @@ namespace {
 
 UINT message_8 = 0;
 UINT message_w = 0;
+StringFileRestartDelete restart_delete = nullptr;
 
 // Debug trace of the window system: nothing in a release build.
 void trace(const char*, const String&) {}
@@ -26,7 +27,11 @@ bool text_file_write(const void* bytes, int length, String& name_w) {
     if (!name_w.is_empty()) file_delete_w(name_w, 0);
     return false;
   }
-  file_delete_w(name_w, DELETE_AT_RESTART);
+  if (restart_delete) {
+    restart_delete(name_w);
+  } else {
+    file_delete_w(name_w, DELETE_AT_RESTART);
+  }
   return true;
 }
 
@@ -128,6 +133,12 @@ LRESULT handler_w(WindowBase* window, WPARAM wparam, LPARAM lparam) {
 }
 
 }  // namespace
+
+StringFileRestartDelete string_file_restart_delete_set(StringFileRestartDelete function) {
+  StringFileRestartDelete old = restart_delete;
+  restart_delete = function;
+  return old;
+}
 
 void string_messages_register() {
   if (message_8 && message_w) return;

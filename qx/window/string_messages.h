@@ -41,7 +41,14 @@ constexpr UINT string_send_no_timeout = INT_MAX;
 constexpr const char* string_message_name = "Quillox String Message";
 constexpr const char* string_message_name_w = "Quillox String Message W";
 
-// Registers both messages and enters their receive handlers (once).
+// How a long text's file is scheduled for deletion at the next restart
+// (file_delete_w with DELETE_AT_RESTART); tests replace it (null restores).
+using StringFileRestartDelete = void (*)(const String& name_w);
+StringFileRestartDelete string_file_restart_delete_set(StringFileRestartDelete function);
+
+// Registers both messages and enters their receive handlers (once). A
+// program that receives texts from other instances calls it when its
+// receiving window is made.
 void string_messages_register();
 // The message numbers (registering first when needed).
 UINT string_message_id();

@@ -44,6 +44,14 @@ int system_menu_choose(WindowBase& owner, Menu& menu, const Point& p) {
   return chosen;
 }
 
+// OLE is initialised in this thread (by the framework or by anyone else).
+bool ole_ready() {
+  if (ole_initialized_by_framework()) return true;
+  HRESULT hr = OleInitialize(nullptr);
+  if (SUCCEEDED(hr)) OleUninitialize();
+  return hr == S_FALSE;
+}
+
 }  // namespace
 
 DragButtonDownFunction drag_button_down_function_set(DragButtonDownFunction function) {
@@ -92,7 +100,7 @@ bool WindowBase::drag_detect(const Point& p) {
 
 bool WindowBase::drag_image_start(DataObject* data) {
   if (!data || (data->allowed_effects & drop_effect_mask) == 0) return false;
-  if (drag_in_progress() || !ole_initialized_by_framework() || data->format_count() == 0) return false;
+  if (drag_in_progress() || data->format_count() == 0 || !ole_ready()) return false;
   data->AddRef();
   drag_in_progress_set(true);
   bool dropped = false;

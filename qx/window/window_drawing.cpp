@@ -80,7 +80,7 @@ int control_font_average_width(Canvas& canvas) {
   if (!canvas.hdc_get()) return 0;
   FontData* font = canvas.control_font_select();
   if (!font) return 0;
-  int width = font->average_width;
+  int width = font->font_handle() ? font->average_width : 0;
   canvas.font_restore();
   return width;
 }
@@ -90,7 +90,7 @@ int WindowBase::control_font_height() {
   if (!canvas.hdc_get()) return control_font_height_fallback;
   FontData* font = canvas.control_font_select();
   if (!font) return control_font_height_fallback;
-  int height = font->height;
+  int height = font->font_handle() ? font->height : control_font_height_fallback;
   canvas.font_restore();
   return height;
 }

@@ -90,7 +90,9 @@ int control_font_average_width(Canvas& canvas);
 String plain_text_prepare(const String& text);
 bool plain_text_copy(const String& text);
 
-// Registers the global command handler of command_image_to_clipboard (once).
+// The global command handler of command_image_to_clipboard, and its
+// registration (once).
+bool window_image_command(WindowBase* window, int command);
 void window_image_command_register();
 
 // The developer flag that whitens the corners of screen captures (the

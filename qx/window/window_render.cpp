@@ -191,13 +191,13 @@ void render_tree(WindowBase& window, Canvas& canvas, int x, int y) {
   if (WindowBase::is_alive(&window)) window.render_running = 0;
 }
 
-bool image_command(WindowBase* window, int command) {
+}  // namespace
+
+bool window_image_command(WindowBase* window, int command) {
   if (command != command_image_to_clipboard) return false;
   window->image_to_clipboard(0);
   return true;
 }
-
-}  // namespace
 
 FramePaintFunction render_frame_paint_set(FramePaintFunction function) {
   FramePaintFunction old = frame_paint;
@@ -260,5 +260,5 @@ void window_image_command_register() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  command_hook_add(image_command);
+  command_hook_add(window_image_command);
 }

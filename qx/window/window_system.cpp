@@ -15,7 +15,6 @@
 #include "qx/window/message_handlers.h"
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/stock_pictures.h"
-#include "qx/window/string_messages.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_drawing.h"
 #include "qx/window/window_globals.h"
@@ -135,7 +134,6 @@ void window_system_start() {
 
   key_tables_fill();
   message_handlers_install(RegisteredMessages{tray_message(), broadcast_message()});
-  string_messages_register();
   window_image_command_register();
   registered_key_messages_set(key_up_message(), key_down_message());
   if (key_up_message() && key_down_message() && !keyboard_hook)

@@ -63,7 +63,23 @@ String temp_file_with(const char* bytes) {
 
 }  // namespace
 
-class StringMessages : public WindowTest {};
+int restart_deletions = 0;
+void count_restart_deletion(const String&) { ++restart_deletions; }
+
+// The registry of pending deletions is shared with the other test programs:
+// the files are only counted here.
+class StringMessages : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    restart_deletions = 0;
+    string_file_restart_delete_set(count_restart_deletion);
+  }
+  void TearDown() override {
+    string_file_restart_delete_set(nullptr);
+    WindowTest::TearDown();
+  }
+};
 
 TEST_F(StringMessages, ShortTextsTravelInTheAtomAndLongOnesInAFile) {
   struct Case {
@@ -84,6 +100,7 @@ TEST_F(StringMessages, ShortTextsTravelInTheAtomAndLongOnesInAFile) {
       String bytes;
       ASSERT_EQ(file_load(path, bytes), 0);
       EXPECT_TRUE(bytes.equals(text)) << "the file holds exactly the text";
+      EXPECT_GT(restart_deletions, 0) << "scheduled for deletion at the next restart";
       file_delete(path, 0);
     }
     GlobalDeleteAtom(atom);
@@ -259,11 +276,13 @@ TEST(StringMessagePeer, SendsToTheWindowOfTheFirstProcess) {
   char target[32] = {};
   if (!GetEnvironmentVariableA(peer_variable, target, sizeof target)) GTEST_SKIP() << "run by the first process";
   HWND window = reinterpret_cast<HWND>(static_cast<uintptr_t>(strtoull(target, nullptr, 16)));
+  StringFileRestartDelete saved = string_file_restart_delete_set(count_restart_deletion);
   hwnd_message_post_string(window, 1, String("short text"));
   hwnd_message_post_string(window, 2, repeated('p', 600));
   String wide;
   wide.assign_w(L"wide \x0416 text");
   EXPECT_EQ(hwnd_message_send_string_w(window, 3, wide, 20000), 7);
+  string_file_restart_delete_set(saved);
 }
 
 TEST_F(StringMessages, TextsTravelBetweenTwoProcesses) {

@@ -7,6 +7,8 @@
 
 #include "draw_test_support.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/command_hooks.h"
+#include "qx/window/font_gdi.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/menu.h"
 #include "qx/window/window_seams.h"
@@ -58,11 +60,17 @@ class DrawingTest : public WindowTest {
 
 TEST_F(DrawingTest, ControlFontHeightWithoutAFontIs20) {
   WindowBase w;
-  HDC saved = screen_canvas.hdc_get();
-  screen_canvas.dc_attach(nullptr);
-  EXPECT_EQ(w.control_font_height(), 20);
-  if (saved) screen_canvas.dc_attach(saved);
   if (!screen_canvas.hdc_get()) screen_canvas.screen_dc_attach();
+  {
+    // No font can be made.
+    FontGdi failing;
+    failing.create_font = [](const LOGFONTA*) -> HFONT { return nullptr; };
+    FontGdi saved = font_gdi_set(&failing);
+    screen_canvas.font_caches_empty();
+    EXPECT_EQ(w.control_font_height(), 20);
+    font_gdi_set(&saved);
+    screen_canvas.font_caches_empty();
+  }
   int height = w.control_font_height();
   EXPECT_GT(height, 1);
   int border = w.border_pixels() + units_to_pixels_int(edit_border_units, &w);
@@ -132,7 +140,8 @@ TEST_F(DrawingTest, RenderDrawsFrameBackgroundContentAndChildrenAtTheirOffsets) 
 }
 
 TEST_F(DrawingTest, TheImageCommandPutsTheWindowOnTheClipboard) {
-  window_image_command_register();
+  command_hooks_clear();
+  command_hook_add(window_image_command);
   PaintWindow w;
   w.background.color1 = back_green;
   ASSERT_TRUE(w.create_with_style(0x3F));
@@ -146,6 +155,7 @@ TEST_F(DrawingTest, TheImageCommandPutsTheWindowOnTheClipboard) {
   EXPECT_EQ(header->biWidth, 120);
   EXPECT_EQ(abs(header->biHeight), 90);
   w.close(close_no_ask);
+  command_hooks_clear();
 }
 
 namespace {
