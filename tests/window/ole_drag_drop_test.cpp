@@ -423,4 +423,6 @@ TEST_F(OleTest, TheSystemsDragImageObjectsAreOptional) {
   // Whatever the system offers, asking twice gives the same objects.
   EXPECT_EQ(drop_target_helper(), drop_target_helper());
   EXPECT_EQ(drag_source_helper(), drag_source_helper());
+  RecordProperty("drop_target_helper", drop_target_helper() ? "present" : "absent");
+  RecordProperty("drag_source_helper", drag_source_helper() ? "present" : "absent");
 }
