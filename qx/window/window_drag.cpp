@@ -24,24 +24,10 @@ bool button_down(int button) {
   return (GetKeyState(key) & 0x8000) != 0;
 }
 
-// The system's popup menu with the options' UTF-16 texts.
-int system_menu_choose(WindowBase& owner, Menu& menu, const Point& p) {
-  HMENU popup = CreatePopupMenu();
-  if (!popup) return 0;
-  for (int i = 0; i < menu.count(); ++i) {
-    MenuOption* o = menu.option_at(i);
-    if (o->is_separator()) {
-      AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    } else {
-      String text;
-      o->text_get_w(text);
-      AppendMenuW(popup, MF_STRING, static_cast<UINT_PTR>(o->command), text.c_str_w());
-    }
-  }
-  int chosen = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, 0, owner.hwnd,
-                              nullptr);
-  DestroyMenu(popup);
-  return chosen;
+// The framework's popup-menu run at the point.
+int popup_menu_choose(WindowBase& owner, Menu& menu, const Point& p) {
+  MenuOption* chosen = owner.popup_menu_at_point(p, &menu, 0);
+  return chosen ? chosen->command : 0;
 }
 
 // OLE is initialised in this thread (by the framework or by anyone else).
@@ -154,7 +140,7 @@ bool WindowBase::drop_menu_show(const Point& screen_point, DWORD& effects, bool 
   if (links) menu.item_add("Create &shortcut", command_drop_link);
   menu.separator_add();
   menu.item_add("Cancel\tEsc", command_drop_cancel);
-  int chosen = menu_chooser ? menu_chooser(*this, menu, screen_point) : system_menu_choose(*this, menu, screen_point);
+  int chosen = menu_chooser ? menu_chooser(*this, menu, screen_point) : popup_menu_choose(*this, menu, screen_point);
   DWORD low = 0;
   switch (chosen) {
     case command_drop_copy:

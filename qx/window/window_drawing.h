@@ -69,7 +69,8 @@ using FramePaintFunction = void (*)(WindowBase& window, Canvas& canvas);
 FramePaintFunction render_frame_paint_set(FramePaintFunction function);
 
 // Shows the menu at the screen point for the owner and answers the chosen
-// command (0 when closed without a choice). Null: the system's popup menu.
+// command (0 when closed without a choice). Null: the window's popup-menu
+// run.
 using PopupMenuChooser = int (*)(WindowBase& owner, Menu& menu, const Point& screen_point);
 PopupMenuChooser drop_menu_chooser_set(PopupMenuChooser chooser);
 
