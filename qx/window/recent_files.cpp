@@ -55,7 +55,12 @@ void WindowBase::recent_file_add(const String& path, int flags) {
     if (recent_files.count > recent_files_max) recent_files.count_set(recent_files_max);
   }
   state_clear(state_no_recent_files);
-  if (!(flags & recent_add_quiet) && options_changed) options_changed(*this);
+  if (!(flags & recent_add_quiet)) {
+    if (::options_changed)
+      ::options_changed(*this);
+    else
+      options_changed();
+  }
 }
 
 void WindowBase::recent_file_remove(int index) {

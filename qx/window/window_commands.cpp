@@ -383,7 +383,10 @@ bool WindowBase::standard_command(int id) {
       if (!parent_hwnd) activate();
       return true;
     case command_image_copy:
-      return command_hooks.image_to_clipboard && command_hooks.image_to_clipboard(this, 0, 1.0);
+      // The window image is the drawing services' (a global command hook)
+      // unless a stand-in is installed.
+      if (command_hooks.image_to_clipboard) return command_hooks.image_to_clipboard(this, 0, 1.0);
+      return command_hooks_run(this, id);
     case command_size_check2: size_check(); return true;
     case command_frame_reapply:
       if (hwnd && IsWindowVisible(hwnd) && !IsIconic(hwnd))
