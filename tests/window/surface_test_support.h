@@ -23,7 +23,9 @@ inline int settings_int(int index) { return index == setting_enhanced_borders ? 
 struct DrawingSetup {
   WindowSettingsAccess saved;
   bool banded_before;
+  int smoothing_before;
   explicit DrawingSetup(bool smoothed) {
+    smoothing_before = smoothing();
     smoothing() = smoothed;
     WindowSettingsAccess access;
     access.int_get = settings_int;
@@ -33,6 +35,7 @@ struct DrawingSetup {
   ~DrawingSetup() {
     window_settings_access_set(&saved);
     gradient_fill_force_absent(banded_before);
+    smoothing() = smoothing_before;
   }
 };
 
