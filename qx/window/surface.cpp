@@ -19,9 +19,14 @@ Surface& Surface::operator=(const Surface& other) {
   offsetx = other.offsetx;
   offsety = other.offsety;
   offsetd = other.offsetd;
-  // A picture is shared, never duplicated, by a copy: the copy borrows it.
-  picture = other.picture;
-  picture_owned = picture == nullptr;
+  // An owned picture is duplicated (image and bound resource), so that the
+  // copy outlives the original's; a borrowed one is borrowed again.
+  if (other.picture && other.picture_owned) {
+    picture = new Picture(*other.picture);
+    picture_owned = true;
+  } else {
+    picture_borrow(other.picture);
+  }
   imagefile = other.imagefile;
   stock = other.stock;
   bright = other.bright;

@@ -60,7 +60,7 @@ class Surface {
  public:
   // No picture, empty imagefile, then reset.
   Surface() = default;
-  // A copy borrows the other's picture (never duplicates it).
+  // A copy duplicates an owned picture and borrows a borrowed one.
   Surface(const Surface& other) { *this = other; }
   Surface& operator=(const Surface& other);
   ~Surface();

@@ -10,6 +10,7 @@
 #include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
+#include "qx/window/window_base.h"
 #include "surface_test_support.h"
 
 namespace {
@@ -332,4 +333,49 @@ TEST(SkinSurfaces, EightyEightResetFills) {
   EXPECT_EQ(skin_element_surface(-1), nullptr);
   EXPECT_EQ(skin_element_surface(skin_element_count), nullptr);
   EXPECT_NE(skin_element_surface(0), skin_element_surface(1));
+}
+
+TEST(Surface, CopiesDuplicateOwnedPicturesAndBorrowTheRest) {
+  Surface owner;
+  owner.ctype = 3;
+  owner.color4 = 7;
+  owner.picture_new()->image_set([] {
+    DIB_Image image;
+    image.create(3, 2, 24);
+    return image;
+  }());
+  Surface copy = owner;
+  EXPECT_EQ(copy.ctype, 3);
+  EXPECT_EQ(copy.color4, 7u);
+  ASSERT_NE(copy.picture, nullptr);
+  EXPECT_NE(copy.picture, owner.picture);
+  EXPECT_TRUE(copy.picture_owned);
+  EXPECT_EQ(copy.picture->image.width(), 3);
+  owner.picture_delete();
+  EXPECT_EQ(copy.picture->image.width(), 3);  // still its own
+
+  Picture shared;
+  Surface borrower;
+  borrower.picture_borrow(&shared);
+  copy = borrower;
+  EXPECT_EQ(copy.picture, &shared);
+  EXPECT_FALSE(copy.picture_owned);
+  Surface none;
+  copy = none;
+  EXPECT_EQ(copy.picture, nullptr);
+  EXPECT_TRUE(copy.picture_owned);
+}
+
+TEST(SkinSurfaces, WindowBackgroundIsElementZero) {
+  Surface* element = skin_element_surface(0);
+  ASSERT_NE(element, nullptr);
+  const Surface saved = *element;
+  element->ctype = surface_gradient_vertical;
+  element->color1 = Color(1, 2, 3);
+  element->color2 = Color(4, 5, 6);
+  WindowBase w;
+  w.background_load();
+  EXPECT_EQ(w.background.ctype, surface_gradient_vertical);
+  EXPECT_EQ(w.background.color2, Color(4, 5, 6).value);
+  *element = saved;
 }
