@@ -119,6 +119,11 @@ class Surface {
   // The average colour of the picture's image; -1 without a picture.
   uint32_t picture_average_color() const;
 
+  // Loads the picture that stock or imagefile names after the surface was
+  // read, through the skin layer's loader (surface_picture_loader_set);
+  // false when it fails (the skin readers then set itype to 0).
+  bool picture_load();
+
   // The image's size for a rectangle of the given size: width / height, a
   // negative value a percentage of the rectangle's; with a picture the
   // factors (when used) or the picture's own size (when still unset).
@@ -131,3 +136,10 @@ class Surface {
   void from_text(StringStream& in);
   void from_text(const char* text);
 };
+
+// The skin layer's loader of a surface's picture. Without one, a surface
+// with a stock number fails, and a surface with an image type borrows the
+// picture of its image file, as named, from the file-picture cache.
+using SurfacePictureLoader = bool (*)(Surface& surface);
+// Installs the loader (null: the built-in one); returns the previous one.
+SurfacePictureLoader surface_picture_loader_set(SurfacePictureLoader loader);

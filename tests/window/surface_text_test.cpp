@@ -2,6 +2,9 @@
 // the one-line text form.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstdio>
 #include <string>
 
 #include "qx/core/string_stream.h"
@@ -378,4 +381,55 @@ TEST(SkinSurfaces, WindowBackgroundIsElementZero) {
   EXPECT_EQ(w.background.ctype, surface_gradient_vertical);
   EXPECT_EQ(w.background.color2, Color(4, 5, 6).value);
   *element = saved;
+}
+
+namespace {
+int loader_calls = 0;
+bool counting_loader(Surface& s) {
+  ++loader_calls;
+  return s.stock == 3;
+}
+}  // namespace
+
+TEST(Surface, PictureLoadThroughTheSkinLayer) {
+  Surface s;
+  EXPECT_TRUE(s.picture_load());  // nothing to load
+  s.stock = 0;
+  EXPECT_FALSE(s.picture_load());  // no built-in textures here
+  EXPECT_EQ(s.picture, nullptr);
+  s.stock = -1;
+  s.itype = surface_image_tiled;
+  s.imagefile.assign("no such folder\\no such texture.bmp");
+  EXPECT_FALSE(s.picture_load());
+  EXPECT_EQ(s.picture, nullptr);
+
+  // An image file as named, borrowed from the file-picture cache.
+  char folder[MAX_PATH];
+  GetTempPathA(MAX_PATH, folder);
+  const std::string path = std::string(folder) + "qx_surface_texture.bmp";
+  DIB_Image image;
+  ASSERT_TRUE(image.create(5, 4, 24));
+  String bytes = image.packed;
+  DIB_Image::bmp_file_make(bytes);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data, 1, size_t(bytes.length), f);
+  std::fclose(f);
+  s.imagefile.assign(path.c_str());
+  EXPECT_TRUE(s.picture_load());
+  ASSERT_NE(s.picture, nullptr);
+  EXPECT_FALSE(s.picture_owned);
+  EXPECT_EQ(s.picture, picture_cache_get(path.c_str(), picture_cache_lookup_only));
+  EXPECT_EQ(s.picture->image.width(), 5);
+  s.picture_delete();
+  picture_cache_clear();
+  std::remove(path.c_str());
+
+  SurfacePictureLoader before = surface_picture_loader_set(counting_loader);
+  s.stock = 3;
+  EXPECT_TRUE(s.picture_load());
+  s.stock = 4;
+  EXPECT_FALSE(s.picture_load());
+  EXPECT_EQ(loader_calls, 2);
+  EXPECT_EQ(surface_picture_loader_set(before), counting_loader);
 }
