@@ -342,3 +342,23 @@ TEST(GlyphButton, GlyphAreaByFlags) {
     EXPECT_GT(inked, 10);
   }
 }
+
+TEST(SurfaceFill, TilesUnderScalingAreDevicePixels) {
+  DrawingSetup setup(false);
+  const uint32_t a = Color(10, 20, 30), b = Color(200, 100, 0);
+  Surface s;
+  s.itype = surface_image_tiled;
+  picture_give(s, picture_make(2, 1, {a, b}));
+  DibCanvas dib(20, 20, untouched);
+  Canvas& c = dib.canvas;
+  c.mapping_mode_anisotropic();
+  c.extents_set(Size(200, 200), Size(100, 100));  // two logical units a pixel
+  ASSERT_TRUE(c.scaling_active);
+  ASSERT_TRUE(c.surface_fill(Rect(0, 0, 39, 39), s, 1.0, 0));
+  // The mapping is back.
+  EXPECT_EQ(GetMapMode(c.hdc), MM_ANISOTROPIC);
+  EXPECT_TRUE(c.scaling_active);
+  EXPECT_DOUBLE_EQ(c.scale_x, 2.0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(dib.pixel(x, y), x % 2 ? b : a) << x << "," << y;
+}
