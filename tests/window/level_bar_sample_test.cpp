@@ -196,7 +196,10 @@ TEST(SurfaceFillVariants, FramedAndRounded) {
     ASSERT_TRUE(dim.canvas.surface_fill_rounded(r, dark_surface, 1, 0.5));
     EXPECT_EQ(dim.pixel(20, 0), Color(20, 20, 60).lightened(0.15).value);
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 40; ++x)
-        if (got.pixel(x, y) != untouched) EXPECT_TRUE(shape.contains(x, y)) << x << "," << y;
+      for (int x = 0; x < 40; ++x) {
+        if (got.pixel(x, y) != untouched) {
+          EXPECT_TRUE(shape.contains(x, y)) << x << "," << y;
+        }
+      }
   }
 }
