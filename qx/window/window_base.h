@@ -431,6 +431,12 @@ class WindowBase : public Canvas {
   LRESULT parent_command_send(int id, LPARAM parameter = 0);
   bool clipboard_listen();
 
+  // ---- printing (print_window.cpp) ----
+  // The window's image (capture flags) printed on one page through the
+  // picture-print dialog: kind 1 prints, kind 2 shows the preview first.
+  // An empty document name stands for the product's name.
+  bool print_window(int kind, const char* document_name, int capture_flags);
+
   // ---- coordinates (window_coords.cpp); conversions work in place ----
   // The client area's corner on the screen; 0,0 on failure.
   Point client_origin_screen() const;
