@@ -15,6 +15,17 @@ const char* const printer_text_page_end = "Error ending printer page.\r\n\r\n";
 const char* const printer_text_job_end = "Error ending printer job.\r\n\r\n";
 const wchar_t* const printer_error_caption = L"Printer Error";
 
+namespace {
+
+// The dialog's page fields are 16-bit: numbers outside 1..65535 are clamped.
+WORD page_number_word(int page) {
+  if (page < 1) return 1;
+  if (page > 0xFFFF) return 0xFFFF;
+  return static_cast<WORD>(page);
+}
+
+}  // namespace
+
 bool printer_choose(String* devmode, HWND owner, HDC* dc, uint32_t dialog_flags, int* first, int* last) {
   PRINTDLGA request;
   memset(&request, 0, sizeof request);
@@ -28,14 +39,16 @@ bool printer_choose(String* devmode, HWND owner, HDC* dc, uint32_t dialog_flags,
     if (!range) request.Flags |= PD_NOPAGENUMS;
   }
   if (range) {
-    request.nMinPage = static_cast<WORD>(*first);
-    request.nMaxPage = static_cast<WORD>(*last);
+    // The dialog offers the whole range and starts with all of it chosen.
+    request.nMinPage = request.nFromPage = page_number_word(*first);
+    request.nMaxPage = request.nToPage = page_number_word(*last);
   }
   if (dc) request.Flags |= PD_RETURNDC;
   if (!printer_dialog_call(&request)) return false;
-  if (range) {
-    *first = request.nMinPage;
-    *last = request.nMaxPage;
+  // The pages the user typed in; without a choice the range stays as given.
+  if (range && (request.Flags & PD_PAGENUMS)) {
+    *first = request.nFromPage;
+    *last = request.nToPage;
   }
   if (request.hDevMode) {
     SIZE_T size = GlobalSize(request.hDevMode);

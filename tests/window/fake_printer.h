@@ -24,6 +24,7 @@ class FakePrinter {
   int dpi = 300, width = 2550, height = 3300, offset_x = 50, offset_y = 50, horzres = 2450, vertres = 3200;
   // Dialog.
   bool cancel = false;
+  int picked_first = 0, picked_last = 0;  // pages the user types in (0: none)
   int devmode_size = static_cast<int>(sizeof(DEVMODEA));
   std::vector<PRINTDLGA> requests;
   std::vector<DWORD> reset_orientations;
@@ -161,6 +162,11 @@ class FakePrinter {
   static BOOL dialog(PRINTDLGA* request) {
     me().requests.push_back(*request);
     if (me().cancel) return FALSE;
+    if (me().picked_first) {
+      request->Flags |= PD_PAGENUMS;
+      request->nFromPage = static_cast<WORD>(me().picked_first);
+      request->nToPage = static_cast<WORD>(me().picked_last);
+    }
     if (request->Flags & PD_RETURNDC) request->hDC = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     request->hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(me().devmode_size));
     if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(request->hDevMode))) {

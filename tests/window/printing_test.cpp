@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,35 @@ TEST(Printing, PrinterDialogRequest) {
   DeleteEnhMetaFile(CloseEnhMetaFile(dc));
   ASSERT_EQ(fake.reset_orientations.size(), 1u);
   EXPECT_EQ(fake.reset_orientations[0], DMORIENT_LANDSCAPE);
+
+  // The dialog starts with the whole range chosen; pages the user types in
+  // come back, and a range of every page is clamped only inside the dialog.
+  struct RangeCase {
+    int first, last, picked_first, picked_last;
+    WORD min, max;
+    int want_first, want_last;
+  };
+  const RangeCase ranges[] = {
+      {2, 9, 0, 0, 2, 9, 2, 9},
+      {2, 9, 3, 5, 2, 9, 3, 5},
+      {INT_MIN, INT_MAX, 0, 0, 1, 0xFFFF, INT_MIN, INT_MAX},
+      {INT_MIN, INT_MAX, 4, 4, 1, 0xFFFF, 4, 4},
+  };
+  for (const RangeCase& c : ranges) {
+    fake.picked_first = c.picked_first;
+    fake.picked_last = c.picked_last;
+    int from = c.first, to = c.last;
+    ASSERT_TRUE(printer_choose(nullptr, nullptr, nullptr, 0, &from, &to));
+    const PRINTDLGA& shown = fake.requests.back();
+    EXPECT_EQ(shown.Flags & PD_NOPAGENUMS, 0u);
+    EXPECT_EQ(shown.nMinPage, c.min);
+    EXPECT_EQ(shown.nMaxPage, c.max);
+    EXPECT_EQ(shown.nFromPage, c.min);
+    EXPECT_EQ(shown.nToPage, c.max);
+    EXPECT_EQ(from, c.want_first);
+    EXPECT_EQ(to, c.want_last);
+  }
+  fake.picked_first = fake.picked_last = 0;
 
   // A DEVMODE shorter than 156 bytes is neither changed nor returned.
   fake.devmode_size = 100;
