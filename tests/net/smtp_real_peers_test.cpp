@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "qx/net/crash_mail.h"
 #include "qx/net/ntlm_context.h"
 #include "qx/net/smtp_client.h"
 #include "qx/system/vendor_info.h"
@@ -176,6 +177,32 @@ TEST(SmtpRealPeers, DirectDeliveryFollowsTheMxToTheSink) {
     all = sink_messages(values["SINK_MAILDIR"]);
   }
   EXPECT_NE(all.find(subject), std::string::npos);
+}
+
+TEST(SmtpRealPeers, CrashReportMailGoesByMandatoryDirectDelivery) {
+  auto values = peer_values();
+  if (!values.count("DNSMASQ_PORT") || !values.count("SINK_MAILDIR")) GTEST_SKIP() << "dnsmasq or the sink is not running";
+  if (values["SINK_PORT"] != "25") GTEST_SKIP() << "the sink could not take port 25 (needs root)";
+  vendor_info.address_echo_address = nullptr;
+  dns_caches_clear();
+  net_test::settings().addresses.assign("127.0.0.1");
+  net_test::settings().port = atoi(values["DNSMASQ_PORT"].c_str());
+  CrashMail mail;
+  mail.from.assign("support@direct.example");
+  mail.to.assign("support@direct.example");
+  std::string subject = unique_subject("Crash report");
+  mail.subject.assign(subject.c_str());
+  mail.headers.assign("X-Crash-Id: 7");
+  mail.body.assign("the report");
+  EXPECT_EQ(mail.deliver_option, SMTP_DELIVER_DIRECT_ONLY);
+  crash_mail_send(mail);
+  std::string all;
+  for (int i = 0; i < 50 && all.find(subject) == std::string::npos; ++i) {
+    Sleep(100);
+    all = sink_messages(values["SINK_MAILDIR"]);
+  }
+  size_t at = all.find(subject);
+  ASSERT_NE(at, std::string::npos);
 }
 
 TEST(SmtpRealPeers, DirectDeliveryWithoutAnExchangerFails4510) {
