@@ -205,6 +205,44 @@ TEST(SmtpRealPeers, CrashReportMailGoesByMandatoryDirectDelivery) {
   ASSERT_NE(at, std::string::npos);
 }
 
+TEST(SmtpRealPeers, DirectDeliveryTriesAtMostFourExchangersThenTheConfiguredServer) {
+  auto values = peer_values();
+  if (!values.count("DNSMASQ_PORT")) GTEST_SKIP() << "dnsmasq is not running";
+  vendor_info.address_echo_address = nullptr;
+  dns_caches_clear();
+  net_test::settings().addresses.assign("127.0.0.1");
+  net_test::settings().port = atoi(values["DNSMASQ_PORT"].c_str());
+  net_test::settings().timeout_ms = 5000;
+  // Nobody listens on port 25 of 127.0.0.21..25; the configured server is
+  // a scripted peer that must not be asked for a login by the exchangers.
+  SmtpPeer configured("127.0.0.1", "220 relay.test\r\n",
+                      [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
+  SMTP_Client client;
+  client.socket.timeout_ms = 3000;
+  SMTP_Server s;
+  s.host.assign("127.0.0.1");
+  s.port = configured.port();
+  client.servers.add(s);
+  EmailMessage m;
+  m.from.assign("me@sender.test");
+  m.recipients.add(String("someone@many.example"));
+  m.direct_delivery = true;
+  m.transcript_enabled = true;
+  EXPECT_TRUE(client.deliver(&m, 0)) << m.transcript.c_str();
+  int tried = 0;
+  for (int at = m.transcript.find(">Connecting to m"); at >= 0; at = m.transcript.find(">Connecting to m", at + 1))
+    ++tried;
+  EXPECT_EQ(tried, 4) << m.transcript.c_str();
+  EXPECT_NE(m.transcript.find(">Connecting to m4.many.example for direct delivery"), -1);
+  EXPECT_EQ(m.transcript.find("m5.many.example for"), -1);
+  EXPECT_STREQ(m.server_used.c_str(), "127.0.0.1");
+  ASSERT_EQ(client.servers.count, 1);
+  EXPECT_STREQ(client.servers.at(0)->host.c_str(), "127.0.0.1");
+  client.quit();
+  configured.stop();
+  EXPECT_EQ(configured.connections(), 1);
+}
+
 TEST(SmtpRealPeers, DirectDeliveryWithoutAnExchangerFails4510) {
   auto values = peer_values();
   if (!values.count("DNSMASQ_PORT")) GTEST_SKIP() << "dnsmasq is not running";
