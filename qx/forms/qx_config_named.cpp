@@ -41,12 +41,11 @@ constexpr double kMaxControlFontSize = 50.0;
 
 int style_of(int bold, int italics) { return (setting_bool(bold) ? 1 : 0) | (setting_bool(italics) ? 2 : 0); }
 
-// The first face of a comma-separated list that is installed; the first of
-// the list when none is.
+// The first face of a comma-separated list that is installed, else "Arial"
+// (the window system's rule), asked through the settings' font seam.
 String font_face_choose(const char* list) {
   String all;
   all.assign(list);
-  String first;
   int start = 0;
   for (int i = 0; i <= all.length; ++i) {
     if (i < all.length && all.data[i] != ',') continue;
@@ -55,11 +54,11 @@ String font_face_choose(const char* list) {
     face.trim_left(" ");
     face.trim_right(" ");
     start = i + 1;
-    if (face.is_empty()) continue;
-    if (first.is_empty()) first = face;
-    if (config_font_installed(face.c_str())) return face;
+    if (!face.is_empty() && config_font_installed(face.c_str())) return face;
   }
-  return first;
+  String fallback;
+  fallback.assign("Arial");
+  return fallback;
 }
 
 }  // namespace

@@ -10,15 +10,11 @@
 #include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
+#include "qx/window/font_faces.h"
 
 namespace {
 
 ConfigSeams seams{};
-
-int CALLBACK font_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
 
 // Global accelerators registered before the window system's registry
 // exists: kept here so that nothing is lost.
@@ -55,19 +51,7 @@ bool config_program_on_removable_drive() {
 
 bool config_font_installed(const char* face) {
   if (seams.font_installed) return seams.font_installed(face);
-  LOGFONTW lf{};
-  lf.lfCharSet = DEFAULT_CHARSET;
-  String w;
-  w.assign(face ? face : "");
-  w.to_wide(CP_ACP);
-  if (w.length_w() >= LF_FACESIZE || w.is_empty()) return false;
-  memcpy(lf.lfFaceName, w.c_str_w(), static_cast<size_t>(w.length_w()) * sizeof(wchar_t));
-  bool found = false;
-  HDC dc = GetDC(nullptr);
-  if (!dc) return false;
-  EnumFontFamiliesExW(dc, &lf, font_found, reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, dc);
-  return found;
+  return font_face_installed(face);
 }
 
 void config_register_accelerator(uint32_t key, int modifiers, int command) {
