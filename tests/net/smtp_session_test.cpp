@@ -65,7 +65,9 @@ TEST(SmtpReply, CompleteOnlyWhenTheLastLineHasNoHyphen) {
   for (const Case& c : cases) {
     int code = 0;
     EXPECT_EQ(smtp_reply_complete(String(c.text), &code), c.complete) << c.text;
-    if (c.complete) EXPECT_EQ(code, c.code) << c.text;
+    if (c.complete) {
+      EXPECT_EQ(code, c.code) << c.text;
+    }
   }
 }
 
@@ -139,7 +141,9 @@ TEST(SmtpSession, GreetingNamesAndExtensions) {
     EXPECT_EQ(client.supports("CRAM-MD5"), ehlo_parsed);
     EXPECT_EQ(client.has_extension("SIZE"), ehlo_parsed);
     EXPECT_FALSE(client.has_extension("mx.test"));
-    if (ehlo_parsed) EXPECT_EQ(client.auth_mechanisms.count, 3);
+    if (ehlo_parsed) {
+      EXPECT_EQ(client.auth_mechanisms.count, 3);
+    }
     client.quit();
     peer.stop();
     auto commands = peer.all_commands();
@@ -593,4 +597,76 @@ TEST(NtlmContext, SystemProviderReportsItsPackage) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(info->cbMaxToken, 1904u);
   if (f->free_context_buffer) f->free_context_buffer(info);
+}
+
+TEST(SmtpSession, AuthLinesWithBlankAndEqualsBothFillTheList) {
+  SmtpPeer peer("127.0.0.1", kGreeting, [](const std::string& cmd, SmtpPeerSession&) {
+    if (cmd.compare(0, 5, "EHLO ") == 0)
+      return std::string("250-mx.test greets you\r\n250-AUTH LOGIN CRAM-MD5\r\n250 AUTH=PLAIN\r\n");
+    return smtp_peer_default(cmd, "");
+  });
+  SMTP_Client client;
+  client.socket.timeout_ms = 3000;
+  client.servers.add(server_on(peer.port()));
+  ASSERT_EQ(client.connect(nullptr, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(client.auth_mechanisms.count, 3);
+  EXPECT_STREQ(client.auth_mechanisms.at(0)->c_str(), "LOGIN");
+  EXPECT_STREQ(client.auth_mechanisms.at(1)->c_str(), "CRAM-MD5");
+  EXPECT_STREQ(client.auth_mechanisms.at(2)->c_str(), "PLAIN");
+  EXPECT_TRUE(client.has_extension("auth"));
+  EXPECT_FALSE(client.has_extension("mx.test"));
+  EXPECT_EQ(client.extensions.count, 1) << "the server's name line is no keyword";
+  client.quit();
+}
+
+TEST(SmtpLogin, LoginOnlyServerThenEveryChallengeResponseMechanismInOrder) {
+  NtlmFakeGuard guard(ntlm_fake::functions());
+  ntlm_fake::reset();
+  SmtpPeer peer("127.0.0.1", kGreeting, [](const std::string& cmd, SmtpPeerSession&) {
+    if (cmd == "AUTH LOGIN") return std::string("334 VXNlcm5hbWU6\r\n");
+    if (cmd == "dQ==") return std::string("334 UGFzc3dvcmQ6\r\n");
+    if (cmd.compare(0, 5, "AUTH ") == 0) return std::string("504 unknown mechanism\r\n");
+    if (cmd.compare(0, 5, "EHLO ") == 0) return smtp_peer_default(cmd, "250-AUTH LOGIN\r\n");
+    return std::string("535 wrong\r\n");
+  });
+  SMTP_Client client;
+  client.socket.timeout_ms = 3000;
+  client.servers.add(server_on(peer.port(), true));
+  EXPECT_EQ(client.connect(nullptr, nullptr, nullptr, nullptr), 3010);
+  peer.stop();
+  std::vector<std::string> auth;
+  for (const std::string& c : peer.all_commands())
+    if (c.compare(0, 5, "AUTH ") == 0) auth.push_back(c.substr(0, c.find(' ', 5)));
+  std::vector<std::string> expected{"AUTH LOGIN", "AUTH DIGEST-MD5", "AUTH NTLM", "AUTH CRAM-SHA1", "AUTH CRAM-MD5"};
+  EXPECT_EQ(auth, expected) << "no unlisted PLAIN";
+  EXPECT_EQ(ntlm_fake::live_contexts, 0);
+  EXPECT_EQ(ntlm_fake::live_credentials, 0);
+}
+
+TEST(SmtpLogin, SilenceInAnyMechanismEndsTheChoiceWithTimeout) {
+  NtlmFakeGuard guard(ntlm_fake::functions());
+  const char* mechanisms[] = {"DIGEST-MD5", "NTLM", "CRAM-SHA1", "CRAM-MD5", "LOGIN", "PLAIN"};
+  for (const char* silent : mechanisms) {
+    ntlm_fake::reset();
+    std::string mute = std::string("AUTH ") + silent;
+    SmtpPeer peer("127.0.0.1", kGreeting, [mute](const std::string& cmd, SmtpPeerSession&) {
+      if (cmd.compare(0, mute.size(), mute) == 0 && (cmd.size() == mute.size() || cmd[mute.size()] == ' '))
+        return std::string();
+      if (cmd.compare(0, 5, "AUTH ") == 0) return std::string("504 no\r\n");
+      return smtp_peer_default(cmd, "250-AUTH DIGEST-MD5 NTLM CRAM-SHA1 CRAM-MD5 LOGIN PLAIN\r\n");
+    });
+    SMTP_Client client;
+    client.socket.timeout_ms = 400;
+    client.servers.add(server_on(peer.port(), true));
+    EXPECT_EQ(client.connect(nullptr, nullptr, nullptr, nullptr), 3008) << silent;
+    client.quit();
+    peer.stop();
+    int tried = peer.sessions()[0].count("AUTH ");
+    int expected = 1;
+    for (const char* m : mechanisms) {
+      if (m == silent) break;
+      ++expected;
+    }
+    EXPECT_EQ(tried, expected) << silent << ": nothing follows the silent one";
+  }
 }
