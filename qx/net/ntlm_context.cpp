@@ -159,8 +159,9 @@ int32_t NTLM_Context::authenticate(const char* user, const char* password) {
     result = step(*f, name.c_str(), domain.c_str(), secret, nullptr, 0, token.data, &length,
                   &complete);
     if (ntlm_status_ok(result)) {
-      int32_t sent = token_send_first(token.data, length);
-      if (!ntlm_status_ok(sent)) result = sent;
+      // The carrier's answer is the last status: a final step that asked
+      // for CompleteAuthToken still ends in success once the peer accepts.
+      result = token_send_first(token.data, length);
     }
     int rounds = 0;
     while (ntlm_status_ok(result) && !complete) {
@@ -177,8 +178,7 @@ int32_t NTLM_Context::authenticate(const char* user, const char* password) {
       result = step(*f, name.c_str(), domain.c_str(), secret, challenge.data, got, token.data,
                     &length, &complete);
       if (!ntlm_status_ok(result)) break;
-      int32_t sent = token_send_response(token.data, length);
-      if (!ntlm_status_ok(sent)) result = sent;
+      result = token_send_response(token.data, length);
     }
   } catch (...) {
     result = NTLM_INTERNAL_ERROR;

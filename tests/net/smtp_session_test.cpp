@@ -398,6 +398,7 @@ bool identity_given = false;
 int initialize_calls = 0;
 int live_credentials = 0, live_contexts = 0;
 bool keep_asking = false;
+SECURITY_STATUS final_status = 0;
 
 SECURITY_STATUS SEC_ENTRY query(SEC_CHAR*, PSecPkgInfoA* out) {
   static SecPkgInfoA info{};
@@ -429,7 +430,7 @@ SECURITY_STATUS SEC_ENTRY initialize(PCredHandle, PCtxtHandle, SEC_CHAR*, unsign
   const char* token = input ? "RESPONSE" : "NEGOTIATE";
   memcpy(output->pBuffers[0].pvBuffer, token, strlen(token));
   output->pBuffers[0].cbBuffer = static_cast<unsigned long>(strlen(token));
-  if (input && !keep_asking) return 0;
+  if (input && !keep_asking) return final_status;
   return NTLM_CONTINUE_NEEDED;
 }
 SECURITY_STATUS SEC_ENTRY complete(PCtxtHandle, PSecBufferDesc) { return 0; }
@@ -461,6 +462,7 @@ void reset() {
   initialize_calls = 0;
   live_credentials = live_contexts = 0;
   keep_asking = false;
+  final_status = 0;
 }
 
 // A carrier that accepts everything and counts.
@@ -516,6 +518,17 @@ TEST(NtlmContext, DomainAndNameSplitAtTheBackslash) {
     EXPECT_EQ(ntlm_fake::live_contexts, 0);
     EXPECT_EQ(ntlm_fake::live_credentials, 0);
   }
+}
+
+TEST(NtlmContext, FinalStepNeedingCompletionStillSucceeds) {
+  NtlmFakeGuard guard(ntlm_fake::functions());
+  ntlm_fake::reset();
+  ntlm_fake::final_status = NTLM_COMPLETE_NEEDED;
+  ntlm_fake::Counting ctx;
+  EXPECT_EQ(ctx.authenticate("CORP\\user1", "pw"), NTLM_OK);
+  EXPECT_EQ(ctx.responses, 1);
+  EXPECT_EQ(ntlm_fake::live_contexts, 0);
+  EXPECT_EQ(ntlm_fake::live_credentials, 0);
 }
 
 TEST(NtlmContext, EndlessChallengesStopAfterTenResponses) {
