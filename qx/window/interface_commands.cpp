@@ -23,7 +23,10 @@ void key_messages_discard() {
 
 bool skin_from_option(WindowBase* window, int command) {
   String name;
-  if (entries.menu_bar_option_text) name = entries.menu_bar_option_text(window, command);
+  if (entries.menu_bar_option_text)
+    name = entries.menu_bar_option_text(window, command);
+  else
+    name = window->menu_bar_option_text(command);
   bool applied;
   {
     BusyCursor busy;
@@ -36,7 +39,7 @@ bool skin_from_option(WindowBase* window, int command) {
   if (entries.error_box)
     entries.error_box(window, text);
   else
-    system_message_box(window->hwnd, text.c_str(), nullptr, MB_OK | MB_ICONERROR);
+    WindowBase::error_format(window, skin_import_failed_format, name.c_str());
   return false;
 }
 

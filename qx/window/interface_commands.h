@@ -17,11 +17,11 @@
 // | 13000-13999   | the skin named by that menu-bar option's text          |
 // | 14000-14124   | toggles the boolean framework setting (command - 14000)|
 //
-// The tool windows, dialogs, skins, the menu bar's option texts and the
-// error box live in higher layers or modules of their own; they reach this
-// handler through the entries below, which those modules (or tests)
-// install. A null entry does nothing and the command still counts as
-// handled. Main thread only.
+// The tool windows, dialogs and skins live in higher layers or modules of
+// their own; they reach this handler through the entries below, which those
+// modules (or tests) install. A null entry does nothing and the command
+// still counts as handled, except the menu-bar option text and the error
+// box, which fall back to the window's own. Main thread only.
 #pragma once
 
 #include "qx/core/date.h"
@@ -78,12 +78,13 @@ struct InterfaceCommandEntries {
   void (*show_system_tools)(WindowBase* parent) = nullptr;
   void (*show_clipboard_inspector)(WindowBase* parent) = nullptr;
   void (*show_regex_tester)(WindowBase* parent) = nullptr;
-  // The text of the menu-bar option of a command (empty: none).
+  // The text of the menu-bar option of a command (empty: none); null: the
+  // window's own menu_bar_option_text.
   String (*menu_bar_option_text)(WindowBase* window, int command) = nullptr;
   // Applies a skin by name; null: the settings store's switch_to_skin.
   bool (*skin_apply)(const char* name) = nullptr;
-  // Tells the user of an error over the window; null: the system layer's
-  // message box.
+  // Tells the user of an error over the window; null: the window's error
+  // box (WindowBase::error_format).
   void (*error_box)(WindowBase* window, const String& text) = nullptr;
 };
 

@@ -1,6 +1,11 @@
 // Low-resources warning and the creation filter of pens and brushes.
 #include "qx/window/low_resources.h"
 
+#include <cstring>
+
+#include "qx/core/codepage.h"
+#include "qx/window/error_box.h"
+
 const char* const low_resources_caption = "Potential Problem";
 const char* const low_resources_text =
     "Warning:  system resources are low.\r\n\r\nThis can be caused by not enough memory, not enough hard "
@@ -11,8 +16,14 @@ namespace {
 
 bool warning_shown = false;
 
+// The system's own box, without owner, through the box path.
 void system_box(const char* caption, const char* text) {
-  MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+  MessageBoxRequest r;
+  r.kind = box_kind_system;
+  multibyte_to_wide(text, static_cast<int>(strlen(text)), r.text, CP_ACP);
+  multibyte_to_wide(caption, static_cast<int>(strlen(caption)), r.caption, CP_ACP);
+  r.style = MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL;
+  message_box_request_run(r);
 }
 
 WarningBoxFunction box = system_box;

@@ -18,8 +18,8 @@ void low_resources_warning();
 void low_resources_warning_rearm();
 
 using WarningBoxFunction = void (*)(const char* caption, const char* text);
-// Installs the box (null restores MessageBoxA, system-modal); returns the
-// one installed before.
+// Installs the box (null restores the system's box, system-modal, through
+// the window system's box path); returns the one installed before.
 WarningBoxFunction low_resources_box_set(WarningBoxFunction f);
 
 // Every created pen and brush handle passes through the filter before it is

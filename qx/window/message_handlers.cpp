@@ -8,8 +8,10 @@
 #include "qx/system/fatal.h"
 #include "qx/window/canvas.h"
 #include "qx/window/animation.h"
+#include "qx/window/menu_bar.h"
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/mouse_input.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_metrics.h"
@@ -63,7 +65,9 @@ LRESULT on_activate(WindowBase* w, WPARAM wp, LPARAM lp) {
 LRESULT on_activate_app(WindowBase* w, WPARAM wp, LPARAM lp) {
   if (wp == 0) {
     if (w->window_kind == 1) return 0;
-    w->menu_bar_hot = -1;
+    popup_menu_close_active();
+    if (!WindowBase::is_alive(w)) return 0;
+    w->menu_bar_hot_drop();
     w->on_activate_app();
   }
   return default_if_alive(w, WM_ACTIVATEAPP, wp, lp);
@@ -301,11 +305,7 @@ void timer_kill(WindowBase* w, UINT_PTR id) {
   if (w->hwnd) KillTimer(w->hwnd, id);
 }
 
-void timer_menu_bar(WindowBase* w) {
-  // Scrolling steps come with the menu bar; without a pressed arrow the
-  // timer stops.
-  if (!w->menu_bar_scroll_pressed) timer_kill(w, timer_menu_bar_scroll);
-}
+void timer_menu_bar(WindowBase* w) { menu_bar_scroll_tick(w); }
 
 void timer_mouse_leave_check(WindowBase* w) { mouse_leave_check(w); }
 

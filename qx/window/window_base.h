@@ -23,6 +23,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdint>
 
 #include "qx/containers/deque.h"
@@ -278,7 +279,7 @@ class WindowBase : public Canvas {
   virtual bool query80() { return false; }                            // 80
   virtual void on_menu_open(Menu* menu);                              // 81
   virtual void on_menu_open2(WindowBase* menu_window, Menu* menu);    // 82
-  virtual bool on_menu_select(Menu* menu, void* option, int flags);   // 83
+  virtual bool on_menu_select(Menu* menu, MenuOption* option, int flags);  // 83
   virtual bool query84() { return false; }                            // 84
   virtual bool menu_option_delete(Menu* menu, int index);             // 85
   virtual void hook86() {}                                            // 86
@@ -288,7 +289,8 @@ class WindowBase : public Canvas {
   virtual bool query90() { return false; }                            // 90
   virtual void hook91() {}                                            // 91
   virtual bool query92() { return false; }                            // 92
-  virtual void menu_popup_prepare(Menu* menu);                        // 93
+  // Before a popup runs; may change the menu window's flags.
+  virtual void menu_popup_prepare(WindowBase* menu_window, Menu* menu, uint32_t* flags);  // 93
   virtual void menu_bar_hit(const Point& p);                          // 94
   virtual bool on_middle_down(const Point& p, int flags);             // 95
   virtual bool on_middle_up(const Point& p, int flags);               // 96
@@ -614,6 +616,74 @@ class WindowBase : public Canvas {
   // The action of a clicked frame part; true when the click was used.
   bool frame_part_action(int hit, const Point& p);
 
+  // ---- popup-menu runs (popup_menu.cpp) ----
+  // Shows the menu at the point or below the rectangle (screen
+  // coordinates) and answers the chosen option, or null.
+  MenuOption* popup_menu_run(const Point* point, const Rect* rect, Menu* menu, uint32_t flags,
+                             Control* owner_control);
+  MenuOption* popup_menu_at_point(const Point& screen_point, Menu* menu, uint32_t flags,
+                                  Control* owner_control = nullptr);
+  MenuOption* popup_menu_at_rect(const Rect& screen_rect, Menu* menu, uint32_t flags,
+                                 Control* owner_control = nullptr);
+  // Carries out a chosen option (a posted command or a replayed keystroke).
+  void menu_option_run(MenuOption* option);
+  // Offers a keystroke to the menu bar and the active popup; true when used.
+  bool menu_key(int key, int flags);
+
+  // ---- the window's own menu bar (menu_bar.cpp) ----
+  void menu_bar_set(Deque<Menu>* bar);
+  Menu* menu_bar_item(int index) const;
+  int menu_bar_count() const { return menu_bar ? menu_bar->count : 0; }
+  // The item's rectangle in window coordinates; false without the item.
+  bool menu_bar_item_rect(int index, Rect* out) const;
+  // The item under the point (window coordinates), or -1.
+  int menu_bar_item_at(const Point& window_point) const;
+  void menu_bar_hot_set(int index);
+  int menu_bar_hot_get() const { return menu_bar_hot; }
+  void menu_bar_hot_clear();
+  void menu_bar_hot_drop();
+  bool menu_bar_item_open(int index);
+  bool menu_bar_mnemonic(int character);
+  int menu_bar_index_by_mnemonic(int character) const;
+  bool menu_bar_step(int delta);
+  void menu_bar_scroll_by(int delta);
+  void menu_bar_scroll_left();
+  void menu_bar_scroll_right();
+  void menu_scroll_release();
+  int menu_bar_width();
+  int menu_bar_height() const;
+  Menu* menu_bar_submenu_find(int32_t command) const;
+  String menu_bar_option_text(int32_t command) const;
+
+  // ---- error boxes and message boxes (error_box.cpp) ----
+  static void error_show(WindowBase* window, Picture* picture, const char* message,
+                         const char* caption);
+  static void error_show(WindowBase* window, const char* message, const char* caption = nullptr);
+  static void error_show_w(WindowBase* window, const wchar_t* message,
+                           const wchar_t* caption = nullptr);
+  static void error_show_format(WindowBase* window, const char* caption, const char* format, ...)
+      __attribute__((format(gnu_printf, 3, 4)));
+  static void error_show_formatv(WindowBase* window, const char* caption, const char* format,
+                                 va_list args);
+  static void error_format(WindowBase* window, const char* format, ...)
+      __attribute__((format(gnu_printf, 2, 3)));
+  static void error_formatv(WindowBase* window, const char* format, va_list args);
+  static void error_show_format_w(WindowBase* window, const wchar_t* caption,
+                                  const wchar_t* format, ...);
+  static void error_show_formatv_w(WindowBase* window, const wchar_t* caption,
+                                   const wchar_t* format, va_list args);
+  static void error_format_w(WindowBase* window, const wchar_t* format, ...);
+  static void error_formatv_w(WindowBase* window, const wchar_t* format, va_list args);
+  // The framework's boxes with this window as owner: the pressed button's
+  // index; OK/Cancel and Yes/No answer true for OK or Yes; Yes/No/Cancel
+  // answers 1 Yes, 0 No, -2 when the run was cancelled, else -1.
+  int message_box(const char* text, const char* caption, uint32_t flags = 0);
+  int message_box_w(const wchar_t* text, const wchar_t* caption, uint32_t flags = 0);
+  bool message_box_ok_cancel(const char* text, const char* caption, uint32_t flags = 0);
+  bool message_box_yes_no(const char* text, const char* caption, uint32_t flags = 0);
+  int message_box_yes_no_cancel_w(const wchar_t* text, const wchar_t* caption,
+                                  uint32_t flags = 0);
+
   // ---- keyboard and mouse input (key_dispatch.cpp, mouse_input.cpp) ----
   // The WM_KEYDOWN / WM_SYSKEYDOWN and WM_KEYUP paths; true when handled.
   bool key_down(uint32_t virtual_key);
@@ -826,7 +896,8 @@ class WindowBase : public Canvas {
   double icon_flip_step = 0.1;
   uint8_t icon_flip_growing = 0;
   uint8_t icon_flip_mirrored = 0;
-  Menu* menu_bar = nullptr;
+  // The window's own menu bar (one Menu per item; not owned), or null.
+  Deque<Menu>* menu_bar = nullptr;
   int32_t menu_bar_hot = -1;
   int32_t menu_bar_scroll = 0;
   int32_t menu_bar_scroll_min = 0;

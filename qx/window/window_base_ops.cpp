@@ -247,10 +247,7 @@ bool WindowBase::on_mouse_move_hook(const Point& p, int flags) { return false; }
 
 void WindowBase::on_menu_open(Menu* menu) {}
 void WindowBase::on_menu_open2(WindowBase* menu_window, Menu* menu) {}
-bool WindowBase::on_menu_select(Menu* menu, void* option, int flags) { return false; }
 bool WindowBase::menu_option_delete(Menu* menu, int index) { return true; }
-void WindowBase::menu_popup_prepare(Menu* menu) {}
-void WindowBase::menu_bar_hit(const Point& p) {}
 bool WindowBase::system_menu_extend(Menu* menu) { return false; }
 bool WindowBase::system_menu_extend2(Menu* menu) { return false; }
 

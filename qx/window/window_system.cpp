@@ -14,6 +14,7 @@
 #include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/message_handlers_detail.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
@@ -105,6 +106,7 @@ void window_system_start() {
     hooks.interface_command_handler_add();
   else
     interface_command_handler_register();
+  menu_input_hooks_install();
   builtin_images_bind();
 
   window_class_register_w(window_class_framework, nullptr, window_class_style_default);

@@ -321,7 +321,7 @@ TEST_F(KeyboardTest, CtrlF6MinimisesUnlessRefused) {
 TEST_F(KeyboardTest, AltKeypadDigitsHoldTheMnemonicsUntilAltIsReleased) {
   HooksScope hooks(recording_hooks());
   RecordingWindow w;
-  Menu bar;
+  Deque<Menu> bar;
   w.menu_bar = &bar;
   // A popup without a system menu: the default procedure's Alt handling
   // has no menu to enter.

@@ -334,7 +334,7 @@ TEST_F(AppearanceTest, SettingChangeMessagesRecomputeTheHeights) {
 TEST_F(AppearanceTest, LargeCaptionIconNeedsOwnFrameMenuBarSettingAndPicture) {
   WindowBase w;
   ASSERT_TRUE(w.create_with_style(creation_caption | creation_sysmenu));
-  Menu bar;
+  Deque<Menu> bar;
   w.draws_own_frame = 1;
   w.menu_bar = &bar;
   w.icon_kind = icon_kind_picture;

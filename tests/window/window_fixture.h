@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "qx/window/error_box.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
@@ -31,6 +32,14 @@ class WindowTest : public ::testing::Test {
     window_class_register_w(window_class_framework, nullptr, -1);
     window_class_register(window_class_menu, nullptr, 0x20023);
     message_handlers_install(RegisteredMessages{});
+    // A box nobody answers would block the run for ever: one the test did
+    // not expect fails it instead.
+    message_box_hook_set(unexpected_box);
+  }
+
+  static int unexpected_box(const MessageBoxRequest& r) {
+    ADD_FAILURE() << "unexpected box of kind " << r.kind;
+    return box_cancelled;
   }
 
   void SetUp() override {
