@@ -36,11 +36,6 @@ std::vector<uint32_t>& sleeps() {
   return s;
 }
 void record_sleep(uint32_t ms) { sleeps().push_back(ms); }
-uint32_t slept_total() {
-  uint32_t t = 0;
-  for (uint32_t s : sleeps()) t += s;
-  return t;
-}
 
 struct SleepGuard {
   SleepGuard() {
@@ -334,7 +329,9 @@ TEST(SmtpDelivery, RetriesFollowTheServerCountExtraRetriesAnd503) {
     EXPECT_EQ(long_pauses, c.paused) << c.name;
     if (c.attempts == 2) {
       EXPECT_NE(m.transcript.find("\r\n>Retrying...attempt #1\r\n"), -1) << c.name;
-      if (c.servers == 2) EXPECT_EQ(second.connections(), 1) << c.name;
+      if (c.servers == 2) {
+        EXPECT_EQ(second.connections(), 1) << c.name;
+      }
     }
   }
 }
