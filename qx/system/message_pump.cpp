@@ -44,6 +44,14 @@ int timed(int (*one_pass)(), uint32_t ms) {
   }
 }
 
+// A quit taken by a pump belongs to the loop that will end: it is posted
+// again and the pass stops, so the program still exits.
+bool quit_kept(const MSG& msg) {
+  if (msg.message != WM_QUIT) return false;
+  PostQuitMessage(static_cast<int>(msg.wParam));
+  return true;
+}
+
 }  // namespace
 
 bool is_window_system_closing() { return closing; }
@@ -62,6 +70,7 @@ bool is_input_message(UINT m) {
 bool pump_one_message(HWND window) {
   MSG msg;
   if (!PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) return false;
+  if (quit_kept(msg)) return false;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
   return true;
@@ -70,6 +79,7 @@ bool pump_one_message(HWND window) {
 bool pump_one_message_no_input(HWND window) {
   MSG msg;
   while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+    if (quit_kept(msg)) return false;
     if (is_input_message(msg.message)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -6,7 +6,8 @@
 // the middle. Timed pumps keep pumping for a number of milliseconds and
 // sleep while the queue is empty (25 ms, growing by 2 ms up to 100 ms). Once
 // the window system is closing every pump returns 0 at once (timed pumps
-// still wait out their time).
+// still wait out their time). A pump that takes the quit message posts it
+// again and ends its pass, so that the loop it belongs to still ends.
 #pragma once
 
 #include <windows.h>

@@ -16,6 +16,9 @@
 // qx/core/settings_exchange.cpp.
 #pragma once
 
+#include <climits>
+
+#include "qx/containers/vector.h"
 #include "qx/core/string.h"
 
 class Var;
@@ -62,5 +65,10 @@ class SettingsStore {
   // Text values travel with backslashes doubled and control bytes as \XX,
   // so that they survive line-based stores; other types are unchanged.
   bool exchange_escaped(const char* name, Var& value);
+  // A counted list of texts: key + "Count", then key + "0", key + "1", ...
+  // Reading empties the list first, takes a missing count as 0 and a missing
+  // entry as an empty text, and reads at most `max` entries. False only for
+  // an empty key name.
+  bool string_list_exchange(const char* key, Vector<String>& list, int max = INT_MAX);
   // ---- end typed exchange ----
 };

@@ -2,7 +2,13 @@
 //
 // AddRef and Release count references but never free anything: the window's
 // lifetime is governed by its owner, not by OLE. QueryInterface answers
-// IUnknown and IDropTarget. After the seven interface methods come eight
+// IUnknown and IDropTarget. The drag events become the window's drag
+// operations (drag_enter, drag_over, drag_leave, drop_generic, drop_files_w,
+// drop_files, drop_text) with the drag record (DropRecord, plus the key
+// state) kept while something is dragged over the window; the shell's
+// drag-image service is told of each event when the system offers it.
+// Dropped data comes from other programs: file lists and texts are read
+// within their blocks. After the seven interface methods come eight
 // framework operations (the window handle handed to the shell's drag-image
 // service, then hooks), which window classes override through the window's
 // own operations.
@@ -13,17 +19,9 @@
 #include <climits>
 #include <cstdint>
 
-class WindowBase;
+#include "qx/system/clipboard.h"
 
-// The record filled for each drag event.
-struct DropRecord {
-  IDataObject* data = nullptr;
-  int32_t x = INT_MIN;  // screen coordinates; INT_MIN = unset
-  int32_t y = INT_MIN;
-  int32_t button = -1;  // -1 at start; 0 left, 1 right, 2 middle
-  DWORD* effect = nullptr;
-  int32_t flag = 1;
-};
+class WindowBase;
 
 class WindowDropTarget : public IDropTarget {
  public:
@@ -34,7 +32,7 @@ class WindowDropTarget : public IDropTarget {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  // IDropTarget (no drop is accepted until the window asks for drops)
+  // IDropTarget
   HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keys, POINTL point,
                                       DWORD* effect) override;
   HRESULT STDMETHODCALLTYPE DragOver(DWORD keys, POINTL point, DWORD* effect) override;
@@ -56,4 +54,5 @@ class WindowDropTarget : public IDropTarget {
   LONG references = 1;
   int32_t drag_state = -1;
   DropRecord record;
+  DWORD keys = 0;  // the key state of the last event
 };

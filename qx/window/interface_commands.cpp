@@ -86,7 +86,11 @@ bool interface_command_handler(WindowBase* window, int command) {
       if (entries.run_unicode_character_map) entries.run_unicode_character_map(window);
       return true;
     case command_interface_help:
-      if (entries.framework_help_open) entries.framework_help_open(window, interface_help_topic);
+      if (entries.framework_help_open) {
+        entries.framework_help_open(window, interface_help_topic);
+      } else {
+        window->framework_help_open(interface_help_topic);
+      }
       return true;
     case command_color_picker:
       if (entries.choose_color) entries.choose_color(window, color_picker_flags);

@@ -193,7 +193,7 @@ LRESULT on_print(WindowBase* w, WPARAM wp, LPARAM lp) {
   try {
     Canvas target;
     target.dc_attach(reinterpret_cast<HDC>(wp));
-    w->paint_content(target);
+    w->render_to(target, 0, 0, 0);
     target.dc_attach(nullptr);
   } catch (...) {
   }

@@ -235,6 +235,7 @@ void WindowBase::on_mouse_leave() {
 }
 
 void WindowBase::on_mouse_move(const Point& p, int flags) {
+  if (drag_button >= 0 && drag_detect(p)) return;
   if (input_hooks().balloon_track) input_hooks().balloon_track(this, p);
   if (!(static_cast<uint32_t>(flags) & input_button_mask)) mouse_hover = 1;
   on_mouse_move_hook(p, flags);

@@ -41,6 +41,8 @@
 #include "qx/window/window_placement.h"
 
 class Animation;
+class DataObject;
+struct FontSpec;
 class RegistryKey;
 class SettingsStore;
 
@@ -335,8 +337,8 @@ class WindowBase : public Canvas {
   virtual void on_enter_size_move();                                  // 132
   virtual void on_exit_size_move();                                   // 133
   virtual void hook134() {}                                           // 134
-  virtual LRESULT on_string_message(const String& text);              // 135
-  virtual LRESULT on_string_message_w(const String& text);            // 136
+  virtual LRESULT on_string_message(WPARAM wparam, const String& text);    // 135
+  virtual LRESULT on_string_message_w(WPARAM wparam, const String& text);  // 136
   virtual void on_sys_color_change() {}                               // 137
   virtual bool on_query_end_session();                                // 138
   virtual void on_end_session();                                      // 139
@@ -367,6 +369,27 @@ class WindowBase : public Canvas {
   virtual void hook164() {}                                           // 164
   virtual void on_settings_notify(WPARAM code, LPARAM argument);      // 165
   virtual void on_activate_app() {}                                   // 166
+
+  // ---- drag and drop, rendering and background operations ----
+  // Virtual operations beyond the numbered slots; the bases accept nothing.
+  // The drag record is the drop target's (screen point, button, effect).
+  virtual bool drag_enter(DropRecord& record) { return false; }
+  virtual bool drag_over(DropRecord& record) { return false; }
+  virtual void drag_leave() {}
+  // Asked first on a drop; true ends the drop.
+  virtual bool drop_generic(DropRecord& record) { return false; }
+  virtual bool drop_files_w(DropRecord& record, Vector<String>& names_w) { return false; }
+  virtual bool drop_files(DropRecord& record, Vector<String>& names) { return false; }
+  virtual bool drop_text(DropRecord& record, const String& text, const String& text_w) { return false; }
+  // A detected drag: the press point (client), the button and the payload.
+  virtual void drag_begin(const Point& press, int button, void* payload) {}
+  // Before the window is rendered into another canvas.
+  virtual void render_prepare() {}
+  // Removes from the region (client coordinates) the areas painted
+  // separately (child controls).
+  virtual void background_exclude(HRGN region) {}
+  // The background of a window whose background setting is no skin colour.
+  virtual void background_own_paint(Canvas& canvas, const Rect& rect) {}
 
   // ---- creation, closing and showing ----
   // Stores the creation-style flags and creates; true when the window
@@ -430,6 +453,12 @@ class WindowBase : public Canvas {
   LRESULT command_send(int id, LPARAM parameter = 0);
   LRESULT parent_command_send(int id, LPARAM parameter = 0);
   bool clipboard_listen();
+
+  // ---- printing (print_window.cpp) ----
+  // The window's image (capture flags) printed on one page through the
+  // picture-print dialog: kind 1 prints, kind 2 shows the preview first.
+  // An empty document name stands for the product's name.
+  bool print_window(int kind, const char* document_name, int capture_flags);
 
   // ---- coordinates (window_coords.cpp); conversions work in place ----
   // The client area's corner on the screen; 0,0 on failure.
@@ -784,6 +813,52 @@ class WindowBase : public Canvas {
     if (width > 1) placement.chars_set(width, height);
   }
 
+  // ---- help (help_launcher.cpp) ----
+  // The help caption is texts[2].
+  bool help_show(const String& file, const String& topic);
+  // "quillox.nqfc" at the topic ("introduction" when none).
+  bool framework_help_open(const char* topic);
+  void framework_help_file_set(const char* topic);
+
+  // ---- recent files and feedback (recent_files.cpp) ----
+  void recent_file_add(const String& path, int flags);
+  int recent_file_index(const String& path) const;
+  void recent_file_remove(int index);
+  void recent_files_exchange(SettingsStore& store);
+  // Takes the focus away and opens the feedback mail link (the maker's
+  // support address when the address is null or blank).
+  bool feedback_mail_open(const char* address);
+
+  // ---- drawing services (window_drawing.cpp, window_render.cpp, window_drag.cpp) ----
+  // The control font's height on the window's canvas; 20 without one.
+  int control_font_height();
+  int control_char_width();
+  int text_height_edit(const FontSpec& spec);
+  int edit_height();
+  // control_char_width x factor, truncated.
+  int length_scaled(double factor);
+  Rect work_area_get() const;
+  Rect owner_work_area(const Rect& fallback) const;
+  Rect work_area_of_owner_or_self() const;
+  void background_paint(Canvas& canvas, const Rect& rect);
+  void background_paint_logical(Canvas& canvas, const Rect& logical);
+  // Renders the window and its children with its top-left corner at (x, y)
+  // (render_* flags); false when it cannot or a render already runs.
+  bool render_to(Canvas& canvas, int x, int y, int flags);
+  // The window's image (whole window) as a packed DIB; false on failure.
+  bool image_get(String& dib, int flags);
+  bool image_to_clipboard(int flags);
+  bool drop_shadow_wanted() const;
+  void drag_start_set(int button, const Rect& start, void* payload);
+  void drag_clear();
+  bool drag_detect(const Point& p);
+  bool drag_image_start(DataObject* data);
+  bool drop_target_register(bool on);
+  // effects: in and out; true when nothing was chosen to do (cancel or no
+  // choice).
+  bool drop_menu_show(const Point& screen_point, DWORD& effects, bool links);
+  bool drop_menu_show(DropRecord& record, bool links);
+
   // ---- state helpers ----
   bool state_has(uint64_t bits) const { return (state & bits) != 0; }
   void state_set(uint64_t bits) { state |= bits; }
@@ -799,6 +874,12 @@ class WindowBase : public Canvas {
 
   // ---- fields ----
   WindowDropTarget drop_target{this};
+  int32_t drag_button = -1;      // armed drag button, -1 none
+  void* drag_payload = nullptr;  // not owned
+  uint8_t render_running = 0;    // the window is being rendered
+  // Below 0x1000000: a skin colour element, painted from `background`;
+  // else the window's own background operation paints.
+  uint32_t background_setting = 0;
   HashTable<int32_t, uint64_t> accelerators;  // (key code << 32 | flags) -> command
   uint32_t live_tag = 0;
   String caption;

@@ -89,14 +89,6 @@ bool WindowBase::focus_take() {
 
 void WindowBase::on_foreign_process_ping() { settings_exchange(1, 82); }
 
-// Not yet: the help launcher opens texts[0] at texts[1].
-void WindowBase::help_show_default() {}
-
-void WindowBase::help_file_set(const String& file, const String& topic) {
-  texts[0] = file;
-  texts[1] = topic;
-}
-
 void WindowBase::on_closing() { hook45(); }
 
 bool WindowBase::hook_keys_wanted() { return false; }
@@ -321,8 +313,8 @@ void WindowBase::on_exit_size_move() {
   if (shape_kind == 4) invalidate();
 }
 
-LRESULT WindowBase::on_string_message(const String& text) { return 0; }
-LRESULT WindowBase::on_string_message_w(const String& text) { return 0; }
+LRESULT WindowBase::on_string_message(WPARAM wparam, const String& text) { return 0; }
+LRESULT WindowBase::on_string_message_w(WPARAM wparam, const String& text) { return 0; }
 
 bool WindowBase::on_query_end_session() { return false; }
 

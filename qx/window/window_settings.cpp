@@ -43,7 +43,18 @@ WindowSettingsAccess window_settings_access_set(const WindowSettingsAccess* acce
   return old;
 }
 
+namespace {
+int override_index = -1;
+int override_value = 0;
+}  // namespace
+
+void window_setting_int_override(int index, int value) {
+  override_index = index;
+  override_value = value;
+}
+
 int window_setting_int(int index) {
+  if (index == override_index && index >= 0) return override_value;
   if (installed.int_get) return installed.int_get(index);
   if (setting_at(index)) return setting_int(index);
   return static_cast<int>(default_value(index));

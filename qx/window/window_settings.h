@@ -22,6 +22,9 @@ struct WindowSettingsAccess {
 WindowSettingsAccess window_settings_access_set(const WindowSettingsAccess* access);
 
 int window_setting_int(int index);
+// While a render forces a value: window_setting_int answers it for that
+// index (-1: none).
+void window_setting_int_override(int index, int value);
 bool window_setting_bool(int index);
 double window_setting_double(int index);
 uint32_t window_setting_flags(int index);

@@ -17,6 +17,7 @@
 #include "qx/window/popup_menu.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_drawing.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_seams.h"
@@ -135,6 +136,7 @@ void window_system_start() {
 
   key_tables_fill();
   message_handlers_install(RegisteredMessages{tray_message(), broadcast_message()});
+  window_image_command_register();
   registered_key_messages_set(key_up_message(), key_down_message());
   if (key_up_message() && key_down_message() && !keyboard_hook)
     keyboard_hook = SetWindowsHookExA(WH_KEYBOARD, keyboard_hook_procedure, nullptr,

@@ -66,6 +66,23 @@ TEST_F(Pumps, NoInputPumpDropsKeysAndDispatchesTheRest) {
   EXPECT_EQ(seen[0], static_cast<UINT>(WM_USER + 2));
 }
 
+TEST_F(Pumps, QuitSurvivesEveryPump) {
+  struct Case {
+    const char* name;
+    int (*pump)();
+  };
+  const Case cases[] = {{"pump", pump_messages}, {"no input", pump_messages_no_input}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(post_message(window_, WM_USER + 4, 0, 0));
+    PostQuitMessage(7);
+    EXPECT_EQ(c.pump(), 1);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+  }
+}
+
 TEST_F(Pumps, ClosingWindowSystemStopsPumps) {
   post_message(window_, WM_USER + 3, 0, 0);
   window_system_closing_set(true);

@@ -58,7 +58,7 @@ TEST(WindowBase, NewObjectHasItsDefaults) {
   EXPECT_EQ(w.last_nc_mouse, Point(INT_MIN, INT_MIN));
   EXPECT_EQ(w.drop_target.references, 1);
   EXPECT_EQ(w.drop_target.drag_state, -1);
-  EXPECT_EQ(w.drop_target.record.data, nullptr);
+  EXPECT_EQ(w.drop_target.record.object, nullptr);
   EXPECT_EQ(w.drop_target.record.x, INT_MIN);
   EXPECT_EQ(w.drop_target.record.y, INT_MIN);
   EXPECT_EQ(w.drop_target.record.button, -1);
@@ -111,7 +111,7 @@ TEST(WindowBase, BaseAnswers) {
   EXPECT_FALSE(w.hook_keys_wanted());
   EXPECT_TRUE(w.settings_exchange(1, 82));
   EXPECT_EQ(w.arrange(), 0);
-  EXPECT_EQ(w.on_string_message(String("x")), 0);
+  EXPECT_EQ(w.on_string_message(0, String("x")), 0);
   EXPECT_FALSE(w.close_disabled());
   w.state_set(state_close_disabled);
   EXPECT_TRUE(w.close_disabled());
