@@ -16,6 +16,7 @@ packages=(
   wine64 xvfb xauth x11-apps cmake ninja-build googletest fonts-wine dpkg-dev
   python3 bzip2 xz-utils procps util-linux unzip iproute2
   dnsmasq-base microsocks nginx-light
+  dovecot-core dovecot-submissiond python3-aiosmtpd winbind
 )
 
 need_sources() {
@@ -30,8 +31,17 @@ install_packages() {
   if [ ${#missing[@]} -gt 0 ]; then
     echo "setup: installing ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    # Mail and login servers are test peers only: their system services must
+    # not start while they are installed.
+    local guard=
+    if [ ! -e /usr/sbin/policy-rc.d ]; then
+      guard=/usr/sbin/policy-rc.d
+      printf '#!/bin/sh\nexit 101\n' > "$guard"
+      chmod +x "$guard"
+    fi
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}" >/dev/null
+    [ -z "$guard" ] || rm -f "$guard"
   fi
 }
 

@@ -62,6 +62,7 @@ struct FontState {
 class Pen;
 class DIB_Image;
 class Picture;
+class Surface;
 
 class Canvas {
  public:
@@ -421,6 +422,30 @@ class Canvas {
   bool frame_style_draw(const Rect& r, int style, uint32_t color, int thickness, uint32_t flags);
   bool face_style_fill(const Rect& r, int style, uint32_t color, uint32_t flags);
 
+  // ---- skin surfaces (surface_fill.cpp and neighbours); flags surface_*,
+  // glyph_button_* and level_bar_* below ----
+  // The surface's pattern and image over the rectangle at bright x factor;
+  // false without a DC, when the pattern fails or the image is missing.
+  bool surface_fill(const Rect& r, const Surface& surface, double factor = 1.0, uint32_t flags = 0);
+  // The fill inside a border of thickness t drawn from the surface.
+  bool surface_fill_bordered(const Rect& r, const Surface& surface, int thickness, uint32_t flags,
+                             double factor = 1.0);
+  // The border alone: bands of thickness t just inside the rectangle.
+  bool surface_border_draw(const Rect& r, const Surface& surface, int thickness, uint32_t flags, double factor);
+  bool surface_fill_framed(const Rect& r, const Surface& surface, int frame_style, uint32_t frame_color,
+                           int thickness, uint32_t frame_flags);
+  bool surface_fill_rounded(const Rect& r, const Surface& surface, int outline_width, double corner_fraction);
+  // A two-tone swatch of the colours the pattern shows at the fraction t of
+  // its height.
+  bool surface_sample_draw(const Rect& r, const Surface& surface, double t);
+  // A bordered surface button with a glyph on it.
+  bool glyph_button(const Rect& r, int glyph, uint32_t glyph_color, const Surface& surface, int thickness,
+                    uint32_t flags, float inset_fraction, double factor);
+  // A bordered background with the fraction filled from the left (or from
+  // the bottom with level_bar_vertical).
+  bool level_bar(const Rect& r, double fraction, int border, const Surface& background, const Surface& fill,
+                 uint32_t flags);
+
   // ---- images and pictures (canvas_pictures.cpp); flags dib_draw_* and
   // picture_draw_* below ----
   // HALFTONE (and brush origin 0, 0) unless fast: COLORONCOLOR.
@@ -485,6 +510,20 @@ constexpr int justify_stretch_spaces = 100;
 constexpr uint32_t bevel_sunken = 0x1;
 constexpr uint32_t bevel_black_outline = 0x2;
 constexpr uint32_t bevel_rounded = 0x10;
+
+// Skin surface fill and border flags.
+constexpr uint32_t surface_border_sunken = 0x1;          // shades exchanged
+constexpr uint32_t surface_border_outline = 0x2;         // black outline, last
+constexpr uint32_t surface_border_vertical = 0x4;        // gradients on the left and right bands
+constexpr uint32_t surface_border_rounded = 0x10;        // rounded bevel; rounded fill clip
+constexpr uint32_t surface_tiles_from_corner = 0x200;    // tiling offsets from the rectangle's corner
+// glyph_button flags (with the border flags above).
+constexpr uint32_t glyph_button_square = 0x8;            // the glyph area made square, centred
+constexpr uint32_t glyph_button_pressed = 0x100;         // glyph moved by the integer scale
+constexpr uint32_t glyph_button_keep_border = 0x2000;    // glyph area not inset by the border
+// level_bar flags (with the border flags above).
+constexpr uint32_t level_bar_vertical = 0x4;             // filled from the bottom
+constexpr uint32_t level_bar_dimmed = 0x1000;            // painted at factor 0.8
 
 // The screen canvas, attached by the window-system start.
 extern Canvas screen_canvas;

@@ -9,6 +9,7 @@
 #include "qx/forms/qx_config.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/command_hooks.h"
+#include "qx/window/skin_surfaces.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/input_hooks.h"
@@ -120,8 +121,10 @@ int WindowBase::nc_hit_test(const Point& p) {
   return inside ? hit_client : hit_nowhere;
 }
 
-// Not yet: the window background comes from skin colour element 0.
-void WindowBase::background_load() {}
+// The window background is the current fill of skin element 0.
+void WindowBase::background_load() {
+  if (const Surface* element = skin_element_surface(0)) background = *element;
+}
 
 // ---- 27 to 36 ----
 

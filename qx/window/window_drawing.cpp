@@ -14,19 +14,14 @@ namespace {
 SurfaceFillFunction surface_fill_function = nullptr;
 SurfaceAverageFunction surface_average_function = nullptr;
 
-uint32_t surface_average(const Surface& surface) {
+uint32_t background_average(const Surface& surface) {
   if (surface_average_function) return surface_average_function(surface);
-  return surface.color1;
+  return surface.average_color();
 }
 
-bool surface_fill(Canvas& canvas, const Rect& rect, const Surface& surface, double factor) {
+bool background_fill(Canvas& canvas, const Rect& rect, const Surface& surface, double factor) {
   if (surface_fill_function) return surface_fill_function(canvas, rect, surface, factor);
-  if (!canvas.hdc_get() || surface.color1 > 0xFFFFFF) return false;
-  HBRUSH brush = CreateSolidBrush(surface.color1);
-  RECT r = canvas.rect_exclusive(rect);
-  FillRect(canvas.hdc_get(), &r, brush);
-  DeleteObject(brush);
-  return true;
+  return canvas.surface_fill(rect, surface, factor, 0);
 }
 
 void solid_fill(Canvas& canvas, const Rect& rect, uint32_t color) {
@@ -152,10 +147,10 @@ void WindowBase::background_paint(Canvas& canvas, const Rect& rect) {
   if (canvas.hdc_get()) ExtSelectClipRgn(canvas.hdc_get(), region, RGN_AND);
   bool popped = false;
   if (background_setting < 0x1000000) {
-    if (!surface_fill(canvas, client, background, 1.0)) {
+    if (!background_fill(canvas, client, background, 1.0)) {
       canvas.clip_pop();
       popped = true;
-      if (!surface_fill(canvas, client, background, 1.0)) solid_fill(canvas, client, surface_average(background));
+      if (!background_fill(canvas, client, background, 1.0)) solid_fill(canvas, client, background_average(background));
     }
   } else {
     background_own_paint(canvas, r);

@@ -55,11 +55,11 @@ constexpr int command_drop_cancel = 11022;
 constexpr int command_image_to_clipboard = 11536;
 
 // ---- replaceable pieces ----
-// Paints a skin surface (Canvas::surface_fill of the skin layer); false when
-// it could not. Null: a solid fill of the surface's first colour.
+// Paints a skin surface; false when it could not. Null:
+// Canvas::surface_fill.
 using SurfaceFillFunction = bool (*)(Canvas& canvas, const Rect& rect, const Surface& surface, double factor);
 SurfaceFillFunction background_surface_fill_set(SurfaceFillFunction function);
-// The average colour of a surface; null: its first colour.
+// The average colour of a surface; null: Surface::average_color.
 using SurfaceAverageFunction = uint32_t (*)(const Surface& surface);
 SurfaceAverageFunction background_surface_average_set(SurfaceAverageFunction function);
 

@@ -98,13 +98,14 @@ TEST_F(DrawingTest, WorkAreas) {
 TEST_F(DrawingTest, RenderDrawsFrameBackgroundContentAndChildrenAtTheirOffsets) {
   render_frame_paint_set(frame_blue_paint);
   PaintWindow w;
-  w.background.color1 = back_green;
   ASSERT_TRUE(w.create_with_style(0x3F));
+  // Creation loads the background from skin element 0; set it afterwards.
+  w.background.color1 = back_green;
   SetWindowPos(w.hwnd, nullptr, 100, 100, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
   WindowBase child;
-  child.background.color1 = child_yellow;
   child.parent_hwnd = w.hwnd;
   ASSERT_TRUE(child.create_with_style(creation_child | creation_show));
+  child.background.color1 = child_yellow;
   SetWindowPos(child.hwnd, nullptr, 50, 40, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE);
   ShowWindow(child.hwnd, SW_SHOWNA);
 
