@@ -33,7 +33,7 @@ constexpr double menu_scroll_glyph_inset = 0.25;
 // Flags of frame_border_paint: also when maximised or docked.
 constexpr uint32_t border_paint_maximized = 0x40;
 
-void surface_fill(Canvas& canvas, const Rect& r, int element) {
+void frame_surface_fill(Canvas& canvas, const Rect& r, int element) {
   if (r.is_empty()) return;
   const FrameDrawHooks& hooks = frame_draw_hooks();
   if (hooks.surface_fill)
@@ -87,7 +87,7 @@ void caption_button_paint(WindowBase& w, Canvas& canvas, int part, const Rect& r
       if (hooks.surface_fill_bordered)
         hooks.surface_fill_bordered(canvas, r, element, w.button_radius, pressed);
       else
-        surface_fill(canvas, pressed ? shifted(r, 1) : r, element);
+        frame_surface_fill(canvas, pressed ? shifted(r, 1) : r, element);
       Rect inner(r.left + w.button_radius, r.top + w.button_radius, r.right - w.button_radius,
                  r.bottom - w.button_radius);
       inner = inset_by(inner, trans ? caption_glyph_inset_trans : caption_cross_inset);
@@ -101,7 +101,7 @@ void caption_button_paint(WindowBase& w, Canvas& canvas, int part, const Rect& r
     if (hooks.glyph_button) {
       hooks.glyph_button(canvas, r, glyph, color.value, element, w.button_radius, pressed, inset, b);
     } else {
-      surface_fill(canvas, pressed ? shifted(r, 1) : r, element);
+      frame_surface_fill(canvas, pressed ? shifted(r, 1) : r, element);
       Rect g = inset_by(r, inset);
       glyph_draw(canvas, glyph, pressed ? shifted(g, 1) : g, color.value);
     }
@@ -223,7 +223,7 @@ void WindowBase::caption_paint(Canvas& canvas) {
     bool trans = window_setting_bool(setting_caption_button_trans);
     int background = active ? element_caption_active : element_caption_inactive;
     bool disabled = hwnd && !IsWindowEnabled(hwnd);
-    if (trans) surface_fill(canvas, caption_rect, background);
+    if (trans) frame_surface_fill(canvas, caption_rect, background);
     int parts[5];
     int count = caption_buttons_list(parts);
     for (int i = 0; i < count; ++i) {
@@ -233,7 +233,7 @@ void WindowBase::caption_paint(Canvas& canvas) {
     if (!trans) {
       Rect fill = caption_rect;
       if (!caption_buttons_rect.is_empty()) fill.right = caption_buttons_rect.left - 1;
-      surface_fill(canvas, fill, background);
+      frame_surface_fill(canvas, fill, background);
     }
     icon_paint(*this, canvas);
     if (!caption_text_rect.is_empty()) {
@@ -281,7 +281,7 @@ void WindowBase::caption_paint(Canvas& canvas) {
 void WindowBase::menu_bar_paint(Canvas& canvas) {
   Rect bar = menu_bar_rect;
   if (large_caption_icon() && !icon_rect.is_empty()) bar.left = icon_rect.right + 1;
-  surface_fill(canvas, bar, element_menu_bar_background);
+  frame_surface_fill(canvas, bar, element_menu_bar_background);
   menu_bar_items_rect = bar;
   if (!menu_bar || bar.is_empty() || !canvas.hdc) return;
   FontData* font = canvas.menu_bar_font_select();
@@ -303,7 +303,7 @@ void WindowBase::menu_bar_paint(Canvas& canvas) {
     for (int i = 0; i < 2; ++i) {
       uint32_t color = text_color;
       if (hot_part == parts[i]) {
-        surface_fill(canvas, arrows[i], element_highlight2_background);
+        frame_surface_fill(canvas, arrows[i], element_highlight2_background);
         color = frame_element_color(element_highlight2_text);
       }
       glyph_draw(canvas, glyphs[i], inset_by(arrows[i], menu_scroll_glyph_inset), color);
@@ -342,7 +342,7 @@ void WindowBase::menu_bar_paint(Canvas& canvas) {
     Rect r(x, bar.top, x + width - 1, bar.bottom);
     menu.placement = r;
     bool lit = index == menu_bar_hot || &menu == open;
-    if (lit) surface_fill(canvas, r, element_highlight2_background);
+    if (lit) frame_surface_fill(canvas, r, element_highlight2_background);
     canvas.text_color_set(lit ? frame_element_color(element_highlight2_text) : text_color);
     canvas.text_draw_justified(r, title.c_str(), justify_center, title.length);
     x += width;
