@@ -14,19 +14,11 @@
 #include "qx/window/surface.h"
 #include "surface_test_support.h"
 
+using surface_test::differences;
 using surface_test::DrawingSetup;
+using surface_test::untouched;
 
 namespace {
-
-const uint32_t untouched = 0x00ABCDEF;
-
-int differences(DibCanvas& a, DibCanvas& b) {
-  int n = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) ++n;
-  return n;
-}
 
 Surface colours(int ctype) {
   Surface s;

@@ -12,6 +12,19 @@
 
 namespace surface_test {
 
+// The colour a test canvas starts with, to see what a drawing left alone.
+constexpr uint32_t untouched = 0x00ABCDEF;
+
+// Counts the pixels that differ between two canvases of the same size.
+template <typename Pixels>
+int differences(Pixels& a, Pixels& b) {
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+  return n;
+}
+
 inline int& smoothing() {
   static int on = 0;
   return on;
