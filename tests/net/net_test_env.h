@@ -3,6 +3,8 @@
 // clock, a settable tick, and DNS settings pointing at a loopback peer.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -11,6 +13,26 @@
 #include "qx/net/socket.h"
 
 namespace net_test {
+
+// NAME=VALUE lines of the fixture's ports file (QX_NET_PEERS); empty when the
+// fixture did not run.
+inline std::map<std::string, std::string> peer_values() {
+  std::map<std::string, std::string> values;
+  const char* path = getenv("QX_NET_PEERS");
+  if (!path) return values;
+  FILE* f = fopen(path, "r");
+  if (!f) return values;
+  char line[512];
+  while (fgets(line, sizeof line, f)) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    size_t eq = s.find('=');
+    if (eq != std::string::npos) values[s.substr(0, eq)] = s.substr(eq + 1);
+  }
+  fclose(f);
+  return values;
+}
+
 
 // Names the fake system lookup knows; others are WSAHOST_NOT_FOUND.
 // "missing.example" is WSANO_DATA.

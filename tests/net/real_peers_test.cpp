@@ -17,27 +17,7 @@
 #include "tests/net/net_test_env.h"
 #include "tests/support/loopback_peer.h"
 
-namespace {
-
-// NAME=VALUE lines of the fixture's ports file.
-std::map<std::string, std::string> peer_values() {
-  std::map<std::string, std::string> values;
-  const char* path = getenv("QX_NET_PEERS");
-  if (!path) return values;
-  FILE* f = fopen(path, "r");
-  if (!f) return values;
-  char line[256];
-  while (fgets(line, sizeof line, f)) {
-    std::string s(line);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    size_t eq = s.find('=');
-    if (eq != std::string::npos) values[s.substr(0, eq)] = s.substr(eq + 1);
-  }
-  fclose(f);
-  return values;
-}
-
-}  // namespace
+using net_test::peer_values;
 
 TEST(RealPeers, DnsmasqMailServersAndAddresses) {
   auto values = peer_values();

@@ -20,24 +20,9 @@
 #include "tests/net/net_test_env.h"
 #include "tests/support/smtp_peer.h"
 
-namespace {
+using net_test::peer_values;
 
-std::map<std::string, std::string> peer_values() {
-  std::map<std::string, std::string> values;
-  const char* path = getenv("QX_NET_PEERS");
-  if (!path) return values;
-  FILE* f = fopen(path, "r");
-  if (!f) return values;
-  char line[512];
-  while (fgets(line, sizeof line, f)) {
-    std::string s(line);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    size_t eq = s.find('=');
-    if (eq != std::string::npos) values[s.substr(0, eq)] = s.substr(eq + 1);
-  }
-  fclose(f);
-  return values;
-}
+namespace {
 
 // Every message file of the sink's maildir "new" folder, joined.
 std::string sink_messages(const std::string& maildir) {
