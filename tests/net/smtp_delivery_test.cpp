@@ -21,6 +21,12 @@ SMTP_Server server_on(int port) {
   return s;
 }
 
+// The client's only server is the peer on the port, answering within 3 s.
+void client_aim(SMTP_Client& client, int port) {
+  client.socket.timeout_ms = 3000;
+  client.servers.add(server_on(port));
+}
+
 void message_fill(EmailMessage& m, std::vector<const char*> recipients) {
   m.from.assign("Me <me@sender.test>");
   m.to.assign("a@x.test");
@@ -58,8 +64,7 @@ TEST(SmtpDelivery, DeliversAndRecyclesTheSessionWithRset) {
   SmtpPeer peer("127.0.0.1", kGreeting,
                 [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(peer.port()));
+  client_aim(client, peer.port());
   EmailMessage first, second;
   message_fill(first, {"a@x.test"});
   message_fill(second, {"b@x.test"});
@@ -83,8 +88,7 @@ TEST(SmtpDelivery, TextIsDotStuffedWithoutLeadingInternalLinesAndBcc) {
   SmtpPeer peer("127.0.0.1", kGreeting,
                 [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(peer.port()));
+  client_aim(client, peer.port());
   EmailMessage m;
   message_fill(m, {"a@x.test"});
   m.cc_bcc_listed = true;
@@ -104,8 +108,7 @@ TEST(SmtpDelivery, CcAndBccAddressesAreRecipientsOnlyForTheTransfer) {
   SmtpPeer peer("127.0.0.1", kGreeting,
                 [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(peer.port()));
+  client_aim(client, peer.port());
   EmailMessage m;
   message_fill(m, {"a@x.test"});
   m.cc.assign("Cee <c@x.test>");
@@ -124,8 +127,7 @@ TEST(SmtpDelivery, RecipientsDifferingInCaseGetOneRcpt) {
   SmtpPeer peer("127.0.0.1", kGreeting,
                 [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(peer.port()));
+  client_aim(client, peer.port());
   EmailMessage m;
   message_fill(m, {"Ann <a@x.test>", "A@X.TEST", "b@x.test"});
   EXPECT_TRUE(client.deliver(&m, 0));
@@ -155,8 +157,7 @@ TEST(SmtpDelivery, DsnOptionRefusedIsRepeatedWithout) {
       return smtp_peer_default(cmd, "250-DSN\r\n");
     });
     SMTP_Client client;
-    client.socket.timeout_ms = 3000;
-    client.servers.add(server_on(peer.port()));
+    client_aim(client, peer.port());
     EmailMessage m;
     message_fill(m, {"a@x.test"});
     m.dsn_mode = c.mode;
@@ -172,8 +173,7 @@ TEST(SmtpDelivery, NoDsnOptionWithoutTheExtension) {
   SmtpPeer peer("127.0.0.1", kGreeting,
                 [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(peer.port()));
+  client_aim(client, peer.port());
   EmailMessage m;
   message_fill(m, {"a@x.test"});
   m.dsn_mode = MAIL_DSN_NEVER;
@@ -205,8 +205,7 @@ TEST(SmtpDelivery, MessageErrorsBeforeConnecting) {
   };
   for (const Case& c : cases) {
     SMTP_Client client;
-    client.socket.timeout_ms = 3000;
-    client.servers.add(server_on(peer.port()));
+    client_aim(client, peer.port());
     EmailMessage m;
     m.from.assign(c.from);
     m.sender.assign(c.sender);
@@ -227,9 +226,8 @@ TEST(SmtpDelivery, RefusedRecipientGives4590WithTheReply) {
   });
   SleepGuard pauses;
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
+  client_aim(client, peer.port());
   client.extra_retries = 3;
-  client.servers.add(server_on(peer.port()));
   EmailMessage m;
   message_fill(m, {"a@x.test"});
   EXPECT_FALSE(client.deliver(&m, 0));
@@ -249,9 +247,8 @@ TEST(SmtpDelivery, KeepGoingOnRefusalRecordsAndSendsToTheOthers) {
     return smtp_peer_default(cmd, "");
   });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
+  client_aim(client, peer.port());
   client.keep_going_on_refusal = true;
-  client.servers.add(server_on(peer.port()));
   EmailMessage m;
   message_fill(m, {"bad@x.test", "a@x.test"});
   EXPECT_TRUE(client.deliver(&m, 0));
@@ -265,8 +262,7 @@ TEST(SmtpDelivery, SenderWithLineBreakIsRefusedBeforeMailFrom) {
   SmtpPeer peer("127.0.0.1", kGreeting,
                 [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(peer.port()));
+  client_aim(client, peer.port());
   const char* senders[] = {"<bounce=a@x.test>\r\nRCPT TO:<evil@x.test>", "b=1\nDATA"};
   for (const char* sender : senders) {
     EmailMessage m;
@@ -313,9 +309,8 @@ TEST(SmtpDelivery, RetriesFollowTheServerCountExtraRetriesAnd503) {
     SmtpPeer second("127.0.0.1", kGreeting, answer);
     SleepGuard pauses;
     SMTP_Client client;
-    client.socket.timeout_ms = 3000;
+    client_aim(client, first.port());
     client.extra_retries = c.extra_retries;
-    client.servers.add(server_on(first.port()));
     if (c.servers == 2) client.servers.add(server_on(second.port()));
     EmailMessage m;
     message_fill(m, {"a@x.test"});
@@ -343,9 +338,8 @@ TEST(SmtpDelivery, PauseBeforeARetryReportsProgressAndCanBeAborted) {
   });
   SleepGuard pauses;
   SMTP_Client client;
-  client.socket.timeout_ms = 3000;
+  client_aim(client, peer.port());
   client.extra_retries = 2;
-  client.servers.add(server_on(peer.port()));
   EmailMessage m;
   message_fill(m, {"a@x.test"});
   struct Seen {
@@ -385,9 +379,8 @@ TEST(SmtpDelivery, AbortsGiveTheirInterruptedErrors) {
     SmtpPeer peer("127.0.0.1", kGreeting,
                   [](const std::string& cmd, SmtpPeerSession&) { return smtp_peer_default(cmd, ""); });
     SMTP_Client client;
-    client.socket.timeout_ms = 3000;
+    client_aim(client, peer.port());
     client.extra_retries = 2;
-    client.servers.add(server_on(peer.port()));
     EmailMessage m;
     message_fill(m, {"a@x.test"});
     m.progress_user = const_cast<Case*>(&c);
