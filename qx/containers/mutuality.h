@@ -6,7 +6,7 @@
 // the owning end. A fresh end is all zero. Copying does not copy the link: a
 // copy is a fresh end and assigning one end to another changes nothing, so a
 // Deque of links copied element by element holds as many fresh links.
-// Pairing is the control framework's business.
+// The control framework pairs ends with pair_with.
 #pragma once
 
 template <class T>
@@ -32,5 +32,20 @@ class Mutuality {
   void destroy() {
     if (partner) partner->reset();
     reset();
+  }
+  // Links this end with another: when they are already partners the shared
+  // record comes back; otherwise both ends are destroyed (which unlinks each
+  // from a previous partner), one new record is shared, this end owns it.
+  T* pair_with(Mutuality& other) {
+    if (partner == &other && other.partner == this && object) return object;
+    destroy();
+    other.destroy();
+    object = new T();
+    other.object = object;
+    owns = true;
+    other.owns = false;
+    partner = &other;
+    other.partner = this;
+    return object;
   }
 };

@@ -17,6 +17,7 @@
 enum LiveKind : uint32_t {
   live_kind_canvas = 0x1,
   live_kind_window = 0x2,
+  live_kind_control = 0x4,  // entered by the controls layer
 };
 
 void live_object_enter(const void* object, uint32_t kind);

@@ -164,3 +164,29 @@ TEST(Mutuality, CopiesAreFreshAndAssignmentChangesNothing) {
   lone.destroy();  // no partner: frees only what it owns
   EXPECT_EQ(Shared::live, 1);
 }
+
+TEST(Mutuality, PairWithSharesOneRecordAndUnlinksEarlierPartners) {
+  {
+    Mutuality<Shared> a, b, c;
+    Shared* record = a.pair_with(b);
+    EXPECT_EQ(Shared::live, 1);
+    EXPECT_EQ(a.object, record);
+    EXPECT_EQ(b.object, record);
+    EXPECT_TRUE(a.owns);
+    EXPECT_FALSE(b.owns);
+    EXPECT_EQ(a.partner, &b);
+    EXPECT_EQ(b.partner, &a);
+    EXPECT_EQ(a.pair_with(b), record);  // already partners
+    EXPECT_EQ(Shared::live, 1);
+    c.pair_with(b);  // b leaves a
+    EXPECT_EQ(Shared::live, 1);
+    EXPECT_EQ(a.object, nullptr);
+    EXPECT_EQ(a.partner, nullptr);
+    EXPECT_EQ(b.partner, &c);
+    EXPECT_TRUE(c.owns);
+    a.pair_with(c);  // c leaves b; b stays empty
+    EXPECT_EQ(b.object, nullptr);
+    EXPECT_EQ(Shared::live, 1);
+  }
+  EXPECT_EQ(Shared::live, 0);
+}
