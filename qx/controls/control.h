@@ -372,6 +372,13 @@ class Control {
   void region_add_opaque(HRGN region);
   void region_add_rect(HRGN region, const Rect& r);
   WindowBase* paint_window() const;
+  // Moves the item controls of a group together out of view (slide_in
+  // false: they end moved by the inner width or height) or into it (they
+  // end where they were), over duration_ms along an eased path; direction
+  // slide_up to slide_left, others move nothing. The listener gets
+  // slide_step after each step.
+  void controls_slide(Throng<Control*>& items, int direction, int duration_ms, bool slide_in,
+                      Control* listener);
 
   // ---- the own unclipped window (control_unclipped.cpp) ----
   void unclipped_set(bool on, HWND handle = nullptr);
@@ -498,6 +505,9 @@ int32_t control_serial_peek();
 // change their font size; the leader lists the members, each member names
 // the leader.
 void control_group_make(Control* leader, ...);
+
+// The eased share (0 to 1) of a slide at time t (0 to 1).
+double slide_ease(double t);
 
 // The colour of a skin element (the colour of its surface); none outside the
 // table.

@@ -156,6 +156,14 @@ enum ControlSetting : int {
   setting_focus_brightness = 121,
 };
 
+// Directions of Control::controls_slide.
+enum SlideDirection : int {
+  slide_up = 1,
+  slide_right = 2,
+  slide_down = 3,
+  slide_left = 4,
+};
+
 // Edge flags of a background fill.
 constexpr uint32_t edge_black = 0x2;
 constexpr uint32_t edge_round = 0x10;
