@@ -141,6 +141,11 @@ TEST_F(ControlTest, BackgroundFillPaintsTheElementAndRestoresItsOffset) {
   EXPECT_EQ(GetPixel(dc, 10, 10), RGB(54, 100, 200));
   EXPECT_EQ(skin_element_surface(54)->offsetx, 0);
   EXPECT_EQ(skin_element_surface(54)->offsety, 0);
+  Control transparent;
+  transparent.flags |= control_transparent;
+  transparent.background_element = 60;
+  EXPECT_TRUE(transparent.background_fill(canvas, Rect(0, 0, 19, 19), 0, nullptr));
+  EXPECT_EQ(GetPixel(dc, 10, 10), RGB(54, 100, 200));
   canvas.dc_release();
   SelectObject(dc, old);
   DeleteObject(bitmap);

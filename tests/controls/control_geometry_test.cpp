@@ -371,6 +371,26 @@ TEST_F(ControlTest, WithoutAWindow) {
   EXPECT_EQ(c.repaint_pending, repaint_none);
 }
 
+TEST_F(ControlTest, WithAWindow) {
+  ProbeWindow w;
+  open(w);
+  Probe c;
+  c.window_set(&w);
+  EXPECT_TRUE(c.rect_from_window_set(Rect(5, 6, 25, 26)));
+  EXPECT_EQ(c.rect, Rect(5, 6, 25, 26));  // no zoom
+  EXPECT_EQ(c.hwnd(), w.hwnd);
+  EXPECT_EQ(c.window_scale_x(), 1.0);
+  Rect screen;
+  c.window_rect(screen);
+  Point corner = w.client_origin_screen();
+  EXPECT_EQ(screen, Rect(5 + corner.x, 6 + corner.y, 25 + corner.x, 26 + corner.y));
+  c.line_height_store(12);
+  c.place_auto_height(0, 10, 50);
+  EXPECT_EQ(c.rect.top, 10);
+  EXPECT_EQ(c.rect.bottom - c.rect.top + 1, c.height_preferred_get(0));
+  w.close(close_no_ask);
+}
+
 TEST_F(ControlTest, PaintWindowIsTheOwnersOrTheWindow) {
   ProbeWindow w;
   Control owner, sub;
