@@ -2,6 +2,8 @@
 // window's side of a control joining or leaving.
 #include "qx/controls/form_window.h"
 
+#include "qx/system/fatal.h"
+
 namespace {
 
 using Test = bool (*)(const Control*);
@@ -47,6 +49,9 @@ void FormWindow::fields_init() {
 
 void FormWindow::control_link(Control* control) {
   if (!control) return;
+  // A control still in a list would join two lists and break both.
+  if (control->window_prev || control->window_next || controls_head == control)
+    fatal_error("A control was linked into a window's control list twice.");
   control->window_prev = controls_tail;
   control->window_next = nullptr;
   if (controls_tail)
