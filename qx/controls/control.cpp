@@ -7,6 +7,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/window/live_objects.h"
+#include "qx/window/window_seams.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ int32_t next_serial = 1;
 }  // namespace
 
 Control::Control() {
+  cursor = window_cursor_load(reinterpret_cast<const char*>(IDC_ARROW));
   serial = next_serial++;
   live_object_enter(this, live_kind_control);
 }

@@ -33,6 +33,8 @@ TEST_F(ControlTest, NewControlHasItsDefaults) {
   const int expected[] = {54, 55, 8, 9, 13, 14, 21, 22, 10, 11};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(elements[i], expected[i]) << "element field " << i;
   EXPECT_TRUE(c.clip.visible_stale);
+  EXPECT_EQ(c.cursor, LoadCursorA(nullptr, reinterpret_cast<const char*>(IDC_ARROW)));
+  EXPECT_NE(c.cursor, nullptr);
   EXPECT_EQ(c.window, nullptr);
   EXPECT_EQ(c.owner(), nullptr);
 }
