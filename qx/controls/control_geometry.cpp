@@ -322,8 +322,8 @@ void Control::region_add_rect(HRGN region, const Rect& r) {
   area.intersect(visible);
   if (area.is_empty()) return;
   if (window) window->Canvas::rect_unscale(area);
-  HRGN piece = CreateRectRgn(area.left, area.top, area.right + 1, area.bottom + 1);
-  if (!piece) return;
-  CombineRgn(region, region, piece, RGN_OR);
-  DeleteObject(piece);
+  HRGN added = CreateRectRgn(area.left, area.top, area.right + 1, area.bottom + 1);
+  if (!added) return;
+  CombineRgn(region, region, added, RGN_OR);
+  DeleteObject(added);
 }
