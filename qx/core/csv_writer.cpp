@@ -1,6 +1,6 @@
 // The CSV writer. Records are assembled in memory and written to the sink in
 // one write each.
-#include "editor/csv_writer.h"
+#include "qx/core/csv_writer.h"
 
 #include <climits>
 #include <cstring>

@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "editor/csv_text.h"
+#include "qx/core/csv_text.h"
 
 class ByteStream;
 class String;

@@ -4,7 +4,7 @@
 // units in native order). It is written once as a template over where the
 // units come from: straight out of a StringStream's text (the loader's case,
 // no call per unit) or through any ByteStream's exact-read operation.
-#include "editor/csv_reader.h"
+#include "qx/core/csv_reader.h"
 
 #include <climits>
 #include <cstring>
