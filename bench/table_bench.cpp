@@ -73,7 +73,8 @@ void field_text(Lcg& g, int column, String& out, bool& quoted) {
   int kind = g.below(1000);
   char number[32];
   switch (column) {
-    case 0: out.append(number, std::snprintf(number, sizeof number, "%d", g.below(10000000))); break;
+    case 0: out.append(number, std::snprintf(number, sizeof number, "%d", g.below(100000000))); break;
+    case 8: out.append(number, std::snprintf(number, sizeof number, "item_%d", g.below(100000))); break;
     case 3:
       out.append(number, std::snprintf(number, sizeof number, "%d.%02d", g.below(100000), g.below(100)));
       break;

@@ -593,7 +593,8 @@ void split_units(const Unit* p, int n, FieldSink& fields, const SeparatorSet& se
 }
 
 // Field spans: a field without quote marks (and, in backslash mode, without
-// backslashes) is its trimmed units; any other is given as cut.
+// backslashes) inside it is its trimmed units without the enclosing quote
+// marks; any other is given as cut.
 template <class Unit>
 int span_units(const Unit* p, int n, const SeparatorSet& seps, uint32_t flags, CSV_FieldSpan* spans,
                int max_spans) {
@@ -606,6 +607,11 @@ int span_units(const Unit* p, int n, const SeparatorSet& seps, uint32_t flags, C
     if (trim) {
       while (a < b && is_trim_unit(p[a])) a++;
       while (b > a && is_trim_unit(p[b - 1])) b--;
+    }
+    // Enclosing quote marks alone are no reason to clean the field.
+    if (b - a >= 2 && p[a] == QUOTE && p[b - 1] == QUOTE) {
+      a++;
+      b--;
     }
     bool plain = true;
     for (int k = a; k < b && plain; k++)

@@ -43,9 +43,10 @@ void csv_split_record(const String& text, Collection<String>& fields, const char
 
 // One field of a record's raw text as csv_split_record cuts it: units
 // [start, start + length) of that text. A plain field (no quote mark, and in
-// backslash mode no backslash) is given trimmed as csv_unquote_field would
-// leave it, so its units are the field's text as they lie in the record;
-// any other field is given as cut, for csv_unquote_field(_w) to clean.
+// backslash mode no backslash, inside its enclosing quote marks if any) is
+// given as csv_unquote_field would leave it, trimmed and without those
+// marks, so its units are the field's text as they lie in the record; any
+// other field is given as cut, for csv_unquote_field(_w) to clean.
 struct CSV_FieldSpan {
   int start;
   int length;

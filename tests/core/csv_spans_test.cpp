@@ -15,7 +15,9 @@ TEST(CsvSpans, AgreeWithTheSplitter) {
       {"plain", S("a,bb,,c"), 0, ","},
       {"blanks trimmed", S("  a , b\t,c  "), 0, ","},
       {"blanks kept", S("  a , b "), CSV_NO_TRIM, ","},
-      {"quoted", S("\"x,y\",\"say \"\"hi\"\"\", z"), 0, ","},
+      {"quoted", S("\"x,y\",\"say \"\"hi\"\"\", z, \"\" ,\"\"\"\",\"a\"b"), 0, ","},
+      {"quoted without trimming", S(" \"x\" ,\"y\""), CSV_NO_TRIM, ","},
+      {"lone quote mark", S("a,\""), 0, ","},
       {"blank before quote", S("a,  \"q\" ,b"), 0, ","},
       {"ends in separator", S("a,b,"), 0, ","},
       {"backslash", S("a\\,b,c\\\\d,e"), CSV_BACKSLASH, ","},
@@ -55,13 +57,18 @@ TEST(CsvSpans, AgreeWithTheSplitter) {
   }
 }
 
-TEST(CsvSpans, QuotedFieldsAreNotPlain) {
-  String record("a,\"b\",c\\d");
-  CSV_FieldSpan spans[3];
-  ASSERT_EQ(csv_split_record_spans(record.data, record.length, ",", TEXT_ANSI, CSV_BACKSLASH, spans, 3), 3);
+TEST(CsvSpans, OnlyFieldsThatNeedCleaningAreNotPlain) {
+  String record("a, \"b\" ,c\\d,\"e\"\"f\",\"\"");
+  CSV_FieldSpan spans[5];
+  ASSERT_EQ(csv_split_record_spans(record.data, record.length, ",", TEXT_ANSI, CSV_BACKSLASH, spans, 5), 5);
   EXPECT_TRUE(spans[0].plain);
-  EXPECT_FALSE(spans[1].plain);
-  EXPECT_FALSE(spans[2].plain);
+  EXPECT_TRUE(spans[1].plain) << "enclosing quote marks only";
+  EXPECT_EQ(spans[1].start, 4);
+  EXPECT_EQ(spans[1].length, 1);
+  EXPECT_FALSE(spans[2].plain) << "a backslash";
+  EXPECT_FALSE(spans[3].plain) << "a doubled quote mark";
+  EXPECT_TRUE(spans[4].plain);
+  EXPECT_EQ(spans[4].length, 0);
   EXPECT_EQ(csv_split_record_spans(nullptr, 0, ",", TEXT_ANSI, 0, spans, 3), 0);
 }
 

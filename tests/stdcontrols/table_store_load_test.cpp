@@ -113,18 +113,20 @@ TEST(TableStoreLoad, CellsMatchTheReaderInEachEncoding) {
 
 TEST(TableStoreLoad, AdoptedFieldsLieInTheImage) {
   TableCellStore store;
-  String image("a,bb,\"c\"\r\n");
+  String image("a,bb,\"c\"\"d\",\"e\"\r\n");
   const char* lies = image.data;
   TableStoreLoadOptions o;
   o.index_column = false;
   TableStoreLoadResult r;
   ASSERT_TRUE(table_store_load_csv(store, image, o, &r));
-  EXPECT_EQ(r.adopted_fields, 2);
+  EXPECT_EQ(r.adopted_fields, 3);
   EXPECT_EQ(r.copied_fields, 1);
   EXPECT_EQ(store.text(0, 0).bytes, lies);
   EXPECT_EQ(store.text(0, 1).bytes, lies + 2);
-  EXPECT_EQ(bytes_of(store.text(0, 2).bytes, store.text(0, 2).size), "c");
-  EXPECT_EQ(store.column_count(), 3);
+  EXPECT_EQ(bytes_of(store.text(0, 2).bytes, store.text(0, 2).size), "c\"d");
+  EXPECT_EQ(store.text(0, 3).bytes, lies + 13) << "inside its quote marks";
+  EXPECT_EQ(store.text(0, 3).size, 1);
+  EXPECT_EQ(store.column_count(), 4);
 }
 
 TEST(TableStoreLoad, RefusesAStoreWithColumns) {
