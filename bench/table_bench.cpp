@@ -268,13 +268,15 @@ int pass_save(const char* path) {
   StringStream out;
   t0 = now_seconds();
   save(store, out);
+  double format_seconds = now_seconds() - t0;
   bool written = write_file("table_bench_saved.csv", out.text);
   double save_seconds = now_seconds() - t0;
   t0 = now_seconds();
   bool same = written && read_back(store, out);
   double back_seconds = now_seconds() - t0;
-  std::printf("save:   load %.3f s, save %.3f s (%.1f MB), read back %.3f s: %s  peak %.0f MB\n", load_seconds,
-              save_seconds, out.text.length / (1024.0 * 1024.0), back_seconds,
+  std::printf("save:   load %.3f s, save %.3f s (%.1f MB; %.3f s of it writing the fields), read back %.3f s: %s"
+              "  peak %.0f MB\n",
+              load_seconds, save_seconds, out.text.length / (1024.0 * 1024.0), format_seconds, back_seconds,
               same ? "every field the same" : "FIELDS DIFFER", peak_working_set_mb());
   DeleteFileA("table_bench_saved.csv");
   return same ? 0 : 1;
