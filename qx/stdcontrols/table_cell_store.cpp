@@ -231,6 +231,7 @@ bool TableCellStore::text_refer(int row, int column, int image, int offset, int 
 // ---- compaction ----
 
 bool TableCellStore::compact() {
+  if (adopting_) return false;  // the image handles must stay valid
   long long cells = static_cast<long long>(rows_) * columns_;
   // The new block: every live text in storage order, UTF-16 ones at even
   // positions.

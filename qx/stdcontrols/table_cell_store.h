@@ -180,7 +180,8 @@ class TableCellStore {
   bool row_attachment_set(int row, void* attachment);
 
   // ---- housekeeping ----
-  // Copies the live texts into one block in storage order now.
+  // Copies the live texts into one block in storage order now; false while
+  // an image is being adopted (or when the live texts exceed the text space).
   bool compact();
   // Dead bytes below this never start a compaction (default 1 MB).
   void compact_minimum_set(long long bytes) { compact_minimum_ = bytes; }

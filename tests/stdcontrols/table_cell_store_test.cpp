@@ -149,6 +149,7 @@ TEST(TableCellStore, AdoptedImageIsReferredToNotCopied) {
   EXPECT_TRUE(s.text_refer(0, 1, handle, 6, 4, false));
   EXPECT_FALSE(s.text_refer(0, 1, handle, 10, 5, false)) << "past the image";
   EXPECT_FALSE(s.text_refer(0, 1, handle, 1, 2, true)) << "odd UTF-16 offset";
+  EXPECT_FALSE(s.compact()) << "not while the image is being adopted";
   s.image_adopt_end();
   EXPECT_EQ(s.text(0, 0).bytes, where);
   EXPECT_EQ(view_bytes(s.text(0, 1)), "beta");
