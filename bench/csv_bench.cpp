@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/csv_reader.h"
-#include "editor/csv_writer.h"
+#include "qx/core/csv_reader.h"
+#include "qx/core/csv_writer.h"
 #include "qx/containers/deque.h"
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"

@@ -34,7 +34,7 @@ bool read_prefix(const Unit*& p, unsigned flags) {
 
 // Integers of the width of U (an unsigned type): value * 10 + digit wraps.
 template <class U, class Unit>
-bool parse_integer(const Unit** cursor, unsigned flags, U& result) {
+bool parse_integer(const Unit** cursor, unsigned flags, U& result, U saturate = 0) {
   if (!cursor || !*cursor) return false;
   const Unit* p = *cursor;
   bool minus = read_prefix(p, flags);
@@ -44,7 +44,14 @@ bool parse_integer(const Unit** cursor, unsigned flags, U& result) {
   for (;; ++p) {
     int c = code(*p);
     if (is_digit(c)) {
-      value = static_cast<U>(value * 10u + static_cast<U>(c - '0'));
+      if (saturate == 0) {
+        value = static_cast<U>(value * 10u + static_cast<U>(c - '0'));
+      } else if (value < saturate) {
+        // Below the limit value * 10 + 9 still fits the 64-bit width used
+        // for saturating parses.
+        value = value * 10u + static_cast<U>(c - '0');
+        if (value > saturate) value = saturate;
+      }
       any = true;
     } else if (c != ',' || !(flags & PARSE_THOUSANDS)) {
       break;
@@ -66,8 +73,16 @@ bool parse_integer(const Unit** cursor, unsigned flags, U& result) {
 
 template <class Unit>
 int parse_int_any(const Unit** cursor, unsigned flags) {
+  const int failed = (flags & PARSE_FAIL_MARKER) ? PARSE_INT_FAILED : 0;
+  if (flags & PARSE_SATURATE) {
+    // The magnitude is capped, then the sign applied (in 64 bits, so that
+    // the negation cannot wrap).
+    uint64_t v;
+    if (!parse_integer(cursor, flags, v, static_cast<uint64_t>(PARSE_INT_LIMIT))) return failed;
+    return static_cast<int>(static_cast<int64_t>(v));
+  }
   uint32_t v;
-  if (!parse_integer(cursor, flags, v)) return (flags & PARSE_FAIL_MARKER) ? PARSE_INT_FAILED : 0;
+  if (!parse_integer(cursor, flags, v)) return failed;
   return static_cast<int>(v);
 }
 

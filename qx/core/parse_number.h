@@ -6,7 +6,7 @@
 // it returns 0, or the failure marker when PARSE_FAIL_MARKER is given, and
 // leaves the cursor after any whitespace and sign it consumed. Integer
 // overflow wraps in the width of the result (computed in unsigned
-// arithmetic); there is no range check and no exponent.
+// arithmetic) unless PARSE_SATURATE is given; there is no exponent.
 #pragma once
 
 #include <climits>
@@ -19,8 +19,14 @@ enum : unsigned {
   PARSE_FAIL_MARKER = 0x8,      // fail with the marker below instead of 0
   PARSE_EAT_COMMA = 0x10,       // integers: consume one comma after the number
   PARSE_THOUSANDS = 0x20,       // commas inside the digits are skipped
-  PARSE_SPACE_AFTER_SIGN = 0x40 // doubles: spaces between sign and digits skipped
+  PARSE_SPACE_AFTER_SIGN = 0x40, // doubles: spaces between sign and digits skipped
+  PARSE_SATURATE = 0x80         // 32-bit integers: a digit run of any length ends at
+                                // PARSE_INT_LIMIT or -PARSE_INT_LIMIT, never wrapping
+                                // and never giving INT_MIN
 };
+
+// The largest magnitude a saturating 32-bit parse gives.
+constexpr int PARSE_INT_LIMIT = INT_MAX;
 
 // Failure markers. The 64-bit parsers use the 32-bit minimum, sign-extended.
 constexpr int PARSE_INT_FAILED = INT_MIN;

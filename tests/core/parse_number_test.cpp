@@ -47,6 +47,16 @@ TEST(ParseInt, TableOfCases) {
       {"2147483648", 0, INT_MIN, 10},
       {"4294967297", 0, 1, 10},
       {"-2147483648", 0, INT_MIN, 11},
+      // Saturating (0x80): digit runs of any length stop at the limits,
+      // never wrap and never give the blank INT_MIN.
+      {"4294967338", 0x80, INT_MAX, 10},
+      {"2147483647", 0x80, INT_MAX, 10},
+      {"2147483648", 0x80, INT_MAX, 10},
+      {"-2147483648", 0x80, -INT_MAX, 11},
+      {"-99999999999999999999999", 0x80, -INT_MAX, 24},
+      {"  1,234,567,890,123x", 0xA1, INT_MAX, 19},
+      {"42abc", 0x80, 42, 2},
+      {"abc", 0x88, INT_MIN, 0},
   };
   for (const Case& c : cases) {
     const char* p = c.text;
@@ -58,6 +68,7 @@ TEST(ParseInt, TableOfCases) {
   EXPECT_EQ(parse_int_at(no_cursor, 0), 0);
   EXPECT_EQ(parse_int_w(L" -9,9", PARSE_SKIP_LEADING | PARSE_THOUSANDS), -99);
   EXPECT_EQ(parse_int_w(L"x", PARSE_FAIL_MARKER), INT_MIN);
+  EXPECT_EQ(parse_int_w(L"-4294967338", PARSE_SATURATE), -INT_MAX);
 }
 
 TEST(ParseInt64, WidthAndMarker) {

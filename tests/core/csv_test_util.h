@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/csv_reader.h"
-#include "editor/csv_text.h"
-#include "editor/csv_writer.h"
+#include "qx/core/csv_reader.h"
+#include "qx/core/csv_text.h"
+#include "qx/core/csv_writer.h"
 #include "qx/containers/deque.h"
 #include "qx/core/codepage.h"
 #include "qx/core/string.h"

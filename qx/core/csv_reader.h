@@ -23,7 +23,7 @@
 
 #include <cstdint>
 
-#include "editor/csv_text.h"
+#include "qx/core/csv_text.h"
 
 class ByteStream;
 class String;
@@ -40,6 +40,26 @@ bool csv_read_record(ByteStream& stream, String& out, int format, uint32_t flags
 // Appends the fields of one record's raw text (no field for an empty text).
 void csv_split_record(const String& text, Collection<String>& fields, const char* separators,
                       int format, uint32_t flags);
+
+// One field of a record's raw text as csv_split_record cuts it: units
+// [start, start + length) of that text. A plain field (no quote mark, and in
+// backslash mode no backslash, inside its enclosing quote marks if any) is
+// given as csv_unquote_field would leave it, trimmed and without those
+// marks, so its units are the field's text as they lie in the record; any
+// other field is given as cut, for csv_unquote_field(_w) to clean.
+struct CSV_FieldSpan {
+  int start;
+  int length;
+  bool plain;
+};
+
+// The fields of one record's raw text as spans, without copying: `units`
+// are bytes for the 8-bit formats and native 16-bit units for the UTF-16
+// ones, `count` of them. Returns the number of fields (none for an empty
+// text); only the first max_spans are written, so a caller with too small
+// an array calls again with a larger one.
+int csv_split_record_spans(const void* units, int count, const char* separators, int format,
+                           uint32_t flags, CSV_FieldSpan* spans, int max_spans);
 
 // Clears the fields unless CSV_KEEP_FIELDS, then reads and splits one record.
 // False at the end of input.

@@ -1,7 +1,7 @@
 // Reading records and fields, for each of the four text formats.
 #include <optional>
 
-#include "tests/editor/csv_test_util.h"
+#include "tests/core/csv_test_util.h"
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, CsvFormats,
                          ::testing::Values(TEXT_ANSI, TEXT_UTF8, TEXT_UTF16LE, TEXT_UTF16BE),

@@ -21,7 +21,7 @@
 
 #include <cstdint>
 
-#include "editor/csv_text.h"
+#include "qx/core/csv_text.h"
 
 class ByteSink;
 class String;

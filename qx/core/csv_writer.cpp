@@ -1,6 +1,6 @@
 // The CSV writer. Records are assembled in memory and written to the sink in
 // one write each.
-#include "editor/csv_writer.h"
+#include "qx/core/csv_writer.h"
 
 #include <climits>
 #include <cstring>
@@ -168,12 +168,17 @@ void append_unit(Appender& out, uint32_t u, int format) {
 
 bool csv_write_field(ByteSink& sink, const String& text, int format, uint32_t flags,
                      const String* newline, char separator) {
-  String out;
+  // One field buffer per thread, kept between fields (a save writes one
+  // field per cell); a buffer grown past 1 MB by a huge field is let go.
+  thread_local String buffer;
+  buffer.reset();
   {
-    Appender a(out);
+    Appender a(buffer);
     append_field(a, text, format, flags, newline, separator_unit(separator, format));
   }
-  return sink.write(out.data, out.length);
+  bool ok = sink.write(buffer.data, buffer.length);
+  if (buffer.capacity > (1 << 20)) buffer.clear();
+  return ok;
 }
 
 void csv_append_record(String& out, int format, uint32_t flags, Collection<String>& fields,

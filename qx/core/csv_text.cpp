@@ -1,5 +1,5 @@
 // Text formats of CSV streams and encoded text output.
-#include "editor/csv_text.h"
+#include "qx/core/csv_text.h"
 
 #include "qx/core/byte_order.h"
 #include "qx/core/byte_stream.h"

@@ -1,4 +1,4 @@
-// The public csv-spectrum cases (tests/editor/data/csv-spectrum), read in
+// The public csv-spectrum cases (tests/core/data/csv-spectrum), read in
 // each of the four text formats: every CSV file gives the header and rows
 // that its JSON file lists.
 //
@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/editor/csv_test_util.h"
+#include "tests/core/csv_test_util.h"
 
 namespace {
 

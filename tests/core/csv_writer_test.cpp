@@ -2,7 +2,7 @@
 // of the four text formats.
 #include <optional>
 
-#include "tests/editor/csv_test_util.h"
+#include "tests/core/csv_test_util.h"
 
 namespace {
 

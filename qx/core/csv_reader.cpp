@@ -4,7 +4,7 @@
 // units in native order). It is written once as a template over where the
 // units come from: straight out of a StringStream's text (the loader's case,
 // no call per unit) or through any ByteStream's exact-read operation.
-#include "editor/csv_reader.h"
+#include "qx/core/csv_reader.h"
 
 #include <climits>
 #include <cstring>
@@ -532,9 +532,10 @@ class FieldSink {
   int used_ = 0;
 };
 
-template <class Unit>
-void split_units(const Unit* p, int n, FieldSink& fields, const SeparatorSet& seps, int format,
-                 uint32_t flags) {
+// Cuts units [0, n) into fields and calls emit(s, i) with each field's raw
+// units [s, i) (an empty field at n when the record ends in a separator).
+template <class Unit, class Emit>
+void cut_fields(const Unit* p, int n, const SeparatorSet& seps, uint32_t flags, Emit&& emit) {
   if (n <= 0) return;
   constexpr bool kEightBit = sizeof(Unit) == 1;
   const bool trim = !(flags & CSV_NO_TRIM);
@@ -570,17 +571,55 @@ void split_units(const Unit* p, int n, FieldSink& fields, const SeparatorSet& se
     }
     if (i > n) i = n;
 
-    String* field = fields.next();
-    clean_field(p + s, i - s, *field, flags);
-    if (format == TEXT_UTF8) utf8_to_wide_in_place(*field);
+    emit(s, i);
 
     if (i >= n) return;
     s = i + 1;
     if (s >= n) {
-      fields.next()->clear();  // the record ends in a separator
+      emit(n, n);  // the record ends in a separator
       return;
     }
   }
+}
+
+template <class Unit>
+void split_units(const Unit* p, int n, FieldSink& fields, const SeparatorSet& seps, int format,
+                 uint32_t flags) {
+  cut_fields(p, n, seps, flags, [&](int s, int i) {
+    String* field = fields.next();
+    clean_field(p + s, i - s, *field, flags);
+    if (format == TEXT_UTF8) utf8_to_wide_in_place(*field);
+  });
+}
+
+// Field spans: a field without quote marks (and, in backslash mode, without
+// backslashes) inside it is its trimmed units without the enclosing quote
+// marks; any other is given as cut.
+template <class Unit>
+int span_units(const Unit* p, int n, const SeparatorSet& seps, uint32_t flags, CSV_FieldSpan* spans,
+               int max_spans) {
+  const bool trim = !(flags & CSV_NO_TRIM);
+  const bool bs = (flags & CSV_BACKSLASH) != 0;
+  int count = 0;
+  cut_fields(p, n, seps, flags, [&](int s, int i) {
+    int a = s;
+    int b = i;
+    if (trim) {
+      while (a < b && is_trim_unit(p[a])) a++;
+      while (b > a && is_trim_unit(p[b - 1])) b--;
+    }
+    // Enclosing quote marks alone are no reason to clean the field.
+    if (b - a >= 2 && p[a] == QUOTE && p[b - 1] == QUOTE) {
+      a++;
+      b--;
+    }
+    bool plain = true;
+    for (int k = a; k < b && plain; k++)
+      if (p[k] == QUOTE || (bs && p[k] == BACKSLASH)) plain = false;
+    if (count < max_spans) spans[count] = plain ? CSV_FieldSpan{a, b - a, true} : CSV_FieldSpan{s, i - s, false};
+    count++;
+  });
+  return count;
 }
 
 // Splits into the list: appending, or replacing what it held.
@@ -643,6 +682,16 @@ void csv_split_record(const String& text, Collection<String>& fields, const char
                       int format, uint32_t flags) {
   SeparatorSet seps(split_separators(separators), is_utf16_format(format));
   split_record(text, fields, false, seps, format, flags);
+}
+
+int csv_split_record_spans(const void* units, int count, const char* separators, int format,
+                           uint32_t flags, CSV_FieldSpan* spans, int max_spans) {
+  bool wide = is_utf16_format(format);
+  SeparatorSet seps(split_separators(separators), wide);
+  if (!units || count <= 0) return 0;
+  if (wide)
+    return span_units(static_cast<const uint16_t*>(units), count, seps, flags, spans, max_spans);
+  return span_units(static_cast<const uint8_t*>(units), count, seps, flags, spans, max_spans);
 }
 
 bool csv_read_fields(ByteStream& stream, Collection<String>& fields, int format, uint32_t flags,

@@ -1,0 +1,335 @@
+// Loading, saving and reading back a generated CSV file of 1,000,000 rows of
+// 10 fields (UTF-8, CR LF, about 30% quoted fields, 1% with embedded commas,
+// 0.5% with line breaks and 0.5% with doubled quote marks, non-ASCII words)
+// through the compact cell store. Each pass runs in a fresh process and
+// prints its seconds and the process's peak working set:
+//   arena   the floor: unquoted field texts in one block, a 32-bit offset per
+//           cell;
+//   load8   the load into the store with 8-bit cells (the file image adopted,
+//           separator detected, an index column "#" numbered 1..n, rows
+//           reserved by estimate);
+//   load16  the same with UTF-16 cells;
+//   save    load8, then every row in storage order through csv_write_field,
+//           and the saved text read back and compared field for field.
+//
+//   scripts/wine-run build/x86_64/bench/table_bench.exe [file] [rows]
+// makes the file when it is missing (fixed seed) and runs every pass;
+//   table_bench.exe --pass NAME file
+// runs one.
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "qx/core/csv_reader.h"
+#include "qx/core/csv_writer.h"
+#include "qx/containers/deque.h"
+#include "qx/core/string.h"
+#include "qx/core/string_stream.h"
+#include "qx/stdcontrols/table_cell_store.h"
+#include "qx/stdcontrols/table_store_load.h"
+
+namespace {
+
+double now_seconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double peak_working_set_mb() {
+  PROCESS_MEMORY_COUNTERS pmc;
+  std::memset(&pmc, 0, sizeof pmc);
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return -1;
+  return static_cast<double>(pmc.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+// ---- the file ----
+
+struct Lcg {
+  uint64_t state = 20261215;
+  uint32_t next() {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<uint32_t>(state >> 33);
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+};
+
+const char* const kWords[] = {
+    "alpha", "beta", "gamma", "delta", "Z\xC3\xBCrich", "S\xC3\xA3o Paulo", "\xE6\x9D\xB1\xE4\xBA\xAC",
+    "Krak\xC3\xB3w", "na\xC3\xAFve", "\xCE\xB1\xCE\xB2\xCE\xB3", "oslo", "lorem", "ipsum", "dolor",
+    "M\xC3\xBCnchen", "caf\xC3\xA9"};
+
+// One field's text before quoting, and whether it is written quoted.
+void field_text(Lcg& g, int column, String& out, bool& quoted) {
+  out.reset();
+  int kind = g.below(1000);
+  char number[32];
+  switch (column) {
+    case 0: out.append(number, std::snprintf(number, sizeof number, "%d", g.below(100000000))); break;
+    case 8: out.append(number, std::snprintf(number, sizeof number, "item_%d", g.below(100000))); break;
+    case 3:
+      out.append(number, std::snprintf(number, sizeof number, "%d.%02d", g.below(100000), g.below(100)));
+      break;
+    case 6:
+      out.append(number, std::snprintf(number, sizeof number, "2026-%02d-%02d", 1 + g.below(12), 1 + g.below(28)));
+      break;
+    case 9:  // two words
+      out.append(kWords[g.below(sizeof kWords / sizeof kWords[0])]);
+      out.append(" ");
+      out.append(kWords[g.below(sizeof kWords / sizeof kWords[0])]);
+      break;
+    default: out.append(kWords[g.below(sizeof kWords / sizeof kWords[0])]); break;
+  }
+  quoted = kind < 300;
+  if (kind < 10) {
+    out.append(", ");
+    out.append(kWords[g.below(sizeof kWords / sizeof kWords[0])]);
+  } else if (kind < 15) {
+    out.append("\r\nsecond line");
+  } else if (kind < 20) {
+    out.append(" \"quoted\"");
+  }
+}
+
+bool write_file(const char* path, const String& text) {
+  HANDLE h = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(h, text.data, static_cast<DWORD>(text.length), &written, nullptr) &&
+            written == static_cast<DWORD>(text.length);
+  CloseHandle(h);
+  return ok;
+}
+
+bool read_file(const char* path, String& out) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < INT32_MAX - 16;
+  if (ok) {
+    char* p = out.length_exact_set(static_cast<int>(size.QuadPart));
+    DWORD got = 0;
+    ok = ReadFile(h, p, static_cast<DWORD>(size.QuadPart), &got, nullptr) && got == size.QuadPart;
+  }
+  CloseHandle(h);
+  return ok;
+}
+
+bool make_file(const char* path, int rows) {
+  String text;
+  text.reserve(rows * 96);
+  Lcg g;
+  String field;
+  String newline("\r\n");
+  StringStream out;
+  out.text.take(text);
+  for (int r = 0; r < rows; r++) {
+    for (int c = 0; c < 10; c++) {
+      bool quoted = false;
+      field_text(g, c, field, quoted);
+      if (c) out.write(",", 1);
+      csv_write_field(out, field, TEXT_UTF8, quoted ? CSV_DELIMIT_ALL | CSV_KEEP_BREAKS : CSV_KEEP_BREAKS,
+                      &newline, ',');
+    }
+    out.write("\r\n", 2);
+  }
+  out.truncate_at_cursor();
+  std::printf("made %s: %d rows, %.1f MB\n", path, rows, out.text.length / (1024.0 * 1024.0));
+  return write_file(path, out.text);
+}
+
+// ---- passes ----
+
+struct Floor {
+  String arena;
+  uint32_t* offsets = nullptr;
+  long long cells = 0;
+};
+
+int pass_arena(const char* path) {
+  double t0 = now_seconds();
+  StringStream s;
+  if (!read_file(path, s.text)) return 2;
+  Floor f;
+  long long capacity = 16;
+  f.offsets = static_cast<uint32_t*>(std::malloc(capacity * sizeof(uint32_t)));
+  f.arena.reserve_empty(s.text.length);
+  String record;
+  String field;
+  CSV_FieldSpan spans[64];
+  long long rows = 0;
+  while (csv_read_record(s, record, TEXT_UTF8, 0, ",", nullptr)) {
+    int n = csv_split_record_spans(record.data, record.length, ",", TEXT_UTF8, 0, spans, 64);
+    if (n > 64) n = 64;
+    for (int k = 0; k < n; k++) {
+      if (f.cells == capacity) {
+        capacity *= 2;
+        f.offsets = static_cast<uint32_t*>(std::realloc(f.offsets, capacity * sizeof(uint32_t)));
+      }
+      f.offsets[f.cells++] = static_cast<uint32_t>(f.arena.length);
+      if (spans[k].plain) {
+        f.arena.append(record.data + spans[k].start, spans[k].length);
+      } else {
+        field.assign(record.data + spans[k].start, spans[k].length);
+        csv_unquote_field(field, 0);
+        f.arena.append(field);
+      }
+    }
+    rows++;
+  }
+  double t = now_seconds() - t0;
+  std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s  peak %.0f MB\n", rows, f.cells,
+              f.arena.length / (1024.0 * 1024.0), t, peak_working_set_mb());
+  std::free(f.offsets);
+  return 0;
+}
+
+bool load(const char* path, TableCellStore& store, bool utf16, TableStoreLoadResult& r) {
+  String image;
+  if (!read_file(path, image)) return false;
+  TableStoreLoadOptions o;
+  o.format = TEXT_UTF8;
+  o.utf16_cells = utf16;
+  return table_store_load_csv(store, image, o, &r);
+}
+
+void print_counters(const TableCellStore& store) {
+  TableStoreCounters k = store.counters();
+  std::printf("        slots %.1f B/cell, rows %.1f B/row, text live %.1f MB, dead %.1f MB, %d blocks\n",
+              static_cast<double>(k.slot_bytes + k.side_bytes) / static_cast<double>(k.cells ? k.cells : 1),
+              static_cast<double>(k.row_bytes) / static_cast<double>(k.rows ? k.rows : 1),
+              k.text_live / (1024.0 * 1024.0), k.text_dead / (1024.0 * 1024.0), k.blocks);
+}
+
+int pass_load(const char* path, bool utf16) {
+  double t0 = now_seconds();
+  TableCellStore store;
+  TableStoreLoadResult r;
+  if (!load(path, store, utf16, r)) return 2;
+  double t = now_seconds() - t0;
+  std::printf("%s: %d rows, %d columns, separator '%c', %lld fields adopted, %lld copied  %.3f s  peak %.0f MB\n",
+              utf16 ? "load16" : "load8 ", r.rows, r.columns, r.separator, r.adopted_fields, r.copied_fields, t,
+              peak_working_set_mb());
+  print_counters(store);
+  return 0;
+}
+
+// The data columns (after the index column) of every row, in storage order.
+void save(const TableCellStore& store, StringStream& out) {
+  String newline("\r\n");
+  String field;
+  out.write("\xEF\xBB\xBF", 3);
+  for (int r = 0; r < store.row_count(); r++) {
+    for (int c = 1; c < store.column_count(); c++) {
+      TableTextView v = store.text(r, c);
+      field.assign(v.bytes, v.size);
+      if (c > 1) out.write(",", 1);
+      csv_write_field(out, field, TEXT_UTF8, CSV_KEEP_BREAKS, &newline, ',');
+    }
+    out.write("\r\n", 2);
+  }
+  out.truncate_at_cursor();
+}
+
+// The saved text read back: every field equals its cell.
+bool read_back(const TableCellStore& store, StringStream& saved) {
+  saved.cursor = 3;  // after the mark
+  Deque<String> fields;
+  int row = 0;
+  while (csv_read_fields(saved, fields, TEXT_ANSI, 0, ",", nullptr)) {
+    if (fields.count != store.column_count() - 1) return false;
+    for (int c = 0; c < fields.count; c++) {
+      TableTextView v = store.text(row, c + 1);
+      const String& f = *fields.at(c);
+      if (f.length != v.size || std::memcmp(f.data, v.bytes, static_cast<size_t>(v.size)) != 0) {
+        std::printf("row %d column %d differs\n", row, c + 1);
+        return false;
+      }
+    }
+    row++;
+  }
+  return row == store.row_count();
+}
+
+int pass_save(const char* path) {
+  TableCellStore store;
+  TableStoreLoadResult r;
+  double t0 = now_seconds();
+  if (!load(path, store, false, r)) return 2;
+  double load_seconds = now_seconds() - t0;
+  StringStream out;
+  t0 = now_seconds();
+  save(store, out);
+  double format_seconds = now_seconds() - t0;
+  bool written = write_file("table_bench_saved.csv", out.text);
+  double save_seconds = now_seconds() - t0;
+  t0 = now_seconds();
+  bool same = written && read_back(store, out);
+  double back_seconds = now_seconds() - t0;
+  std::printf("save:   load %.3f s, save %.3f s (%.1f MB; %.3f s of it writing the fields), read back %.3f s: %s"
+              "  peak %.0f MB\n",
+              load_seconds, save_seconds, out.text.length / (1024.0 * 1024.0), format_seconds, back_seconds,
+              same ? "every field the same" : "FIELDS DIFFER", peak_working_set_mb());
+  DeleteFileA("table_bench_saved.csv");
+  return same ? 0 : 1;
+}
+
+int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "arena") == 0) return pass_arena(path);
+  if (std::strcmp(name, "load8") == 0) return pass_load(path, false);
+  if (std::strcmp(name, "load16") == 0) return pass_load(path, true);
+  if (std::strcmp(name, "save") == 0) return pass_save(path);
+  std::printf("unknown pass %s\n", name);
+  return 2;
+}
+
+// Runs one pass in a fresh process of this program.
+int run_child(const char* name, const char* path) {
+  char self[MAX_PATH];
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  char command[3 * MAX_PATH];
+  std::snprintf(command, sizeof command, "\"%s\" --pass %s \"%s\"", self, name, path);
+  STARTUPINFOA si;
+  std::memset(&si, 0, sizeof si);
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi;
+  std::fflush(stdout);
+  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 2;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 2;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) return run_pass(argv[2], argv[3]);
+  const char* path = argc > 1 ? argv[1] : "table_bench.csv";
+  int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
+  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
+  int status = 0;
+  for (const char* pass : {"arena", "load8", "load16", "save"}) {
+    int code = run_child(pass, path);
+    if (code) {
+      std::printf("pass %s failed (%d)\n", pass, code);
+      status = 1;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,70 @@
+// The private records of TableCellStore and the raw-block helpers its files
+// share.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+#include "qx/core/memory.h"
+#include "qx/stdcontrols/table_cell_store.h"
+
+// A text block: `size` bytes at text-space positions base .. base + size;
+// the first `used` of them were written or adopted. Only the last block takes
+// new texts, and only when `writable` (an adopted image never does).
+struct TableCellStore::Block {
+  char* data;
+  uint32_t base;
+  uint32_t size;
+  uint32_t used;
+  bool writable;
+};
+
+// Per column, allocated when first needed, rows_capacity_ entries each.
+struct TableCellStore::SideColumn {
+  uint16_t* flags;
+  intptr_t* values;
+};
+
+// 16 bytes per row.
+struct TableCellStore::RowRecord {
+  int32_t data;
+  int32_t position;
+  uint32_t rare;  // 0 = none, else index + 1 into rare_
+  uint8_t selected;
+  uint8_t hidden;
+  uint16_t spare;
+};
+
+struct TableCellStore::RareRow {
+  String text;
+  uint32_t text_color = TABLE_ROW_NO_COLOR;
+  void* attachment = nullptr;
+  int next_free = -1;  // in the free list when not in use
+  bool in_use = false;
+};
+
+namespace table_store_detail {
+
+constexpr uint32_t kSlotUtf16 = 0x80000000u;
+constexpr uint32_t kSlotSizeMask = 0x3FFFFFFFu;
+constexpr int kMaxTextSize = 0x3FFFFFFF;
+constexpr uint32_t kFlagsKept = CELL_FLAG_MASK & ~CELL_UTF16;  // in side storage
+
+// Grows or shrinks a plain block of n elements (n == 0 frees it).
+template <class T>
+T* block_resize(T* block, long long n) {
+  if (n <= 0) {
+    std::free(block);
+    return nullptr;
+  }
+  return static_cast<T*>(realloc_or_throw(block, static_cast<size_t>(n) * sizeof(T)));
+}
+
+template <class T>
+T* block_zeroed(long long n) {
+  T* block = block_resize<T>(nullptr, n);
+  if (block) std::memset(block, 0, static_cast<size_t>(n) * sizeof(T));
+  return block;
+}
+
+}  // namespace table_store_detail

@@ -1,0 +1,246 @@
+// TableCellStore: inserting, removing, swapping and moving rows and columns.
+#include <cstdint>
+#include <utility>
+
+#include "qx/stdcontrols/table_cell_store_detail.h"
+
+using namespace table_store_detail;
+
+namespace {
+
+// The elements [from, from + count) of a block of `total` move to `to`
+// (memmove; the rest of the block stays).
+template <class T>
+void shift(T* block, long long from, long long to, long long count) {
+  if (block && count > 0 && from != to)
+    std::memmove(block + to, block + from, static_cast<size_t>(count) * sizeof(T));
+}
+
+// Whether a slot block for rows × columns can be addressed.
+bool slots_fit(long long rows, long long columns, size_t slot_size) {
+  return rows * columns <= static_cast<long long>(PTRDIFF_MAX / slot_size);
+}
+
+}  // namespace
+
+// ---- releasing what goes ----
+
+// The cell's text becomes dead, and an owned value is given back.
+void TableCellStore::cell_release(int row, int column) {
+  Slot& s = *slot_at(row, column);
+  live_ -= s.size & kSlotSizeMask;
+  s.size = 0;
+  s.where = 0;
+  SideColumn& side = side_[column];
+  if (side.flags && (side.flags[row] & CELL_CONTROL) && side.values && side.values[row] &&
+      hooks_.cell_value)
+    hooks_.cell_value(side.values[row], hooks_.context);
+}
+
+void TableCellStore::row_release(int row) {
+  uint32_t rare = row_records_[row].rare;
+  if (rare == 0) return;
+  RareRow& r = rare_[rare - 1];
+  if (r.attachment && hooks_.row_attachment) hooks_.row_attachment(r.attachment, hooks_.context);
+  r.text.clear();
+  r.attachment = nullptr;
+  r.text_color = TABLE_ROW_NO_COLOR;
+  r.in_use = false;
+  r.next_free = rare_free_;
+  rare_free_ = static_cast<int>(rare - 1);
+  row_records_[row].rare = 0;
+}
+
+void TableCellStore::clear() {
+  for (int r = 0; r < rows_; r++) {
+    for (int c = 0; c < columns_; c++) cell_release(r, c);
+    row_release(r);
+  }
+  for (int c = 0; c < columns_; c++) {
+    std::free(side_[c].flags);
+    std::free(side_[c].values);
+  }
+  std::free(side_);
+  std::free(slots_);
+  std::free(row_records_);
+  for (int k = 0; k < block_count_; k++) std::free(blocks_[k].data);
+  std::free(blocks_);
+  delete[] rare_;
+  side_ = nullptr;
+  slots_ = nullptr;
+  row_records_ = nullptr;
+  blocks_ = nullptr;
+  rare_ = nullptr;
+  rows_ = rows_capacity_ = columns_ = 0;
+  block_count_ = block_capacity_ = 0;
+  last_block_ = 0;
+  next_base_ = 0;
+  live_ = used_ = 0;
+  adopting_ = 0;
+  rare_count_ = rare_capacity_ = 0;
+  rare_free_ = -1;
+}
+
+// ---- rows ----
+
+// Capacity for `needed` rows: the slots, the row records and every side
+// column grow together.
+bool TableCellStore::rows_grow(int needed) {
+  if (needed <= rows_capacity_) return true;
+  long long cap = needed;
+  if (!slots_fit(cap, columns_, sizeof(Slot))) return false;
+  slots_ = block_resize(slots_, cap * columns_);
+  row_records_ = block_resize(row_records_, cap);
+  for (int c = 0; c < columns_; c++) {
+    if (side_[c].flags) side_[c].flags = block_resize(side_[c].flags, cap);
+    if (side_[c].values) side_[c].values = block_resize(side_[c].values, cap);
+  }
+  rows_capacity_ = static_cast<int>(cap);
+  return true;
+}
+
+bool TableCellStore::rows_reserve(int rows) { return rows < 0 ? false : rows_grow(rows); }
+
+void TableCellStore::trim() {
+  if (rows_capacity_ == rows_) return;
+  long long cap = rows_;
+  slots_ = block_resize(slots_, cap * columns_);
+  row_records_ = block_resize(row_records_, cap);
+  for (int c = 0; c < columns_; c++) {
+    if (side_[c].flags) side_[c].flags = block_resize(side_[c].flags, cap);
+    if (side_[c].values) side_[c].values = block_resize(side_[c].values, cap);
+  }
+  rows_capacity_ = rows_;
+}
+
+bool TableCellStore::rows_insert(int at, int count) {
+  if (at < 0 || at > rows_ || count < 0 || count > INT32_MAX - rows_) return false;
+  if (count == 0) return true;
+  int needed = rows_ + count;
+  if (needed > rows_capacity_) {
+    long long grown = rows_capacity_ + rows_capacity_ / 4 + 16;
+    if (grown > INT32_MAX) grown = INT32_MAX;
+    if (!rows_grow(needed > grown ? needed : static_cast<int>(grown))) return false;
+  }
+  long long tail = rows_ - at;
+  shift(slots_, static_cast<long long>(at) * columns_, static_cast<long long>(at + count) * columns_,
+        tail * columns_);
+  if (columns_ > 0)
+    std::memset(slots_ + static_cast<long long>(at) * columns_, 0,
+                static_cast<size_t>(count) * columns_ * sizeof(Slot));
+  shift(row_records_, at, at + count, tail);
+  for (int i = 0; i < count; i++) row_records_[at + i] = {new_row_data_, at + i, 0, 0, 0, 0};
+  for (int c = 0; c < columns_; c++) {
+    if (uint16_t* f = side_[c].flags) {
+      shift(f, at, at + count, tail);
+      std::memset(f + at, 0, static_cast<size_t>(count) * sizeof(uint16_t));
+    }
+    if (intptr_t* v = side_[c].values) {
+      shift(v, at, at + count, tail);
+      std::memset(v + at, 0, static_cast<size_t>(count) * sizeof(intptr_t));
+    }
+  }
+  rows_ = needed;
+  return true;
+}
+
+bool TableCellStore::rows_remove(int at, int count) {
+  if (at < 0 || count < 0 || at > rows_ - count) return false;
+  if (count == 0) return true;
+  for (int r = at; r < at + count; r++) {
+    for (int c = 0; c < columns_; c++) cell_release(r, c);
+    row_release(r);
+  }
+  long long tail = rows_ - at - count;
+  shift(slots_, static_cast<long long>(at + count) * columns_, static_cast<long long>(at) * columns_,
+        tail * columns_);
+  shift(row_records_, at + count, at, tail);
+  for (int c = 0; c < columns_; c++) {
+    shift(side_[c].flags, at + count, at, tail);
+    shift(side_[c].values, at + count, at, tail);
+  }
+  rows_ -= count;
+  maybe_compact();
+  return true;
+}
+
+bool TableCellStore::rows_swap(int a, int b) {
+  if (!is_valid_row(a) || !is_valid_row(b)) return false;
+  if (a == b) return true;
+  for (int c = 0; c < columns_; c++) {
+    std::swap(*slot_at(a, c), *slot_at(b, c));
+    if (uint16_t* f = side_[c].flags) std::swap(f[a], f[b]);
+    if (intptr_t* v = side_[c].values) std::swap(v[a], v[b]);
+  }
+  std::swap(row_records_[a], row_records_[b]);
+  return true;
+}
+
+bool TableCellStore::row_move(int from, int to) {
+  if (!is_valid_row(from) || !is_valid_row(to)) return false;
+  // One step at a time through swaps keeps every per-row block in step.
+  while (from < to) {
+    rows_swap(from, from + 1);
+    from++;
+  }
+  while (from > to) {
+    rows_swap(from, from - 1);
+    from--;
+  }
+  return true;
+}
+
+// ---- columns ----
+
+// Lays the slots out for `new_columns` columns: `removed` columns at `at` go
+// (their cells were released), then `inserted` empty ones come in at `at`.
+bool TableCellStore::slots_relayout(int new_columns, int at, int inserted, int removed) {
+  long long cap = rows_capacity_;
+  Slot* fresh = nullptr;
+  if (cap > 0 && new_columns > 0) fresh = block_zeroed<Slot>(cap * new_columns);
+  for (int r = 0; fresh && slots_ && r < rows_; r++) {
+    Slot* from = slots_ + static_cast<long long>(r) * columns_;
+    Slot* to = fresh + static_cast<long long>(r) * new_columns;
+    std::memcpy(to, from, static_cast<size_t>(at) * sizeof(Slot));
+    std::memcpy(to + at + inserted, from + at + removed,
+                static_cast<size_t>(columns_ - at - removed) * sizeof(Slot));
+  }
+  std::free(slots_);
+  slots_ = fresh;
+  SideColumn* side = new_columns > 0 ? block_zeroed<SideColumn>(new_columns) : nullptr;
+  for (int c = 0; c < at; c++) side[c] = side_[c];
+  for (int c = at + removed; c < columns_; c++) side[c - removed + inserted] = side_[c];
+  std::free(side_);
+  side_ = side;
+  columns_ = new_columns;
+  return true;
+}
+
+bool TableCellStore::columns_insert(int at, int count) {
+  if (at < 0 || at > columns_ || count < 0 || count > 0xFFFF - columns_) return false;
+  if (count == 0) return true;
+  if (!slots_fit(rows_capacity_, columns_ + count, sizeof(Slot))) return false;
+  return slots_relayout(columns_ + count, at, count, 0);
+}
+
+bool TableCellStore::columns_remove(int at, int count) {
+  if (at < 0 || count < 0 || at > columns_ - count) return false;
+  if (count == 0) return true;
+  for (int c = at; c < at + count; c++) {
+    for (int r = 0; r < rows_; r++) cell_release(r, c);
+    std::free(side_[c].flags);
+    std::free(side_[c].values);
+    side_[c] = {nullptr, nullptr};
+  }
+  slots_relayout(columns_ - count, at, 0, count);
+  maybe_compact();
+  return true;
+}
+
+bool TableCellStore::columns_swap(int a, int b) {
+  if (a < 0 || a >= columns_ || b < 0 || b >= columns_) return false;
+  if (a == b) return true;
+  for (int r = 0; r < rows_; r++) std::swap(*slot_at(r, a), *slot_at(r, b));
+  std::swap(side_[a], side_[b]);
+  return true;
+}
