@@ -90,6 +90,254 @@ struct TempArchive {
   }
 };
 
+// The output's room: the bodies, the embedded parts and the attachments (a
+// quarter of them when they go into the archive), grown by base64's third.
+void output_reserve(EmailMessage& m, String& out) {
+  double estimate = 0;
+  for (const ConstructedAttachment& c : m.constructed) estimate += c.data.length;
+  if (!m.zip_name.is_empty()) estimate /= 4;
+  estimate += m.html.length + m.text.length;
+  for (const InlinePart& part : m.inline_parts)
+    estimate += part.image && part.image->get() ? part.image->get()->size() : part.data.length;
+  double room = 10000 + 1.33 * estimate;
+  out.reserve_empty(room > 1.5e9 ? 1500000000 : static_cast<int>(room));
+}
+
+// The header lines, in their order, with the extra headers last; display
+// text in the header charset (the ANSI code page's unless one is given).
+void headers_write(EmailMessage& m, String& out) {
+  bool explicit_charset = !m.header_charset.is_empty();
+  String charset(m.header_charset);
+  if (charset.is_empty()) {
+    const char* ansi = ansi_codepage_canonical_name();
+    charset.assign(ansi && *ansi ? ansi : "windows-1252");
+  }
+  auto header = [&](const char* name, const String& value) {
+    mime_header_write(out, name, value, charset.c_str(), explicit_charset, m.header_8bit_ok);
+  };
+  header("Reply-To", m.reply_to);
+  header("From", m.from);
+  if (!m.no_to_header) header("To", m.to);
+  header("CC", m.cc);
+  header("BCC", m.bcc);
+  header("Subject", m.subject);
+  if (!mail_has_header(m.extra_headers, "Date")) {
+    out.append("Date: ");
+    out.append(format_mail_date_now());
+    out.append("\r\n");
+  }
+  if (m.include_message_id) header("Message-ID", m.message_id());
+  out.append("MIME-Version: 1.0\r\n");
+  if (!m.expires.date.is_null()) {
+    out.append("Expires: ");
+    out.append(m.expires.to_text());
+    out.append("\r\n");
+  }
+  header("Disposition-Notification-To", m.disposition_notification_to);
+  header("List-Unsubscribe", m.list_unsubscribe_value());
+  Deque<String> lines;
+  m.extra_headers.split(lines, "\r\n");
+  for (const String& line : lines) {
+    int colon = line.find_char(':');
+    if (colon < 0 || colon >= line.length) continue;
+    String name = line.substr(0, colon);
+    String value = line.substr(colon + 1, line.length - colon - 1);
+    value.trim_left(" ");
+    header(name.c_str(), value);
+  }
+}
+
+// Lists the files embedded in the HTML body and opens multipart/related
+// when there are parts to embed (or the message forces it); the related
+// boundary, empty when not opened.
+String related_open(EmailMessage& m, String& out, MimeBoundaries& boundaries, Deque<String>& embedded_files) {
+  String errors;
+  expand_file_specification_list(m.embedded, embedded_files, m.embedded_base, &errors, nullptr, nullptr,
+                                 FILESPEC_NO_MESSAGE_PUMP);
+  if (!errors.is_empty()) m.transcript_format(">HTML embedded files errors:\r\n%s", errors.c_str());
+  String related;
+  if (embedded_files.count > 0 || m.inline_parts.count > 0 || m.force_related) {
+    related = boundaries.next();
+    multipart_open(out, "related", related, false);
+  }
+  return related;
+}
+
+void text_part_write(const EmailMessage& m, String& out) {
+  String encoded = body_encode(m.text, m.text_encoding, true);
+  out.append("Content-Type: text/");
+  out.append(m.text_subtype == MAIL_TEXT_ENRICHED ? "enriched" : "plain");
+  if (!m.text_charset.is_blank()) {
+    out.append(";\r\n\tcharset=\"");
+    out.append(lower(m.text_charset));
+    out.append("\"");
+  }
+  out.append("\r\n");
+  out.append(transfer_encoding_line(m.text_encoding));
+  out.append("\r\n");
+  out.append(encoded);
+}
+
+// The HTML part, after the text part within multipart/alternative (closed
+// here) when there is one.
+void html_part_write(const EmailMessage& m, String& out, const String& alternative) {
+  if (!alternative.is_empty()) {
+    out.append("\r\n--");
+    out.append(alternative);
+    out.append("\r\n");
+  }
+  out.append("Content-Type: text/html");
+  if (!m.html_charset.is_empty()) {
+    String cs = m.html_charset.equals_nocase("(Auto)") ? find_meta_charset(m.html) : m.html_charset;
+    if (!cs.is_empty()) {
+      out.append(";\r\n\tcharset=\"");
+      out.append(lower(cs));
+      out.append("\"");
+    }
+  }
+  out.append("\r\n");
+  out.append(transfer_encoding_line(m.html_encoding));
+  out.append("\r\n");
+  out.append(body_encode(m.html, m.html_encoding, false));
+  if (!alternative.is_empty()) boundary_close(out, alternative);
+}
+
+// The embedded files (those an inline part of the same name replaces left
+// out), then the inline parts; false when an embedded file cannot be read.
+bool embedded_parts_write(EmailMessage& m, String& out, Deque<String>& embedded_files,
+                          const String& related) {
+  for (const String& file : embedded_files) {
+    String name = path_name_part(file);
+    if (m.embedded_names_w) name = path_from_wide(path_name_part_w(path_to_wide(file)));
+    bool replaced = false;
+    for (const InlinePart& part : m.inline_parts) {
+      String bytes;
+      if (part.name.equals_nocase_str(name) && part.bytes(bytes)) replaced = true;
+    }
+    if (replaced) continue;
+    String data;
+    if (file_load(file, data) != 0) {
+      m.transcript_format(">Failed to load HTML embedded file: %s\r\n", file.c_str());
+      return false;
+    }
+    mime_inline_part_write(out, name, data, related, String(), m.content_location_base);
+  }
+  for (const InlinePart& part : m.inline_parts) {
+    String bytes;
+    if (part.bytes(bytes))
+      mime_inline_part_write(out, part.name, bytes, related, part.content_id, m.content_location_base);
+  }
+  return true;
+}
+
+// The attachments, each a part under the mixed boundary, or all of them
+// gathered into the ZIP archive of zip_name that then goes out as one part.
+// The archive's temporary file lives as long as the writer.
+class AttachmentWriter {
+ public:
+  AttachmentWriter(EmailMessage& m, String& out, const String& mixed) : m_(m), out_(out), mixed_(mixed) {}
+
+  // Creates the archive when the message asks for one; without it the
+  // attachments go out one by one.
+  void archive_open() {
+    if (m_.zip_name.is_empty()) return;
+    archive_.path = temp_file_name(String(), String(), 0);
+    zip_.password = m_.zip_password;
+    zipping_ = !archive_.path.is_empty() && zip_.create(archive_.path, nullptr);
+    if (!zipping_) {
+      m_.zip_name.clear();
+      m_.transcript_add_raw(">Failed to create temporary zip file.\r\n");
+    }
+  }
+
+  // Attachments named by path text.
+  void listed_files() {
+    if (m_.attachments.is_empty()) return;
+    Deque<String> files;
+    String errors;
+    expand_file_specification_list(m_.attachments, files, m_.attach_base, &errors, nullptr, nullptr,
+                                   FILESPEC_NO_MESSAGE_PUMP);
+    if (!errors.is_empty()) m_.transcript_format(">Attached files errors:\r\n%s", errors.c_str());
+    for (const String& file : files) {
+      if (zipping_) {
+        if (!zip_.add_file(file, ZIP_ADD_NAME_ONLY, String()))
+          m_.transcript_format(">Failed to zip attachment: %s\r\n", file.c_str());
+        continue;
+      }
+      String data;
+      if (file_load(file, data) != 0) {
+        m_.transcript_format(">Failed to load attachment: %s\r\n", file.c_str());
+        continue;
+      }
+      mime_attachment_write(out_, path_name_part(file), data, mixed_, nullptr, nullptr, nullptr);
+    }
+  }
+
+  // Attachments named in UTF-16.
+  void listed_files_w() {
+    if (m_.attachments_w.is_empty()) return;
+    Deque<String> files;
+    String errors;
+    expand_file_specification_list_w(m_.attachments_w, files, m_.attach_base_w, &errors, nullptr, nullptr,
+                                     FILESPEC_NO_MESSAGE_PUMP);
+    if (!errors.is_empty()) m_.transcript_format(">Attached files errors:\r\n%s", utf16_to_utf8(errors).c_str());
+    for (const String& file : files) {
+      if (zipping_) {
+        if (!zip_.add_file(file, ZIP_ADD_NAME_ONLY | ZIP_ADD_WIDE_PATHS, String()))
+          m_.transcript_format(">Failed to zip attachment: %s\r\n", utf16_to_utf8(file).c_str());
+        continue;
+      }
+      String data;
+      if (file_load_w(file, data) != 0) {
+        m_.transcript_format(">Failed to load attachment: %s\r\n", utf16_to_utf8(file).c_str());
+        continue;
+      }
+      mime_attachment_write_w(out_, path_name_part_w(file), data, mixed_, nullptr, nullptr, nullptr);
+    }
+  }
+
+  // Attachments built in memory.
+  void constructed_parts() {
+    for (const ConstructedAttachment& c : m_.constructed) {
+      String name(c.name);
+      name.trim_left_whitespace();
+      name.trim_right_whitespace();
+      if (zipping_) {
+        String data;
+        if (c.charset.equals_nocase("utf-8")) data.assign("\xEF\xBB\xBF", 3);
+        data.append(c.data);
+        if (!zip_.add_buffer(data.data, data.length, name.c_str()))
+          m_.transcript_format(">Failed to zip constructed attachment: %s\r\n", name.c_str());
+        continue;
+      }
+      mime_attachment_write(out_, name, c.data, mixed_, c.content_id.c_str(), c.content_type.c_str(),
+                            c.charset.c_str());
+    }
+  }
+
+  // The archive, when it holds anything, as one attachment.
+  void archive_attach() {
+    if (!zipping_) return;
+    int entries = zip_.entries;
+    zip_.close();
+    if (entries <= 0) return;
+    String data;
+    int code = file_load(archive_.path, data);
+    if (code != 0)
+      m_.transcript_format(">Failed to load zip file: %s\r\n", file_error_text(code));
+    else
+      mime_attachment_write(out_, m_.zip_name, data, mixed_, nullptr, nullptr, nullptr);
+  }
+
+ private:
+  EmailMessage& m_;
+  String& out_;
+  const String& mixed_;
+  ZipWriter zip_;
+  TempArchive archive_;
+  bool zipping_ = false;
+};
+
 }  // namespace
 
 bool EmailMessage::compose() {
@@ -105,244 +353,45 @@ bool EmailMessage::compose() {
   uint32_t s2 = random_u32();
   boundaries.suffix.format_set("_%08X.%08X", s1, s2);
 
-  // 3. The output, sized for the estimate.
-  double estimate = 0;
-  for (const ConstructedAttachment& c : constructed) estimate += c.data.length;
-  if (!zip_name.is_empty()) estimate /= 4;
-  estimate += html.length + text.length;
-  for (const InlinePart& part : inline_parts)
-    estimate += part.image && part.image->get() ? part.image->get()->size() : part.data.length;
+  // 3. - 11. The output, sized for the estimate, and the header lines.
   String out;
-  double room = 10000 + 1.33 * estimate;
-  out.reserve_empty(room > 1.5e9 ? 1500000000 : static_cast<int>(room));
+  output_reserve(*this, out);
+  headers_write(*this, out);
 
-  // 4. The charset of header words.
-  bool explicit_charset = !header_charset.is_empty();
-  String charset(header_charset);
-  if (charset.is_empty()) {
-    const char* ansi = ansi_codepage_canonical_name();
-    charset.assign(ansi && *ansi ? ansi : "windows-1252");
-  }
-  auto header = [&](const char* name, const String& value) {
-    mime_header_write(out, name, value, charset.c_str(), explicit_charset, header_8bit_ok);
-  };
-
-  // 5. - 11. The header lines.
-  header("Reply-To", reply_to);
-  header("From", from);
-  if (!no_to_header) header("To", to);
-  header("CC", cc);
-  header("BCC", bcc);
-  header("Subject", subject);
-  if (!mail_has_header(extra_headers, "Date")) {
-    out.append("Date: ");
-    out.append(format_mail_date_now());
-    out.append("\r\n");
-  }
-  if (include_message_id) header("Message-ID", message_id());
-  out.append("MIME-Version: 1.0\r\n");
-  if (!expires.date.is_null()) {
-    out.append("Expires: ");
-    out.append(expires.to_text());
-    out.append("\r\n");
-  }
-  header("Disposition-Notification-To", disposition_notification_to);
-  header("List-Unsubscribe", list_unsubscribe_value());
-  {
-    Deque<String> lines;
-    extra_headers.split(lines, "\r\n");
-    for (const String& line : lines) {
-      int colon = line.find_char(':');
-      if (colon < 0 || colon >= line.length) continue;
-      String name = line.substr(0, colon);
-      String value = line.substr(colon + 1, line.length - colon - 1);
-      value.trim_left(" ");
-      header(name.c_str(), value);
-    }
-  }
-
-  // 12. multipart/mixed.
+  // 12. - 14. multipart/mixed, multipart/related, multipart/alternative.
   String mixed;
   if (!attachments.is_empty() || !attachments_w.is_empty() || constructed.count > 0) {
     mixed = boundaries.next();
     multipart_open(out, "mixed", mixed, true);
   }
-
-  // 13. multipart/related.
   bool has_html = !html.is_blank();
   bool has_text = !text.is_blank();
   Deque<String> embedded_files;
   String related;
-  if (has_html) {
-    String errors;
-    expand_file_specification_list(embedded, embedded_files, embedded_base, &errors, nullptr, nullptr,
-                                   FILESPEC_NO_MESSAGE_PUMP);
-    if (!errors.is_empty()) transcript_format(">HTML embedded files errors:\r\n%s", errors.c_str());
-    if (embedded_files.count > 0 || inline_parts.count > 0 || force_related) {
-      related = boundaries.next();
-      multipart_open(out, "related", related, false);
-    }
-  }
-
-  // 14. multipart/alternative.
+  if (has_html) related = related_open(*this, out, boundaries, embedded_files);
   String alternative;
   if (force_alternative || (has_text && has_html)) {
     alternative = boundaries.next();
     multipart_open(out, "alternative", alternative, false);
   }
 
-  // 15. The text part.
-  if (has_text) {
-    String encoded = body_encode(text, text_encoding, true);
-    out.append("Content-Type: text/");
-    out.append(text_subtype == MAIL_TEXT_ENRICHED ? "enriched" : "plain");
-    if (!text_charset.is_blank()) {
-      out.append(";\r\n\tcharset=\"");
-      out.append(lower(text_charset));
-      out.append("\"");
-    }
-    out.append("\r\n");
-    out.append(transfer_encoding_line(text_encoding));
-    out.append("\r\n");
-    out.append(encoded);
-  }
-
-  // 16. The HTML part and the embedded parts.
+  // 15. - 16. The text part, the HTML part and the embedded parts.
+  if (has_text) text_part_write(*this, out);
   if (has_html) {
-    if (!alternative.is_empty()) {
-      out.append("\r\n--");
-      out.append(alternative);
-      out.append("\r\n");
-    }
-    out.append("Content-Type: text/html");
-    if (!html_charset.is_empty()) {
-      String cs = html_charset.equals_nocase("(Auto)") ? find_meta_charset(html) : html_charset;
-      if (!cs.is_empty()) {
-        out.append(";\r\n\tcharset=\"");
-        out.append(lower(cs));
-        out.append("\"");
-      }
-    }
-    out.append("\r\n");
-    out.append(transfer_encoding_line(html_encoding));
-    out.append("\r\n");
-    out.append(body_encode(html, html_encoding, false));
-    if (!alternative.is_empty()) boundary_close(out, alternative);
-
-    if (!related.is_empty() && (embedded_files.count > 0 || inline_parts.count > 0)) {
-      for (const String& file : embedded_files) {
-        String name = path_name_part(file);
-        if (embedded_names_w) name = path_from_wide(path_name_part_w(path_to_wide(file)));
-        bool replaced = false;
-        for (const InlinePart& part : inline_parts) {
-          String bytes;
-          if (part.name.equals_nocase_str(name) && part.bytes(bytes)) replaced = true;
-        }
-        if (replaced) continue;
-        String data;
-        if (file_load(file, data) != 0) {
-          transcript_format(">Failed to load HTML embedded file: %s\r\n", file.c_str());
-          return false;
-        }
-        mime_inline_part_write(out, name, data, related, String(), content_location_base);
-      }
-      for (const InlinePart& part : inline_parts) {
-        String bytes;
-        if (part.bytes(bytes))
-          mime_inline_part_write(out, part.name, bytes, related, part.content_id, content_location_base);
-      }
-    }
+    html_part_write(*this, out, alternative);
+    if (!related.is_empty() && (embedded_files.count > 0 || inline_parts.count > 0) &&
+        !embedded_parts_write(*this, out, embedded_files, related))
+      return false;
     if (!related.is_empty()) boundary_close(out, related);
   }
 
-  // 17. The archive of all attachments.
-  ZipWriter zip;
-  TempArchive archive;
-  bool zipping = false;
-  if (!zip_name.is_empty()) {
-    archive.path = temp_file_name(String(), String(), 0);
-    zip.password = zip_password;
-    zipping = !archive.path.is_empty() && zip.create(archive.path, nullptr);
-    if (!zipping) {
-      zip_name.clear();
-      transcript_add_raw(">Failed to create temporary zip file.\r\n");
-    }
-  }
-
-  // 18. Attachments named by path text.
-  if (!attachments.is_empty()) {
-    Deque<String> files;
-    String errors;
-    expand_file_specification_list(attachments, files, attach_base, &errors, nullptr, nullptr,
-                                   FILESPEC_NO_MESSAGE_PUMP);
-    if (!errors.is_empty()) transcript_format(">Attached files errors:\r\n%s", errors.c_str());
-    for (const String& file : files) {
-      if (zipping) {
-        if (!zip.add_file(file, ZIP_ADD_NAME_ONLY, String()))
-          transcript_format(">Failed to zip attachment: %s\r\n", file.c_str());
-        continue;
-      }
-      String data;
-      if (file_load(file, data) != 0) {
-        transcript_format(">Failed to load attachment: %s\r\n", file.c_str());
-        continue;
-      }
-      mime_attachment_write(out, path_name_part(file), data, mixed, nullptr, nullptr, nullptr);
-    }
-  }
-
-  // 19. Attachments named in UTF-16.
-  if (!attachments_w.is_empty()) {
-    Deque<String> files;
-    String errors;
-    expand_file_specification_list_w(attachments_w, files, attach_base_w, &errors, nullptr, nullptr,
-                                     FILESPEC_NO_MESSAGE_PUMP);
-    if (!errors.is_empty()) transcript_format(">Attached files errors:\r\n%s", utf16_to_utf8(errors).c_str());
-    for (const String& file : files) {
-      if (zipping) {
-        if (!zip.add_file(file, ZIP_ADD_NAME_ONLY | ZIP_ADD_WIDE_PATHS, String()))
-          transcript_format(">Failed to zip attachment: %s\r\n", utf16_to_utf8(file).c_str());
-        continue;
-      }
-      String data;
-      if (file_load_w(file, data) != 0) {
-        transcript_format(">Failed to load attachment: %s\r\n", utf16_to_utf8(file).c_str());
-        continue;
-      }
-      mime_attachment_write_w(out, path_name_part_w(file), data, mixed, nullptr, nullptr, nullptr);
-    }
-  }
-
-  // 20. Attachments built in memory.
-  for (const ConstructedAttachment& c : constructed) {
-    String name(c.name);
-    name.trim_left_whitespace();
-    name.trim_right_whitespace();
-    if (zipping) {
-      String data;
-      if (c.charset.equals_nocase("utf-8")) data.assign("\xEF\xBB\xBF", 3);
-      data.append(c.data);
-      if (!zip.add_buffer(data.data, data.length, name.c_str()))
-        transcript_format(">Failed to zip constructed attachment: %s\r\n", name.c_str());
-      continue;
-    }
-    mime_attachment_write(out, name, c.data, mixed, c.content_id.c_str(), c.content_type.c_str(),
-                          c.charset.c_str());
-  }
-
-  // 21. The archive as one attachment.
-  if (zipping) {
-    int entries = zip.entries;
-    zip.close();
-    if (entries > 0) {
-      String data;
-      int code = file_load(archive.path, data);
-      if (code != 0)
-        transcript_format(">Failed to load zip file: %s\r\n", file_error_text(code));
-      else
-        mime_attachment_write(out, zip_name, data, mixed, nullptr, nullptr, nullptr);
-    }
-  }
+  // 17. - 21. The attachments, or their archive as one attachment.
+  AttachmentWriter attachments_out(*this, out, mixed);
+  attachments_out.archive_open();
+  attachments_out.listed_files();
+  attachments_out.listed_files_w();
+  attachments_out.constructed_parts();
+  attachments_out.archive_attach();
 
   // 22. - 23.
   if (!mixed.is_empty()) boundary_close(out, mixed);

@@ -185,10 +185,33 @@ class SMTP_Client {
   void send_failure_report(EmailMessage* message, int code);
 
  private:
+  // ---- the steps of connect ----
+  int server_resolve(SMTP_Server* server, String* log);
+  int socket_open(SMTP_Server* server, String* log);
+  void connect_failed_log(String& log, const String& host, int port, bool adapter);
+  int greeting_read(String* log, String* reply_out, String* transcript);
+  int hello_and_encrypt(String* log, String* transcript, const String& host, EmailMessage* message);
+
   int cram(SMTP_Server* server, String* transcript, bool sha1);
-  bool mail_from(EmailMessage* message, int32_t& flags);
-  bool data_phase(EmailMessage* message, int32_t& flags);
+  // ---- the steps of a delivery ----
+  Deque<String>* envelope_set(EmailMessage* message, int32_t flags);
+  bool exchangers_insert(EmailMessage* message, int32_t flags, int& inserted);
+  int exchangers_find(EmailMessage* message, const String& domain, String& found);
+  void exchangers_add(const String& found, int& inserted);
   void exchangers_remove(int& inserted, int saved_index);
+  bool session_recycle(EmailMessage* message, int32_t& flags);
+  bool session_connect(EmailMessage* message, SMTP_Server* server, int32_t& flags);
+  void connect_failure(EmailMessage* message, int code, const String& log, const String& greeting, bool was_empty,
+                       int32_t& flags);
+  bool mail_from(EmailMessage* message, int32_t& flags);
+  bool recipients_send(EmailMessage* message, int32_t& flags);
+  bool rcpt_send(EmailMessage* message, int index, const String& address, int& sent, int& accepted,
+                 int32_t& flags);
+  const char* dsn_option(EmailMessage* message);
+  bool rcpt_refused(EmailMessage* message, const String& address, int code, const String& reply, int32_t& flags);
+  bool data_phase(EmailMessage* message, int32_t& flags);
+  bool data_lines_send(EmailMessage* message, const String& text, int32_t& flags);
+  bool end_of_data(EmailMessage* message, int32_t& flags);
 };
 
 const char* smtp_result_text(int code);

@@ -255,16 +255,8 @@ SMTP_Server* SMTP_Client::current_server() {
   return servers.count > 0 ? servers.at(current_server_index) : nullptr;
 }
 
-int SMTP_Client::connect(SMTP_Server* server, String* log, String* reply_out, EmailMessage* message) {
-  server_address = IP_Address();
-  session.local_address = IP_Address();
-  session.auth_method = SMTP_AUTH_NONE;
-  if (!server) server = current_server();
-  if (!server) {
-    log_append(log, ">No SMTP Server is specified\r\n");
-    return SMTP_NO_SERVERS;
-  }
-  String* transcript = (message && message->transcript_enabled) ? &message->transcript : nullptr;
+// Checks the server's port and name and resolves its address.
+int SMTP_Client::server_resolve(SMTP_Server* server, String* log) {
   if (server->port < 0 || !is_valid_port(static_cast<unsigned>(server->port))) {
     log_format(log, ">Invalid SMTP port: %d\r\n", server->port);
     return SMTP_BAD_PORT;
@@ -283,6 +275,12 @@ int SMTP_Client::connect(SMTP_Server* server, String* log, String* reply_out, Em
     log_format(log, ">DNS error code %d: %s\r\n", dns_code, dns_error_text(dns_code));
     return SMTP_HOST_NOT_FOUND;
   }
+  return SMTP_OK;
+}
+
+// A fresh socket connected to the resolved address, from the local adapter
+// when one is chosen.
+int SMTP_Client::socket_open(SMTP_Server* server, String* log) {
   socket.close();
   if (!socket.create()) {
     log_append(log, ">Unable to create socket\r\n");
@@ -296,27 +294,31 @@ int SMTP_Client::connect(SMTP_Server* server, String* log, String* reply_out, Em
   }
   session.session_open = false;
   if (!socket.connect(server_address)) {
-    if (log) {
-      log->append(">Failed to connect to ");
-      if (!is_ip_address(host.c_str(), true)) {
-        log->append(host);
-        log->append(" ");
-      }
-      log->append_format("%s:%d\r\n", server_address.to_string().c_str(), server->port);
-      if (adapter)
-        log->append_format(">From local adapter: %s\r\n", session.local_adapter.to_string().c_str());
-      log->append(">Socket error ");
-      log->append(socket.error_description());
-      log->append("\r\n");
-      if (socket.last_error == SOCKET_ERROR_PROXY_FAILED) log->append_format(">%s\r\n", socket.error_text.c_str());
-    }
+    if (log) connect_failed_log(*log, server->host, server->port, adapter);
     return SMTP_CONNECT_FAILED;
   }
   int local_port = 0;
   socket.local_endpoint(&session.local_address, &local_port);
-  int encrypted = encrypt(log, SMTP_ENCRYPT_AFTER_CONNECT, host, message);
-  if (encrypted != 0) return encrypted;
-  Sleep(10);
+  return SMTP_OK;
+}
+
+void SMTP_Client::connect_failed_log(String& log, const String& host, int port, bool adapter) {
+  log.append(">Failed to connect to ");
+  if (!is_ip_address(host.c_str(), true)) {
+    log.append(host);
+    log.append(" ");
+  }
+  log.append_format("%s:%d\r\n", server_address.to_string().c_str(), port);
+  if (adapter) log.append_format(">From local adapter: %s\r\n", session.local_adapter.to_string().c_str());
+  log.append(">Socket error ");
+  log.append(socket.error_description());
+  log.append("\r\n");
+  if (socket.last_error == SOCKET_ERROR_PROXY_FAILED) log.append_format(">%s\r\n", socket.error_text.c_str());
+}
+
+// The server's greeting (kept in the transcript); a refusal's text goes to
+// reply_out.
+int SMTP_Client::greeting_read(String* log, String* reply_out, String* transcript) {
   String greeting;
   int code = reply_read(&greeting);
   if (transcript) {
@@ -336,12 +338,17 @@ int SMTP_Client::connect(SMTP_Server* server, String* log, String* reply_out, Em
     if (reply_out) reply_out->assign(greeting);
     return SMTP_BAD_GREETING;
   }
+  return SMTP_OK;
+}
+
+// EHLO, the encryption after it and, when that asks for it, EHLO again.
+int SMTP_Client::hello_and_encrypt(String* log, String* transcript, const String& host, EmailMessage* message) {
   int said = hello(transcript, host);
   if (said != 0) {
     log_append(log, ">Error after saying hello\r\n");
     return said;
   }
-  encrypted = encrypt(transcript, SMTP_ENCRYPT_AFTER_HELLO, host, message);
+  int encrypted = encrypt(transcript, SMTP_ENCRYPT_AFTER_HELLO, host, message);
   if (encrypted == SMTP_REPEAT_GREETING) {
     said = hello(transcript, host);
     if (said != 0) {
@@ -352,6 +359,31 @@ int SMTP_Client::connect(SMTP_Server* server, String* log, String* reply_out, Em
     log_append(log, ">Failed to encrypt the connection with SSL/TLS\r\n");
     return encrypted;
   }
+  return SMTP_OK;
+}
+
+int SMTP_Client::connect(SMTP_Server* server, String* log, String* reply_out, EmailMessage* message) {
+  server_address = IP_Address();
+  session.local_address = IP_Address();
+  session.auth_method = SMTP_AUTH_NONE;
+  if (!server) server = current_server();
+  if (!server) {
+    log_append(log, ">No SMTP Server is specified\r\n");
+    return SMTP_NO_SERVERS;
+  }
+  String* transcript = (message && message->transcript_enabled) ? &message->transcript : nullptr;
+  int code = server_resolve(server, log);
+  if (code != SMTP_OK) return code;
+  code = socket_open(server, log);
+  if (code != SMTP_OK) return code;
+  const String& host = server->host;
+  int encrypted = encrypt(log, SMTP_ENCRYPT_AFTER_CONNECT, host, message);
+  if (encrypted != 0) return encrypted;
+  Sleep(10);
+  code = greeting_read(log, reply_out, transcript);
+  if (code != SMTP_OK) return code;
+  code = hello_and_encrypt(log, transcript, host, message);
+  if (code != SMTP_OK) return code;
   if (server->authenticate == 1) {
     if (message && message->progress_report(600, SMTP_PROGRESS_TOTAL, "Authenticating")) {
       log_append(log, ">Aborted by the user\r\n");

@@ -391,14 +391,11 @@ void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
 
 // ---- the report ----
 
-void crash_report_text(const CrashRecord& record, StringStream& s) {
-  Array<ProcessModule> modules;
-  list_process_modules(modules, 0, nullptr);
-  modules.sort([](const void* a, const void* b) -> int {
-    uintptr_t x = static_cast<const ProcessModule*>(a)->base, y = static_cast<const ProcessModule*>(b)->base;
-    return x < y ? -1 : x > y ? 1 : 0;
-  });
-  bool fatal = record.code == CRASH_FATAL_ERROR;
+namespace {
+
+// What happened (the fatal error's message or the exception's name) and the
+// product with its version and edition.
+void report_heading(const CrashRecord& record, bool fatal, StringStream& s) {
   if (fatal) {
     put(s, "Fatal error: ");
     put(s, record.message ? record.message : "");
@@ -415,50 +412,61 @@ void crash_report_text(const CrashRecord& record, StringStream& s) {
   put(s, " ");
   put(s, v.edition_text ? v.edition_text : "");
   put(s, "\r\n");
-  if (!fatal) {
-    put(s, "Exception code: ");
-    put_hex8(s, record.code);
-    put(s, "\r\nAddress: ");
-    put_address(s, record.address);
-    put(s, "\r\n");
-    for (int i = 0; i < modules.count; i++) {
-      const ProcessModule& m = *modules.at(i);
-      if (record.address >= m.base && record.address < m.base + m.size) {
-        put(s, "Module: ");
-        put(s, m.name);
-        put(s, "\r\n");
-      }
-    }
-    if (record.code == kAccessViolation) {
-      put(s, "Read/write: ");
-      put(s, record.write_access ? "write" : "read");
-      put(s, "\r\nMemory address: ");
-      put_address(s, record.memory_address);
+}
+
+// The exception's code and address, the module holding the address and, for
+// an access violation, the memory it touched.
+void exception_place(const CrashRecord& record, Array<ProcessModule>& modules, StringStream& s) {
+  put(s, "Exception code: ");
+  put_hex8(s, record.code);
+  put(s, "\r\nAddress: ");
+  put_address(s, record.address);
+  put(s, "\r\n");
+  for (int i = 0; i < modules.count; i++) {
+    const ProcessModule& m = *modules.at(i);
+    if (record.address >= m.base && record.address < m.base + m.size) {
+      put(s, "Module: ");
+      put(s, m.name);
       put(s, "\r\n");
     }
   }
+  if (record.code == kAccessViolation) {
+    put(s, "Read/write: ");
+    put(s, record.write_access ? "write" : "read");
+    put(s, "\r\nMemory address: ");
+    put_address(s, record.memory_address);
+    put(s, "\r\n");
+  }
+}
+
+// The threads and the process's age and kernel and user times.
+void process_lines(StringStream& s) {
   char line[160];
   snprintf(line, sizeof line, "Thread ID: %lu  Main Thread: %lu\r\n", GetCurrentThreadId(),
            static_cast<unsigned long>(main_thread_id));
   put(s, line);
   FILETIME created, ended, kernel, user, now;
-  if (GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) {
-    GetSystemTimeAsFileTime(&now);
-    auto ticks = [](const FILETIME& f) {
-      return static_cast<int64_t>((static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime);
-    };
-    int64_t age = (ticks(now) - ticks(created)) / 10000000;
-    String kernel_text, user_text;
-    duration_text(ticks(kernel) / 10000, kernel_text);
-    duration_text(ticks(user) / 10000, user_text);
-    put(s, "Process/kernel/user time: ");
-    put(s, format_duration(age < 0 ? 0 : age, 0));
-    put(s, " / ");
-    put(s, kernel_text);
-    put(s, " / ");
-    put(s, user_text);
-    put(s, "\r\n");
-  }
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) return;
+  GetSystemTimeAsFileTime(&now);
+  auto ticks = [](const FILETIME& f) {
+    return static_cast<int64_t>((static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime);
+  };
+  int64_t age = (ticks(now) - ticks(created)) / 10000000;
+  String kernel_text, user_text;
+  duration_text(ticks(kernel) / 10000, kernel_text);
+  duration_text(ticks(user) / 10000, user_text);
+  put(s, "Process/kernel/user time: ");
+  put(s, format_duration(age < 0 ? 0 : age, 0));
+  put(s, " / ");
+  put(s, kernel_text);
+  put(s, " / ");
+  put(s, user_text);
+  put(s, "\r\n");
+}
+
+// The system: its version, the browser's and Office's, language, locale and
+// code page.
+void system_lines(StringStream& s) {
   String os;
   os_name_text(os, 0);
   put(s, "OS: ");
@@ -477,24 +485,44 @@ void crash_report_text(const CrashRecord& record, StringStream& s) {
   }
   put(s, "Language: ");
   put(s, locale_language_name());
+  char line[160];
   snprintf(line, sizeof line, "\r\nLocale: 0x%lX  Codepage: %u\r\n", static_cast<unsigned long>(GetUserDefaultLCID()),
            GetACP());
   put(s, line);
+}
+
+void module_lines(Array<ProcessModule>& modules, StringStream& s) {
+  if (modules.count <= 0) return;
+  put(s, "\r\n\r\nModules:\r\n");
+  for (int i = 0; i < modules.count; i++) {
+    const ProcessModule& m = *modules.at(i);
+    put_address(s, m.base);
+    put(s, " ");
+    put_address(s, m.base + m.size - 1);
+    put(s, " ");
+    put(s, m.path);
+    put(s, "\r\n");
+  }
+}
+
+}  // namespace
+
+void crash_report_text(const CrashRecord& record, StringStream& s) {
+  Array<ProcessModule> modules;
+  list_process_modules(modules, 0, nullptr);
+  modules.sort([](const void* a, const void* b) -> int {
+    uintptr_t x = static_cast<const ProcessModule*>(a)->base, y = static_cast<const ProcessModule*>(b)->base;
+    return x < y ? -1 : x > y ? 1 : 0;
+  });
+  bool fatal = record.code == CRASH_FATAL_ERROR;
+  report_heading(record, fatal, s);
+  if (!fatal) exception_place(record, modules, s);
+  process_lines(s);
+  system_lines(s);
   if (low_memory_flag() && !(fatal && record.message && strstr(record.message, "Out Of Memory")))
     put(s, "A previous out-of-memory condition occurred.\r\n");
   if (!fatal) put_registers(s, record.context);
-  if (modules.count > 0) {
-    put(s, "\r\n\r\nModules:\r\n");
-    for (int i = 0; i < modules.count; i++) {
-      const ProcessModule& m = *modules.at(i);
-      put_address(s, m.base);
-      put(s, " ");
-      put_address(s, m.base + m.size - 1);
-      put(s, " ");
-      put(s, m.path);
-      put(s, "\r\n");
-    }
-  }
+  module_lines(modules, s);
   put(s, "\r\nCall Stack:\r\n");
   crash_stack_walk(record.context, s);
   s.truncate_at_cursor();

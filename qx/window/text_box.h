@@ -198,3 +198,7 @@ class TextBox {
   void edited(int p, int end, int delta);
   bool replace_units(const String& source, bool source_wide, int pos, int count, int max_length);
 };
+
+// Applies a format code to spec (the sizes relative to base); just gets the
+// justification codes unless it is null. Answers whether the font changes.
+bool text_box_code_apply(FontSpec& spec, const FontSpec& base, int code, int* just);

@@ -59,9 +59,11 @@ int justify_code(uint32_t style) {
   return justify_left;
 }
 
+}  // namespace
+
 // Applies a format code; answers whether the font changes. just is null
 // where the justification codes are ignored.
-bool code_apply(FontSpec& spec, const FontSpec& base, int code, int* just) {
+bool text_box_code_apply(FontSpec& spec, const FontSpec& base, int code, int* just) {
   uint32_t before = spec.style;
   double size = spec.size;
   switch (code & 0xFF) {
@@ -80,8 +82,6 @@ bool code_apply(FontSpec& spec, const FontSpec& base, int code, int* just) {
   }
   return spec.style != before || spec.size != size;
 }
-
-}  // namespace
 
 // ---- helpers shared by the passes ----
 
@@ -135,116 +135,168 @@ int TextBox::tab_width(FontData* f) const {
   return n < 1 ? 1 : n;
 }
 
+namespace {
+
+// The search for the end of one line from pos: the characters taken, the
+// pen's advance and the last place the line may break (bp, with bc
+// characters before it).
+class LineBreaker {
+ public:
+  LineBreaker(TextBox& box, TextBoxMeasure& m, LayoutFont& lf, FontSpec& spec, int& pos)
+      : box_(box), m_(m), lf_(lf), spec_(spec), pos_(pos), base_(box.font), tab_(box.tab_width(lf.font())),
+        extent_(box.wrap_extent) {
+    font_take(lf.font());
+  }
+
+  // Takes characters up to the line's end; true when a line break (taken
+  // with it) ends the line.
+  bool run() {
+    const int len = m_.length;
+    for (;;) {
+      int ch = m_.at(pos_);
+      if (ch == '\n' || ch == '\r') {
+        ++pos_;
+        int other = ch == '\n' ? '\r' : '\n';
+        if (m_.at(pos_) == other) ++pos_;
+        return true;
+      }
+      bool ordinary = true;
+      if (ch == '\t') {
+        tab_take();
+        ordinary = false;
+      } else if (box_.escape && ch == static_cast<unsigned char>(box_.escape)) {
+        ++pos_;
+        if (pos_ >= len) return false;
+        ++c_;
+        ordinary = !code_take(ch);
+      }
+      if (ordinary && !char_take()) return false;
+      if (pos_ >= len) return false;
+      prev_bp_ = bp_;
+    }
+  }
+
+  int taken() const { return c_; }
+
+ private:
+  void font_take(FontData* f) {
+    f_ = f;
+    fixed_ = f ? f->fixed_width : 0;
+    if (box_.password && f) fixed_ = f->advances['*'];
+  }
+
+  // A tab: a break place (unless one is just before it), the pen to the
+  // next stop.
+  void tab_take() {
+    if (prev_bp_ != pos_ - 1) {
+      bp_ = pos_;
+      bc_ = c_;
+    }
+    if (tab_ > 0) x_ = (x_ / tab_ + 1) * tab_;
+    ++pos_;
+    ++c_;
+  }
+
+  // The format code after an escape, applied; false for a second escape,
+  // which is an ordinary character.
+  bool code_take(int escape) {
+    int code = m_.at(pos_);
+    if (code == escape) return false;
+    if (text_box_code_apply(spec_, base_, code, nullptr)) font_take(lf_.select(spec_));
+    ++pos_;
+    ++c_;
+    return true;
+  }
+
+  // The width of the character at pos with the kerning to the next one;
+  // abc gets its spacing when the font is not fixed.
+  int glyph_width(int ch, FontABC& abc) {
+    if (fixed_ > 0) return fixed_;
+    abc = f_ ? m_.abc(f_, pos_) : FontABC{};
+    int w = abc.a + abc.b + abc.c;
+    int next_pos = pos_ + m_.cluster(pos_);
+    int next = m_.at(next_pos);
+    if (next > 32 && f_) w += f_->kerning_get(ch, next);
+    o_ = abc.c < 0 ? -abc.c : 0;
+    return w;
+  }
+
+  // An ordinary character (cluster); false when it does not fit and the
+  // line ends before it.
+  bool char_take() {
+    int ch = m_.at(pos_);
+    if (box_.wrap) {
+      if (ch == ' ' && bp_ != pos_ - 1) {
+        bp_ = pos_;
+        bc_ = c_;
+      }
+      FontABC abc{};
+      int w = glyph_width(ch, abc);
+      if (c_ > 0 && o_ + w + x_ > extent_) {
+        line_wrap();
+        return false;
+      }
+      if (first_glyph_ && fixed_ <= 0 && abc.a < 0)
+        x_ = -abc.a + w;
+      else
+        x_ += w;
+      first_glyph_ = false;
+      if (ch != ' ' && ch > 0 && ch < 128 && std::strchr(break_after_set, ch)) {
+        bp_ = pos_;
+        bc_ = c_ + 1;
+      }
+    }
+    int n = box_.password ? 1 : m_.cluster(pos_);
+    pos_ += n;
+    c_ += n;
+    return true;
+  }
+
+  // The line ends at the last break place (when there is one); up to two
+  // blanks after it stay on this line.
+  void line_wrap() {
+    if (bp_ > 0) {
+      c_ = bc_;
+      pos_ = bp_ + 1;
+    }
+    if (m_.at(pos_) == ' ') {
+      ++pos_;
+      if (m_.at(pos_) == ' ') {
+        ++pos_;
+        ++c_;
+      }
+    }
+  }
+
+  TextBox& box_;
+  TextBoxMeasure& m_;
+  LayoutFont& lf_;
+  FontSpec& spec_;
+  int& pos_;
+  const FontSpec base_;
+  FontData* f_ = nullptr;
+  int fixed_ = 0;
+  int tab_;
+  int extent_;
+  int c_ = 0, x_ = 0, bp_ = 0, bc_ = 0, prev_bp_ = -2, o_ = 0;
+  bool first_glyph_ = true;
+};
+
+}  // namespace
+
 // One line from pos; answers whether the text is finished.
 static bool break_line(TextBox& box, TextBoxMeasure& m, LayoutFont& lf, FontSpec& spec, TextBoxLine& rec, int& pos) {
   ++box.breaker_runs;
-  const int len = m.length;
   rec.start = pos;
-  if (pos >= len) {
+  if (pos >= m.length) {
     rec.count = rec.length = rec.width = 0;
     return true;
   }
-  FontData* f = lf.font();
-  int fixed = f ? f->fixed_width : 0;
-  if (box.password && f) fixed = f->advances['*'];
-  int tab = box.tab_width(f);
-  int extent = box.wrap_extent;
-  int c = 0, x = 0, bp = 0, bc = 0, prev_bp = -2, o = 0;
-  bool first_glyph = true;
-  bool terminator = false;
-  const FontSpec base = box.font;
-  for (;;) {
-    int ch = m.at(pos);
-    if (ch == '\n' || ch == '\r') {
-      ++pos;
-      int other = ch == '\n' ? '\r' : '\n';
-      if (m.at(pos) == other) ++pos;
-      terminator = true;
-      break;
-    }
-    bool ordinary = true;
-    if (ch == '\t') {
-      if (prev_bp != pos - 1) {
-        bp = pos;
-        bc = c;
-      }
-      if (tab > 0) x = (x / tab + 1) * tab;
-      ++pos;
-      ++c;
-      ordinary = false;
-    } else if (box.escape && ch == static_cast<unsigned char>(box.escape)) {
-      ++pos;
-      if (pos >= len) break;
-      ++c;
-      int code = m.at(pos);
-      if (code != ch) {
-        if (code_apply(spec, base, code, nullptr)) {
-          f = lf.select(spec);
-          fixed = f ? f->fixed_width : 0;
-          if (box.password && f) fixed = f->advances['*'];
-        }
-        ++pos;
-        ++c;
-        ordinary = false;
-      }
-    }
-    if (ordinary) {
-      ch = m.at(pos);
-      if (!box.wrap) {
-        int n = box.password ? 1 : m.cluster(pos);
-        pos += n;
-        c += n;
-      } else {
-        if (ch == ' ' && bp != pos - 1) {
-          bp = pos;
-          bc = c;
-        }
-        int w;
-        FontABC abc{};
-        if (fixed > 0) {
-          w = fixed;
-        } else {
-          abc = f ? m.abc(f, pos) : FontABC{};
-          w = abc.a + abc.b + abc.c;
-          int next_pos = pos + m.cluster(pos);
-          int next = m.at(next_pos);
-          if (next > 32 && f) w += f->kerning_get(ch, next);
-          o = abc.c < 0 ? -abc.c : 0;
-        }
-        if (c > 0 && o + w + x > extent) {
-          if (bp > 0) {
-            c = bc;
-            pos = bp + 1;
-          }
-          if (m.at(pos) == ' ') {
-            ++pos;
-            if (m.at(pos) == ' ') {
-              ++pos;
-              ++c;
-            }
-          }
-          break;
-        }
-        if (first_glyph && fixed <= 0 && abc.a < 0)
-          x = -abc.a + w;
-        else
-          x += w;
-        first_glyph = false;
-        if (ch != ' ' && ch > 0 && ch < 128 && std::strchr(break_after_set, ch)) {
-          bp = pos;
-          bc = c + 1;
-        }
-        int n = box.password ? 1 : m.cluster(pos);
-        pos += n;
-        c += n;
-      }
-    }
-    if (pos >= len) break;
-    prev_bp = bp;
-  }
-  rec.count = c;
+  LineBreaker breaker(box, m, lf, spec, pos);
+  bool terminator = breaker.run();
+  rec.count = breaker.taken();
   rec.length = pos - rec.start;
-  return !terminator && pos >= len;
+  return !terminator && pos >= m.length;
 }
 
 void TextBox::measure_lines(int first, int last) {
@@ -272,7 +324,7 @@ void TextBox::measure_lines(int first, int last) {
     // Codes at the very start of the line, justification included.
     while (escape && pos + 1 < end && m.at(pos) == static_cast<unsigned char>(escape) &&
            m.at(pos + 1) != static_cast<unsigned char>(escape)) {
-      if (code_apply(spec, font, m.at(pos + 1), &just)) {
+      if (text_box_code_apply(spec, font, m.at(pos + 1), &just)) {
         f = lf.select(spec);
         if (!f) return;
         fixed = password ? f->advances['*'] : f->fixed_width;
@@ -293,7 +345,7 @@ void TextBox::measure_lines(int first, int last) {
         if (code != ch) {
           w[pos] = 0;
           ++pos;
-          if (code_apply(spec, font, code, &just)) {
+          if (text_box_code_apply(spec, font, code, &just)) {
             f = lf.select(spec);
             if (!f) return;
             fixed = password ? f->advances['*'] : f->fixed_width;
@@ -440,6 +492,117 @@ bool TextBox::layout_ensure(int line, int position) {
 
 // ---- incremental relayout ----
 
+// The widths move with the text: the removed characters' go, the inserted
+// ones start at zero.
+static void widths_shift(TextBox& box, int p, int delta, int len) {
+  if (delta < 0) {
+    int removed = -delta;
+    int16_t* w = box.widths.count > 0 ? box.widths.at(0) : nullptr;
+    if (w && p + removed <= box.widths.count)
+      std::memmove(w + p, w + p + removed, sizeof(int16_t) * (box.widths.count - p - removed));
+    box.widths.count_set(len);
+  } else if (delta > 0) {
+    int old_count = box.widths.count;
+    box.widths.count_set(len);
+    int16_t* w = box.widths.at(0);
+    if (p < old_count) std::memmove(w + p + delta, w + p, sizeof(int16_t) * (old_count - p));
+    for (int i = p; i < p + delta && i < len; ++i) w[i] = 0;
+  }
+}
+
+// The laid-out line holding p (old starts; nothing before p moved); the last
+// laid-out line holds everything after it.
+static int line_holding(TextBox& box, int p) {
+  int lo = 0, hi = box.last_line, found = box.last_line;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    const TextBoxLine& l = *box.lines.at(mid);
+    if (p < l.start) {
+      hi = mid - 1;
+    } else if (p < l.start + l.length || mid == box.last_line) {
+      found = mid;
+      break;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return found;
+}
+
+namespace {
+
+// The edit of p..end (delta units) seen by the line records.
+struct TextEdit {
+  int p;
+  int end;
+  int delta;
+  // Where the old record index starts in the edited text.
+  int shifted_start(TextBox& box, int index) const {
+    int s = box.lines.at(index)->start;
+    return (s > p || (delta > 0 && s == p)) ? s + delta : s;
+  }
+};
+
+}  // namespace
+
+// Breaks the lines again from start_line's start into fresh until a fresh
+// line past the edit starts where an old record (shifted by the edit) does:
+// that record's index, or -1 when the old laid-out lines or the text
+// (finished) ran out first.
+static int lines_rebreak(TextBox& box, TextBoxMeasure& m, LayoutFont& lf, FontSpec& spec, const TextEdit& edit,
+                         int start_line, std::vector<TextBoxLine>& fresh, bool& finished) {
+  const int old_last = box.last_line;
+  int pos = box.lines.at(start_line)->start;
+  int old_index = start_line + 1;  // next old record to compare with
+  finished = false;
+  for (;;) {
+    while (old_index <= old_last && edit.shifted_start(box, old_index) < pos) ++old_index;
+    if (!fresh.empty() && old_index <= old_last && pos >= edit.end && pos > edit.p &&
+        edit.shifted_start(box, old_index) == pos)
+      return old_index;
+    if (!fresh.empty() && old_index > old_last) return -1;
+    TextBoxLine rec;
+    finished = break_line(box, m, lf, spec, rec, pos);
+    fresh.push_back(rec);
+    if (finished) return -1;
+  }
+}
+
+// Splice: the fresh records replace the old ones from start_line up to the
+// matched record resume (or to the old last laid-out line); the records
+// after a match move by the edit while they still fit the text. The new
+// last laid-out line.
+static int lines_splice(TextBox& box, int start_line, int resume, const std::vector<TextBoxLine>& fresh,
+                        bool finished, int delta, int len) {
+  const int old_last = box.last_line;
+  int replaced_end = resume >= 0 ? resume : old_last + 1;
+  int removed = replaced_end - start_line;
+  int added = static_cast<int>(fresh.size());
+  if (added > removed) {
+    for (int i = 0; i < added - removed; ++i) box.lines.insert_new_at(start_line + removed);
+  } else if (removed > added) {
+    box.lines.remove_range(start_line + added, start_line + removed - 1);
+  }
+  for (int i = 0; i < added; ++i) *box.lines.at(start_line + i) = fresh[i];
+  int new_last = start_line + added - 1;
+  if (resume >= 0) {
+    int shift_from = start_line + added;
+    int shift_to = old_last + (added - removed);
+    int kept = shift_from - 1;
+    for (int i = shift_from; i <= shift_to; ++i) {
+      TextBoxLine& l = *box.lines.at(i);
+      int s = l.start + delta;
+      if (s + l.length > len) break;
+      l.start = s;
+      kept = i;
+    }
+    new_last = kept;
+  } else if (finished) {
+    box.lines.count_set(new_last + 1);
+  }
+  return new_last;
+}
+
 void TextBox::edit_relayout(int p, int end, int delta) {
   const int len = text_length();
   if (len < text_box_incremental_min || single_line || !canvas || !canvas->hdc) {
@@ -447,20 +610,7 @@ void TextBox::edit_relayout(int p, int end, int delta) {
     return;
   }
   if (last_line < 0) return;
-  // The widths move with the text.
-  if (delta < 0) {
-    int removed = -delta;
-    int16_t* w = widths.count > 0 ? widths.at(0) : nullptr;
-    if (w && p + removed <= widths.count)
-      std::memmove(w + p, w + p + removed, sizeof(int16_t) * (widths.count - p - removed));
-    widths.count_set(len);
-  } else if (delta > 0) {
-    int old_count = widths.count;
-    widths.count_set(len);
-    int16_t* w = widths.at(0);
-    if (p < old_count) std::memmove(w + p + delta, w + p, sizeof(int16_t) * (old_count - p));
-    for (int i = p; i < p + delta && i < len; ++i) w[i] = 0;
-  }
+  widths_shift(*this, p, delta, len);
   const TextBoxLine& last = *lines.at(last_line);
   if (p > last.start + last.length) {
     --last_line;
@@ -471,20 +621,7 @@ void TextBox::edit_relayout(int p, int end, int delta) {
     last_line = -1;
     return;
   }
-  // The line holding p (old starts; nothing before p moved).
-  int lo = 0, hi = last_line, edited_line = last_line;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    const TextBoxLine& l = *lines.at(mid);
-    if (p < l.start) {
-      hi = mid - 1;
-    } else if (p < l.start + l.length || mid == last_line) {
-      edited_line = mid;
-      break;
-    } else {
-      lo = mid + 1;
-    }
-  }
+  int edited_line = line_holding(*this, p);
   if (edited_line >= last_line - 1) {
     last_line = edited_line - 2 < -1 ? -1 : edited_line - 2;
     return;
@@ -500,59 +637,13 @@ void TextBox::edit_relayout(int p, int end, int delta) {
   }
   TextBoxMeasure m{*this, canvas->hdc, len};
   layout_running = true;
-  int old_last = last_line;
-  int pos = lines.at(start_line)->start;
   std::vector<TextBoxLine> fresh;
-  // Where an old record starts in the edited text.
-  auto shifted_start = [&](int index) {
-    int s = lines.at(index)->start;
-    return (s > p || (delta > 0 && s == p)) ? s + delta : s;
-  };
-  int old_index = start_line + 1;  // next old record to compare with
-  int resume = -1;                 // old record whose shifted start matched
   bool finished = false;
-  for (;;) {
-    while (old_index <= old_last && shifted_start(old_index) < pos) ++old_index;
-    if (!fresh.empty() && old_index <= old_last && pos >= end && pos > p && shifted_start(old_index) == pos) {
-      resume = old_index;
-      break;
-    }
-    if (!fresh.empty() && old_index > old_last) break;
-    TextBoxLine rec;
-    finished = break_line(*this, m, lf, spec, rec, pos);
-    fresh.push_back(rec);
-    if (finished) break;
-  }
+  int resume = lines_rebreak(*this, m, lf, spec, TextEdit{p, end, delta}, start_line, fresh, finished);
   lf.release();
   layout_running = false;
-  // Splice: the fresh records replace the old ones from start_line up to the
-  // matched record (or to the old last laid-out line).
-  int replaced_end = resume >= 0 ? resume : old_last + 1;
-  int removed = replaced_end - start_line;
   int added = static_cast<int>(fresh.size());
-  if (added > removed) {
-    for (int i = 0; i < added - removed; ++i) lines.insert_new_at(start_line + removed);
-  } else if (removed > added) {
-    lines.remove_range(start_line + added, start_line + removed - 1);
-  }
-  for (int i = 0; i < added; ++i) *lines.at(start_line + i) = fresh[i];
-  int new_last = start_line + added - 1;
-  if (resume >= 0) {
-    int shift_from = start_line + added;
-    int shift_to = old_last + (added - removed);
-    int kept = shift_from - 1;
-    for (int i = shift_from; i <= shift_to; ++i) {
-      TextBoxLine& l = *lines.at(i);
-      int s = l.start + delta;
-      if (s + l.length > len) break;
-      l.start = s;
-      kept = i;
-    }
-    new_last = kept;
-  } else if (finished) {
-    lines.count_set(new_last + 1);
-  }
-  last_line = new_last;
+  last_line = lines_splice(*this, start_line, resume, fresh, finished, delta, len);
   if (lines.count - last_line > spare_records_max) lines.count_set(last_line + 1);
   measure_lines(start_line, start_line + added - 1);
   justify_lines(start_line, start_line + added - 1);

@@ -38,6 +38,70 @@ int selection_rects(TextBox& box, int x, int y, int s, int e, Rect out[3]) {
   return n;
 }
 
+// One run of a line: characters drawn with one call, in one colour and
+// font.
+struct TextRun {
+  int start;            // the first character drawn
+  int width;
+  bool selected;
+  int style_code = -1;  // the format code that ended the run, if any
+};
+
+// The run from pos (moved past it, and past the format code that ends it):
+// it ends before a format code, where the selection begins or ends, or when
+// it is long or wide enough; two escapes show one. advances gets the
+// characters' advances.
+TextRun run_gather(TextBox& box, int& pos, int end, bool draw_selection, std::vector<int>& advances) {
+  TextRun run{pos, 0, draw_selection && in_selection(box, pos)};
+  advances.clear();
+  const unsigned char esc = static_cast<unsigned char>(box.escape);
+  bool literal = false;
+  while (pos < end && static_cast<int>(advances.size()) < text_box_run_max && run.width <= text_box_run_width_max) {
+    int ch = box.char_at(pos);
+    if (!literal && esc && ch == esc && pos + 1 < end) {
+      if (pos > run.start) break;
+      if (box.char_at(pos + 1) == esc) {
+        // Two escapes show one: the first has no width and no glyph.
+        run.start = ++pos;
+        literal = true;
+        continue;
+      }
+      run.style_code = box.char_at(pos + 1);
+      pos += 2;
+      break;
+    }
+    if (draw_selection && in_selection(box, pos) != run.selected) break;
+    literal = false;
+    int w = *box.widths.at(pos);
+    advances.push_back(w);
+    run.width += w;
+    ++pos;
+  }
+  return run;
+}
+
+// The n characters from start at (x, y) with the layout's advances: stars
+// in a password box, tabs drawn as blanks.
+template <typename Char>
+void run_out(Canvas& canvas, const Char* text, bool password, int x, int y, int n, std::vector<int>& advances) {
+  std::vector<Char> run(text, text + n);
+  for (int i = 0; i < n; ++i) {
+    if (password) run[i] = '*';
+    else if (run[i] == '\t') run[i] = ' ';
+  }
+  if constexpr (sizeof(Char) == sizeof(wchar_t))
+    canvas.text_out_w(x, y, run.data(), nullptr, text_no_clip, n, advances.data());
+  else
+    canvas.text_out(x, y, run.data(), nullptr, text_no_clip, n, advances.data());
+}
+
+void run_draw(Canvas& canvas, TextBox& box, int x, int y, int start, int n, std::vector<int>& advances) {
+  if (box.encoding == text_box_utf16)
+    run_out(canvas, reinterpret_cast<const wchar_t*>(box.text.data) + start, box.password, x, y, n, advances);
+  else
+    run_out(canvas, box.text.data + start, box.password, x, y, n, advances);
+}
+
 }  // namespace
 
 void text_box_paint(Canvas& canvas, TextBox& box, int x, int y, uint32_t selection_text,
@@ -107,16 +171,12 @@ void text_box_draw_text(Canvas& canvas, TextBox& box, int x, int y, int first, i
   if (!canvas.hdc || first < 0 || !box.layout_ensure(last < first ? first : last, 0)) return;
   if (last > box.last_line) last = box.last_line;
   int lh = box.line_height();
-  bool wide = box.encoding == text_box_utf16;
   FontSpec spec = box.font;
   spec.style = first > 0 ? box.lines.at(first - 1)->end_flags : box.font.style;
   spec.style &= ~font_style_justify_mask;
   if (!canvas.font_select(spec)) return;
   uint32_t old_color = canvas.text_color_set(text_color);
   std::vector<int> advances;
-  std::vector<char> stars8;
-  std::vector<wchar_t> stars16;
-  const unsigned char esc = static_cast<unsigned char>(box.escape);
   for (int ln = first; ln <= last; ++ln) {
     const TextBoxLine& rec = *box.lines.at(ln);
     int line_y = y + lh * (ln - first);
@@ -124,49 +184,13 @@ void text_box_draw_text(Canvas& canvas, TextBox& box, int x, int y, int first, i
     int pos = rec.start;
     int end = rec.start + rec.count;
     while (pos < end) {
-      int run_start = pos;
       int run_x = pen;
-      int width = 0;
-      bool selected = draw_selection && in_selection(box, pos);
-      advances.clear();
-      int style_code = -1;
-      bool literal = false;
-      while (pos < end && static_cast<int>(advances.size()) < text_box_run_max && width <= text_box_run_width_max) {
-        int ch = box.char_at(pos);
-        if (!literal && esc && ch == esc && pos + 1 < end) {
-          if (pos > run_start) break;
-          if (box.char_at(pos + 1) == esc) {
-            // Two escapes show one: the first has no width and no glyph.
-            run_start = ++pos;
-            literal = true;
-            continue;
-          }
-          style_code = box.char_at(pos + 1);
-          pos += 2;
-          break;
-        }
-        if (draw_selection && in_selection(box, pos) != selected) break;
-        literal = false;
-        int w = *box.widths.at(pos);
-        advances.push_back(w);
-        width += w;
-        ++pos;
-      }
-      int n = pos - run_start;
-      if (style_code >= 0) {
+      TextRun run = run_gather(box, pos, end, draw_selection, advances);
+      int n = pos - run.start;
+      if (run.style_code >= 0) {
         // A style change: the font of the new style.
         FontSpec next = spec;
-        switch (style_code & 0xFF) {
-          case 'B': next.style |= font_style_bold; break;
-          case 'b': next.style &= ~font_style_bold; break;
-          case 'I': next.style |= font_style_italic; break;
-          case 'i': next.style &= ~font_style_italic; break;
-          case 'U': next.style |= font_style_underline; break;
-          case 'u': next.style &= ~font_style_underline; break;
-          case 'F': next.size = font_size_clamp(box.font.size * 0.75); break;
-          case 'f': next.size = font_size_clamp(box.font.size * 1.25); break;
-          default: break;
-        }
+        text_box_code_apply(next, box.font, run.style_code, nullptr);
         if (!(next == spec)) {
           canvas.font_restore();
           spec = next;
@@ -175,30 +199,10 @@ void text_box_draw_text(Canvas& canvas, TextBox& box, int x, int y, int first, i
         continue;
       }
       if (n <= 0) break;
-      pen += width;
-      if (run_x + width < left_limit || run_x > right_limit) continue;
-      canvas.text_color_set(selected ? box.selection_text_color : text_color);
-      if (wide) {
-        const wchar_t* t = reinterpret_cast<const wchar_t*>(box.text.data) + run_start;
-        if (box.password) {
-          stars16.assign(n, L'*');
-          t = stars16.data();
-        }
-        std::vector<wchar_t> run(t, t + n);
-        for (int i = 0; i < n; ++i)
-          if (run[i] == L'\t') run[i] = L' ';
-        canvas.text_out_w(run_x, line_y, run.data(), nullptr, text_no_clip, n, advances.data());
-      } else {
-        const char* t = box.text.data + run_start;
-        if (box.password) {
-          stars8.assign(n, '*');
-          t = stars8.data();
-        }
-        std::vector<char> run(t, t + n);
-        for (int i = 0; i < n; ++i)
-          if (run[i] == '\t') run[i] = ' ';
-        canvas.text_out(run_x, line_y, run.data(), nullptr, text_no_clip, n, advances.data());
-      }
+      pen += run.width;
+      if (run_x + run.width < left_limit || run_x > right_limit) continue;
+      canvas.text_color_set(run.selected ? box.selection_text_color : text_color);
+      run_draw(canvas, box, run_x, line_y, run.start, n, advances);
     }
   }
   canvas.text_color_set(old_color);

@@ -296,6 +296,74 @@ void WindowBase::system_menu_show(const Point& screen_point, bool keyboard) {
 
 // ---- the command table ----
 
+namespace {
+
+// The steps of the commands that do more than one call.
+
+void above_all_apply(WindowBase& w) {
+  if (w.hwnd)
+    SetWindowPos(w.hwnd, w.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  w.options_changed();
+}
+
+// The key and modifiers packed in the command's argument, dispatched as if
+// typed; a copy or cut gets time to reach the clipboard.
+void keystroke_run(WindowBase& w) {
+  LPARAM key = w.command_argument;
+  int32_t code = static_cast<int32_t>(key & keystroke_key_mask);
+  uint32_t modifiers = static_cast<uint32_t>((static_cast<uint64_t>(key) >> keystroke_modifier_shift) & 0x7);
+  w.key_dispatch(code, modifiers);
+  if (modifiers == 2 && (code == 'C' || code == 'X')) Sleep(copy_wait_ms);
+}
+
+void tray_option_apply(WindowBase& w) {
+  if (w.is_minimized()) w.minimize_set(true, kind_user);
+  if (WindowBase::is_alive(&w)) w.options_changed();
+}
+
+void shutdown_simulate(WindowBase& w) {
+  if (!w.on_query_end_session() && WindowBase::is_alive(&w)) w.on_end_session();
+}
+
+void cursor_refresh(WindowBase& w) {
+  Point p;
+  if (input_cursor_pos(&p)) w.on_set_cursor(p);
+}
+
+void toolbar_option_apply(WindowBase& w) {
+  w.size_check();
+  if (WindowBase::is_alive(&w)) w.options_changed();
+}
+
+void edge_gap_option_apply(WindowBase& w) {
+  w.options_changed();
+  if (WindowBase::is_alive(&w)) w.relayout_post();
+}
+
+// The frame drawn again at once when it shows, else marked for the next
+// showing.
+void frame_reapply(WindowBase& w) {
+  if (w.hwnd && IsWindowVisible(w.hwnd) && !IsIconic(w.hwnd))
+    SetWindowPos(w.hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
+                     SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  else
+    w.state_set(state_high_frame_refresh);
+}
+
+// The frame's hover state brought up to the cursor's place.
+void nc_move_refresh(WindowBase& w) {
+  if (!w.hwnd || !IsWindowVisible(w.hwnd) || IsIconic(w.hwnd)) return;
+  Point p;
+  if (input_cursor_pos(&p)) {
+    w.point_screen_to_window(p);
+    w.on_nc_mouse_move(p);
+  }
+}
+
+}  // namespace
+
 bool WindowBase::standard_command(int id) {
   switch (id) {
     case command_none: return false;
@@ -321,27 +389,12 @@ bool WindowBase::standard_command(int id) {
     case command_print_window:
       return command_hooks.print_window && command_hooks.print_window(this, 0, true);
     case command_exit: return close(0);
-    case command_above_all:
-      if (hwnd)
-        SetWindowPos(hwnd, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-      options_changed();
-      return true;
+    case command_above_all: above_all_apply(*this); return true;
     case command_unminimize: return minimize_set(false, kind_user);
     case command_enlarge: resize_by_fraction(resize_step); return true;
     case command_shrink: resize_by_fraction(-resize_step); return true;
-    case command_keystroke: {
-      LPARAM key = command_argument;
-      int32_t code = static_cast<int32_t>(key & keystroke_key_mask);
-      uint32_t modifiers = static_cast<uint32_t>((static_cast<uint64_t>(key) >> keystroke_modifier_shift) & 0x7);
-      key_dispatch(code, modifiers);
-      if (modifiers == 2 && (code == 'C' || code == 'X')) Sleep(copy_wait_ms);
-      return true;
-    }
-    case command_tray_option:
-      if (is_minimized()) minimize_set(true, kind_user);
-      if (is_alive(this)) options_changed();
-      return true;
+    case command_keystroke: keystroke_run(*this); return true;
+    case command_tray_option: tray_option_apply(*this); return true;
     case command_history: vendor_info.history_open(); return true;
     case command_activate_app: on_activate_app(); return true;
     case command_website: return vendor_info.product_page_open();
@@ -355,29 +408,17 @@ bool WindowBase::standard_command(int id) {
     case command_fonts_reset: apply_default_fonts(); return true;
     case command_focus_child: return focus_take();
     case command_bring_front: return bring_to_front();
-    case command_simulate_shutdown:
-      if (!on_query_end_session() && is_alive(this)) on_end_session();
-      return true;
-    case command_cursor_refresh: {
-      Point p;
-      if (input_cursor_pos(&p)) on_set_cursor(p);
-      return true;
-    }
+    case command_simulate_shutdown: shutdown_simulate(*this); return true;
+    case command_cursor_refresh: cursor_refresh(*this); return true;
     case command_size_check: size_check(); return true;
     case command_centre: centre(); return true;
     case command_default_position:
       // Already there: the option is disabled and the command does nothing.
       if (!at_default_position()) position_reset();
       return true;
-    case command_toolbar_option:
-      size_check();
-      if (is_alive(this)) options_changed();
-      return true;
+    case command_toolbar_option: toolbar_option_apply(*this); return true;
     case command_clipboard_empty: clipboard_clear(); return true;
-    case command_edge_gap_option:
-      options_changed();
-      if (is_alive(this)) relayout_post();
-      return true;
+    case command_edge_gap_option: edge_gap_option_apply(*this); return true;
     case command_arrange: arrange(); return true;
     case command_activate_top:
       if (!parent_hwnd) activate();
@@ -388,23 +429,8 @@ bool WindowBase::standard_command(int id) {
       if (command_hooks.image_to_clipboard) return command_hooks.image_to_clipboard(this, 0, 1.0);
       return command_hooks_run(this, id);
     case command_size_check2: size_check(); return true;
-    case command_frame_reapply:
-      if (hwnd && IsWindowVisible(hwnd) && !IsIconic(hwnd))
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
-                         SWP_NOACTIVATE | SWP_NOCOPYBITS);
-      else
-        state_set(state_high_frame_refresh);
-      return true;
-    case command_nc_move_refresh:
-      if (hwnd && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
-        Point p;
-        if (input_cursor_pos(&p)) {
-          point_screen_to_window(p);
-          on_nc_mouse_move(p);
-        }
-      }
-      return true;
+    case command_frame_reapply: frame_reapply(*this); return true;
+    case command_nc_move_refresh: nc_move_refresh(*this); return true;
     case command_inside_desktop: keep_inside_desktop(); return true;
     case command_region_update: return region_update();
     default: return command_hooks_run(this, id);
