@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "installer/pack/pe_writer.h"
 #include "tests/installer/read_back.h"
 
 namespace {
@@ -326,6 +327,35 @@ TEST(Payload, AFailedArchiveReadGivesItsMessage) {
   std::string expected = "Error code 2: failed to read archive data\r\nsize=" + std::to_string(p.header.archive_size) +
                          " pos=" + std::to_string(p.section.raw_offset + p.archive_offset);
   EXPECT_EQ(std_of(o.message), expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PE_Writer, TheSectionGoesAfterTheLastAndNeedsAFreeHeaderSlot) {
+  String program = fake_program();
+  String file = program;
+  PE_AppendResult r = pe_append_section(file, ".setup", bytes_of(std::string(5000, 'p')), true);
+  ASSERT_TRUE(r.ok) << std_of(r.error);
+  auto* b = reinterpret_cast<const uint8_t*>(file.data);
+  EXPECT_EQ(r.raw_offset, 0xC00u);
+  EXPECT_EQ(r.raw_size, 0x2000u);  // padded to the section alignment
+  EXPECT_EQ(r.virtual_address, 0x5000u);
+  EXPECT_EQ(load_u16_le(b + 0x80 + 6), 5);
+  EXPECT_EQ(load_u32_le(b + 0x80 + 80), 0x7000u);
+  EXPECT_EQ(load_u32_le(b + 0x80 + 32), 0x800u + 0x2000u);
+  EXPECT_EQ(file.length, 0xC00 + 0x2000);
+  // A header whose slot after the table is taken refuses the section.
+  String taken = program;
+  taken.data[0x80 + 24 + 240 + 40 * 4 + 3] = 'x';
+  PE_AppendResult refused = pe_append_section(taken, ".setup", bytes_of("data"), true);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(std_of(refused.error), "no free 40-byte section header slot after the section table");
+  String installer, error;
+  Deque<SetupFileEntry> files;
+  EXPECT_FALSE(package_installer(taken, new_setup_script(L"P"), files, PayloadWriteOptions{}, installer, error));
+  EXPECT_EQ(std_of(error), "no free 40-byte section header slot after the section table");
 }
 
 }  // namespace
