@@ -49,15 +49,21 @@ inline const String& probe_program() {
   return bytes;
 }
 
-inline std::wstring probe_folder() {
-  static std::wstring folder;
-  if (folder.empty()) {
+// A folder of the test program's own, removed when the program ends.
+struct ProbeFolder {
+  std::wstring path;
+  ProbeFolder() {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    folder = std::wstring(temp) + L"qxinst" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
+    path = std::wstring(temp) + L"qxinst" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(path.c_str(), nullptr);
   }
-  return folder;
+  ~ProbeFolder() { RemoveDirectoryW(path.c_str()); }
+};
+
+inline std::wstring probe_folder() {
+  static ProbeFolder folder;
+  return folder.path;
 }
 
 // Writes the installer into the temporary folder as `name`, runs it with
