@@ -257,6 +257,38 @@ bool ByteStream::read_string32(String& out) {
   return true;
 }
 
+bool ByteStream::read_counted_string(String& out) {
+  constexpr uint32_t COUNTED_STRING_MAX = 0x40000000;
+  out.clear();
+  uint8_t b[4];
+  if (!read_exact(b, 1)) return false;
+  uint32_t n = b[0];
+  if (n == 255) {
+    if (!read_exact(b, 1)) return false;
+    if (b[0] < 255) {
+      uint8_t high;
+      if (!read_exact(&high, 1)) return false;
+      n = b[0] + 256u * high;
+    } else {
+      if (!read_exact(b, 4)) return false;
+      n = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    }
+  }
+  if (n == 0) return true;
+  if (n > COUNTED_STRING_MAX) return false;
+  int left = bytes_left();
+  if (left >= 0 && static_cast<uint32_t>(left) < n) return false;
+  return read_into(out, static_cast<int>(n));
+}
+
+int ByteStream::bytes_left() {
+  int here = tell();
+  if (here < 0 || !seek_from_end(0)) return -1;
+  int end = tell();
+  seek(here);
+  return end >= here ? end - here : -1;
+}
+
 bool ByteStream::read_into(String& out, int n) {
   if (n <= 0) return false;
   char* p = out.length_set(n);

@@ -72,6 +72,14 @@ class ByteStream {
   bool read_string8(String& out);
   bool read_string16(String& out);
   bool read_string32(String& out);
+  // A counted byte string: a byte b below 255 is the length; 255 then a byte
+  // c below 255: c + 256 x the next byte; 255 255: the next 32-bit value.
+  // Fails (String empty) for a length above 0x40000000 or beyond the bytes
+  // left, checked before anything is allocated; length 0 gives an empty
+  // String and true.
+  bool read_counted_string(String& out);
+  // Bytes from the position to the end; -1 when the stream cannot tell.
+  int bytes_left();
   // Sets the String's length to n and reads n bytes into it (n <= 0 fails).
   bool read_into(String& out, int n);
   // Appends n bytes (n < 1: true); on failure the String is cut back.

@@ -1,0 +1,56 @@
+// The installer's fatal path.
+#include "installer/installer_failures.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdlib>
+
+#include "installer/checked_format.h"
+#include "installer/installer_globals.h"
+#include "qx/core/codepage.h"
+#include "qx/system/fatal.h"
+#include "qx/system/message_seam.h"
+
+namespace {
+
+constexpr int CODE_PAGE_WESTERN = 1252;
+
+String error_caption_w() {
+  String caption = installer_text(INSTALLER_TEXT_ERROR_CAPTION);
+  if (caption.length <= 0) caption.assign_w(L"Error");
+  return caption;
+}
+
+}  // namespace
+
+int fatal_error_box(const char* text) {
+  String narrow(text ? text : "");
+  String wide;
+  multibyte_to_wide_str(narrow, wide, CODE_PAGE_WESTERN);
+  system_message_box(wide.c_str_w(), error_caption_w().c_str_w(),
+                     MB_OK | MB_ICONSTOP | MB_SETFOREGROUND | MB_TASKMODAL);
+  std::exit(1);
+}
+
+String corrupt_installer_text(int error) {
+  String format = installer_text(INSTALLER_TEXT_CORRUPT);
+  if (format.length <= 0) format.assign_w(CORRUPT_INSTALLER_TEXT);
+  FormatArgument number = FormatArgument::of(error);
+  return format_checked_w(format, &number, 1);
+}
+
+void report_corrupt_installer(int error) {
+  String text = corrupt_installer_text(error);
+  fatal_error_w(L"%ls", text.c_str_w());
+}
+
+void payload_failure(const PayloadOutcome& outcome) {
+  if (outcome.error != 0) report_corrupt_installer(outcome.error);
+  fatal_error("%s", outcome.message.c_str());
+}
+
+void installer_exit(int code) {
+  OleUninitialize();
+  std::exit(code);
+}

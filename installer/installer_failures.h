@@ -1,0 +1,31 @@
+// The installer's fatal path: the error box every fatal message ends in,
+// the corrupt-installer report and the exit.
+#pragma once
+
+#include "installer/payload_reader.h"
+
+// Built-in text of the corrupt-installer message (a format with the error
+// number); the script's text 13 takes its place once the script gave one.
+inline constexpr wchar_t CORRUPT_INSTALLER_TEXT[] =
+    L"This installation program is corrupt.  This is usually caused by a faulty download, but it "
+    L"can also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
+    L"Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
+    L"persists, check your system for viruses.\r\n\r\nError code: %d";
+inline constexpr int INSTALLER_TEXT_CORRUPT = 13;
+inline constexpr int INSTALLER_TEXT_ERROR_CAPTION = 21;
+
+// The framework's fatal callback: the 8-bit message (code page 1252) in an
+// error box captioned with text 21 ("Error" while it is empty), then exit
+// code 1.
+int fatal_error_box(const char* text);
+
+// The corrupt-installer message for an error number, then exit code 1.
+[[noreturn]] void report_corrupt_installer(int error);
+// The corrupt-installer message's text for a number.
+String corrupt_installer_text(int error);
+// A failed payload step: its number or its own message.
+[[noreturn]] void payload_failure(const PayloadOutcome& outcome);
+
+// Ends the run with the exit code (OLE shut down; the globals are destroyed
+// by the normal exit).
+[[noreturn]] void installer_exit(int code);

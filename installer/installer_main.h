@@ -1,0 +1,18 @@
+// The installer's run: start-up, command line, uninstall mode, payload and
+// script, and what follows the script.
+#pragma once
+
+#include <windows.h>
+
+#include "qx/system/crash_reporter.h"
+
+// Never returns: exit code 0 after uninstall mode, 1 after every other run.
+[[noreturn]] void installer_main(HINSTANCE instance);
+
+// The crash handler start-up installs (the framework's, unless a test
+// program sets its own before installer_main).
+void installer_crash_handler_set(CrashHandler handler);
+
+// Called after the payload and the script are read (step 5), where the
+// wizard and the install run take over. Null: nothing.
+void installer_after_payload_set(void (*step)());

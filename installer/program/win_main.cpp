@@ -1,0 +1,10 @@
+// The installer program's entry point: the start-up list, then the run.
+#include <windows.h>
+
+#include "installer/installer_main.h"
+#include "installer/installer_startup_list.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  installer_startup_list_run();
+  installer_main(instance);
+}

@@ -1,0 +1,240 @@
+// The installer's run as a program: packaged copies of installer_probe.exe
+// started with switches, their boxes and exit codes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/installer/probe_runs.h"
+
+namespace {
+
+SetupScript probe_script(uint64_t flags = 0) {
+  SetupScript s = new_setup_script(L"Probe Product", 30);
+  s.product_flags = flags;
+  return s;
+}
+
+Deque<SetupFileEntry> two_files() {
+  Deque<SetupFileEntry> files;
+  files.add(file_entry("readme.txt", "read me"));
+  files.add(file_entry("bin\\tool.exe", std::string(5000, 't')));
+  return files;
+}
+
+String packaged(const SetupScript& s, Deque<SetupFileEntry>& files, const PayloadWriteOptions& o = {}) {
+  String installer, error;
+  EXPECT_TRUE(package_installer(probe_program(), s, files, o, installer, error)) << std_of(error);
+  return installer;
+}
+
+std::vector<std::string> list_lines(const ProbeRun& run) {
+  std::vector<std::string> out;
+  for (const std::string& l : run.lines)
+    if (!l.empty() && (l[0] == '+' || l[0] == '-')) out.push_back(l);
+  return out;
+}
+
+TEST(InstallerRuns, APlainProgramHasNoInstallationDataAndCleansUpInReverse) {
+  ASSERT_GT(probe_program().length, 0);
+  ProbeRun run = run_installer(probe_program(), L"");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 1u);
+  ASSERT_EQ(run.boxes().size(), 1u);
+  EXPECT_EQ(run.boxes()[0],
+            "Error|This program performs installations and uninstallations.\\r\\nThere is no installation "
+            "data present.\\r\\nNo uninstallation parameters were specified.\\r\\n\\r\\nYou should not "
+            "delete this program or execute it directly.");
+  std::vector<std::string> list = list_lines(run);
+  const std::vector<std::string> built = {
+      "+releaser registry", "+identity record", "+date patterns", "+settings texts and folders",
+      "+command-line values", "+failure summary", "+uninstall list",
+      "+payload, packed sizes and cipher state", "+script lists and text table",
+      "+single-instance object", "+own executable and log body", "+kernel32 and ntdll lookups",
+      "+main thread", "+exit-deletion lists", "+icons"};
+  ASSERT_EQ(list.size(), 2 * built.size());
+  for (size_t i = 0; i < built.size(); i++) {
+    EXPECT_EQ(list[i], built[i]);
+    EXPECT_EQ(list[list.size() - 1 - i], "-" + built[i].substr(1));
+  }
+}
+
+TEST(InstallerRuns, CommandLineFaultsShowTheUsageText) {
+  struct Case {
+    const wchar_t* arguments;
+    const char* message;
+  } cases[] = {
+      {L"/ab", "Illegal command line atom:\\r\\nab"},
+      {L"stray", "Unexpected command line parameter:\\r\\nstray"},
+      {L"/Update", "Product name required"},
+      {L"/u", "Product name required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ProbeRun run = run_installer(probe_program(), c.arguments, L"My Setup.exe");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1u);
+    ASSERT_EQ(run.boxes().size(), 1u);
+    EXPECT_EQ(run.boxes()[0], std::string("Error|") + c.message +
+                                  "\\r\\n\\r\\nUsage:\\r\\nMy Setup.exe [/a] [/b1:\"commands\"] "
+                                  "[/b2:\"commands\"] [/b3:\"commands\"] [/d:\"dir\"] [/n:\"name\"] "
+                                  "[/u:\"name\"] [/r:\"program\"]\\r\\n\\r\\n/a                  \t"
+                                  "Automatic mode.\\r\\n/d:\"dir\"        \tOverride installation path."
+                                  "\\r\\n/b1:\"commands\"\tAdd commands to the end of the "
+                                  "Pre-Installation Batch.\\r\\n/b2:\"commands\"\tAdd commands to the end "
+                                  "of the Post-Installation Batch.\\r\\n/b3:\"commands\"\tAdd commands to "
+                                  "the end of the Installation-Exit Batch.\\r\\n/n:\"name\"\tOverride "
+                                  "product name.\\r\\n/u:\"name\"\tUninstall product by name.\\r\\n"
+                                  "/r:\"program\"\tRun the specified program after a successful "
+                                  "installation.");
+  }
+}
+
+TEST(InstallerRuns, UninstallModeEndsWithZeroEvenWhenItFails) {
+  ProbeRun run = run_installer(probe_program(), L"/u:\"Some Product\"");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.boxes().empty());
+}
+
+TEST(InstallerRuns, ASoundInstallerReadsEveryEntryAndEndsWithOne) {
+  for (bool enciphered : {false, true}) {
+    SCOPED_TRACE(enciphered);
+    SetupScript s = probe_script(PRODUCT_ARCHIVE_ZLIB | PRODUCT_SELF_CHECK);
+    s.archive_in_file = enciphered;
+    PayloadWriteOptions o;
+    o.zlib_blocks = true;
+    o.header_flags = SETUP_HEADER_UNINSTALLER_CUT | (enciphered ? SETUP_HEADER_ENCIPHERED : 0);
+    Deque<SetupFileEntry> files = two_files();
+    ProbeRun run = run_installer(packaged(s, files, o), L"/a /d:\"C:\\My Folder\"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1u);
+    EXPECT_TRUE(run.boxes().empty());
+    EXPECT_TRUE(run.has_line("entry readme.txt 7"));
+    EXPECT_TRUE(run.has_line("entry bin\\tool.exe 5000"));
+    EXPECT_TRUE(run.has_line("entries taken"));
+  }
+}
+
+struct ErrorRun {
+  int error;
+  std::function<void(SetupScript&, PayloadWriteOptions&, Deque<SetupFileEntry>&)> change;
+};
+
+TEST(InstallerRuns, EveryErrorNumberEndsInTheCorruptInstallerBox) {
+  using S = SetupScript;
+  using O = PayloadWriteOptions;
+  using F = Deque<SetupFileEntry>;
+  String raw_block_size_zero = bytes_of(std::string(8, '\0'));
+  const ErrorRun runs[] = {
+      {19, [](S& s, O&, F&) { s.minimum_status_ms = 10000; }},
+      {20, [](S&, O& o, F&) { o.magic = 1; }},
+      {22, [](S&, O& o, F&) { o.script_size = 52428800; }},
+      {24, [](S& s, O&, F&) { for (int i = 0; i < 21; i++) s.licences.add_new(); }},
+      {25, [](S&, O& o, F&) { o.script_checksum = 99; }},
+      {26, [](S& s, O&, F&) { for (int i = 0; i < 21; i++) s.readmes.add_new(); }},
+      {27, [](S&, O& o, F&) { o.file_count = -1; }},
+      {28, [](S&, O& o, F&) { o.packed_sizes = Deque<int32_t>(); o.packed_sizes->add(-5); o.packed_sizes->add(1); }},
+      {29, [](S&, O& o, F&) { o.archive_size = -1; }},
+      {30, [](S& s, O&, F&) { s.language_names_w.clear(); s.texts_w.clear(); }},
+      {31, [](S& s, O&, F&) { s.text_count = 0; }},
+      {32, [](S& s, O&, F&) { s.end_mark = 0; }},
+      {36, [](S& s, O&, F&) { for (int i = 0; i < 1001; i++) s.associations.add_new(); }},
+      {37, [](S& s, O&, F&) { for (int i = 0; i < 1001; i++) s.custom_values.add_new(); }},
+      {38, [](S& s, O&, F&) { for (int i = 0; i < 1002; i++) s.deletions.add_new()->pattern.assign("d"); }},
+      {39, [](S& s, O&, F&) { s.bitmap_size = 101; }},
+      {41, [](S& s, O&, F&) { for (int i = 0; i < 1001; i++) s.close_list.add_new()->window_class.assign("c"); }},
+      {45, [](S&, O& o, F&) { o.payload_length = -1; }},
+      {46, [](S&, O& o, F&) { o.archive_size = 3; }},
+      {47, [](S&, O& o, F&) { o.stored_script = bytes_of("no zlib here"); }},
+      {48, [](S& s, O&, F&) { for (int i = 0; i < 1001; i++) s.shortcuts.add_new(); }},
+      {49, [](S&, O& o, F&) { o.file_count = 0x1000000; }},
+      {55, [](S&, O& o, F&) { o.archive_checksum = 5; }},
+      {60, [](S& s, O&, F&) { s.product_flags |= PRODUCT_ARCHIVE_ZLIB; }},
+      {61, [&](S&, O& o, F&) { o.stored_archive = raw_block_size_zero; }},
+      {62, [](S&, O& o, F& f) {
+         o.stored_archive = write_archive(f, o);
+         o.stored_archive->data[4] ^= 1;
+       }},
+      {63, [](S&, O& o, F& f) {
+         o.stored_archive = write_archive(f, o);
+         o.stored_archive->length_set(o.stored_archive->length - 1);
+       }},
+      {70, [](S&, O&, F& f) { f.get(0)->name.clear(); }},
+  };
+  for (const ErrorRun& r : runs) {
+    SCOPED_TRACE(r.error);
+    SetupScript s = probe_script();
+    PayloadWriteOptions o;
+    Deque<SetupFileEntry> files = two_files();
+    r.change(s, o, files);
+    ProbeRun run = run_installer(packaged(s, files, o), L"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1u);
+    ASSERT_EQ(run.boxes().size(), 1u);
+    EXPECT_EQ(run.boxes()[0], corrupt_box(r.error));
+  }
+}
+
+TEST(InstallerRuns, DataChecksumAndSelfCheck) {
+  // 100: an entry's data checksum.
+  SetupScript s = probe_script();
+  Deque<SetupFileEntry> files = two_files();
+  String record = write_file_entry(*files.get(0));
+  record.data[record.length - 1] ^= 1;
+  String decoded;
+  decoded.append_int32_bytes(static_cast<uint32_t>(record.length));
+  decoded.append(record);
+  String archive;
+  archive.append_int32_bytes(static_cast<uint32_t>(decoded.length));
+  archive.append_int32_bytes(hash_bytes(decoded.data, decoded.length));
+  archive.append(decoded);
+  PayloadWriteOptions o;
+  o.stored_archive = archive;
+  ProbeRun run = run_installer(packaged(s, files, o), L"");
+  ASSERT_EQ(run.boxes().size(), 1u);
+  EXPECT_EQ(run.boxes()[0], corrupt_box(100));
+  // 40: a byte of the program changed after packaging, checked only with
+  // the script's flag.
+  for (bool checked : {false, true}) {
+    SetupScript c = probe_script(checked ? PRODUCT_SELF_CHECK : 0);
+    Deque<SetupFileEntry> f = two_files();
+    String installer = packaged(c, f);
+    // The last byte of the headers' padding: checked, never loaded.
+    auto* b = reinterpret_cast<const uint8_t*>(installer.data);
+    uint32_t headers = load_u32_le(b + load_u32_le(b + 60) + 24 + 60);
+    installer.data[headers - 1] ^= 0x01;
+    ProbeRun r = run_installer(installer, L"");
+    EXPECT_EQ(r.exit_code, 1u);
+    if (checked) {
+      ASSERT_EQ(r.boxes().size(), 1u);
+      EXPECT_EQ(r.boxes()[0], corrupt_box(40));
+    } else {
+      EXPECT_TRUE(r.boxes().empty());
+    }
+  }
+}
+
+TEST(InstallerRuns, VersionMismatchAndForeignSectionNames) {
+  PayloadWriteOptions o;
+  o.version = bytes_of("36.1");
+  Deque<SetupFileEntry> files = two_files();
+  ProbeRun run = run_installer(packaged(probe_script(), files, o), L"");
+  ASSERT_EQ(run.boxes().size(), 1u);
+  EXPECT_EQ(run.boxes()[0],
+            "Error|The installer version (35.0) does not match the version of Stelvar Setup (36.1).  "
+            "Close all applications and reinstall Stelvar Setup.");
+}
+
+TEST(InstallerRuns, TheScriptsTexts13And21TakeOverOnceRead) {
+  SetupScript s = probe_script();
+  s.texts_w.get(13)->assign_w(L"Broken (%d) %s %n");
+  s.texts_w.get(21)->assign_w(L"Stelvar Trouble");
+  PayloadWriteOptions o;
+  o.archive_checksum = 1;  // error 55, after the script
+  Deque<SetupFileEntry> files = two_files();
+  ProbeRun run = run_installer(packaged(s, files, o), L"");
+  ASSERT_EQ(run.boxes().size(), 1u);
+  EXPECT_EQ(run.boxes()[0], "Stelvar Trouble|Broken (55) %s %n");
+}
+
+}  // namespace
