@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appearance_seams.h"
+#include "qx/forms/skins.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/canvas.h"
@@ -71,6 +72,9 @@ class FrameTest : public WindowTest {
   SettingsTable settings;
   void SetUp() override {
     WindowTest::SetUp();
+    // The frame's colours are the element defaults, whatever an earlier
+    // test's skin left.
+    reset_skin_colors();
     refresh_display_metrics();
     if (!screen_canvas.hdc) screen_canvas.screen_dc_attach();
     SettingsTable::values[setting_control_font_size] = 12;
@@ -285,10 +289,10 @@ TEST_F(FrameTest, CaptionPaintedOntoADib) {
   // Active caption #99B4D1; the glyph-only buttons leave it at their corners.
   EXPECT_EQ(pixel_of(canvas, w.caption_rect.left + 60, y), 0xD1B499u);
   EXPECT_EQ(pixel_of(canvas, w.close_rect.left + 1, y), 0xD1B499u);
-  // The hot button draws its background.
+  // The hot button draws its background (inside its rounded corners).
   w.hot_part = hit_close;
   w.caption_paint(canvas);
-  EXPECT_NE(pixel_of(canvas, w.close_rect.left + 1, y + 1), 0xD1B499u);
+  EXPECT_NE(pixel_of(canvas, w.close_rect.left + w.button_radius + 1, y + 1), 0xD1B499u);
   w.hot_part = 0;
 
   // Inactive: #BFCDDB.
