@@ -11,6 +11,7 @@
 
 #include "qx/core/dynamic_library.h"
 #include "qx/system/os_version.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/picture.h"
 #include "skin_test_support.h"
 
@@ -446,4 +447,26 @@ TEST_F(SkinSwitching, SteppingWrapsInNameOrderIgnoringCase) {
   EXPECT_TRUE(select_next_skin(1, &failed));
   MSG msg;
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+}
+
+TEST_F(SkinAccessors, FontRequestsStayWithinTwoToTwoHundredPoints) {
+  setting_set_double(1, 500, SET_NO_WRITE | SET_NO_BROADCAST);
+  setting_set_string(0, "Tahoma", SET_NO_WRITE | SET_NO_BROADCAST);
+  setting_set_string(56, "Verdana", SET_NO_WRITE | SET_NO_BROADCAST);
+  FontSpec spec;
+  control_font_spec_get(spec);
+  EXPECT_DOUBLE_EQ(spec.size, 200);
+  EXPECT_STREQ(spec.face.c_str(), "Tahoma");
+  EXPECT_EQ(spec.charset, control_font_charset());
+  for (double factor : {100.0, 0.0}) {
+    menu_font_spec_get(spec, factor);
+    EXPECT_DOUBLE_EQ(spec.size, factor > 0 ? 200 : 2) << factor;
+  }
+  setting_set_double(1, 10, SET_NO_WRITE | SET_NO_BROADCAST);
+  menu_font_spec_get(spec, 1);
+  EXPECT_DOUBLE_EQ(spec.size, menu_font_size());
+  EXPECT_STREQ(spec.face.c_str(), "Verdana");
+  EXPECT_EQ(spec.style, static_cast<uint32_t>(control_font_style()));
+  control_font_spec_get(spec);
+  EXPECT_DOUBLE_EQ(spec.size, 10);
 }
