@@ -28,9 +28,13 @@ bool texture_index_valid(int index) { return index >= 0 && index < skin_module_t
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }
 
-// "\\server\share\..." and "\\.\device" alike.
+// "\\server\share\..." and "\\.\device" alike, the object-manager form
+// "\??\...", also in the UTF-8 form of path text (after the marker '|').
 bool names_network_or_device(const String& path) {
-  return path.length >= 2 && is_separator(path.c_str()[0]) && is_separator(path.c_str()[1]);
+  const char* p = path.c_str();
+  if (*p == '|') ++p;
+  if (is_separator(p[0]) && is_separator(p[1])) return true;
+  return is_separator(p[0]) && p[1] == '?' && p[2] == '?' && is_separator(p[3]);
 }
 
 }  // namespace

@@ -174,7 +174,8 @@ TEST_F(SkinLoading, TexturesLoadOnceAndFailingOnesLeaveThePlainColour) {
 }
 
 TEST_F(SkinLoading, NetworkAndDeviceImagePathsAreNeverOpened) {
-  for (const char* path : {"\\\\127.0.0.1\\share\\x.bmp", "\\\\.\\PhysicalDrive0", "//127.0.0.1/share/x.bmp"}) {
+  for (const char* path : {"\\\\127.0.0.1\\share\\x.bmp", "\\\\.\\PhysicalDrive0", "//127.0.0.1/share/x.bmp",
+                           "|\\\\127.0.0.1\\share\\x.bmp", "\\??\\UNC\\127.0.0.1\\share\\x.bmp"}) {
     reset_skin_colors();
     INI_File ini;
     ini.parse(String::from_concat("[Colors]\r\nWindowBackground=1,2,3;ctype=0;itype=1;imagefile=", path, "\r\n",
