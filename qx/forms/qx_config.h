@@ -25,7 +25,8 @@
 //
 // The window system's start-up calls, in this order: config_startup,
 // check_globals_ini_access, build_settings_table, upgrade_settings,
-// reload_settings_colors(0x1E0000), skin_update_check.
+// reload_settings_colors(0x1E0000), skin_update_check; config_startup
+// installs the forms layer into the window system (forms_hooks_install).
 #pragma once
 
 #include <windows.h>
@@ -34,6 +35,7 @@
 
 #include "qx/core/string.h"
 #include "qx/core/var.h"
+#include "qx/forms/skins.h"
 #include "qx/system/shell_folders.h"
 
 class Blowfish;
@@ -191,29 +193,7 @@ using BroadcastHook = void (*)(uint32_t code, int index);
 BroadcastHook broadcast_hook_set(BroadcastHook hook);
 void broadcast_post(uint32_t code, int index);
 
-// ---- skin layer stand-ins (until the skin module lands) ----
-struct SkinHooks {
-  void (*apply_default_skin)();
-  void (*save_skin_colors)(bool write, bool system);
-  bool (*switch_to_skin)(const char* name);
-  const char* (*default_skin_name)();
-  void (*reload_settings_colors)(int flags);
-  void (*check_skin_version)();
-};
-// Installs replacements (null entries keep the stand-in); null restores all.
-void skin_hooks_set(const SkinHooks* hooks);
-void apply_default_skin();
-void save_skin_colors(bool write, bool system);
-bool switch_to_skin(const char* name);
-const char* default_skin_name();
-// Takes the current values (and colours) from settings.ini.
-void reload_settings_colors(int flags);
-// Picks up a newer version of the current skin file.
-void skin_update_check();
-String skin_name();
-void skin_name_set(const char* name);
-// Names of the "*.skin" files of the shared folder, without extension.
-void list_skin_files(void (*visit)(const String& name, void* user), void* user);
+// ---- skins: qx/forms/skins.h ----
 
 // ---- the framework settings and their named accessors ----
 void build_settings_table();

@@ -5,6 +5,7 @@
 
 #include "qx/core/dynamic_library.h"
 #include "qx/core/version.h"
+#include "qx/forms/forms_hooks.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/qx_config_seams.h"
 #include "qx/system/fatal.h"
@@ -184,6 +185,7 @@ void config_startup() {
   register_config_messages();
   settings_cipher_key_set_default();
   sound_enabled_function_set(sound_enabled);
+  forms_hooks_install();
 }
 
 void check_globals_ini_access() {

@@ -21,6 +21,16 @@ void key_messages_discard() {
   if (UINT m = key_down_message()) discard_messages_in_range(nullptr, m, m);
 }
 
+// Tells the user that the skin of the name did not load.
+void skin_failed_tell(WindowBase* window, const String& name) {
+  if (!WindowBase::is_alive(window)) return;
+  String text = String::from_format(skin_import_failed_format, name.c_str());
+  if (entries.error_box)
+    entries.error_box(window, text);
+  else
+    WindowBase::error_format(window, skin_import_failed_format, name.c_str());
+}
+
 bool skin_from_option(WindowBase* window, int command) {
   String name;
   if (entries.menu_bar_option_text)
@@ -34,13 +44,14 @@ bool skin_from_option(WindowBase* window, int command) {
     applied = entries.skin_apply ? entries.skin_apply(name.c_str()) : switch_to_skin(name.c_str());
   }
   if (applied) return true;
-  if (!WindowBase::is_alive(window)) return false;
-  String text = String::from_format(skin_import_failed_format, name.c_str());
-  if (entries.error_box)
-    entries.error_box(window, text);
-  else
-    WindowBase::error_format(window, skin_import_failed_format, name.c_str());
+  skin_failed_tell(window, name);
   return false;
+}
+
+void skin_step(WindowBase* window, int direction) {
+  if (!entries.select_next_skin) return;
+  String failed;
+  if (!entries.select_next_skin(direction, failed)) skin_failed_tell(window, failed);
 }
 
 }  // namespace
@@ -62,7 +73,7 @@ bool interface_command_handler(WindowBase* window, int command) {
   switch (command) {
     case command_skin_next:
     case command_skin_previous:
-      if (entries.select_next_skin) entries.select_next_skin(command == command_skin_next ? 1 : -1);
+      skin_step(window, command == command_skin_next ? 1 : -1);
       return true;
     case command_font_larger:
     case command_font_smaller:

@@ -65,7 +65,9 @@ constexpr const char* interface_help_topic = "interface menu";
 constexpr const char* skin_import_failed_format = "Failed to import skin \"%s\".";
 
 struct InterfaceCommandEntries {
-  void (*select_next_skin)(int direction) = nullptr;
+  // Steps through the skins; false with the name of the skin that failed to
+  // load (the handler then tells the user, as for a skin menu item).
+  bool (*select_next_skin)(int direction, String& failed_name) = nullptr;
   void (*run_interface_editor)(WindowBase* parent) = nullptr;
   void (*run_calculator)(WindowBase* parent, int flags, double initial) = nullptr;
   void (*choose_date)(WindowBase* parent, const Date& date, int flags) = nullptr;

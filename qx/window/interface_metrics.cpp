@@ -7,6 +7,8 @@
 
 #include "qx/core/dynamic_library.h"
 #include "qx/core/numeric.h"
+#include "qx/system/busy_state.h"
+#include "qx/system/display_metrics.h"
 #include "qx/forms/qx_config.h"
 #include "qx/window/canvas.h"
 #include "qx/window/margins.h"
@@ -17,6 +19,9 @@ namespace {
 
 constexpr double small_gap_units = 0.16;
 constexpr double gap_scale = 1.2;
+constexpr double thin_line_units = 0.067;
+constexpr double control_border_share = 0.41;
+constexpr double gap_divisor = 60.0;
 constexpr double caption_font_share = 0.77;
 constexpr double menu_bar_font_share = 0.75;
 
@@ -40,20 +45,38 @@ String face_or_default(const String& face) { return face.is_empty() ? String("Ar
 
 // ---- units and gaps ----
 
-double units_to_pixels(double units, const WindowBase* window) {
-  return control_points() * window_pixels_per_point(window) * units;
+double units_to_pixels(double units, const Canvas* canvas) {
+  double pixels = control_points() * screen_dpi_y() * units / 72.0;
+  return canvas ? pixels * canvas->scale_x_get() : pixels;
 }
 
-int units_to_pixels_int(double units, const WindowBase* window) {
-  return static_cast<int>(units_to_pixels(units, window));
+int units_to_pixels_int(double units, const Canvas* canvas) {
+  return static_cast<int>(units_to_pixels(units, canvas));
 }
 
-int gap_pixels(double value, const WindowBase* window) {
-  if (value <= 0) return 0;
-  double gap = value * control_points() * window_pixels_per_point(window) * gap_scale *
-               window_setting_double(setting_gap_factor);
-  return static_cast<int>(std::ceil(gap));
+int wheel_scroll_pixels(double units, const Canvas* canvas) {
+  return units_to_pixels_int(units, canvas) * wheel_scroll_lines();
 }
+
+int border_pixels(const Canvas* canvas) {
+  int n = units_to_pixels_int(thin_line_units, canvas);
+  return n < 1 ? 1 : n;
+}
+
+int control_border_pixels() {
+  double font_pixels = screen_canvas.points_to_pixels(control_points());
+  if (!screen_canvas.hdc) font_pixels = control_points() * screen_pixels_per_point();
+  int n = static_cast<int>(
+      std::floor(font_pixels * window_setting_double(setting_border_thickness) * control_border_share));
+  return n < 1 ? 1 : n;
+}
+
+int gap_pixels(double value, const Canvas* canvas) {
+  double gap = window_setting_double(setting_gap_factor) * value * screen_dpi_y() * control_points() / gap_divisor;
+  return canvas ? canvas->length_scale_x(gap) : round_to_int(gap);
+}
+
+double gap_factor_scaled() { return window_setting_double(setting_gap_factor) * gap_scale; }
 
 int screen_gap_pixels() {
   double gap = control_points() * screen_pixels_per_point() * gap_scale * window_setting_double(setting_gap_factor);
@@ -130,6 +153,16 @@ FontSpec control_font_spec() {
   int charset = control_font_charset();
   if (setting_at(4)) spec.charset = charset;
   return spec;
+}
+
+void control_font_spec_get(FontSpec& out) {
+  out = control_font_spec();
+  out.size = font_size_clamp(control_points());
+}
+
+void menu_font_spec_get(FontSpec& out, double factor) {
+  out = FontSpec(face_or_default(menu_font_face()).c_str(), menu_font_size() * factor,
+                 static_cast<uint32_t>(control_font_style()));
 }
 
 FontSpec fixed_font_spec(double size_factor) {

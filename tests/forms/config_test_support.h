@@ -1,5 +1,5 @@
 // Shared set-up of the settings-store tests: a scratch user folder and
-// shared folder, a recorder for broadcasts and skin calls, a test cipher
+// shared folder, a recorder for broadcasts and skin operations, a test cipher
 // key and an empty settings table.
 #pragma once
 
@@ -27,15 +27,20 @@ struct ConfigRecord {
     broadcasts().emplace_back(code, index);
     calls().push_back("broadcast:" + std::to_string(code));
   }
-  static void apply_default_skin() { calls().push_back("default-skin"); }
-  static void save_skin_colors(bool write, bool system) {
-    calls().push_back(std::string("save-colors(") + (write ? "1" : "0") + "," + (system ? "1" : "0") + ")");
+  // The skin operations as they start, in the short names above.
+  static void skin_call(const String& call) {
+    std::string text(call.c_str());
+    auto starts = [&](const char* prefix) { return text.rfind(prefix, 0) == 0; };
+    if (text == "apply_default_skin") {
+      calls().push_back("default-skin");
+    } else if (starts("save_skin_colors ")) {
+      calls().push_back("save-colors(" + text.substr(17, 1) + "," + text.substr(19, 1) + ")");
+    } else if (starts("switch_to_skin ")) {
+      calls().push_back("switch:" + text.substr(15));
+    } else if (starts("reload_settings_colors ")) {
+      calls().push_back("reload:" + std::to_string(std::stoi(text.substr(23), nullptr, 16)));
+    }
   }
-  static bool switch_to_skin(const char* name) {
-    calls().push_back(std::string("switch:") + name);
-    return true;
-  }
-  static void reload_colors(int flags) { calls().push_back("reload:" + std::to_string(flags)); }
 };
 
 // 16-byte test key: 01 02 ... 10.
@@ -54,11 +59,7 @@ class ConfigFixture {
     ConfigRecord::broadcasts().clear();
     ConfigRecord::calls().clear();
     broadcast_hook_set(ConfigRecord::broadcast);
-    SkinHooks hooks{};
-    hooks.apply_default_skin = ConfigRecord::apply_default_skin;
-    hooks.save_skin_colors = ConfigRecord::save_skin_colors;
-    hooks.switch_to_skin = ConfigRecord::switch_to_skin;
-    skin_hooks_set(&hooks);
+    skin_call_recorder_set(ConfigRecord::skin_call);
     settings_table_clear();
     use_test_cipher_key();
     at_orvantis_forget();
@@ -69,7 +70,7 @@ class ConfigFixture {
     ini_flush_cache(W(file_w(L"globals.ini").c_str()));
     settings_table_clear();
     broadcast_hook_set(nullptr);
-    skin_hooks_set(nullptr);
+    skin_call_recorder_set(nullptr);
     settings_cipher_key_set_default();
     config_folders_set(String(), String());
   }

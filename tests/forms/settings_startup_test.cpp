@@ -125,7 +125,7 @@ void record_with_index(uint32_t code, int index) {
 }
 
 TEST_F(StartupTest, FirstStartCopiesTheTemplates) {
-  put(shared() + L"\\quillox.ini", "[Quillox]\r\nBalloonDelay=300\r\n");
+  put(shared() + L"\\quillox.ini", "[Quillox]\r\nBalloonDelay=300\r\n[Colors]\r\nWindowBackground=1,2,3\r\n");
   put(shared() + L"\\globals.ini", "[Table]\r\nX=1\r\n");
   put(shared() + L"\\htmledit.ini", "[H]\r\nh=1\r\n");
   put(shared() + L"\\sqlrw.ini", "[S]\r\ns=1\r\n");
@@ -151,7 +151,6 @@ TEST_F(StartupTest, FirstStartCopiesTheTemplates) {
   EXPECT_EQ(nullptr, skin_module_entry(1));
   // Step 5 of the start-up: the values come from settings.ini, absent
   // ones defaulted.
-  skin_hooks_set(nullptr);
   reload_settings_colors(0x1E0000);
   EXPECT_EQ(300, setting_int(105));
   EXPECT_EQ("Tahoma", ns(control_font_face()));
@@ -207,7 +206,9 @@ TEST_F(StartupTest, UpgradeFromFiveRunsEveryStepInOrder) {
   long colors = call_at("save-colors(1,0)");
   long skin_changed = call_at("broadcast:" + std::to_string(BROADCAST_SKIN_CHANGED));
   long timeout = call_at(set_call(48), skin_changed);
-  long switched = call_at("switch:Zurareverov.skin");
+  // The default skin of the reset is tried first; the version step's switch
+  // comes later.
+  long switched = call_at("switch:Zurareverov.skin", timeout);
   long fonts = call_at(set_call(8), switched);
   ASSERT_GE(reset, 0);
   EXPECT_LT(reset, colors);

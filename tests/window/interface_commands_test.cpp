@@ -36,7 +36,11 @@ struct Entries {
   static void note(const char* what, WindowBase* w, std::string argument = "") {
     calls.push_back({what, w, argument});
   }
-  static void skin(int d) { note("skin", nullptr, std::to_string(d)); }
+  static bool skin(int d, String& failed) {
+    note("skin", nullptr, std::to_string(d));
+    if (!skin_result) failed.assign("Ocean");
+    return skin_result;
+  }
   static void editor(WindowBase* w) { note("editor", w); }
   static void calculator(WindowBase* w, int flags, double initial) {
     note("calculator", w, std::to_string(flags) + " " + std::to_string(static_cast<int>(initial)));
@@ -187,6 +191,15 @@ TEST_F(WindowTest, SkinCommands) {
   EXPECT_EQ(Entries::calls[1].what, "error");
   EXPECT_EQ(Entries::calls[1].window, &w);
   EXPECT_EQ(Entries::calls[1].argument, "Failed to import skin \"Ocean\".");
+
+  // Ctrl+F11 / Ctrl+F12 tell of a failed skin the same way.
+  for (int command : {11098, 11099}) {
+    Entries::calls.clear();
+    EXPECT_TRUE(interface_command_handler(&w, command));
+    ASSERT_EQ(Entries::calls.size(), 2u) << command;
+    EXPECT_EQ(Entries::calls[1].what, "error");
+    EXPECT_EQ(Entries::calls[1].argument, "Failed to import skin \"Ocean\".");
+  }
 }
 
 TEST_F(WindowTest, SettingToggleAndFontSizeCommands) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "appearance_seams.h"
+#include "qx/forms/forms_hooks.h"
+#include "qx/forms/skins.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/canvas.h"
@@ -71,6 +73,9 @@ class FrameTest : public WindowTest {
   SettingsTable settings;
   void SetUp() override {
     WindowTest::SetUp();
+    // The frame's colours are the element defaults, whatever an earlier
+    // test's skin left.
+    reset_skin_colors();
     refresh_display_metrics();
     if (!screen_canvas.hdc) screen_canvas.screen_dc_attach();
     SettingsTable::values[setting_control_font_size] = 12;
@@ -285,10 +290,10 @@ TEST_F(FrameTest, CaptionPaintedOntoADib) {
   // Active caption #99B4D1; the glyph-only buttons leave it at their corners.
   EXPECT_EQ(pixel_of(canvas, w.caption_rect.left + 60, y), 0xD1B499u);
   EXPECT_EQ(pixel_of(canvas, w.close_rect.left + 1, y), 0xD1B499u);
-  // The hot button draws its background.
+  // The hot button draws its background (inside its rounded corners).
   w.hot_part = hit_close;
   w.caption_paint(canvas);
-  EXPECT_NE(pixel_of(canvas, w.close_rect.left + 1, y + 1), 0xD1B499u);
+  EXPECT_NE(pixel_of(canvas, w.close_rect.left + w.button_radius + 1, y + 1), 0xD1B499u);
   w.hot_part = 0;
 
   // Inactive: #BFCDDB.
@@ -430,4 +435,35 @@ TEST_F(FrameTest, MenuBarTitlesArePlacedAndScrollWhenTooWide) {
   EXPECT_EQ(w.nc_hit_test(Point(w.menu_bar_rect.left + 1, w.menu_bar_rect.top + 2)), hit_menu_left);
   w.close(close_no_ask);
   w.menu_bar = nullptr;
+}
+
+TEST_F(FrameTest, CaptionAndBackgroundFollowTheSkin) {
+  forms_hooks_install();
+  WindowBase w;
+  open(w, 400, 300);
+  SetForegroundWindow(w.hwnd);
+  SetActiveWindow(w.hwnd);
+  pump();
+  ASSERT_TRUE(w.window_active());
+  BitmapCanvas canvas;
+  ASSERT_NE(canvas.dib_select(Size(400, 300), 32, nullptr), nullptr);
+  int y = w.caption_rect.top + 1;
+  skin_color_set(element_caption_active, 0x123456);
+  w.caption_paint(canvas);
+  EXPECT_EQ(pixel_of(canvas, w.caption_rect.left + 60, y), 0x123456u);
+  // A loaded gradient: dark on the left, light on the right.
+  skin_element(element_caption_active)->from_text("0,0,0;ctype=1;color2=255,255,255");
+  w.caption_paint(canvas);
+  uint32_t left = pixel_of(canvas, w.caption_rect.left + 2, y);
+  uint32_t right = pixel_of(canvas, w.caption_rect.right - 2, y);
+  EXPECT_LT(left & 0xFF, 0x40u);
+  EXPECT_GT(right & 0xFF, 0xC0u);
+  // The window background is element 0's surface.
+  skin_color_set(0, 0x0A0B0C);
+  w.background_load();
+  Rect client = w.client_rect_get();
+  w.background_paint(canvas, client);
+  EXPECT_EQ(pixel_of(canvas, (client.left + client.right) / 2, (client.top + client.bottom) / 2), 0x0A0B0Cu);
+  w.close(close_no_ask);
+  reset_skin_colors();
 }

@@ -76,17 +76,14 @@ void accelerator_registered(uint32_t, int, int) {
   record("upgrade_settings over " + std::to_string(settings_count()) + " settings");
 }
 
-void check_skin_version() { record("skin_update_check: BA_Close " + std::to_string(setting_int(64))); }
-
-void colors_reloaded(int flags) {
-  char text[64];
-  std::snprintf(text, sizeof text, "reload_settings_colors 0x%X at version ", static_cast<unsigned>(flags));
-  record(text + globals_version());
-  // Then the settings store's own reload, with the skin check still recorded.
-  SkinHooks check_only{};
-  check_only.check_skin_version = check_skin_version;
-  skin_hooks_set(&check_only);
-  reload_settings_colors(flags);
+// The skin operations of the start-up, as they start.
+void skin_call(const String& call) {
+  std::string text(call.c_str());
+  if (text == "check_skin_version") {
+    record("skin_update_check: BA_Close " + std::to_string(setting_int(64)));
+  } else if (text.rfind("reload_settings_colors ", 0) == 0) {
+    record(text + " at version " + globals_version());
+  }
 }
 
 void use_recorders() {
@@ -98,10 +95,7 @@ void use_recorders() {
   display = display_source_system();
   display.get_system_metrics = system_metric_asked;
   display_source_set(&display);
-  SkinHooks skin{};
-  skin.reload_settings_colors = colors_reloaded;
-  skin.check_skin_version = check_skin_version;
-  skin_hooks_set(&skin);
+  skin_call_recorder_set(skin_call);
 }
 
 // The steps of the settings start-up as the recorders see them.
@@ -115,6 +109,10 @@ const std::vector<std::string>& expected_events() {
   };
   return list;
 }
+
+// The colours a settings file written by the program holds (without them
+// the start-up takes the defaults, the default skin and fonts).
+const std::string settings_colors = "[Colors]\r\nWindowBackground=1,2,3\r\n";
 
 // A settings file of the user with one setting the window system reads.
 void write_user_settings(const char* text) {
@@ -166,7 +164,7 @@ TEST(WindowSystemSettings, StartRunsTheSettingsStartUpInOrderAndWindowsReadTheTa
   EXPECT_EXIT(
       {
         use_recorders();
-        write_user_settings("[Quillox]\r\nBA_Close=7\r\n");
+        write_user_settings((std::string("[Quillox]\r\nBA_Close=7\r\n") + settings_colors).c_str());
         CHILD_CHECK(settings_count() == 0);
         window_system_start();
         for (const std::string& e : events()) std::fprintf(stderr, "event: %s\n", e.c_str());
@@ -208,7 +206,7 @@ TEST(WindowSystemSettings, ASettingChangedOnDiskIsReadAgainOnTheBroadcast) {
   EXPECT_EXIT(
       {
         ScratchSettings::use();
-        write_user_settings("[Quillox]\r\nBA_Close=7\r\n");
+        write_user_settings((std::string("[Quillox]\r\nBA_Close=7\r\n") + settings_colors).c_str());
         window_system_start();
         WindowBase w;
         CHILD_CHECK(w.create_with_style(0x3F));
