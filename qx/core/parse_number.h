@@ -6,7 +6,9 @@
 // it returns 0, or the failure marker when PARSE_FAIL_MARKER is given, and
 // leaves the cursor after any whitespace and sign it consumed. Integer
 // overflow wraps in the width of the result (computed in unsigned
-// arithmetic); there is no range check and no exponent.
+// arithmetic); there is no range check and no exponent. Doubles are the
+// nearest double to the digits read (correctly rounded), without exponent;
+// a value beyond the double range reads as the largest finite double.
 #pragma once
 
 #include <climits>
