@@ -10,7 +10,8 @@
 //
 // Stored value texts: booleans "1"/"0", integers in decimal, doubles in
 // their shortest form ("0.25", "1"), strings unchanged; then escaped
-// (SETTING_ESCAPED: backslashes doubled, control bytes as \XX) or enciphered
+// (SETTING_ESCAPED: backslashes doubled, control bytes and the blanks at
+// either end as \XX, since the INI reader trims them) or enciphered
 // (SETTING_ENCIPHERED: Blowfish ECB under the settings key, upper-case hex,
 // tagged with the bytes 0xFF '0'). The encipherment is obfuscation only: one
 // key for all installations, ECB; enciphered values are never logged.

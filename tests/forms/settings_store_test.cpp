@@ -206,6 +206,20 @@ TEST_F(SettingsStoreTest, EscapedValuesKeepLineBreaks) {
   EXPECT_EQ("127.0.0.1\r\n127.0.0.2", ns(setting_string(0)));
 }
 
+// The INI reader trims lines: blanks at either end of an escaped text are
+// stored as \20 and come back; plain settings are stored as they are.
+TEST_F(SettingsStoreTest, EscapedValuesKeepTheirEdgeBlanks) {
+  add("DNS_Address", text_var(""), SETTING_ESCAPED);
+  for (const char* text : {"e ", "  two before", " both ", "in side"}) {
+    setting_set(0, text_var(text), 0);
+    setting_at(0)->value.cstr_set("");
+    EXPECT_TRUE(reload_setting(0));
+    EXPECT_EQ(text, ns(setting_string(0)));
+  }
+  setting_set(0, text_var("e "), 0);
+  EXPECT_EQ("e\\20", ns(stored("DNS_Address")));
+}
+
 TEST_F(SettingsStoreTest, UnknownIndexesAreNeutral) {
   add("Num", int_var(5));
   add("", int_var(1));  // not stored
