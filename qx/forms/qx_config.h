@@ -169,9 +169,6 @@ void globals_ini_write_path_w(const char* section, const char* key, const String
 String htmledit_ini_path();
 String sqlrw_ini_path();
 String unicode_favorites_path();
-// The speller module's "speller.ini" (set by whoever finds the module;
-// "" skips its keys in reset_window_positions).
-void config_speller_ini_path_set(const String& path);
 bool export_file_path(String& out);
 void set_export_file_path(const char* text);
 bool export_html_file_path(String& out);
@@ -180,6 +177,9 @@ bool at_orvantis_get();
 void at_orvantis_forget();  // tests: read the file again next time
 bool first_run_get();
 void first_run_set(bool value);
+// Deletes the saved placements of the framework's windows: keys in
+// globals.ini, "htmledit.ini" and the speller's "speller.ini"
+// (speller_ini_path).
 void reset_window_positions();
 
 // ---- registered messages and the broadcast ----
