@@ -1,7 +1,9 @@
 // NameValueList: entries, parsing, writing and typed lookups.
 #include "qx/core/name_value_list.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,6 +78,14 @@ double read_decimal(const String& literal) {
   std::from_chars_result r = std::from_chars(p, end, value);
   if (r.ec != std::errc() || r.ptr != end) return parse_double(literal.c_str());
   return value;
+}
+
+// A double as the writer gives it: an infinity becomes the largest finite
+// double of its sign, which the reader takes back (it caps longer numbers
+// to that value too).
+double writable_double(double x) {
+  if (std::isinf(x)) return x < 0 ? -DBL_MAX : DBL_MAX;
+  return x;
 }
 
 // The date/time form the writer gives and the reader takes back: the date
@@ -256,6 +266,8 @@ void NameValueList::write(String& out) {
   for (auto& e : table.entries()) {
     Var& v = e.value;
     if (v.type == VAR_NULL) break;
+    // Not a number has no text the reader takes: the entry is left out.
+    if (v.storage == VAR_STORE_REAL && std::isnan(v.to_double())) continue;
     if (out.length > 0) out.ensure_suffix(separator.c_str(), separator.length);
     out.append(e.key);
     out.append("=", 1);
@@ -267,7 +279,7 @@ void NameValueList::write(String& out) {
           out.append_int64(v.to_int64());
         break;
       case VAR_STORE_REAL:
-        out.append_double(v.to_double(), -1);
+        out.append_double(writable_double(v.to_double()), -1);
         break;
       case VAR_STORE_TEXT: {
         String text(v.str);

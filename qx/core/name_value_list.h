@@ -8,6 +8,9 @@
 // comma syntax (use_comma_syntax) reads lists such as qop="auth",realm=x.
 //
 // Entries keep their insertion order, which is the order write() uses.
+// What write() gives always parses again: a number beyond the double range
+// reads as the largest finite double, an infinite double is written as that
+// value, and a double that is not a number is left out.
 // Names compare exactly (case-sensitive). Lookups never create entries.
 //
 // The list can stand where a SettingsStore is expected (member `store`): its

@@ -1,6 +1,9 @@
 // Number parsing.
 #include "qx/core/parse_number.h"
 
+#include <cfloat>
+#include <charconv>
+#include <string>
 #include <type_traits>
 
 #include "qx/core/chars.h"
@@ -86,6 +89,28 @@ int parse_int_any(const Unit** cursor, unsigned flags) {
   return static_cast<int>(v);
 }
 
+// The double nearest to a decimal text made of digits, optionally followed
+// by a point and more digits (correctly rounded, ties to even). A value
+// beyond the double range gives the largest finite double, one too small
+// for the smallest subnormal gives 0, so that what is read can always be
+// written again as a number.
+double nearest_double(const std::string& decimal) {
+  double value = 0.0;
+  const char* begin = decimal.data();
+  const char* end = begin + decimal.size();
+  std::from_chars_result r = std::from_chars(begin, end, value, std::chars_format::fixed);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Without an exponent only a long integer part overflows.
+    size_t point = decimal.find('.');
+    size_t first_nonzero = decimal.find_first_not_of('0');
+    bool overflow = first_nonzero != std::string::npos && (point == std::string::npos || first_nonzero < point);
+    return overflow ? DBL_MAX : 0.0;
+  }
+  return r.ec == std::errc() ? value : 0.0;
+}
+
+// Sign, digits (with thousands commas when allowed), point and fraction
+// digits are collected into a plain decimal text, which is converted once.
 template <class Unit>
 double parse_double_any(const Unit** cursor, unsigned flags) {
   const double failed = (flags & PARSE_FAIL_MARKER) ? PARSE_DOUBLE_FAILED : 0.0;
@@ -96,23 +121,22 @@ double parse_double_any(const Unit** cursor, unsigned flags) {
     while (*p == ' ') ++p;
   }
   const Unit* after_prefix = p;
-  double sum = 0.0;
-  bool any = false;
+  std::string decimal;
   for (;; ++p) {
     int c = code(*p);
     if (is_digit(c)) {
-      sum = sum * 10.0 + (c - '0');
-      any = true;
+      decimal.push_back(static_cast<char>(c));
     } else if (c != ',' || !(flags & PARSE_THOUSANDS)) {
       break;
     }
   }
+  bool any = !decimal.empty();
   if (*p == '.') {
     ++p;
-    double scale = 1.0;
+    if (!any) decimal.push_back('0');
+    if (is_digit(code(*p))) decimal.push_back('.');
     while (is_digit(code(*p))) {
-      scale *= 10.0;
-      sum += (code(*p) - '0') / scale;
+      decimal.push_back(static_cast<char>(code(*p)));
       ++p;
     }
   } else if (!any) {
@@ -121,7 +145,8 @@ double parse_double_any(const Unit** cursor, unsigned flags) {
   }
   if (flags & PARSE_SKIP_TRAILING) skip_space(p);
   *cursor = p;
-  return minus ? -sum : sum;
+  double value = nearest_double(decimal);
+  return minus ? -value : value;
 }
 
 template <class Unit>

@@ -7,6 +7,8 @@
 // leaves the cursor after any whitespace and sign it consumed. Integer
 // overflow wraps in the width of the result (computed in unsigned
 // arithmetic) unless PARSE_SATURATE is given; there is no exponent.
+// Doubles are the nearest double to the digits read (correctly rounded);
+// a value beyond the double range reads as the largest finite double.
 #pragma once
 
 #include <climits>

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "qx/core/codepage.h"
+#include "qx/core/line_store_escape.h"
 #include "qx/core/var.h"
 #include "qx/system/settings_store.h"
 
@@ -95,7 +96,7 @@ bool SettingsStore::exchange_escaped(const char* name, Var& value) {
   if (writing) {
     if (value.type != VAR_STRING) return exchange(name, value);
     Var copy(value);
-    copy.str.escape_control_chars();
+    escape_for_line_store(copy.str);
     return exchange(name, copy);
   }
   if (!exchange(name, value)) return false;

@@ -10,7 +10,8 @@
 //
 // Stored value texts: booleans "1"/"0", integers in decimal, doubles in
 // their shortest form ("0.25", "1"), strings unchanged; then escaped
-// (SETTING_ESCAPED: backslashes doubled, control bytes as \XX) or enciphered
+// (SETTING_ESCAPED: backslashes doubled, control bytes and the blanks at
+// either end as \XX, since the INI reader trims them) or enciphered
 // (SETTING_ENCIPHERED: Blowfish ECB under the settings key, upper-case hex,
 // tagged with the bytes 0xFF '0'). The encipherment is obfuscation only: one
 // key for all installations, ECB; enciphered values are never logged.
@@ -170,9 +171,6 @@ void globals_ini_write_path_w(const char* section, const char* key, const String
 String htmledit_ini_path();
 String sqlrw_ini_path();
 String unicode_favorites_path();
-// The speller module's "speller.ini" (set by whoever finds the module;
-// "" skips its keys in reset_window_positions).
-void config_speller_ini_path_set(const String& path);
 bool export_file_path(String& out);
 void set_export_file_path(const char* text);
 bool export_html_file_path(String& out);
@@ -181,6 +179,9 @@ bool at_orvantis_get();
 void at_orvantis_forget();  // tests: read the file again next time
 bool first_run_get();
 void first_run_set(bool value);
+// Deletes the saved placements of the framework's windows: keys in
+// globals.ini, "htmledit.ini" and the speller's "speller.ini"
+// (speller_ini_path).
 void reset_window_positions();
 
 // ---- registered messages and the broadcast ----

@@ -7,6 +7,7 @@
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
+#include "qx/system/speller.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ namespace {
 struct ConfigFiles {
   String globals_ini;
   String settings_ini;
-  String speller_ini;
 };
 
 ConfigFiles& files() {
@@ -129,7 +129,6 @@ void globals_ini_write_path_w(const char* section, const char* key, const String
 String htmledit_ini_path() { return in_user_folder("htmledit.ini"); }
 String sqlrw_ini_path() { return in_user_folder("sqlrw.ini"); }
 String unicode_favorites_path() { return in_user_folder("unicode_favorites.dat"); }
-void config_speller_ini_path_set(const String& path) { files().speller_ini.assign(path); }
 
 bool export_file_path(String& out) { return globals_ini_read_string("Table", "ExportFP", out); }
 void set_export_file_path(const char* text) { globals_ini_write_string("Table", "ExportFP", text); }
@@ -150,6 +149,7 @@ void reset_window_positions() {
   for (const IniKey& k : globals_window_keys) ini_delete_key(k.section, k.key, globals_ini_path());
   String htmledit = htmledit_ini_path();
   for (const IniKey& k : htmledit_window_keys) ini_delete_key(k.section, k.key, htmledit);
-  if (!files().speller_ini.is_empty())
-    for (const IniKey& k : speller_window_keys) ini_delete_key(k.section, k.key, files().speller_ini);
+  // The speller's own file, wherever its module is installed.
+  String speller_ini = path_from_wide(speller_ini_path(), 0);
+  for (const IniKey& k : speller_window_keys) ini_delete_key(k.section, k.key, speller_ini);
 }

@@ -2,6 +2,7 @@
 // storing with write-if-changed and broadcast, reloading, defaults, and
 // writing settings into other INI files.
 #include "qx/containers/deque.h"
+#include "qx/core/line_store_escape.h"
 #include "qx/forms/qx_config.h"
 #include "qx/system/ini_file.h"
 #include "qx/system/message_pump.h"
@@ -19,7 +20,7 @@ const char kSection[] = "Quillox";
 // The text written to an INI file for a value of this setting.
 String stored_text_of(const Quillox_Setting* s, const Var& value) {
   String text = value.to_string();
-  if (s->flags & SETTING_ESCAPED) text.escape_control_chars();
+  if (s->flags & SETTING_ESCAPED) escape_for_line_store(text);
   if (s->flags & SETTING_ENCIPHERED) encipher_setting_text(text, 0);
   return text;
 }

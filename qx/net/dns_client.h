@@ -109,7 +109,8 @@ void dns_host_list_split(const char* text, Array<String>& out);
 int dns_system_query(const char* name, int type, Array<DNS_Response>& out, int flags);
 
 // ---- wire format (dns_message.cpp) ----
-// The query message; false (code 8) for an illegal name.
+// The query message; false (code 8) for an illegal name: an empty label,
+// one over 63 bytes, or a name over 255 bytes on the wire.
 bool dns_build_query(String& out, uint16_t id, const char* name, int type);
 // Reads an answer into result; a DNS code. asked_name/asked_type must be
 // echoed by the question section.

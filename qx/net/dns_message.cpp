@@ -59,6 +59,12 @@ bool dns_build_query(String& out, uint16_t id, const char* name, int type) {
     out.append(name + start, len);
     start = end + 1;
   }
+  // The name on the wire (its labels and the root's zero byte) is at most
+  // 255 bytes; a longer one could never be answered.
+  if (out.length - kHeaderSize + 1 > kMaxNameBytes) {
+    out.clear();
+    return false;
+  }
   const char tail[5] = {0, 0, static_cast<char>(type & 0xFF), 0, 1};
   out.append(tail, 5);
   return true;

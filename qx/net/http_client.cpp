@@ -34,6 +34,20 @@ void trim_blanks(String& s) {
 
 void remove_front(String& s, int n) { s.replace(0, n, nullptr, 0); }
 
+// The status of a status line ("HTTP/1.1 200 OK"): exactly three digits
+// after the first blank, ended by a blank or the line's end, from 100 to
+// 599; -1 for anything else.
+int status_of_line(const String& line) {
+  const char* blank = strchr(line.c_str(), ' ');
+  if (!blank) return -1;
+  const char* d = blank + 1;
+  for (int i = 0; i < 3; ++i)
+    if (d[i] < '0' || d[i] > '9') return -1;
+  if (d[3] != 0 && d[3] != ' ') return -1;
+  int status = (d[0] - '0') * 100 + (d[1] - '0') * 10 + (d[2] - '0');
+  return status >= 100 && status <= 599 ? status : -1;
+}
+
 }  // namespace
 
 HTTP_Client::HTTP_Client() {
@@ -193,9 +207,8 @@ int HTTP_Client::exchange(const String& path_in, String* out, int flags, const c
   status_line.assign(buffer_.data, line_end);
   remove_front(buffer_, line_end + 2);
   consumed += line_end + 2;
-  const char* blank = strchr(status_line.c_str(), ' ');
-  if (!blank) return HTTP_ERROR_UNEXPECTED;
-  int status = atoi(blank + 1);
+  int status = status_of_line(status_line);
+  if (status < 0) return HTTP_ERROR_UNEXPECTED;
 
   if (report_phase(1000, 250, "Receiving headers...")) return HTTP_ERROR_ABORTED;
   headers.clear();
@@ -307,16 +320,23 @@ int HTTP_Client::read_body_chunked(String* out) {
   }
 }
 
+bool HTTP_Client::take_body_bytes(String* out, int64_t& total) {
+  total += buffer_.length;
+  if (total > max_body) return false;
+  if (out) out->append(buffer_.data, buffer_.length);
+  buffer_.clear();
+  return true;
+}
+
 int HTTP_Client::read_body_until_close(String* out) {
   int64_t total = 0;
+  // What came with the head counts first: a server that sent more than
+  // the limit at once and then went quiet ends the request now.
+  if (!take_body_bytes(out, total)) return HTTP_ERROR_UNEXPECTED;
   for (;;) {
-    int room = kAskMax;
-    int code = read(buffer_.length + 1, buffer_.length + room, READ_CLOSE_ENDS);
+    int code = read(1, kAskMax, READ_CLOSE_ENDS);
     int take = buffer_.length;
-    total += take;
-    if (total > max_body) return HTTP_ERROR_UNEXPECTED;
-    if (out) out->append(buffer_.data, take);
-    buffer_.clear();
+    if (!take_body_bytes(out, total)) return HTTP_ERROR_UNEXPECTED;
     if (code != 200) return code;
     if (take == 0 || socket.last_error == WSAECONNRESET) return 200;
   }

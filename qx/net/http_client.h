@@ -7,8 +7,10 @@
 // before any byte is sent, so nothing travels in clear to port 443.
 //
 // Invariants: the status line plus headers never exceed 64 KB and a body
-// never exceeds max_body (both give 1002); at most 10 attempts per request,
-// redirects included; request leaves the connection closed.
+// never exceeds max_body (both give 1002; the body's bytes are counted as
+// they arrive); a status is three digits from 100 to 599, anything else in
+// its place is 1002; at most 10 attempts per request, redirects included;
+// request leaves the connection closed.
 #pragma once
 
 #include <cstdint>
@@ -108,6 +110,9 @@ class HTTP_Client {
   int read_body_chunked(String* out);
   int read_body_length(String* out, int64_t length);
   int read_body_until_close(String* out);
+  // Moves the buffered bytes to the body and adds them to total; false
+  // (nothing moved) when total would pass max_body.
+  bool take_body_bytes(String* out, int64_t& total);
   void parse_content_type();
 };
 

@@ -81,126 +81,162 @@ void append(String* errors, const WString& text) {
   if (errors) errors->append_w(text.c_str(), (int)text.size());
 }
 
-}  // namespace
-
-void expand_file_specification_list_w(const String& text, Collection<String>& out, const String& default_path,
-                                      String* errors, Collection<int32_t>* line_numbers, int64_t* total_size,
-                                      int flags, FileSpecVisitor* visitor) {
-  if (errors) {
-    if (flags & FILESPEC_CLEAR_ERRORS) errors->clear();
-    if (!default_path.is_empty() && !file_stand_in::folder_exists_w(default_path))
-      append(errors, L"The default path \"" + to_std(default_path) + L"\" does not exist.\r\n");
-  }
-  WString whole = to_std(text);
-  if ((flags & FILESPEC_REPORT_EMPTY) && blank(whole)) {
-    append(errors, L"No files were specified.\r\n");
-    return;
-  }
-  if (!(flags & FILESPEC_KEEP_OUTPUT)) out.clear();
-  if (line_numbers && (flags & FILESPEC_CLEAR_LINE_NUMBERS)) line_numbers->clear();
-  if (total_size) *total_size = 0;
+// The folder relative lines start from: the caller's default path made
+// absolute against the current folder, or the current folder.
+String default_base(const String& default_path) {
   String base = current_folder();
   if (!default_path.is_empty()) {
     String given = default_path;
     path_make_absolute_w(given, base);
     base = given;
   }
+  return base;
+}
 
-  std::unordered_set<WString> seen;
-  std::vector<WString> lines = split_lines(whole);
-  for (size_t index = 0; index < lines.size(); ++index) {
-    WString line = trim(lines[index]);
-    if (line.empty()) continue;
-    if ((flags & FILESPEC_COMMENTS) && line[0] == L';') continue;
-    int line_flags = flags & listing_flags;
-    if (line.size() >= 3 && line.compare(line.size() - 3, 3, L" /s") == 0) {
-      line = trim(line.substr(0, line.size() - 3));
-      line_flags |= FILESPEC_SUBFOLDERS;
-    }
-    {
-      String expanded = from_std(line);
-      expand_environment_strings_w(expanded);
-      line = to_std(expanded);
-    }
+// One line of the list, split into its folder and its patterns.
+struct LineSpec {
+  int listing = 0;                 // flags for the listing of its patterns
+  bool whole_folder_line = false;  // a folder entry: the line is not split
+  bool folder_named = false;       // the line has a folder part
+  String folder;                   // the folder part, absolute
+  WString patterns;                // patterns separated by ';'
+};
 
-    // Folder part and patterns.
-    String folder;
-    WString patterns = line;
-    bool folder_named = false;
-    bool whole_folder_line = (flags & FILESPEC_FOLDERS) && !line.empty() && line.back() == L'\\' &&
-                             line.find(L';') == WString::npos;
-    if (!whole_folder_line) {
-      int cut = path_last_separator_w(from_std(line));
-      if (cut >= 0) {
-        folder_named = true;
-        WString f = line.substr(0, cut);
-        if (line[cut] == L':' || (f.size() == 2 && f[1] == L':')) f = line.substr(0, cut + 1);
-        patterns = line.substr(cut + 1);
-        folder = from_std(trim(f));
-        if (folder.is_empty()) {
-          folder = base;
-        } else {
-          path_make_absolute_w(folder, base);
-        }
-      }
-    }
-    // The line's place in messages ("on line 2 "), only in a list of more
-    // than one line.
-    bool more_follows = false;
-    for (size_t k = index + 1; k < lines.size() && !more_follows; ++k) more_follows = !blank(lines[k]);
-    WString where;
-    if (!(flags & FILESPEC_NO_LINE_NUMBERS) && (index > 0 || more_follows))
-      where = L"on line " + std::to_wstring(index + 1) + L" ";
-
-    size_t start = 0;
-    for (;;) {
-      size_t semicolon = patterns.find(L';', start);
-      WString one = patterns.substr(start, semicolon == WString::npos ? WString::npos : semicolon - start);
-      start = semicolon == WString::npos ? patterns.size() + 1 : semicolon + 1;
-      one = trim(one);
-      if (one.size() >= 2 && one.front() == L'"' && one.back() == L'"') one = trim(one.substr(1, one.size() - 2));
-      if (!one.empty() || whole_folder_line) {
-        String pattern = from_std(one);
-        if (folder_named) path_make_absolute_w(pattern, folder);
-        WString shown = to_std(pattern);
-        if (!folder_named && !path_is_absolute_w(pattern)) {
-          append(errors, L"The file specification \"" + shown + L"\" " + where +
-                             L"is not an absolute path.  Please include the drive and directory.\r\n");
-        } else {
-          Array<String> found;
-          int64_t size = 0;
-          int n = file_stand_in::list_files_w(pattern, line_flags, found, &size);
-          if (n <= 0) {
-            if (errors && !(flags & FILESPEC_QUIET_NO_MATCH)) {
-              bool wildcard = shown.find_first_of(L"*?") != WString::npos;
-              WString message = (!shown.empty() && shown.back() == L'\\') ? L"The folder" : L"The file";
-              if (wildcard) message += L" specification";
-              message += L" \"" + shown + L"\" " + where;
-              message += wildcard ? L"does not match any files.\r\n" : L"does not exist.\r\n";
-              append(errors, message);
-            }
-          } else {
-            if (total_size) *total_size += size;
-            String folder_of_line = folder_named ? folder : path_folder_part_w(pattern);
-            for (int i = 0; i < found.count; ++i) {
-              const String& path = *found.get(i);
-              if (!(flags & FILESPEC_ALLOW_DUPLICATES)) {
-                if (!seen.insert(lower(to_std(path))).second) {
-                  append(errors, L"The file \"" + to_std(path) + L"\" occurs more than once.\r\n");
-                  continue;
-                }
-              }
-              out.add(path);
-              if (line_numbers) line_numbers->add((int32_t)index);
-              if (visitor) visitor->file_added(folder_of_line);
-            }
-          }
-        }
-      }
-      if (start > patterns.size()) break;
-    }
+// Takes " /s" and environment variables, then splits the line at the last
+// separator before its first ';' (see path_last_separator_w).
+LineSpec split_line(WString line, int flags, const String& base) {
+  LineSpec spec;
+  spec.listing = flags & listing_flags;
+  if (line.size() >= 3 && line.compare(line.size() - 3, 3, L" /s") == 0) {
+    line = trim(line.substr(0, line.size() - 3));
+    spec.listing |= FILESPEC_SUBFOLDERS;
   }
+  String expanded = from_std(line);
+  expand_environment_strings_w(expanded);
+  line = to_std(expanded);
+  spec.patterns = line;
+  spec.whole_folder_line = (flags & FILESPEC_FOLDERS) && !line.empty() && line.back() == L'\\' &&
+                           line.find(L';') == WString::npos;
+  if (spec.whole_folder_line) return spec;
+  int cut = path_last_separator_w(from_std(line));
+  if (cut < 0) return spec;
+  spec.folder_named = true;
+  WString f = line.substr(0, cut);
+  if (line[cut] == L':' || (f.size() == 2 && f[1] == L':')) f = line.substr(0, cut + 1);
+  spec.patterns = line.substr(cut + 1);
+  spec.folder = from_std(trim(f));
+  if (spec.folder.is_empty())
+    spec.folder = base;
+  else
+    path_make_absolute_w(spec.folder, base);
+  return spec;
+}
 
+// The patterns of a line, each trimmed, freed of enclosing double quotes
+// and trimmed again; empty ones are kept in their places.
+std::vector<WString> split_patterns(const WString& patterns) {
+  std::vector<WString> out;
+  size_t start = 0;
+  for (;;) {
+    size_t semicolon = patterns.find(L';', start);
+    WString one = trim(patterns.substr(start, semicolon == WString::npos ? WString::npos : semicolon - start));
+    if (one.size() >= 2 && one.front() == L'"' && one.back() == L'"') one = trim(one.substr(1, one.size() - 2));
+    out.push_back(one);
+    if (semicolon == WString::npos) return out;
+    start = semicolon + 1;
+  }
+}
+
+// A pattern of a line with a folder part, made absolute against it. A
+// pattern that begins with one separator lies in that folder too: taken
+// from the drive's root it would walk the whole drive.
+String pattern_in_folder(const WString& one, const String& folder) {
+  WString inside = one;
+  if (inside.size() >= 2 && inside[0] == L'\\' && inside[1] != L'\\') inside = inside.substr(1);
+  String pattern = from_std(inside);
+  path_make_absolute_w(pattern, folder);
+  return pattern;
+}
+
+// The message for a pattern whose listing found nothing.
+WString no_match_message(const WString& shown, const WString& where) {
+  bool wildcard = shown.find_first_of(L"*?") != WString::npos;
+  WString message = (!shown.empty() && shown.back() == L'\\') ? L"The folder" : L"The file";
+  if (wildcard) message += L" specification";
+  message += L" \"" + shown + L"\" " + where;
+  message += wildcard ? L"does not match any files.\r\n" : L"does not exist.\r\n";
+  return message;
+}
+
+// One expansion: the caller's outputs and the duplicate set.
+struct Expansion {
+  Collection<String>& out;
+  String* errors;
+  Collection<int32_t>* line_numbers;
+  int64_t* total_size;
+  int flags;
+  FileSpecVisitor* visitor;
+  std::unordered_set<WString> seen;
+
+  void expand_line(const WString& line, size_t index, const String& base, const WString& where);
+  void expand_pattern(const LineSpec& spec, const WString& one, size_t index, const WString& where);
+  void add_found(Array<String>& found, const String& folder_of_line, size_t index);
+};
+
+void Expansion::expand_line(const WString& line, size_t index, const String& base, const WString& where) {
+  LineSpec spec = split_line(line, flags, base);
+  for (const WString& one : split_patterns(spec.patterns))
+    if (!one.empty() || spec.whole_folder_line) expand_pattern(spec, one, index, where);
+}
+
+void Expansion::expand_pattern(const LineSpec& spec, const WString& one, size_t index, const WString& where) {
+  String pattern = spec.folder_named ? pattern_in_folder(one, spec.folder) : from_std(one);
+  WString shown = to_std(pattern);
+  if (!spec.folder_named && !path_is_absolute_w(pattern)) {
+    append(errors, L"The file specification \"" + shown + L"\" " + where +
+                       L"is not an absolute path.  Please include the drive and directory.\r\n");
+    return;
+  }
+  Array<String> found;
+  int64_t size = 0;
+  int n = file_stand_in::list_files_w(pattern, spec.listing, found, &size);
+  if (n <= 0) {
+    if (errors && !(flags & FILESPEC_QUIET_NO_MATCH)) append(errors, no_match_message(shown, where));
+    return;
+  }
+  if (total_size) *total_size += size;
+  add_found(found, spec.folder_named ? spec.folder : path_folder_part_w(pattern), index);
+}
+
+void Expansion::add_found(Array<String>& found, const String& folder_of_line, size_t index) {
+  for (int i = 0; i < found.count; ++i) {
+    const String& path = *found.get(i);
+    if (!(flags & FILESPEC_ALLOW_DUPLICATES) && !seen.insert(lower(to_std(path))).second) {
+      append(errors, L"The file \"" + to_std(path) + L"\" occurs more than once.\r\n");
+      continue;
+    }
+    out.add(path);
+    if (line_numbers) line_numbers->add((int32_t)index);
+    if (visitor) visitor->file_added(folder_of_line);
+  }
+}
+
+// The index of the last line that is not blank; -1 when there is none.
+long last_filled_line(const std::vector<WString>& lines) {
+  for (size_t k = lines.size(); k > 0; --k)
+    if (!blank(lines[k - 1])) return (long)(k - 1);
+  return -1;
+}
+
+// The line's place in messages ("on line 2 "), only in a list of more than
+// one line.
+WString line_place(size_t index, long last_filled, int flags) {
+  bool more_follows = (long)index < last_filled;
+  if ((flags & FILESPEC_NO_LINE_NUMBERS) || !(index > 0 || more_follows)) return WString();
+  return L"on line " + std::to_wstring(index + 1) + L" ";
+}
+
+void sort_result(Collection<String>& out, int flags) {
   int sort = flags & FILESPEC_SORT_MASK;
   bool reverse = (flags & FILESPEC_SORT_REVERSE) != 0;
   if (sort == FILESPEC_SORT_BY_TIME) {
@@ -216,13 +252,48 @@ void expand_file_specification_list_w(const String& text, Collection<String>& ou
     out.clear();
     for (auto& s : names) out.add(s);
   }
-  if (flags & (FILESPEC_NAMES_ONLY | FILESPEC_NO_EXTENSION)) {
-    CollectionPosition p;
-    for (String* s = out.iterate_first(&p); s; s = out.iterate_next(&p)) {
-      if (flags & FILESPEC_NAMES_ONLY) *s = path_name_part_w(*s);
-      if (flags & FILESPEC_NO_EXTENSION) path_remove_extension_w(*s);
-    }
+}
+
+void reduce_result(Collection<String>& out, int flags) {
+  if (!(flags & (FILESPEC_NAMES_ONLY | FILESPEC_NO_EXTENSION))) return;
+  CollectionPosition p;
+  for (String* s = out.iterate_first(&p); s; s = out.iterate_next(&p)) {
+    if (flags & FILESPEC_NAMES_ONLY) *s = path_name_part_w(*s);
+    if (flags & FILESPEC_NO_EXTENSION) path_remove_extension_w(*s);
   }
+}
+
+}  // namespace
+
+void expand_file_specification_list_w(const String& text, Collection<String>& out, const String& default_path,
+                                      String* errors, Collection<int32_t>* line_numbers, int64_t* total_size,
+                                      int flags, FileSpecVisitor* visitor) {
+  if (errors) {
+    if (flags & FILESPEC_CLEAR_ERRORS) errors->clear();
+    if (!default_path.is_empty() && !file_stand_in::folder_exists_w(default_path))
+      append(errors, L"The default path \"" + to_std(default_path) + L"\" does not exist.\r\n");
+  }
+  // The outputs are reset before anything can end the expansion.
+  if (!(flags & FILESPEC_KEEP_OUTPUT)) out.clear();
+  if (line_numbers && (flags & FILESPEC_CLEAR_LINE_NUMBERS)) line_numbers->clear();
+  if (total_size) *total_size = 0;
+  WString whole = to_std(text);
+  if ((flags & FILESPEC_REPORT_EMPTY) && blank(whole)) {
+    append(errors, L"No files were specified.\r\n");
+    return;
+  }
+  String base = default_base(default_path);
+  Expansion run{out, errors, line_numbers, total_size, flags, visitor, {}};
+  std::vector<WString> lines = split_lines(whole);
+  long last_filled = last_filled_line(lines);
+  for (size_t index = 0; index < lines.size(); ++index) {
+    WString line = trim(lines[index]);
+    if (line.empty()) continue;
+    if ((flags & FILESPEC_COMMENTS) && line[0] == L';') continue;
+    run.expand_line(line, index, base, line_place(index, last_filled, flags));
+  }
+  sort_result(out, flags);
+  reduce_result(out, flags);
 }
 
 void expand_file_specification_list(const String& text, Collection<String>& out, const String& default_path,

@@ -62,8 +62,9 @@ class SettingsStore {
   void exchange_int_list(const char* name, int* values, int count);
   // UTF-16 text, stored as UTF-8.
   bool exchange_string_w(const char* name, String& text);
-  // Text values travel with backslashes doubled and control bytes as \XX,
-  // so that they survive line-based stores; other types are unchanged.
+  // Text values travel with backslashes doubled, control bytes and the
+  // blanks at either end as \XX, so that they survive line-based stores;
+  // other types are unchanged.
   bool exchange_escaped(const char* name, Var& value);
   // A counted list of texts: key + "Count", then key + "0", key + "1", ...
   // Reading empties the list first, takes a missing count as 0 and a missing

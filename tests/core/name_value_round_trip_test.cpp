@@ -3,7 +3,10 @@
 // the text form carries.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -244,5 +247,86 @@ TEST(NameValueRoundTrip, RandomValuesSurviveWriteAndRead) {
     }
     String again = written(back);
     EXPECT_TRUE(again.equals(text)) << text.c_str() << "\n" << again.c_str();
+  }
+}
+
+namespace {
+
+// The line syntax of skin surfaces: raw values, quoted only when needed.
+void raw_syntax(NameValueList& list) {
+  list.raw_values = true;
+  list.always_quote = false;
+  list.line_breaks_separate = false;
+  list.value_codec = 0;
+  list.value_codec_flags = 0;
+}
+
+Var double_var(double x) {
+  Var v;
+  v.double_set(x);
+  return v;
+}
+
+}  // namespace
+
+TEST(NameValueRoundTrip, NumbersBeyondTheRangeStayReadable) {
+  const std::string huge = std::string(320, '9') + ".5";
+  for (bool raw : {false, true}) {
+    NameValueList list;
+    if (raw) raw_syntax(list);
+    String text(("a=7;k=" + huge + ";m=-" + huge + ";b=2.5").c_str());
+    ASSERT_EQ(NAME_VALUE_OK, list.parse_text(text)) << raw;
+    EXPECT_EQ(DBL_MAX, list.find("k")->to_double()) << raw;
+    EXPECT_EQ(-DBL_MAX, list.find("m")->to_double()) << raw;
+    // Written and read again twice: every value survives unchanged.
+    for (int round = 0; round < 2; ++round) {
+      NameValueList copy;
+      if (raw) raw_syntax(copy);
+      for (const char* name : {"a", "k", "m", "b"}) copy.set(name, double_var(list.find(name)->to_double()));
+      String out = written(copy);
+      EXPECT_EQ(nullptr, std::strstr(out.c_str(), "inf")) << out.c_str();
+      NameValueList back;
+      if (raw) raw_syntax(back);
+      ASSERT_EQ(NAME_VALUE_OK, back.parse_text(out)) << out.c_str();
+      EXPECT_EQ(7.0, back.find("a")->to_double());
+      EXPECT_EQ(DBL_MAX, back.find("k")->to_double());
+      EXPECT_EQ(-DBL_MAX, back.find("m")->to_double());
+      EXPECT_EQ(2.5, back.find("b")->to_double());
+    }
+  }
+}
+
+TEST(NameValueRoundTrip, InfinitiesAreCappedAndNotANumberLeftOut) {
+  NameValueList list;
+  list.set("a", double_var(1.5));
+  list.set("p", double_var(std::numeric_limits<double>::infinity()));
+  list.set("n", double_var(-std::numeric_limits<double>::infinity()));
+  list.set("q", double_var(std::nan("")));
+  Var three;
+  three.int64_set(3);
+  list.set("b", three);
+  String out = written(list);
+  NameValueList back;
+  ASSERT_EQ(NAME_VALUE_OK, back.parse_text(out)) << out.c_str();
+  EXPECT_EQ(1.5, back.find("a")->to_double());
+  EXPECT_EQ(DBL_MAX, back.find("p")->to_double());
+  EXPECT_EQ(-DBL_MAX, back.find("n")->to_double());
+  EXPECT_EQ(nullptr, back.find("q"));
+  EXPECT_EQ(3, back.find("b")->to_int64());
+}
+
+// A long digit run (a surface's brightness) reads to its nearest double and
+// keeps it through any number of saves.
+TEST(NameValueRoundTrip, LongDigitRunsDoNotDrift) {
+  String text("bright=123456789012345678");
+  for (int round = 0; round < 3; ++round) {
+    NameValueList list;
+    raw_syntax(list);
+    ASSERT_EQ(NAME_VALUE_OK, list.parse_text(text));
+    EXPECT_EQ(123456789012345678.0, list.find("bright")->to_double()) << text.c_str();
+    NameValueList copy;
+    raw_syntax(copy);
+    copy.set("bright", double_var(list.find("bright")->to_double()));
+    text = written(copy);
   }
 }

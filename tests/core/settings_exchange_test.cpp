@@ -137,3 +137,33 @@ TEST(SettingsExchange, EscapedText) {
   Var missing;
   EXPECT_FALSE(store.exchange_escaped("Missing", missing));
 }
+
+// Blanks at either end are written as \20 (a line store trims them), those
+// inside stay as they are.
+TEST(SettingsExchange, EscapedTextKeepsItsEdgeBlanks) {
+  struct Case {
+    const char* text;
+    const char* stored;
+  } cases[] = {
+      {"e ", "e\\20"},
+      {"  lead", "\\20\\20lead"},
+      {" a b ", "\\20a b\\20"},
+      {"   ", "\\20\\20\\20"},
+      {"\t x\t", "\\09 x\\09"},
+      {"a\\ ", "a\\\\\\20"},
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    MapStore store;
+    store.writing = true;
+    Var v;
+    v.cstr_set(c.text);
+    EXPECT_TRUE(store.exchange_escaped("Text", v));
+    EXPECT_TRUE(store.at("Text").is_string_equal(c.stored)) << c.text;
+    store.writing = false;
+    Var back;
+    EXPECT_TRUE(store.exchange_escaped("Text", back));
+    EXPECT_TRUE(back.is_string_equal(c.text)) << c.text;
+  }
+}

@@ -12,6 +12,7 @@
 #include "qx/core/blowfish.h"
 #include "qx/system/ini_file.h"
 #include "qx/system/message_pump.h"
+#include "qx/system/speller.h"
 
 namespace {
 
@@ -206,6 +207,20 @@ TEST_F(SettingsStoreTest, EscapedValuesKeepLineBreaks) {
   EXPECT_EQ("127.0.0.1\r\n127.0.0.2", ns(setting_string(0)));
 }
 
+// The INI reader trims lines: blanks at either end of an escaped text are
+// stored as \20 and come back; plain settings are stored as they are.
+TEST_F(SettingsStoreTest, EscapedValuesKeepTheirEdgeBlanks) {
+  add("DNS_Address", text_var(""), SETTING_ESCAPED);
+  for (const char* text : {"e ", "  two before", " both ", "in side"}) {
+    setting_set(0, text_var(text), 0);
+    setting_at(0)->value.cstr_set("");
+    EXPECT_TRUE(reload_setting(0));
+    EXPECT_EQ(text, ns(setting_string(0)));
+  }
+  setting_set(0, text_var("e "), 0);
+  EXPECT_EQ("e\\20", ns(stored("DNS_Address")));
+}
+
 TEST_F(SettingsStoreTest, UnknownIndexesAreNeutral) {
   add("Num", int_var(5));
   add("", int_var(1));  // not stored
@@ -350,8 +365,12 @@ TEST_F(SettingsStoreTest, ResetWindowPositionsDeletesTheListedKeys) {
       {"InsertLink", "WindowPosition"}, {"ImageProps", "WindowPosition"},
   };
   const char* speller_keys[][2] = {{"Window", "Height"}, {"Window", "Width"}, {"Window", "Position"}};
-  String speller = path_from_wide(W(file_w(L"speller.ini").c_str()), 0);
-  config_speller_ini_path_set(speller);
+  // The speller's own file, where its module lives (its folder made here).
+  std::wstring speller_w = ws(speller_ini_path());
+  std::wstring speller_dir = ws(speller_folder());
+  CreateDirectoryW(speller_dir.substr(0, speller_dir.rfind(L'\\')).c_str(), nullptr);
+  CreateDirectoryW(speller_dir.c_str(), nullptr);
+  String speller = path_from_wide(speller_ini_path(), 0);
   struct File {
     String path;
     const char* (*keys)[2];
@@ -371,7 +390,8 @@ TEST_F(SettingsStoreTest, ResetWindowPositionsDeletesTheListedKeys) {
       EXPECT_FALSE(ini_read_string_if_present(nullptr, f.keys[i][0], f.keys[i][1], f.path)) << f.keys[i][1];
     EXPECT_TRUE(ini_read_string_if_present(nullptr, f.keys[0][0], "Kept", f.path));
   }
-  config_speller_ini_path_set(String());
+  ini_flush_cache(W(speller_w.c_str()));
+  DeleteFileW(speller_w.c_str());
 }
 
 // The one case that goes through the system: the message reaches a hidden

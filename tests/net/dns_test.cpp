@@ -86,6 +86,12 @@ TEST(DNS, LocalhostAndDottedNeedNoQuery) {
   EXPECT_EQ(client.resolve("1.2.3.4", &a, 0), 0);
   EXPECT_STREQ(a.to_string().c_str(), "1.2.3.4");
   for (const char* bad : {"a.b", "ab..cd"}) EXPECT_EQ(client.resolve(bad, &a, 1), 8) << bad;
+  // A name too long to be answered (over 255 bytes on the wire, here 254
+  // and 255 characters of text) fails at once, without a query.
+  const std::string label(63, 'l');
+  const std::string too_long = label + "." + label + "." + label + "." + std::string(62, 'm');
+  for (const std::string& name : {too_long, too_long + "m"})
+    EXPECT_EQ(client.resolve(name.c_str(), &a, 0), 8) << name.size();
   peer.stop();
   EXPECT_TRUE(peer.received().empty()) << "nothing was sent";
 }
@@ -295,6 +301,25 @@ TEST(DNSAnswer, QueryBuilding) {
                 be16(15) + be16(1));
   EXPECT_FALSE(dns_build_query(q, 1, "ab..cd", 1));
   EXPECT_FALSE(dns_build_query(q, 1, (std::string(64, 'a') + ".com").c_str(), 1));
+  // A name is at most 255 bytes on the wire: 253 characters of text.
+  const std::string label(63, 'l');
+  const std::string longest = label + "." + label + "." + label + "." + std::string(61, 'm');
+  struct Case {
+    std::string name;
+    bool built;
+  } cases[] = {
+      {longest, true},
+      {longest + ".", true},
+      {longest + "m", false},
+      {label + "." + label + "." + label + "." + label, false},
+      {label + "." + label + "." + label + "." + label + "." + label, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dns_build_query(q, 1, c.name.c_str(), 1), c.built) << c.name.size();
+    if (c.built) {
+      EXPECT_EQ(q.length, 12 + 255 + 4) << c.name.size();
+    }
+  }
 }
 
 // ---- caches ----

@@ -171,6 +171,9 @@ TEST(HTTP, Bodies) {
        std::string(2000, 'c') + "\r\n1\r\nc\r\n0\r\n\r\n", false, HTTP_ERROR_UNEXPECTED, ""},
       {"growing body past the limit", "HTTP/1.1 200 OK\r\n\r\n" + std::string(2001, 'g'), true,
        HTTP_ERROR_UNEXPECTED, ""},
+      // Sent with the head, then silence: the limit ends the request, not the time-out.
+      {"body past the limit, then quiet", "HTTP/1.1 200 OK\r\n\r\n" + std::string(2001, 'q'), false,
+       HTTP_ERROR_UNEXPECTED, ""},
       {"head over 64 KB", "HTTP/1.1 200 OK\r\nX: " + std::string(70000, 'h') + "\r\n\r\n", true,
        HTTP_ERROR_UNEXPECTED, ""},
   };
@@ -192,6 +195,52 @@ TEST(HTTP, Bodies) {
     SetEvent(done);
     peer.stop();
     CloseHandle(done);
+  }
+}
+
+// A body past max_body sent after a pause and followed by silence ends the
+// request as soon as it arrives.
+TEST(HTTP, BodyLimitIsCheckedAsBytesArrive) {
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  TcpPeer peer("127.0.0.1", [&](PeerConnection& conn) {
+    conn.read_until("\r\n\r\n");
+    conn.send_bytes("HTTP/1.1 200 OK\r\n\r\n" + std::string(500, 'a'));
+    conn.pause(300);
+    conn.send_bytes(std::string(600, 'b'));
+    WaitForSingleObject(done, 30000);
+  });
+  HTTP_Client client;
+  client.max_body = 1000;
+  client.receive_timeout_ms = 20000;
+  String body;
+  EXPECT_EQ(client.request(url_of(peer, "/q"), &body, 0, nullptr, nullptr), HTTP_ERROR_UNEXPECTED);
+  SetEvent(done);
+  peer.stop();
+  CloseHandle(done);
+}
+
+// A status is exactly three digits from 100 to 599 after the first blank.
+TEST(HTTP, StatusLines) {
+  struct Case {
+    const char* line;
+    int status;
+  } cases[] = {
+      {"HTTP/1.1 200 OK", 200},         {"HTTP/1.1 404 Not found", 404}, {"HTTP/1.1 100", 100},
+      {"HTTP/1.1 599 Odd", 599},        {"HTTP/1.0 204", 204},
+      {"HTTP/1.1 1010 x", HTTP_ERROR_UNEXPECTED},  {"HTTP/1.1 2 OK", HTTP_ERROR_UNEXPECTED},
+      {"HTTP/1.1 20 OK", HTTP_ERROR_UNEXPECTED},   {"HTTP/1.1 099 x", HTTP_ERROR_UNEXPECTED},
+      {"HTTP/1.1 600 x", HTTP_ERROR_UNEXPECTED},   {"HTTP/1.1 999 x", HTTP_ERROR_UNEXPECTED},
+      {"HTTP/1.1 -20 x", HTTP_ERROR_UNEXPECTED},   {"HTTP/1.1 +200 x", HTTP_ERROR_UNEXPECTED},
+      {"HTTP/1.1  200 x", HTTP_ERROR_UNEXPECTED},  {"HTTP/1.1 2OO OK", HTTP_ERROR_UNEXPECTED},
+      {"HTTP/1.1 200OK", HTTP_ERROR_UNEXPECTED},   {"HTTP/1.1 1002 x", HTTP_ERROR_UNEXPECTED},
+      {"HTTP/1.1 ", HTTP_ERROR_UNEXPECTED},
+  };
+  for (const Case& c : cases) {
+    TcpPeer peer("127.0.0.1", answer(std::string(c.line) + "\r\nContent-Length: 0\r\n\r\n"));
+    HTTP_Client client;
+    client.receive_timeout_ms = 5000;
+    EXPECT_EQ(client.request(url_of(peer, "/s"), nullptr, 0, nullptr, nullptr), c.status) << c.line;
+    peer.stop();
   }
 }
 

@@ -58,6 +58,42 @@ TEST_F(FileSpec, EmptyText) {
   EXPECT_EQ(messages(), L"");
 }
 
+// A blank list reported as empty still leaves no earlier output behind.
+TEST_F(FileSpec, EmptyTextClearsTheOutputsFirst) {
+  Array<String> out;
+  out.add(W(L"stale"));
+  Array<int32_t> numbers;
+  numbers.add(7);
+  int64_t size = 99;
+  String messages_out;
+  expand_file_specification_list_w(W(L" \r\n"), out, String(), &messages_out, &numbers, &size,
+                                   FILESPEC_REPORT_EMPTY | FILESPEC_CLEAR_LINE_NUMBERS);
+  EXPECT_EQ(out.count, 0);
+  EXPECT_EQ(numbers.count, 0);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(ws(messages_out), L"No files were specified.\r\n");
+  // Told to keep the output, it keeps it.
+  out.add(W(L"kept"));
+  expand_file_specification_list_w(W(L""), out, String(), nullptr, nullptr, &size,
+                                   FILESPEC_REPORT_EMPTY | FILESPEC_KEEP_OUTPUT);
+  EXPECT_EQ(out.count, 1);
+}
+
+// A pattern after the ';' that begins with a separator lies in the line's
+// folder: "folder\;\sub /s" names the folders "sub" below that folder and
+// does not walk the whole drive from its root.
+TEST_F(FileSpec, PatternWithLeadingSeparatorStaysInTheFolder) {
+  auto out = expand(f.path() + L"\\;\\sub /s", FILESPEC_FOLDERS);
+  EXPECT_EQ(out, std::vector<std::wstring>{f.file(L"sub")});
+  EXPECT_EQ(messages(), L"");
+  out = expand(f.path() + L"\\;\\sub\\*.csv /s", FILESPEC_SORT_BY_NAME);
+  const std::vector<std::wstring> below = {f.file(L"sub\\d.csv"), f.file(L"sub\\deep\\f.csv")};
+  EXPECT_EQ(out, below);
+  out = expand(f.path() + L"\\*.tsv;\\c.txt", 0);
+  const std::vector<std::wstring> both = {f.file(L"b.tsv"), f.file(L"c.txt")};
+  EXPECT_EQ(out, both);
+}
+
 TEST_F(FileSpec, PatternsFoldersAndSizes) {
   auto out = expand(f.file(L"*.csv;*.tsv"), 0);
   ASSERT_EQ(out.size(), 2u);
