@@ -58,11 +58,25 @@ int file_load_flags(FREE_IMAGE_FORMAT format, int flags) {
 bool icon_file_load(FreeImageBitmap& image, const String& name_w, int flags) {
   String file;
   if (file_load_w(name_w, file) != 0) return false;
+  if (!icon_file_sound(file.data, file.length)) return false;
   int best = icon_file_best_entry(file);
   if (best < 0) return false;
   MemoryStream memory(file.data, file.length);
   MultiPage document(FIF_ICO, memory, flags);
   return document.page_copy(best, image);
+}
+
+// Whether the picture in the file may be loaded: its header read without
+// pixels fits; formats whose header the library reads only with the pixels
+// are checked in memory.
+bool file_fits(FREE_IMAGE_FORMAT format, const String& name_w, int flags) {
+  if (format == FIF_GIF || format == FIF_J2K || format == FIF_JP2) {
+    String file;
+    return file_load_w(name_w, file) == 0 && image_memory_fits(format, file.data, file.length, flags);
+  }
+  if (!FreeImage_FIFSupportsNoPixels(format)) return false;
+  FreeImageBitmap header(FreeImage_LoadU(format, name_w.c_str_w(), flags | IMAGE_LOAD_NO_PIXELS));
+  return header.is_valid() && image_pixels_fit(header.width(), header.height());
 }
 
 // Replaces the held bitmap by a converted one; false (image kept) when the
@@ -124,6 +138,7 @@ bool fip_load_file_w(FreeImageBitmap& image, const String& name_w, int flags) {
   if (format == FIF_UNKNOWN) return false;
   flags = file_load_flags(format, flags);
   if (format == FIF_ICO) return icon_file_load(image, name_w, flags);
+  if (!file_fits(format, name_w, flags)) return false;
   image.reset(FreeImage_LoadU(format, name_w.c_str_w(), flags));
   return image.is_valid();
 }
@@ -135,8 +150,10 @@ bool fip_load_file_page_w(FreeImageBitmap& image, const String& name_w, int page
   if (format == FIF_UNKNOWN) return false;
   String file;
   if (file_load_w(name_w, file) != 0) return false;
+  flags = file_load_flags(format, flags);
+  if (page < 0 || !image_memory_fits(format, file.data, file.length, flags, page)) return false;
   MemoryStream memory(file.data, file.length);
-  MultiPage document(format, memory, file_load_flags(format, flags));
+  MultiPage document(format, memory, flags);
   return document.page_copy(page, image);
 }
 
@@ -149,7 +166,7 @@ bool fip_load_memory(FreeImageBitmap& image, const void* bytes, int size, int fl
   if (!memory.stream) return false;
   FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromMemory(memory.stream, 0);
   if (format) *format = found;
-  if (found == FIF_UNKNOWN) return false;
+  if (found == FIF_UNKNOWN || !image_memory_fits(found, bytes, size, flags)) return false;
   image.reset(FreeImage_LoadFromMemory(found, memory.stream, flags));
   if (!image.is_valid()) return false;
   if (found == FIF_JPEG) image_apply_exif_orientation(image);
