@@ -87,6 +87,19 @@ bool replace_by(FreeImageBitmap& image, FIBITMAP* converted) {
   return true;
 }
 
+// A 1- or 4-bit palette image as 8 bits, keeping its transparency table
+// (the library's conversion drops it).
+bool widen_to_8_bits(FreeImageBitmap& image) {
+  FreeImageBitmap wide(FreeImage_ConvertTo8Bits(image.bitmap));
+  if (!wide.is_valid()) return false;
+  int count = int(FreeImage_GetTransparencyCount(image.bitmap));
+  if (count > 0 && FreeImage_GetTransparencyTable(image.bitmap))
+    FreeImage_SetTransparencyTable(wide.bitmap, FreeImage_GetTransparencyTable(image.bitmap), count);
+  image.reset(wide.bitmap);
+  wide.bitmap = nullptr;
+  return true;
+}
+
 constexpr const char* image_extensions[] = {"jpg", "jpeg", "gif", "bmp", "png", "ico",
                                             "tif", "tiff", "pcx", "tga", "pcc", "mng"};
 
@@ -318,7 +331,7 @@ bool image_convert_depth(FreeImageBitmap& image, int bits) {
     case 8: {
       if (own == 8) return true;
       // 1- and 4-bit images widen their palette; the quantisers take true colour only.
-      if (own < 8) return replace_by(image, FreeImage_ConvertTo8Bits(image.bitmap));
+      if (own < 8) return widen_to_8_bits(image);
       for (FREE_IMAGE_QUANTIZE method : {FIQ_LFPQUANT, FIQ_NNQUANT, FIQ_WUQUANT}) {
         if (replace_by(image, FreeImage_ColorQuantize(image.bitmap, method))) return true;
       }
