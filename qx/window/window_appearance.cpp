@@ -182,6 +182,7 @@ void window_big_icon_replace(HWND hwnd, HICON icon) {
     return;
   }
   auto given = static_cast<HICON>(GetPropW(hwnd, big_icon_property));
+  if (!given && !icon) return;
   SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   if (icon)
     SetPropW(hwnd, big_icon_property, icon);
