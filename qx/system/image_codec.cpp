@@ -58,6 +58,7 @@ int file_load_flags(FREE_IMAGE_FORMAT format, int flags) {
 bool icon_file_load(FreeImageBitmap& image, const String& name_w, int flags) {
   String file;
   if (file_load_w(name_w, file) != 0) return false;
+  if (!icon_file_sound(file.data, file.length)) return false;
   int best = icon_file_best_entry(file);
   if (best < 0) return false;
   MemoryStream memory(file.data, file.length);
@@ -65,11 +66,37 @@ bool icon_file_load(FreeImageBitmap& image, const String& name_w, int flags) {
   return document.page_copy(best, image);
 }
 
+// Whether the picture in the file may be loaded: its header read without
+// pixels fits; formats whose header the library reads only with the pixels
+// are checked in memory.
+bool file_fits(FREE_IMAGE_FORMAT format, const String& name_w, int flags) {
+  if (format == FIF_GIF || format == FIF_J2K || format == FIF_JP2) {
+    String file;
+    return file_load_w(name_w, file) == 0 && image_memory_fits(format, file.data, file.length, flags);
+  }
+  if (!FreeImage_FIFSupportsNoPixels(format)) return false;
+  FreeImageBitmap header(FreeImage_LoadU(format, name_w.c_str_w(), flags | IMAGE_LOAD_NO_PIXELS));
+  return header.is_valid() && image_pixels_fit(header.width(), header.height());
+}
+
 // Replaces the held bitmap by a converted one; false (image kept) when the
 // conversion gave none.
 bool replace_by(FreeImageBitmap& image, FIBITMAP* converted) {
   if (!converted) return false;
   image.reset(converted);
+  return true;
+}
+
+// A 1- or 4-bit palette image as 8 bits, keeping its transparency table
+// (the library's conversion drops it).
+bool widen_to_8_bits(FreeImageBitmap& image) {
+  FreeImageBitmap wide(FreeImage_ConvertTo8Bits(image.bitmap));
+  if (!wide.is_valid()) return false;
+  int count = int(FreeImage_GetTransparencyCount(image.bitmap));
+  if (count > 0 && FreeImage_GetTransparencyTable(image.bitmap))
+    FreeImage_SetTransparencyTable(wide.bitmap, FreeImage_GetTransparencyTable(image.bitmap), count);
+  image.reset(wide.bitmap);
+  wide.bitmap = nullptr;
   return true;
 }
 
@@ -124,6 +151,7 @@ bool fip_load_file_w(FreeImageBitmap& image, const String& name_w, int flags) {
   if (format == FIF_UNKNOWN) return false;
   flags = file_load_flags(format, flags);
   if (format == FIF_ICO) return icon_file_load(image, name_w, flags);
+  if (!file_fits(format, name_w, flags)) return false;
   image.reset(FreeImage_LoadU(format, name_w.c_str_w(), flags));
   return image.is_valid();
 }
@@ -135,8 +163,10 @@ bool fip_load_file_page_w(FreeImageBitmap& image, const String& name_w, int page
   if (format == FIF_UNKNOWN) return false;
   String file;
   if (file_load_w(name_w, file) != 0) return false;
+  flags = file_load_flags(format, flags);
+  if (page < 0 || !image_memory_fits(format, file.data, file.length, flags, page)) return false;
   MemoryStream memory(file.data, file.length);
-  MultiPage document(format, memory, file_load_flags(format, flags));
+  MultiPage document(format, memory, flags);
   return document.page_copy(page, image);
 }
 
@@ -149,7 +179,7 @@ bool fip_load_memory(FreeImageBitmap& image, const void* bytes, int size, int fl
   if (!memory.stream) return false;
   FREE_IMAGE_FORMAT found = FreeImage_GetFileTypeFromMemory(memory.stream, 0);
   if (format) *format = found;
-  if (found == FIF_UNKNOWN) return false;
+  if (found == FIF_UNKNOWN || !image_memory_fits(found, bytes, size, flags)) return false;
   image.reset(FreeImage_LoadFromMemory(found, memory.stream, flags));
   if (!image.is_valid()) return false;
   if (found == FIF_JPEG) image_apply_exif_orientation(image);
@@ -301,7 +331,7 @@ bool image_convert_depth(FreeImageBitmap& image, int bits) {
     case 8: {
       if (own == 8) return true;
       // 1- and 4-bit images widen their palette; the quantisers take true colour only.
-      if (own < 8) return replace_by(image, FreeImage_ConvertTo8Bits(image.bitmap));
+      if (own < 8) return widen_to_8_bits(image);
       for (FREE_IMAGE_QUANTIZE method : {FIQ_LFPQUANT, FIQ_NNQUANT, FIQ_WUQUANT}) {
         if (replace_by(image, FreeImage_ColorQuantize(image.bitmap, method))) return true;
       }

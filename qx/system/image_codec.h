@@ -19,6 +19,7 @@
 #include "qx/containers/array.h"
 #include "qx/core/string.h"
 #include "qx/system/freeimage_api.h"
+#include "qx/system/image_checks.h"
 
 // ---- the framework's image kinds (clipboard and export formats) ----
 enum : int {
@@ -69,6 +70,8 @@ class FreeImageBitmap {
 };
 
 // ---- loading ----
+// Each refuses a picture that image_memory_fits (or, for a file, its header
+// read without pixels) refuses.
 // The file's format from its name (GetFIFFromFilenameU); JPEG adds
 // JPEG_LOAD_ACCURATE, PNG adds PNG_LOAD_IGNORE_GAMMA. An icon file loads its
 // best entry (icon_file_best_entry); every other format is loaded directly.

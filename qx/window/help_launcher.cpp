@@ -107,7 +107,8 @@ bool help_topic_is_url(const String& topic) {
 String help_viewer_command() {
   String out;
   if (vendor_info.help_in_program) {
-    String program = program_file_name_w();
+    String program;
+    program_path_w(program);  // the whole path: the working folder may be another
     out.assign_w(L"\"");
     out.append_w(program.c_str_w(), program.length_w());
     out.append_w(L"\" /help");

@@ -68,7 +68,8 @@ bool image_to_dib(FreeImageBitmap& image, DIB_Image& dib, int width, int height,
     dib.clear();
     return true;
   }
-  if (depth == 0) {
+  const bool own_depth = depth == 0;
+  if (own_depth) {
     depth = image.bits();
     if (depth == 48) depth = 24;
     if (depth == 64) depth = 32;
@@ -79,6 +80,16 @@ bool image_to_dib(FreeImageBitmap& image, DIB_Image& dib, int width, int height,
   String mask;
   if (!resize) mask = transparency_mask(image, depth);
   int transparent = FreeImage_GetTransparentIndex(image.bitmap);
+
+  // The resize takes 8 bits or more: 1- and 4-bit pictures widen first, and
+  // one kept at its own depth comes out at 8 bits.
+  if (resize && image.bits() < 8) {
+    if (!image_convert_depth(image, 8)) {
+      dib.clear();
+      return false;
+    }
+    if (own_depth) depth = 8;
+  }
 
   if (image.bits() < depth) image_convert_depth(image, depth);
   if (resize) image_resize(image, width, height, IMAGE_RESIZE_FILTER);

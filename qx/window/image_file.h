@@ -38,7 +38,8 @@ bool load_image_resource(int id, DIB_Image& image, int width, int height, int de
 // image going to 24 bits or fewer, or a palette image with a transparent
 // index going to another depth, gets a mask of its transparent pixels (alpha
 // below IMAGE_MASK_ALPHA_LIMIT, or the transparent index). An invalid image
-// clears the DIB (true).
+// clears the DIB (true). A picture of fewer than 8 bits is widened to 8 bits
+// before a resize; at its own depth (0) it then comes out at 8 bits.
 constexpr int IMAGE_MASK_ALPHA_LIMIT = 128;
 bool image_to_dib(FreeImageBitmap& image, DIB_Image& dib, int width, int height, int depth);
 // The DIB into a FreeImage bitmap (through a BMP file in memory), with its

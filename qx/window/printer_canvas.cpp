@@ -24,6 +24,13 @@ WORD page_number_word(int page) {
   return static_cast<WORD>(page);
 }
 
+// The owner's window when the object lives and its window still exists: a
+// closed window's object may live on after its window is gone.
+HWND owner_window_handle(const WindowBase* owner) {
+  if (!WindowBase::is_alive(owner) || !owner->hwnd || !IsWindow(owner->hwnd)) return nullptr;
+  return owner->hwnd;
+}
+
 }  // namespace
 
 bool printer_choose(String* devmode, HWND owner, HDC* dc, uint32_t dialog_flags, int* first, int* last) {
@@ -100,7 +107,7 @@ void PrinterCanvas::printer_dc_attach(HDC dc) {
 bool PrinterCanvas::printer_attach(WindowBase* owner_window, uint32_t dialog_flags, int* first, int* last) {
   HDC dc = nullptr;
   owner = owner_window;
-  HWND owner_hwnd = WindowBase::is_alive(owner_window) ? owner_window->hwnd : nullptr;
+  HWND owner_hwnd = owner_window_handle(owner_window);
   if (!printer_choose(nullptr, owner_hwnd, &dc, dialog_flags, first, last) || !dc) return false;
   printer_dc_attach(dc);
   return true;
@@ -166,7 +173,7 @@ void PrinterCanvas::printer_error_show(const char* text) {
   box.text.append(system_text);
   box.caption.assign_w(printer_error_caption);
   box.style = printer_error_style;
-  if (!WindowBase::is_alive(owner)) owner = nullptr;
+  if (!owner_window_handle(owner)) owner = nullptr;
   box.owner = owner;
   message_box_request_run(box);
 }

@@ -79,7 +79,7 @@ class PrinterCanvas : public Canvas {
   bool print_doc_end(bool report);
   bool print_abort();
   // The text in front of the system's text for the last error, in the error
-  // box owned by the owner window while it lives; nothing when the system
+  // box owned by the owner window while its window exists; nothing when the system
   // has no text.
   void printer_error_show(const char* text);
 };

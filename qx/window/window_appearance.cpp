@@ -6,6 +6,7 @@
 #include "qx/core/numeric.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/window_wrappers.h"
+#include "qx/window/canvas.h"
 #include "qx/window/picture.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
@@ -14,7 +15,18 @@
 
 namespace {
 
-WindowIconRender icon_render = nullptr;
+// The picture's own icon at the size, copied: the picture keeps its renderings.
+HICON picture_icon_render(Picture* picture, int cx, int cy, double scale) {
+  if (!picture) return nullptr;
+  if (!screen_canvas.hdc_get()) screen_canvas.screen_dc_attach();
+  HICON held = picture->icon_get(screen_canvas, Size(cx, cy), scale);
+  return held ? CopyIcon(held) : nullptr;
+}
+
+WindowIconRender icon_render = picture_icon_render;
+
+// The window property holding the large icon the window was given.
+constexpr const wchar_t* big_icon_property = L"QxBigIcon";
 
 constexpr DWORD dwm_nc_rendering_policy = 2;     // DWMWA_NCRENDERING_POLICY
 constexpr DWORD dwm_nc_use_window_style = 0;     // DWMNCRP_USEWINDOWSTYLE
@@ -56,7 +68,7 @@ int nc_average_char_width(const LOGFONTW& font) {
 
 WindowIconRender window_icon_render_set(WindowIconRender render) {
   WindowIconRender old = icon_render;
-  icon_render = render;
+  icon_render = render ? render : picture_icon_render;
   return old;
 }
 
@@ -156,9 +168,27 @@ void WindowBase::icon_set(Picture* picture) {
 void WindowBase::icon_apply() {
   if (!hwnd || icon_kind != icon_kind_picture || !icon_picture || icon_mode == 0) return;
   if (icon_mode == icon_mode_default && state_has(state_owned_popup) && draws_own_frame) return;
-  if (!icon_render) return;
   HICON made = icon_render(icon_picture, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 1.0);
   if (made) small_icon_replace(made);
+  // The large one: task switching and the taskbar show it.
+  if (!hwnd) return;
+  HICON large = icon_render(icon_picture, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 1.0);
+  if (large) window_big_icon_replace(hwnd, large);
+}
+
+void window_big_icon_replace(HWND hwnd, HICON icon) {
+  if (!hwnd) {
+    if (icon) DestroyIcon(icon);
+    return;
+  }
+  auto given = static_cast<HICON>(GetPropW(hwnd, big_icon_property));
+  if (!given && !icon) return;
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  if (icon)
+    SetPropW(hwnd, big_icon_property, icon);
+  else
+    RemovePropW(hwnd, big_icon_property);
+  if (given && given != icon) DestroyIcon(given);
 }
 
 HICON WindowBase::class_icon_get() const {

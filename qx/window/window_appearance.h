@@ -46,7 +46,12 @@ constexpr int glyph_cursor_menu_scroll = 23;
 constexpr int glyph_cursor_other = 50;
 
 // Renders a picture as an icon of cx x cy at the scale (the caller destroys
-// it). Pictures are drawn by the picture code, which installs this; until
-// then (null) a picture gives no icon.
+// it). By default the picture's own icon rendering (Picture::icon_get on the
+// screen canvas); setting null restores that default.
 using WindowIconRender = HICON (*)(Picture* picture, int cx, int cy, double scale);
 WindowIconRender window_icon_render_set(WindowIconRender render);
+// Gives the window its large icon (WM_SETICON ICON_BIG) and keeps it with the
+// window; the one given before is destroyed. Null takes the icon back and
+// destroys it (the window's close does so); without a window the icon is
+// destroyed.
+void window_big_icon_replace(HWND hwnd, HICON icon);

@@ -3,6 +3,7 @@
 // message loop.
 #include <exception>
 
+#include "qx/window/window_appearance.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 
@@ -84,6 +85,7 @@ bool WindowBase::close_now(int flags) {
   SetWindowLongPtrW(old, GWLP_USERDATA, 0);
   created = 0;
   window_dc_release();
+  window_big_icon_replace(old, nullptr);
   DestroyWindow(old);
   hwnd = nullptr;
   if (small_icon) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,4 +190,186 @@ inline std::string test_icon_file(const std::vector<TestIconEntry>& entries) {
   }
   for (const std::string& img : images) file += img;
   return file;
+}
+
+// ---- pictures from outside that must fail to load ----
+
+// The bytes of a hexadecimal text (blanks skipped).
+inline std::string test_hex(const char* hex) {
+  std::string out;
+  auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+  for (const char* p = hex; *p;) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    out.push_back(char(digit(p[0]) << 4 | digit(p[1])));
+    p += 2;
+  }
+  return out;
+}
+
+// The CRC-32 of PNG chunks (over the type and the data).
+inline uint32_t test_png_crc(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+// A PNG's width and height replaced in its header (the chunk's CRC made anew).
+inline std::string test_png_sized(std::string png, uint32_t width, uint32_t height) {
+  auto put_be = [&png](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = char(v >> (24 - 8 * i));
+  };
+  put_be(16, width);
+  put_be(20, height);
+  put_be(29, test_png_crc(png.substr(12, 17)));
+  return png;
+}
+
+// A 1 x 1 24-bit PNG.
+inline std::string test_small_png() {
+  return test_bytes(test_encode(test_bitmap(1, 1, 24, [](int, int) { return TestRgba{9, 8, 7, 255}; }), FIF_PNG));
+}
+
+// A GIF of one 2 x 2 frame with its logical screen and frame sides given.
+inline std::string test_gif_sized(int screen_w, int screen_h, int frame_w, int frame_h) {
+  std::string gif = "GIF89a";
+  test_put16(gif, uint16_t(screen_w));
+  test_put16(gif, uint16_t(screen_h));
+  gif += test_hex("80 00 00");             // a global table of 2 colours
+  gif += test_hex("000000 ffffff");
+  gif += test_hex("2c 0000 0000");          // image descriptor at 0, 0
+  test_put16(gif, uint16_t(frame_w));
+  test_put16(gif, uint16_t(frame_h));
+  // Code size 2; codes clear, 0, 1, 1, 0, end in one sub-block; the trailer.
+  gif += test_hex("00 02 03 440205 00 3b");
+  return gif;
+}
+
+// An icon file of one entry whose image is the given bytes.
+inline std::string test_icon_of(const std::string& image, int planes = 1, int bits = 32) {
+  std::string file = test_hex("0000 0100 0100 10 10 00 00");
+  test_put16(file, uint16_t(planes));
+  test_put16(file, uint16_t(bits));
+  test_put32(file, uint32_t(image.size()));
+  test_put32(file, 22);
+  return file + image;
+}
+
+// A 40-byte icon bitmap header and its pixels and mask, zero.
+inline std::string test_icon_bitmap(int32_t width, int32_t height2, int planes, int bits,
+                                    uint32_t header_size = 40) {
+  std::string image;
+  test_put32(image, header_size);
+  test_put32(image, uint32_t(width));
+  test_put32(image, uint32_t(height2));
+  test_put16(image, uint16_t(planes));
+  test_put16(image, uint16_t(bits));
+  image.append(24, '\0');
+  int colors = bits <= 8 ? 1 << bits : 0;
+  int w = width > 0 && width < 64 ? width : 1, h = height2 > 0 && height2 < 128 ? height2 / 2 : 1;
+  image.append(size_t(4 * colors + (((w * bits + 31) / 32) * 4 + ((w + 31) / 32) * 4) * h), '\0');
+  return image;
+}
+
+// Pictures from outside: each row loads (sound) or must fail without
+// crashing and without taking the memory its header asks for.
+struct TestHostilePicture {
+  const char* name;
+  std::string bytes;
+  bool loads;
+};
+
+inline std::vector<TestHostilePicture> test_hostile_pictures() {
+  std::string bmp_huge =
+      test_hex("424d3a000000000000003600000028000000307500003075000001001800") + std::string(28, '\0');
+  std::string bmp_small =
+      test_hex("424d3a000000000000003600000028000000010000000100000001001800") + std::string(28, '\0');
+  std::string icon_entry_64 = test_hex("000001000100 0404000001002000a000000016000000");
+  std::string icon_64 = icon_entry_64 + test_hex("28000000040000000800000001004000");
+  icon_64.resize(22 + 0xa0, '\0');
+  std::string icon_32 = icon_64;
+  icon_32[22 + 14] = 32;
+  std::string icon_header_2 =
+      test_hex("000001000100040400000100200018000000160000000200000004c3000020000000007f7f7f7f7f7f7f7f7f7f7f");
+  std::string icon_outside = test_icon_of(test_icon_bitmap(4, 8, 1, 32));
+  icon_outside.resize(icon_outside.size() - 1);
+  std::string png = test_small_png();
+  return {
+      {"BMP of 30000 x 30000 at 24 bits", bmp_huge, false},
+      {"BMP of 1 x 1 at 24 bits", bmp_small, true},
+      {"icon whose bitmap has 64 bits", icon_64, false},
+      {"the same icon at 32 bits", icon_32, true},
+      {"icon whose header size is 2", icon_header_2, false},
+      {"icon bitmap of two planes", test_icon_of(test_icon_bitmap(4, 8, 2, 32)), false},
+      {"icon bitmap of 3 bits", test_icon_of(test_icon_bitmap(4, 8, 1, 3)), false},
+      {"icon bitmap of 20000 x 20000", test_icon_of(test_icon_bitmap(20000, 40000, 1, 8)), false},
+      {"icon bitmap of negative width", test_icon_of(test_icon_bitmap(-4, 8, 1, 8)), false},
+      {"icon bitmap of 8 bits", test_icon_of(test_icon_bitmap(4, 8, 1, 8)), true},
+      {"icon entry past the end of the file", icon_outside, false},
+      {"icon of a PNG", test_icon_of(png), true},
+      {"icon of a PNG of 20000 x 20000", test_icon_of(test_png_sized(png, 20000, 20000)), false},
+      {"PNG of 20000 x 20000", test_png_sized(png, 20000, 20000), false},
+      {"PNG of 8192 x 8193", test_png_sized(png, 8192, 8193), false},
+      {"GIF of 2 x 2", test_gif_sized(2, 2, 2, 2), true},
+      {"GIF whose frame is 60000 x 60000", test_gif_sized(2, 2, 60000, 60000), false},
+      {"GIF whose screen is 60000 x 60000", test_gif_sized(60000, 60000, 2, 2), false},
+      {"GIF without its trailer", test_gif_sized(2, 2, 2, 2).substr(0, 30), false},
+  };
+}
+
+// ---- mutated pictures ----
+
+// Sound pictures of every format the mutations start from.
+inline std::vector<std::string> test_mutation_bases() {
+  std::vector<TestRgba> palette = {{200, 0, 0, 0}, {0, 0, 100, 0}, {255, 0, 255, 0}, {1, 2, 3, 0}};
+  auto index = [](int x, int y) { return (x + 2 * y) % 4; };
+  auto rgba = [](int x, int y) { return TestRgba{BYTE(x * 9), BYTE(y * 13), 77, BYTE(x * 16)}; };
+  std::vector<TestIconEntry> entries = {
+      {16, 4, palette, nullptr, index, [](int x, int) { return x < 3; }},
+      {32, 8, palette, nullptr, index, [](int, int y) { return y > 20; }},
+      {16, 32, {}, rgba, nullptr, nullptr},
+  };
+  return {
+      test_bytes(test_encode(test_bitmap(16, 12, 24, rgba), FIF_BMP)),
+      test_bytes(test_encode(test_indexed(13, 7, palette, index, -1), FIF_BMP)),
+      test_icon_file(entries),
+      test_icon_of(test_bytes(test_encode(test_bitmap(8, 8, 32, rgba), FIF_PNG))),
+      test_bytes(test_encode(test_indexed(12, 10, palette, index, 2), FIF_GIF)),
+      test_bytes(test_encode(test_bitmap(16, 16, 32, rgba), FIF_PNG)),
+      test_bytes(test_encode(test_indexed(9, 5, palette, index, 1), FIF_PNG)),
+  };
+}
+
+// Changes a picture in one of the ways a damaged or forged file differs:
+// a byte, a bit, a header field set to a telling value, or a cut.
+inline void test_mutate(std::string& bytes, std::mt19937& random) {
+  static constexpr uint32_t telling[] = {0,      1,      2,          0x7F,       0x80,      0xFF,
+                                     0x100,  0x7FFF, 0x8000,     0xFFFF,     0x10000,   0x7FFFFFFF,
+                                     0x80000000u, 0xFFFFFFFFu, 40, 64};
+  if (bytes.empty()) return;
+  auto below = [&random](size_t n) { return size_t(random() % n); };
+  switch (random() % 5) {
+    case 0:
+      bytes[below(bytes.size())] = char(random());
+      break;
+    case 1:
+      bytes[below(bytes.size())] ^= char(1 << below(8));
+      break;
+    case 2:
+    case 3: {  // a header field: the first 64 bytes hold every header here
+      size_t at = below(bytes.size() < 64 ? bytes.size() : 64);
+      uint32_t value = random() % 4 == 0 ? uint32_t(random()) : telling[below(std::size(telling))];
+      int width = random() % 2 ? 2 : 4;
+      for (int i = 0; i < width && at + i < bytes.size(); ++i) bytes[at + i] = char(value >> (8 * i));
+      break;
+    }
+    default:
+      bytes.resize(below(bytes.size()) + 1);
+      break;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "qx/system/path_checks.h"
 #include "qx/system/path_text.h"
+#include "qx/system/process.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/system/vendor_info.h"
 #include "qx/window/keyboard_input.h"
@@ -73,7 +74,8 @@ class HelpLauncher : public ::testing::Test {
 };
 
 String expected_line(const wchar_t* file_name, const wchar_t* caption, const wchar_t* topic) {
-  String program = program_file_name_w();
+  String program;
+  program_path_w(program);
   String folder = program_folder_w();
   String line;
   line.assign_w(L"\"");
@@ -159,6 +161,24 @@ TEST_F(HelpLauncher, TheViewerProgramWhenTheProgramCarriesNone) {
   vendor_info.help_in_program = true;
   command = help_viewer_command();
   EXPECT_TRUE(command.ends_with_w(L"\" /help"));
+}
+
+TEST_F(HelpLauncher, TheViewerIsTheProgramsWholePath) {
+  // A bare file name would be looked up along the search path.
+  String command = help_viewer_command();
+  const wchar_t* p = command.c_str_w();
+  ASSERT_GT(command.length_w(), 2);
+  ASSERT_EQ(p[0], L'"');
+  const wchar_t* end = wcschr(p + 1, L'"');
+  ASSERT_NE(end, nullptr);
+  String quoted;
+  quoted.assign_w(p + 1, int(end - p - 1));
+  EXPECT_TRUE(path_is_absolute_w(quoted)) << path_from_wide(command).c_str();
+  String folder = program_folder_w(), name = program_file_name_w();
+  EXPECT_TRUE(quoted.starts_with_w(folder.c_str_w())) << path_from_wide(command).c_str();
+  EXPECT_TRUE(quoted.ends_with_w(name.c_str_w()));
+  EXPECT_GT(quoted.length_w(), name.length_w());
+  EXPECT_EQ(wcscmp(end, L"\" /help"), 0);
 }
 
 TEST_F(HelpLauncher, AWindowsHelpFileBindsF1AndOpensItsTopic) {

@@ -2,7 +2,10 @@
 // way in, the format a name asks for on the way out.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "qx/system/file_ops.h"
 #include "qx/system/path_text.h"
@@ -118,6 +121,86 @@ TEST(ImageFile, SizeAskedWithAspectRatio) {
   ASSERT_TRUE(load_image_from_string(transparent_gif(), dib, 6, 4, 8));
   EXPECT_EQ(dib.width(), 6);
   EXPECT_EQ(dib.transparent_index, -1);
+}
+
+// A 20 x 12 palette picture of 1, 4 or 8 bits in stripes of its colours,
+// as a BMP, or as a PNG whose last palette entry is transparent.
+String striped_palette_picture(int bits, FREE_IMAGE_FORMAT format) {
+  FIBITMAP* b = FreeImage_Allocate(20, 12, bits);
+  RGBQUAD* palette = FreeImage_GetPalette(b);
+  int colors = 1 << bits;
+  for (int i = 0; i < colors; ++i) {
+    palette[i].rgbRed = BYTE(i * 37);
+    palette[i].rgbGreen = BYTE(255 - i * 11);
+    palette[i].rgbBlue = BYTE(i * 5);
+  }
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) {
+      BYTE index = BYTE((x / 3 + y) % colors);
+      FreeImage_SetPixelIndex(b, x, y, &index);
+    }
+  if (format == FIF_PNG) FreeImage_SetTransparentIndex(b, colors - 1);
+  return test_encode(b, format);
+}
+
+TEST(ImageFile, PalettePicturesOfAnyDepthLoadAtAnySize) {
+  struct Size2 { int w, h, want_w, want_h; };
+  const Size2 sizes[] = {{0, 0, 20, 12}, {37, 23, 37, 23}, {-1, 30, 50, 30}, {5, 3, 5, 3}, {1, 1, 1, 1}};
+  for (FREE_IMAGE_FORMAT format : {FIF_BMP, FIF_PNG}) {
+    for (int bits : {1, 4, 8}) {
+      String bytes = striped_palette_picture(bits, format);
+      ASSERT_FALSE(bytes.is_empty()) << bits;
+      for (const Size2& size : sizes) {
+        bool resized = size.w != 0;
+        for (int depth : {0, 8, 24, 32}) {
+          DIB_Image dib;
+          ASSERT_TRUE(load_image_from_string(bytes, dib, size.w, size.h, depth))
+              << format << " " << bits << " bits at " << size.w << "x" << size.h << " depth " << depth;
+          EXPECT_EQ(dib.width(), size.want_w);
+          EXPECT_EQ(dib.height(), size.want_h);
+          // The PNG reader widens a palette of fewer than 8 bits with transparency.
+          int own_bits = format == FIF_PNG ? 8 : bits;
+          int want_bits = depth != 0 ? depth : resized && own_bits < 8 ? 8 : own_bits;
+          EXPECT_EQ(dib.bits(), want_bits) << format << " " << bits << " at " << size.w << " depth " << depth;
+        }
+      }
+    }
+  }
+}
+
+TEST(ImageFile, ForgedPicturesLeaveTheBitmapEmpty) {
+  for (const TestHostilePicture& row : test_hostile_pictures()) {
+    DIB_Image dib;
+    ASSERT_TRUE(dib.create(2, 2, 24));
+    EXPECT_EQ(load_image_from_memory(row.bytes.data(), int(row.bytes.size()), dib, 0, 0, 0), row.loads)
+        << row.name;
+    EXPECT_EQ(dib.is_empty(), !row.loads) << row.name;
+    EXPECT_LE(int64_t(dib.width()) * dib.height(), IMAGE_PIXEL_MAXIMUM) << row.name;
+  }
+}
+
+TEST(ImageFile, MutatedPicturesLoadAtAnySizeAndDepthWithoutCrashing) {
+  const std::vector<std::string> bases = test_mutation_bases();
+  std::mt19937 random(5757);
+  const int sides[] = {0, -1, 1, 3, 17, 40};
+  const int depths[] = {0, 8, 16, 24, 32};
+  int loaded = 0;
+  for (int round = 0; round < 1200; ++round) {
+    std::string bytes = bases[size_t(round) % bases.size()];
+    int changes = int(random() % 4);  // some stay sound
+    for (int i = 0; i < changes; ++i) test_mutate(bytes, random);
+    int width = sides[random() % std::size(sides)], height = sides[random() % std::size(sides)];
+    int depth = depths[random() % std::size(depths)];
+    DIB_Image dib;
+    if (load_image_from_memory(bytes.data(), int(bytes.size()), dib, width, height, depth)) {
+      ++loaded;
+      EXPECT_LE(int64_t(dib.width()) * dib.height(), IMAGE_PIXEL_MAXIMUM) << round;
+      EXPECT_TRUE(depth == 0 || dib.bits() == depth) << round;
+    } else {
+      EXPECT_TRUE(dib.is_empty()) << round;
+    }
+  }
+  EXPECT_GT(loaded, 100);
 }
 
 TEST(ImageFile, IconAt32BitsTurnsItsMaskIntoAlpha) {

@@ -423,6 +423,26 @@ TEST_F(PrintingWindows, OwnerClosedShowsTheBoxWithoutOwner) {
   EXPECT_EQ(fake.count("AbortDoc"), 1);
 }
 
+TEST_F(PrintingWindows, OwnerWhoseWindowWasClosedButLivesOnShowsTheBoxWithoutOwner) {
+  FakePrinter fake;
+  WindowBase owner;
+  ASSERT_TRUE(owner.create_with_style(0x3F));
+  HWND closed = owner.hwnd;
+  PrinterCanvas printer;
+  ASSERT_TRUE(printer.printer_attach(&owner, 0, nullptr, nullptr));
+  owner.close(0);
+  ASSERT_TRUE(WindowBase::is_alive(&owner));
+  ASSERT_FALSE(IsWindow(closed));
+  fake.fail_end_page = 1;
+  fake.fail_error = ERROR_OUTOFMEMORY;
+  ASSERT_TRUE(printer.print_doc_start("job", true));
+  ASSERT_TRUE(printer.print_page_start(true, true));
+  EXPECT_FALSE(printer.print_page_end(true, true));
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].owner, nullptr);
+  EXPECT_EQ(printer.owner, nullptr);
+}
+
 TEST(Printing, FailureWithoutSystemTextShowsNoBox) {
   FakePrinter fake;
   fake.fail_start_page = 1;

@@ -180,16 +180,20 @@ TEST_F(AppearanceTest, IconApplySendsTheSmallIcon) {
   w.icon_kind = icon_kind_picture;
   w.icon_picture = &picture;
   ASSERT_TRUE(w.create_with_style(creation_caption | creation_sysmenu));  // creation applies it
-  ASSERT_EQ(IconRenders::calls.size(), 1u);
+  ASSERT_EQ(IconRenders::calls.size(), 2u);
   EXPECT_EQ(IconRenders::calls[0].picture, &picture);
   EXPECT_EQ(IconRenders::calls[0].cx, GetSystemMetrics(SM_CXSMICON));
   EXPECT_EQ(IconRenders::calls[0].cy, GetSystemMetrics(SM_CYSMICON));
   EXPECT_EQ(IconRenders::calls[0].scale, 1.0);
+  EXPECT_EQ(IconRenders::calls[1].picture, &picture);
+  EXPECT_EQ(IconRenders::calls[1].cx, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(IconRenders::calls[1].cy, GetSystemMetrics(SM_CYICON));
   EXPECT_NE(w.small_icon, nullptr);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(w.hwnd, WM_GETICON, ICON_SMALL, 0)), w.small_icon);
+  EXPECT_NE(reinterpret_cast<HICON>(SendMessageW(w.hwnd, WM_GETICON, ICON_BIG, 0)), nullptr);
   w.icon_mode = 0;
   w.icon_apply();
-  EXPECT_EQ(IconRenders::calls.size(), 1u);
+  EXPECT_EQ(IconRenders::calls.size(), 2u);
   EXPECT_NE(w.class_icon_get(), nullptr);
   EXPECT_STREQ(w.class_name_get().c_str(), framework_class_name());
 
@@ -201,9 +205,50 @@ TEST_F(AppearanceTest, IconApplySendsTheSmallIcon) {
   popup.frame_mode_set(1);
   ASSERT_TRUE(popup.create_with_style(creation_caption | creation_owned_popup));
   EXPECT_TRUE(popup.draws_own_frame);
-  EXPECT_EQ(IconRenders::calls.size(), 1u);
+  EXPECT_EQ(IconRenders::calls.size(), 2u);
   popup.close(close_no_ask);
   w.close(close_no_ask);
+}
+
+TEST_F(AppearanceTest, APictureIconReachesTheWindowWithoutARenderSet) {
+  // A 32 x 32 picture of two colours: the window renders it by itself.
+  DIB_Image dib;
+  ASSERT_TRUE(dib.create(32, 32, 24));
+  auto* px = static_cast<unsigned char*>(dib.pixels());
+  for (int i = 0; i < dib.pixel_bytes(); ++i) px[i] = static_cast<unsigned char>(i % 3 == 0 ? 200 : 40);
+  Picture picture;
+  picture.image_set(dib);
+  WindowBase w;
+  w.icon_set(&picture);
+  ASSERT_TRUE(w.create_with_style(creation_caption | creation_sysmenu));
+  HICON small = reinterpret_cast<HICON>(SendMessageW(w.hwnd, WM_GETICON, ICON_SMALL, 0));
+  HICON large = reinterpret_cast<HICON>(SendMessageW(w.hwnd, WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  struct Case {
+    HICON icon;
+    int cx, cy;
+  };
+  for (Case c : {Case{small, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)},
+                 Case{large, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}}) {
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(c.icon, &info));
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, c.cx);
+    EXPECT_EQ(bm.bmHeight, info.hbmColor ? c.cy : 2 * c.cy);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+  }
+  // Applying again replaces both; closing destroys what the window was given.
+  w.icon_apply();
+  HICON large_again = reinterpret_cast<HICON>(SendMessageW(w.hwnd, WM_GETICON, ICON_BIG, 0));
+  ASSERT_NE(large_again, nullptr);
+  ICONINFO info{};
+  EXPECT_FALSE(GetIconInfo(large, &info));
+  w.close(close_no_ask);
+  EXPECT_EQ(w.small_icon, nullptr);
+  EXPECT_FALSE(GetIconInfo(large_again, &info));
 }
 
 TEST_F(AppearanceTest, FrameRefreshWaitsForTheShowOfAHiddenWindow) {
