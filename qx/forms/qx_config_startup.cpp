@@ -184,6 +184,7 @@ void config_startup() {
   register_config_messages();
   settings_cipher_key_set_default();
   sound_enabled_function_set(sound_enabled);
+  window_settings_store_fill();
 }
 
 void check_globals_ini_access() {
