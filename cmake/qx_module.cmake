@@ -8,7 +8,8 @@
 #   qx_test(NAME)               one test program from every *.cpp of the calling
 #                               folder under tests/<layer>, linked with that
 #                               layer's library (and so with what it links),
-#                               GoogleTest and the shared test main.
+#                               GoogleTest and the shared test main (compiled
+#                               once).
 #
 # Which subsystem may use which is written once, in the LAYERS file of the
 # source root: qx_read_layers() reads it, qx_link_layers() links every library
@@ -136,9 +137,25 @@ function(qx_link_layers)
   endforeach()
 endfunction()
 
+# The test programs' own sources are optimised less than the libraries they
+# test (-O1 where the libraries get -O2): their code checks, it is not
+# checked, and most of the build's time went into optimising it. -O1 keeps
+# the flow analysis behind the warnings (uninitialised values).
+function(qx_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+endfunction()
+
 function(qx_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs} ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+  # The shared test main is compiled once for every test program.
+  if(NOT TARGET qx_test_main)
+    add_library(qx_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_include_directories(qx_test_main PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(qx_test_main PRIVATE GTest::gtest)
+    qx_test_compile_options(qx_test_main)
+  endif()
+  add_executable(${name} ${srcs} $<TARGET_OBJECTS:qx_test_main>)
+  qx_test_compile_options(${name})
   # tests/<layer>: the layer's own library, or what it would link.
   get_filename_component(layer ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   get_property(folder GLOBAL PROPERTY QX_LAYER_FOLDER_${layer})
@@ -151,7 +168,7 @@ function(qx_test name)
   else()
     get_property(libs GLOBAL PROPERTY QX_ALL_LIBRARIES)
   endif()
-  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)

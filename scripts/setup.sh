@@ -61,8 +61,17 @@ SRC
 
 # fetch_source NAME VERSION...: unpacks the first version that downloads into
 # $deps_root/src/NAME and prints the folder. Pinned main-archive versions come
-# first: the newest security versions may miss their patch files.
+# first: the newest security versions may miss their patch files. Both
+# targets' builds ask for sources at once: one fetch (and apt-get) at a time.
 fetch_source() {
+  mkdir -p "$deps_root/src"
+  (
+    flock 8
+    fetch_source_locked "$@"
+  ) 8>"$deps_root/src/.lock"
+}
+
+fetch_source_locked() {
   local name=$1; shift
   local dir=$deps_root/src/$name v
   if [ -f "$dir/.unpacked" ]; then echo "$dir"; return 0; fi
@@ -96,7 +105,9 @@ cmake_dep() {  # cmake_dep TRIPLE NAME SOURCE ARGS...
 build_deps() {
   local triple=$1 prefix=$deps_root/$1
   mkdir -p "$prefix"
-  if [ ! -f "$prefix/.stamp-googletest" ]; then
+  # GoogleTest only for the target whose test programs are built and run
+  # (the 32-bit target is compiled without them).
+  if [ "$triple" = x86_64-w64-mingw32 ] && [ ! -f "$prefix/.stamp-googletest" ]; then
     echo "setup: building GoogleTest for $triple"
     cmake_dep "$triple" googletest /usr/src/googletest -DCMAKE_CXX_FLAGS="-gdwarf-4" \
       -Dgtest_disable_pthreads=OFF
@@ -166,7 +177,16 @@ build_image_deps() {
 
 install_packages
 mkdir -p "$deps_root"
+# The two targets build side by side: much of a dependency build is its
+# configure step, which runs on one core.
 (
   flock 9
-  for triple in x86_64-w64-mingw32 i686-w64-mingw32; do build_deps "$triple"; done
+  pids=()
+  for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
+    build_deps "$triple" 9>&- &
+    pids+=($!)
+  done
+  status=0
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  exit $status
 ) 9>"$deps_root/.lock"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds both targets (x86_64 and
 # i686) and runs every test of the x86_64 build under Wine. 32-bit programs
-# cannot run on these machines, so the i686 build is compiled only.
+# cannot run on these machines, so the i686 build compiles the libraries and
+# programs only (no test programs), while the tests run.
 #   scripts/test.sh           everything, as CI runs it
 #   scripts/test.sh --quick   x86_64 only (developer loop)
 #   extra arguments after -- go to ctest (e.g. -- -R qx_core)
@@ -23,21 +24,43 @@ start=$(date +%s)
 scripts/setup.sh
 scripts/check-layers
 
-archs=(x86_64)
-[ $quick = 1 ] || archs+=(i686)
-for arch in "${archs[@]}"; do
-  b=build/$arch
-  # Configured every time: a new subsystem folder must be picked up.
-  build_type=RelWithDebInfo
+# configure_build ARCH: configures build/ARCH (every time: a new subsystem
+# folder must be picked up) and builds it.
+configure_build() {
+  local arch=$1 b=build/$1 build_type=RelWithDebInfo
   [ "$arch" = i686 ] && build_type=Check
   cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=$build_type >/dev/null
   echo "test: building $arch"
   cmake --build "$b" -j "$(nproc)"
-done
+}
+
+configure_build x86_64
+
+# The 32-bit build (libraries and programs; its test programs could not run
+# here) compiles while the tests run: much of a test run is Wine and the
+# peers waiting, not computing.
+i686_pid=
+i686_log=build/i686-build.log
+if [ $quick = 0 ]; then
+  mkdir -p build
+  configure_build i686 >"$i686_log" 2>&1 &
+  i686_pid=$!
+fi
 
 status=0
 ctest --test-dir build/x86_64 -j "$(nproc)" --output-on-failure "${ctest_args[@]}" || status=$?
 scripts/wine-run --prefix build/x86_64/wineprefix --stop
+if [ -n "$i686_pid" ]; then
+  if wait "$i686_pid"; then
+    # Its compiler warnings are shown as the x86_64 build's are.
+    if grep -q 'warning:' "$i686_log"; then cat "$i686_log"; fi
+    echo "test: i686 build done"
+  else
+    cat "$i686_log"
+    echo "test: i686 build FAILED"
+    status=1
+  fi
+fi
 echo "test: finished in $(( $(date +%s) - start )) s"
 exit $status

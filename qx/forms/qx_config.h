@@ -24,10 +24,11 @@
 // Every accessor tolerates an unknown index (neutral result, no write, no
 // broadcast). Main thread only.
 //
-// The window system's start-up calls, in this order: config_startup,
-// check_globals_ini_access, build_settings_table, upgrade_settings,
-// reload_settings_colors(0x1E0000), skin_update_check; config_startup
-// installs the forms layer into the window system (forms_hooks_install).
+// The window system's start-up calls settings_startup, which runs, in this
+// order: config_startup, check_globals_ini_access, build_settings_table,
+// upgrade_settings, reload_settings_colors(0x1E0000), skin_update_check;
+// config_startup installs the forms layer into the window system
+// (window_settings_store_fill, forms_hooks_install).
 #pragma once
 
 #include <windows.h>
@@ -38,6 +39,7 @@
 #include "qx/core/var.h"
 #include "qx/forms/skins.h"
 #include "qx/system/shell_folders.h"
+#include "qx/window/registered_messages.h"
 
 class Blowfish;
 class INI_File;
@@ -185,10 +187,8 @@ void first_run_set(bool value);
 void reset_window_positions();
 
 // ---- registered messages and the broadcast ----
-UINT end_idle_message();
-UINT tray_message();
-UINT broadcast_message();
-void register_config_messages();
+// end_idle_message, tray_message, broadcast_message and
+// register_config_messages come from qx/window/registered_messages.h.
 // Tests replace the post to HWND_BROADCAST by a recorder; null restores it.
 using BroadcastHook = void (*)(uint32_t code, int index);
 BroadcastHook broadcast_hook_set(BroadcastHook hook);
@@ -240,7 +240,14 @@ void use_os_dns_set(bool value);
 bool auto_detect_dns();
 
 // ---- start-up ----
+// (The window-system start runs all of them through settings_startup,
+// qx/forms/settings_startup.h.)
+// Folders, registered messages, the cipher key; also hands the settings
+// table's accessors to the window system (window_settings_store_fill).
 void config_startup();
+// The settings table's accessors into the window system's settings store
+// (qx/window/window_settings.h).
+void window_settings_store_fill();
 void check_globals_ini_access();
 void upgrade_settings();
 // Loads "skin.dll" of the shared folder by its full path and resolves its

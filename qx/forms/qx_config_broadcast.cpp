@@ -1,25 +1,10 @@
-// The settings store's registered window messages and the change broadcast.
+// The settings store's change broadcast (its registered messages are the
+// window system's: qx/window/registered_messages.h).
 #include "qx/forms/qx_config.h"
 
 namespace {
-UINT end_idle = 0;
-UINT tray = 0;
-UINT broadcast = 0;
 BroadcastHook hook = nullptr;
 }  // namespace
-
-void register_config_messages() {
-  end_idle = RegisterWindowMessageA("Quillox End-Idle Message");
-  tray = RegisterWindowMessageA("Quillox Tray Message");
-  broadcast = RegisterWindowMessageA("Quillox Broadcast Message 3");
-}
-
-UINT end_idle_message() { return end_idle; }
-UINT tray_message() { return tray; }
-UINT broadcast_message() {
-  if (!broadcast) register_config_messages();
-  return broadcast;
-}
 
 BroadcastHook broadcast_hook_set(BroadcastHook new_hook) {
   BroadcastHook old = hook;

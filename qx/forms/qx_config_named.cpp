@@ -6,6 +6,7 @@
 #include "qx/forms/qx_config.h"
 #include "qx/forms/qx_config_seams.h"
 #include "qx/system/display_metrics.h"
+#include "qx/window/font_faces.h"
 
 namespace {
 
@@ -41,26 +42,6 @@ constexpr double kMaxControlFontSize = 50.0;
 
 int style_of(int bold, int italics) { return (setting_bool(bold) ? 1 : 0) | (setting_bool(italics) ? 2 : 0); }
 
-// The first face of a comma-separated list that is installed, else "Arial"
-// (the window system's rule), asked through the settings' font seam.
-String font_face_choose(const char* list) {
-  String all;
-  all.assign(list);
-  int start = 0;
-  for (int i = 0; i <= all.length; ++i) {
-    if (i < all.length && all.data[i] != ',') continue;
-    String face;
-    face.assign(all.c_str() + start, i - start);
-    face.trim_left(" ");
-    face.trim_right(" ");
-    start = i + 1;
-    if (!face.is_empty() && config_font_installed(face.c_str())) return face;
-  }
-  String fallback;
-  fallback.assign("Arial");
-  return fallback;
-}
-
 }  // namespace
 
 String control_font_face() { return setting_string(S_CONTROL_FONT_FACE); }
@@ -81,9 +62,13 @@ void all_font_faces_set(const char* face) {
   set_menubar_font_face(face);
 }
 
-String default_proportional_fonts() { return font_face_choose("Segoe UI,Calibri,Verdana,Tahoma,Georgia"); }
+// The first installed face of each list (through the settings' font seam).
+String default_proportional_fonts() {
+  return font_face_choose("Segoe UI,Calibri,Verdana,Tahoma,Georgia", config_font_installed);
+}
 String default_fixed_fonts() {
-  return font_face_choose("Consolas,Lucida Sans Typewriter,Lucida Console,Courier New,Courier");
+  return font_face_choose("Consolas,Lucida Sans Typewriter,Lucida Console,Courier New,Courier",
+                          config_font_installed);
 }
 
 void apply_default_fonts() {

@@ -9,6 +9,7 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
+#include "qx/system/portable_drive.h"
 #include "qx/system/shell_folders.h"
 #include "qx/window/font_faces.h"
 
@@ -43,10 +44,7 @@ String config_program_folder_w() {
 
 bool config_program_on_removable_drive() {
   if (seams.program_on_removable_drive) return seams.program_on_removable_drive();
-  char letter = program_drive_letter();
-  if (!letter) return false;
-  wchar_t root[4] = {static_cast<wchar_t>(letter), L':', L'\\', 0};
-  return GetDriveTypeW(root) == DRIVE_REMOVABLE;
+  return program_on_removable_drive();
 }
 
 bool config_font_installed(const char* face) {

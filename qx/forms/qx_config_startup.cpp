@@ -11,6 +11,8 @@
 #include "qx/system/fatal.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/file_ops.h"
+#include "qx/system/file_spec_list.h"
+#include "qx/system/folder_listing.h"
 #include "qx/system/folders.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/message_seam.h"
@@ -66,18 +68,9 @@ String join_w(const String& folder_w, const wchar_t* name) {
 // Copies every file of a folder (not subfolders, not the shell's
 // desktop.ini and thumbs.db) into another, replacing files of the same name.
 void copy_folder_files_w(const String& from_w, const String& to_w) {
-  String pattern = join_w(from_w, L"*.*");
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(pattern.c_str_w(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (_wcsicmp(data.cFileName, L"desktop.ini") == 0 || _wcsicmp(data.cFileName, L"thumbs.db") == 0) continue;
-    String source = join_w(from_w, data.cFileName);
-    String target = join_w(to_w, data.cFileName);
-    CopyFileW(source.c_str_w(), target.c_str_w(), FALSE);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  Array<String> files;
+  list_folder_files_w(from_w, files, LIST_SKIP_SHELL_FILES | LIST_NO_PUMP);
+  copy_files_to_folder_w(files, to_w, 0, nullptr);
 }
 
 // Copies a template unless the destination exists and is not empty.
@@ -185,6 +178,7 @@ void config_startup() {
   register_config_messages();
   settings_cipher_key_set_default();
   sound_enabled_function_set(sound_enabled);
+  window_settings_store_fill();
   forms_hooks_install();
 }
 

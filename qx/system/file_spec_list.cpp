@@ -12,6 +12,8 @@
 #include "qx/containers/collection.h"
 #include "qx/system/environment.h"
 #include "qx/system/file_stand_ins.h"
+#include "qx/system/file_transfer.h"
+#include "qx/system/folders.h"
 #include "qx/system/system_errors.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
@@ -322,14 +324,14 @@ void expand_file_specification_list(const String& text, Collection<String>& out,
 }
 
 bool copy_files_to_folder_w(Collection<String>& paths, const String& folder, int flags, String* errors) {
-  if (flags & FILESPEC_COPY_CREATE_FOLDER) file_stand_in::create_folder_w(folder);
+  if (flags & FILESPEC_COPY_CREATE_FOLDER) create_folder_w(folder);
   bool ok = true;
   CollectionPosition p;
   for (String* s = paths.iterate_first(&p); s; s = paths.iterate_next(&p)) {
     WString one = trim(to_std(*s));
     if (one.size() >= 2 && one.front() == L'"' && one.back() == L'"') one = trim(one.substr(1, one.size() - 2));
     String source = from_std(one);
-    if (!file_stand_in::copy_w(source, path_join_w(folder, path_name_part_w(source)))) {
+    if (!file_copy_w(source, path_join_w(folder, path_name_part_w(source)), COPY_RETRY | COPY_CREATION_TIME)) {
       ok = false;
       if (errors) {
         String text = last_error_text_w();

@@ -11,44 +11,9 @@
 
 namespace file_stand_in {
 
-bool exists_w(const String& path) { return GetFileAttributesW(path.c_str_w()) != INVALID_FILE_ATTRIBUTES; }
-
 bool folder_exists_w(const String& path) {
   DWORD a = GetFileAttributesW(path.c_str_w());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool copy_w(const String& from, const String& to) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    if (attempt) Sleep(100);
-    if (CopyFileW(from.c_str_w(), to.c_str_w(), FALSE)) {
-      WIN32_FILE_ATTRIBUTE_DATA data;
-      if (GetFileAttributesExW(from.c_str_w(), GetFileExInfoStandard, &data)) {
-        HANDLE h = CreateFileW(to.c_str_w(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-          SetFileTime(h, &data.ftCreationTime, nullptr, &data.ftLastWriteTime);
-          CloseHandle(h);
-        }
-      }
-      return true;
-    }
-  }
-  return false;
-}
-
-bool move_w(const String& from, const String& to) {
-  return MoveFileExW(from.c_str_w(), to.c_str_w(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) != 0;
-}
-
-bool delete_w(const String& path) { return DeleteFileW(path.c_str_w()) != 0; }
-
-bool create_folder_w(const String& path) {
-  if (path.is_empty()) return false;
-  if (folder_exists_w(path)) return true;
-  String parent = path;
-  if (path_parent_w(parent) && !parent.equals_w(path) && !folder_exists_w(parent)) create_folder_w(parent);
-  return CreateDirectoryW(path.c_str_w(), nullptr) || folder_exists_w(path);
 }
 
 namespace {

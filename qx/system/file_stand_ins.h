@@ -1,8 +1,6 @@
-// Internal to the backup and file-list modules: small file and folder
-// operations they need until the framework's own copying, moving, deleting,
-// folder and listing services are in the tree. Each does the
-// one thing its caller needs with direct system calls; nothing else should
-// use them.
+// Internal to the file-list expansion: the listing, sorting and folder test
+// it was written against, until it reads the folder listing's own
+// (folder_listing.h, folders.h). Nothing else should use them.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +12,7 @@ class Collection;
 
 namespace file_stand_in {
 
-bool exists_w(const String& path);
 bool folder_exists_w(const String& path);
-// Copies with up to 10 attempts 100 ms apart, replacing the target; the
-// creation time is copied too.
-bool copy_w(const String& from, const String& to);
-// Moves, replacing an existing target.
-bool move_w(const String& from, const String& to);
-bool delete_w(const String& path);
-// Creates the folder and any missing parents; true when it exists then.
-bool create_folder_w(const String& path);
 
 // Listing flags.
 enum : int {

@@ -2,13 +2,18 @@
 #include "qx/system/rotate_backups.h"
 
 #include "qx/system/file_ops.h"
-#include "qx/system/file_stand_ins.h"
+#include "qx/system/file_transfer.h"
+#include "qx/system/folders.h"
 #include "qx/system/system_errors.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
 
 namespace {
+
+// The backup copy: tried again while the file is busy, with the original's
+// creation time.
+constexpr uint32_t backup_copy_flags = COPY_RETRY | COPY_CREATION_TIME;
 
 bool blank_w(const String& text) {
   for (int i = 0; i < text.length_w(); ++i) {
@@ -85,14 +90,14 @@ int rotate_backups_w(const String& path, const String& target_folder, int levels
     add_error(errors, String::from_format_w(L"The filepath \"%ls\" is not legal.", path.c_str_w()));
     return ROTATE_FAILED;
   }
-  if (!file_stand_in::exists_w(path)) {
+  if (!path_exists_w(path)) {
     add_error(errors, String::from_format_w(L"The file \"%ls\" does not exist.", path.c_str_w()));
     return ROTATE_FAILED;
   }
   String folder;
   if (!blank_w(target_folder)) {
     folder = target_folder;
-    if (!file_stand_in::create_folder_w(folder)) {
+    if (!create_folder_w(folder)) {
       String message = String::from_format_w(L"The target folder \"%ls\" could not be created.\r\n", folder.c_str_w());
       message.append(last_error_text_w());
       message.append_w(L"\r\n");
@@ -110,9 +115,9 @@ int rotate_backups_w(const String& path, const String& target_folder, int levels
   Rotation rotation(levels, flags, log, user);
   for (int i = levels; i >= 1; --i) {
     String cur = backup_name(base, i);
-    if (i == levels && file_stand_in::exists_w(cur)) {
+    if (i == levels && path_exists_w(cur)) {
       if (rotation.send(i, "Deleting %s\r\n", &cur)) return ROTATE_STOPPED;
-      if (!file_stand_in::delete_w(cur)) {
+      if (!file_delete_w(cur, DELETE_KEEP_READ_ONLY)) {
         if (rotation.send(i, "FAILED\r\n")) return ROTATE_STOPPED;
         if (report) add_error(errors, String::from_format_w(L"Failed to delete oldest backup \"%ls\"", cur.c_str_w()));
       }
@@ -122,21 +127,21 @@ int rotate_backups_w(const String& path, const String& target_folder, int levels
       String prev_name = path_name_part_w(prev);
       String cur_name = path_name_part_w(cur);
       if (rotation.send(i, "Moving %s >>> %s\r\n", &prev_name, &cur_name)) return ROTATE_STOPPED;
-      if (!file_stand_in::move_w(prev, cur) && report) {
-        if (!file_stand_in::exists_w(prev))
+      if (!file_move_w(prev, cur, 0) && report) {
+        if (!path_exists_w(prev))
           add_error(errors, String::from_format_w(L"Backup file missing: \"%ls\"", prev.c_str_w()));
         else
           add_error(errors, String::from_format_w(L"Failed to move \"%ls\" to \"%ls\"", prev.c_str_w(), cur.c_str_w()));
       }
     } else {
       if (rotation.send(i, "Copying %s\r\n", &path)) return ROTATE_STOPPED;
-      if (!file_stand_in::copy_w(path, cur)) {
+      if (!file_copy_w(path, cur, backup_copy_flags)) {
         String message = wtext(L"Failed to backup the original file.  ");
         message.append(last_error_text_w());
         message.append_w(L"\r\n");
         add_error(errors, message);
         // Undo the shift.
-        for (int j = 1; j < levels; ++j) file_stand_in::move_w(backup_name(base, j + 1), backup_name(base, j));
+        for (int j = 1; j < levels; ++j) file_move_w(backup_name(base, j + 1), backup_name(base, j), 0);
         return ROTATE_FAILED;
       }
     }

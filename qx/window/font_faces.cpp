@@ -87,15 +87,16 @@ bool font_face_installed(const char* name) {
   return installed;
 }
 
-String font_face_first_installed(const Collection<String>& names) {
+String font_face_first_installed(const Collection<String>& names, FontFaceInstalled installed) {
+  if (!installed) installed = font_face_installed;
   Collection<String>& list = const_cast<Collection<String>&>(names);
   CollectionPosition position;
   for (String* name = list.iterate_first(&position); name; name = list.iterate_next(&position))
-    if (font_face_installed(name->c_str())) return *name;
+    if (!name->is_empty() && installed(name->c_str())) return *name;
   return String("Arial");
 }
 
-String font_face_choose(const char* list) {
+String font_face_choose(const char* list, FontFaceInstalled installed) {
   String all;
   all.assign(list ? list : "");
   List<String> names;
@@ -109,7 +110,7 @@ String font_face_choose(const char* list) {
     names.add(face);
     start = i + 1;
   }
-  return font_face_first_installed(names);
+  return font_face_first_installed(names, installed);
 }
 
 void font_families_enumerate(Collection<String>& names, uint32_t flags) {

@@ -19,10 +19,12 @@ constexpr uint32_t font_family_variable_pitch = 0x10;
 
 // False for an empty or blank name; the name counts up to 31 characters.
 bool font_face_installed(const char* name);
+// Whether a face is installed, as a caller asks it (null: font_face_installed).
+using FontFaceInstalled = bool (*)(const char* name);
 // The first installed name of the list, else "Arial".
-String font_face_first_installed(const Collection<String>& names);
+String font_face_first_installed(const Collection<String>& names, FontFaceInstalled installed = nullptr);
 // The same for a comma-separated list, each piece trimmed.
-String font_face_choose(const char* list);
+String font_face_choose(const char* list, FontFaceInstalled installed = nullptr);
 // Fills names (cleared first) with the families that pass the flags, in the
 // system's order.
 void font_families_enumerate(Collection<String>& names, uint32_t flags);

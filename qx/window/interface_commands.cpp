@@ -1,13 +1,13 @@
 // The Interface-menu command handler.
 #include "qx/window/interface_commands.h"
 
-#include "qx/forms/qx_config.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/message_seam.h"
 #include "qx/window/command_hooks.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_base.h"
+#include "qx/window/window_settings.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ bool skin_from_option(WindowBase* window, int command) {
   {
     BusyCursor busy;
     busy.begin();
-    applied = entries.skin_apply ? entries.skin_apply(name.c_str()) : switch_to_skin(name.c_str());
+    applied = entries.skin_apply ? entries.skin_apply(name.c_str())
+                                 : window_settings_store().switch_to_skin(name.c_str());
   }
   if (applied) return true;
   skin_failed_tell(window, name);
@@ -67,7 +68,7 @@ bool interface_command_handler(WindowBase* window, int command) {
   if (command >= command_skin_first && command <= command_skin_last) return skin_from_option(window, command);
   if (command >= command_setting_toggle_first && command <= command_setting_toggle_last) {
     int index = command - command_setting_toggle_first;
-    setting_set_bool(index, !setting_bool(index));
+    window_settings_store().bool_set(index, window_settings_store().int_get(index) == 0);
     return true;
   }
   switch (command) {
@@ -77,7 +78,8 @@ bool interface_command_handler(WindowBase* window, int command) {
       return true;
     case command_font_larger:
     case command_font_smaller:
-      control_font_size_add(command == command_font_larger ? control_font_size_step : -control_font_size_step);
+      window_settings_store().control_font_size_add(command == command_font_larger ? control_font_size_step
+                                                                                  : -control_font_size_step);
       key_messages_discard();
       return true;
     case command_interface_editor:

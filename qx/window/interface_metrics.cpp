@@ -9,7 +9,6 @@
 #include "qx/core/numeric.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/display_metrics.h"
-#include "qx/forms/qx_config.h"
 #include "qx/window/canvas.h"
 #include "qx/window/margins.h"
 #include "qx/window/window_base.h"
@@ -148,10 +147,10 @@ void Canvas::pixels_per_point_from_dc() {
 // ---- standard fonts ----
 
 FontSpec control_font_spec() {
-  FontSpec spec(face_or_default(control_font_face()).c_str(), control_points(),
-                static_cast<uint32_t>(control_font_style()));
-  int charset = control_font_charset();
-  if (setting_at(4)) spec.charset = charset;
+  FontSpec spec(face_or_default(window_settings_store().control_font_face()).c_str(), control_points(),
+                static_cast<uint32_t>(window_settings_store().control_font_style()));
+  int charset = window_settings_store().control_font_charset();
+  if (window_settings_store().present(4)) spec.charset = charset;
   return spec;
 }
 
@@ -161,14 +160,16 @@ void control_font_spec_get(FontSpec& out) {
 }
 
 void menu_font_spec_get(FontSpec& out, double factor) {
-  out = FontSpec(face_or_default(menu_font_face()).c_str(), menu_font_size() * factor,
-                 static_cast<uint32_t>(control_font_style()));
+  const WindowSettingsStore& settings = window_settings_store();
+  out = FontSpec(face_or_default(settings.menu_font_face()).c_str(), settings.menu_font_size() * factor,
+                 static_cast<uint32_t>(settings.control_font_style()));
 }
 
 FontSpec fixed_font_spec(double size_factor) {
-  String face = fixed_control_font_face();
+  String face = window_settings_store().fixed_font_face();
   if (face.is_empty()) face.assign("Courier New");
-  return FontSpec(face.c_str(), control_points() * size_factor, static_cast<uint32_t>(fixed_font_style()));
+  uint32_t style = static_cast<uint32_t>(window_settings_store().fixed_font_style());
+  return FontSpec(face.c_str(), control_points() * size_factor, style);
 }
 
 int interface_caption_height() {
@@ -200,8 +201,8 @@ FontData* Canvas::fixed_font_select_italic(double size_factor) {
 FontData* Canvas::menu_bar_font_select() {
   double pixels = (window_setting_double(setting_menubar_font_size) + 0.5) * interface_menu_bar_height() *
                   menu_bar_font_share;
-  FontSpec spec(face_or_default(menubar_font_face()).c_str(), pixels / pixels_per_point,
-                static_cast<uint32_t>(menubar_font_style()));
+  FontSpec spec(face_or_default(window_settings_store().menubar_font_face()).c_str(), pixels / pixels_per_point,
+                static_cast<uint32_t>(window_settings_store().menubar_font_style()));
   return font_select(spec);
 }
 
@@ -210,7 +211,8 @@ FontData* WindowBase::caption_font_select(Canvas& canvas) const {
                   caption_font_share;
   uint32_t style = (window_setting_bool(setting_caption_font_bold) ? font_style_bold : 0) |
                    (window_setting_bool(setting_caption_font_italics) ? font_style_italic : 0);
-  FontSpec spec(face_or_default(caption_font_face()).c_str(), pixels / canvas.pixels_per_point, style);
+  String face = face_or_default(window_settings_store().caption_font_face());
+  FontSpec spec(face.c_str(), pixels / canvas.pixels_per_point, style);
   return canvas.font_select(spec);
 }
 

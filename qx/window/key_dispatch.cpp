@@ -1,9 +1,9 @@
 // The key paths of a window: key-down and key-up translation, the dispatch
 // chain with the built-in window keys, and the window's accelerators.
-#include "qx/forms/qx_config.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/window_base.h"
+#include "qx/window/window_settings.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void font_size_add(double points) {
   if (input_hooks().font_size_add)
     input_hooks().font_size_add(points);
   else
-    control_font_size_add(points);
+    window_settings_store().control_font_size_add(points);
 }
 
 // Drops the key messages still waiting for the thread.

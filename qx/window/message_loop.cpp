@@ -1,10 +1,10 @@
 // The framework's message loop with its idle and blocking phases.
 #include "qx/window/message_loop.h"
 
-#include "qx/forms/qx_config.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_pump.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/registered_messages.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "qx/core/numeric.h"
-#include "qx/forms/qx_config.h"
 #include "qx/window/canvas.h"
 #include "qx/window/color.h"
 #include "qx/window/pen.h"
 #include "qx/window/text_box.h"
 #include "qx/window/text_box_paint.h"
+#include "qx/window/window_settings.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ void text_pages_draw(TextBox& box, PrintJob& job, Canvas& canvas, const Rect& pa
 }  // namespace
 
 PrintJob::PrintJob() {
-  font_face = control_font_face();
+  font_face = window_settings_store().control_font_face();
   date_time.now_set();
 }
 

@@ -6,10 +6,10 @@
 #include <cwchar>
 
 #include "qx/core/string.h"
-#include "qx/forms/qx_config.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/window_wrappers.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/registered_messages.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_timers.h"
 

@@ -6,7 +6,6 @@
 // nothing more and leave the rest out, marked "not yet" where that happens.
 #include <stdexcept>
 
-#include "qx/forms/qx_config.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/command_hooks.h"
 #include "qx/window/skin_surfaces.h"
@@ -302,13 +301,13 @@ bool WindowBase::screen_saver_block() { return false; }
 constexpr double developer_font_pixels = 40.0;
 
 void WindowBase::settings_save_all() {
-  if (settings_ini_path().length > 0) write_all_settings_to(settings_ini_path());
+  window_settings_store().save_all();
   if (transparency) transparency_set(0.0);
   const WindowCommandHooks& hooks = window_command_hooks();
-  if (hooks.developer_flag ? hooks.developer_flag() : at_orvantis_get()) {
+  if (hooks.developer_flag ? hooks.developer_flag() : window_settings_store().developer_flag()) {
     double per_point = screen_pixels_per_point();
-    if (per_point > 0) control_font_size_set(developer_font_pixels / per_point);
-    apply_default_fonts();
+    if (per_point > 0) window_settings_store().control_font_size_set(developer_font_pixels / per_point);
+    window_settings_store().apply_default_fonts();
   }
   if (is_alive(this)) hook140();
 }

@@ -2,7 +2,6 @@
 #include "qx/window/window_commands.h"
 
 #include "qx/core/date.h"
-#include "qx/forms/qx_config.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/os_version.h"
@@ -17,6 +16,7 @@
 #include "qx/window/window_base.h"
 #include "qx/window/window_frame.h"
 #include "qx/window/window_seams.h"
+#include "qx/window/window_settings.h"
 
 // The system layer's clipboard (its header clashes with the drop target's).
 bool clipboard_clear();
@@ -60,7 +60,7 @@ const MenuRadioEntry transparency_entries[] = {
 
 bool developer_flag() {
   if (command_hooks.developer_flag) return command_hooks.developer_flag();
-  return at_orvantis_get();
+  return window_settings_store().developer_flag();
 }
 
 bool layered_supported() {
@@ -405,7 +405,7 @@ bool WindowBase::standard_command(int id) {
     case command_menu_bar_open:
       if (command_hooks.menu_bar_open) return command_hooks.menu_bar_open(this, static_cast<int>(command_argument));
       return menu_bar_item_open(static_cast<int>(command_argument));
-    case command_fonts_reset: apply_default_fonts(); return true;
+    case command_fonts_reset: window_settings_store().apply_default_fonts(); return true;
     case command_focus_child: return focus_take();
     case command_bring_front: return bring_to_front();
     case command_simulate_shutdown: shutdown_simulate(*this); return true;

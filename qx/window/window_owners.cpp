@@ -4,8 +4,8 @@
 //
 // The modal chain of a window is the window, its modal child, that one's
 // modal child and so on; its last member is the window on top.
-#include "qx/forms/qx_config.h"
 #include "qx/window/window_base.h"
+#include "qx/window/registered_messages.h"
 #include "qx/window/window_globals.h"
 
 void WindowBase::owner_set(WindowBase* new_owner) {

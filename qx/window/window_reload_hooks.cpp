@@ -1,13 +1,13 @@
 // The reload hooks of the settings broadcast.
 #include "qx/window/window_reload_hooks.h"
 
-#include "qx/forms/qx_config.h"
+#include "qx/window/window_settings.h"
 
 namespace {
 
 void no_skin_reload() {}
 
-bool store_setting_reload(int index) { return reload_setting(index); }
+bool store_setting_reload(int index) { return window_settings_store().reload(index); }
 
 WindowReloadHooks& current() {
   static WindowReloadHooks hooks{no_skin_reload, store_setting_reload};

@@ -3,7 +3,7 @@
 //
 // The skin layer registers its colour reload here (until it does, a skin
 // reload reads nothing); the setting reload is the settings store's
-// reload_setting. Tests install recorders. Main thread only.
+// (window_settings.h). Tests install recorders. Main thread only.
 #pragma once
 
 struct WindowReloadHooks {

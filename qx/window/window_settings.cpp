@@ -1,8 +1,6 @@
 // Settings access of the window system: installed accessors, the settings
-// table, or the built-in defaults.
+// store, or the built-in defaults.
 #include "qx/window/window_settings.h"
-
-#include "qx/forms/qx_config.h"
 
 namespace {
 
@@ -40,6 +38,73 @@ double default_value(int index) {
 
 }  // namespace
 
+// ---- the settings store ----
+
+namespace {
+
+// The answers of the settings store with an empty table.
+bool absent(int) { return false; }
+int zero_int(int) { return 0; }
+double zero_double(int) { return 0.0; }
+uint32_t no_flags(int) { return 0; }
+void no_bool_set(int, bool) {}
+String no_face() { return String(); }
+int plain_style() { return 0; }
+// The fixed-pitch font's style carries the fixed-pitch bit.
+int fixed_pitch_style() { return 8; }
+int default_charset() { return 0; }
+void no_size_change(double) {}
+void nothing() {}
+bool no_skin(const char*) { return false; }
+bool no_flag() { return false; }
+double no_size() { return 0.0; }
+
+const WindowSettingsStore empty_store = {
+    absent,     zero_int,    zero_double,       no_flags,          no_bool_set,    absent,
+    no_face,    no_face,     no_face,           no_face,           plain_style,    fixed_pitch_style,
+    plain_style, default_charset, no_size_change, no_size_change,  nothing,        no_skin,
+    no_flag,    nothing,     no_face,           no_size,
+};
+
+WindowSettingsStore store = empty_store;
+
+// A given entry replaces the empty-table answer.
+template <class F>
+void take(F& entry, F given) {
+  if (given) entry = given;
+}
+
+}  // namespace
+
+void window_settings_store_set(const WindowSettingsStore* given) {
+  store = empty_store;
+  if (!given) return;
+  take(store.present, given->present);
+  take(store.int_get, given->int_get);
+  take(store.double_get, given->double_get);
+  take(store.flags_get, given->flags_get);
+  take(store.bool_set, given->bool_set);
+  take(store.reload, given->reload);
+  take(store.control_font_face, given->control_font_face);
+  take(store.caption_font_face, given->caption_font_face);
+  take(store.menubar_font_face, given->menubar_font_face);
+  take(store.fixed_font_face, given->fixed_font_face);
+  take(store.control_font_style, given->control_font_style);
+  take(store.fixed_font_style, given->fixed_font_style);
+  take(store.menubar_font_style, given->menubar_font_style);
+  take(store.control_font_charset, given->control_font_charset);
+  take(store.control_font_size_set, given->control_font_size_set);
+  take(store.control_font_size_add, given->control_font_size_add);
+  take(store.apply_default_fonts, given->apply_default_fonts);
+  take(store.switch_to_skin, given->switch_to_skin);
+  take(store.developer_flag, given->developer_flag);
+  take(store.save_all, given->save_all);
+  take(store.menu_font_face, given->menu_font_face);
+  take(store.menu_font_size, given->menu_font_size);
+}
+
+const WindowSettingsStore& window_settings_store() { return store; }
+
 WindowSettingsAccess window_settings_access_set(const WindowSettingsAccess* access) {
   WindowSettingsAccess old = installed;
   installed = access ? *access : WindowSettingsAccess{};
@@ -59,7 +124,7 @@ void window_setting_int_override(int index, int value) {
 int window_setting_int(int index) {
   if (index == override_index && index >= 0) return override_value;
   if (installed.int_get) return installed.int_get(index);
-  if (setting_at(index)) return setting_int(index);
+  if (store.present(index)) return store.int_get(index);
   return static_cast<int>(default_value(index));
 }
 
@@ -67,11 +132,11 @@ bool window_setting_bool(int index) { return window_setting_int(index) != 0; }
 
 double window_setting_double(int index) {
   if (installed.double_get) return installed.double_get(index);
-  if (setting_at(index)) return setting_double(index);
+  if (store.present(index)) return store.double_get(index);
   return default_value(index);
 }
 
 uint32_t window_setting_flags(int index) {
   if (installed.flags_get) return installed.flags_get(index);
-  return setting_flags(index);
+  return store.flags_get(index);
 }

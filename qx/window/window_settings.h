@@ -1,7 +1,8 @@
 // The framework settings as the window system reads them.
 //
-// The values come from the settings store's table (setting_int and its
-// kin), which the window-system start builds and loads. Before the table
+// The values come from the settings store's table, which the window-system
+// start builds and loads; the forms layer's settings start-up hands its
+// accessors over (WindowSettingsStore below). Before the table
 // holds a setting (no start yet), the window system reads the built-in
 // defaults of the settings it uses (for example 100 "Antialias3" = 255, 64
 // to 69 the caption-button glyphs 1, 20, 18, 19, 21, 25, 108 "NCAppearance"
@@ -10,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "qx/core/string.h"
 
 struct WindowSettingsAccess {
   int (*int_get)(int index) = nullptr;
@@ -57,3 +60,39 @@ enum WindowSettingIndex : int {
   setting_antialias3 = 100,
   setting_nc_appearance = 108,
 };
+
+// The settings store beyond the numbers: what the window system reads and
+// changes through the settings table's own functions (font faces and
+// styles, the font size, the skin, saving). The forms layer's settings
+// start-up fills it; until then each entry answers as the store does with an
+// empty table (no face, plain styles, no change, nothing saved).
+struct WindowSettingsStore {
+  bool (*present)(int index) = nullptr;  // the table holds the setting
+  int (*int_get)(int index) = nullptr;
+  double (*double_get)(int index) = nullptr;
+  uint32_t (*flags_get)(int index) = nullptr;
+  void (*bool_set)(int index, bool value) = nullptr;  // written and broadcast
+  bool (*reload)(int index) = nullptr;                // from settings.ini
+  String (*control_font_face)() = nullptr;
+  String (*caption_font_face)() = nullptr;
+  String (*menubar_font_face)() = nullptr;
+  String (*fixed_font_face)() = nullptr;
+  int (*control_font_style)() = nullptr;
+  int (*fixed_font_style)() = nullptr;
+  int (*menubar_font_style)() = nullptr;
+  int (*control_font_charset)() = nullptr;
+  void (*control_font_size_set)(double points) = nullptr;
+  void (*control_font_size_add)(double delta) = nullptr;
+  void (*apply_default_fonts)() = nullptr;
+  bool (*switch_to_skin)(const char* name) = nullptr;
+  bool (*developer_flag)() = nullptr;  // the developer's own installation
+  void (*save_all)() = nullptr;        // every value to settings.ini
+  String (*menu_font_face)() = nullptr;     // popup menus
+  double (*menu_font_size)() = nullptr;     // popup menus, in points
+};
+
+// Installs the store (null entries, or null, keep or restore the empty-table
+// answers).
+void window_settings_store_set(const WindowSettingsStore* store);
+// The installed store; every entry is callable.
+const WindowSettingsStore& window_settings_store();

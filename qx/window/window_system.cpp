@@ -3,7 +3,7 @@
 
 #include <ole2.h>
 
-#include "qx/forms/qx_config.h"
+#include "qx/forms/settings_startup.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/crash_reporter.h"
 #include "qx/system/display_metrics.h"
@@ -15,6 +15,7 @@
 #include "qx/window/message_handlers.h"
 #include "qx/window/message_handlers_detail.h"
 #include "qx/window/popup_menu.h"
+#include "qx/window/registered_messages.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_drawing.h"
@@ -35,8 +36,6 @@ HBRUSH brush_white = nullptr;
 HPEN pen_black = nullptr;
 HHOOK keyboard_hook = nullptr;
 
-// Flag word of the settings colours reloaded at start.
-constexpr uint32_t start_colors_flags = 0x1E0000;
 constexpr COLORREF grey = 0x808080;
 
 const char* const cursor_ids[stock_cursor_count] = {
@@ -52,20 +51,6 @@ LRESULT CALLBACK keyboard_hook_procedure(int code, WPARAM wp, LPARAM lp) {
 // The global accelerators of the settings start-up join the shortcut list.
 void shortcut_from_settings(uint32_t key, int modifiers, int command) {
   shortcut_add(static_cast<int32_t>(key), static_cast<uint32_t>(modifiers), command);
-}
-
-// The settings start-up: folders and registered messages, the access check
-// of globals.ini, the settings table, the upgrade of older settings, the
-// current values and colours, and a newer version of the current skin.
-void settings_start() {
-  config_startup();
-  check_globals_ini_access();
-  // The table is built once per process: a start after a shutdown keeps it
-  // (building it again would append a second set of settings).
-  if (settings_count() == 0) build_settings_table();
-  upgrade_settings();
-  reload_settings_colors(static_cast<int>(start_colors_flags));
-  skin_update_check();
 }
 
 }  // namespace
@@ -101,8 +86,9 @@ void window_system_start() {
   if (!ole_started) ole_started = SUCCEEDED(OleInitialize(nullptr));
   screen_canvas.screen_dc_attach();
   refresh_display_metrics();
-  config_accelerator_sink_set(shortcut_from_settings);
-  settings_start();
+  // The settings start-up of the forms layer: folders and registered
+  // messages, the settings table and its upgrade, values, colours, skin.
+  settings_startup(shortcut_from_settings);
   if (hooks.interface_command_handler_add)
     hooks.interface_command_handler_add();
   else

@@ -161,7 +161,7 @@ TEST(ListLifetimes, PayloadsAreDestroyed) {
     EXPECT_EQ(Tracked::live, 4);
     l.adopt(new Tracked(t));
     EXPECT_EQ(Tracked::live, 5);
-    CollectionPosition p;
+    CollectionPosition p{};
     l.iterate_first(&p);
     Tracked taken = l.take_at_position(&p);
     EXPECT_EQ(taken.value, 3);

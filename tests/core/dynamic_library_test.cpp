@@ -5,22 +5,22 @@
 #include <string>
 
 #include "qx/core/dynamic_library.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 using GetTickFn = DWORD(WINAPI*)();
 
 // A copy of a small system library with one RCDATA resource (id 321) added,
-// made in the temporary folder for the tests that read resources.
+// made in a scratch folder for the tests that read resources.
 class ResourceLibrary : public ::testing::Test {
  protected:
   static constexpr char kPayload[] = "quillox resource payload";
+  ScratchFolder folder;
   std::string path;
 
   void SetUp() override {
-    char temp[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    path = std::string(temp) + "qx_res_test_" + std::to_string(GetCurrentProcessId()) + ".dll";
+    path = folder.file_ansi("qx_res_test.dll");
     char system[MAX_PATH];
     ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
     std::string source = std::string(system) + "\\version.dll";
@@ -32,7 +32,6 @@ class ResourceLibrary : public ::testing::Test {
                                 const_cast<char*>(kPayload), sizeof kPayload));
     ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
   }
-  void TearDown() override { DeleteFileA(path.c_str()); }
 };
 
 }  // namespace

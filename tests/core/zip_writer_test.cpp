@@ -14,6 +14,7 @@
 
 #include "qx/core/crc32.h"
 #include "qx/system/path_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -47,53 +48,6 @@ std::string read_file(const std::wstring& path) {
   CloseHandle(h);
   return out;
 }
-
-// A fresh folder under the temporary folder, removed with its files.
-class Folder {
- public:
-  Folder() {
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH, temp);
-    static int serial = 0;
-    do {
-      path = std::wstring(temp) + L"qxzip" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++serial);
-    } while (!CreateDirectoryW(path.c_str(), nullptr));
-  }
-  ~Folder() { remove(path); }
-  std::wstring file(const std::wstring& name) const { return path + L"\\" + name; }
-  std::vector<std::wstring> names() const {
-    std::vector<std::wstring> out;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return out;
-    do {
-      std::wstring n = data.cFileName;
-      if (n != L"." && n != L"..") out.push_back(n);
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return out;
-  }
-  std::wstring path;
-
- private:
-  static void remove(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        std::wstring n = data.cFileName;
-        if (n == L"." || n == L"..") continue;
-        std::wstring full = folder + L"\\" + n;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          remove(full);
-        else
-          DeleteFileW(full.c_str());
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
-  }
-};
 
 struct EntryRead {
   std::string name;
@@ -132,7 +86,7 @@ bool read_archive(const std::wstring& path, std::vector<EntryRead>& out, const c
 }  // namespace
 
 TEST(FileCrc32, Values) {
-  Folder f;
+  ScratchFolder f;
   uint32_t crc = 77;
   ASSERT_TRUE(write_file(f.file(L"empty"), ""));
   EXPECT_TRUE(file_crc32(f.file(L"empty").c_str(), &crc));
@@ -152,7 +106,7 @@ TEST(FileCrc32, Values) {
 }
 
 TEST(ZipWriter, EntryNames) {
-  Folder f;
+  ScratchFolder f;
   CreateDirectoryW(f.file(L"data").c_str(), nullptr);
   std::wstring file = f.file(L"data\\a.txt");
   ASSERT_TRUE(write_file(file, "alpha"));
@@ -166,7 +120,7 @@ TEST(ZipWriter, EntryNames) {
   } cases[] = {
       {f.file(L"data"), 0, "", "a.txt"},
       {f.file(L"data") + L"\\", 0, "", "a.txt"},
-      {f.path, 0, "", "data\\a.txt"},
+      {f.path(), 0, "", "data\\a.txt"},
       {L"D:\\other", 0, "", drive_utf8},
       {L"D:\\other", ZIP_ADD_NAME_ONLY, "", "a.txt"},
       {f.file(L"data"), 0, "docs", "docs\\a.txt"},
@@ -189,7 +143,7 @@ TEST(ZipWriter, EntryNames) {
 }
 
 TEST(ZipWriter, EntryFieldsAndRelativePaths) {
-  Folder f;
+  ScratchFolder f;
   std::wstring file = f.file(L"b.csv");
   ASSERT_TRUE(write_file(file, std::string(20000, 'x')));
   // An older time, in local time as the entry keeps it.
@@ -204,7 +158,7 @@ TEST(ZipWriter, EntryFieldsAndRelativePaths) {
 
   ZipWriter zip;
   ASSERT_TRUE(zip.create(path_from_wide(W(f.file(L"fields.zip"))), ""));
-  EXPECT_EQ(ws(zip.base_w), f.path);
+  EXPECT_EQ(ws(zip.base_w), f.path());
   // A relative path lies below the base (the archive's folder).
   EXPECT_TRUE(zip.add_file(String("b.csv"), 0, String()));
   EXPECT_TRUE(zip.add_buffer("memory bytes", 12, L"mem\u00e9.txt"));
@@ -248,7 +202,7 @@ TEST(ZipWriter, EntryFieldsAndRelativePaths) {
 }
 
 TEST(ZipWriter, PasswordIsNeededToExtract) {
-  Folder f;
+  ScratchFolder f;
   ASSERT_TRUE(write_file(f.file(L"secret.txt"), "the contents of the file"));
   ZipWriter zip;
   zip.password = String("pa55word");
@@ -290,7 +244,7 @@ TEST(ZipWriterHost, WriteArchives) {
 }
 
 TEST(ZipWriter, TemporaryFileUntilClose) {
-  Folder f;
+  ScratchFolder f;
   std::wstring final_name = f.file(L"final \u00e9.zip");
   ZipWriter zip;
   ASSERT_TRUE(zip.create_w(W(final_name), nullptr));
@@ -298,7 +252,7 @@ TEST(ZipWriter, TemporaryFileUntilClose) {
   EXPECT_EQ(ws(zip.final_path), final_name);
   std::wstring temp = ws(path_to_wide(zip.temp_path));
   EXPECT_TRUE(exists(temp));
-  EXPECT_EQ(ws(zip.base_w), f.path);
+  EXPECT_EQ(ws(zip.base_w), f.path());
   EXPECT_TRUE(zip.add_buffer("abc", 3, L"abc.txt"));
   EXPECT_FALSE(exists(final_name));
   EXPECT_TRUE(zip.close());
@@ -322,7 +276,7 @@ TEST(ZipWriter, TemporaryFileUntilClose) {
 }
 
 TEST(ZipWriter, FailedCloseLeavesNothingBehind) {
-  Folder f;
+  ScratchFolder f;
   // The final name is held open without sharing: the replacement fails.
   std::wstring final_name = f.file(L"held.zip");
   ASSERT_TRUE(write_file(final_name, "old"));
@@ -348,7 +302,7 @@ TEST(ZipWriter, FailedCloseLeavesNothingBehind) {
 }
 
 TEST(ZipWriter, AppendAfterExistingBytes) {
-  Folder f;
+  ScratchFolder f;
   std::wstring path = f.file(L"stub.bin");
   std::string stub = "STUB-PROGRAM-BYTES";
   ASSERT_TRUE(write_file(path, stub));

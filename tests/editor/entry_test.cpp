@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -142,10 +143,8 @@ TEST(Entry, FatalErrorInAppMainStillCleansUpInReverse) {
 }
 
 TEST(Entry, RegisteredFilesOutsideTheCodePageAreGoneAfterTheRun) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + L"qxentry" + std::to_wstring(GetCurrentProcessId());
-  CreateDirectoryW(folder.c_str(), nullptr);
+  ScratchFolder scratch;
+  const std::wstring& folder = scratch.path();
   const std::wstring files[] = {folder + L"\\\x03c9\x6f22-wide.txt",
                                 folder + L"\\\x03c9\x6f22-marked.txt"};
   for (const std::wstring& f : files) {
@@ -160,8 +159,6 @@ TEST(Entry, RegisteredFilesOutsideTheCodePageAreGoneAfterTheRun) {
   EXPECT_EQ(fact(run.lines(), "after"), "entry stopped 0 0");
   for (const std::wstring& f : files)
     EXPECT_EQ(GetFileAttributesW(f.c_str()), INVALID_FILE_ATTRIBUTES);
-  for (const std::wstring& f : files) DeleteFileW(f.c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 TEST(Entry, VendorRecordBeforeAndAfterTheProductIdentity) {

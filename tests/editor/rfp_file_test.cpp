@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/rfp_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -100,12 +101,8 @@ TEST(RememberedProperties, ReadingTexts) {
 }
 
 TEST(RememberedProperties, SavesAndLoadsTheFile) {
-  wchar_t dir[MAX_PATH];
-  ASSERT_GT(GetTempPathW(MAX_PATH, dir), 0u);
-  std::wstring path_text = std::wstring(dir) + L"tabrellex_rfp_test.dat";
-  String path;
-  path.assign_w(path_text.c_str());
-  DeleteFileW(path_text.c_str());
+  ScratchFolder scratch;
+  String path = scratch.file_w(L"tabrellex_rfp_test.dat");
 
   RememberedProperties missing;
   missing.store(String("x"), String("y"));
@@ -121,9 +118,7 @@ TEST(RememberedProperties, SavesAndLoadsTheFile) {
   r.to_text(a);
   back.to_text(b);
   EXPECT_EQ(std_of(a), std_of(b));
-  DeleteFileW(path_text.c_str());
 
-  String nowhere;
-  nowhere.assign_w((std::wstring(dir) + L"no_such_folder_here\\rfp.dat").c_str());
+  String nowhere = scratch.file_w(L"no_such_folder_here\\rfp.dat");
   EXPECT_FALSE(r.save_file(nowhere));
 }

@@ -21,21 +21,17 @@
 #include "qx/net/mime_parts.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/path_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
+// The tests' scratch folder, with a "tmp" folder inside (UTF-16, ending
+// in a backslash).
 String folder_w() {
+  static ScratchFolder scratch;
   static String folder = [] {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    String f;
-    f.assign_w(base);
-    f.append_w(L"qx_mail_test\\");
-    CreateDirectoryW(f.c_str_w(), nullptr);
-    String tmp = f;
-    tmp.append_w(L"tmp\\");
-    CreateDirectoryW(tmp.c_str_w(), nullptr);
-    return f;
+    CreateDirectoryW(scratch.file(L"tmp").c_str(), nullptr);
+    return scratch.file_w(L"");
   }();
   return folder;
 }

@@ -8,6 +8,7 @@
 #include "qx/system/vendor_info.h"
 #include "tests/net/net_test_env.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ const char* kLookedUp = "2026/01/01 12:00:00";
 class ExternalIPTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    path_.assign(temp);
-    path_.append("qx_external_ips.dat");
-    DeleteFileA(path_.c_str());
+    path_.assign(folder_.file_ansi("qx_external_ips.dat").c_str());
     external_ip_cache_reset();
     net_test::clock_offset_seconds() = 0;
   }
@@ -29,7 +26,6 @@ class ExternalIPTest : public ::testing::Test {
     vendor_info.address_echo_address = nullptr;
     external_ip_cache_reset();
     net_test::clock_offset_seconds() = 0;
-    DeleteFileA(path_.c_str());
   }
   // As the test program's own start-up would: the echo page on loopback.
   void point_at(const TcpPeer& peer) {
@@ -45,6 +41,7 @@ class ExternalIPTest : public ::testing::Test {
     file_load(path_, text);
     return std::string(text.data ? text.data : "", text.length);
   }
+  ScratchFolder folder_;
   String path_;
   std::string echo_;
 };

@@ -7,20 +7,14 @@
 #include "qx/net/image_cache.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/path_text.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 // The temporary folder of these tests: a folder of the test's own.
 String test_temp_folder() {
-  static String folder = [] {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    String f;
-    f.assign_w(base);
-    f.append_w(L"qx_image_cache_test\\");
-    CreateDirectoryW(f.c_str_w(), nullptr);
-    return f;
-  }();
+  static ScratchFolder scratch;
+  static String folder = scratch.file_w(L"");
   return folder;
 }
 

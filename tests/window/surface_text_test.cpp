@@ -15,6 +15,7 @@
 #include "qx/window/surface.h"
 #include "qx/window/window_base.h"
 #include "surface_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -404,9 +405,8 @@ TEST(Surface, PictureLoadThroughTheSkinLayer) {
   EXPECT_EQ(s.picture, nullptr);
 
   // An image file as named, borrowed from the file-picture cache.
-  char folder[MAX_PATH];
-  GetTempPathA(MAX_PATH, folder);
-  const std::string path = std::string(folder) + "qx_surface_texture.bmp";
+  ScratchFolder scratch;
+  const std::string path = scratch.file_ansi("qx_surface_texture.bmp");
   DIB_Image image;
   ASSERT_TRUE(image.create(5, 4, 24));
   String bytes = image.packed;
