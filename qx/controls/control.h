@@ -122,7 +122,7 @@ class Control {
   virtual int width_preferred_get() { return 0; }
   virtual void window_release();
   virtual bool focus_colors_use();
-  virtual bool focus_set(bool on) { return false; }
+  virtual bool focus_set(bool on);
   virtual void event_notify(int code);
   virtual bool help_open(const String& topic) { return false; }
   virtual bool help_open_default();
@@ -210,7 +210,7 @@ class Control {
   virtual bool mouse_middle_click(int x, int y, int keys) { return false; }
   virtual bool mouse_middle_double(int x, int y, int keys) { return false; }
   virtual bool cursor_update(const Point& p);
-  virtual bool cursor_dispatch(const Point& p) { return cursor_update(p); }
+  virtual bool cursor_dispatch(const Point& p);
   virtual bool point_hit_forward(int x, int y) { return point_hit(x, y); }
   virtual void mouse_enter(int x, int y, int keys) {}
   virtual bool point_hit(int x, int y);
@@ -324,20 +324,72 @@ class Control {
   void dependency_name_set(const String& name);
   void subcontrols_register_all();
 
-  // ---- state the window's focus, tick and show code completes ----
+  // ---- presence, enabling, focus, ticks and capture (control_state.cpp) ----
   bool is_shown() const { return (flags & control_shown) != 0; }
   bool is_hidden() const { return (flags & control_hidden) != 0; }
   bool is_visible() const { return is_shown() && !is_hidden(); }
   bool is_visible_enabled() const { return is_visible() && !(flags & control_disabled); }
   bool has_focus() const { return (flags & control_has_focus) != 0; }
+  bool can_take_focus() const { return is_visible_enabled() && !(flags & control_unfocusable); }
   bool in_focus() const;
+  // Puts the control on screen in its window or takes it off; taking it off
+  // releases its capture, ticks, focus and unclipped window.
   void shown_set(bool on);
   void subcontrols_show(bool on);
   bool hidden_set(bool hidden);
   void hidden_apply(bool hidden);
   void enable(bool enabled);
+  void focusable_set(bool focusable);
+  void click_focus_set(bool allow, bool recursive);
+  // Focus bookkeeping the window drives: sets or clears control_has_focus
+  // and keeps the owners' active-child chain.
+  void focus_state_set(bool gaining, bool notify);
+  void focus_release(bool notify);
+  void focus_through_owners(Control* control);
+  // The control itself or the owner that takes the window's focus for it.
+  Control* focus_owner();
+  void active_child_set(Control* child, bool gaining);
+  void active_child_drop(bool notify);
+  Control* active_child_find();
+  // The deepest control along the active-child links.
+  Control* active_leaf();
+  void inactive_look_update(bool on);
+  void inactive_look_set(bool on);
+  bool hot_test(const Point& p);
+  void hot_update(const Point& p) { hot_set(hot_test(p) ? 1 : 0); }
+  void press_state_set(uint32_t bits);
+  void press_state_clear(uint32_t bits);
+  void tick_join();
   void tick_leave();
-  void caret_hide() { flags &= ~control_caret_shown; }
+  bool window_capture_take();
+  bool window_capture_release();
+  Control* window_capture_holder();
+  Control* window_capture_find();
+  bool caret_show(const Rect& r);
+  bool caret_hide();
+
+  // ---- the mouse on the base level (control_mouse.cpp) ----
+  // Points are the window's logical points; each control maps them into
+  // its own space before testing its rectangle.
+  bool mouse_move_dispatch(int x, int y, int keys);
+  bool mouse_leave_dispatch();
+  Control* subcontrol_under_point(const Point& p);
+  Control* subcontrol_at_point(const Point& p);
+  HCURSOR cursor_set(HCURSOR new_cursor);
+  bool middle_click_default(int x, int y, int keys);
+  // Gives the focus to the deepest control under the point and opens its
+  // context menu when nobody else takes the click.
+  bool right_click_default(int x, int y, int keys);
+  // Opens the control's context menu at the anchor; false until menus come.
+  bool context_menu_popup(const Rect& anchor, int popup_flags);
+
+  // ---- keys (control_keys.cpp) ----
+  // Runs a command at the control; false until commands come.
+  bool command_run(int command, int run_flags, Control* source);
+  bool key_handle(int key, int modifiers);
+  // The active child first (control_active_child_keys_first), the owner
+  // first (control_inplace_editor), the control, then the context-menu key.
+  bool key_route(int key, int modifiers);
   void mouse_inside_set(bool inside);
   bool is_hot() const { return hot != 0; }
 

@@ -63,6 +63,7 @@ enum ControlFlag2 : uint32_t {
   control2_no_wheel = 0x10000,
   control2_value_escaped = 0x20000,
   control2_not_shown_with_all = 0x40000,
+  control2_not_tab_stop = 0x80000,
   control2_font_steps = 0x100000,
   control2_step_not_to_subcontrols = 0x200000,
   control2_changed_mark = 0x400000,
@@ -164,6 +165,10 @@ enum SlideDirection : int {
   slide_left = 4,
 };
 
+// Options of Control::highlight_set.
+constexpr int highlight_subcontrols = 0x1;
+constexpr int highlight_no_repaint = 0x2;
+
 // Edge flags of a background fill.
 constexpr uint32_t edge_black = 0x2;
 constexpr uint32_t edge_round = 0x10;
@@ -175,3 +180,9 @@ constexpr int command_font_huge = 12905;
 constexpr int command_font_size_menu = 11497;
 constexpr int command_help_item = 11377;
 constexpr int command_not_running = 11000;
+
+// Framework key codes the controls handle themselves.
+constexpr int key_tab = 0x9;
+constexpr int key_enter = 0xD;
+constexpr int key_f10 = 0x10000014;
+constexpr int key_context_menu = 0x10000026;

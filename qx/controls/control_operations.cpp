@@ -96,29 +96,6 @@ int Control::width_maximum_get() {
 
 // ---- state changes at flag level ----
 
-bool Control::in_focus() const {
-  if (has_focus()) return true;
-  if ((flags & control_unfocusable) || (flags2 & control2_outside_focus_chain)) return false;
-  Control* o = owner();
-  return o ? o->in_focus() : false;
-}
-
-void Control::shown_set(bool on) {
-  if (on == is_shown()) return;
-  painted = false;
-  if (on) {
-    if (flags & control_show_refused) return;
-    flags |= control_shown;
-    show_before(true);
-    show_after(true);
-    return;
-  }
-  show_before(false);
-  flags &= ~control_shown;
-  unclipped_set(false);
-  show_after(false);
-}
-
 void Control::subcontrols_show(bool on) {
   int cursor;
   for (Control* sub = subcontrol_first(cursor); sub; sub = subcontrol_next(cursor)) {
@@ -147,43 +124,15 @@ bool Control::hidden_set(bool hidden) {
   return true;
 }
 
-void Control::hidden_apply(bool hidden) {
-  if (hidden) invalidate();
-  hide_before(hidden);
-  if (hidden)
-    flags |= control_hidden;
-  else
-    flags &= ~control_hidden;
-  painted = false;
-  if (!hidden) invalidate();
-  hide_after(hidden);
-}
-
 void Control::hide_before(bool hiding) {
   int cursor;
   for (Control* sub = subcontrol_first(cursor); sub; sub = subcontrol_next(cursor)) sub->hidden_set(hiding);
-}
-
-void Control::enable(bool enabled) {
-  if (!enabled && (flags & control_never_disabled)) return;
-  if (enabled == !(flags & control_disabled)) return;
-  if (enabled)
-    flags &= ~control_disabled;
-  else
-    flags |= control_disabled;
-  enable_changed(enabled);
 }
 
 void Control::enable_changed(bool enabled) {
   invalidate();
   int cursor;
   for (Control* sub = subcontrol_first(cursor); sub; sub = subcontrol_next(cursor)) sub->enable(enabled);
-}
-
-void Control::tick_leave() {
-  if (!(flags & control_in_tick_list)) return;
-  flags &= ~control_in_tick_list;
-  if (window) window->tick_remove(this);
 }
 
 void Control::mouse_inside_set(bool inside) {
@@ -193,16 +142,6 @@ void Control::mouse_inside_set(bool inside) {
   }
   flags &= ~control_mouse_inside;
   hover_link.destroy();
-}
-
-bool Control::highlight_set(bool on, int options) {
-  if (on == ((flags & control_highlighted) != 0)) return false;
-  if (on)
-    flags |= control_highlighted;
-  else
-    flags &= ~control_highlighted;
-  invalidate();
-  return true;
 }
 
 void Control::hot_set(int8_t value) {
@@ -259,12 +198,6 @@ bool Control::point_hit(int x, int y) {
   return x >= area.left && x <= area.right && y >= area.top && y <= area.bottom;
 }
 
-bool Control::cursor_update(const Point& p) {
-  if (!cursor) return false;
-  SetCursor(cursor);
-  return true;
-}
-
 bool Control::wheel_dispatch(const Point& p, double delta) {
   if (flags2 & (control2_no_wheel | control2_ignores_mouse)) return false;
   return wheel(p.x, p.y, delta);
@@ -276,9 +209,10 @@ bool Control::hwheel_dispatch(const Point& p, double delta, int keys) {
 }
 
 bool Control::hwheel_to_subcontrols(const Point& p, double delta, int keys) {
+  // The first usable scroll bar among the subcontrols takes the turn.
   int cursor;
   for (Control* sub = subcontrol_first(cursor); sub; sub = subcontrol_next(cursor))
-    if (sub->rect_contains(p) && sub->hwheel_dispatch(p, delta, keys)) return true;
+    if (sub->kind == control_kind_scrollbar && sub->is_visible_enabled()) return sub->hwheel(p.x, p.y, delta, keys);
   return false;
 }
 

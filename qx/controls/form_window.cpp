@@ -28,7 +28,10 @@ Control* after(const Control* cursor) { return cursor ? cursor->window_next : nu
 
 }  // namespace
 
-FormWindow::FormWindow() { fields_init(); }
+FormWindow::FormWindow() {
+  fields_init();
+  form_window_handlers_install();
+}
 
 FormWindow::~FormWindow() {
   if (hwnd) close(close_no_ask | close_no_animation);
@@ -74,10 +77,12 @@ void FormWindow::control_unlink(Control* control) {
     controls_tail = control->window_prev;
   control->window_next = control->window_prev = nullptr;
   if (captured_control == control) captured_control = nullptr;
+  for (Control*& entry : capture_stack)
+    if (entry == control) entry = nullptr;
   if (remembered_focus_control == control) remembered_focus_control = nullptr;
   if (initial_focus_control == control) initial_focus_control = nullptr;
   if (unclipped_control == control) unclipped_control = nullptr;
-  tick_remove(control);
+  if (tick_remove(control)) control->flags &= ~control_in_tick_list;
 }
 
 bool FormWindow::control_is_hosted(const Control* control) const {
@@ -131,20 +136,4 @@ Control* FormWindow::tree_next(Control*& cursor) const { return walk_from(after(
 
 void FormWindow::control_attached(Control* control) {
   if (control) control->font_update();
-}
-
-void FormWindow::control_focus_clear(bool notify) {
-  if (!focus_control) return;
-  focus_control->flags &= ~control_has_focus;
-  focus_control = nullptr;
-}
-
-bool FormWindow::tick_remove(Control* control) {
-  for (int i = 0; i < tick_controls.count; ++i) {
-    if (*tick_controls.at(i) == control) {
-      tick_controls.remove_at(i);
-      return true;
-    }
-  }
-  return false;
 }

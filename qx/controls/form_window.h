@@ -14,9 +14,26 @@
 
 #include <cstdint>
 
+#include "qx/containers/list.h"
 #include "qx/containers/throng.h"
 #include "qx/controls/control.h"
 #include "qx/window/window_base.h"
+
+// Window state bits the hosting code reads (WindowBase::state).
+constexpr uint64_t form_state_no_focus_take = 0x4000;
+constexpr uint64_t form_state_no_set_focus = 0x10000;
+
+// The period of the control tick timer (timer_control_ticks).
+constexpr uint32_t control_tick_period_ms = 75;
+
+// Runs every listed control's tick; the handler of timer_control_ticks
+// (installed by form_window_handlers_install).
+void form_window_tick_timer(WindowBase* window);
+// Enters the form window's timer handler in the window system's table.
+void form_window_handlers_install();
+
+// Binds a keystroke (key, modifier bits) to a command of the control.
+void control_accelerator_add(Control* control, int key, int modifiers, int command);
 
 class FormWindow : public WindowBase {
  public:
@@ -61,8 +78,82 @@ class FormWindow : public WindowBase {
   virtual void control_attached(Control* control);
   // Takes the focus off the focus control.
   void control_focus_clear(bool notify);
+  // Takes the focus from a control being disabled.
+  void control_focus_drop(Control* control);
+
+  // ---- focus (form_window_focus.cpp) ----
+  // Gives the control the window's focus; a request that re-enters for the
+  // same control is refused.
+  bool focus_to(Control* control, bool notify);
+  bool focus_control_set(Control* control, bool notify);
+  // Tab order: forward or backward over the focusable tab stops.
+  void focus_cycle(bool forward);
+  void focus_restore();
+  // Native window, enabled and visible.
+  bool is_interactive() const;
+  void popups_cancel_all();
+  void hot_clear_all();
+  bool focus_take() override;
+  bool focus_move(bool gained, HWND other) override;
+  void focus_clear() override;
+  void activate_if_top() override;
+  virtual bool control_focus(Control* control) { return control ? control->focus_set(true) : false; }
+  virtual void control_focus_changing(Control* control, bool gaining) {}
+  virtual void control_focus_changed(Control* control, bool gaining) {}
+
+  // ---- mouse routing (form_window_mouse.cpp) ----
+  // A logical point in the control's space: scaled, or unscaled client
+  // space for a view-fixed control.
+  void control_point(const Control* control, Point& p) const;
+  bool mouse_button_dispatch(int x, int y, int flags);
+  bool mouse_button_to_control(Control* control, const Point& p, int flags);
+  bool mouse_move_to_controls(int x, int y, int flags);
+  void mouse_leave_all();
+  bool cursor_update_at(int x, int y);
+  bool on_mouse_button(int button, int kind, const Point& p, int flags) override;
+  bool on_mouse_move_hook(const Point& p, int flags) override;
+  void on_mouse_move(const Point& p, int flags) override;
+  void on_mouse_leave() override;
+  bool on_mouse_wheel(const Point& screen_point, double steps, int flags) override;
+  bool on_mouse_hwheel(const Point& screen_point, double steps, int flags) override;
+  virtual bool left_down_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool left_up_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool left_click_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool left_double_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool middle_down_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool middle_up_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool middle_click_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool middle_double_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool right_down_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool right_up_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool right_click_hook(Control* control, int x, int y, int flags) { return false; }
+  virtual bool right_double_hook(Control* control, int x, int y, int flags) { return false; }
+
+  // ---- keys (form_window_keys.cpp) ----
+  bool key_first(int key, int flags) override;
+  bool key_to_control(Control* target, int key, int modifiers);
+  // A letter under the mnemonic modifiers, upper-cased, offered to every
+  // control's hotkey_handle in list order.
+  bool mnemonic_key(int key, int flags);
+  // Ctrl+Tab: the next or previous folder or page; false without one.
+  bool page_step(bool backward);
+  virtual bool control_key_hook(Control* control, int key, int modifiers) { return false; }
+  // Presses the window's default button; false until buttons come.
+  virtual bool default_button_press() { return false; }
+  // Opens the debug window; nothing until it comes.
+  virtual void debug_window_open() {}
+
+  // ---- ticks and capture (form_window_ticks.cpp) ----
+  void tick_add(Control* control);
   // Removes a control from the tick list; false when it was not there.
   bool tick_remove(Control* control);
+  void tick_timer_start();
+  void tick_timer_stop();
+  void tick_all();
+  // Restarts the ticks when the window is restored.
+  void on_size_hook() override;
+  void control_capture_set(Control* control);
+  void control_capture_release();
 
   // ---- fields ----
   Control* controls_head = nullptr;
@@ -74,6 +165,8 @@ class FormWindow : public WindowBase {
   Control* initial_focus_control = nullptr;
   int32_t mnemonic_modifiers = 2;
   Throng<Control*> tick_controls;
+  // The captured controls of the enclosing captures, innermost last.
+  List<Control*> capture_stack;
   int32_t running_command = command_not_running;
   uint32_t running_command_flags = 0;
   // Set at construction; some dialogs clear it.
