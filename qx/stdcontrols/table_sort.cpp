@@ -15,8 +15,6 @@ namespace {
 constexpr double kNumberHigh = 1.7e308;
 constexpr double kNumberLow = -1.7e308;
 
-bool is_text_type(int type) { return type == sort_text_nocase || type == sort_text_case; }
-
 struct SortTypeInfo {
   const char* name;
   int command;
