@@ -2,6 +2,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "qx/core/codepage.h"
 #include "qx/core/locale.h"
 #include "qx/core/parse_number.h"
 #include "qx/stdcontrols/table_control.h"
@@ -359,6 +360,93 @@ bool TableControl::cell_value_w_set(int row, int column, const String& text) {
       }
       return true;
   }
+}
+
+bool TableControl::cell_value_get(int row, int column, Var& out) {
+  if (!is_valid_cell(row, column)) return false;
+  const TableColumn& col = *columns_[column];
+  switch (col.type) {
+    case table_column_control:
+      if (Control* c = held_control(store_, row, column)) c->value_get(out);
+      return true;
+    case table_column_checkbox:
+      if (is_cell_checked(row, column)) out.cstr_set("X");
+      return true;
+    case table_column_glyph:
+      out.int_set(cell_text(row, column).to_int());
+      return true;
+    case table_column_integer: {
+      intptr_t v = store_.value(row, column);
+      if (v == TABLE_INT_BLANK) out.clear();
+      else out.int_set(static_cast<int32_t>(v));
+      return true;
+    }
+    default: {
+      String text;
+      store_.text_raw(row, column, text);
+      if (is_cell_utf16(row, column) && col.code_page != CODEPAGE_UTF16LE) text = to_8bit(text, col.code_page);
+      out.string_set(text);
+      return true;
+    }
+  }
+}
+
+bool TableControl::cell_value_set(int row, int column, const Var& value) {
+  if (!is_valid_cell(row, column)) return false;
+  const TableColumn& col = *columns_[column];
+  bool single_line = !(col.flags & COLUMN_MULTI_LINE);
+  switch (col.type) {
+    case table_column_control:
+      if (Control* c = held_control(store_, row, column)) c->value_set(value);
+      return true;
+    case table_column_checkbox:
+      cell_checked_set(row, column, value.to_bool());
+      return true;
+    case table_column_glyph:
+      return text_store(row, column, value.to_string(), single_line);
+    case table_column_integer:
+      key_invalidate(row, column);
+      return store_.value_set(row, column, value.type == VAR_NULL ? TABLE_INT_BLANK : value.to_int());
+    default:
+      break;
+  }
+  String text = value.to_string();
+  if (!is_cell_utf16(row, column)) return text_store(row, column, text, single_line);
+  if (col.code_page != CODEPAGE_UTF16LE) {
+    if (!text.to_wide(col.code_page)) {
+      text = value.to_string();
+      text.to_wide(code_page_get());
+    }
+    if (single_line) text.trim_newlines_and_collapse_w();
+  }
+  return cell(row, column).text_w_set(text);
+}
+
+bool TableControl::cell_value_text_w(int row, int column, String& out) {
+  if (!is_valid_cell(row, column)) return false;
+  const TableColumn& col = *columns_[column];
+  if (col.type == table_column_checkbox) {
+    if (is_cell_checked(row, column)) out.assign_w(L"X");
+  } else if (col.type == table_column_glyph) {
+    store_.text_w(row, column, CP_ACP, out);
+  } else if (col.type == table_column_integer) {
+    intptr_t v = store_.value(row, column);
+    if (v == TABLE_INT_BLANK) out.clear();
+    else out = String::from_int_w(static_cast<int32_t>(v));
+  } else {
+    out = cell_text_w(row, column);
+  }
+  return true;
+}
+
+bool TableControl::cell_value_copy(int row1, int column1, int row2, int column2) {
+  if (!is_valid_cell(row1, column1) || !is_valid_cell(row2, column2)) return false;
+  if (columns_[column1]->type == table_column_text && columns_[column2]->type == table_column_text) {
+    String text;
+    return cell_value_text_w(row1, column1, text) && cell_value_w_set(row2, column2, text);
+  }
+  Var value;
+  return cell_value_get(row1, column1, value) && cell_value_set(row2, column2, value);
 }
 
 // ---- reset and swap ----

@@ -17,6 +17,7 @@
 
 #include "qx/controls/control.h"
 #include "qx/core/date.h"
+#include "qx/core/var.h"
 #include "qx/stdcontrols/table_cell_store.h"
 #include "qx/stdcontrols/table_store_load.h"
 
@@ -283,6 +284,11 @@ class TableControl : public Control {
   bool cell_glyph_set(int row, int column, int glyph) { return cell(row, column).glyph_set(glyph); }
   bool cell_picture_set(int row, int column, void* picture) { return cell(row, column).picture_set(picture); }
   bool cell_value_w_set(int row, int column, const String& text);
+  // The Var exchange of columns without a list.
+  bool cell_value_get(int row, int column, Var& out);
+  bool cell_value_set(int row, int column, const Var& value);
+  bool cell_value_text_w(int row, int column, String& out);
+  bool cell_value_copy(int row1, int column1, int row2, int column2);
   bool reset_cell(int row, int column, bool for_new_row);
   bool swap_cells(int row1, int column1, int row2, int column2);
 

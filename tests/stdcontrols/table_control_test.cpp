@@ -268,6 +268,31 @@ TEST_F(TableCells, DatesGlyphsPicturesAndReset) {
   EXPECT_TRUE(t.cell(5, text).flags() & CELL_MARKED);
 }
 
+TEST_F(TableCells, VarExchange) {
+  Var v;
+  t.cell_checked_set(0, check, true);
+  EXPECT_TRUE(t.cell_value_get(0, check, v));
+  EXPECT_EQ(narrow(v.to_string()), "X");
+  t.cell_text_set(0, number, "");
+  EXPECT_TRUE(t.cell_value_get(0, number, v));
+  EXPECT_EQ(v.type, VAR_NULL);
+  v.int_set(77);
+  EXPECT_TRUE(t.cell_value_set(1, number, v));
+  EXPECT_EQ(t.cell_int(1, number), 77);
+  // A UTF-16 cell exchanges its text in the column's code page (UTF-8).
+  t.cell_text_w_set(2, text, w(L"\u00e9"));
+  EXPECT_TRUE(t.cell_value_get(2, text, v));
+  EXPECT_EQ(narrow(v.to_string()), "\xc3\xa9");
+  v.cstr_set("\xc3\xbc\r\nx");
+  EXPECT_TRUE(t.cell_value_set(2, text, v));
+  EXPECT_EQ(wide(t.cell_text_w(2, text)), L"\u00fc x");
+  EXPECT_TRUE(t.cell_value_copy(2, text, 3, text));
+  EXPECT_EQ(narrow(t.cell_text(3, text)), "\xfc x");
+  EXPECT_TRUE(t.cell_value_copy(0, check, 4, check));
+  EXPECT_TRUE(t.is_cell_checked(4, check));
+  EXPECT_FALSE(t.cell_value_get(9, text, v));
+}
+
 // ---- display order ----
 
 TEST(TableOrder, HidingPinningAndColumnRemoval) {
