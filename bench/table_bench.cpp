@@ -9,6 +9,8 @@
 //           separator detected, an index column "#" numbered 1..n, rows
 //           reserved by estimate);
 //   load16  the same with UTF-16 cells;
+//   sort    load8 into a table, then sorts by a text column (9), by a
+//           numeric column (3), and after one edit in the sort column again;
 //   save    load8, then every row in storage order through csv_write_field,
 //           and the saved text read back and compared field for field.
 //
@@ -29,6 +31,7 @@
 #include "qx/core/string.h"
 #include "qx/core/string_stream.h"
 #include "qx/stdcontrols/table_cell_store.h"
+#include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_store_load.h"
 
 namespace {
@@ -282,7 +285,37 @@ int pass_save(const char* path) {
   return same ? 0 : 1;
 }
 
+int pass_sort(const char* path) {
+  String image;
+  if (!read_file(path, image)) return 2;
+  TableControl table;
+  TableStoreLoadOptions o;
+  o.format = TEXT_UTF8;
+  double t0 = now_seconds();
+  if (!table.load_csv(image, o, nullptr)) return 2;
+  double load_seconds = now_seconds() - t0;
+  // Column 0 is the index column "#": the generated columns follow it.
+  const int text_column = 10, number_column = 4;
+  t0 = now_seconds();
+  table.sort_set(text_column, true, true);
+  double text_seconds = now_seconds() - t0;
+  table.column_sort_type_store(number_column, sort_numeric_blank_zero);
+  t0 = now_seconds();
+  table.sort_set(number_column, true, true);
+  double number_seconds = now_seconds() - t0;
+  table.cell_text_set(table.row_count() / 2, number_column, "12345.67");
+  t0 = now_seconds();
+  table.sort(0);
+  double edit_seconds = now_seconds() - t0;
+  std::printf("sort:   load %.3f s, text column %.3f s, numeric column %.3f s, after one edit %.3f s"
+              " (%lld keys)  peak %.0f MB\n",
+              load_seconds, text_seconds, number_seconds, edit_seconds, table.sort_keys_computed(),
+              peak_working_set_mb());
+  return table.invariants_hold() ? 0 : 1;
+}
+
 int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "sort") == 0) return pass_sort(path);
   if (std::strcmp(name, "arena") == 0) return pass_arena(path);
   if (std::strcmp(name, "load8") == 0) return pass_load(path, false);
   if (std::strcmp(name, "load16") == 0) return pass_load(path, true);
@@ -324,7 +357,7 @@ int main(int argc, char** argv) {
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
-  for (const char* pass : {"arena", "load8", "load16", "save"}) {
+  for (const char* pass : {"arena", "load8", "load16", "sort", "save"}) {
     int code = run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

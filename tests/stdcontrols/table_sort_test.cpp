@@ -1,0 +1,471 @@
+// TableControl sorting: the sort types' keys, directions and ties, the sort
+// settings and header cycle, the cached keys, a fixed-seed run against a
+// literal rebuild of the display order, and the collation corpus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "qx/core/string.h"
+#include "qx/core/wcstr.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/window/window_settings.h"
+
+namespace {
+
+std::vector<int> order(const TableControl& t) { return std::vector<int>(t.positions.begin(), t.positions.end()); }
+
+// The cell texts of column 0 in display order.
+std::vector<std::string> shown(TableControl& t, int column = 0) {
+  std::vector<std::string> out;
+  for (int r : t.positions) {
+    String s = t.cell_text(r, column);
+    out.emplace_back(s.data ? s.data : "", s.length);
+  }
+  return out;
+}
+
+void fill(TableControl& t, const std::vector<const char*>& texts, int column = 0) {
+  if (t.row_count() < static_cast<int>(texts.size())) t.add_rows(static_cast<int>(texts.size()) - t.row_count(), 0);
+  for (size_t i = 0; i < texts.size(); ++i) t.cell_text_set(static_cast<int>(i), column, texts[i]);
+}
+
+using Texts = std::vector<std::string>;
+
+TEST(TableSort, TextTypesAndDirections) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  fill(t, {"b", "A", "a"});
+  ASSERT_TRUE(t.sort_set(0, true, true));
+  EXPECT_EQ(shown(t), (Texts{"A", "a", "b"}));
+  ASSERT_TRUE(t.sort_set(0, false, true));
+  EXPECT_EQ(shown(t), (Texts{"b", "a", "A"}));
+  t.column_sort_type_set(0, sort_text_case);
+  t.sort_set(0, true, true);
+  EXPECT_EQ(shown(t), (Texts{"A", "a", "b"}));
+  t.cell_text_set(0, 0, "B");
+  t.sort(0);
+  EXPECT_EQ(shown(t), (Texts{"A", "B", "a"}));
+}
+
+TEST(TableSort, NumericSizeAndUnknownTypes) {
+  struct Case {
+    int32_t type;
+    std::vector<const char*> texts;
+    Texts ascending;
+  } cases[] = {
+      {sort_numeric_blank_zero, {"", "abc", "-5", "12"}, {"-5", "", "abc", "12"}},
+      {sort_numeric_blank_low, {" ", "-20000", "", "7"}, {"", "-20000", " ", "7"}},
+      {sort_size_units, {"1 MB", "3.1 KB", "2000", "none"}, {"none", "2000", "3.1 KB", "1 MB"}},
+      {9, {"c", "a", "b"}, {"c", "a", "b"}},  // a stored unknown type computes no key
+      {sort_datetime, {"3/14/2021 10:00", "1/2/2020 09:00", "", "3/14/2021 09:00"},
+       {"", "1/2/2020 09:00", "3/14/2021 09:00", "3/14/2021 10:00"}},
+  };
+  for (const Case& c : cases) {
+    TableControl t;
+    t.column_add("a", 0, 1.0);
+    fill(t, c.texts);
+    t.column_sort_type_store(0, c.type);
+    ASSERT_TRUE(t.sort_set(0, true, true));
+    EXPECT_EQ(shown(t), c.ascending) << "type " << c.type;
+  }
+}
+
+TEST(TableSort, IntegerCheckboxAndValueWordColumns) {
+  TableControl t;
+  int number = t.column_add_integer("n", 0, 1.0, "");
+  int check = t.column_add_checkbox("c", 0, 1.0);
+  int word = t.column_add("w", 0, 1.0);
+  t.add_rows(3, 0);
+  t.cell_text_set(0, number, "5");
+  t.cell_text_set(1, number, "");
+  t.cell_text_set(2, number, "-3");
+  t.column_sort_type_store(number, sort_numeric_blank_zero);
+  t.sort_set(number, true, true);
+  EXPECT_EQ(order(t), (std::vector<int>{2, 1, 0}));
+  t.column_sort_type_set(number, sort_numeric_blank_low);
+  EXPECT_EQ(order(t), (std::vector<int>{1, 2, 0}));
+
+  t.cell_checked_set(2, check, true);
+  t.sort_set(check, true, true);
+  EXPECT_EQ(order(t)[0], 2);
+
+  t.cell(0, word).value_set(30);
+  t.cell(1, word).value_set(-10);
+  t.cell(2, word).value_set(20);
+  t.column_sort_type_store(word, sort_value_word);
+  t.sort_set(word, true, true);
+  EXPECT_EQ(order(t), (std::vector<int>{1, 2, 0}));
+}
+
+TEST(TableSort, SecondaryAndFallbackColumns) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.column_add("b", 0, 1.0);
+  fill(t, {"x", "x", "y", "x"}, 0);
+  fill(t, {"3", "1", "0", "2"}, 1);
+  t.sort_column = 0;
+  t.sort2_column = 0;
+  t.sort3_column = -1;
+  t.sort(0);
+  EXPECT_EQ(order(t), (std::vector<int>{0, 1, 3, 2}));  // one key, ties in storage order
+  t.sort3_column = 1;
+  t.sort(0);
+  // The secondary runs ascending when the two direction bytes differ.
+  EXPECT_EQ(order(t), (std::vector<int>{1, 3, 0, 2}));
+  t.sort2_ascending = 1;
+  t.sort(0);
+  EXPECT_EQ(order(t), (std::vector<int>{0, 3, 1, 2}));
+}
+
+TEST(TableSort, HiddenAndPinnedRows) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  fill(t, {"d", "a", "c", "b", "e"});
+  t.row_hidden_set(1, true);
+  t.row_hidden_set(4, true);
+  t.pinned_row = 3;
+  t.sort_set(0, true, true);
+  EXPECT_EQ(shown(t), (Texts{"c", "d", "b", "a", "e"}));
+  t.sort_set(0, false, true);
+  EXPECT_EQ(shown(t), (Texts{"d", "c", "b", "e", "a"}));
+  EXPECT_TRUE(t.invariants_hold());
+}
+
+TEST(TableSort, SortSetAndSortOff) {
+  TableControl plain;
+  plain.column_add("locked", COLUMN_NOT_SORTABLE, 1.0);
+  plain.add_rows(2, 0);
+  EXPECT_TRUE(plain.is_column_not_sortable(0));
+  EXPECT_FALSE(plain.is_column_sortable(0));
+  EXPECT_FALSE(plain.is_column_sortable(1));
+  EXPECT_FALSE(plain.sort_set(0, true, true));
+  EXPECT_EQ(plain.sort_column, -1);
+}
+
+class NotifyingTable : public TableControl {
+ public:
+  void sort_changed_notify() override { ++notes; }
+  void feature_buttons_update() override { ++buttons; }
+  int notes = 0;
+  int buttons = 0;
+};
+
+TEST(TableSort, SortOffFlags) {
+  struct Case {
+    bool dual;
+    uint32_t flags;
+    int column;
+    int ascending;
+    int notes;
+    int buttons;
+  } cases[] = {
+      {true, SORT_OFF_PROMOTE_SECONDARY, 1, 1, 1, 1},
+      {true, SORT_OFF_KEEP_PRIMARY, 0, 0, 1, 1},
+      {true, 0, -1, 1, 1, 1},
+      {false, SORT_OFF_PROMOTE_SECONDARY, -1, 1, 1, 1},
+      {false, SORT_OFF_KEEP_PRIMARY | SORT_OFF_NO_NOTIFY | SORT_OFF_NO_BUTTONS, -1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    NotifyingTable t;
+    t.column_add("a", 0, 1.0);
+    t.column_add("b", 0, 1.0);
+    t.add_rows(2, 0);
+    t.dual_sort = c.dual;
+    t.sort_column = 0;
+    t.sort_ascending = 0;
+    t.sort2_column = 1;
+    t.sort2_ascending = 0;
+    t.sort_off(c.flags);
+    EXPECT_EQ(t.sort_column, c.column) << c.flags;
+    EXPECT_EQ(t.sort_ascending, c.ascending) << c.flags;
+    EXPECT_EQ(t.notes, c.notes) << c.flags;
+    EXPECT_EQ(t.buttons, c.buttons) << c.flags;
+    if (c.dual) {
+      EXPECT_EQ(t.sort2_column, -1);
+    }
+  }
+  NotifyingTable t;
+  t.column_add("a", 0, 1.0);
+  t.add_rows(1, 0);
+  EXPECT_TRUE(t.sort_set(0, true, true));
+  EXPECT_EQ(t.notes, 1);
+  EXPECT_TRUE(t.sort_set(0, true, true));  // unchanged: no effect
+  EXPECT_EQ(t.notes, 1);
+}
+
+int fake_setting(int index) { return 1000 + index; }
+
+TEST(TableSort, HeaderCycleAndIndicators) {
+  WindowSettingsAccess access;
+  access.int_get = fake_setting;
+  WindowSettingsAccess saved = window_settings_access_set(&access);
+  NotifyingTable t;
+  for (const char* name : {"A", "B", "C"}) t.column_add(name, 0, 1.0);
+  fill(t, {"2", "1", "3"});
+  t.row_hidden_set(0, true);
+  // Without dual sort: ascending, descending, unsorted.
+  EXPECT_TRUE(t.header_click(0));
+  EXPECT_EQ(t.sort_column, 0);
+  EXPECT_EQ(t.column(0)->header_image, 1079);
+  EXPECT_TRUE(t.header_click(0));
+  EXPECT_EQ(t.sort_ascending, 0);
+  EXPECT_EQ(t.column(0)->header_image, 1080);
+  EXPECT_TRUE(t.header_click(0));
+  EXPECT_EQ(t.sort_column, -1);
+  EXPECT_EQ(order(t), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ(t.column(0)->header_image, 0);
+
+  // With dual sort: A, B, B, B.
+  t.dual_sort = 1;
+  t.sort3_column = 2;
+  t.header_click(0);
+  EXPECT_EQ(t.sort_column, 0);
+  EXPECT_EQ(t.sort_ascending, 1);
+  t.header_click(1);
+  EXPECT_EQ(t.sort_column, 1);
+  EXPECT_EQ(t.sort_ascending, 1);
+  EXPECT_EQ(t.sort2_column, 0);
+  EXPECT_EQ(t.column(1)->header_image, 1079);
+  EXPECT_EQ(t.column(0)->header_image, 1117);
+  EXPECT_EQ(t.column(2)->header_image, 0);  // never the fallback column
+  t.header_click(1);
+  EXPECT_EQ(t.sort_ascending, 0);
+  EXPECT_EQ(t.column(1)->header_image, 1080);
+  EXPECT_EQ(t.column(0)->header_image, 1118);
+  t.header_click(1);
+  EXPECT_EQ(t.sort_column, 0);
+  EXPECT_EQ(t.sort_ascending, 1);
+  EXPECT_EQ(t.sort2_column, -1);
+  EXPECT_EQ(t.column(0)->header_image, 1079);
+  EXPECT_EQ(t.column(1)->header_image, 0);
+  window_settings_access_set(&saved);
+}
+
+TEST(TableSort, CopySettingsAndTypeInfo) {
+  TableControl a, b;
+  for (TableControl* t : {&a, &b}) {
+    t->column_add("x", 0, 1.0);
+    t->column_add("y", 0, 1.0);
+    t->add_rows(2, 0);
+  }
+  a.column_add("z", 0, 1.0);
+  a.column_sort_type_store(1, sort_size_units);
+  a.column_sort_type_store(2, sort_datetime);
+  a.sort_column = 1;
+  a.sort_ascending = 0;
+  a.sort2_column = 0;
+  a.sort3_column = 1;
+  a.dual_sort = 1;
+  b.copy_sort_settings(a);
+  EXPECT_EQ(b.column_sort_type(1), sort_size_units);
+  EXPECT_EQ(b.column_sort_type(2), 0);
+  EXPECT_EQ(b.sort_column, 1);
+  EXPECT_EQ(b.sort_ascending, 0);
+  EXPECT_EQ(b.sort2_column, 0);
+  EXPECT_EQ(b.sort3_column, 1);
+  EXPECT_EQ(b.dual_sort, 1);
+  EXPECT_FALSE(b.column_sort_type_store(1, sort_size_units));
+  EXPECT_FALSE(b.column_sort_type_store(7, 1));
+
+  int command = 0;
+  int32_t type = -1;
+  EXPECT_STREQ(table_sort_type_info(1, command, type), "Text (case sensitive)");
+  EXPECT_EQ(command, 11441);
+  EXPECT_EQ(type, sort_text_case);
+  EXPECT_STREQ(table_sort_type_info(5, command, type), "Memory (e.g. 3.1 KB)");
+  EXPECT_EQ(type, command - 11437);
+  EXPECT_EQ(table_sort_type_info(6, command, type), nullptr);
+  EXPECT_EQ(table_sort_type_info(-1, command, type), nullptr);
+}
+
+TEST(TableSort, OneEditRecomputesOneKey) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.add_rows(100, 0);
+  for (int r = 0; r < 100; ++r) t.cell_int32_set(r, 0, (r * 37) % 100);
+  t.sort_set(0, true, true);
+  long long before = t.sort_keys_computed();
+  t.cell_text_set(50, 0, "zzz");
+  t.sort(0);
+  EXPECT_EQ(t.sort_keys_computed() - before, 1);
+  t.sort_set(0, false, true);  // direction only: no key work
+  EXPECT_EQ(t.sort_keys_computed() - before, 1);
+  EXPECT_EQ(t.positions[0], 50);
+}
+
+// ---- the literal rebuild ----
+
+struct LiteralObject {
+  int row;
+  String key1, key2;
+  double num1 = 0, num2 = 0;
+};
+
+int literal_compare_text(int type, const String& a, const String& b) {
+  const wchar_t* pa = reinterpret_cast<const wchar_t*>(a.data);
+  const wchar_t* pb = reinterpret_cast<const wchar_t*>(b.data);
+  if (a.length == 0 || b.length == 0) return (a.length != 0) - (b.length != 0);
+  if (type == sort_text_nocase) return compare_w_nocase_counted(pa, a.length_w(), pb, b.length_w());
+  int n = std::min(a.length_w(), b.length_w());
+  int r = compare_w(pa, pb, n);
+  return r ? r : (a.length_w() > b.length_w()) - (a.length_w() < b.length_w());
+}
+
+void literal_key(TableControl& t, int row, int column, int type, String& key, double& num) {
+  String text = t.cell_text(row, column);
+  if (type == sort_text_nocase || type == sort_text_case) {
+    key = t.cell_text_w(row, column);
+  } else if (type == sort_numeric_blank_low && text.length == 0) {
+    num = -1.7e308;
+  } else {
+    num = text.length ? text.to_double_from(0) : 0.0;
+  }
+}
+
+// Steps 5 to 9 as written: keys for every row, a sort by the comparison
+// rules, hidden rows moved behind the others one by one, the pinned row.
+std::vector<int> literal_order(TableControl& t) {
+  int rows = t.row_count();
+  int primary = t.is_valid_column(t.sort_column) ? t.sort_column : -1;
+  int secondary = t.sort2_column == t.sort_column ? (t.sort3_column == t.sort_column ? -1 : t.sort3_column)
+                                                  : t.sort2_column;
+  if (!t.is_valid_column(secondary)) secondary = -1;
+  int type1 = t.column_sort_type(primary), type2 = t.column_sort_type(secondary);
+  std::vector<LiteralObject> objects(rows);
+  for (int r = 0; r < rows; ++r) {
+    objects[r].row = r;
+    if (primary < 0) continue;
+    bool text1 = type1 == sort_text_nocase || type1 == sort_text_case;
+    if (t.row(r).hidden()) {
+      if (text1) objects[r].key1.assign_w(L"~");
+      else objects[r].num1 = 1.7e308;
+      continue;
+    }
+    literal_key(t, r, primary, type1, objects[r].key1, objects[r].num1);
+    if (secondary >= 0) literal_key(t, r, secondary, type2, objects[r].key2, objects[r].num2);
+  }
+  if (primary >= 0) {
+    bool desc1 = !t.sort_ascending, desc2 = t.sort_ascending == t.sort2_ascending;
+    auto cmp = [&](const LiteralObject& a, const LiteralObject& b) {
+      bool text1 = type1 == sort_text_nocase || type1 == sort_text_case;
+      int r = text1 ? literal_compare_text(type1, a.key1, b.key1) : (a.num1 > b.num1) - (a.num1 < b.num1);
+      if (r) return desc1 ? -r : r;
+      if (secondary >= 0) {
+        bool text2 = type2 == sort_text_nocase || type2 == sort_text_case;
+        r = text2 ? literal_compare_text(type2, a.key2, b.key2) : (a.num2 > b.num2) - (a.num2 < b.num2);
+        if (!r) r = (a.row > b.row) - (a.row < b.row);
+        return desc2 ? -r : r;
+      }
+      r = (a.row > b.row) - (a.row < b.row);
+      return desc1 ? -r : r;
+    };
+    std::sort(objects.begin(), objects.end(),
+              [&](const LiteralObject& a, const LiteralObject& b) { return cmp(a, b) < 0; });
+  }
+  int n = rows;
+  for (int i = 0; i < n;) {
+    if (t.row(objects[i].row).hidden()) {
+      LiteralObject moved = objects[i];
+      objects.erase(objects.begin() + i);
+      objects.push_back(moved);
+      --n;
+    } else {
+      ++i;
+    }
+  }
+  if (t.is_valid_row(t.pinned_row) && n > 0) {
+    auto it = std::find_if(objects.begin(), objects.end(),
+                           [&](const LiteralObject& o) { return o.row == t.pinned_row; });
+    LiteralObject pinned = *it;
+    objects.erase(it);
+    objects.insert(objects.begin() + (n - 1), pinned);
+  }
+  std::vector<int> out;
+  for (const LiteralObject& o : objects) out.push_back(o.row);
+  return out;
+}
+
+TEST(TableSort, FixedSeedRunMatchesLiteralRebuild) {
+  std::mt19937 rng(64);
+  TableControl t;
+  for (const char* name : {"a", "b", "c"}) t.column_add(name, 0, 1.0);
+  t.add_rows(2000, 0);
+  const char* words[] = {"apple", "Apple", "b\xe4r", "ss", "\xdf", "-5", "12", "", "3.5", "co-op", "coop", "Zed"};
+  auto random_text = [&]() -> String {
+    String s(words[rng() % 12]);
+    if (rng() % 3 == 0) s.append(String::from_int(static_cast<int>(rng() % 50)));
+    return s;
+  };
+  for (int r = 0; r < 2000; ++r)
+    for (int c = 0; c < 3; ++c) t.cell_text_set(r, c, random_text());
+  const int32_t types[] = {sort_text_nocase, sort_text_case, sort_numeric_blank_zero, sort_numeric_blank_low};
+  for (int step = 0; step < 300; ++step) {
+    switch (rng() % 6) {
+      case 0:
+      case 1:
+        t.cell_text_set(static_cast<int>(rng() % 2000), static_cast<int>(rng() % 3), random_text());
+        break;
+      case 2:
+        t.row_hidden_set(static_cast<int>(rng() % 2000), rng() % 2);
+        break;
+      case 3:
+        t.pinned_row = rng() % 4 ? -1 : static_cast<int>(rng() % 2000);
+        break;
+      case 4:
+        t.column_sort_type_store(static_cast<int>(rng() % 3), types[rng() % 4]);
+        break;
+      default:
+        t.sort_column = static_cast<int>(rng() % 4) - 1;
+        t.sort_ascending = rng() % 2;
+        t.sort2_column = static_cast<int>(rng() % 4) - 1;
+        t.sort2_ascending = rng() % 2;
+        t.sort3_column = static_cast<int>(rng() % 4) - 1;
+        break;
+    }
+    t.sort(0);
+    ASSERT_EQ(order(t), literal_order(t)) << "step " << step;
+    ASSERT_TRUE(t.invariants_hold());
+  }
+}
+
+// ---- collation ----
+
+TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
+  const wchar_t* corpus[] = {L"ss",   L"\u00df", L"ssx",  L"\u00dfx", L"\u00e6", L"aex",  L"ae",   L"AE",
+                             L"a",    L"A",      L"\u00e1", L"co-op", L"coop",  L"co'op", L"it's", L"its",
+                             L"2",    L"10",     L"1",     L"",       L"\u4e2d", L"\u6587", L"\U0001F600",
+                             L"\U0001F601", L"abc", L"abcd", L"Abc", L"ab"};
+  std::vector<String> texts;
+  for (const wchar_t* p : corpus) {
+    String s;
+    if (*p) s.assign_w(p);
+    texts.push_back(s);
+  }
+  auto cmp = [](const String& a, const String& b) { return literal_compare_text(sort_text_nocase, a, b); };
+  int n = static_cast<int>(texts.size());
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(cmp(texts[i], texts[i]), 0);
+    for (int j = 0; j < n; ++j) {
+      EXPECT_EQ(cmp(texts[i], texts[j]), -cmp(texts[j], texts[i])) << i << " " << j;
+      for (int k = 0; k < n; ++k) {
+        int ij = cmp(texts[i], texts[j]), jk = cmp(texts[j], texts[k]);
+        if (ij <= 0 && jk <= 0) {
+          EXPECT_LE(cmp(texts[i], texts[k]), 0) << i << " " << j << " " << k;
+        }
+      }
+    }
+  }
+  // The table sorts the corpus into that order.
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.add_rows(n, 0);
+  for (int i = 0; i < n; ++i) t.cell_text_w_set(i, 0, texts[i]);
+  t.sort_set(0, true, true);
+  for (int p = 1; p < n; ++p) EXPECT_LE(cmp(texts[t.positions[p - 1]], texts[t.positions[p]]), 0) << p;
+  EXPECT_EQ(t.positions[0], n - 9);  // the empty text first
+}
+
+}  // namespace
