@@ -458,3 +458,32 @@ void ScrollbarControl::tick() {
     }
   }
 }
+
+// ---- hover ----
+
+void ScrollbarControl::hot_set(int8_t on) {
+  Control::hot_set(on);
+  if (on) {
+    if ((flags & control_disabled) || (hover_state != 0 && hover_state != 3)) return;
+    hover_state = 2;
+  } else {
+    if (hover_state != 1 && hover_state != 2) return;
+    hover_state = 3;
+  }
+  hover_tick = tick_now();
+  press_state |= scroll_hover_ticks;
+  invalidate();
+}
+
+double ScrollbarControl::hover_factor() {
+  if (hover_state == 1) return 1.0;
+  if (hover_state != 2 && hover_state != 3) return 0.0;
+  double elapsed = static_cast<int32_t>(tick_now() - hover_tick);
+  double x = hover_state == 2 ? elapsed / 180.0 : elapsed * 0.004;
+  if (x < 0 || x > 1) {
+    hover_state = hover_state == 2 ? 1 : 0;
+    press_state &= ~scroll_hover_ticks;
+    return hover_state == 1 ? 1.0 : 0.0;
+  }
+  return hover_state == 2 ? x : 1 - x;
+}

@@ -117,6 +117,9 @@ class ScrollbarControl : public Control {
   void tick() override;
 
   void press_end();
+  void hot_set(int8_t value) override;
+  // 0 cold to 1 hot; ends a finished fade.
+  double hover_factor();
 
   // ---- fields ----
   int32_t value = 0;

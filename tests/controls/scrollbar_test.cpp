@@ -289,4 +289,24 @@ TEST_F(ControlTest, ScrollbarHeldArrowRepeatsAfterTheDelay) {
   async_key_state_reader_set(old_keys);
 }
 
+TEST_F(ControlTest, ScrollbarHoverFades) {
+  TickFunction old_ticks = tick_function_set([] { return fake_now; });
+  fake_now = 2000;
+  ScrollbarControl bar;
+  bar.hot_set(1);
+  EXPECT_EQ(bar.hover_state, 2);
+  fake_now += 90;
+  EXPECT_NEAR(bar.hover_factor(), 0.5, 1e-9);
+  fake_now += 100;
+  EXPECT_EQ(bar.hover_factor(), 1.0);
+  EXPECT_EQ(bar.hover_state, 1);
+  bar.hot_set(0);
+  fake_now += 125;
+  EXPECT_NEAR(bar.hover_factor(), 0.5, 1e-9);
+  fake_now += 130;
+  EXPECT_EQ(bar.hover_factor(), 0.0);
+  EXPECT_EQ(bar.hover_state, 0);
+  tick_function_set(old_ticks);
+}
+
 }  // namespace
