@@ -446,7 +446,32 @@ void ScrollbarControl::press_end() {
   if (window) window->command_post(command_scroll_press_ended);
 }
 
+void ScrollbarControl::focus_changed(bool gained) {
+  if (gained) {
+    blink_tick = tick_now();
+    press_state |= scroll_blink_ticks;
+    return;
+  }
+  press_end();
+  scroll_flags &= ~scroll_thumb_highlighted;
+  invalidate();
+}
+
 void ScrollbarControl::tick() {
+  if (press_state & scroll_hover_ticks) {
+    if (hover_state == 0 || hover_state == 1) press_state &= ~scroll_hover_ticks;
+    else hover_factor();
+    invalidate();
+  }
+  if (press_state & scroll_blink_ticks) {
+    if (!has_focus()) {
+      press_state &= ~scroll_blink_ticks;
+    } else if (static_cast<int32_t>(tick_now() - blink_tick) >= scroll_blink_ms) {
+      blink_tick = tick_now();
+      scroll_flags ^= scroll_thumb_highlighted;
+      invalidate();
+    }
+  }
   if (press_state & scroll_press_ticks) {
     if (!pressed_part) {
       press_state &= ~scroll_press_ticks;

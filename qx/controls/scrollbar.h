@@ -43,6 +43,7 @@ enum ScrollCode : int {
 // Command posted to the window when a press ends.
 constexpr int command_scroll_press_ended = 11512;
 constexpr int scroll_repeat_delay_ms = 200;
+constexpr int scroll_blink_ms = 400;
 constexpr int element_scroll_fg = 49;
 
 class ScrollbarControl;
@@ -115,6 +116,7 @@ class ScrollbarControl : public Control {
   bool mouse_left_up(int x, int y, int keys) override;
   bool mouse_move(int x, int y, int keys) override;
   void tick() override;
+  void focus_changed(bool gained) override;
 
   void press_end();
   void hot_set(int8_t value) override;

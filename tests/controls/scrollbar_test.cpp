@@ -309,4 +309,26 @@ TEST_F(ControlTest, ScrollbarHoverFades) {
   tick_function_set(old_ticks);
 }
 
+TEST_F(ControlTest, ScrollbarThumbBlinksWhileFocused) {
+  TickFunction old_ticks = tick_function_set([] { return fake_now; });
+  fake_now = 3000;
+  ScrollbarControl bar;
+  bar.flags |= control_has_focus;
+  bar.focus_changed(true);
+  std::vector<bool> lit;
+  for (int t = 75; t <= 900; t += 75) {
+    fake_now = 3000 + t;
+    bar.tick();
+    lit.push_back((bar.scroll_flags & scroll_thumb_highlighted) != 0);
+  }
+  // Toggles at 450 and 900 (the first tick at or after each 400 ms).
+  EXPECT_EQ(lit, (std::vector<bool>{false, false, false, false, false, true, true, true, true, true, true, false}));
+  bar.flags &= ~control_has_focus;
+  bar.focus_changed(false);
+  EXPECT_FALSE(bar.scroll_flags & scroll_thumb_highlighted);
+  bar.tick();
+  EXPECT_FALSE(bar.press_state & scroll_blink_ticks);
+  tick_function_set(old_ticks);
+}
+
 }  // namespace
