@@ -1,0 +1,78 @@
+// Captions with a hotkey marker (caption_markup.h).
+#include "qx/controls/caption_markup.h"
+
+#include <cwchar>
+
+#include "qx/controls/control.h"
+
+namespace {
+
+bool ascii_alnum(unsigned c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int ascii_upper(unsigned c) { return (c >= 'a' && c <= 'z') ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c); }
+
+}  // namespace
+
+String caption_markup(Control& control, const String& text) {
+  const char* p = text.c_str();
+  int n = text.length;
+  int at = -1;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] == caption_hotkey_marker) {
+      at = i;
+      break;
+    }
+  }
+  if (at < 0 || at + 1 >= n || !ascii_alnum(static_cast<unsigned char>(p[at + 1]))) {
+    control.hotkey_set(0);
+    return text;
+  }
+  String out;
+  out.append(p, at);
+  out.append("\\U");
+  out.append(p + at + 1, 1);
+  out.append("\\u");
+  out.append(p + at + 2, n - at - 2);
+  control.hotkey_set(ascii_upper(static_cast<unsigned char>(p[at + 1])));
+  return out;
+}
+
+String caption_markup_w(Control& control, const wchar_t* text) {
+  int n = static_cast<int>(wcslen(text));
+  const wchar_t* marker = wcschr(text, static_cast<wchar_t>(caption_hotkey_marker));
+  String out;
+  if (!marker || marker[1] == 0 || !ascii_alnum(marker[1])) {
+    control.hotkey_set(0);
+    out.append_w(text, n);
+    return out;
+  }
+  int at = static_cast<int>(marker - text);
+  out.append_w(text, at);
+  out.append_w(L"\\U");
+  out.append_w(text + at + 1, 1);
+  out.append_w(L"\\u");
+  out.append_w(text + at + 2, n - at - 2);
+  control.hotkey_set(ascii_upper(marker[1]));
+  return out;
+}
+
+String caption_title(const String& text) {
+  String out;
+  const char* p = text.c_str();
+  if (text.length > 0 && p[0] == caption_hotkey_marker) out.append(p + 1, text.length - 1);
+  else out.append(p, text.length);
+  return out;
+}
+
+String caption_title_w(const wchar_t* text) {
+  String out;
+  out.append_wchar(0xFEFF);
+  const wchar_t* marker = wcschr(text, static_cast<wchar_t>(caption_hotkey_marker));
+  if (!marker) {
+    out.append_w(text);
+    return out;
+  }
+  out.append_w(text, static_cast<int>(marker - text));
+  out.append_w(marker + 1);
+  return out;
+}

@@ -1,0 +1,22 @@
+// Captions with a hotkey marker: a backquote before an ASCII letter or digit
+// marks that character as the control's hotkey; the display form underlines
+// it with the label escapes "\U" and "\u". Shared by push buttons, check
+// boxes and radio buttons.
+#pragma once
+
+#include "qx/core/string.h"
+
+class Control;
+
+constexpr char caption_hotkey_marker = '`';
+
+// The display form of an 8-bit caption; sets the control's hotkey (upper
+// case) or 0 when the caption has none.
+String caption_markup(Control& control, const String& text);
+// The same for UTF-16 text.
+String caption_markup_w(Control& control, const wchar_t* text);
+// A caption as balloon title: the 8-bit form drops a leading marker only.
+String caption_title(const String& text);
+// The UTF-16 form drops the first marker wherever it stands and starts with
+// the byte-order mark U+FEFF.
+String caption_title_w(const wchar_t* text);
