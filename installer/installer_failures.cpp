@@ -8,6 +8,7 @@
 
 #include "installer/checked_format.h"
 #include "installer/installer_globals.h"
+#include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_seam.h"

@@ -116,7 +116,3 @@ extern StartupObject<InstallerIcons> installer_icons;
 
 // Empties the uninstall list and gives its folder set 40 buckets.
 void uninstall_list_clear();
-
-// Installer text t in the chosen language; empty before the script's table
-// is read or outside it.
-String installer_text(int t);
