@@ -64,6 +64,8 @@ struct InstallerSettings {
   String shared_folder_w;
   String shared_folder_path;
   String desktop_shortcuts_folder_w;
+  // The installed copy's version (DisplayVersion), empty when none.
+  String old_version_w;
   bool mono_color = false;
   int language = 0;
   bool redirection_failed = false;
