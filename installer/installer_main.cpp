@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "installer/installer_crash.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_variables.h"
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr int ICON_PROGRAM = 1;
-CrashHandler crash_handler_choice = crash_handler;
+CrashHandler crash_handler_choice = installer_crash_filter;
 void (*after_payload)() = nullptr;
 void* redirection_old_value = nullptr;
 
