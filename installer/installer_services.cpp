@@ -10,6 +10,7 @@
 #include "qx/system/file_ops.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_dialogs.h"
 
 InstallerPageHooks installer_page_hooks;
 DWORD activity_tick = 0;
@@ -154,4 +155,18 @@ bool run_hidden_command(const String& file_w) {
   INT_PTR r = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", file_w.c_str_w(), nullptr, nullptr, SW_HIDE));
   return r >= SHELL_SUCCESS_ABOVE;
+}
+
+bool browse_install_folder(HWND owner, String& folder_w) {
+  uint32_t flags = 0;
+  if (product_flags() & PRODUCT_BROWSE_DRIVES_ONLY) flags = BROWSE_ROOT_MY_COMPUTER | BROWSE_NOT_SHAREABLE;
+  String title = installer_text(TEXT_BROWSE_INSTALL_FOLDER);
+  return browse_for_folder(owner, folder_w, title.c_str_w(), flags);
+}
+
+bool browse_start_menu_folder(HWND owner, String& folder_w) {
+  bool all_users = setup_script.built() && setup_script->shortcut_mode == 1;
+  uint32_t flags = (all_users ? BROWSE_ROOT_COMMON_PROGRAMS : BROWSE_ROOT_PROGRAMS) | BROWSE_RELATIVE_TO_ROOT;
+  String title = installer_text(TEXT_BROWSE_START_MENU);
+  return browse_for_folder(owner, folder_w, title.c_str_w(), flags);
 }

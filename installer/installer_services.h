@@ -18,6 +18,9 @@
 
 // ProductFlags bit: error boxes are shown in automatic mode too.
 inline constexpr uint64_t PRODUCT_ERRORS_IN_AUTOMATIC_MODE = 1ull << 35;
+// ProductFlags bit: the install-folder browser is rooted at the drives and
+// offers file-system folders only, without shares.
+inline constexpr uint64_t PRODUCT_BROWSE_DRIVES_ONLY = 1ull << 37;
 
 struct InstallerPageHooks {
   // The page window shown now, else null.
@@ -66,6 +69,13 @@ bool file_is_older(const String& path_w, const FileTimestamp& stamp);
 // True for a text made only of blanks, CR, LF and tabs (or empty).
 bool is_blank_text(const String& text);
 bool is_blank_text_w(const String& text_w);
+
+// The choose-folder page's browser (text 11), starting at the folder; a
+// chosen folder replaces it. True when one was chosen.
+bool browse_install_folder(HWND owner, String& folder_w);
+// The start-menu page's browser (text 88) rooted at the programs folder of
+// all users (ShortcutMode 1) or of the user; the choice relative to it.
+bool browse_start_menu_folder(HWND owner, String& folder_w);
 
 // Runs a file through the command interpreter without a window, not waited
 // for; falls back to the shell's "open" verb, hidden. True when started.

@@ -10,6 +10,7 @@
 #include "installer/installer_texts.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/message_seam.h"
+#include "qx/system/shell_dialogs.h"
 #include "tests/installer/installer_test_support.h"
 
 namespace {
@@ -148,6 +149,34 @@ TEST_F(InstallerServices, FileIsOlder) {
   EXPECT_TRUE(file_is_older(path, no_time));
   EXPECT_TRUE(file_is_older(wide_of(L"C:\\no\\such\\file.txt"), earlier));
   DeleteFileW(path.c_str_w());
+}
+
+std::wstring browse_title;
+UINT browse_flags = 0;
+bool choose_folder(BROWSEINFOW* info, String& chosen) {
+  browse_title = info->lpszTitle;
+  browse_flags = info->ulFlags;
+  chosen.assign_w(L"C:\\Chosen");
+  return true;
+}
+
+TEST_F(InstallerServices, InstallFolderBrowser) {
+  set_text(TEXT_BROWSE_INSTALL_FOLDER, L"Pick a folder for <product>");
+  BrowseFolderRunner previous_runner = browse_folder_runner_set(choose_folder);
+  const struct {
+    uint64_t flags;
+    bool shareable;
+  } cases[] = {{0, true}, {PRODUCT_BROWSE_DRIVES_ONLY, false}};
+  for (const auto& c : cases) {
+    setup_script->product_flags = c.flags;
+    String folder = wide_of(L"C:\\Start");
+    EXPECT_TRUE(browse_install_folder(nullptr, folder));
+    EXPECT_EQ(wstd_of(folder), L"C:\\Chosen");
+    EXPECT_EQ(browse_title, L"Pick a folder for Tabby");
+    EXPECT_EQ((browse_flags & BIF_SHAREABLE) != 0, c.shareable);
+    EXPECT_NE(browse_flags & BIF_RETURNONLYFSDIRS, 0u);
+  }
+  browse_folder_runner_set(previous_runner);
 }
 
 TEST(InstallerBlankTexts, OnlyBlanksCrLfAndTabs) {
