@@ -43,6 +43,7 @@ class InstallerServices : public ::testing::Test {
     *setup_script = new_setup_script(L"Tabby", 120);
     installer_settings->texts_read = true;
     installer_settings->language = 0;
+    installer_settings->product_name_w = wide_of(L"Tabby");
   }
   void TearDown() override {
     system_message_hook_set(previous);

@@ -144,9 +144,9 @@ TEST_F(InstallerTexts, UninstallListLines) {
 
 TEST_F(InstallerTexts, WideNamesInThePathForm) {
   EXPECT_TRUE(uninstall_list_add_w(wide_of(L"C:\\plain.txt"), UNINSTALL_FILE));
-  EXPECT_TRUE(uninstall_list_add_w(wide_of(L"C:\\\x00e9t\x00e9"), UNINSTALL_FOLDER));
-  EXPECT_FALSE(uninstall_list_add_w(wide_of(L"C:\\\x00c9T\x00c9"), UNINSTALL_FOLDER));
-  EXPECT_EQ(std_of(uninstall_list->text), "C:\\plain.txt\r\n~|C:\\\xc3\xa9t\xc3\xa9\r\n");
+  EXPECT_TRUE(uninstall_list_add_w(wide_of(L"C:\\Caf\x00e9"), UNINSTALL_FOLDER));
+  EXPECT_FALSE(uninstall_list_add_w(wide_of(L"c:\\CAF\x00e9"), UNINSTALL_FOLDER));
+  EXPECT_EQ(std_of(uninstall_list->text), "C:\\plain.txt\r\n~|C:\\Caf\xc3\xa9\r\n");
 }
 
 TEST_F(InstallerTexts, ClearEmptiesTextAndFolders) {
