@@ -8,6 +8,7 @@
 
 #include "installer/checked_format.h"
 #include "installer/installer_globals.h"
+#include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_seam.h"
@@ -50,7 +51,48 @@ void payload_failure(const PayloadOutcome& outcome) {
   fatal_error("%s", outcome.message.c_str());
 }
 
+InstallerExitHooks installer_exit_hooks;
+
+namespace {
+
+void close_windows() {
+  const InstallerExitHooks& h = installer_exit_hooks;
+  if (h.close_page) h.close_page();
+  HWND background = h.background_window ? h.background_window() : nullptr;
+  if (background) {
+    ShowWindow(background, SW_MINIMIZE);
+    DestroyWindow(background);
+  }
+}
+
+void process_pending_messages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void finish_log_and_notifications() {
+  const InstallerExitHooks& h = installer_exit_hooks;
+  if (h.remove_log_body) h.remove_log_body();
+  if (h.wait_for_notification) h.wait_for_notification();
+  if (h.notify_cleanup_at_exit) h.notify_cleanup_at_exit();
+}
+
+}  // namespace
+
 void installer_exit(int code) {
+  close_windows();
+  process_pending_messages();
+  finish_log_and_notifications();
   OleUninitialize();
-  std::exit(code);
+  try {
+    std::exit(code);
+  } catch (...) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  }
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  for (;;) {
+  }
 }

@@ -2,6 +2,8 @@
 // the corrupt-installer report and the exit.
 #pragma once
 
+#include <windows.h>
+
 #include "installer/payload_reader.h"
 
 // Built-in text of the corrupt-installer message (a format with the error
@@ -26,6 +28,21 @@ String corrupt_installer_text(int error);
 // A failed payload step: its number or its own message.
 [[noreturn]] void payload_failure(const PayloadOutcome& outcome);
 
-// Ends the run with the exit code (OLE shut down; the globals are destroyed
-// by the normal exit).
+// What the exit path asks of the modules that own the page, the background
+// window, the log and the notification worker (each filled at start-up;
+// a null step is skipped).
+struct InstallerExitHooks {
+  void (*close_page)() = nullptr;
+  HWND (*background_window)() = nullptr;
+  void (*remove_log_body)() = nullptr;
+  void (*wait_for_notification)() = nullptr;
+  void (*notify_cleanup_at_exit)() = nullptr;
+};
+extern InstallerExitHooks installer_exit_hooks;
+
+// Ends the run with the exit code, in this order: the open page closed, the
+// background window minimised and destroyed, pending messages processed,
+// the temporary log body closed and removed, a running notification waited
+// for, the exit registrations of the notifications removed, OLE shut down,
+// the process ended (terminated with the code should ending it throw).
 [[noreturn]] void installer_exit(int code);

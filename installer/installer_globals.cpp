@@ -31,10 +31,3 @@ void uninstall_list_clear() {
   uninstall_list->text.clear();
   uninstall_list->folders.clear(UNINSTALL_FOLDER_BUCKETS);
 }
-
-String installer_text(int t) {
-  if (!installer_settings.built() || !installer_settings->texts_read || !setup_script.built())
-    return String();
-  const String* text = setup_script->text_at(t, installer_settings->language);
-  return text ? *text : String();
-}

@@ -64,6 +64,8 @@ struct InstallerSettings {
   String shared_folder_w;
   String shared_folder_path;
   String desktop_shortcuts_folder_w;
+  // The installed copy's version (DisplayVersion), empty when none.
+  String old_version_w;
   bool mono_color = false;
   int language = 0;
   bool redirection_failed = false;
@@ -116,7 +118,3 @@ extern StartupObject<InstallerIcons> installer_icons;
 
 // Empties the uninstall list and gives its folder set 40 buckets.
 void uninstall_list_clear();
-
-// Installer text t in the chosen language; empty before the script's table
-// is read or outside it.
-String installer_text(int t);

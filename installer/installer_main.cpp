@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+#include "installer/installer_crash.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
+#include "installer/installer_variables.h"
 #include "installer/notify_request.h"
 #include "installer/run_uninstall.h"
 #include "installer/script_reader.h"
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr int ICON_PROGRAM = 1;
-CrashHandler crash_handler_choice = crash_handler;
+CrashHandler crash_handler_choice = installer_crash_filter;
 void (*after_payload)() = nullptr;
 void* redirection_old_value = nullptr;
 
@@ -114,6 +116,7 @@ void read_payload_and_script(SetupSource& source) {
   context.header_flags = payload.header.flags;
   context.button_images_supported = button_images_supported();
   context.redirection_off = redirection_off;
+  context.expand_variables = expand_installer_variables;
   ScriptReadResult r = read_setup_script(payload.script, context, *setup_script);
   payload.header.flags = r.header_flags;
   if (r.table_read) {

@@ -100,6 +100,7 @@ int read_product_fields(Reader& x) {
       s.bitness == 1 ? x.context.program_files_64_w : x.context.program_files_32_w;
   r.install_folder_w = resolve_install_folder(s.default_install_folder_w, r.product_name_w,
                                               x.context.windows_folder_w, program_files);
+  if (x.context.expand_variables) x.context.expand_variables(r.install_folder_w);
   x.f.text16(s.product_registry_w);
   x.f.block32(s.registry_lines_w);
   return 0;

@@ -27,6 +27,9 @@ struct ScriptReadContext {
   String windows_folder_w;
   String program_files_32_w;
   String program_files_64_w;
+  // Expands the installer's variables in the default install folder once it
+  // is made absolute; null leaves it as it is.
+  String& (*expand_variables)(String& text_w) = nullptr;
   // Header flags (the second product flag word); the reader may clear the
   // button-images bit in it.
   uint32_t header_flags = 0;

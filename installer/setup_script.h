@@ -85,6 +85,12 @@ struct AutoCloseEntry {
   String program;
   uint8_t mode = 0;
   uint8_t pass_mask = 0;
+
+  // Whether a window with this class (null when it could not be read: the
+  // class test passes) and title is one of this record's: class or title
+  // must be given, and each given one equal to the window's (with regard to
+  // case) or, after a leading "*", contained in it.
+  bool matches(const String* class_name, const String& title) const;
 };
 
 struct SetupScript {
