@@ -11,8 +11,8 @@
 #include "qx/containers/array.h"
 #include "qx/containers/collection.h"
 #include "qx/system/environment.h"
-#include "qx/system/file_stand_ins.h"
 #include "qx/system/file_transfer.h"
+#include "qx/system/folder_listing.h"
 #include "qx/system/folders.h"
 #include "qx/system/system_errors.h"
 #include "qx/system/path_checks.h"
@@ -22,9 +22,17 @@
 
 namespace {
 
-// Flags handed on to the listing.
-constexpr int listing_flags = FILESPEC_FOLDERS | FILESPEC_SUBFOLDERS | FILESPEC_NAMES_ONLY |
-                              FILESPEC_NO_MESSAGE_PUMP | FILESPEC_SKIP_SHELL_FILES;
+// The flags handed on to the listing, as the listing's own. Names stay full
+// paths there (the duplicate test and the time sort need them); a pattern
+// ending in '\' names that folder.
+uint32_t listing_flags(int flags) {
+  uint32_t listing = LIST_FOLDER_ITSELF;
+  if (flags & FILESPEC_FOLDERS) listing |= LIST_FOLDERS_TOO;
+  if (flags & FILESPEC_SUBFOLDERS) listing |= LIST_RECURSE;
+  if (flags & FILESPEC_NO_MESSAGE_PUMP) listing |= LIST_NO_PUMP;
+  if (flags & FILESPEC_SKIP_SHELL_FILES) listing |= LIST_SKIP_SHELL_FILES;
+  return listing;
+}
 
 using WString = std::wstring;
 
@@ -97,7 +105,7 @@ String default_base(const String& default_path) {
 
 // One line of the list, split into its folder and its patterns.
 struct LineSpec {
-  int listing = 0;                 // flags for the listing of its patterns
+  uint32_t listing = 0;            // flags for the listing of its patterns
   bool whole_folder_line = false;  // a folder entry: the line is not split
   bool folder_named = false;       // the line has a folder part
   String folder;                   // the folder part, absolute
@@ -108,10 +116,10 @@ struct LineSpec {
 // separator before its first ';' (see path_last_separator_w).
 LineSpec split_line(WString line, int flags, const String& base) {
   LineSpec spec;
-  spec.listing = flags & listing_flags;
+  spec.listing = listing_flags(flags);
   if (line.size() >= 3 && line.compare(line.size() - 3, 3, L" /s") == 0) {
     line = trim(line.substr(0, line.size() - 3));
-    spec.listing |= FILESPEC_SUBFOLDERS;
+    spec.listing |= LIST_RECURSE;
   }
   String expanded = from_std(line);
   expand_environment_strings_w(expanded);
@@ -200,9 +208,9 @@ void Expansion::expand_pattern(const LineSpec& spec, const WString& one, size_t 
     return;
   }
   Array<String> found;
-  int64_t size = 0;
-  int n = file_stand_in::list_files_w(pattern, spec.listing, found, &size);
-  if (n <= 0) {
+  // Nothing found and a folder that cannot be read are the same here.
+  int64_t size = list_files_w(pattern, found, spec.listing);
+  if (size < 0 || found.count == 0) {
     if (errors && !(flags & FILESPEC_QUIET_NO_MATCH)) append(errors, no_match_message(shown, where));
     return;
   }
@@ -242,7 +250,12 @@ void sort_result(Collection<String>& out, int flags) {
   int sort = flags & FILESPEC_SORT_MASK;
   bool reverse = (flags & FILESPEC_SORT_REVERSE) != 0;
   if (sort == FILESPEC_SORT_BY_TIME) {
-    file_stand_in::sort_names_by_time_w(out, reverse);
+    Array<String> names;
+    CollectionPosition p;
+    for (String* s = out.iterate_first(&p); s; s = out.iterate_next(&p)) names.add(*s);
+    sort_names_by_time_w(names, !reverse);
+    out.clear();
+    for (int i = 0; i < names.count; ++i) out.add(*names.at(i));
   } else if (sort == FILESPEC_SORT_BY_NAME) {
     std::vector<String> names;
     CollectionPosition p;
@@ -272,7 +285,7 @@ void expand_file_specification_list_w(const String& text, Collection<String>& ou
                                       int flags, FileSpecVisitor* visitor) {
   if (errors) {
     if (flags & FILESPEC_CLEAR_ERRORS) errors->clear();
-    if (!default_path.is_empty() && !file_stand_in::folder_exists_w(default_path))
+    if (!default_path.is_empty() && !folder_exists_w(default_path))
       append(errors, L"The default path \"" + to_std(default_path) + L"\" does not exist.\r\n");
   }
   // The outputs are reset before anything can end the expansion.

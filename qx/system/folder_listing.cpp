@@ -25,6 +25,18 @@ bool is_shell_file(const String& name_w) {
   return name_w.equals_w_nocase(L"thumbs.db") || name_w.equals_w_nocase(L"desktop.ini");
 }
 
+// The "folder\" form of LIST_FOLDER_ITSELF: the folder's own record.
+void add_folder_itself(const String& folder, Array<FileInfoW>& records, uint32_t flags) {
+  if (!folder_exists_w(folder)) return;
+  FileInfoW* record = records.add_new();
+  *record = FileInfoW();
+  record->query_w(folder, !(flags & LIST_LOCAL_TIMES));  // a drive's root has no entry of its own
+  record->attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  record->size = 0;
+  record->name = folder;
+  if (flags & LIST_NAMES_ONLY) path_keep_name_w(record->name);
+}
+
 struct Filter {
   FolderScanCallback callback;
   FolderScanCallbackW callback_w;
@@ -41,9 +53,13 @@ int64_t list_worker(const String& pattern_in, Array<FileInfoW>& records, uint32_
     pattern.keep_range_w(0, pattern.length_w() - 3);
     flags |= LIST_RECURSE;
   }
-  if (pattern.length_w() > 0 && pattern.c_str_w()[pattern.length_w() - 1] == L'\\')
-    pattern.keep_range_w(0, pattern.length_w() - 1);
+  bool names_folder = pattern.length_w() > 0 && pattern.c_str_w()[pattern.length_w() - 1] == L'\\';
+  if (names_folder) pattern.keep_range_w(0, pattern.length_w() - 1);
   path_canonicalize_w(pattern);
+  if (names_folder && (flags & LIST_FOLDER_ITSELF)) {
+    add_folder_itself(pattern, records, flags);
+    return 0;
+  }
   String folder = path_folder_part_w(pattern);
   String name_part = path_name_part_w(pattern);
 

@@ -29,6 +29,10 @@ inline constexpr uint32_t LIST_NO_PUMP = 0x4000;
 inline constexpr uint32_t LIST_FOLDERS_ONLY = 0x10000;
 inline constexpr uint32_t LIST_LOCAL_TIMES = 0x20000;
 inline constexpr uint32_t LIST_SKIP_SHELL_FILES = 0x80000;  // thumbs.db, desktop.ini
+// A pattern ending in '\' names that folder: the folder alone when it
+// exists (also without LIST_FOLDERS_TOO, never recursing, no size, not
+// offered to the filter), else nothing.
+inline constexpr uint32_t LIST_FOLDER_ITSELF = 0x100000;
 
 // Path-text names (and callback records in path text).
 int64_t list_files(const String& pattern, Vector<String>& out, uint32_t flags, FolderScanCallback callback = nullptr,

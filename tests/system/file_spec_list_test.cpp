@@ -142,6 +142,14 @@ TEST_F(FileSpec, NoMatchMessages) {
   auto out = expand(f.file(L"sub\\"), FILESPEC_FOLDERS);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], f.file(L"sub"));
+  // The folder itself, also with subfolders; folders add nothing to the total.
+  out = expand(f.file(L"sub\\") + L" /s", FILESPEC_FOLDERS);
+  EXPECT_EQ(out, std::vector<std::wstring>{f.file(L"sub")});
+  EXPECT_EQ(total, 0);
+  out = expand(f.file(L"*"), FILESPEC_FOLDERS | FILESPEC_SORT_BY_NAME);
+  const std::vector<std::wstring> top = {f.file(L"a.csv"), f.file(L"b.tsv"), f.file(L"c.txt"), f.file(L"sub")};
+  EXPECT_EQ(out, top);
+  EXPECT_EQ(total, 9);
 
   expand(L"nothing.txt", 0);
   EXPECT_EQ(messages(),
@@ -226,4 +234,29 @@ TEST_F(FileSpec, CopyBySpecification) {
   std::wstring head = L"Failed to copy \"" + f.file(L"gone.txt") + L"\": \r\n";
   EXPECT_EQ(ws(copy_errors).substr(0, head.size()), head);
   EXPECT_EQ(ws(copy_errors).substr(ws(copy_errors).size() - 2), L"\r\n");
+}
+
+// A time sort puts the oldest first; the order switch the newest.
+TEST_F(FileSpec, SortByTime) {
+  auto stamp = [&](const wchar_t* name, WORD year) {
+    SYSTEMTIME st = {};
+    st.wYear = year;
+    st.wMonth = 5;
+    st.wDay = 6;
+    FILETIME ft;
+    SystemTimeToFileTime(&st, &ft);
+    HANDLE h = CreateFileW(f.file(name).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SetFileTime(h, nullptr, nullptr, &ft);
+    CloseHandle(h);
+  };
+  stamp(L"a.csv", 2021);
+  stamp(L"sub\\d.csv", 2019);
+  stamp(L"sub\\deep\\f.csv", 2023);
+  const std::vector<std::wstring> oldest_first = {f.file(L"sub\\d.csv"), f.file(L"a.csv"),
+                                                  f.file(L"sub\\deep\\f.csv")};
+  EXPECT_EQ(expand(f.file(L"*.csv /s"), FILESPEC_SORT_BY_TIME), oldest_first);
+  const std::vector<std::wstring> newest_first(oldest_first.rbegin(), oldest_first.rend());
+  EXPECT_EQ(expand(f.file(L"*.csv /s"), FILESPEC_SORT_BY_TIME | FILESPEC_SORT_REVERSE), newest_first);
 }

@@ -187,3 +187,26 @@ TEST_F(FolderListingTest, RecordsAndQueries) {
 }
 
 }  // namespace
+
+// "folder\" with LIST_FOLDER_ITSELF names that folder alone: not its
+// namesakes further down with recursion, no size, nothing when it is missing.
+TEST_F(FolderListingTest, FolderItselfForATrailingSeparator) {
+  struct Case {
+    const wchar_t* pattern;
+    uint32_t flags;
+    std::vector<std::wstring> expected;
+  };
+  const Case cases[] = {
+      {L"sub\\", LIST_FOLDER_ITSELF, {L"sub"}},
+      {L"sub\\", LIST_FOLDER_ITSELF | LIST_RECURSE | LIST_FOLDERS_TOO, {L"sub"}},
+      {L"sub\\deep\\", LIST_FOLDER_ITSELF | LIST_NAMES_ONLY, {L"deep"}},
+      {L"nofolder\\", LIST_FOLDER_ITSELF | LIST_FOLDERS_TOO, {}},
+      {L"a.csv\\", LIST_FOLDER_ITSELF, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    Array<String> out;
+    EXPECT_EQ(list_files_w(pattern(c.pattern), out, c.flags | LIST_NO_PUMP), 0);
+    EXPECT_EQ(names(out), c.expected);
+  }
+}
