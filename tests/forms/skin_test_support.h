@@ -15,8 +15,11 @@
 
 class SkinFixture : public ::testing::Test, public ConfigFixture {
  protected:
+  // The window system reads fonts and settings through the store the
+  // forms start-up fills, as a running program has it.
   SkinFixture() {
     build_settings_table();
+    window_settings_store_fill();
     reset_skin_colors();
   }
   ~SkinFixture() override {
