@@ -196,23 +196,7 @@ class RowEngine {
       }
       f |= arrange_new_row;
     }
-    if (f & arrange_new_row) {
-      row->gap_below = s.no_vgap ? 0 : gap_;
-      rows_.emplace_back();
-      row = &rows_.back();
-      s.wrap_index = -1;
-      s.rewinding = false;
-      f &= ~arrange_stacked;
-      s.used = indent;
-      if (f & fixed_bits) {
-        s.used += w;
-        s.flex_count = 0;
-        s.flex_max = 0;
-      } else {
-        s.flex_count = 1;
-        s.flex_max = w;
-      }
-    }
+    if (f & arrange_new_row) row = row_open(f, indent, w, s);
     Entity e;
     e.control = c;
     e.gap_after = s.no_gap ? 0 : gap_;
@@ -235,20 +219,45 @@ class RowEngine {
     e.maximum_width = m;
     e.group = group;
     if (group > 0) group_width_[group] = std::max(group_width_[group], w);
-    if (f & arrange_stacked) {
-      for (size_t j = row->entities.size(); j-- > 0;) {
-        Entity& above = row->entities[j];
+    entity_push(*row, e, s);
+    s.seen = counts_as_seen;
+    vgap_state_update(f, s);
+    return true;
+  }
+
+  // Closes the current row and opens the next one with the entry that did
+  // not fit as its first.
+  Row* row_open(uint32_t& f, int indent, int w, BuildState& s) {
+    rows_.back().gap_below = s.no_vgap ? 0 : gap_;
+    rows_.emplace_back();
+    s.wrap_index = -1;
+    s.rewinding = false;
+    f &= ~arrange_stacked;
+    s.used = indent;
+    if (f & fixed_bits) {
+      s.used += w;
+      s.flex_count = 0;
+      s.flex_max = 0;
+    } else {
+      s.flex_count = 1;
+      s.flex_max = w;
+    }
+    return &rows_.back();
+  }
+
+  // A stacked entry widens the entity above it instead of taking room.
+  void entity_push(Row& row, const Entity& e, BuildState& s) {
+    if (e.flags & arrange_stacked) {
+      for (size_t j = row.entities.size(); j-- > 0;) {
+        Entity& above = row.entities[j];
         if (above.flags & arrange_stacked) continue;
-        above.preferred_width = std::max(above.preferred_width, w);
+        above.preferred_width = std::max(above.preferred_width, e.preferred_width);
         break;
       }
     } else {
       s.used += e.gap_after;
     }
-    row->entities.push_back(e);
-    s.seen = counts_as_seen;
-    vgap_state_update(f, s);
-    return true;
+    row.entities.push_back(e);
   }
 
   // ---- pass 2: widths and heights of a row ----
