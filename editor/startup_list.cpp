@@ -3,9 +3,6 @@
 // are added at their place by the modules that bring them.
 #include "editor/startup_list.h"
 
-
-#include <cstdlib>
-
 #include "editor/csv_clipboard_formats.h"
 #include "editor/editor_pictures.h"
 #include "qx/core/dynamic_library.h"
@@ -16,6 +13,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/system/program_entry.h"
 #include "qx/system/sound.h"
+#include "qx/system/startup_steps.h"
 #include "qx/system/system_lookups.h"
 #include "qx/system/timer_callbacks.h"
 #include "qx/system/vendor_info.h"
@@ -26,12 +24,6 @@ StartupTrace trace = nullptr;
 bool list_ran = false;
 
 void nothing() {}
-
-struct StartupStep {
-  const char* name;
-  void (*construct)();
-  void (*clean_up)();
-};
 
 // ---- steps ----
 
@@ -93,28 +85,12 @@ constexpr StartupStep steps[] = {
 
 constexpr int step_count = sizeof steps / sizeof steps[0];
 
-template <int I>
-void clean_up_step() {
-  if (trace) trace(steps[I].name, false);
-  steps[I].clean_up();
-}
-
-template <int I>
-void run_steps() {
-  if constexpr (I < step_count) {
-    if (trace) trace(steps[I].name, true);
-    steps[I].construct();
-    std::atexit(clean_up_step<I>);
-    run_steps<I + 1>();
-  }
-}
-
 }  // namespace
 
 void startup_list_run() {
   if (list_ran) return;
   list_ran = true;
-  run_steps<0>();
+  StartupSteps<steps, step_count, &trace>::run();
 }
 
 void startup_trace_set(StartupTrace t) { trace = t; }

@@ -1,13 +1,12 @@
 // The installer's start-up list.
 #include "installer/installer_startup_list.h"
 
-#include <cstdlib>
-
 #include "installer/installer_globals.h"
 #include "installer/installer_identity.h"
 #include "qx/core/memory_releaser_registry.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/program_entry.h"
+#include "qx/system/startup_steps.h"
 #include "qx/system/system_lookups.h"
 
 namespace {
@@ -16,13 +15,6 @@ InstallerStartupTrace trace = nullptr;
 bool list_ran = false;
 
 void nothing() {}
-
-struct StartupStep {
-  const char* name;
-  void (*construct)();
-  void (*clean_up)();
-};
-
 
 // The registry is built on first use in storage that is never destroyed.
 void releaser_registry_build() { memory_releaser_registry_count(); }
@@ -62,28 +54,12 @@ constexpr StartupStep steps[] = {
 
 constexpr int step_count = sizeof steps / sizeof steps[0];
 
-template <int I>
-void clean_up_step() {
-  if (trace) trace(steps[I].name, false);
-  steps[I].clean_up();
-}
-
-template <int I>
-void run_steps() {
-  if constexpr (I < step_count) {
-    if (trace) trace(steps[I].name, true);
-    steps[I].construct();
-    std::atexit(clean_up_step<I>);
-    run_steps<I + 1>();
-  }
-}
-
 }  // namespace
 
 void installer_startup_list_run() {
   if (list_ran) return;
   list_ran = true;
-  run_steps<0>();
+  StartupSteps<steps, step_count, &trace>::run();
 }
 
 void installer_startup_trace_set(InstallerStartupTrace t) { trace = t; }
