@@ -384,6 +384,54 @@ void HTTP_Client::parse_content_type() {
   }
 }
 
+namespace {
+
+// Whether a redirect status is followed under the request's flags; a 303
+// turns a post into a get.
+bool redirect_followed(int status, int& flags) {
+  if (status == 301 || status == 308) return !(flags & HTTP_NO_PERMANENT_REDIRECT);
+  if (status == 302 || status == 307) return !(flags & HTTP_NO_TEMPORARY_REDIRECT);
+  if (status == 303) {
+    flags &= ~HTTP_POST;
+    return !(flags & HTTP_NO_TEMPORARY_REDIRECT);
+  }
+  return false;
+}
+
+// The next address of a redirect: a bare name beside the current path, a
+// rooted path on the same host, anything else as given; blanks escaped.
+String redirect_target(const String& rest, const String& host_text, const String& location) {
+  String next;
+  if (!strchr(location.c_str(), '/')) {
+    next = rest;
+    if (next.length > 0 && next.data[next.length - 1] == '/') next.length_set(next.length - 1);
+    for (int i = next.length - 1; i >= 0; --i)
+      if (next.data[i] == '/') {
+        next.length_set(i + 1);
+        break;
+      }
+    if (!strchr(next.c_str(), '/')) next.append("/");
+    next.append(location);
+  } else if (location.data[0] == '/') {
+    next = host_text;
+    next.append(location);
+  } else {
+    next = location;
+  }
+  if (strchr(next.c_str(), '%')) {
+    String escaped;
+    for (int i = 0; i < next.length; ++i) {
+      if (next.data[i] == ' ') escaped.append("%20");
+      else escaped.append(next.data + i, 1);
+    }
+    return escaped;
+  }
+  next.percent_escape();
+  return next;
+}
+
+}  // namespace
+
 int HTTP_Client::request(const String& url_in, String* out, int flags, const char* extra,
                          const IP_Address* address) {
   if (out) out->clear();
@@ -436,44 +484,10 @@ int HTTP_Client::request(const String& url_in, String* out, int flags, const cha
       if (status != 500) break;
     }
     if (status >= 1000 && status <= 1014 && status != 200) break;
-    bool follow = false;
-    if (status == 301 || status == 308) follow = !(flags & HTTP_NO_PERMANENT_REDIRECT);
-    else if (status == 302 || status == 307) follow = !(flags & HTTP_NO_TEMPORARY_REDIRECT);
-    else if (status == 303) {
-      flags &= ~HTTP_POST;
-      follow = !(flags & HTTP_NO_TEMPORARY_REDIRECT);
-    }
-    if (!follow) break;
+    if (!redirect_followed(status, flags)) break;
     String* location = header("location");
     if (!location || location->is_empty()) break;
-    String next;
-    if (!strchr(location->c_str(), '/')) {
-      next = rest;
-      if (next.length > 0 && next.data[next.length - 1] == '/') next.length_set(next.length - 1);
-      for (int i = next.length - 1; i >= 0; --i)
-        if (next.data[i] == '/') {
-          next.length_set(i + 1);
-          break;
-        }
-      if (!strchr(next.c_str(), '/')) next.append("/");
-      next.append(*location);
-    } else if (location->data[0] == '/') {
-      next = host_text;
-      next.append(*location);
-    } else {
-      next = *location;
-    }
-    if (strchr(next.c_str(), '%')) {
-      String escaped;
-      for (int i = 0; i < next.length; ++i) {
-        if (next.data[i] == ' ') escaped.append("%20");
-        else escaped.append(next.data + i, 1);
-      }
-      next = escaped;
-    } else {
-      next.percent_escape();
-    }
-    url = next;
+    url = redirect_target(rest, host_text, *location);
     address = nullptr;
   }
   if ((flags & HTTP_FINAL_URL) && status == 200 && out) {
