@@ -419,6 +419,8 @@ class TableControl : public Control {
   std::vector<SortKey> keys2_;
   int keys1_column_ = -1, keys1_type_ = -1;
   int keys2_column_ = -1, keys2_type_ = -1;
+  int keys_code_page_ = -1;     // the code page and day order the cached keys
+  bool keys_day_first_ = false; // were made under
   long long keys_computed_ = 0;
 };
 

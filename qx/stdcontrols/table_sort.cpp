@@ -132,11 +132,21 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out) {
 
 // The key caches are made to hold keys of these columns and types: a cache
 // of another column or type is dropped, except that the secondary cache
-// becomes the primary one when the columns trade places.
+// becomes the primary one when the columns trade places. Keys read texts
+// through the table's code page and dates in the locale's day order: when
+// either has changed since they were made, every cached key is dropped.
 void TableControl::keys_follow(int primary, int type1, int secondary, int type2) {
   int rows = row_count();
   keys1_.resize(rows);
   keys2_.resize(rows);
+  int code_page = code_page_get();
+  bool day_first = locale_day_first();
+  if (code_page != keys_code_page_ || day_first != keys_day_first_) {
+    for (auto& k : keys1_) k.valid = false;
+    for (auto& k : keys2_) k.valid = false;
+    keys_code_page_ = code_page;
+    keys_day_first_ = day_first;
+  }
   if (primary >= 0 && keys2_column_ == primary && keys2_type_ == type1) {
     std::swap(keys1_, keys2_);
     std::swap(keys1_column_, keys2_column_);

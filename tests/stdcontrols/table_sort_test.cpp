@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/core/locale.h"
 #include "qx/core/string.h"
 #include "qx/core/wcstr.h"
 #include "qx/stdcontrols/table_control.h"
@@ -294,6 +295,32 @@ TEST(TableSort, OneEditRecomputesOneKey) {
   t.sort_set(0, false, true);  // direction only: no key work
   EXPECT_EQ(t.sort_keys_computed() - before, 1);
   EXPECT_EQ(t.positions[0], 50);
+}
+
+// Cached keys were read under one code page and one day order: a change of
+// either makes the next sort read the cells again.
+TEST(TableSort, KeysFollowCodePageAndDayOrder) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  fill(t, {"\xE9", "f"});  // e-acute in 1252, short i in 1251
+  t.code_page = 1252;
+  ASSERT_TRUE(t.sort_set(0, true, true));
+  EXPECT_EQ(t.positions[0], 0);
+  t.code_page = 1251;
+  t.sort(0);
+  EXPECT_EQ(t.positions[0], 1) << "a Cyrillic letter sorts after a Latin one";
+
+  TableControl d;
+  d.column_add("d", 0, 1.0);
+  d.column_sort_type_set(0, sort_datetime);
+  fill(d, {"01/02/2020", "02/01/2020"});
+  locale_user_set(0x0409);  // month first
+  ASSERT_TRUE(d.sort_set(0, true, true));
+  EXPECT_EQ(d.positions[0], 0);
+  locale_user_set(0x0809);  // day first
+  d.sort(0);
+  EXPECT_EQ(d.positions[0], 1);
+  locale_user_set(0);
 }
 
 // ---- the literal rebuild ----
