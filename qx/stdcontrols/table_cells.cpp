@@ -31,6 +31,10 @@ Control* held_control(const TableCellStore& store, int row, int column) {
 
 }  // namespace
 
+Control* TableControl::cell_control(int row, int column) const {
+  return is_valid_cell(row, column) ? held_control(store_, row, column) : nullptr;
+}
+
 // ---- the cell handle ----
 
 bool TableCell::exists() const { return table_ && table_->store_.is_valid_cell(row_, column_); }

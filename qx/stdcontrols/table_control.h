@@ -235,6 +235,8 @@ class TableControl : public Control {
   // ---- cells: access ----
   TableCell cell(int row, int column) { return TableCell(this, row, column); }
   bool is_valid_cell(int row, int column) const { return store_.is_valid_cell(row, column); }
+  // The control held in the cell, or null.
+  Control* cell_control(int row, int column) const;
   uint32_t cell_hash(int row, int column) const { return store_.text_hash(row, column); }
   // The stored text, valid until the next change (empty for a bad cell).
   TableTextView cell_text_ptr(int row, int column) const { return store_.text(row, column); }
@@ -291,6 +293,11 @@ class TableControl : public Control {
   bool cell_value_copy(int row1, int column1, int row2, int column2);
   bool reset_cell(int row, int column, bool for_new_row);
   bool swap_cells(int row1, int column1, int row2, int column2);
+  // The context cell's stored text onto the clipboard (UTF-16 for a UTF-16
+  // cell); false for a missing cell.
+  bool context_cell_copy();
+  // Each clipboard line, trimmed, becomes the column's text in a new row.
+  bool column_paste_rows(int column);
 
   // ---- display order and sorting ----
   bool sort(int flags);
@@ -405,7 +412,6 @@ class TableControl : public Control {
     double number = 0.0;
     bool valid = false;
   };
-  void order_rebuild();
   void key_invalidate(int row, int column);
   void keys_follow(int primary, int type1, int secondary, int type2);
   void column_references_after_delete(int column);
