@@ -118,6 +118,12 @@ TEST_P(RegistryDelete, AllSubkeysReportNoneAndAll) {
   EXPECT_EQ(rk.subkey_count(), 5);
   EXPECT_EQ(rk.delete_all_subkeys(0, GetParam()), RK_DELETE_DONE);
   EXPECT_EQ(rk.subkey_count(), 0);
+  // Only the empty ones: one that stays makes the result "failed", and the
+  // keys after it still go.
+  for (const wchar_t* key : {L"e0", L"full\\x", L"e2"}) ASSERT_TRUE(scratch.make(key));
+  EXPECT_EQ(rk.delete_all_subkeys(RK_DELETE_ONLY_EMPTY, GetParam()), RK_DELETE_FAILED);
+  EXPECT_EQ(rk.subkey_count(), 1);
+  EXPECT_TRUE(scratch.exists(L"full\\x"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RegistryDelete,
@@ -199,22 +205,18 @@ int record_box(const wchar_t* text, const wchar_t*, unsigned) {
 }
 
 TEST(RegistryDeleteResults, FailureReportedOnlyWithReportFlag) {
-  // The scratch key's own parent handle, opened for reading only, cannot
-  // delete: the failure is reported only when asked.
-  RegistryScratch scratch;
-  ASSERT_TRUE(scratch.make(L"A"));
+  // A key handle no registry knows: the deletion itself fails.
   SystemMessageHook previous = system_message_hook_set(record_box);
   boxes.clear();
   RegistryKey rk;
-  ASSERT_TRUE(rk.open_w(HKEY_CURRENT_USER, scratch.sub(L"").c_str(), RK_OPEN_ONLY, KEY_READ));
+  rk.key = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x7FFFFFF0));
   int quiet = rk.delete_subkey(L"A", 0, 0);
   int reported = rk.delete_subkey(L"A", RK_REPORT, 0);
+  rk.key = nullptr;
   system_message_hook_set(previous);
-  if (quiet == RK_DELETE_DONE) GTEST_SKIP() << "the registry does not check the access of the parent handle";
   EXPECT_EQ(quiet, RK_DELETE_FAILED);
   EXPECT_EQ(reported, RK_DELETE_FAILED);
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(scratch.exists(L"A"));
 }
 
 // Every user's hive, with the profile list and HKEY_USERS both below the

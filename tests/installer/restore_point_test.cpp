@@ -9,6 +9,7 @@
 #include "installer/install_log_writer.h"
 #include "installer/installer_globals.h"
 #include "installer/restore_point.h"
+#include "qx/system/os_version.h"
 #include "tests/installer/installer_test_support.h"
 #include "tests/support/scratch_folder.h"
 
@@ -61,17 +62,22 @@ class RestorePoint : public ::testing::Test {
   const RestorePointLibrary* previous = nullptr;
 };
 
-TEST_F(RestorePoint, SystemWithoutSystemRestore) {
-  // Not replaced: the system's own library, which Wine does not have.
+TEST_F(RestorePoint, TheSystemsOwnLibrary) {
   String message;
   HMODULE present = LoadLibraryW(L"srclient.dll");
-  if (present) {
+  bool began = restore_point_begin(wide_of(L"Installing Tabby"), message);
+  if (!present) {
+    EXPECT_FALSE(began);
+    EXPECT_EQ(wstd_of(message), L"System Restore is not present.");
+  } else {
     FreeLibrary(present);
-    GTEST_SKIP() << "this system has System Restore";
+    if (wine_version()) {
+      // Wine's function refuses every point with status 0.
+      EXPECT_FALSE(began);
+      EXPECT_EQ(wstd_of(message).substr(0, 16), L"Failed, code 0: ");
+    }
   }
-  EXPECT_FALSE(restore_point_begin(wide_of(L"Installing Tabby"), message));
-  EXPECT_EQ(wstd_of(message), L"System Restore is not present.");
-  EXPECT_FALSE(restore_point_end());
+  EXPECT_EQ(restore_point_end(), began);
 }
 
 TEST_F(RestorePoint, BeginAndEndWithTheSequenceNumber) {
