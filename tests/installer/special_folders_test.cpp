@@ -337,6 +337,19 @@ TEST_F(ShortcutFiles, DesktopAndStartMenuFoldersByFlag) {
   EXPECT_EQ(wstd_of(path), base + L"\\f23\\Group\\Tool");
   EXPECT_TRUE(second.is_empty());  // only the 95 family gets a second one
   EXPECT_NE(GetFileAttributesW((base + L"\\f23\\Group\\Tool.LNK").c_str()), INVALID_FILE_ATTRIBUTES);
+  // Windows 98: all users' programs and the user's too.
+  OS_VersionSeam windows98{};
+  windows98.version.dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+  windows98.version.dwMajorVersion = 4;
+  windows98.version.dwMinorVersion = 10;
+  os_version_seam_set(&windows98);
+  path = start_menu_shortcut_save(wide_of(L"Group\\Tool"), values(), SHORTCUT_ALL_USERS, second);
+  EXPECT_EQ(wstd_of(second), base + L"\\f2\\Group\\Tool");
+  EXPECT_NE(GetFileAttributesW((base + L"\\f2\\Group\\Tool.LNK").c_str()), INVALID_FILE_ATTRIBUTES);
+  path = start_menu_shortcut_save(wide_of(L"Group\\Other"), values(), 0, second);
+  EXPECT_EQ(wstd_of(path), base + L"\\f2\\Group\\Other");
+  EXPECT_TRUE(second.is_empty());
+  os_version_seam_set(nullptr);
   shell_folder_source_set(previous);
   EXPECT_TRUE(desktop_changed_notify(false));
 }

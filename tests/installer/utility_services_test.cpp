@@ -127,6 +127,11 @@ TEST(IniWrite, WritesAndDeletesInPathText) {
   ASSERT_TRUE(ini_write_w("Main", "Key", nullptr, file));
   GetPrivateProfileStringW(L"Main", L"Key", L"none", text, 64, folder.file(L"settings.ini").c_str());
   EXPECT_EQ(std::wstring(text), L"none");
+  // No file: "WIN.INI" (of the test's own system folder), cleaned up after.
+  ASSERT_TRUE(ini_write_w("TabbyTest", "Key", "InWin", String()));
+  GetPrivateProfileStringW(L"TabbyTest", L"Key", L"none", text, 64, L"WIN.INI");
+  EXPECT_EQ(std::wstring(text), L"InWin");
+  WritePrivateProfileStringW(L"TabbyTest", nullptr, nullptr, L"WIN.INI");
 }
 
 BOOL WINAPI cluster_space(LPCSTR root, LPDWORD sectors, LPDWORD bytes, LPDWORD free_clusters, LPDWORD clusters) {
