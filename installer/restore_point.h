@@ -27,6 +27,8 @@ struct RestorePointStatus {
   int64_t sequence_number;
 };
 #pragma pack(pop)
+static_assert(sizeof(RestorePointRequest) == 528, "RESTOREPOINTINFOW layout");
+static_assert(sizeof(RestorePointStatus) == 12, "STATEMGRSTATUS layout");
 
 inline constexpr DWORD RESTORE_EVENT_BEGIN = 100;
 inline constexpr DWORD RESTORE_EVENT_END = 101;
