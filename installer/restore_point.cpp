@@ -89,11 +89,13 @@ struct ComSecurityParts {
   }
 };
 
+AllocateSidFunction sid_allocator = AllocateAndInitializeSid;
+
 bool com_sids_create(ComSecurityParts& parts, String& message_w) {
   SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
   for (int i = 0; i < COM_SID_COUNT; ++i) {
     const SidRow& r = com_sids[i];
-    if (!AllocateAndInitializeSid(&nt, r.count, r.first, r.second, 0, 0, 0, 0, 0, 0, &parts.sids[i])) {
+    if (!sid_allocator(&nt, r.count, r.first, r.second, 0, 0, 0, 0, 0, 0, &parts.sids[i])) {
       message_w = wide(r.failure);
       return false;
     }
@@ -151,6 +153,12 @@ DWORD system_folder_grant(const wchar_t* folder_w) { return grant_folder_full_ac
 FolderGrantFunction folder_grant = system_folder_grant;
 
 }  // namespace
+
+AllocateSidFunction com_sid_allocator_set(AllocateSidFunction allocate) {
+  AllocateSidFunction previous = sid_allocator;
+  sid_allocator = allocate ? allocate : AllocateAndInitializeSid;
+  return previous;
+}
 
 const RestorePointLibrary* restore_point_library_set(const RestorePointLibrary* library) {
   const RestorePointLibrary* previous = replaced_library;

@@ -49,6 +49,12 @@ const RestorePointLibrary* restore_point_library_set(const RestorePointLibrary* 
 // set" counts as success. On failure the message (UTF-16) says why.
 bool com_security_init(String& message_w);
 
+// What com_security_init creates its SIDs with (the system's unless a test
+// replaces it; null restores it).
+using AllocateSidFunction = BOOL(WINAPI*)(PSID_IDENTIFIER_AUTHORITY, BYTE, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                                          DWORD, DWORD, PSID*);
+AllocateSidFunction com_sid_allocator_set(AllocateSidFunction allocate);
+
 // Begins a restore point with the description; on failure the message
 // (UTF-16) gives the reason. A point that could not be begun is never ended.
 bool restore_point_begin(const String& description_w, String& message_w);

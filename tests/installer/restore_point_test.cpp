@@ -158,6 +158,35 @@ TEST_F(RestorePoint, DescriptorCallCodesAndTheComSecurityMessage) {
   EXPECT_TRUE(com_security_init(message));
 }
 
+// SIDs made by the system until the `failing_sid`-th one (from 1).
+int sid_calls = 0, failing_sid = 0;
+BOOL WINAPI sid_fails_once(PSID_IDENTIFIER_AUTHORITY authority, BYTE count, DWORD a, DWORD b, DWORD c, DWORD d,
+                           DWORD e, DWORD f, DWORD g, DWORD h, PSID* out) {
+  if (++sid_calls == failing_sid) return FALSE;
+  return AllocateAndInitializeSid(authority, count, a, b, c, d, e, f, g, h, out);
+}
+
+TEST(ComSecurity, EachSidInOrderWithItsMessage) {
+  const wchar_t* messages[] = {L"Unable to create admin SID.", L"Unable to create local service SID.",
+                               L"Unable to create network service SID.", L"Unable to create self SID.",
+                               L"Unable to create local system SID."};
+  AllocateSidFunction previous = com_sid_allocator_set(sid_fails_once);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    sid_calls = 0;
+    failing_sid = i + 1;
+    String message;
+    EXPECT_FALSE(com_security_init(message));
+    EXPECT_EQ(wstd_of(message), messages[i]);
+  }
+  sid_calls = 0;
+  failing_sid = 0;
+  String message;
+  EXPECT_TRUE(com_security_init(message));
+  EXPECT_EQ(sid_calls, 5);
+  com_sid_allocator_set(previous);
+}
+
 // ---- the logged folder grant ----
 
 std::vector<std::wstring> log_lines;
