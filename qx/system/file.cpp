@@ -255,6 +255,7 @@ int File::open_or_fail_w(const String& given_w, uint32_t flags, uint32_t attribu
 }
 
 void File::close() {
+  start_text_write_pending();
   if (view) {
     UnmapViewOfFile(view);
     view = nullptr;
@@ -326,6 +327,10 @@ void File::take(File& other) {
   can_write = other.can_write;
   can_read2 = other.can_read2;
   can_write2 = other.can_write2;
+  start_text_flags = other.start_text_flags;
+  start_text = other.start_text;
+  other.start_text_flags = 0;
+  other.start_text.clear();
   other.positions.clear();
   other.locks.clear();
   other.memory.clear();

@@ -62,6 +62,11 @@ inline constexpr bool fopen_kind_allows_empty_name(uint32_t flags) {
   return (fopen_kind(flags) & FOPEN_KIND_NAME_OPTIONAL_BIT) != 0;
 }
 
+// The two flags of the pending start text: both set, close() first writes
+// File::start_text at the start of the file.
+inline constexpr uint8_t FILE_START_TEXT_PENDING = 0x1;
+inline constexpr uint8_t FILE_START_TEXT_ARMED = 0x2;
+
 struct FileLockRange {
   int32_t offset;
   int32_t length;
@@ -86,6 +91,9 @@ class File : public ByteStream, public ByteSink {
   bool can_write = false;
   bool can_read2 = false;
   bool can_write2 = false;
+  // The pending start text (off unless both flags are set; file_extras.cpp).
+  uint8_t start_text_flags = 0;
+  List<String> start_text;
 
   File();
   // Duplicates the source's handle; a source whose handle cannot be
@@ -138,6 +146,20 @@ class File : public ByteStream, public ByteSink {
   bool truncate_here();
   bool flush();
   void write_back();
+  // ---- file_extras.cpp ----
+  // Copies `length` bytes (-1: the rest) of the source from `start` on to
+  // this file's position in pieces of 4,096 bytes; false on the first failed
+  // read or write.
+  bool append_range(File& source, int64_t start, int64_t length = -1);
+  // When the file is not empty and does not end in a line break, writes
+  // "\r\n" at its end: 8-bit; UTF-16 (a file holding only a byte-order mark
+  // counts as empty); UTF-16 checked by its last 16-bit unit alone.
+  bool line_end_ensure();
+  bool line_end_ensure_w();
+  bool line_end_ensure_w16();
+  // With both start-text flags set: clears them, writes the start text at
+  // the start of the file and empties it. Called by close().
+  bool start_text_write_pending();
 
   // ---- positions ----
   bool move(int delta) override { return seek_relative(delta); }

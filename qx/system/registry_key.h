@@ -42,6 +42,16 @@ enum : int {
   RK_NO_SECURITY = 0x800,      // accepted for callers; keys always get default security
   RK_WIDE = 0x1000,            // value names through the UTF-16 functions
   RK_KEEP_TERMINATOR = 0x2000, // query of REG_SZ / REG_EXPAND_SZ: keep the NUL
+  RK_DELETE_ONLY_EMPTY = 0x20, // key deletion: only a key without subkeys
+};
+
+// Results of the key and value deletions (registry_key_delete.cpp).
+enum : int {
+  RK_DELETE_DONE = 1,       // deleted
+  RK_DELETE_NOT_FOUND = 2,  // not there, or no key open
+  RK_DELETE_FAILED = 3,     // last error set
+  RK_DELETE_NOT_EMPTY = 4,  // RK_DELETE_ONLY_EMPTY with subkeys; ERROR_DIR_NOT_EMPTY
+  RK_DELETE_NO_NAME = 5,    // no name or no root; ERROR_BAD_PATHNAME
 };
 
 // Access masks of the framework: reading (STANDARD_RIGHTS_READ,
@@ -49,6 +59,8 @@ enum : int {
 // and KEY_CREATE_SUB_KEY).
 constexpr REGSAM RK_ACCESS_READ = 0x20009;
 constexpr REGSAM RK_ACCESS_WRITE = 0x2000F;
+// Full access of the deletions (reading and writing plus DELETE).
+constexpr REGSAM RK_ACCESS_FULL = 0x3000F;
 // Values above this size are refused.
 constexpr DWORD RK_VALUE_SIZE_LIMIT = 0x100000;
 
@@ -104,6 +116,43 @@ class RegistryKey : public SettingsStore {
   // Calls visit with each subkey name; returns the count. Last error 0 when
   // the list ended normally.
   int enum_subkeys(const std::function<void(const String&)>& visit);
+
+  // ---- deletion of keys and values (registry_key_delete.cpp) ----
+  // `view` is 0, KEY_WOW64_64KEY or KEY_WOW64_32KEY and goes to every open
+  // and delete below. Deletion flags: RK_DELETE_ONLY_EMPTY, RK_REPORT.
+  // Results RK_DELETE_*.
+  // The number of subkeys; -1 with ERROR_INVALID_HANDLE when no key is open.
+  int subkey_count();
+  // Deletes a subkey of the open key, its own subkeys first (depth first)
+  // unless RK_DELETE_ONLY_EMPTY.
+  int delete_subkey(const wchar_t* name, int flags, REGSAM view);
+  // Every subkey of the open key: RK_DELETE_NOT_FOUND when there were none,
+  // RK_DELETE_DONE when all went, RK_DELETE_FAILED when one stayed.
+  int delete_all_subkeys(int flags, REGSAM view);
+  // root\parent opened with full access, then its subkey `name` deleted;
+  // RK_DELETE_NOT_FOUND when the parent cannot be opened.
+  static int delete_key_at_w(HKEY root, const wchar_t* parent, const wchar_t* name, int flags, REGSAM view);
+  static int delete_key_at(HKEY root, const char* parent, const char* name, int flags, REGSAM view);
+  // A full key path (registry_paths.h); RK_DELETE_NO_NAME without a root.
+  static int delete_key_path_w(const String& path_w, int flags, REGSAM view);
+  static int delete_key_path(const char* path, int flags, REGSAM view);
+  // A value of root\key: RK_DELETE_NOT_FOUND when the key is absent,
+  // RK_DELETE_FAILED when it cannot be opened for another reason.
+  static int delete_value_at_w(HKEY root, const wchar_t* key_path, const wchar_t* name);
+  // A value path; RK_DELETE_NO_NAME without a root.
+  static int delete_value_path_w(const String& value_path_w);
+  static int delete_value_path(const char* value_path);
+  // Whether the value can be queried.
+  bool value_exists(const char* name);
+  bool value_exists_w(const wchar_t* name);
+  // REG_DWORD; with RK_DELETE_EMPTY a value of 0 deletes the value instead.
+  bool write_dword(const char* name, DWORD value, int flags);
+  // The value of a value path read as text (flags as query_value), or the
+  // default when the key or the value is absent.
+  static String read_value_path(const char* value_path, const char* default_text, int flags);
+  // Creates the key of a value path and writes the text (RK_WIDE: UTF-16
+  // text through the UTF-16 interface); ERROR_BAD_PATHNAME without a root.
+  static bool write_value_path(const char* value_path, const String& text, int flags);
 
   [[noreturn]] void fail_required(const char* name);
   // With RK_REPORT and a system text for the last error: "Registry Error".
