@@ -13,6 +13,7 @@
 #include "qx/controls/radio.h"
 #include "qx/system/sound.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/margins.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
@@ -429,11 +430,102 @@ TEST_F(CheckboxTest, DependentsAreKeptAttachedFramedAndMeasured) {
 
 TEST_F(CheckboxTest, DebugInfoLines) {
   CheckboxControl box;
+  box.content_rect = Rect(1, 2, 3, 4);
+  box.label_rect = Rect(5, 6, 7, 8);
+  box.label.margins = Margins{};
+  box.box_gap = 0;
+  box.box_margin = 0;
   String out;
   box.debug_info_append(out);
-  EXPECT_NE(std::string(out.c_str()).find("Text rect1: "), std::string::npos);
-  EXPECT_NE(std::string(out.c_str()).find("Text padding: "), std::string::npos);
-  EXPECT_NE(std::string(out.c_str()).find("Checkbox padding: "), std::string::npos);
+  EXPECT_STREQ(out.c_str(),
+               "Text rect1: 1,2,3,4\r\nText rect2: 5,6,7,8\r\nText padding: 0,0,0,0\r\nCheckbox padding: 0,0\r\n");
+}
+
+TEST_F(CheckboxTest, MarkColoursComeFromTheirElements) {
+  SkinColors colors{{element_checkmark_background, RGB(1, 2, 3)},
+                    {element_checkmark, RGB(4, 5, 6)},
+                    {element_radio_interior, RGB(7, 8, 9)},
+                    {element_radio_checkmark, RGB(10, 11, 12)}};
+  CheckboxControl box;
+  RadioControl radio;
+  EXPECT_EQ(static_cast<uint32_t>(box.mark_background_get()), RGB(1, 2, 3));
+  EXPECT_EQ(static_cast<uint32_t>(box.mark_color_get()), RGB(4, 5, 6));
+  EXPECT_EQ(static_cast<uint32_t>(radio.mark_background_get()), RGB(7, 8, 9));
+  EXPECT_EQ(static_cast<uint32_t>(radio.mark_color_get()), RGB(10, 11, 12));
+  EXPECT_EQ(radio.check_state, static_cast<uint32_t>(check_round | check_no_uncheck_click));
+  EXPECT_EQ(radio.background_element, element_radio_background);
+  EXPECT_EQ(box.background_element, element_checkbox_background);
+}
+
+TEST_F(CheckboxTest, BoxPlacesByAlignmentAndLabelMode) {
+  FormWindow w;
+  open(w);
+  MemoryCanvas canvas(400, 300);
+  struct Case {
+    const char* name;
+    int align;
+    int mode;
+  };
+  const Case cases[] = {{"left", box_align_left, 1}, {"right", box_align_right, 1},
+                        {"centred", box_align_centred, 1}, {"above", box_align_left, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CheckboxControl box;
+    box.text_set("Caption");
+    box.box_align = k.align;
+    box.label_mode = k.mode;
+    host(w, box, Rect(10, 10, 309, k.mode == 1 ? 39 : 99));
+    box.draw(canvas);
+    ASSERT_FALSE(box.box_rect.is_empty());
+    ASSERT_FALSE(box.label_rect.is_empty());
+    switch (k.align + 10 * (k.mode - 1)) {
+      case box_align_left:
+        EXPECT_LT(box.box_rect.right, box.label_rect.left);
+        EXPECT_LT(box.box_rect.left - box.rect.left, 30);
+        break;
+      case box_align_right:
+        EXPECT_GT(box.box_rect.left, box.label_rect.right);
+        EXPECT_LT(box.rect.right - box.box_rect.right, 30);
+        break;
+      case box_align_centred:
+        EXPECT_LT(box.box_rect.right, box.label_rect.left);
+        EXPECT_GT(box.box_rect.left - box.rect.left, 60);
+        break;
+      default:
+        EXPECT_LT(box.box_rect.bottom, box.label_rect.top);
+        EXPECT_NEAR((box.box_rect.left + box.box_rect.right) / 2, (box.rect.left + box.rect.right) / 2, 2);
+        break;
+    }
+    // Hits count on a drawn face only.
+    EXPECT_TRUE(box.hit_test(Point(box.rect.left + 2, box.rect.top + 2)));
+    box.face_drawn = false;
+    EXPECT_FALSE(box.hit_test(Point(box.rect.left + 2, box.rect.top + 2)));
+    w.controls_detach();
+  }
+  w.close(close_no_ask);
+}
+
+TEST_F(CheckboxTest, TransparentBoxWindowRectIsItsLabel) {
+  FormWindow w;
+  open(w);
+  MemoryCanvas canvas(400, 300);
+  CheckboxControl box;
+  box.text_set("Caption");
+  box.box_style_set(box_style_transparent);
+  host(w, box, Rect(10, 10, 309, 39));
+  box.draw(canvas);
+  EXPECT_FALSE(box.face_drawn);
+  Rect whole, label;
+  box.window_rect(whole);
+  box.window_rect_get(label);
+  EXPECT_GT(label.left, whole.left);
+  EXPECT_LT(label.right, whole.right);
+  EXPECT_EQ(label.right - label.left, box.label_rect.right - box.label_rect.left);
+  Rect with_box;
+  box.window_rect_get_to(with_box);
+  EXPECT_LT(with_box.left, label.left);
+  w.controls_detach();
+  w.close(close_no_ask);
 }
 
 TEST_F(CheckboxTest, BoxIsDrawnInTheMarkBackgroundOnTheFace) {

@@ -8,6 +8,7 @@
 #include "qx/controls/group_box.h"
 #include "qx/controls/plain_control.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -116,6 +117,27 @@ TEST_F(GroupboxTest, FocusOnAnItemBelowTheViewScrollsItIn) {
   box.no_auto_scroll = true;
   box.subcontrol_focus_changed(&huge, true);
   EXPECT_EQ(a.rect.top, box.inner_rect.top);
+  box.window_release();
+  w.close(close_no_ask);
+}
+
+TEST_F(GroupboxTest, TabbingToAnItemBelowTheViewScrollsItIn) {
+  FormWindow w;
+  open(w);
+  SetForegroundWindow(w.hwnd);
+  SetFocus(w.hwnd);
+  pump();
+  GroupboxControl box;
+  Tall a(150), b(150);
+  box.item_add(&a, arrange_no_vgap);
+  box.item_add(&b, arrange_new_row);
+  bare(w, box, 200);
+  ASSERT_TRUE(box.scrollbar_shown);
+  ASSERT_TRUE(a.focus_set(true));
+  EXPECT_GT(b.rect.bottom, box.inner_rect.bottom);
+  EXPECT_TRUE(w.key_first(key_tab, 0));
+  EXPECT_EQ(w.focus_control, &b);
+  EXPECT_EQ(b.rect.bottom, box.inner_rect.bottom);
   box.window_release();
   w.close(close_no_ask);
 }
@@ -255,6 +277,27 @@ TEST_F(GroupboxTest, FrameAndTitleBandAreDrawnInTheirElements) {
   MemoryCanvas band(200, 100);
   box.draw(band);
   EXPECT_EQ(band.pixel(box.title_rect.left, box.title_rect.bottom), RGB(0, 170, 0));
+  // The shadow and highlight passes of the title text.
+  box.box_flags = 0;
+  const Color text(RGB(0, 0, 180));
+  struct Pass {
+    int setting;
+    COLORREF color;
+  };
+  const Pass passes[] = {{setting_box_text_shadow, Color::lerp(0.75, text, Color(0u))},
+                         {setting_box_text_hilite, Color::lerp(0.75, text, Color(0xFFFFFFu))}};
+  for (const Pass& p : passes) {
+    for (int on = 0; on < 2; ++on) {
+      TestSettings::values[p.setting] = on;
+      MemoryCanvas title(200, 100);
+      box.draw(title);
+      int found = 0;
+      for (int y = box.title_rect.top; y <= box.title_rect.bottom + 2; ++y)
+        for (int x = box.title_rect.left; x <= box.title_rect.right + 2; ++x) found += title.pixel(x, y) == p.color;
+      EXPECT_EQ(found > 0, on == 1) << p.setting;
+    }
+    TestSettings::values[p.setting] = 0;
+  }
   box.window_release();
   w.close(close_no_ask);
 }
