@@ -18,6 +18,8 @@ constexpr double title_indent_units = 0.16;
 constexpr double box_thickness_factor = 0.62;
 constexpr double disabled_mark_background_shade = -0.25;
 constexpr double disabled_mark_shade = -0.15;
+// The flags every box and radio mark is drawn with (glyph_checked added).
+constexpr uint32_t mark_draw_flags = 0x1;
 constexpr uint32_t arrange_dependents_measure = arrange_measure | arrange_nothing_fills | arrange_no_attach;
 
 // The widest line of the label laid out without wrapping.
@@ -219,7 +221,7 @@ void CheckboxControl::box_place(Canvas& canvas, Rect& content) {
     background.lighten(disabled_mark_background_shade);
     mark_color.lighten(disabled_mark_shade);
   }
-  uint32_t box_flags = 1 | (drawn_checked() ? glyph_checked : 0);
+  uint32_t box_flags = mark_draw_flags | (drawn_checked() ? glyph_checked : 0u);
   if (check_state & check_round) {
     if (window_setting_int(setting_control_icon_quality) != 2) box_flags |= glyph_radio_scaled;
     radio_glyph_draw(canvas, box_rect, background, mark_color, box_flags);

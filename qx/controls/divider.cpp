@@ -135,8 +135,9 @@ void DividerControl::shaded_draw(Canvas& canvas, const Rect& r) {
 }
 
 void DividerControl::bordered_draw(Canvas& canvas, const Rect& r) {
-  uint32_t edge = 1;
-  if (std::min(r.width(), r.height()) > 3 && window_setting_bool(setting_black_control_edge)) edge = 3;
+  uint32_t edge = bevel_sunken;
+  if (std::min(r.width(), r.height()) > 3 && window_setting_bool(setting_black_control_edge))
+    edge |= bevel_black_outline;
   if (line_color_set()) {
     canvas.rect_fill_bordered(r, line_color, edge, padding);
     return;

@@ -195,8 +195,6 @@ void GroupboxControl::scroll_offset_set(int y) {
   for (GroupboxItem& item : items)
     if (item.control && control_is_alive(item.control)) item.control->move_by(0, -delta);
   scroll_offset = y;
-  if (Control* o = owner())
-    if (o->kind == control_kind_drawer) o->subcontrol_event(reinterpret_cast<ControlArg>(this));
   invalidate();
 }
 
@@ -277,7 +275,7 @@ int GroupboxControl::height_preferred_get(int available_width) {
   Rect inner = inner_area();
   int left_margin = inner.left - rect.left - padding;
   int width = available_width - 2 * (padding + left_margin);
-  int measured = width >= 1 ? items_arrange(Rect(0, 0, width - 1, INT_MAX / 4), item_flags | 0x200800) : 0;
+  int measured = width >= 1 ? items_arrange(Rect(0, 0, width - 1, INT_MAX / 4), item_flags | arrange_measure | arrange_nothing_fills) : 0;
   if (measured > measured_height_limit) measured = window->font_height_get(font);
   int insets = (inner.top - rect.top) + (rect.bottom - inner.bottom);
   return std::min(measured + insets, maximum_height);
