@@ -2,6 +2,8 @@
 // (radio.h).
 #include "qx/controls/radio.h"
 
+#include <new>
+
 #include "qx/controls/form_window.h"
 
 RadioControl::RadioControl() {
@@ -53,4 +55,13 @@ void RadioControl::change_notify_all(bool checked) {
 
 bool RadioControl::caption_follows_check() const {
   return (flags & (control_transparent | control_inactive_look)) != 0;
+}
+
+void RadioArray::resize(int n) {
+  delete[] radios;
+  radios = nullptr;
+  count = 0;
+  if (n < 1) return;
+  radios = new (std::nothrow) RadioControl[n];
+  if (radios) count = n;
 }

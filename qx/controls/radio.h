@@ -32,3 +32,20 @@ class RadioControl : public CheckboxControl {
   void change_notify_all(bool checked) override;
   bool caption_follows_check() const override;
 };
+
+// A holder of a run of default radio buttons, rebuilt by resize.
+class RadioArray {
+ public:
+  RadioArray() = default;
+  RadioArray(const RadioArray&) = delete;
+  RadioArray& operator=(const RadioArray&) = delete;
+  ~RadioArray() { delete[] radios; }
+
+  // Destroys the old radios and builds n new ones (none when n < 1; count
+  // 0 when the allocation fails).
+  void resize(int n);
+  RadioControl* at(int i) { return i >= 0 && i < count ? &radios[i] : nullptr; }
+
+  int32_t count = 0;
+  RadioControl* radios = nullptr;
+};

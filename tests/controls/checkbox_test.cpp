@@ -312,6 +312,21 @@ TEST_F(CheckboxTest, ArrowKeysStepThroughTheGroupAndWrap) {
   w.close(close_no_ask);
 }
 
+TEST_F(CheckboxTest, RadioArrayRebuildsItsRadios) {
+  RadioArray array;
+  array.resize(3);
+  ASSERT_EQ(array.count, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(array.at(i)->kind, control_kind_radio);
+  EXPECT_EQ(array.at(3), nullptr);
+  array.at(0)->group = 9;
+  array.resize(2);
+  EXPECT_EQ(array.count, 2);
+  EXPECT_EQ(array.at(0)->group, 0);
+  array.resize(0);
+  EXPECT_EQ(array.count, 0);
+  EXPECT_EQ(array.radios, nullptr);
+}
+
 TEST_F(CheckboxTest, StyleFollowsTheSettingUnlessSetOrDependent) {
   FormWindow w;
   open(w);
