@@ -10,6 +10,7 @@
 #include "qx/system/busy_state.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/system/settings_store.h"
+#include "qx/window/input_hooks.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_system.h"
@@ -106,6 +107,7 @@ bool SliderControl::mouse_left_down(int x, int y, int keys) {
   press_x = p.x;
   press_y = p.y;
   drag_start = value;
+  if (window && input_hooks().balloon_hide_owned) input_hooks().balloon_hide_owned(window);
   flags2 |= control2_has_capture;
   tick_join();
   return true;

@@ -40,7 +40,6 @@ class SliderControl : public DividerControl {
   // Clamps and stores the fraction; a change re-arranges the window.
   void value_set(double fraction);
 
-  void value_get(Var& out) override { out.double_set(value); }
   bool value_is_default() override { return value == default_value.to_double(); }
   bool value_reset(int unused) override;
   void debug_info_append(String& out) override;
