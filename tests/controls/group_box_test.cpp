@@ -302,6 +302,25 @@ TEST_F(GroupboxTest, FrameAndTitleBandAreDrawnInTheirElements) {
   w.close(close_no_ask);
 }
 
+TEST_F(ControlTest, GroupFrameIsEtchedAndOpenBehindTheTitle) {
+  const Color base(RGB(100, 100, 160));
+  MemoryCanvas canvas(100, 50);
+  Rect title(30, 0, 59, 9);
+  ASSERT_TRUE(canvas.group_frame_draw(Rect(0, 0, 99, 49), base, 4, &title, 3));
+  const COLORREF white = RGB(255, 255, 255);
+  // The outer pass lighter, the inner pass darker.
+  EXPECT_EQ(canvas.pixel(0, 25), static_cast<COLORREF>(base.lightened(0.1)));
+  EXPECT_EQ(canvas.pixel(3, 25), static_cast<COLORREF>(base.lightened(-0.1)));
+  EXPECT_EQ(canvas.pixel(50, 25), white);
+  // Open behind the title widened by the gap, closed beyond it.
+  EXPECT_EQ(canvas.pixel(28, 1), white);
+  EXPECT_EQ(canvas.pixel(61, 1), white);
+  EXPECT_NE(canvas.pixel(25, 1), white);
+  EXPECT_NE(canvas.pixel(50, 48), white);
+  // Rounded corners leave the corner pixel alone.
+  EXPECT_EQ(canvas.pixel(0, 0), white);
+}
+
 TEST_F(ControlTest, PlainControlRunsItsClickCommandOnly) {
   PlainControl p;
   EXPECT_EQ(p.kind, control_kind_plain);
