@@ -78,7 +78,11 @@ void Control::copy_base_fields(const Control& o) {
   no_image_menu = o.no_image_menu;
   hot_mode = o.hot_mode;
   menu_anchor = o.menu_anchor;
-  // The run-time state starts afresh.
+  // The run-time state starts afresh: a copy is not on screen and holds no
+  // focus, tick, caret, capture or mouse state.
+  flags &= ~(control_shown | control_has_focus | control_in_tick_list | control_caret_shown |
+             control_focus_change_running | control_mouse_inside);
+  flags2 &= ~(control2_has_capture | control2_menu_open);
   live_mark = control_live_mark;
   painted = false;
   hot = 0;

@@ -423,6 +423,11 @@ class Control {
   void invalidate_inner();
   void region_add_opaque(HRGN region);
   void region_add_rect(HRGN region, const Rect& r);
+  // A bevel of the padding's width in the background element's colour
+  // (divider.cpp); the guard draws nothing for a flat (transparent or
+  // inactive-look) control and answers true.
+  bool edge_draw(Canvas& canvas, uint32_t edge_flags);
+  bool edge_draw_unless_flat(Canvas& canvas, uint32_t edge_flags);
   WindowBase* paint_window() const;
   // Moves the item controls of a group together out of view (slide_in
   // false: they end moved by the inner width or height) or into it (they

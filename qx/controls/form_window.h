@@ -19,6 +19,8 @@
 #include "qx/controls/control.h"
 #include "qx/window/window_base.h"
 
+class RadioControl;
+
 // Window state bits the hosting code reads (WindowBase::state).
 constexpr uint64_t form_state_no_focus_take = 0x4000;
 constexpr uint64_t form_state_no_set_focus = 0x10000;
@@ -142,6 +144,15 @@ class FormWindow : public WindowBase {
   virtual bool default_button_press() { return false; }
   // Opens the debug window; nothing until it comes.
   virtual void debug_window_open() {}
+
+  // ---- radio groups (form_window_radios.cpp) ----
+  // Checks and focuses the next (or previous) visible, enabled radio of the
+  // radio's group, wrapping around.
+  void radio_step(RadioControl* radio, bool forward);
+  RadioControl* radio_checked_find(int group) const;
+  // The checked radio's id; INT_MIN when none of the group is checked.
+  int radio_checked_value(int group) const;
+  RadioControl* radio_check_by_value(int id, int group, int check_flags);
 
   // ---- ticks and capture (form_window_ticks.cpp) ----
   void tick_add(Control* control);

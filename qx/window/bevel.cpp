@@ -146,6 +146,10 @@ void Canvas::corner_lines(int x, int y, int dx, int dy, uint32_t color, uint32_t
   }
 }
 
+bool Canvas::group_frame_draw(const Rect& r, uint32_t color, int thickness, const Rect* title, int title_gap) {
+  return rounded_ring(r, color, thickness, title, title_gap);
+}
+
 bool Canvas::frame_style_draw(const Rect& rect, int style, uint32_t color, int t, uint32_t flags) {
   if (!hdc || rect.is_empty() || t <= 0) return false;
   Rect r = rect;

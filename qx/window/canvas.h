@@ -420,6 +420,11 @@ class Canvas {
   bool bevel_bands(const Rect& r, uint32_t base, uint32_t top_left, uint32_t bottom_right, int thickness);
   void corner_lines(int x, int y, int dx, int dy, uint32_t color, uint32_t neighbour1, uint32_t neighbour2, int n);
   bool frame_style_draw(const Rect& r, int style, uint32_t color, int thickness, uint32_t flags);
+  // The etched frame of a group: a lighter and a darker pass with rounded
+  // corners, left open behind the title rectangle (when given) widened by
+  // the gap on both sides.
+  bool group_frame_draw(const Rect& r, uint32_t color, int thickness, const Rect* title = nullptr,
+                        int title_gap = 0);
   bool face_style_fill(const Rect& r, int style, uint32_t color, uint32_t flags);
 
   // ---- skin surfaces (surface_fill.cpp and neighbours); flags surface_*,
