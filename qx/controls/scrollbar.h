@@ -150,6 +150,8 @@ class ScrollbarControl : public Control {
 
  private:
   void transparency_update();
+  bool pointer_get(Point& p);
+  void press_tick_run();
   void wheel_move(bool forward, double notches);
 };
 

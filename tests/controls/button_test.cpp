@@ -8,6 +8,7 @@
 #include "qx/controls/button.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/ticks.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -117,7 +118,11 @@ TEST_F(ControlTest, ButtonPostsTheCommandOfItsModifiers) {
 }
 
 TEST_F(ControlTest, ButtonHotkeyClicksOnlyAVisibleEnabledButton) {
+  FormWindow w;
+  open(w);
   CountingButton b;
+  b.window_set(&w);
+  b.transparent_set(true);  // flat: the click shows no press
   b.text_set("`Save");
   EXPECT_FALSE(b.hotkey_handle('S'));  // not shown
   b.flags |= control_shown;
@@ -128,36 +133,48 @@ TEST_F(ControlTest, ButtonHotkeyClicksOnlyAVisibleEnabledButton) {
   EXPECT_FALSE(b.hotkey_handle('S'));
 }
 
+// A mouse click as the window delivers it: press, release, click.
+void click_at(ButtonControl& b, int modifiers) {
+  b.mouse_left_down(5, 5, input_left_button | modifiers);
+  b.mouse_left_up(5, 5, modifiers);
+  b.mouse_left_click(5, 5, modifiers);
+}
+
 TEST_F(ControlTest, ButtonStatesOfToggleLatchedAndPlain) {
   CountingButton toggle, latched, plain;
   toggle.button_state |= button_toggle;
   latched.button_state |= button_latched;
   for (CountingButton* b : {&toggle, &latched, &plain}) b->rect = Rect(0, 0, 49, 19);
-  toggle.mouse_left_down(5, 5, MK_LBUTTON);
-  toggle.mouse_left_up(5, 5, 0);
+  click_at(toggle, 0);
   EXPECT_TRUE(toggle.is_pressed());
   toggle.focus_changed(false);
+  toggle.mouse_leave();
+  toggle.mouse_move(60, 5, 0);
   EXPECT_TRUE(toggle.is_pressed());
-  toggle.mouse_left_down(5, 5, MK_LBUTTON);
+  click_at(toggle, 0);
   EXPECT_FALSE(toggle.is_pressed());
   EXPECT_EQ(toggle.presses.size(), 2u);
 
-  latched.mouse_left_down(5, 5, MK_LBUTTON);
-  latched.mouse_left_up(5, 5, 0);
-  latched.mouse_left_down(5, 5, MK_LBUTTON);
+  click_at(latched, 0);
+  latched.mouse_leave();
+  click_at(latched, 0);
   EXPECT_TRUE(latched.is_pressed());
   EXPECT_EQ(latched.presses.size(), 2u);
 
-  plain.mouse_left_down(5, 5, MK_LBUTTON);
+  plain.mouse_left_down(5, 5, input_left_button);
   EXPECT_TRUE(plain.is_pressed());
   EXPECT_TRUE(plain.presses.empty());
   plain.focus_changed(false);
   EXPECT_FALSE(plain.is_pressed());
-  plain.mouse_left_down(5, 5, MK_LBUTTON);
-  plain.mouse_left_up(5, 5, 0);
+  click_at(plain, 0);
   EXPECT_EQ(plain.presses.size(), 1u);
-  plain.mouse_left_down(5, 5, MK_LBUTTON | MK_SHIFT);  // refused under mask 7
   EXPECT_FALSE(plain.is_pressed());
+  click_at(plain, input_shift);  // refused under mask 7
+  EXPECT_EQ(plain.presses.size(), 1u);
+  EXPECT_FALSE(plain.is_pressed());
+  plain.click_modifier_mask = 0;
+  click_at(plain, input_shift);
+  EXPECT_EQ(plain.presses.back(), modifier_shift);
 }
 
 uint32_t button_now = 0;
@@ -179,7 +196,7 @@ TEST_F(ControlTest, ButtonAutoRepeatOnTicks) {
   button_now = 10000;
   primary_down = true;
   std::vector<uint32_t> times;
-  b.mouse_left_down(5, 5, MK_LBUTTON);
+  b.mouse_left_down(5, 5, input_left_button);
   times.push_back(button_now - 10000);
   for (int t = 75; t <= 825; t += 75) {
     button_now = 10000 + t;
