@@ -171,6 +171,10 @@ class ButtonControl : public Control {
   void label_text_apply(int encoding);
   void label_layout(const Rect& r);
   void icon_place(Rect& r);
+  // Drawing steps: false from face_draw when the face could not be filled.
+  bool face_draw(Canvas& canvas, bool pressed, double f, Color& label_color);
+  void icon_draw(Canvas& canvas, bool pressed, double f, Color color);
+  void caption_draw(Canvas& canvas, bool pressed, Color color, const Rect& filled);
   // Repaints the window at once and holds the look for a moment.
   void press_shown();
 };

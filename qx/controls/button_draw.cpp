@@ -1,5 +1,6 @@
 // ButtonControl: drawing the face, the default border, the progress fill,
 // the icon, the caption and the focus frame (button.h).
+#include <algorithm>
 #include <cmath>
 
 #include "qx/controls/button.h"
@@ -7,6 +8,7 @@
 #include "qx/system/ticks.h"
 #include "qx/window/canvas.h"
 #include "qx/window/glyphs.h"
+#include "qx/window/picture.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/text_box_paint.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr double pressed_lightness = 0.96;
 constexpr double hot_pressed_lightness = 1.14;
 constexpr uint32_t marching_step_ms = 100;
+constexpr int setting_control_icon_quality = 102;
 
 bool focus_on_push_button(const FormWindow* window) {
   const Control* focus = window ? window->focus_control : nullptr;
@@ -47,8 +50,6 @@ bool ButtonControl::drawn_pressed() const {
 }
 
 void ButtonControl::draw(Canvas& canvas) {
-  Rect r = rect;
-  int p = padding;
   bool pressed = drawn_pressed();
   // Step 1: the text colour and its lightness factor.
   Color text;
@@ -58,71 +59,21 @@ void ButtonControl::draw(Canvas& canvas) {
   else if (hot_state != 0) f *= hot_factor();
   Color label_color = text.lightness_scaled(f);
   // Step 2: the face and the default border.
-  if (!is_flat() || (hot_state != 0 && (button_state & (button_flat_hot_face | button_highlight_face)))) {
-    uint32_t edges = background_edge_flags(pressed ? 1 : 0);
-    if (button_state & button_highlight_face) {
-      Surface* highlight = highlight_element_get();
-      if (highlight) canvas.surface_fill(r, *highlight, 1.0);
-      Color h;
-      color_highlight_text_get(h);
-      label_color = h;
-    } else {
-      Surface* face = background_element_get();
-      if (!face || !canvas.surface_fill_bordered(r, *face, p, edges, f)) return;
-      if (is_flat()) label_color = control_element_color(hot_text_element);
-    }
-    bool default_look = (button_state & button_default) &&
-                        (text_element_index() == element_button_text || text_element_index() == element_meter_fg) &&
-                        !focus_on_push_button(window);
-    Surface* border = skin_element_surface(element_default_button_border);
-    if (default_look && border && p > 0) canvas.surface_border_draw(r, *border, p, edges, f);
-  }
+  if (!face_draw(canvas, pressed, f, label_color)) return;
   // Step 3: the progress fill.
-  r = Rect(r.left + p, r.top + p, r.right - p, r.bottom - p);
+  int p = padding;
+  Rect r(rect.left + p, rect.top + p, rect.right - p, rect.bottom - p);
   Rect filled(0, 0, -1, -1);
   if (fill_fraction > 0) {
     Color h;
     color_highlight_background_get(h);
     filled = r;
-    filled.right = r.left + static_cast<int>(std::lround(fill_fraction * (r.right - r.left))) ;
+    filled.right = r.left + static_cast<int>(std::lround(fill_fraction * (r.right - r.left)));
     canvas.rect_fill(filled, h);
   }
-  // Step 4: the icon (a glyph; pictures come with the picture drawing).
-  if (glyph != 0 && icon_rect.right >= icon_rect.left) {
-    Rect g = icon_rect;
-    int dx = static_cast<int>((g.right - g.left + 1) * icon_inset);
-    int dy = static_cast<int>((g.bottom - g.top + 1) * icon_inset);
-    g = Rect(g.left + dx, g.top + dy, g.right - dx, g.bottom - dy);
-    if (pressed) g = Rect(g.left + 1, g.top + 1, g.right + 1, g.bottom + 1);
-    glyph_draw(canvas, glyph, g, label_color);
-  }
-  // Step 5: the caption, again over the filled part in the highlight text.
-  if (!caption.is_empty() && label_rect.right >= label_rect.left) {
-    Rect m = label.margins.to_pixels(window);
-    label.canvas_set(&canvas);
-    int x = label_rect.left + m.left;
-    int y;
-    if (label_mode == 2 || label_mode == 4) {
-      y = label_rect.top + m.top;
-    } else {
-      y = (label_rect.top + label_rect.bottom - label.text_height()) / 2;
-      if (y < label_rect.top) y = label_rect.top;
-    }
-    if (pressed) {
-      ++x;
-      ++y;
-    }
-    canvas.text_color_set(label_color);
-    text_box_paint_lines(canvas, label, x, y, label_color, false);
-    if (fill_fraction > 0) {
-      Color h;
-      color_highlight_text_get(h);
-      canvas.clip_push_intersect(filled);
-      canvas.text_color_set(h);
-      text_box_paint_lines(canvas, label, x, y, h, false);
-      canvas.clip_pop();
-    }
-  }
+  // Steps 4 and 5: the icon and the caption.
+  icon_draw(canvas, pressed, f, label_color);
+  caption_draw(canvas, pressed, label_color, filled);
   // Step 6: round corners narrow the frames.
   if (flags2 & control2_rounded) {
     int h = (r.bottom - r.top + 1) / 2;
@@ -136,4 +87,77 @@ void ButtonControl::draw(Canvas& canvas) {
     return;
   }
   if (has_focus() && (is_flat() || !window_setting_bool(setting_separate_focus))) canvas.rect_border_fill(r, label_color, 1);
+}
+
+bool ButtonControl::face_draw(Canvas& canvas, bool pressed, double f, Color& label_color) {
+  if (is_flat() && !(hot_state != 0 && (button_state & (button_flat_hot_face | button_highlight_face)))) return true;
+  uint32_t edges = background_edge_flags(pressed ? 1 : 0);
+  if (button_state & button_highlight_face) {
+    Surface* highlight = highlight_element_get();
+    if (highlight) canvas.surface_fill(rect, *highlight, 1.0);
+    color_highlight_text_get(label_color);
+  } else {
+    Surface* face = background_element_get();
+    if (!face || !canvas.surface_fill_bordered(rect, *face, padding, edges, f)) return false;
+    if (is_flat()) label_color = control_element_color(hot_text_element);
+  }
+  int element = text_element_index();
+  bool default_look = (button_state & button_default) &&
+                      (element == element_button_text || element == element_meter_fg) && !focus_on_push_button(window);
+  Surface* border = skin_element_surface(element_default_button_border);
+  if (default_look && border && padding > 0) canvas.surface_border_draw(rect, *border, padding, edges, f);
+  return true;
+}
+
+void ButtonControl::icon_draw(Canvas& canvas, bool pressed, double f, Color color) {
+  if (icon_rect.right < icon_rect.left || icon_rect.bottom < icon_rect.top) return;
+  Rect g = icon_rect;
+  if (picture_shown()) {
+    int inset = static_cast<int>(std::lround(icon_inset * (g.bottom - g.top + 1)));
+    g.top += inset;
+    g.bottom -= inset;
+    if (icon_width_scale != 1.0f) {
+      g.left += inset;
+      g.right -= inset;
+    }
+    if (pressed) g = Rect(g.left + 1, g.top + 1, g.right + 1, g.bottom + 1);
+    uint32_t look = (flags & control_disabled) ? dib_draw_transparent | dib_draw_shaded : dib_draw_transparent;
+    int quality = std::clamp(window_setting_int(setting_control_icon_quality), 0, 2);
+    double brightness = pressed ? f : std::round(f * 20) / 20;
+    canvas.picture_draw(*picture.get(), g, look, quality, brightness);
+    return;
+  }
+  if (glyph == 0) return;
+  int dx = static_cast<int>((g.right - g.left + 1) * icon_inset);
+  int dy = static_cast<int>((g.bottom - g.top + 1) * icon_inset);
+  g = Rect(g.left + dx, g.top + dy, g.right - dx, g.bottom - dy);
+  if (pressed) g = Rect(g.left + 1, g.top + 1, g.right + 1, g.bottom + 1);
+  glyph_draw(canvas, glyph, g, color);
+}
+
+void ButtonControl::caption_draw(Canvas& canvas, bool pressed, Color color, const Rect& filled) {
+  if (caption.is_empty() || label_rect.right < label_rect.left) return;
+  Rect m = label.margins.to_pixels(window);
+  label.canvas_set(&canvas);
+  int x = label_rect.left + m.left;
+  int y;
+  if (label_mode == 2 || label_mode == 4) {
+    y = label_rect.top + m.top;
+  } else {
+    y = (label_rect.top + label_rect.bottom - label.text_height()) / 2;
+    if (y < label_rect.top) y = label_rect.top;
+  }
+  if (pressed) {
+    ++x;
+    ++y;
+  }
+  canvas.text_color_set(color);
+  text_box_paint_lines(canvas, label, x, y, color, false);
+  if (filled.right < filled.left) return;
+  Color h;
+  color_highlight_text_get(h);
+  canvas.clip_push_intersect(filled);
+  canvas.text_color_set(h);
+  text_box_paint_lines(canvas, label, x, y, h, false);
+  canvas.clip_pop();
 }

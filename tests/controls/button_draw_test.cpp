@@ -122,6 +122,44 @@ TEST_F(ButtonDrawTest, FilledCaptionDrawsInTheHighlightText) {
   EXPECT_GT(plain_text, 0);
 }
 
+TEST_F(ButtonDrawTest, FocusFrameAndPressedLightness) {
+  struct Case {
+    const char* name;
+    bool separate_focus;
+    bool flat;
+    bool pressed;
+    bool frame;
+  };
+  const Case cases[] = {
+      {"SeparateFocus off", false, false, false, true},
+      {"SeparateFocus on", true, false, false, false},
+      {"flat", true, true, false, true},
+      {"pressed", false, false, true, true},
+  };
+  const uint32_t grey = RGB(100, 100, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonControl b;
+    ButtonColors colors(b);
+    skin_element_surface(b.text_element)->color_set(grey);
+    skin_element_surface(b.focus_text_element)->color_set(grey);
+    skin_element_surface(b.hot_text_element)->color_set(grey);
+    TestSettings::values[setting_separate_focus] = c.separate_focus;
+    place(b, "");
+    b.flags |= control_has_focus;
+    if (c.flat) b.transparent_set(true);
+    if (c.pressed) b.pressed_set(true, 0);
+    RECT all{0, 0, 200, 100};
+    FillRect(w.hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    b.draw(w);
+    uint32_t expected = c.pressed ? uint32_t(Color(grey).lightness_scaled(0.96)) : grey;
+    // The frame runs just inside the padding.
+    EXPECT_EQ(pixel(60, 13) == expected, c.frame);
+    b.flags &= ~control_has_focus;
+  }
+  TestSettings::values[setting_separate_focus] = 0;
+}
+
 TEST_F(ButtonDrawTest, NoButtonIconsHidesCaptionedPictures) {
   struct Case {
     const char* caption;
