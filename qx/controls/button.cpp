@@ -10,6 +10,7 @@
 #include "qx/system/clipboard.h"
 #include "qx/system/process.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/window_settings.h"
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
 
@@ -261,7 +262,8 @@ void ButtonControl::tick() {
 
 void ButtonControl::hot_set(int8_t value) {
   Control::hot_set(value);
-  if (hot_mode != 2) return;
+  bool tracked = hot_mode == 2 || (hot_mode == 1 && window_setting_bool(setting_separate_hot));
+  if (!tracked) return;
   if (value) {
     if ((flags & control_disabled) || hot_state == 1 || hot_state == 2) return;
     if (button_state & button_no_hot_fade) {

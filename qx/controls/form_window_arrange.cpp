@@ -14,7 +14,7 @@ Rect arrange_area_get(FormWindow& window) {
   Rect r = window.content_rect_get();
   if (window.hscrollbar.get()) r.bottom -= window.hscroll_height(true);
   if (window.vscrollbar.get()) r.right -= window.vscroll_width(true);
-  window.rect_unscale(r);
+  if (window.scaling_active) window.rect_unscale(r);
   return r;
 }
 

@@ -227,6 +227,28 @@ TEST_F(ButtonDrawTest, IconsAreSquareAndMoveTowardTheCaption) {
   }
 }
 
+TEST_F(ButtonDrawTest, TopIconOfAWrappedLabelMeasuresTheLabelHeight) {
+  for (int mode : {1, 2, 4}) {
+    SCOPED_TRACE(mode);
+    ButtonControl b;
+    b.label_mode = mode;
+    b.icon_position = button_icon_above;
+    b.window_set(&w);
+    b.text_set("OK");
+    b.glyph_set(5);
+    b.rect_set(Rect(0, 0, 199, 99));
+    b.shown_set(true);
+    b.padding = 0;
+    b.client_rect_calc();
+    // The icon comes down by half of what the caption leaves of the label's
+    // height (its width would give another shift).
+    int free = b.label_rect.bottom - b.label_rect.top + 1;
+    int shift = (free - b.label.text_height() + 1) / 2;
+    ASSERT_GT(shift, 0);
+    EXPECT_EQ(b.icon_rect.top, b.inner_rect.top + shift);
+  }
+}
+
 TEST_F(ButtonDrawTest, PreferredSizes) {
   ButtonControl loose;
   EXPECT_EQ(loose.width_preferred_get(), 0);  // no window

@@ -243,4 +243,21 @@ TEST_F(ControlTest, ButtonHotFade) {
   tick_function_set(old_ticks);
 }
 
+TEST_F(ControlTest, ButtonHotFadeOnlyWhenHotTracked) {
+  struct Case {
+    int32_t hot_mode;
+    bool separate_hot;
+    int state;
+  };
+  const Case cases[] = {{0, true, 0}, {1, false, 0}, {1, true, 2}, {2, false, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hot_mode * 10 + c.separate_hot);
+    TestSettings::values[setting_separate_hot] = c.separate_hot;
+    ButtonControl b;
+    b.hot_mode = c.hot_mode;
+    b.hot_set(1);
+    EXPECT_EQ(b.hot_state, c.state);
+  }
+}
+
 }  // namespace
