@@ -78,6 +78,19 @@ void ButtonControl::cancel_setup() {
   command_plain = command_button_cancel;
 }
 
+void ButtonControl::setup(const char* text, Picture* image, int command, const char* balloon) {
+  text_set(text);
+  picture.assign_borrowed(image);
+  command_plain = command;
+  balloon_text = String(balloon ? balloon : "");
+}
+
+void ButtonControl::help_setup(const char* topic) {
+  text_set("Help");
+  button_state |= button_help;
+  help_topic = String(topic ? topic : "");
+}
+
 void ButtonControl::default_set(bool on) {
   if (on) button_state |= button_default;
   else button_state &= ~button_default;

@@ -76,6 +76,10 @@ class ButtonControl : public Control {
   // ---- set-ups ----
   void ok_setup();
   void cancel_setup();
+  // Caption, a borrowed picture, the plain command and the balloon text.
+  void setup(const char* text, Picture* image, int command, const char* balloon);
+  // "Help": a press opens the help at the topic.
+  void help_setup(const char* topic);
   void default_set(bool on);
 
   // ---- pressing ----

@@ -115,6 +115,15 @@ TEST_F(ControlTest, ButtonPostsTheCommandOfItsModifiers) {
   EXPECT_EQ(ok.command_plain, 11021);
   EXPECT_EQ(cancel.command_plain, 11022);
   EXPECT_STREQ(cancel.text_get().c_str(), "Cancel");
+  ButtonControl help, plain;
+  help.help_setup("Topic");
+  EXPECT_TRUE(help.button_state & button_help);
+  EXPECT_STREQ(help.help_topic.c_str(), "Topic");
+  EXPECT_STREQ(help.text_get().c_str(), "Help");
+  plain.setup("`Go", nullptr, 105, "Runs it");
+  EXPECT_EQ(plain.command_plain, 105);
+  EXPECT_EQ(plain.hotkey, 'G');
+  EXPECT_STREQ(plain.balloon_text.c_str(), "Runs it");
 }
 
 TEST_F(ControlTest, ButtonHotkeyClicksOnlyAVisibleEnabledButton) {

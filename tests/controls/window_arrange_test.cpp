@@ -45,6 +45,9 @@ TEST_F(WindowArrangeTest, MarginsAroundTheRows) {
   EXPECT_EQ(b.rect, Rect(0, 0, 49, 19));
   EXPECT_EQ(used, 20);
   EXPECT_EQ(w.controls_arrange(0, nullptr), -1);
+  FormWindow unopened;
+  Block c;
+  EXPECT_EQ(unopened.controls_arrange_va(0, &c, 0u, nullptr), -1);
 }
 
 TEST_F(WindowArrangeTest, BannerTakesItsAspectOfTheWidth) {
