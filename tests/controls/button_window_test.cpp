@@ -292,6 +292,40 @@ TEST_F(TickedTest, ThumbDragFollowsThePointerOnTicks) {
   EXPECT_EQ(posted_commands(w), std::vector<int>{command_scroll_press_ended});
 }
 
+TEST_F(TickedTest, HeldArrowRepeatsOnlyWhileThePointerStaysOnIt) {
+  FormWindow w;
+  open(w);
+  ScrollbarControl bar;
+  bar.window_set(&w);
+  bar.rect_set(Rect(0, 0, 16, 216));
+  bar.shown_set(true);
+  bar.value = 50;
+  auto pointer_at = [&](int x, int y) {
+    POINT screen{x, y};
+    ClientToScreen(w.hwnd, &screen);
+    cursor_screen = Point(screen.x, screen.y);
+  };
+  int y = bar.arrow2_rect.top + 2;
+  primary_down = true;
+  pointer_at(5, y);
+  w.mouse_button_dispatch(5, y, input_left_button);
+  ASSERT_EQ(bar.pressed_part, scroll_line_forward);
+  now += 225;
+  w.tick_all();
+  EXPECT_EQ(bar.value, 51);
+  pointer_at(5, bar.track_rect.top + 5);  // off the arrow: no repeat
+  now += 75;
+  w.tick_all();
+  EXPECT_EQ(bar.value, 51);
+  pointer_at(5, y);
+  now += 75;
+  w.tick_all();
+  EXPECT_EQ(bar.value, 52);
+  primary_down = false;
+  w.tick_all();
+  EXPECT_EQ(bar.pressed_part, 0);
+}
+
 TEST_F(ButtonWindowTest, ScrollNoticesReachTheWindow) {
   PressWindow w;
   open(w);
