@@ -2,17 +2,17 @@
 // (button.h).
 #include "qx/controls/button.h"
 
-#include "qx/controls/caption_markup.h"
-#include "qx/controls/form_window.h"
 #include <new>
 
+#include "qx/controls/caption_markup.h"
+#include "qx/controls/form_window.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/clipboard.h"
 #include "qx/system/process.h"
-#include "qx/window/keyboard_input.h"
-#include "qx/window/window_settings.h"
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
+#include "qx/window/keyboard_input.h"
+#include "qx/window/window_settings.h"
 
 ButtonWindowHooks button_window_hooks;
 
@@ -240,6 +240,11 @@ void ButtonControl::enable_changed(bool enabled) {
 }
 
 // ---- copying the caption ----
+
+bool ButtonControl::context_menu_entries_add(Control* requester, int x, int y) {
+  if (button_state & button_copy_menu) menu.item_add("Copy text to clipboard", command_copy_text);
+  return false;
+}
 
 bool ButtonControl::menu_command(int command) {
   if (command != command_copy_text) return Control::menu_command(command);

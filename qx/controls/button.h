@@ -105,6 +105,8 @@ class ButtonControl : public Control {
   void tick() override;
 
   // ---- copying the caption (command_copy_text) ----
+  // With button_copy_menu: "Copy text to clipboard".
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
   bool menu_command(int command) override;
   bool text_copy();
 

@@ -380,6 +380,12 @@ TEST_F(ButtonWindowTest, CopyTextPutsTheCaptionOnTheClipboard) {
   ButtonControl b;
   place(b, w, 100);
   b.text_set("`Save all");
+  EXPECT_FALSE(b.context_menu_entries_add(&b, 0, 0));
+  EXPECT_EQ(b.menu.count(), 0);  // only with the copy-menu state
+  b.button_state |= button_copy_menu;
+  EXPECT_FALSE(b.context_menu_entries_add(&b, 0, 0));
+  ASSERT_EQ(b.menu.count(), 1);
+  EXPECT_NE(MenuOption::find_by_command(&b.menu, command_copy_text), nullptr);
   ASSERT_TRUE(b.menu_command(command_copy_text));
   String text;
   ASSERT_TRUE(clipboard_get_text(text));
