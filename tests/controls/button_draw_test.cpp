@@ -160,6 +160,28 @@ TEST_F(ButtonDrawTest, FocusFrameAndPressedLightness) {
   TestSettings::values[setting_separate_focus] = 0;
 }
 
+TEST_F(ButtonDrawTest, MarchingHoverDrawsDashesInsteadOfTheFocusFrame) {
+  ButtonControl b;
+  ButtonColors colors(b);
+  const uint32_t grey = RGB(100, 100, 100);
+  skin_element_surface(b.text_element)->color_set(grey);
+  skin_element_surface(b.focus_text_element)->color_set(grey);
+  skin_element_surface(b.hot_text_element)->color_set(grey);
+  place(b, "");
+  b.flags |= control_has_focus;
+  b.marching_hover = true;
+  b.flags |= control_mouse_inside;
+  b.draw(w);
+  int dashes = 0, gaps = 0;
+  for (int x = 14; x < 100; ++x) {
+    if (pixel(x, 13) == grey) ++dashes;
+    else ++gaps;
+  }
+  EXPECT_GT(dashes, 30);
+  EXPECT_GT(gaps, 30);
+  b.flags &= ~(control_has_focus | control_mouse_inside);
+}
+
 TEST_F(ButtonDrawTest, NoButtonIconsHidesCaptionedPictures) {
   struct Case {
     const char* caption;
