@@ -7,8 +7,12 @@
 
 #include <cstdint>
 
+#include "qx/containers/owned_ptr.h"
 #include "qx/controls/control.h"
 #include "qx/controls/key_modifiers.h"
+#include "qx/window/text_box.h"
+
+class Picture;
 
 enum ButtonState : uint32_t {
   button_copy_menu = 0x1,
@@ -35,6 +39,22 @@ constexpr int command_button_ok = 11021;
 constexpr int command_button_cancel = 11022;
 constexpr int command_copy_text = 11219;
 constexpr uint32_t button_modifier_mask = 7;
+// The setting that hides the pictures of captioned buttons.
+constexpr int setting_no_button_icons = 86;
+// Elements a button draws with.
+constexpr int element_button_text = 24;
+constexpr int element_fixed_black = 58;
+constexpr int element_default_button_border = 78;
+constexpr int element_meter_fg = 80;
+// Where the icon stands beside the label (icon_position).
+enum ButtonIconPosition : int32_t {
+  button_icon_left = 0,
+  button_icon_above = 1,
+  button_icon_right = 2,
+  button_icon_below = 3,
+};
+// How long the keyboard's click shows the button down, and then up.
+constexpr uint32_t button_click_show_ms = 100;
 
 // The window's side of a press, filled by the window hosting code.
 struct ButtonWindowHooks {
@@ -56,6 +76,10 @@ class ButtonControl : public Control {
   // ---- set-ups ----
   void ok_setup();
   void cancel_setup();
+  // Caption, a borrowed picture, the plain command and the balloon text.
+  void setup(const char* text, Picture* image, int command, const char* balloon);
+  // "Help": a press opens the help at the topic.
+  void help_setup(const char* topic);
   void default_set(bool on);
 
   // ---- pressing ----
@@ -66,14 +90,55 @@ class ButtonControl : public Control {
   void pressed_set(bool down, int modifiers);
   bool is_pressed() const { return (button_state & button_down) != 0; }
   bool is_flat() const { return (flags & (control_transparent | control_inactive_look)) != 0; }
+  // Enter or Space without modifiers: clicks, or holds an auto-repeating
+  // button down while the key is held.
+  bool key_down(int key, int modifiers) override;
   bool mouse_left_down(int x, int y, int keys) override;
   bool mouse_left_up(int x, int y, int keys) override;
+  bool mouse_left_click(int x, int y, int keys) override;
+  bool mouse_left_double(int x, int y, int keys) override;
+  void mouse_enter(int x, int y, int keys) override;
+  void mouse_leave() override;
+  bool mouse_move(int x, int y, int keys) override;
   void focus_changed(bool gained) override;
+  void enable_changed(bool enabled) override;
   void tick() override;
+
+  // ---- copying the caption (command_copy_text) ----
+  // With button_copy_menu: "Copy text to clipboard".
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  bool menu_command(int command) override;
+  bool text_copy();
+
+  // ---- look and size (button_look.cpp) ----
+  void margins_set();
+  void fixed_wide_set();
+  // The glyph-button look: a large icon above a small caption, no face.
+  void glyph_style_set();
+  void glyph_set(int n);
+  bool icon_shown();
+  bool picture_shown();
+  int icon_width_get();
+  int glyph_size_get();
+  int half_gap_get();
+  void client_rect_calc() override;
+  void metrics_update(int options) override;
+  void window_set_after() override;
+  void text_style_refresh() override;
+  int inner_height_get() override;
+  int height_preferred_get(int available_width) override;
+  int width_preferred_get() override;
+  bool value_is_default() override { return true; }
+
+  // ---- drawing (button_draw.cpp) ----
+  bool drawn_pressed() const;
+  void draw(Canvas& canvas) override;
 
   // ---- hot fade ----
   void hot_set(int8_t value) override;
   double hot_factor();
+  // Back to cold at once.
+  void hot_reset();
 
   // ---- fields ----
   String caption;
@@ -97,4 +162,38 @@ class ButtonControl : public Control {
   int32_t pressed_look = 1;
   uint32_t hot_tick = 0;
   int32_t hot_state = 0;
+  TextBox label;
+  float icon_inset = 0.04f;
+  int32_t icon_position = button_icon_left;
+  float icon_height_scale = 1.0f;
+  float icon_width_scale = 1.0f;
+  OwnedPtr<Picture> picture;
+  int32_t glyph = 0;
+  Rect icon_rect{0, 0, -1, -1};
+  Rect label_rect{0, 0, -1, -1};
+  int32_t label_width = 0;
+
+ private:
+  void label_text_apply(int encoding);
+  void label_layout(const Rect& r);
+  void icon_place(Rect& r);
+  // Drawing steps: false from face_draw when the face could not be filled.
+  bool face_draw(Canvas& canvas, bool pressed, double f, Color& label_color);
+  void icon_draw(Canvas& canvas, bool pressed, double f, Color color);
+  void caption_draw(Canvas& canvas, bool pressed, Color color, const Rect& filled);
+  // Repaints the window at once and holds the look for a moment.
+  void press_shown();
+};
+
+// A run of buttons built together.
+struct ButtonArray {
+  ButtonArray() = default;
+  ButtonArray(const ButtonArray&) = delete;
+  ButtonArray& operator=(const ButtonArray&) = delete;
+  ~ButtonArray() { delete[] buttons; }
+  // Destroys the old buttons and builds n new ones (none for n < 1; count 0
+  // when they cannot be made).
+  void resize(int n);
+  int32_t count = 0;
+  ButtonControl* buttons = nullptr;
 };

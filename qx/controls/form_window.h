@@ -16,9 +16,13 @@
 
 #include "qx/containers/list.h"
 #include "qx/containers/throng.h"
+#include "qx/containers/owned_ptr.h"
+#include "qx/controls/arrange_rows.h"
 #include "qx/controls/control.h"
+#include "qx/controls/scrollbar.h"
 #include "qx/window/window_base.h"
 
+class Picture;
 class RadioControl;
 
 // Window state bits the hosting code reads (WindowBase::state).
@@ -33,6 +37,9 @@ constexpr uint32_t control_tick_period_ms = 75;
 void form_window_tick_timer(WindowBase* window);
 // Enters the form window's timer handler in the window system's table.
 void form_window_handlers_install();
+// Fills the tables through which buttons and scroll bars reach their window
+// (form_window_buttons.cpp); part of form_window_handlers_install.
+void controls_window_hooks_install();
 
 // Binds a keystroke (key, modifier bits) to a command of the control.
 void control_accelerator_add(Control* control, int key, int modifiers, int command);
@@ -140,8 +147,9 @@ class FormWindow : public WindowBase {
   // Ctrl+Tab: the next or previous folder or page; false without one.
   bool page_step(bool backward);
   virtual bool control_key_hook(Control* control, int key, int modifiers) { return false; }
-  // Presses the window's default button; false until buttons come.
-  virtual bool default_button_press() { return false; }
+  // Clicks the default button when it is visible and enabled; false when
+  // there is none (form_window_buttons.cpp).
+  virtual bool default_button_press();
   // Opens the debug window; nothing until it comes.
   virtual void debug_window_open() {}
 
@@ -166,6 +174,34 @@ class FormWindow : public WindowBase {
   void control_capture_set(Control* control);
   void control_capture_release();
 
+  // ---- buttons and scroll bars (form_window_buttons.cpp) ----
+  // The first control in the list with the default-button state; null when
+  // none.
+  Control* default_button_find() const;
+  // A press reached the window; true ends it.
+  virtual bool button_pressed_hook(Control* button) { return false; }
+  // One of the two frame bars, or another scroll bar, changed its value.
+  virtual void scrollbar_scrolled(bool horizontal, int amount) {}
+  virtual void control_scrolled(Control* control, int amount) {}
+  // The frame bar, made and attached on first use.
+  ScrollbarControl* frame_bar_get(bool horizontal);
+  // The bar's thickness: its current size, or the system metric; 0 without it.
+  int hscroll_height(bool current) const;
+  int vscroll_width(bool current) const;
+  // Places the frame bars along the bottom and the right of the content.
+  void content_rect_adjust(Rect& rect) override;
+
+  // ---- arrangement (form_window_arrange.cpp) ----
+  int controls_arrange_rows(uint32_t flags, const ArrangeEntry* entries, const Rect& area);
+  int controls_arrange_rows_list(uint32_t flags, ArrangeList& list, const Rect& area);
+  // Arranges the window's own controls in its control area below the banner,
+  // then grows (arrange_window_grow) or fits (arrange_window_fit) the window.
+  int controls_arrange(uint32_t flags, const ArrangeEntry* entries);
+  int controls_arrange_list(uint32_t flags, ArrangeList& list);
+  // (control, flags) pairs up to a null control.
+  int controls_arrange_va(uint32_t flags, Control* control, ...);
+  void buttons_align(int justification, const Rect& area, const Throng<Control*>& buttons);
+
   // ---- fields ----
   Control* controls_head = nullptr;
   Control* controls_tail = nullptr;
@@ -186,4 +222,11 @@ class FormWindow : public WindowBase {
   // takes them off screen.
   uint8_t release_mode = 0;
   uint8_t height_fit_running = 0;
+  // The frame bars: owned, made on demand.
+  OwnedPtr<ScrollbarControl> hscrollbar;
+  OwnedPtr<ScrollbarControl> vscrollbar;
+  // The banner the arrangement places above the controls (borrowed), and
+  // where it went.
+  Picture* banner_picture = nullptr;
+  Rect banner_rect{0, 0, -1, -1};
 };

@@ -10,7 +10,10 @@ void form_window_tick_timer(WindowBase* window) {
   form->tick_all();
 }
 
-void form_window_handlers_install() { timer_handler_set(timer_control_ticks, form_window_tick_timer); }
+void form_window_handlers_install() {
+  timer_handler_set(timer_control_ticks, form_window_tick_timer);
+  controls_window_hooks_install();
+}
 
 // ---- ticks ----
 

@@ -10,6 +10,8 @@
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/input_hooks.h"
+#include "qx/window/keyboard_input.h"
 
 ScrollbarWindowHooks scrollbar_window_hooks;
 
@@ -376,9 +378,9 @@ bool ScrollbarControl::mouse_left_down(int x, int y, int keys) {
     sound_play_error();
     return false;
   }
-  bool shift = keys & MK_SHIFT;
-  bool ctrl = keys & MK_CONTROL;
-  if (async_key_down(VK_MENU) || (shift && ctrl)) {
+  bool shift = keys & input_shift;
+  bool ctrl = keys & input_ctrl;
+  if ((keys & input_alt) || async_key_down(VK_MENU) || (shift && ctrl)) {
     sound_play_error();
     return true;
   }
@@ -400,14 +402,14 @@ bool ScrollbarControl::mouse_left_down(int x, int y, int keys) {
   pressed_part = part;
   invalidate();
   scroll_flags |= scroll_press_fresh;
-  press_state |= scroll_press_ticks;
+  press_state_set(scroll_press_ticks);
   // The window's focus and tick routing take the press from here.
   return true;
 }
 
 bool ScrollbarControl::mouse_move(int x, int y, int keys) {
   if (flags & control_disabled) return false;
-  if (!(keys & MK_LBUTTON)) {
+  if (!(keys & input_left_button)) {
     if (pressed_part) press_end();
     return true;
   }
@@ -439,7 +441,7 @@ bool ScrollbarControl::mouse_left_up(int x, int y, int keys) {
 }
 
 void ScrollbarControl::press_end() {
-  press_state &= ~scroll_press_ticks;
+  press_state_clear(scroll_press_ticks);
   if (!pressed_part) return;
   pressed_part = 0;
   invalidate();
@@ -449,7 +451,7 @@ void ScrollbarControl::press_end() {
 void ScrollbarControl::focus_changed(bool gained) {
   if (gained) {
     blink_tick = tick_now();
-    press_state |= scroll_blink_ticks;
+    press_state_set(scroll_blink_ticks);
     return;
   }
   press_end();
@@ -459,29 +461,56 @@ void ScrollbarControl::focus_changed(bool gained) {
 
 void ScrollbarControl::tick() {
   if (press_state & scroll_hover_ticks) {
-    if (hover_state == 0 || hover_state == 1) press_state &= ~scroll_hover_ticks;
+    if (hover_state == 0 || hover_state == 1) press_state_clear(scroll_hover_ticks);
     else hover_factor();
     invalidate();
   }
   if (press_state & scroll_blink_ticks) {
     if (!has_focus()) {
-      press_state &= ~scroll_blink_ticks;
+      press_state_clear(scroll_blink_ticks);
     } else if (static_cast<int32_t>(tick_now() - blink_tick) >= scroll_blink_ms) {
       blink_tick = tick_now();
       scroll_flags ^= scroll_thumb_highlighted;
       invalidate();
     }
   }
-  if (press_state & scroll_press_ticks) {
-    if (!pressed_part) {
-      press_state &= ~scroll_press_ticks;
-    } else if (!async_key_down(VK_LBUTTON)) {
-      press_end();
-    } else if (pressed_part != scroll_thumb && ticks_since(press_tick) > scroll_repeat_delay_ms) {
-      part_action(pressed_part);
-      scroll_flags &= ~scroll_press_fresh;
-    }
+  if (press_state & scroll_press_ticks) press_tick_run();
+}
+
+// The pointer in the bar's coordinates; false without a window or when the
+// system cannot tell.
+bool ScrollbarControl::pointer_get(Point& p) {
+  if (!window || !window->hwnd) return false;
+  Point screen;
+  if (!input_cursor_pos(&screen)) return false;
+  POINT client{screen.x, screen.y};
+  ScreenToClient(window->hwnd, &client);
+  p = input_point_to_logical(window, Point(client.x, client.y));
+  window->control_point(this, p);
+  return true;
+}
+
+void ScrollbarControl::press_tick_run() {
+  if (!pressed_part) {
+    press_state_clear(scroll_press_ticks);
+    return;
   }
+  if (!async_key_down(VK_LBUTTON)) {
+    press_end();
+    return;
+  }
+  int modifiers = (async_key_down(VK_SHIFT) ? modifier_shift : 0) | (async_key_down(VK_CONTROL) ? modifier_ctrl : 0);
+  Point p;
+  bool pointer_known = pointer_get(p);
+  if (pressed_part == scroll_thumb) {
+    // The drag follows the pointer even when no move message comes.
+    if (pointer_known) mouse_move(p.x, p.y, input_left_button | modifiers);
+    return;
+  }
+  if (ticks_since(press_tick) <= scroll_repeat_delay_ms) return;
+  if (pointer_known && part_at(p, modifiers) != pressed_part) return;
+  part_action(pressed_part);
+  scroll_flags &= ~scroll_press_fresh;
 }
 
 // ---- hover ----
@@ -496,7 +525,7 @@ void ScrollbarControl::hot_set(int8_t on) {
     hover_state = 3;
   }
   hover_tick = tick_now();
-  press_state |= scroll_hover_ticks;
+  press_state_set(scroll_hover_ticks);
   invalidate();
 }
 
@@ -507,7 +536,7 @@ double ScrollbarControl::hover_factor() {
   double x = hover_state == 2 ? elapsed / 180.0 : elapsed * 0.004;
   if (x < 0 || x > 1) {
     hover_state = hover_state == 2 ? 1 : 0;
-    press_state &= ~scroll_hover_ticks;
+    press_state_clear(scroll_hover_ticks);
     return hover_state == 1 ? 1.0 : 0.0;
   }
   return hover_state == 2 ? x : 1 - x;

@@ -118,6 +118,14 @@ class ScrollbarControl : public Control {
   void tick() override;
   void focus_changed(bool gained) override;
 
+  // ---- drawing and cursor (scrollbar_draw.cpp) ----
+  void draw(Canvas& canvas) override;
+  bool cursor_update(const Point& p) override;
+  Rect thumb_rect_get();
+  // The outline of a stepped track: notches on both long edges, the middle
+  // one of an odd count twice as deep.
+  void notch_points(Throng<Point>& points);
+
   void press_end();
   void hot_set(int8_t value) override;
   // 0 cold to 1 hot; ends a finished fade.
@@ -150,6 +158,12 @@ class ScrollbarControl : public Control {
 
  private:
   void transparency_update();
+  bool pointer_get(Point& p);
+  int part_element(int plain, bool highlighted);
+  void track_draw(Canvas& canvas, const Rect& thumb, bool thumb_shown);
+  void arrows_draw(Canvas& canvas, int p, uint32_t edges, double f, uint32_t color);
+  void thumb_draw(Canvas& canvas, const Rect& thumb, int p, uint32_t edges, double f, uint32_t color);
+  void press_tick_run();
   void wheel_move(bool forward, double notches);
 };
 

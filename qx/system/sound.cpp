@@ -20,6 +20,7 @@ void name_nothing(const char*) {}
 PlaySoundFunction play_function = system_play_sound;
 SoundEnabledFunction enabled_function = sound_always_enabled;
 ThreadNameFunction name_function = name_nothing;
+SoundEventRecorder event_recorder = nullptr;
 
 class SoundWorker : public Thread {
  public:
@@ -161,12 +162,28 @@ void sound_worker_destroy() {
 
 bool play_sound_event(const char* alias) {
   if (!enabled_function()) return false;
+  if (event_recorder) {
+    event_recorder(alias ? alias : "");
+    return true;
+  }
   return worker_post_sound_alias(SOUND_JOB_ALIAS, alias);
 }
 
 bool play_sound_resource_event(int id) {
   if (!enabled_function()) return false;
+  if (event_recorder) {
+    char name[16];
+    wsprintfA(name, "#%d", id);
+    event_recorder(name);
+    return true;
+  }
   return worker_post_job(SOUND_JOB_RESOURCE, id);
+}
+
+SoundEventRecorder sound_event_recorder_set(SoundEventRecorder recorder) {
+  SoundEventRecorder previous = event_recorder;
+  event_recorder = recorder;
+  return previous;
 }
 
 bool sound_play_error() { return play_sound_event("SystemHand"); }

@@ -66,6 +66,11 @@ using PlaySoundFunction = BOOL (*)(const wchar_t* sound, HMODULE module, DWORD f
 PlaySoundFunction play_sound_function_set(PlaySoundFunction function);  // null: PlaySoundW
 using SoundEnabledFunction = bool (*)();
 SoundEnabledFunction sound_enabled_function_set(SoundEnabledFunction function);  // null: on
+// A recorder that takes every enabled sound event (its alias, or "#<id>" for
+// the program's resource) at once instead of the worker; null: the worker
+// plays them. Returns the previous one.
+using SoundEventRecorder = void (*)(const char* event);
+SoundEventRecorder sound_event_recorder_set(SoundEventRecorder recorder);
 // The thread-naming hook the worker passes its name to (does nothing by
 // default).
 using ThreadNameFunction = void (*)(const char* name);

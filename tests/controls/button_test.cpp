@@ -8,6 +8,7 @@
 #include "qx/controls/button.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/ticks.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -114,10 +115,23 @@ TEST_F(ControlTest, ButtonPostsTheCommandOfItsModifiers) {
   EXPECT_EQ(ok.command_plain, 11021);
   EXPECT_EQ(cancel.command_plain, 11022);
   EXPECT_STREQ(cancel.text_get().c_str(), "Cancel");
+  ButtonControl help, plain;
+  help.help_setup("Topic");
+  EXPECT_TRUE(help.button_state & button_help);
+  EXPECT_STREQ(help.help_topic.c_str(), "Topic");
+  EXPECT_STREQ(help.text_get().c_str(), "Help");
+  plain.setup("`Go", nullptr, 105, "Runs it");
+  EXPECT_EQ(plain.command_plain, 105);
+  EXPECT_EQ(plain.hotkey, 'G');
+  EXPECT_STREQ(plain.balloon_text.c_str(), "Runs it");
 }
 
 TEST_F(ControlTest, ButtonHotkeyClicksOnlyAVisibleEnabledButton) {
+  FormWindow w;
+  open(w);
   CountingButton b;
+  b.window_set(&w);
+  b.transparent_set(true);  // flat: the click shows no press
   b.text_set("`Save");
   EXPECT_FALSE(b.hotkey_handle('S'));  // not shown
   b.flags |= control_shown;
@@ -128,36 +142,48 @@ TEST_F(ControlTest, ButtonHotkeyClicksOnlyAVisibleEnabledButton) {
   EXPECT_FALSE(b.hotkey_handle('S'));
 }
 
+// A mouse click as the window delivers it: press, release, click.
+void click_at(ButtonControl& b, int modifiers) {
+  b.mouse_left_down(5, 5, input_left_button | modifiers);
+  b.mouse_left_up(5, 5, modifiers);
+  b.mouse_left_click(5, 5, modifiers);
+}
+
 TEST_F(ControlTest, ButtonStatesOfToggleLatchedAndPlain) {
   CountingButton toggle, latched, plain;
   toggle.button_state |= button_toggle;
   latched.button_state |= button_latched;
   for (CountingButton* b : {&toggle, &latched, &plain}) b->rect = Rect(0, 0, 49, 19);
-  toggle.mouse_left_down(5, 5, MK_LBUTTON);
-  toggle.mouse_left_up(5, 5, 0);
+  click_at(toggle, 0);
   EXPECT_TRUE(toggle.is_pressed());
   toggle.focus_changed(false);
+  toggle.mouse_leave();
+  toggle.mouse_move(60, 5, 0);
   EXPECT_TRUE(toggle.is_pressed());
-  toggle.mouse_left_down(5, 5, MK_LBUTTON);
+  click_at(toggle, 0);
   EXPECT_FALSE(toggle.is_pressed());
   EXPECT_EQ(toggle.presses.size(), 2u);
 
-  latched.mouse_left_down(5, 5, MK_LBUTTON);
-  latched.mouse_left_up(5, 5, 0);
-  latched.mouse_left_down(5, 5, MK_LBUTTON);
+  click_at(latched, 0);
+  latched.mouse_leave();
+  click_at(latched, 0);
   EXPECT_TRUE(latched.is_pressed());
   EXPECT_EQ(latched.presses.size(), 2u);
 
-  plain.mouse_left_down(5, 5, MK_LBUTTON);
+  plain.mouse_left_down(5, 5, input_left_button);
   EXPECT_TRUE(plain.is_pressed());
   EXPECT_TRUE(plain.presses.empty());
   plain.focus_changed(false);
   EXPECT_FALSE(plain.is_pressed());
-  plain.mouse_left_down(5, 5, MK_LBUTTON);
-  plain.mouse_left_up(5, 5, 0);
+  click_at(plain, 0);
   EXPECT_EQ(plain.presses.size(), 1u);
-  plain.mouse_left_down(5, 5, MK_LBUTTON | MK_SHIFT);  // refused under mask 7
   EXPECT_FALSE(plain.is_pressed());
+  click_at(plain, input_shift);  // refused under mask 7
+  EXPECT_EQ(plain.presses.size(), 1u);
+  EXPECT_FALSE(plain.is_pressed());
+  plain.click_modifier_mask = 0;
+  click_at(plain, input_shift);
+  EXPECT_EQ(plain.presses.back(), modifier_shift);
 }
 
 uint32_t button_now = 0;
@@ -179,7 +205,7 @@ TEST_F(ControlTest, ButtonAutoRepeatOnTicks) {
   button_now = 10000;
   primary_down = true;
   std::vector<uint32_t> times;
-  b.mouse_left_down(5, 5, MK_LBUTTON);
+  b.mouse_left_down(5, 5, input_left_button);
   times.push_back(button_now - 10000);
   for (int t = 75; t <= 825; t += 75) {
     button_now = 10000 + t;
@@ -224,6 +250,23 @@ TEST_F(ControlTest, ButtonHotFade) {
   at_once.hot_set(1);
   EXPECT_NEAR(at_once.hot_factor(), 1.14, 1e-9);
   tick_function_set(old_ticks);
+}
+
+TEST_F(ControlTest, ButtonHotFadeOnlyWhenHotTracked) {
+  struct Case {
+    int32_t hot_mode;
+    bool separate_hot;
+    int state;
+  };
+  const Case cases[] = {{0, true, 0}, {1, false, 0}, {1, true, 2}, {2, false, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hot_mode * 10 + c.separate_hot);
+    TestSettings::values[setting_separate_hot] = c.separate_hot;
+    ButtonControl b;
+    b.hot_mode = c.hot_mode;
+    b.hot_set(1);
+    EXPECT_EQ(b.hot_state, c.state);
+  }
 }
 
 }  // namespace

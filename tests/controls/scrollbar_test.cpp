@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "control_fixture.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/ticks.h"
@@ -235,10 +236,10 @@ TEST_F(ControlTest, ScrollbarClicks) {
       {"a quick click on the lower arrow moves one line", 490, 490, 0, 0, 51},
       {"a click on the upper arrow", 5, 5, 0, 0, 49},
       {"released far away: nothing", 490, 300, 0, 0, 50},
-      {"Ctrl on an arrow jumps to the end", 490, 490, MK_CONTROL, 0, 100},
-      {"Shift on the track moves five pages", 450, 450, MK_SHIFT, 0, 100},
+      {"Ctrl on an arrow jumps to the end", 490, 490, input_ctrl, 0, 100},
+      {"Shift on the track moves five pages", 450, 450, input_shift, 0, 100},
       {"a jumping track takes the point's share", 17 + 100, 17 + 100, 0, scroll_track_jumps, 21},
-      {"Shift and Ctrl together are refused", 490, 490, MK_SHIFT | MK_CONTROL, 0, 50},
+      {"Shift and Ctrl together are refused", 490, 490, input_shift | input_ctrl, 0, 50},
   };
   for (const ClickCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -248,7 +249,7 @@ TEST_F(ControlTest, ScrollbarClicks) {
     bar.track_rect = Rect(0, 17, 16, 483);
     bar.scroll_flags |= c.scroll_flags;
     bar.value = 50;
-    EXPECT_TRUE(bar.mouse_left_down(5, c.y_down, c.keys | MK_LBUTTON));
+    EXPECT_TRUE(bar.mouse_left_down(5, c.y_down, c.keys | input_left_button));
     bar.mouse_left_up(5, c.y_up, c.keys);
     EXPECT_EQ(bar.value, c.expected);
     EXPECT_EQ(bar.pressed_part, 0);
@@ -270,7 +271,7 @@ TEST_F(ControlTest, ScrollbarHeldArrowRepeatsAfterTheDelay) {
   bar.value = 50;
   fake_now = 1000;
   fake_button = true;
-  bar.mouse_left_down(5, 490, MK_LBUTTON);
+  bar.mouse_left_down(5, 490, input_left_button);
   std::vector<int> values;
   for (int t = 75; t <= 375; t += 75) {
     fake_now = 1000 + t;
@@ -281,7 +282,7 @@ TEST_F(ControlTest, ScrollbarHeldArrowRepeatsAfterTheDelay) {
   bar.mouse_left_up(5, 490, 0);
   EXPECT_EQ(bar.value, 53);  // no extra line after a repeat
   fake_button = false;
-  bar.mouse_left_down(5, 490, MK_LBUTTON);
+  bar.mouse_left_down(5, 490, input_left_button);
   fake_now += 300;
   bar.tick();
   EXPECT_EQ(bar.pressed_part, 0);  // the button went up

@@ -146,3 +146,27 @@ TEST_F(Sounds, MissingHistoryFilePlaysTheErrorSound) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> recorded;
+void record_event(const char* event) { recorded.emplace_back(event); }
+
+}  // namespace
+
+// A recorder takes the enabled events at once, in the caller's thread; a
+// disabled event reaches nobody.
+TEST_F(Sounds, RecorderTakesTheEvents) {
+  recorded.clear();
+  SoundEventRecorder previous = sound_event_recorder_set(record_event);
+  sound_enabled_function_set(sound_off);
+  EXPECT_FALSE(sound_play_error());
+  EXPECT_TRUE(recorded.empty());
+  sound_enabled_function_set(nullptr);
+  EXPECT_TRUE(sound_play_error());
+  EXPECT_TRUE(sound_play_warning());
+  EXPECT_TRUE(play_sound_resource_event(program_sound_resource));
+  EXPECT_EQ(recorded, (std::vector<std::string>{"SystemHand", "SystemExclamation", "#3450"}));
+  EXPECT_EQ(played_count(), 0u);
+  EXPECT_EQ(sound_event_recorder_set(previous), record_event);
+}
