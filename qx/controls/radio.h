@@ -8,13 +8,7 @@
 #include <cstdint>
 
 #include "qx/controls/checkbox.h"
-#include "qx/window/key_tables.h"
-
-// The framework codes of the arrow keys.
-constexpr int key_arrow_up = key_code_base + 0x7;
-constexpr int key_arrow_down = key_code_base + 0x8;
-constexpr int key_arrow_left = key_code_base + 0x9;
-constexpr int key_arrow_right = key_code_base + 0xA;
+#include "qx/window/keyboard_input.h"
 
 class RadioControl : public CheckboxControl {
  public:

@@ -296,27 +296,27 @@ bool ScrollbarControl::key_down(int key, int modifiers) {
   if (modifiers & modifier_alt) return false;
   bool plain = !(modifiers & (modifier_shift | modifier_ctrl));
   switch (key) {
-    case VK_HOME:
+    case key_home:
       if (plain) value_set(minimum, true);
       return true;
-    case VK_END:
+    case key_end:
       if (plain) value_set(maximum, true);
       return true;
-    case VK_PRIOR:
+    case key_page_up:
       if (plain) page_back();
       else value_set(minimum, true);
       return true;
-    case VK_NEXT:
+    case key_page_down:
       if (plain) page_forward();
       else value_set(maximum, true);
       return true;
-    case VK_UP:
-    case VK_LEFT:
+    case key_arrow_up:
+    case key_arrow_left:
       if (plain) line_back();
       else page_back();
       return true;
-    case VK_DOWN:
-    case VK_RIGHT:
+    case key_arrow_down:
+    case key_arrow_right:
       if (plain) line_forward();
       else page_forward();
       return true;

@@ -46,7 +46,15 @@ struct Keystroke {
   uint32_t flags = 0;
 };
 
-// Framework key codes the built-in keys use.
+// Framework key codes the built-in keys and the controls use.
+constexpr int32_t key_home = key_code_base + 0x3;
+constexpr int32_t key_end = key_code_base + 0x4;
+constexpr int32_t key_page_up = key_code_base + 0x5;
+constexpr int32_t key_page_down = key_code_base + 0x6;
+constexpr int32_t key_arrow_up = key_code_base + 0x7;
+constexpr int32_t key_arrow_down = key_code_base + 0x8;
+constexpr int32_t key_arrow_left = key_code_base + 0x9;
+constexpr int32_t key_arrow_right = key_code_base + 0xA;
 constexpr int32_t key_f1 = key_code_base + 0xB;
 constexpr int32_t key_f4 = key_code_base + 0xE;
 constexpr int32_t key_f5 = key_code_base + 0xF;

@@ -162,21 +162,22 @@ struct KeyCase {
 };
 
 const KeyCase key_cases[] = {
-    {VK_HOME, 0, 0, true},
-    {VK_END, 0, 100, true},
-    {VK_PRIOR, 0, 40, true},
-    {VK_NEXT, 0, 60, true},
-    {VK_UP, 0, 49, true},
-    {VK_LEFT, 0, 49, true},
-    {VK_DOWN, 0, 51, true},
-    {VK_RIGHT, 0, 51, true},
-    {VK_HOME, modifier_shift, 50, true},
-    {VK_END, modifier_ctrl, 50, true},
-    {VK_PRIOR, modifier_shift, 0, true},
-    {VK_NEXT, modifier_ctrl, 100, true},
-    {VK_UP, modifier_shift, 40, true},
-    {VK_RIGHT, modifier_ctrl, 60, true},
-    {VK_HOME, modifier_alt, 50, false},
+    {key_home, 0, 0, true},
+    {key_end, 0, 100, true},
+    {key_page_up, 0, 40, true},
+    {key_page_down, 0, 60, true},
+    {key_arrow_up, 0, 49, true},
+    {key_arrow_left, 0, 49, true},
+    {key_arrow_down, 0, 51, true},
+    {key_arrow_right, 0, 51, true},
+    {key_home, modifier_shift, 50, true},
+    {key_end, modifier_ctrl, 50, true},
+    {key_page_up, modifier_shift, 0, true},
+    {key_page_down, modifier_ctrl, 100, true},
+    {key_arrow_up, modifier_shift, 40, true},
+    {key_arrow_right, modifier_ctrl, 60, true},
+    {key_home, modifier_alt, 50, false},
+    {VK_HOME, 0, 50, false},  // a virtual-key code is not a framework key
     {'A', 0, 50, false},
 };
 
