@@ -8,7 +8,16 @@
 // crash prints "crash <code>" and ends the process with exit code 3. After
 // the installer's steps, every file entry is taken and printed as
 // "entry <name> <size>"; a faulty one ends through the corrupt-installer
-// report.
+// report. Every end through installer_exit prints "installer exit" (unless
+// the exit action below traces it). Then "install folder <folder>", "start menu <folder>" and
+// "close records <count>" and "uninstall list <text>" tell what the run
+// before the install chose.
+//
+// The wizard's pages print "page <name>" (the language page "page language",
+// the folder pages with their folder after a blank, the background title as
+// "background <text>") and answer from INSTALLER_PROBE_PAGES like the boxes
+// (1 accepts, 2 cancels; accepted when none is left). INSTALLER_PROBE_SYSTEM
+// "32" or "64" makes the system look 32-bit or 64-bit.
 //
 // INSTALLER_PROBE_ACTION chooses what follows the installer's steps instead
 // of taking the entries:
@@ -39,9 +48,11 @@
 #include "installer/installer_main.h"
 #include "installer/installer_services.h"
 #include "installer/installer_startup_list.h"
+#include "installer/wizard_hooks.h"
 #include "installer/setup_archive.h"
 #include "qx/net/socket.h"
 #include "qx/system/message_seam.h"
+#include "qx/system/os_version.h"
 #include "qx/system/vendor_info.h"
 
 namespace {
@@ -85,6 +96,39 @@ int next_from(const char* variable, int& taken) {
 int next_answer() {
   static int taken = 0;
   return next_from("INSTALLER_PROBE_ANSWERS", taken);
+}
+
+// ---- the wizard's pages ----
+bool page_answer(const std::string& line) {
+  static int taken = 0;
+  out(line);
+  return next_from("INSTALLER_PROBE_PAGES", taken) == IDOK;
+}
+
+std::string utf8_of(const String& text_w) { return utf8(text_w.length_w() > 0 ? text_w.c_str_w() : L""); }
+
+void fill_pages() {
+  InstallerWizardHooks& h = installer_wizard_hooks;
+  h.language_page = [](int) { return page_answer("page language"); };
+  h.greeting_page = [](int, const String& caption, const String& text) {
+    return page_answer("page greeting " + utf8_of(caption) + "|" + utf8_of(text));
+  };
+  h.licence_page = [](int, const String&) { return page_answer("page licence"); };
+  h.readme_page = [](int, const String&) { return page_answer("page readme"); };
+  h.must_uninstall_page = [] { return page_answer("page must-uninstall"); };
+  h.choose_folder_page = [](int, String& folder) { return page_answer("page folder " + utf8_of(folder)); };
+  h.start_menu_page = [](int, String& folder) { return page_answer("page start-menu " + utf8_of(folder)); };
+  h.background_text_set = [](const String& text) { out("background " + utf8_of(text)); };
+}
+
+void fake_system() {
+  char bits[8] = {};
+  if (!GetEnvironmentVariableA("INSTALLER_PROBE_SYSTEM", bits, sizeof bits)) return;
+  static OS_VersionSeam seam = {};
+  seam.version = os_version_info().version;
+  seam.is_64bit = std::strcmp(bits, "64") == 0;
+  seam.wine_version = wine_version();
+  os_version_seam_set(&seam);
 }
 
 int box(const wchar_t* text, const wchar_t* title, unsigned style) {
@@ -219,6 +263,10 @@ void take_entries() {
     out("entry " + std::string(e.name.c_str()) + " " + std::to_string(e.data.length));
   }
   out("entries taken");
+  out("install folder " + utf8_of(installer_settings->install_folder_w));
+  out("start menu " + utf8_of(installer_settings->start_menu_folder_w));
+  out("close records " + std::to_string(setup_script->close_list.count));
+  out("uninstall list " + escaped(uninstall_list->text));
 }
 
 void run_action() {
@@ -243,5 +291,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     installer_after_payload_set(run_action);
   installer_startup_trace_set(trace);
   installer_startup_list_run();
+  fill_pages();
+  fake_system();
+  installer_exit_hooks.notify_cleanup_at_exit = [] { out("installer exit"); };
   installer_main(instance);
 }
