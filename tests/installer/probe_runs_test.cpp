@@ -331,4 +331,15 @@ TEST(InstallerCrashes, AnAccessViolationIsReportedAndPostedOnlyOnInformUs) {
   }
 }
 
+TEST(InstallerCrashes, ACrashWhileReportingEndsWithOne) {
+  ProbeAction action("crash:again");
+  Deque<SetupFileEntry> files = two_files();
+  ProbeRun run = run_installer(packaged(probe_script(), files), L"/a");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_TRUE(run.has_line("crash C0000005"));
+  EXPECT_TRUE(run.has_line("log written"));
+  EXPECT_FALSE(run.has_line("filter 0"));
+}
+
 }  // namespace

@@ -31,7 +31,8 @@
 //                   "inform": address "me@example.test", comments "steps"),
 //                   the post prints "post <address>" and "field <name>=<value>",
 //                   the log prints "log written"; then "filter <result>" and
-//                   exit code 3.
+//                   exit code 3. "crash:again" crashes once more while the
+//                   log is written.
 #include <windows.h>
 
 #include <objbase.h>
@@ -206,6 +207,11 @@ void report_ole_state() {
 }
 
 // ---- the crash filter ----
+void crash_now() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
 std::string escaped(const String& text) {
   std::string r;
   for (int i = 0; i < text.length; i++) {
@@ -238,18 +244,16 @@ int filtered_crash(CrashRecord* record) {
   crash_transport_set(&printing_transport);
   vendor_info.crash_report_form_address = "http://127.0.0.1/crash-report";
   vendor_info.support_mail_address = "support@example.test";
-  install_log_complete_hook = [] { out("log written"); };
+  install_log_complete_hook = [] {
+    out("log written");
+    if (action() == "crash:again") crash_now();
+  };
   int r = installer_crash_filter(record);
   out("filter " + std::to_string(r));
   if (failure_summary.built() && failure_summary->find("\r\n\r\nINSTALLER CRASHED!\r\n", 0) >= 0)
     out("summary has the report");
   ExitProcess(3);
   return r;
-}
-
-void crash_now() {
-  volatile int* nowhere = nullptr;
-  *nowhere = 1;
 }
 
 // What the install run will do with the entries: take each in turn.
