@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/install_folder_check.h"
 #include "installer/install_prelude.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -349,6 +350,26 @@ TEST(InstallerPrelude, PagesInTheirOrder) {
   r = run(s, L"", nullptr, "1,1,1,2");
   EXPECT_EQ(r.boxes(), std::vector<std::string>{"Stopped|Cancelled"});
   EXPECT_FALSE(reached_install(r));
+}
+
+TEST(InstallerPrelude, ARefusedFolderShowsThePageAgain) {
+  SetupScript s = prelude_script(PRODUCT_CHOOSE_FOLDER_PAGE);
+  s.texts_w.get(TEXT_FOLDER_INVALID)->assign_w(L"Bad folder:");
+  ProbeRun r = run(s, L"/d:\"Apps\"", nullptr, "1,1,2");
+  EXPECT_EQ(lines_with(r, "page "),
+            (std::vector<std::string>{"page greeting Setup|Welcome to Probe Product", "page folder Apps",
+                                      "page folder Apps"}));
+  EXPECT_EQ(r.boxes(), (std::vector<std::string>{"Error|Bad folder:\\r\\n\\r\\nApps", "Stopped|Cancelled"}));
+  EXPECT_FALSE(reached_install(r));
+}
+
+TEST(InstallerPrelude, AutomaticModeGreetsOnlyWhenAskedTo) {
+  SetupScript s = prelude_script(PRODUCT_ALWAYS_GREET);
+  EXPECT_EQ(lines_with(run(s, L"/a"), "page "),
+            std::vector<std::string>{"page greeting Setup|Welcome to Probe Product"});
+  s.product_flags |= PRODUCT_NO_GREETING;
+  s.product_flags &= ~PRODUCT_ALWAYS_GREET;
+  EXPECT_TRUE(lines_with(run(s, L""), "page ").empty());
 }
 
 TEST(InstallerPrelude, TheInstallPathValueGoesToTheUninstallList) {
