@@ -44,6 +44,13 @@ String trimmed(const char* text) {
   return r;
 }
 
+// The system's last-chance filter while the report is made: a crash in the
+// report's own code ends the process at once.
+LONG WINAPI crash_while_reporting(EXCEPTION_POINTERS*) {
+  TerminateProcess(GetCurrentProcess(), CRASH_IN_FILTER_EXIT);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
 void record_in_summary(const String& report) {
   if (!failure_summary.built()) return;
   failure_summary->append("\r\n\r\nINSTALLER CRASHED!\r\n");
@@ -98,6 +105,14 @@ CrashReportMessage crash_report_message(const String& report, const String& emai
 int installer_crash_filter(CrashRecord* record) {
   // A crash while a report is made must not come back here.
   if (InterlockedExchange(&filter_running, 1) != 0) TerminateProcess(GetCurrentProcess(), CRASH_IN_FILTER_EXIT);
+  LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(crash_while_reporting);
+  struct Restore {
+    LPTOP_LEVEL_EXCEPTION_FILTER filter;
+    ~Restore() {
+      SetUnhandledExceptionFilter(filter);
+      filter_running = 0;
+    }
+  } restore{previous};
   StringStream stream;
   crash_report_text(*record, stream);
   String report = stream.text;
@@ -106,11 +121,7 @@ int installer_crash_filter(CrashRecord* record) {
   crash_dialog_run_set(run);
   String email;
   String comments;
-  if (!run || run(report, email, comments) != CRASH_DIALOG_INFORM) {
-    filter_running = 0;
-    return 0;
-  }
+  if (!run || run(report, email, comments) != CRASH_DIALOG_INFORM) return 0;
   post_report(crash_report_message(report, email, comments, own_file_name(), vendor_info.crash_report_header));
-  filter_running = 0;
   return 1;
 }

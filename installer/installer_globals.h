@@ -17,6 +17,7 @@
 #include "qx/containers/hashtable.h"
 #include "qx/core/string.h"
 #include "qx/system/file.h"
+#include "qx/system/named_mutex.h"
 
 template <class T>
 class StartupObject {
@@ -59,6 +60,9 @@ struct InstallerSettings {
   // switches.
   String install_folder_w;
   String install_folder_path;
+  // The install folder's drive letter and its kind (DRIVE_KIND_* bits).
+  wchar_t install_drive = 0;
+  int install_drive_kind = 0;
   String uninstall_data_folder_w;
   String uninstall_data_folder_path;
   String shared_folder_w;
@@ -95,6 +99,7 @@ struct InstallerIcons {
 // The named single-instance object.
 struct SingleInstance {
   HANDLE handle = nullptr;
+  Mutex mutex;
   ~SingleInstance();
 };
 

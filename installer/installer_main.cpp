@@ -1,9 +1,11 @@
-// The installer's run, steps 1 to 5.
+// The installer's run: start-up, command line, uninstall mode, payload and
+// script; then the run before the install and the install run.
 #include "installer/installer_main.h"
 
 #include <windows.h>
 
 #include "installer/installer_crash.h"
+#include "installer/install_prelude.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_variables.h"
@@ -30,7 +32,7 @@ namespace {
 constexpr int ICON_PROGRAM = 1;
 CrashHandler crash_handler_choice = installer_crash_filter;
 void (*after_payload)() = nullptr;
-void* redirection_old_value = nullptr;
+[[maybe_unused]] void* redirection_old_value = nullptr;
 
 // Step 1.
 void start_up(HINSTANCE instance) {
@@ -68,7 +70,15 @@ void read_command_line() {
   installer_exit(0);
 }
 
-bool redirection_off() { return disable_fs_redirection(&redirection_old_value); }
+// A 64-bit installer sees the native file system already: there is nothing
+// to switch off (and the system call fails outside a 32-bit process).
+bool redirection_off() {
+#ifdef _WIN64
+  return true;
+#else
+  return disable_fs_redirection(&redirection_old_value);
+#endif
+}
 
 bool button_images_supported() {
   const OSVERSIONINFOEXA& v = os_version_info().version;
@@ -177,7 +187,8 @@ void installer_main(HINSTANCE instance) {
   open_own_file(source);
   read_payload_and_script(source);
   after_script(source);
-  // The wizard pages and the install run follow here.
+  run_before_install();
+  // The install run follows here.
   if (after_payload) after_payload();
   installer_exit(1);
 }

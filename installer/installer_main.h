@@ -13,6 +13,7 @@
 // program sets its own before installer_main).
 void installer_crash_handler_set(CrashHandler handler);
 
-// Called after the payload and the script are read (step 5), where the
-// wizard and the install run take over. Null: nothing.
+// The install run, called after the run before the install (pages, checks
+// and the install folder). Null: nothing; the run then ends with exit
+// code 1.
 void installer_after_payload_set(void (*step)());

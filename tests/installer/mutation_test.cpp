@@ -160,7 +160,9 @@ TEST(MutatedInstallers, AsProgramsNoneCrashesOrHangs) {
     EXPECT_EQ(run.exit_code, 1u);
     std::vector<std::string> boxes = run.boxes();
     if (boxes.empty()) {
-      EXPECT_TRUE(run.has_line("entries taken"));
+      // Read to the end, or refused before the install (silent in
+      // automatic mode): either way the run's own exit path ended it.
+      EXPECT_TRUE(run.has_line("entries taken") || run.has_line("installer exit"));
     } else {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].compare(0, 6, "Error|"), 0) << boxes[0];

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "installer/close_programs.h"
+#include "installer/installer_texts.h"
+#include "tests/installer/close_target.h"
 #include "tests/installer/probe_runs.h"
 
 namespace {
@@ -235,6 +238,108 @@ TEST(InstallerRuns, TheScriptsTexts13And21TakeOverOnceRead) {
   ProbeRun run = run_installer(packaged(s, files, o), L"");
   ASSERT_EQ(run.boxes().size(), 1u);
   EXPECT_EQ(run.boxes()[0], "Stelvar Trouble|Broken (55) %s %n");
+}
+
+// What the probe does after the installer's steps (INSTALLER_PROBE_ACTION).
+struct ProbeAction {
+  explicit ProbeAction(const char* action) { SetEnvironmentVariableA("INSTALLER_PROBE_ACTION", action); }
+  ~ProbeAction() { SetEnvironmentVariableA("INSTALLER_PROBE_ACTION", nullptr); }
+};
+
+SetupScript texts_script() {
+  SetupScript s = new_setup_script(L"Probe Product", 120);
+  s.texts_w.get(TEXT_CANCELLED_INSTALL)->assign_w(L"<product> was not installed.");
+  s.texts_w.get(TEXT_CANCELLED_CAPTION)->assign_w(L"Cancelled");
+  s.texts_w.get(TEXT_CLOSE_QUESTION_INSTALL)->assign_w(L"Close %s first.");
+  s.texts_w.get(TEXT_CLOSE_CAPTION_INSTALL)->assign_w(L"Running");
+  return s;
+}
+
+TEST(InstallerEnds, ExitRunsItsStepsInOrderAndEndsWithTheCode) {
+  ProbeAction action("exit:7");
+  Deque<SetupFileEntry> files = two_files();
+  ProbeRun run = run_installer(packaged(probe_script(), files), L"/a");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 7u);
+  std::vector<std::string> steps;
+  for (const std::string& l : run.lines)
+    if (l.compare(0, 5, "exit ") == 0 || l.compare(0, 4, "ole ") == 0) steps.push_back(l);
+  const std::vector<std::string> expected = {
+      "exit close page",         "exit background minimised", "exit background destroyed",
+      "exit pending message",    "exit log body removed",     "exit notification waited",
+      "exit notification cleanup", "ole off"};
+  EXPECT_EQ(steps, expected);
+}
+
+TEST(InstallerEnds, AbortTellsOutsideAutomaticModeAndEndsWithOne) {
+  ProbeAction action("abort");
+  for (bool automatic : {false, true}) {
+    SCOPED_TRACE(automatic);
+    Deque<SetupFileEntry> files = two_files();
+    ProbeRun run = run_installer(packaged(texts_script(), files), automatic ? L"/a" : L"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 1u);
+    if (automatic)
+      EXPECT_TRUE(run.boxes().empty());
+    else
+      EXPECT_EQ(run.boxes(), std::vector<std::string>{"Cancelled|Probe Product was not installed."});
+  }
+}
+
+TEST(InstallerEnds, CancelWhileAskingToCloseAProgramAbortsAndLeavesItRunning) {
+  CloseTarget target(L"ProbeCloseTarget", L"Probe document");
+  ASSERT_TRUE(target.ready);
+  SetupScript s = texts_script();
+  AutoCloseEntry* e = s.close_list.add_new();
+  e->window_class.assign("ProbeCloseTarget");
+  e->program.assign("Probe Tool");
+  e->mode = CLOSE_MODE_ASK;
+  e->pass_mask = CLOSE_PASS_INSTALL;
+  ProbeAction action("close");
+  Deque<SetupFileEntry> files = two_files();
+  ProbeRun run = run_installer(packaged(s, files), L"", L"setup.exe", "2");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.boxes(), (std::vector<std::string>{"Running|Close Probe Tool first.",
+                                                   "Cancelled|Probe Product was not installed."}));
+  EXPECT_FALSE(run.has_line("closed 1"));
+  EXPECT_NE(target.window(L"ProbeCloseTarget"), nullptr);
+}
+
+TEST(InstallerCrashes, AnAccessViolationIsReportedAndPostedOnlyOnInformUs) {
+  for (bool inform : {false, true}) {
+    SCOPED_TRACE(inform);
+    ProbeAction action(inform ? "crash:inform" : "crash:exit");
+    Deque<SetupFileEntry> files = two_files();
+    ProbeRun run = run_installer(packaged(probe_script(), files), L"/a", L"my setup.exe");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_code, 3u);
+    EXPECT_TRUE(run.has_line("crash C0000005"));
+    EXPECT_TRUE(run.has_line("log written"));
+    EXPECT_TRUE(run.has_line("summary has the report"));
+    EXPECT_TRUE(run.has_line(inform ? "filter 1" : "filter 0"));
+    EXPECT_EQ(run.has_line("post http://127.0.0.1/crash-report"), inform);
+    if (!inform) continue;
+    EXPECT_TRUE(run.has_line("field from=support@example.test"));
+    EXPECT_TRUE(run.has_line("field subject=Exception - Installer 35.0: my setup.exe"));
+    EXPECT_TRUE(run.has_line("field headers=X-Orvantis-Internal: 2\\r\\nX-Exception-Email: me@example.test"
+                             "\\r\\nReply-To: me@example.test\\r\\n"));
+    std::string body;
+    for (const std::string& l : run.lines)
+      if (l.compare(0, 11, "field body=") == 0) body = l;
+    EXPECT_NE(body.find("\\r\\nEmail: me@example.test\\r\\n\\r\\nComments:\\r\\nsteps"), std::string::npos);
+  }
+}
+
+TEST(InstallerCrashes, ACrashWhileReportingEndsWithOne) {
+  ProbeAction action("crash:again");
+  Deque<SetupFileEntry> files = two_files();
+  ProbeRun run = run_installer(packaged(probe_script(), files), L"/a");
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_TRUE(run.has_line("crash C0000005"));
+  EXPECT_TRUE(run.has_line("log written"));
+  EXPECT_FALSE(run.has_line("filter 0"));
 }
 
 }  // namespace

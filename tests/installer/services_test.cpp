@@ -2,6 +2,8 @@
 // the date test and the blank tests.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "qx/system/message_seam.h"
 #include "qx/system/shell_dialogs.h"
 #include "tests/installer/installer_test_support.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -178,6 +181,100 @@ TEST_F(InstallerServices, InstallFolderBrowser) {
     EXPECT_NE(browse_flags & BIF_RETURNONLYFSDIRS, 0u);
   }
   browse_folder_runner_set(previous_runner);
+}
+
+std::wstring browse_root;
+bool choose_below_root(BROWSEINFOW* info, String& chosen) {
+  browse_title = info->lpszTitle;
+  wchar_t root[MAX_PATH] = {};
+  if (info->pidlRoot) SHGetPathFromIDListW(info->pidlRoot, root);
+  browse_root = root;
+  chosen.assign_w((browse_root + L"\\Tabby\\Tools").c_str());
+  return true;
+}
+
+TEST_F(InstallerServices, StartMenuBrowserIsRootedAtTheProgramsFolder) {
+  set_text(TEXT_BROWSE_START_MENU, L"Start menu folder for <product>");
+  BrowseFolderRunner previous_runner = browse_folder_runner_set(choose_below_root);
+  const struct {
+    uint8_t shortcut_mode;
+    int folder;
+  } cases[] = {{0, CSIDL_PROGRAMS}, {1, CSIDL_COMMON_PROGRAMS}, {2, CSIDL_PROGRAMS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shortcut_mode);
+    setup_script->shortcut_mode = c.shortcut_mode;
+    wchar_t expected_root[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, c.folder, nullptr, SHGFP_TYPE_CURRENT, expected_root), S_OK);
+    String folder = wide_of(L"Tabby");
+    EXPECT_TRUE(browse_start_menu_folder(nullptr, folder));
+    EXPECT_EQ(browse_root, expected_root);
+    EXPECT_EQ(browse_title, L"Start menu folder for Tabby");
+    EXPECT_EQ(wstd_of(folder), L"Tabby\\Tools");
+  }
+  browse_folder_runner_set(previous_runner);
+}
+
+// A batch file that writes a marker file, in a temporary folder whose name
+// holds a blank.
+struct HiddenCommandFiles {
+  std::wstring folder;
+  std::wstring batch;
+  std::wstring marker;
+  HiddenCommandFiles() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder = std::wstring(temp) + L"tabby hidden " + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    batch = folder + L"\\make marker.bat";
+    marker = folder + L"\\marker.txt";
+    std::string text = "@echo made> \"" + std::string(marker.begin(), marker.end()) + "\"\r\n";
+    HANDLE h = CreateFileW(batch.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(h);
+  }
+  ~HiddenCommandFiles() {
+    DeleteFileW(marker.c_str());
+    DeleteFileW(batch.c_str());
+    RemoveDirectoryW(folder.c_str());
+  }
+  // The command is not waited for: the marker is looked for until it comes
+  // (or half a minute passed).
+  bool marker_made() const {
+    for (int i = 0; i < 300; i++) {
+      if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+      Sleep(100);
+    }
+    return false;
+  }
+};
+
+TEST(InstallerHiddenCommand, RunsThroughTheInterpreterElseTheShell) {
+  HiddenCommandFiles files;
+  EXPECT_TRUE(run_hidden_command(wide_of(files.batch.c_str())));
+  EXPECT_TRUE(files.marker_made());
+  DeleteFileW(files.marker.c_str());
+  // Without an interpreter the shell's "open" verb runs it (a program here:
+  // Wine's shell runs batch files through the interpreter too).
+  std::wstring program = files.folder + L"\\recorder.exe";
+  ASSERT_TRUE(CopyFileW(test_program_path(L"command_recorder.exe").c_str(), program.c_str(), FALSE));
+  std::wstring record = program + L".txt";
+  wchar_t comspec[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"COMSPEC", comspec, MAX_PATH);
+  SetEnvironmentVariableW(L"COMSPEC", (files.folder + L"\\no interpreter.exe").c_str());
+  bool started = run_hidden_command(wide_of(program.c_str()));
+  bool missing_started = run_hidden_command(wide_of((files.folder + L"\\missing.exe").c_str()));
+  SetEnvironmentVariableW(L"COMSPEC", comspec[0] ? comspec : nullptr);
+  EXPECT_TRUE(started);
+  EXPECT_FALSE(missing_started);
+  bool recorded = false;
+  for (int i = 0; i < 300 && !recorded; i++) {
+    recorded = GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!recorded) Sleep(100);
+  }
+  EXPECT_TRUE(recorded);
+  DeleteFileW(record.c_str());
+  for (int i = 0; i < 100 && !DeleteFileW(program.c_str()); i++) Sleep(100);
 }
 
 TEST(InstallerBlankTexts, OnlyBlanksCrLfAndTabs) {

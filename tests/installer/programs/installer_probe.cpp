@@ -8,21 +8,53 @@
 // crash prints "crash <code>" and ends the process with exit code 3. After
 // the installer's steps, every file entry is taken and printed as
 // "entry <name> <size>"; a faulty one ends through the corrupt-installer
-// report.
+// report. Every end through installer_exit prints "installer exit" (unless
+// the exit action below traces it). Then "install folder <folder>", "start menu <folder>" and
+// "close records <count>" and "uninstall list <text>" tell what the run
+// before the install chose.
+//
+// The wizard's pages print "page <name>" (the language page "page language",
+// the folder pages with their folder after a blank, the background title as
+// "background <text>") and answer from INSTALLER_PROBE_PAGES like the boxes
+// (1 accepts, 2 cancels; accepted when none is left). INSTALLER_PROBE_SYSTEM
+// "32" or "64" makes the system look 32-bit or 64-bit.
+//
+// INSTALLER_PROBE_ACTION chooses what follows the installer's steps instead
+// of taking the entries:
+//   "exit:<code>"   installer_exit with the code; its steps print "exit ..."
+//                   lines (a background window and a pending message are
+//                   made first); after OLE was shut down "ole off" is printed
+//   "abort"         installer_abort
+//   "close"         close_programs for the installation, then "closed <r>"
+//   "crash:<answer>" an access violation handled by the installer's crash
+//                   filter; the dialog answers "inform" or "exit" (with
+//                   "inform": address "me@example.test", comments "steps"),
+//                   the post prints "post <address>" and "field <name>=<value>",
+//                   the log prints "log written"; then "filter <result>" and
+//                   exit code 3. "crash:again" crashes once more while the
+//                   log is written.
 #include <windows.h>
+
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "installer/close_programs.h"
+#include "installer/installer_crash.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_main.h"
+#include "installer/installer_services.h"
 #include "installer/installer_startup_list.h"
+#include "installer/wizard_hooks.h"
 #include "installer/setup_archive.h"
 #include "qx/net/socket.h"
 #include "qx/system/message_seam.h"
+#include "qx/system/os_version.h"
+#include "qx/system/vendor_info.h"
 
 namespace {
 
@@ -50,10 +82,9 @@ std::string utf8(const wchar_t* text) {
   return escaped;
 }
 
-int next_answer() {
-  static int taken = 0;
+int next_from(const char* variable, int& taken) {
   char list[256] = {};
-  if (!GetEnvironmentVariableA("INSTALLER_PROBE_ANSWERS", list, sizeof list)) return IDOK;
+  if (!GetEnvironmentVariableA(variable, list, sizeof list)) return IDOK;
   const char* p = list;
   for (int i = 0; i < taken && p; i++) {
     p = std::strchr(p, ',');
@@ -61,6 +92,44 @@ int next_answer() {
   }
   taken++;
   return p && *p ? std::atoi(p) : IDOK;
+}
+
+int next_answer() {
+  static int taken = 0;
+  return next_from("INSTALLER_PROBE_ANSWERS", taken);
+}
+
+// ---- the wizard's pages ----
+bool page_answer(const std::string& line) {
+  static int taken = 0;
+  out(line);
+  return next_from("INSTALLER_PROBE_PAGES", taken) == IDOK;
+}
+
+std::string utf8_of(const String& text_w) { return utf8(text_w.length_w() > 0 ? text_w.c_str_w() : L""); }
+
+void fill_pages() {
+  InstallerWizardHooks& h = installer_wizard_hooks;
+  h.language_page = [](int) { return page_answer("page language"); };
+  h.greeting_page = [](int, const String& caption, const String& text) {
+    return page_answer("page greeting " + utf8_of(caption) + "|" + utf8_of(text));
+  };
+  h.licence_page = [](int, const String&) { return page_answer("page licence"); };
+  h.readme_page = [](int, const String&) { return page_answer("page readme"); };
+  h.must_uninstall_page = [] { return page_answer("page must-uninstall"); };
+  h.choose_folder_page = [](int, String& folder) { return page_answer("page folder " + utf8_of(folder)); };
+  h.start_menu_page = [](int, String& folder) { return page_answer("page start-menu " + utf8_of(folder)); };
+  h.background_text_set = [](const String& text) { out("background " + utf8_of(text)); };
+}
+
+void fake_system() {
+  char bits[8] = {};
+  if (!GetEnvironmentVariableA("INSTALLER_PROBE_SYSTEM", bits, sizeof bits)) return;
+  static OS_VersionSeam seam = {};
+  seam.version = os_version_info().version;
+  seam.is_64bit = std::strcmp(bits, "64") == 0;
+  seam.wine_version = wine_version();
+  os_version_seam_set(&seam);
 }
 
 int box(const wchar_t* text, const wchar_t* title, unsigned style) {
@@ -88,6 +157,105 @@ int crashed(CrashRecord* record) {
   return 1;
 }
 
+std::string action() {
+  char text[256] = {};
+  GetEnvironmentVariableA("INSTALLER_PROBE_ACTION", text, sizeof text);
+  return text;
+}
+
+// ---- installer_exit's steps ----
+HWND background = nullptr;
+HWND pending_target = nullptr;
+constexpr UINT PENDING_MESSAGE = WM_APP + 1;
+
+LRESULT CALLBACK background_proc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_SIZE && w == SIZE_MINIMIZED) out("exit background minimised");
+  if (message == WM_DESTROY && window == background) out("exit background destroyed");
+  if (message == PENDING_MESSAGE) out("exit pending message");
+  return DefWindowProcW(window, message, w, l);
+}
+
+HWND make_window(const wchar_t* title) {
+  return CreateWindowW(L"ProbeBackground", title, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                       GetModuleHandleW(nullptr), nullptr);
+}
+
+void report_ole_state() {
+  HRESULT r = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  out(r == S_OK ? "ole off" : "ole on");
+  if (SUCCEEDED(r)) CoUninitialize();
+}
+
+[[noreturn]] void traced_exit(int code) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = background_proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"ProbeBackground";
+  RegisterClassW(&wc);
+  background = make_window(L"Probe background");
+  pending_target = make_window(L"Probe pending");
+  ShowWindow(background, SW_SHOW);
+  PostMessageW(pending_target, PENDING_MESSAGE, 0, 0);
+  InstallerExitHooks& h = installer_exit_hooks;
+  h.close_page = [] { out("exit close page"); };
+  h.background_window = [] { return background; };
+  h.remove_log_body = [] { out("exit log body removed"); };
+  h.wait_for_notification = [] { out("exit notification waited"); };
+  h.notify_cleanup_at_exit = [] { out("exit notification cleanup"); };
+  std::atexit(report_ole_state);
+  installer_exit(code);
+}
+
+// ---- the crash filter ----
+void crash_now() {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
+
+std::string escaped(const String& text) {
+  std::string r;
+  for (int i = 0; i < text.length; i++) {
+    char c = text.data[i];
+    r += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+  }
+  return r;
+}
+
+int dialog_answer(const String&, String& email, String& comments) {
+  if (action() != "crash:inform") return CRASH_DIALOG_EXIT;
+  email.assign("me@example.test");
+  comments.assign("steps");
+  return CRASH_DIALOG_INFORM;
+}
+
+int print_post(const String& address, const CrashFormField* fields, int count) {
+  out("post " + escaped(address));
+  for (int i = 0; i < count; i++) out(std::string("field ") + fields[i].name + "=" + escaped(fields[i].value));
+  return 200;
+}
+
+const CrashTransport printing_transport = {print_post, nullptr, nullptr};
+
+int filtered_crash(CrashRecord* record) {
+  char line[64];
+  std::snprintf(line, sizeof line, "crash %08X", static_cast<unsigned>(record->code));
+  out(line);
+  crash_dialog_run_set(dialog_answer);
+  crash_transport_set(&printing_transport);
+  vendor_info.crash_report_form_address = "http://127.0.0.1/crash-report";
+  vendor_info.support_mail_address = "support@example.test";
+  install_log_complete_hook = [] {
+    out("log written");
+    if (action() == "crash:again") crash_now();
+  };
+  int r = installer_crash_filter(record);
+  out("filter " + std::to_string(r));
+  if (failure_summary.built() && failure_summary->find("\r\n\r\nINSTALLER CRASHED!\r\n", 0) >= 0)
+    out("summary has the report");
+  ExitProcess(3);
+  return r;
+}
+
 // What the install run will do with the entries: take each in turn.
 void take_entries() {
   SetupPayload& payload = *setup_payload;
@@ -99,6 +267,18 @@ void take_entries() {
     out("entry " + std::string(e.name.c_str()) + " " + std::to_string(e.data.length));
   }
   out("entries taken");
+  out("install folder " + utf8_of(installer_settings->install_folder_w));
+  out("start menu " + utf8_of(installer_settings->start_menu_folder_w));
+  out("close records " + std::to_string(setup_script->close_list.count));
+  out("uninstall list " + escaped(uninstall_list->text));
+}
+
+void run_action() {
+  std::string a = action();
+  if (a.compare(0, 5, "exit:") == 0) traced_exit(std::atoi(a.c_str() + 5));
+  if (a == "abort") installer_abort();
+  if (a == "close") out("closed " + std::to_string(close_programs(CLOSE_PASS_INSTALL)));
+  if (a.compare(0, 6, "crash:") == 0) crash_now();
 }
 
 }  // namespace
@@ -107,8 +287,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   system_message_hook_set(box);
   system_host_lookup_set(local_lookup);
   installer_crash_handler_set(crashed);
-  installer_after_payload_set(take_entries);
+  std::string a = action();
+  if (a.compare(0, 6, "crash:") == 0) installer_crash_handler_set(filtered_crash);
+  if (a.empty())
+    installer_after_payload_set(take_entries);
+  else
+    installer_after_payload_set(run_action);
   installer_startup_trace_set(trace);
   installer_startup_list_run();
+  fill_pages();
+  fake_system();
+  installer_exit_hooks.notify_cleanup_at_exit = [] { out("installer exit"); };
   installer_main(instance);
 }
