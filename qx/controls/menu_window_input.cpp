@@ -291,6 +291,7 @@ void MenuWindow::own_context_menu(int index, const Point& p) {
     if (w->menu_option_context(this, menu, index, screen)) return;
   if (!is_alive(this) || own_menu.is_blank()) return;
   if (index != hot_option) hot_set(index);
-  uint32_t sub_flags = menu_is_submenu | menu_choices_to_parent | menu_from_run;
+  // The own menu takes the keys at once.
+  uint32_t sub_flags = menu_is_submenu | menu_choices_to_parent | menu_from_run | menu_keyboard_opened;
   opened_at_point = submenu_open(owner, &own_menu, Rect(screen.x, screen.y, screen.x - 1, screen.y - 1), sub_flags) ? 1 : 0;
 }

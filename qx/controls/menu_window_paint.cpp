@@ -145,8 +145,12 @@ void MenuWindow::paint_content(Canvas& canvas) {
   Rect client = client_rect_logical();
   int b = border_width();
   surface_paint(canvas, client, element_menu_surface);
-  if (b > 0) canvas.rect_border_fill(client, element_color(element_menu_border), b);
-  if (window_setting_bool(setting_black_menu_edge)) canvas.rect_border_fill(client, 0, 1);
+  uint32_t edge = window_setting_bool(setting_black_menu_edge) ? bevel_black_outline : 0;
+  if (b > 0)
+    canvas.frame_style_draw(client, window_setting_int(setting_menu_border_type), element_color(element_menu_border), b,
+                            edge);
+  else if (edge)
+    canvas.rect_border_fill(client, 0, 1);
   Rect pad = padding_pixels();
   Rect area(client.left + b + pad.left, client.top + b + pad.top, client.right - b - pad.right,
             client.bottom - b - pad.bottom);

@@ -1,5 +1,7 @@
 // The popup menu window: layout, keys, the mouse, submenus, scrolling, the
 // slide, closing, deleting options and painting.
+#include <algorithm>
+
 #include "menu_test_support.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/keyboard_input.h"
@@ -491,7 +493,7 @@ TEST_F(MenuTest, PaintsSurfaceHotRowTextsAndGutter) {
     int element;
     uint32_t color;
   };
-  const int elements[] = {25, 26, 27, 64, 65, 69, 70};
+  const int elements[] = {25, 26, 27, 56, 64, 65, 69, 70};
   std::vector<Saved> saved;
   for (int e : elements) saved.push_back({e, skin_element_surface(e)->color1});
   auto set = [](int e, uint32_t c) {
@@ -507,23 +509,93 @@ TEST_F(MenuTest, PaintsSurfaceHotRowTextsAndGutter) {
   set(65, 0x000000CC);
   set(69, 0x00AA5500);
   set(70, 0x00FFFFFE);
+  set(56, 0x00123456);
   TestSettings::values[setting_menu_gutter] = 1;
   MenuOwner owner;
   open(owner);
   Menu m;
   four_options(m);
+  static bool unchecked = false;
+  m.check_item_add("Check", 104, &unchecked);
+  for (int black_edge : {0, 1}) {
+    SCOPED_TRACE(black_edge);
+    TestSettings::values[setting_black_menu_edge] = black_edge;
+    PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+      HDC dc = GetDC(mw->hwnd);
+      RedrawWindow(mw->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      Rect hot, other, check;
+      mw->option_rect(0, hot);
+      mw->option_rect(3, other);
+      mw->option_rect(4, check);
+      EXPECT_EQ(GetPixel(dc, 0, 0), black_edge ? 0u : 0xCCu) << "the border";
+      EXPECT_EQ(GetPixel(dc, hot.right - 2, hot.top + 1), 0xAA5500u) << "the hot row";
+      EXPECT_EQ(GetPixel(dc, other.right - 2, other.top + 1), 0xEEEEEEu) << "the menu surface";
+      EXPECT_EQ(GetPixel(dc, other.left + 1, other.top + 1), 0x446688u) << "the forced gutter";
+      int inset = mw->item_height / 16 + 1;
+      EXPECT_EQ(GetPixel(dc, check.left + inset + 3, check.top + inset + 3), 0x123456u) << "the check box";
+      ReleaseDC(mw->hwnd, dc);
+      mw->close();
+    });
+  }
+  for (const Saved& s : saved) skin_element_surface(s.element)->color1 = s.color;
+}
+
+// ---- choosing ----
+
+TEST_F(MenuTest, CheckAndRadioOptionsChangeBeforeTheyAreChosen) {
+  MenuOwner owner;
+  open(owner);
+  static bool checked = false;
+  Menu m;
+  m.check_item_add("Check", 100, &checked);
+  m.radio_item_add("One", 1, 7);
+  m.radio_item_add("Two", 2, 7);
+  MenuOption* chosen = PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) { mw->key_dispatch(key_enter, 0); });
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_TRUE(checked);
+  chosen = PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) { mw->option_activate(2, 0); });
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->radio_value, 2);
+  EXPECT_TRUE(m.option_at(2)->is_checked());
+  EXPECT_FALSE(m.option_at(1)->is_checked());
+}
+
+TEST_F(MenuTest, DeleteFromTheOwnMenuRemovesTheOption) {
+  MenuOwner owner;
+  open(owner);
+  Menu m;
+  m.item_add("Keep", 100);
+  m.item_add("Drop", 101, nullptr, menu_option_deletable);
   PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
-    HDC dc = GetDC(mw->hwnd);
-    RedrawWindow(mw->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    Rect hot, other;
-    mw->option_rect(0, hot);
-    mw->option_rect(3, other);
-    EXPECT_EQ(GetPixel(dc, 0, 0), 0xCC) << "the border";
-    EXPECT_EQ(GetPixel(dc, hot.right - 2, hot.top + 1), 0xAA5500) << "the hot row";
-    EXPECT_EQ(GetPixel(dc, other.right - 2, other.top + 1), 0xEEEEEE) << "the menu surface";
-    EXPECT_EQ(GetPixel(dc, other.left + 2, other.top + 1), 0x446688) << "the forced gutter";
-    ReleaseDC(mw->hwnd, dc);
+    mw->right_click(row_centre(mw, 1), 0);
+    ASSERT_NE(mw->submenu_window, nullptr);
+    EXPECT_TRUE(mw->opened_at_point);
+    mw->submenu_window->key_dispatch(key_enter, 0);  // "Delete"
+    ControlTest::pump();
+    EXPECT_EQ(mw->submenu_window, nullptr);
+    EXPECT_NE(mw->hwnd, nullptr) << "the menu stays open";
     mw->close();
   });
-  for (const Saved& s : saved) skin_element_surface(s.element)->color1 = s.color;
+  ASSERT_EQ(m.count(), 1);
+  EXPECT_EQ(m.option_at(0)->command, 100);
+  EXPECT_EQ(owner.deleted, 1);
+}
+
+TEST_F(MenuTest, EndOfTheSlideMakesTheOptionUnderTheMouseHot) {
+  MenuOwner owner;
+  open(owner);
+  TestSettings::values[setting_menu_slide] = 1;
+  Menu m;
+  four_options(m);
+  PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+    MenuSeams::now = mw->slide_start + 200;
+    mw->slide_frame();
+    EXPECT_FALSE(mw->sliding);
+    std::vector<int> posted;
+    MSG msg;
+    while (PeekMessageW(&msg, mw->hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) posted.push_back(LOWORD(msg.wParam));
+    for (int id : posted) mw->command_post(id);
+    EXPECT_NE(std::find(posted.begin(), posted.end(), menu_command_hot_under_mouse), posted.end());
+    mw->close();
+  });
 }
