@@ -7,6 +7,7 @@
 #include "qx/controls/balloon_texts.h"
 #include "qx/controls/control_image_capture.h"
 #include "qx/window/dib_image.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/picture.h"
 #include "qx/window/stock_pictures.h"
@@ -494,4 +495,67 @@ TEST_F(ControlMenuTest, KeywordsTakeTheTopicAndALineEnd) {
   c.help_topic.assign("topic");
   c.help_keywords_add(writer);
   EXPECT_EQ(writer, String("topic\r\n"));
+}
+
+TEST_F(ControlMenuTest, DefaultHelpOpeningStartsTheViewerAtTheTopic) {
+  static std::wstring line;
+  HelpLaunchHooks hooks;
+  hooks.process_start = [](const String& command_line_w, const String&) {
+    line.assign(command_line_w.c_str_w(), command_line_w.length_w());
+    return true;
+  };
+  HelpLaunchHooks saved = help_launch_hooks_set(&hooks);
+  FormWindow w;
+  open(w);
+  w.texts[0].assign("guide.nqfc");
+  w.texts[1].assign("start");
+  MenuProbe c;
+  host(w, c, Rect(10, 10, 100, 40));
+  EXPECT_TRUE(c.help_open_default());
+  help_launch_hooks_set(&saved);
+  EXPECT_NE(line.find(L"guide.nqfc"), std::wstring::npos);
+  EXPECT_NE(line.find(L"/k\"start\""), std::wstring::npos);
+}
+
+TEST_F(ControlMenuTest, MenuCommandOpensTheMenuAtTheAnchor) {
+  HookWindow w;
+  open(w);
+  MenuProbe c;
+  host(w, c, Rect(10, 10, 100, 40));
+  c.menu_anchor = 2;  // top right
+  Rect anchor;
+  PopupRunner::arm([&](MenuWindow* mw) {
+    anchor = mw->anchor;
+    mw->close();
+  });
+  EXPECT_TRUE(c.command_run(command_context_menu_at_control, 0, &c));
+  Rect r;
+  c.rect_unscaled(r);
+  Point expected = r.anchor_point(2);
+  w.point_logical_to_screen(expected);
+  EXPECT_EQ(anchor.left, expected.x);
+  EXPECT_EQ(anchor.top, expected.y);
+}
+
+TEST_F(ControlMenuTest, RightClickOnAnUnfocusableSubcontrolFocusesItsOwner) {
+  HookWindow w;
+  open(w);
+  MenuProbe owner_control, sub;
+  owner_control.tag = "owner";
+  sub.tag = "sub";
+  owner_control.subcontrol_add(&sub);
+  host(w, owner_control, Rect(0, 0, 200, 100));
+  host(w, sub, Rect(10, 10, 100, 40));
+  sub.flags |= control_unfocusable;
+  sub.menu_option_add("Sub entry", 900);
+  owner_control.flags |= control_menu_without_owners;
+  std::vector<std::string> offered;
+  PopupRunner::arm([&](MenuWindow* mw) {
+    offered = texts_of(*mw->menu);
+    mw->close();
+  });
+  EXPECT_TRUE(owner_control.right_click_default(20, 20, 0));
+  EXPECT_TRUE(owner_control.has_focus());
+  ASSERT_FALSE(offered.empty());
+  EXPECT_EQ(offered[0], "Sub entry");
 }

@@ -599,3 +599,57 @@ TEST_F(MenuTest, EndOfTheSlideMakesTheOptionUnderTheMouseHot) {
     mw->close();
   });
 }
+
+// ---- renaming ----
+
+namespace {
+
+Control* rename_editor_make(MenuWindow* mw, const Rect& r, const String& text) {
+  auto* editor = new Probe;
+  editor->text.assign("Fish & Chips");
+  editor->window_set(mw);
+  editor->rect = editor->inner_rect = r;
+  return editor;
+}
+
+class RenameOwner : public MenuOwner {
+ public:
+  String offered;
+  int renamed = 0;
+  bool takes_text = false;
+  bool menu_rename_text(Menu*, int, const String& text) override {
+    offered = text;
+    return takes_text;
+  }
+  void menu_renamed(Menu*, int) override { ++renamed; }
+};
+
+}  // namespace
+
+TEST_F(MenuTest, RenameCommitsTheEditorsTextWithAmpersandsDoubled) {
+  MenuRenameEditorMaker saved = menu_rename_editor_maker_set(rename_editor_make);
+  RenameOwner owner;
+  open(owner);
+  Menu m;
+  m.item_add("Plain", 100);
+  m.item_add("Dish", 101, nullptr, menu_option_renamable);
+  for (int cancel : {1, 0}) {
+    SCOPED_TRACE(cancel);
+    PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+      mw->hot_set(0);
+      EXPECT_FALSE(mw->option_rename_start(0)) << "not renamable";
+      mw->hot_set(1);
+      mw->key_dispatch('R', input_ctrl);
+      ASSERT_NE(mw->rename_editor, nullptr);
+      EXPECT_EQ(mw->renamed_option, 1);
+      mw->key_dispatch(cancel ? key_escape : key_enter, 0);
+      EXPECT_EQ(mw->rename_editor, nullptr);
+      EXPECT_NE(mw->hwnd, nullptr) << "the menu stays open";
+      mw->close();
+    });
+  }
+  menu_rename_editor_maker_set(saved);
+  EXPECT_EQ(owner.offered, String("Fish && Chips"));
+  EXPECT_EQ(owner.renamed, 1);
+  EXPECT_EQ(m.option_at(1)->text, String("Fish && Chips"));
+}
