@@ -166,6 +166,8 @@ class MenuWindow : public FormWindow, public RefCounted {
 
   // ---- layout and geometry (menu_window_layout.cpp) ----
   void layout();
+  // Step 6 of the layout: each option's width, the widest kept.
+  void layout_widths(Canvas& canvas, HFONT normal_font, HFONT bold_font);
   virtual int border_width();
   int scroll_arrow_height();
   int scroll_arrow_space();

@@ -116,10 +116,21 @@ void MenuWindow::layout() {
   if (flags & menu_double_gutter) gutter_width = 2 * h;
   if (window_setting_bool(setting_menu_gutter)) gutter_width = std::max(gutter_width, h);
   // Step 6: widths.
+  layout_widths(canvas, fonts.normal ? fonts.normal->font_handle() : nullptr,
+                fonts.bold ? fonts.bold->font_handle() : nullptr);
+  // Step 7: no accelerator column without accelerators.
+  if (!(flags & menu_has_accels)) flags &= ~menu_accel_column;
+  // Step 8: the window's content size.
+  Rect pad = padding_pixels();
+  content_height = std::max(10, total_height + 2 * border_width() + pad.top + pad.bottom);
+  content_width = widest_option + 2 * border_width() + pad.left + pad.right;
+}
+
+void MenuWindow::layout_widths(Canvas& canvas, HFONT normal_font, HFONT bold_font) {
+  int h = item_height;
+  Rect item_pad = item_padding_pixels();
   bool forced = gutter_forced();
   int accel_gap = units_to_pixels_int(menu_accel_gap_units, this);
-  HFONT normal_font = fonts.normal ? fonts.normal->font_handle() : nullptr;
-  HFONT bold_font = fonts.bold ? fonts.bold->font_handle() : nullptr;
   widest_option = 0;
   for (MenuOption& o : menu->options) {
     if (o.is_separator()) continue;
@@ -138,12 +149,6 @@ void MenuWindow::layout() {
     if (extra) width += extra + accel_gap;
     widest_option = std::max(widest_option, width);
   }
-  // Step 7: no accelerator column without accelerators.
-  if (!(flags & menu_has_accels)) flags &= ~menu_accel_column;
-  // Step 8: the window's content size.
-  Rect pad = padding_pixels();
-  content_height = std::max(10, total_height + 2 * border_width() + pad.top + pad.bottom);
-  content_width = widest_option + 2 * border_width() + pad.left + pad.right;
 }
 
 // ---- geometry ----

@@ -6,6 +6,7 @@
 #include "qx/window/glyph_pictures.h"
 #include "qx/window/glyphs.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_frame.h"
@@ -69,33 +70,9 @@ void check_column_paint(RowPaint& rp, const MenuOption& o, const Rect& square) {
   }
 }
 
-void row_paint(RowPaint& rp, MenuOption& o, int index, const Rect& row) {
+// The text, its mnemonic and the accelerator.
+void row_text_paint(RowPaint& rp, MenuOption& o, const Rect& row, uint32_t text_color) {
   Canvas& canvas = rp.canvas;
-  if (o.is_separator()) {
-    int thickness = std::max(1, rp.h / 10);
-    int y = (row.top + row.bottom) / 2 - thickness / 2;
-    canvas.rect_fill(Rect(row.left + rp.w.separator_gap, y, row.right - rp.w.separator_gap, y + thickness - 1),
-                     element_color(element_menu_text));
-    return;
-  }
-  uint32_t text_color = element_color(element_menu_text);
-  if (index == rp.w.hot_option) {
-    surface_paint(canvas, row, element_menu_hot_surface);
-    text_color = element_color(element_menu_hot_text);
-  } else if (!o.is_enabled()) {
-    text_color = element_color(element_menu_disabled_text);
-  }
-  // The gutter: colour swatch, check column and picture.
-  Rect square(row.left, row.top, row.left + rp.h - 1, row.top + rp.h - 1);
-  if (rp.w.gutter_width > 0) check_column_paint(rp, o, square);
-  if ((rp.w.flags & menu_has_pictures) && o.picture) {
-    Rect pic = square;
-    if (rp.w.flags & menu_double_gutter) pic.offset(rp.h, 0);
-    pic.inset(rp.h / 16);
-    canvas.picture_draw(*o.picture, pic, dib_draw_transparent | (o.is_enabled() ? 0 : dib_draw_shaded),
-                        picture_mode_scaled, 1.0);
-  }
-  // The text, its mnemonic and the accelerator.
   Rect pad = rp.w.item_padding_pixels();
   int x = row.left + pad.left;
   if (!(o.flags & menu_option_no_gutter))
@@ -125,6 +102,37 @@ void row_paint(RowPaint& rp, MenuOption& o, int index, const Rect& row) {
     if (rp.w.flags & menu_has_submenus) ax -= rp.h;
     text_span(canvas, ax, y, p + o.accel_start, o.display_text_w.length_w() - o.accel_start, o.width_accel, rp.bold);
   }
+}
+
+void row_paint(RowPaint& rp, MenuOption& o, int index, const Rect& row) {
+  Canvas& canvas = rp.canvas;
+  if (o.is_separator()) {
+    int thickness = std::max(1, rp.h / 10);
+    int y = (row.top + row.bottom) / 2 - thickness / 2;
+    canvas.rect_fill(Rect(row.left + rp.w.separator_gap, y, row.right - rp.w.separator_gap, y + thickness - 1),
+                     element_color(element_menu_text));
+    return;
+  }
+  uint32_t text_color = element_color(element_menu_text);
+  if (index == rp.w.hot_option) {
+    surface_paint(canvas, row, element_menu_hot_surface);
+    text_color = element_color(element_menu_hot_text);
+    // The menu that takes the keys frames its hot row.
+    if (popup_menu_innermost() == &rp.w) canvas.rect_border_fill(row, text_color, 1);
+  } else if (!o.is_enabled()) {
+    text_color = element_color(element_menu_disabled_text);
+  }
+  // The gutter: colour swatch, check column and picture.
+  Rect square(row.left, row.top, row.left + rp.h - 1, row.top + rp.h - 1);
+  if (rp.w.gutter_width > 0) check_column_paint(rp, o, square);
+  if ((rp.w.flags & menu_has_pictures) && o.picture) {
+    Rect pic = square;
+    if (rp.w.flags & menu_double_gutter) pic.offset(rp.h, 0);
+    pic.inset(rp.h / 16);
+    canvas.picture_draw(*o.picture, pic, dib_draw_transparent | (o.is_enabled() ? 0 : dib_draw_shaded),
+                        picture_mode_scaled, 1.0);
+  }
+  row_text_paint(rp, o, row, text_color);
   if (o.submenu) {
     Rect arrow(row.right - rp.h + 1, row.top, row.right, row.bottom);
     arrow.inset(static_cast<int>(0.2 * rp.h));
