@@ -653,3 +653,30 @@ TEST_F(MenuTest, RenameCommitsTheEditorsTextWithAmpersandsDoubled) {
   EXPECT_EQ(owner.renamed, 1);
   EXPECT_EQ(m.option_at(1)->text, String("Fish && Chips"));
 }
+
+TEST_F(MenuTest, MovesOverTheParentReachItAndEnterTheSubmenu) {
+  MenuOwner owner;
+  open(owner);
+  Menu m;
+  m.item_add("First", 100);
+  Menu* sub = m.submenu_add("More", nullptr, 0);
+  sub->item_add("Inner", 200);
+  PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+    click(mw, WM_MOUSEMOVE, 0, row_centre(mw, 1));
+    ASSERT_NE(mw->submenu_window, nullptr) << "hovering opens the submenu";
+    MenuWindow* inner = mw->submenu_window;
+    EXPECT_FALSE(mw->submenu_entered);
+    EXPECT_EQ(popup_menu_innermost(), mw) << "the keys stay with the parent";
+    click(inner, WM_MOUSEMOVE, 0, row_centre(inner, 0));
+    EXPECT_TRUE(mw->submenu_entered);
+    EXPECT_EQ(popup_menu_innermost(), inner);
+    // Back over the parent's first row, seen from the submenu.
+    Point p = row_centre(mw, 0);
+    ClientToScreen(mw->hwnd, reinterpret_cast<POINT*>(&p));
+    ScreenToClient(inner->hwnd, reinterpret_cast<POINT*>(&p));
+    inner->on_mouse_move(p, 0);
+    EXPECT_EQ(mw->hot_option, 0);
+    EXPECT_EQ(mw->submenu_window, nullptr);
+    mw->close();
+  });
+}
