@@ -100,7 +100,7 @@ class Control {
   virtual void color_focus_text_get(Color& out);
   virtual void color_highlight_text_get(Color& out);
   virtual void color_text_get(Color& out);
-  virtual void context_menu_open() {}
+  virtual void context_menu_open();
   virtual double focus_brightness_get();
   virtual void* as_editbox() { return nullptr; }
   virtual int inner_height_get();
@@ -124,7 +124,7 @@ class Control {
   virtual bool focus_colors_use();
   virtual bool focus_set(bool on);
   virtual void event_notify(int code);
-  virtual bool help_open(const String& topic) { return false; }
+  virtual bool help_open(const String& topic);
   virtual bool help_open_default();
   virtual const char* help_topic_get();
   virtual bool highlight_set(bool on, int options);
@@ -157,7 +157,7 @@ class Control {
   virtual bool context_menu_entries_add(Control* requester, int x, int y) { return false; }
   virtual bool menu_command(int command);
   virtual void debug_info_append(String& out) {}
-  virtual void balloon_texts_collect(BalloonTextCollector* collector) {}
+  virtual void balloon_texts_collect(BalloonTextCollector* collector);
   virtual void image_grab_before() {}
   virtual void image_grab_after(Picture* picture) {}
   virtual void tick() {}
@@ -183,8 +183,9 @@ class Control {
   virtual void activate() {}
   virtual void focus_changed(bool gained) {}
   virtual bool help_topic_resolve(String& file, String& topic);
-  virtual void help_menu_add(Menu& menu, int reason, const Point& p, bool separator);
-  virtual void help_keywords_add(Deque<String>& keywords);
+  virtual void help_menu_add(Menu& menu, int reason, const Point& p, bool pictures);
+  // Writes the help topic and CR LF (nothing without a topic).
+  virtual void help_keywords_add(String& writer);
   virtual void hide_before(bool hiding);
   virtual void hide_after(bool hiding) {}
   virtual void window_set_children() {}
@@ -380,11 +381,34 @@ class Control {
   // Gives the focus to the deepest control under the point and opens its
   // context menu when nobody else takes the click.
   bool right_click_default(int x, int y, int keys);
-  // Opens the control's context menu at the anchor; false until menus come.
+  // Opens the control's context menu: anchor {x, y, x2, y2} in the
+  // window's logical coordinates (INT_MIN: unset), and popup flags
+  // (control_menus.cpp).
   bool context_menu_popup(const Rect& anchor, int popup_flags);
 
+  // ---- context menus, commands, help and balloon texts (control_menus.cpp,
+  // control_commands.cpp) ----
+  // Appends to `menu` for a command id of 1 to 18025; null otherwise.
+  MenuOption* menu_option_add(const char* text, int command, Picture* picture = nullptr, uint32_t option_flags = 0);
+  MenuOption* menu_option_add_value(const char* text, int command, int value, uint32_t option_flags = 0);
+  MenuOption* menu_option_add_w(const wchar_t* text, int command, Picture* picture = nullptr,
+                                uint32_t option_flags = 0);
+  // A separator unless the last option is one already.
+  void menu_separator_add();
+  Menu* menu_submenu_add(const char* title, Picture* picture, int command);
+  // Fills the menu from this control, its owners, the window and the
+  // standard entries; true when the menu is not blank.
+  bool context_menu_build(Menu& target, int reason, const Point& p);
+  void menu_option_run(MenuOption* option);
+  // Posts the command with its source to the window.
+  bool command_send(int command, Control* source);
+  void help_file_get(String& out);
+  void balloon_help_set(const char* title, const char* text, const char* hint, Picture* picture);
+  void balloon_help_w_set(const wchar_t* title, const wchar_t* text, const wchar_t* hint, Picture* picture);
+
   // ---- keys (control_keys.cpp) ----
-  // Runs a command at the control; false until commands come.
+  // Runs a command through the window, the control and its owners
+  // (command_run_* options; control_commands.cpp).
   bool command_run(int command, int run_flags, Control* source);
   bool key_handle(int key, int modifiers);
   // The active child first (control_active_child_keys_first), the owner

@@ -180,6 +180,20 @@ constexpr int command_font_huge = 12905;
 constexpr int command_font_size_menu = 11497;
 constexpr int command_help_item = 11377;
 constexpr int command_not_running = 11000;
+// Standard commands of a control's context menu.
+constexpr int command_context_menu_at_control = 11082;
+constexpr int command_load_default = 11154;
+constexpr int command_context_menu_open = 11214;
+constexpr int command_image_copy = 11312;
+constexpr int command_image_capture = 11372;
+// Options of Control::command_run.
+constexpr int command_run_post = 0x1;
+constexpr int command_run_not_window = 0x2;
+// Option flags the context-menu builder reads on a control's own options.
+constexpr uint32_t menu_option_not_disabled = 0x8;
+constexpr uint32_t menu_option_needs_text = 0x800;
+// Popup flags of context_menu_open.
+constexpr int context_menu_open_flags = 384;
 
 // Framework key codes the controls handle themselves.
 constexpr int key_tab = 0x9;

@@ -5,8 +5,6 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 
-bool Control::command_run(int command, int run_flags, Control* source) { return false; }
-
 bool Control::key_handle(int key, int modifiers) {
   if (key_down(key, modifiers)) return true;
   if (!control_is_alive(this)) return false;

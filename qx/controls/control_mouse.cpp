@@ -146,5 +146,3 @@ bool Control::right_click_default(int x, int y, int keys) {
   if (!control_is_alive(found)) return true;
   return found->context_menu_popup(Rect(x, y, INT_MIN, INT_MIN), 0);
 }
-
-bool Control::context_menu_popup(const Rect& anchor, int popup_flags) { return false; }

@@ -6,6 +6,7 @@
 
 #include "qx/controls/control.h"
 #include "qx/controls/form_window.h"
+#include "qx/window/stock_pictures.h"
 
 // ---- name, default value and value ----
 
@@ -77,13 +78,14 @@ bool Control::help_topic_resolve(String& file, String& topic) {
   return false;
 }
 
-void Control::help_menu_add(Menu& target, int reason, const Point& p, bool separator) {
-  if (separator) target.separator_add();
-  target.item_add("Help\tF1", command_help_item);
+void Control::help_menu_add(Menu& target, int reason, const Point& p, bool pictures) {
+  target.item_add("Help\tF1", command_help_item, pictures ? &help_viewer_picture() : nullptr);
 }
 
-void Control::help_keywords_add(Deque<String>& keywords) {
-  if (!help_topic.is_empty()) keywords.add(help_topic);
+void Control::help_keywords_add(String& writer) {
+  if (help_topic.is_empty()) return;
+  writer.append(help_topic);
+  writer.append("\r\n");
 }
 
 // ---- sizes ----
@@ -191,7 +193,7 @@ bool Control::owner_query_186(Control* source, ControlArg value, ControlArg othe
 
 // ---- commands, mouse and drops ----
 
-bool Control::menu_command(int command) { return font_step_command(command); }
+// menu_command: control_commands.cpp.
 
 bool Control::point_hit(int x, int y) {
   const Rect& area = (flags2 & control2_whole_rect_hits) ? rect : inner_rect;

@@ -162,6 +162,20 @@ class FormWindow : public WindowBase {
   int radio_checked_value(int group) const;
   RadioControl* radio_check_by_value(int id, int group, int check_flags);
 
+  // ---- the running command and the control hooks (form_window_command.cpp) ----
+  // The re-entry lock of commands: false while another command runs.
+  bool command_begin(int command, uint32_t command_flags);
+  void command_end(int command);
+  // After command_end returned the lock to idle.
+  virtual void command_ended(int command) {}
+  // Asked first with every command a control runs; true takes it.
+  virtual bool command_hook(Control* control, int command) { return false; }
+  // Before a control's context menu is built (true: no menu) and after.
+  virtual bool context_menu_begin_hook(Control* control, Menu& menu, int x, int y) { return false; }
+  virtual void context_menu_end_hook(Control* control, Menu& menu) {}
+  // Opens the help file at the topic for a control.
+  virtual bool control_help_open(Control* control, const String& file, const String& topic);
+
   // ---- ticks and capture (form_window_ticks.cpp) ----
   void tick_add(Control* control);
   // Removes a control from the tick list; false when it was not there.
@@ -215,6 +229,8 @@ class FormWindow : public WindowBase {
   // The captured controls of the enclosing captures, innermost last.
   List<Control*> capture_stack;
   int32_t running_command = command_not_running;
+  // The control that sent the last command (not owned).
+  Control* command_source = nullptr;
   uint32_t running_command_flags = 0;
   // Set at construction; some dialogs clear it.
   uint8_t construction_flag = 1;

@@ -278,19 +278,32 @@ class WindowBase : public Canvas {
   virtual bool on_left_up(const Point& p, int flags);                 // 77
   virtual bool on_left_click(const Point& p, int flags);              // 78
   virtual bool on_left_double_click(const Point& p, int flags);       // 79
-  virtual bool query80() { return false; }                            // 80
+  // The menu-window operations below are asked by the popup menu window
+  // that this window owns; the bases take nothing and veto nothing.
+  // First veto before a menu opens (true: it does not open).
+  virtual bool menu_open_veto(WindowBase* menu_window, Menu* menu) { return false; }  // 80
   virtual void on_menu_open(Menu* menu);                              // 81
   virtual void on_menu_open2(WindowBase* menu_window, Menu* menu);    // 82
   virtual bool on_menu_select(Menu* menu, MenuOption* option, int flags);  // 83
-  virtual bool query84() { return false; }                            // 84
+  // Second veto, after the menu was rebuilt.
+  virtual bool menu_open_veto2(WindowBase* menu_window, Menu* menu) { return false; }  // 84
   virtual bool menu_option_delete(Menu* menu, int index);             // 85
-  virtual void hook86() {}                                            // 86
-  virtual void hook87() {}                                            // 87
-  virtual bool query88() { return false; }                            // 88
-  virtual bool query89() { return false; }                            // 89
-  virtual bool query90() { return false; }                            // 90
-  virtual void hook91() {}                                            // 91
-  virtual bool query92() { return false; }                            // 92
+  // A right click on an option; true: handled instead of the own menu.
+  virtual bool menu_option_context(WindowBase* menu_window, Menu* menu, int index, const Point& screen_point) {
+    return false;
+  }  // 86
+  // Before an option is deleted in place; true: the window deleted it.
+  virtual bool menu_option_delete_query(Menu* menu, int index) { return false; }  // 87
+  // The hot option of a menu window changed (null: none).
+  virtual void menu_hot_changed(WindowBase* menu_window, MenuOption* option) {}  // 88
+  // A chosen option offered first; true: the window ran it.
+  virtual bool menu_option_run_offer(WindowBase* menu_window, MenuOption* option) { return false; }  // 89
+  // Before an option is renamed in place; true refuses.
+  virtual bool menu_rename_query(Menu* menu, int index) { return false; }  // 90
+  // The new text of a renamed option ('&' doubled); true: the window set it.
+  virtual bool menu_rename_text(Menu* menu, int index, const String& text) { return false; }  // 91
+  // An option was renamed in place.
+  virtual void menu_renamed(Menu* menu, int index) {}  // 92
   // Before a popup runs; may change the menu window's flags.
   virtual void menu_popup_prepare(WindowBase* menu_window, Menu* menu, uint32_t* flags);  // 93
   virtual void menu_bar_hit(const Point& p);                          // 94
@@ -369,6 +382,16 @@ class WindowBase : public Canvas {
   virtual void hook164() {}                                           // 164
   virtual void on_settings_notify(WPARAM code, LPARAM argument);      // 165
   virtual void on_activate_app() {}                                   // 166
+
+  // ---- further menu-window operations ----
+  // A radio option was chosen; true: the window took the choice.
+  virtual bool menu_radio_chosen(WindowBase* menu_window, MenuOption* option) { return false; }
+  // Left (-1) or Right (+1) at the end of a menu-bar menu; true when the
+  // neighbouring menu opened.
+  virtual bool menu_bar_neighbour_step(int direction) { return menu_bar_step(direction); }
+  // The mouse over the window while one of its popups is open (screen
+  // point); true when the window's menu bar took it.
+  virtual bool menu_bar_mouse_move(const Point& screen_point) { return false; }
 
   // ---- drag and drop, rendering and background operations ----
   // Virtual operations beyond the numbered slots; the bases accept nothing.

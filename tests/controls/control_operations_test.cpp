@@ -4,6 +4,9 @@
 
 #include "control_fixture.h"
 #include "qx/window/canvas.h"
+#include "qx/window/dib_image.h"
+#include "qx/window/picture.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
@@ -172,18 +175,29 @@ TEST_F(ControlTest, OwnerQueriesAskTheOwnerOrAnswerTheDefault) {
 TEST_F(ControlTest, HelpItemsAndKeywords) {
   Control c;
   Menu m;
+  if (help_viewer_picture().is_empty()) {
+    // Bound to a resource the test program lacks: an image of its own.
+    DIB_Image image;
+    image.create(4, 4, 32);
+    help_viewer_picture().image_set(image);
+  }
   c.help_menu_add(m, 0, Point(0, 0), true);
+  c.help_menu_add(m, 0, Point(0, 0), false);
   ASSERT_EQ(m.count(), 2);
-  EXPECT_TRUE(m.is_separator(0));
-  EXPECT_EQ(m.option_at(1)->command, 11377);
-  EXPECT_EQ(m.option_at(1)->text, String("Help\tF1"));
+  EXPECT_EQ(m.option_at(0)->command, 11377);
+  EXPECT_EQ(m.option_at(0)->text, String("Help\tF1"));
+  EXPECT_NE(m.option_at(0)->picture, nullptr);
+  EXPECT_EQ(m.option_at(1)->picture, nullptr);
   String file, topic;
   c.help_topic.assign("intro");
   EXPECT_FALSE(c.help_topic_resolve(file, topic));
   EXPECT_EQ(topic, String("intro"));
-  Deque<String> keywords;
+  String keywords;
   c.help_keywords_add(keywords);
-  EXPECT_EQ(keywords.count, 1);
+  EXPECT_EQ(keywords, String("intro\r\n"));
+  Control without_topic;
+  without_topic.help_keywords_add(keywords);
+  EXPECT_EQ(keywords, String("intro\r\n"));
 }
 
 TEST_F(ControlTest, EventCodesJoinTheLoadGroups) {
