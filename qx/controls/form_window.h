@@ -16,6 +16,7 @@
 
 #include "qx/containers/list.h"
 #include "qx/containers/throng.h"
+#include "qx/containers/vector.h"
 #include "qx/controls/control.h"
 #include "qx/window/window_base.h"
 
@@ -25,6 +26,14 @@ constexpr uint64_t form_state_no_set_focus = 0x10000;
 
 // The period of the control tick timer (timer_control_ticks).
 constexpr uint32_t control_tick_period_ms = 75;
+
+// A window of this kind paints (its background picture) even without
+// controls.
+constexpr int32_t form_window_kind_always_paints = 2;
+// The state-load group that every control belongs to.
+constexpr uint32_t state_mask_all = 0x80000000;
+// Paint-pass flag: the focus control gives up the focus before the pass.
+constexpr int paint_flag_no_focus = 0x8;
 
 // Runs every listed control's tick; the handler of timer_control_ticks
 // (installed by form_window_handlers_install).
@@ -107,6 +116,7 @@ class FormWindow : public WindowBase {
   void control_point(const Control* control, Point& p) const;
   bool mouse_button_dispatch(int x, int y, int flags);
   bool mouse_button_to_control(Control* control, const Point& p, int flags);
+  bool exclusive_button(const Point& logical, int flags);
   bool mouse_move_to_controls(int x, int y, int flags);
   void mouse_leave_all();
   bool cursor_update_at(int x, int y);
@@ -155,6 +165,163 @@ class FormWindow : public WindowBase {
   void control_capture_set(Control* control);
   void control_capture_release();
 
+  // ---- painting (form_window_paint.cpp) ----
+  void paint_content(Canvas& canvas) override;
+  // The controls in list order, clipped to the control area; only the
+  // exclusive control and its subcontrols when there is one.
+  void controls_paint(Canvas& canvas);
+  void exclusive_paint(Canvas& canvas);
+  // The content rectangle in logical coordinates.
+  void control_area_get(Rect& out);
+  void paint_begin(Canvas& canvas, int paint_flags);
+  void paint_end(Canvas& canvas);
+  void paint_region_collect(HRGN region);
+  void opaque_region_collect(HRGN region);
+
+  // ---- drag and drop (form_window_drop.cpp) ----
+  // Asks the controls under the point whether they take the dragged data;
+  // the record's point becomes the scaled one.
+  bool drag_accept_at(DropRecord& record);
+  bool data_drop_at(DropRecord& record);
+  bool folders_drop_at(DropRecord& record, Vector<String>& names);
+  bool files_drop_at(DropRecord& record, Vector<String>& names_w);
+  bool text_drop_at(DropRecord& record, const String& text, const String& text_w);
+  bool drag_enter(DropRecord& record) override;
+  bool drag_over(DropRecord& record) override;
+  bool drop_generic(DropRecord& record) override;
+  bool drop_files_w(DropRecord& record, Vector<String>& names_w) override;
+  bool drop_files(DropRecord& record, Vector<String>& names) override;
+  bool drop_text(DropRecord& record, const String& text, const String& text_w) override;
+  // A detected drag: the control that armed it starts its drag.
+  void drag_begin(const Point& press, int button, void* payload) override;
+  bool drag_start(const Point& press, int button, void* payload);
+  // Re-evaluates the controls' enabling by their dependencies.
+  virtual void control_dependencies_update();
+
+  // ---- the window's operations for its controls (form_window_operations.cpp) ----
+  // Hooks a derived window overrides; the defaults answer false or do
+  // nothing unless said otherwise.
+  // The first control whose name equals the text exactly; null for "".
+  Control* control_find(const char* name);
+  virtual bool spare_window_query_a(ControlArg a, ControlArg b) { return false; }
+  // True ends the press.
+  virtual bool button_pressed_hook(Control* button) { return false; }
+  virtual void button_down_hook(Control* button) {}
+  virtual void button_up_hook(Control* button) {}
+  virtual bool spare_window_query_b(ControlArg a, ControlArg b, ControlArg c) { return false; }
+  virtual void spare_window_hook_a(ControlArg a, ControlArg b, ControlArg c) {}
+  virtual void check_changed_hook(Control* control, bool checked) {}
+  virtual void spare_window_hook_b(ControlArg a) {}
+  virtual bool combo_entry_delete_query(Control* combobox, int code) { return false; }
+  virtual void combo_entry_deleted(Control* combobox, int code) {}
+  virtual void dropdown_changed_hook(Control* control, int code) {}
+  virtual void selection_changed_hook(Control* control, int code) {}
+  virtual void edit_changed_hook(Control* control, int code) {}
+  virtual void spare_window_hook_d(ControlArg a, ControlArg b) {}
+  // True keeps the command from the control.
+  virtual bool command_hook(Control* control, int command) { return false; }
+  // The 8-bit texts are in code page 1252; passed on as UTF-16.
+  virtual void control_error_show_for(Control* control, const char* message, const char* detail, Picture* picture);
+  // Shows an error pointing at the control; nothing until error display
+  // comes.
+  virtual void control_error_show_for_w(Control* control, const String& message_w, const String& detail_w,
+                                        Picture* picture) {}
+  virtual bool drag_accept_hook(Control* control, DropRecord& record) { return false; }
+  virtual bool data_drop_before(Control* control, DropRecord& record) { return false; }
+  virtual bool data_drop_after(Control* control, DropRecord& record) { return false; }
+  virtual bool folders_drop_before(Control* control, DropRecord& record, Vector<String>& names) { return false; }
+  virtual bool files_drop_before(Control* control, DropRecord& record, Vector<String>& names_w) { return false; }
+  virtual bool folders_drop_after(Control* control, DropRecord& record, Vector<String>& names) { return false; }
+  virtual bool files_drop_after(Control* control, DropRecord& record, Vector<String>& names_w) { return false; }
+  virtual bool text_drop_before(Control* control, DropRecord& record, const String& text, const String& text_w) {
+    return false;
+  }
+  virtual bool text_drop_after(Control* control, DropRecord& record, const String& text, const String& text_w) {
+    return false;
+  }
+  virtual bool spare_window_query_d(ControlArg a, ControlArg b, ControlArg c) { return false; }
+  // True stops the building of the control's context menu.
+  virtual bool context_menu_begin_hook(Control* control, Menu& menu, int x, int y) { return false; }
+  virtual void context_menu_end_hook(Control* control, Menu& menu) {}
+  // True keeps a drawer from changing folder.
+  virtual bool folder_change_hook(Control* drawer, ControlArg a, ControlArg b, ControlArg c) { return false; }
+  virtual void spare_window_hook_e(ControlArg a, ControlArg b, ControlArg c, ControlArg d) {}
+  virtual void editbox_changing(Control* editbox) {}
+  virtual void editbox_changed(Control* editbox) {}
+  // True refuses a change of the editbox's text mode.
+  virtual bool editbox_mode_query(Control* editbox) { return false; }
+  // May move the position; true vetoes the caret move.
+  virtual bool caret_move_query(Control* editbox, int& position) { return false; }
+  virtual void caret_moved(Control* editbox) {}
+  virtual void editbox_scrolled(Control* editbox) {}
+  virtual void editbox_selection_changed(Control* editbox) {}
+  // Opens help for the control; true when help was shown.
+  virtual bool control_help_open(Control* control, const String& file, const String& topic) { return false; }
+  virtual void help_keywords_written(const String& file) {}
+  virtual void menu_hook_first(Control* control) {}
+  virtual void menu_hook_middle(Control* control) {}
+  virtual void menu_hook_last(Control* control) {}
+  // True: the window refuses the deletion.
+  virtual bool entries_delete_query(Control* control, int code) { return false; }
+  virtual void entries_deleted(Control* control, int code) {}
+  virtual bool entry_rename_query(Control* list, int index) { return false; }
+  virtual void entry_rename_started(Control* list, int index) {}
+  virtual bool entry_rename_end_query(Control* list, int index, const String& text, bool text_is_wide, bool& cancel) {
+    return false;
+  }
+  virtual void entry_renamed(Control* list, int index, int flag) {}
+  virtual bool entry_insert_query(Control* list, int index) { return false; }
+  virtual bool entry_move_query(Control* list, int from, int to) { return false; }
+  virtual void entry_inserted(Control* list, int index) {}
+  virtual void change_hook(Control* control, int code) {}
+  virtual bool list_changed_hook(Control* list, int code) { return false; }
+  virtual void spare_window_hook_f() {}
+  // A radio was checked: the dependencies follow.
+  virtual void radio_checked_hook(Control* radio, ControlArg argument);
+  virtual void scrollbar_scrolled(bool horizontal, int amount) {}
+  virtual void control_scrolled(Control* control, int amount) {}
+  // Every control's metrics stale, and the window laid out at once.
+  virtual void slider_moved(Control* slider);
+  virtual bool slider_double_click_hook(Control* slider, int x, int y, int flags) { return false; }
+  // Flags with 0x8 from a click; the point (-1, -1) from the Space key.
+  virtual void text_control_activated(Control* text, int x, int y, int flags) {}
+  // True: the window took the balloon request.
+  virtual bool balloon_request_hook(ControlArg request) { return false; }
+  virtual void branch_menu_hook(Control* tree, ControlArg branch, Menu& menu) {}
+  virtual bool branch_delete_query(Control* tree, ControlArg branch) { return false; }
+  virtual void branch_deleted(Control* tree, ControlArg branch) {}
+  virtual bool branch_drag_query(Control* tree, ControlArg branch) { return false; }
+  virtual bool branch_rename_query(ControlArg branch, const String& new_name) { return false; }
+  virtual void branch_rename_done(ControlArg branch, const String& old_name) {}
+  virtual void branch_rename_started(Control* tree, ControlArg branch) {}
+  virtual void branch_added(Control* tree, ControlArg branch) {}
+  virtual void branch_renamed(Control* tree, ControlArg branch) {}
+  virtual bool tree_menu_hook(Control* tree) { return false; }
+  virtual bool tree_menu_end_hook(Control* tree) { return false; }
+  virtual bool spare_window_query_e(ControlArg a, ControlArg b, ControlArg c) { return true; }
+  virtual void spare_window_hook_g(ControlArg a, ControlArg b, ControlArg c) {}
+  virtual void branch_loaded(Control* tree, ControlArg branch) {}
+  virtual bool branch_middle_click_hook(Control* tree, int x, int y, int flags, ControlArg branch) { return false; }
+  virtual void print_font_applied(Control* control) {}
+  // False refuses making the branch current; the flags may change.
+  virtual bool branch_select_query(Control* tree, ControlArg branch, uint32_t& select_flags) { return true; }
+  // False refuses a change of the tree's current branch.
+  virtual bool branch_change_query_hook(Control* tree, int code, ControlArg branch, uint32_t select_flags) {
+    return true;
+  }
+  virtual bool branch_change_notify_hook(Control* tree, int code, ControlArg branch, uint32_t select_flags) {
+    return false;
+  }
+
+  // ---- saved states (control_state_save.cpp) ----
+  // state_save of every control not marked control2_state_not_saved; when
+  // reading, the controls are restyled and laid out again afterwards.
+  void control_states_save(SettingsStore& store);
+  // state_load_prepare of every control, then state_load of each control
+  // that is loaded and in the group given (state_mask_all: every one).
+  void control_states_load(SettingsStore& store, uint32_t mask);
+  static bool control_matches_state_mask(Control* control, uint32_t mask);
+
   // ---- fields ----
   Control* controls_head = nullptr;
   Control* controls_tail = nullptr;
@@ -162,6 +329,9 @@ class FormWindow : public WindowBase {
   Control* captured_control = nullptr;
   Control* remembered_focus_control = nullptr;
   Control* unclipped_control = nullptr;
+  // Set only in a control's own unclipped window: the one control shown
+  // there, which alone gets the events and is painted alone.
+  Control* exclusive_control = nullptr;
   Control* initial_focus_control = nullptr;
   int32_t mnemonic_modifiers = 2;
   Throng<Control*> tick_controls;
