@@ -8,6 +8,7 @@
 // is.
 #include "qx/controls/control.h"
 #include "qx/controls/form_window.h"
+#include "qx/core/xml.h"
 #include "qx/forms/qx_config.h"
 #include "qx/system/settings_store.h"
 
@@ -128,4 +129,51 @@ void FormWindow::control_states_load(SettingsStore& store, uint32_t mask) {
     }
     c = next;
   }
+}
+
+// ---- a whole window ----
+
+namespace {
+
+// Runs the step inside the section, or on the store itself with
+// state_store_as_is; nothing when the section cannot be entered.
+template <typename Step>
+bool in_section(SettingsStore& store, const char* section, bool as_is, Step step) {
+  if (as_is) {
+    step();
+    return true;
+  }
+  if (!store.enter(section)) return false;
+  step();
+  store.go_up();
+  return true;
+}
+
+}  // namespace
+
+bool FormWindow::state_exchange(SettingsStore& store, uint32_t exchange_flags) {
+  const bool as_is = (exchange_flags & state_store_as_is) != 0;
+  // The window's own options and its position.
+  const uint32_t both = state_skip_options | state_skip_position;
+  if ((exchange_flags & both) != both) {
+    in_section(store, "Window", as_is, [&] {
+      if (!(exchange_flags & state_skip_options)) options_exchange(store);
+      if (!(exchange_flags & state_skip_position)) exchange_position(store, "WindowPosition");
+    });
+    if (!is_alive(this)) return false;
+  }
+  // The controls' options.
+  if (!(exchange_flags & state_skip_controls)) {
+    in_section(store, "Controls", as_is, [&] { control_states_save(store); });
+    if (!is_alive(this)) return false;
+  }
+  // The controls' values; a reading store without them gives every control
+  // its default.
+  if (exchange_flags & state_values) {
+    if (!in_section(store, "States", as_is, [&] { control_states_load(store, state_mask_all); }) && !store.writing) {
+      XML_Document empty;
+      control_states_load(empty, state_mask_all);
+    }
+  }
+  return is_alive(this);
 }

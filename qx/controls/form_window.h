@@ -32,6 +32,13 @@ constexpr uint32_t control_tick_period_ms = 75;
 constexpr int32_t form_window_kind_always_paints = 2;
 // The state-load group that every control belongs to.
 constexpr uint32_t state_mask_all = 0x80000000;
+// Flags of FormWindow::state_exchange.
+constexpr uint32_t state_skip_options = 0x1;
+constexpr uint32_t state_skip_position = 0x2;
+constexpr uint32_t state_skip_controls = 0x4;
+// The store is used as it is, without its sections.
+constexpr uint32_t state_store_as_is = 0x8;
+constexpr uint32_t state_values = 0x20;
 // Paint-pass flag: the focus control gives up the focus before the pass.
 constexpr int paint_flag_no_focus = 0x8;
 
@@ -203,6 +210,9 @@ class FormWindow : public WindowBase {
   // nothing unless said otherwise.
   // The first control whose name equals the text exactly; null for "".
   Control* control_find(const char* name);
+  // The activation of a window that embeds one main control: the window
+  // is activated as a top-level window, then the control takes the focus.
+  void activate_embedded_focus(Control* embedded);
   virtual bool spare_window_query_a(ControlArg a, ControlArg b) { return false; }
   // True ends the press.
   virtual bool button_pressed_hook(Control* button) { return false; }
@@ -321,6 +331,10 @@ class FormWindow : public WindowBase {
   // that is loaded and in the group given (state_mask_all: every one).
   void control_states_load(SettingsStore& store, uint32_t mask);
   static bool control_matches_state_mask(Control* control, uint32_t mask);
+  // Saves or restores the whole window (state_skip_... and state_values
+  // flags): "Window" with its options and "WindowPosition", "Controls"
+  // with the controls' options, "States" with their values.
+  bool state_exchange(SettingsStore& store, uint32_t exchange_flags);
 
   // ---- fields ----
   Control* controls_head = nullptr;

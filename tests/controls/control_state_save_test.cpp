@@ -224,4 +224,39 @@ TEST_F(ControlStateTest, WindowLoadsTheControlsOfTheGroupAndPreparesEveryOne) {
   w.controls_detach();
 }
 
+TEST_F(ControlStateTest, WindowStateKeepsValuesUnderStatesAndOptionsUnderControls) {
+  ProbeWindow w;
+  TextControl c;
+  c.name_set("Value");
+  c.flags2 |= control2_font_steps;
+  c.font_step = 2;
+  c.held.assign("kept");
+  Var fallback;
+  fallback.cstr_set("default");
+  c.value_default_set(fallback);
+  c.window_set(&w);
+  XML_Document doc;
+  doc.writing = true;
+  const uint32_t flags = state_skip_options | state_skip_position | state_values;
+  EXPECT_TRUE(w.state_exchange(doc, flags));
+  doc.writing = false;
+  EXPECT_FALSE(doc.enter("Window"));
+  ASSERT_TRUE(doc.set_path("\\States\\"));
+  EXPECT_EQ(stored(doc, "Value"), String("kept"));
+  ASSERT_TRUE(doc.set_path("\\Controls\\"));
+  EXPECT_EQ(stored(doc, "Value_FS"), String("2"));
+  // Read back into a changed control.
+  doc.go_root();
+  c.held.assign("changed");
+  c.font_step = 0;
+  EXPECT_TRUE(w.state_exchange(doc, flags));
+  EXPECT_EQ(c.held, String("kept"));
+  EXPECT_EQ(c.font_step, 2);
+  // A store without the values returns the control to its default.
+  XML_Document bare;
+  EXPECT_TRUE(w.state_exchange(bare, flags));
+  EXPECT_EQ(c.held, String("default"));
+  w.controls_detach();
+}
+
 }  // namespace
