@@ -184,6 +184,7 @@ class FormWindow : public WindowBase {
   void paint_end(Canvas& canvas);
   void paint_region_collect(HRGN region);
   void opaque_region_collect(HRGN region);
+  void background_exclude(HRGN region) override;
 
   // ---- drag and drop (form_window_drop.cpp) ----
   // Asks the controls under the point whether they take the dragged data;

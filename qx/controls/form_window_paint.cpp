@@ -24,7 +24,8 @@ void FormWindow::control_area_get(Rect& out) { out = content_rect_logical(); }
 
 void FormWindow::controls_paint(Canvas& canvas) {
   if (!is_main_thread()) return;
-  if (!controls_head && window_kind != form_window_kind_always_paints) return;
+  // A control's own window lists no control: it paints its exclusive one.
+  if (!controls_head && !exclusive_control && window_kind != form_window_kind_always_paints) return;
   if (exclusive_control) {
     exclusive_paint(canvas);
     return;
@@ -107,4 +108,13 @@ void Control::paint_in_window(Canvas& canvas) {
     canvas.mapping_mode_pop();
   }
   if (state_saved) canvas.clip_pop();
+}
+
+// The window background is not painted under opaque controls.
+void FormWindow::background_exclude(HRGN region) {
+  HRGN opaque = CreateRectRgn(0, 0, 0, 0);
+  if (!opaque) return;
+  opaque_region_collect(opaque);
+  CombineRgn(region, region, opaque, RGN_DIFF);
+  DeleteObject(opaque);
 }

@@ -57,4 +57,22 @@ TEST_F(ControlTest, ExclusiveControlAloneTakesButtons) {
   w.controls_detach();
 }
 
+TEST_F(ControlTest, OwnUnclippedWindowShowsItsControlExclusively) {
+  FormWindow w;
+  open(w);
+  Control c;
+  c.window_set(&w);
+  c.rect_set(Rect(10, 10, 49, 29));
+  c.shown_set(true);
+  c.unclipped_set(true);
+  auto* own = dynamic_cast<FormWindow*>(c.unclipped_window);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->exclusive_control, &c);
+  EXPECT_EQ(own->controls_head, nullptr);
+  EXPECT_EQ(w.exclusive_control, nullptr);
+  c.unclipped_set(false);
+  EXPECT_EQ(c.unclipped_window, nullptr);
+  w.controls_detach();
+}
+
 }  // namespace

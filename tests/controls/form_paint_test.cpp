@@ -241,4 +241,28 @@ TEST_F(FormPaintTest, ViewFixedControlIgnoresZoomAndViewOrigin) {
   w.controls_detach();
 }
 
+TEST_F(FormPaintTest, BackgroundLeavesOutOpaqueControls) {
+  FormWindow w;
+  Control opaque, transparent, hidden;
+  for (Control* c : {&opaque, &transparent, &hidden}) {
+    c->window_set(&w);
+    c->flags |= control_shown;
+  }
+  opaque.rect_set(Rect(10, 10, 49, 29));
+  transparent.rect_set(Rect(60, 10, 69, 19));
+  transparent.flags |= control_transparent;
+  hidden.rect_set(Rect(80, 10, 89, 19));
+  hidden.flags |= control_hidden;
+  HRGN region = CreateRectRgn(0, 0, 100, 100);
+  w.background_exclude(region);
+  EXPECT_TRUE(PtInRegion(region, 5, 5));
+  EXPECT_FALSE(PtInRegion(region, 10, 10));
+  EXPECT_FALSE(PtInRegion(region, 49, 29));
+  EXPECT_TRUE(PtInRegion(region, 50, 29));
+  EXPECT_TRUE(PtInRegion(region, 65, 15));
+  EXPECT_TRUE(PtInRegion(region, 85, 15));
+  DeleteObject(region);
+  w.controls_detach();
+}
+
 }  // namespace
