@@ -291,9 +291,60 @@ class FormWindow : public WindowBase {
   virtual void radio_checked_hook(Control* radio, ControlArg argument);
   virtual void scrollbar_scrolled(bool horizontal, int amount) {}
   virtual void control_scrolled(Control* control, int amount) {}
+  // Checks the spelling of the controls' balloon texts; nothing until the
+  // checker comes.
+  virtual void balloon_spell_check() {}
   // Every control's metrics stale, and the window laid out at once.
   virtual void slider_moved(Control* slider);
   virtual bool slider_double_click_hook(Control* slider, int x, int y, int flags) { return false; }
+  // The table's hooks (a true query answer refuses or takes the event).
+  virtual void cell_button_hook(Control* table, Control* button, int column, int row) {}
+  virtual bool cell_click_query(Control* table, int row, int column, const Point& p) { return false; }
+  virtual void cell_edited(Control* table, int row, int column, const String& old_text) {}
+  virtual bool cell_edit_query(Control* table, int row, int column, bool entering) { return false; }
+  virtual void focus_cell_changed(Control* table, int row, int column, bool entering) {}
+  virtual void cell_changed(Control* table, Control* control, int row, int column) {}
+  virtual void header_click_hook(Control* table, Control* button, int column) {}
+  virtual void table_selection_hook(Control* table, Control* source, int code) {}
+  virtual void table_edit_hook(Control* table, Control* control, ControlArg argument) {}
+  virtual void table_dropdown_hook(Control* table, Control* control, ControlArg argument, int row, int column) {}
+  virtual void table_menu_hook_begin(Control* table) {}
+  virtual void table_menu_hook_rows(Control* table) {}
+  virtual void table_menu_hook_tools(Control* table) {}
+  virtual void table_menu_hook_end(Control* table) {}
+  // True: the window wrote the file itself.
+  virtual bool csv_export_hook(Control* table, uint32_t& field_flags, int& encoding, int separator,
+                               const String& line_end) {
+    return false;
+  }
+  virtual bool rows_delete_query(Control* table, int first, int last) { return false; }
+  virtual bool row_duplicate_query(Control* table, int row) { return false; }
+  virtual void row_duplicated(Control* table, int source_row, int new_row) {}
+  virtual void rows_deleted(Control* table, int first, int last) {}
+  virtual bool cell_double_click_hook(Control* table, int row, int column) { return false; }
+  virtual void table_changing_hook(Control* table, ControlArg argument) {}
+  virtual void table_changed_hook(Control* table, ControlArg argument) {}
+  virtual bool hotspot_click(Control* table, int row, int column) { return false; }
+  virtual void cell_radio_hook(Control* table, Control* control, int row, int column) {}
+  virtual bool row_add_query(Control* table) { return false; }
+  virtual void row_added(Control* table, int row) {}
+  virtual bool import_command_hook(Control* table) { return false; }
+  virtual bool import_hook(Control* table, const String& path_w, int64_t file_size, uint32_t& import_flags,
+                           int& code_page) {
+    return false;
+  }
+  virtual bool import_begin_hook(Control* table) { return false; }
+  virtual void import_done_hook(Control* table) {}
+  virtual bool row_selection_changed(Control* table, int row, int column, int state) { return false; }
+  virtual bool range_select_query(int& first, int& last) { return false; }
+  virtual void range_selected(int first, int last) {}
+  virtual bool row_count_query(Control* table, int count) { return false; }
+  virtual void row_count_changed(Control* table, int old_count) {}
+  virtual void sort_changed(Control* table) {}
+  virtual bool columns_swap_query(Control* table, int a, int b) { return false; }
+  virtual void columns_swapped(Control* table, int a, int b) {}
+  virtual bool row_move_query(Control* table, int from, int to) { return false; }
+  virtual void row_moved(Control* table, int from, int to) {}
   // Flags with 0x8 from a click; the point (-1, -1) from the Space key.
   virtual void text_control_activated(Control* text, int x, int y, int flags) {}
   // True: the window took the balloon request.
@@ -302,11 +353,21 @@ class FormWindow : public WindowBase {
   virtual bool branch_delete_query(Control* tree, ControlArg branch) { return false; }
   virtual void branch_deleted(Control* tree, ControlArg branch) {}
   virtual bool branch_drag_query(Control* tree, ControlArg branch) { return false; }
+  virtual bool branch_drop_query(Control* tree, IDataObject* data, uint32_t effect, const String& source_path,
+                                 const String& target_path) {
+    return false;
+  }
+  virtual void branch_dropped(Control* tree, IDataObject* data, uint32_t effect, const String& source_path,
+                              const String& target_path) {}
   virtual bool branch_rename_query(ControlArg branch, const String& new_name) { return false; }
   virtual void branch_rename_done(ControlArg branch, const String& old_name) {}
   virtual void branch_rename_started(Control* tree, ControlArg branch) {}
   virtual void branch_added(Control* tree, ControlArg branch) {}
   virtual void branch_renamed(Control* tree, ControlArg branch) {}
+  virtual void branch_options_hook(Control* tree, Menu& menu) {}
+  virtual void tree_options_hook(Control* tree, Menu& menu) {}
+  virtual void branch_tools_hook(Control* tree, Menu& branch_options, Menu& tools) {}
+  virtual void tree_tools_hook(Control* tree, Menu& menu) {}
   virtual bool tree_menu_hook(Control* tree) { return false; }
   virtual bool tree_menu_end_hook(Control* tree) { return false; }
   virtual bool spare_window_query_e(ControlArg a, ControlArg b, ControlArg c) { return true; }
