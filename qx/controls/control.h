@@ -28,9 +28,11 @@
 #include "qx/containers/hashtable.h"
 #include "qx/containers/mutuality.h"
 #include "qx/containers/throng.h"
+#include "qx/containers/vector.h"
 #include "qx/core/geometry.h"
 #include "qx/core/string.h"
 #include "qx/core/var.h"
+#include "qx/system/clipboard.h"
 #include "qx/controls/control_flags.h"
 #include "qx/window/color.h"
 #include "qx/window/font_spec.h"
@@ -163,23 +165,25 @@ class Control {
   virtual void tick() {}
   virtual void focus_debug_append(String& out) {}
   virtual void system_settings_changed() {}
-  virtual bool drag_accept(DataObject* data);
+  // Dragged data from any program: the drop target's data object.
+  virtual bool drag_accept(IDataObject* data);
   virtual bool drag_over(int press_x, int press_y, int button) { return false; }
   virtual void drag_keys(uint32_t effect) {}
   virtual void draw(Canvas& canvas) {}
   virtual void window_paint_after(Canvas& canvas) {}
   virtual bool folder_change_query(ControlArg a, ControlArg b, ControlArg c, ControlArg d) { return false; }
   virtual void folder_changed(ControlArg a, ControlArg b, ControlArg c, ControlArg d) {}
-  virtual bool data_drop(DataObject* data) { return false; }
-  virtual bool folders_drop(ControlArg a, ControlArg b) { return false; }
-  virtual bool files_drop(ControlArg a, ControlArg b) { return false; }
-  virtual bool text_drop(ControlArg a, ControlArg b, ControlArg c) { return false; }
+  // Drops; the record's point is the window's scaled point meanwhile.
+  virtual bool data_drop(DropRecord& record) { return false; }
+  virtual bool folders_drop(DropRecord& record, Vector<String>& names) { return false; }
+  virtual bool files_drop(DropRecord& record, Vector<String>& names_w) { return false; }
+  virtual bool text_drop(DropRecord& record, const String& text, const String& text_w) { return false; }
   virtual void table_notify(ControlArg a) {}
   virtual void table_change_notify(ControlArg a) {}
   virtual void subcontrol_left_click(ControlArg a, ControlArg b, ControlArg c) {}
   virtual void enable_changed(bool enabled);
-  virtual bool state_save(SettingsStore& store) { return false; }
-  virtual bool state_load(SettingsStore& store) { return false; }
+  virtual bool state_save(SettingsStore& store);
+  virtual bool state_load(SettingsStore& store);
   virtual void activate() {}
   virtual void focus_changed(bool gained) {}
   virtual bool help_topic_resolve(String& file, String& topic);
@@ -369,6 +373,15 @@ class Control {
   bool caret_show(const Rect& r);
   bool caret_hide();
 
+  // ---- saved state (control_state_save.cpp) ----
+  // state_save on the control and its subcontrols, unless
+  // control2_state_not_saved skips it with them.
+  void state_save_all(SettingsStore& store);
+  // state_save / state_load under the given name, the control's own name
+  // empty again afterwards.
+  bool state_save_named(SettingsStore& store, const char* key);
+  bool state_load_named(SettingsStore& store, const char* key);
+
   // ---- the mouse on the base level (control_mouse.cpp) ----
   // Points are the window's logical points; each control maps them into
   // its own space before testing its rectangle.
@@ -405,6 +418,19 @@ class Control {
   void help_file_get(String& out);
   void balloon_help_set(const char* title, const char* text, const char* hint, Picture* picture);
   void balloon_help_w_set(const wchar_t* title, const wchar_t* text, const wchar_t* hint, Picture* picture);
+
+  // ---- notifications up the owner chain (control_notify.cpp) ----
+  // entry_delete_notify on the control and its owners, then the window's
+  // entries_delete_query: true when the window refuses.
+  bool entry_delete_query_send(int code);
+  void entry_deleted_send(int code);
+  // Nothing for code 0 or without a window; the owners (not the control)
+  // and then the window's hook.
+  void selection_changed_send(int code);
+  void edit_changed_send(int code);
+  // change_notify on the control and every owner, stopping at the first
+  // that died, then the window's change_hook.
+  void change_send(int code);
 
   // ---- keys (control_keys.cpp) ----
   // Runs a command through the window, the control and its owners
@@ -453,6 +479,9 @@ class Control {
   bool edge_draw(Canvas& canvas, uint32_t edge_flags);
   bool edge_draw_unless_flat(Canvas& canvas, uint32_t edge_flags);
   WindowBase* paint_window() const;
+  // Draws the control in its window's paint pass, clipped to its clip
+  // rectangle; nothing when it is invisible or has its own window.
+  void paint_in_window(Canvas& canvas);
   // Moves the item controls of a group together out of view (slide_in
   // false: they end moved by the inner width or height) or into it (they
   // end where they were), over duration_ms along an eased path; direction

@@ -218,4 +218,8 @@ bool Control::hwheel_to_subcontrols(const Point& p, double delta, int keys) {
   return false;
 }
 
-bool Control::drag_accept(DataObject* data) { return (flags & control_accepts_drops) != 0; }
+bool Control::drag_accept(IDataObject* data) {
+  if (!is_visible_enabled() || !(flags & control_accepts_drops) || !data) return false;
+  FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  return data->QueryGetData(&files) == S_OK;
+}

@@ -10,10 +10,14 @@ namespace {
 constexpr const char* unclipped_class = "Quillox Unclipped Control";
 constexpr int unclipped_class_style = 0x20023;
 
-// The window object that shows one control.
-class UnclippedWindow : public WindowBase {
+// The window object that shows one control: its exclusive control, which
+// alone takes the window's buttons and is painted alone.
+class UnclippedWindow : public FormWindow {
  public:
-  explicit UnclippedWindow(Control* shown) : control(shown) { class_name.assign(unclipped_class); }
+  explicit UnclippedWindow(Control* shown) : control(shown) {
+    class_name.assign(unclipped_class);
+    exclusive_control = shown;
+  }
   ~UnclippedWindow() override {
     // A handle the caller gave stays the caller's.
     if (adopted) hwnd = nullptr;
@@ -38,6 +42,7 @@ void Control::unclipped_set(bool on, HWND handle) {
     if (window->unclipped_control == this) window->unclipped_control = nullptr;
     auto* own = static_cast<UnclippedWindow*>(unclipped_window);
     own->control = nullptr;
+    own->exclusive_control = nullptr;
     unclipped_window = nullptr;
     delete own;
     return;

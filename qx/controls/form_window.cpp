@@ -41,7 +41,7 @@ FormWindow::~FormWindow() {
 void FormWindow::fields_init() {
   controls_head = controls_tail = nullptr;
   focus_control = captured_control = remembered_focus_control = nullptr;
-  unclipped_control = initial_focus_control = nullptr;
+  unclipped_control = initial_focus_control = exclusive_control = nullptr;
   running_command = command_not_running;
   running_command_flags = 0;
   construction_flag = 1;

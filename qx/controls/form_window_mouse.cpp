@@ -62,6 +62,7 @@ bool FormWindow::on_mouse_button(int button, int kind, const Point& p, int flags
 
 bool FormWindow::mouse_button_dispatch(int x, int y, int flags) {
   Point logical(x, y);
+  if (exclusive_control) return exclusive_button(logical, flags);
   for (Control* c = controls_head; c;) {
     if (c->is_visible()) {
       Point cp = logical;
@@ -72,6 +73,34 @@ bool FormWindow::mouse_button_dispatch(int x, int y, int flags) {
       }
     }
     c = c->window_next;
+  }
+  return false;
+}
+
+// In a control's own window only that control and its subcontrols take
+// buttons; a click outside the window closes the popups of its owner.
+bool FormWindow::exclusive_button(const Point& logical, int flags) {
+  Control* shown = exclusive_control;
+  if (!client_rect_logical().contains(logical)) {
+    Control* target = shown->owner() ? shown->owner() : shown;
+    if (flags & input_click)
+      target->popups_close(logical.x, logical.y);
+    else
+      target->mouse_outside_button(logical.x, logical.y);
+    return true;
+  }
+  auto offer = [&](Control* c) {
+    if (!c->is_visible()) return false;
+    Point cp = logical;
+    control_point(c, cp);
+    return c->point_hit(cp.x, cp.y) && mouse_button_to_control(c, logical, flags);
+  };
+  if (offer(shown)) return true;
+  if (!is_alive(this) || !control_is_alive(shown)) return false;
+  int cursor;
+  for (Control* sub = shown->subcontrol_first(cursor); sub; sub = shown->subcontrol_next(cursor)) {
+    if (offer(sub)) return true;
+    if (!is_alive(this) || !control_is_alive(shown)) return false;
   }
   return false;
 }

@@ -69,7 +69,15 @@ void WindowBase::paint() {
   if (paint_suspension <= 0 && s.cx > 0 && s.cy > 0 && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
     paint_hook();
     if (paint_buffer_prepare(this, s)) {
+      // The buffer is clipped to the update rectangle as the window's DC is,
+      // so that what lies outside it is not drawn at all.
+      paint_buffer.clip_push();
+      if (HRGN update = CreateRectRgnIndirect(&ps.rcPaint)) {
+        SelectClipRgn(paint_buffer.hdc, update);
+        DeleteObject(update);
+      }
       paint_content(paint_buffer);
+      paint_buffer.clip_pop();
       if (is_alive(this))
         BitBlt(dc, 0, 0, s.cx, s.cy, paint_buffer.hdc, 0, 0, SRCCOPY);
     } else {

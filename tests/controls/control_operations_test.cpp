@@ -77,7 +77,8 @@ TEST_F(ControlTest, BareControlAnswersNothing) {
   EXPECT_FALSE(c.hotkey_handle('a'));
   EXPECT_FALSE(c.context_menu_entries_add(&c, 0, 0));
   EXPECT_FALSE(c.drag_over(0, 0, 0));
-  EXPECT_FALSE(c.data_drop(nullptr));
+  DropRecord drop;
+  EXPECT_FALSE(c.data_drop(drop));
   EXPECT_FALSE(c.key_down('a', 0));
   EXPECT_FALSE(c.mouse_left_down(1, 1, 0));
   EXPECT_FALSE(c.mouse_right_click(1, 1, 0));
