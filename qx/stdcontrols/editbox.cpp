@@ -30,6 +30,7 @@ EditboxControl::EditboxControl(const EditboxControl& other) : Control(other) {
   layout.encoding = other.layout.encoding;
   layout.text = other.layout.text;
   layout.wrap = other.layout.wrap;
+  layout.single_line = other.layout.single_line;
   layout.scrollable = other.layout.scrollable;
   layout.margins = other.layout.margins;
   layout.line_spacing = other.layout.line_spacing;
@@ -59,6 +60,7 @@ void EditboxControl::construct() {
   anchor = -1;
   caret_line = -1;
   layout.encoding = editbox_mode_8bit;
+  layout.single_line = true;
   line_spacing_update();
   layout.margins = Margins{editbox_margin_side, editbox_margin_single, editbox_margin_side, editbox_margin_single};
   background_element = element_editbox_background;

@@ -111,11 +111,12 @@ void EditboxControl::draw(Canvas& canvas) {
   Color text_color;
   color_text_get(text_color);
   canvas.clip_push_intersect(text_rect);
+  bool was_transparent = canvas.bk_transparent_set(true);
   if (text_length() > 0) {
     uint32_t before = canvas.text_color_set(text_color.value);
     int y = text_rect.top;
     if (options2 & editbox2_text_raised) y -= layout.top_leading;
-    text_box_paint(canvas, layout, text_rect.left - layout.horizontal_scroll, y);
+    text_box_paint(canvas, layout, text_rect.left, y);
     canvas.text_color_set(before);
   } else if (!placeholder.is_empty() && !(flags & control_disabled)) {
     uint32_t before = canvas.text_color_set(placeholder_color().value);
@@ -128,6 +129,7 @@ void EditboxControl::draw(Canvas& canvas) {
     canvas.font_restore();
     canvas.text_color_set(before);
   }
+  canvas.bk_transparent_set(was_transparent);
   canvas.clip_pop();
   if (border_pen) {
     HGDIOBJ old_pen = SelectObject(canvas.hdc, border_pen);

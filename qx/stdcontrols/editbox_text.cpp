@@ -33,7 +33,7 @@ bool EditboxControl::to_8bit(const String& text_16, String& out) {
     out = String();
     return true;
   }
-  return wide_to_multibyte_str(text_16, out, code_page_get(), "?");
+  return wide_to_multibyte_str(text_16, out, code_page_get(), "?", CODEPAGE_NO_BEST_FIT);
 }
 
 // ---- reading ----
