@@ -45,7 +45,9 @@ Color EditboxControl::placeholder_color() {
 }
 
 bool EditboxControl::background_draw(Canvas& canvas) {
-  Rect outer(rect.left - padding, rect.top - padding, rect.right + padding, rect.bottom + padding);
+  // The label keeps its own area (painted before the background).
+  Rect r = rect_less_label();
+  Rect outer(r.left - padding, r.top - padding, r.right + padding, r.bottom + padding);
   if (!(flags & (control_transparent | control_inactive_look))) {
     int lh = layout.canvas ? layout.line_height() : line_height;
     Point offset(layout.horizontal_scroll, layout.first_visible_line * (lh > 0 ? lh : 0));

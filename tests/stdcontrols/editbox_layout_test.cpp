@@ -267,6 +267,31 @@ TEST_F(EditboxTest, PaintingNothingBeforeTheFirstLayout) {
   box.window_set(nullptr);
 }
 
+TEST_F(EditboxTest, PaintingLabelAndBorder) {
+  EditboxColors colors;
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  box.label.assign("WWW");
+  host(w, box, Rect(10, 10, 209, 40));
+  RECT all{0, 0, 250, 100};
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(w.hdc, &all, red);
+  box.border_pen = CreatePen(PS_SOLID, 1, RGB(0, 200, 0));
+  box.draw(w);
+  int label_right = box.rect.left + box.label_width_get() - 1;
+  ASSERT_GT(label_right, box.rect.left);
+  // The label in window text, the text area filled, the frame around it all.
+  EXPECT_TRUE(area_has(w.hdc, Rect(box.rect.left + 1, box.rect.top + 1, label_right, box.rect.bottom - 1),
+                       RGB(0, 0, 0)));
+  EXPECT_GT(box.text_rect.left, label_right);
+  EXPECT_EQ(GetPixel(w.hdc, box.text_rect.right - 2, box.text_rect.top + 2), RGB(250, 250, 240));
+  EXPECT_EQ(GetPixel(w.hdc, box.rect.left, box.rect.top), RGB(0, 200, 0));
+  EXPECT_EQ(GetPixel(w.hdc, box.rect.right, box.rect.bottom), RGB(0, 200, 0));
+  DeleteObject(red);
+  box.window_set(nullptr);
+}
+
 TEST_F(EditboxTest, PaintingSelectionPlaceholderAndLines) {
   EditboxColors colors;
   FormWindow w;

@@ -1,0 +1,127 @@
+// EditboxControl: the selection operations editing needs, caret moves,
+// hit testing, the opaque region and the display-only caret.
+#include "editbox_fixture.h"
+
+namespace {
+
+TEST_F(EditboxTest, SelectionOperations) {
+  EditboxControl box;
+  box.text_set("hello world");
+  EXPECT_EQ(box.selection_size(), 11);  // no selection: the text
+  box.selection_set(6, 11);
+  EXPECT_TRUE(box.has_normal_selection());
+  int a = 0, c = 0;
+  EXPECT_TRUE(box.selection_get(a, c));
+  EXPECT_EQ(a, 6);
+  EXPECT_EQ(c, 11);
+  EXPECT_EQ(box.selection_size(), 6);
+  EXPECT_TRUE(box.position_in_selection(6));
+  EXPECT_FALSE(box.position_in_selection(11));
+  EXPECT_EQ(box.selection_single_char(), -1);
+  box.selection_set(4, 5);
+  EXPECT_EQ(box.selection_single_char(), 'o');
+  box.selection_set(-1, 2);
+  EXPECT_FALSE(box.has_selection());
+  EXPECT_EQ(box.caret, 2);
+  box.select_all(false);
+  EXPECT_EQ(box.anchor, 11);
+  EXPECT_EQ(box.caret, 0);
+  box.deselect();
+  EXPECT_FALSE(box.selection_get(a, c));
+  EXPECT_EQ(a, -1);
+  box.options |= editbox_selection_locked;
+  box.select_all(true);
+  EXPECT_FALSE(box.has_selection());
+  // Keyboard activation selects everything with the first option bit.
+  EditboxControl act;
+  act.text_set("abc");
+  act.activate();
+  EXPECT_EQ(act.selection_start(), 0);
+  EXPECT_EQ(act.selection_end(), 3);
+  EditboxControl quiet;
+  quiet.options = 0;
+  quiet.text_set("abc");
+  quiet.activate();
+  EXPECT_FALSE(quiet.has_selection());
+}
+
+TEST_F(EditboxTest, CaretMovesAndLines) {
+  EditboxControl box;
+  box.multi_line_set(true);
+  box.text_set("one\ntwo\nthree");
+  EXPECT_TRUE(box.caret_move(5, editbox_move_extend));
+  EXPECT_EQ(box.anchor, 0);
+  EXPECT_EQ(box.caret, 5);
+  EXPECT_EQ(box.caret_line_get(), 1);
+  EXPECT_EQ(box.caret_column(), 1);
+  EXPECT_TRUE(box.caret_to_end(0));
+  EXPECT_FALSE(box.has_selection());
+  EXPECT_TRUE(box.caret_at_end());
+  EXPECT_EQ(box.caret_line_get(), 2);
+  EXPECT_FALSE(box.caret_to_end(0));
+  EXPECT_TRUE(box.caret_to_start(0));
+  EXPECT_EQ(box.caret, 0);
+  box.selection_set(2, 6);
+  box.caret_reset();
+  EXPECT_FALSE(box.has_selection());
+  EXPECT_EQ(box.caret, 0);
+  box.deselect_to_end();
+  EXPECT_EQ(box.caret, box.text_length());
+  int start = 0, next = 0;
+  EXPECT_TRUE(box.line_range(1, start, next));
+  EXPECT_EQ(start, 4);
+  EXPECT_EQ(next, 8);
+  EXPECT_FALSE(box.line_range(3, start, next));
+}
+
+TEST_F(EditboxTest, HitTestAndOpaqueRegion) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  box.multi_line_set(true);
+  host(w, box, Rect(10, 10, 209, 109));
+  box.text_set("abc\ndef");
+  int lh = box.layout.line_height();
+  int line = -1;
+  int p = box.hit_test(Point(box.text_rect.left + 1, box.text_rect.top + lh + 1), line, false);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(p, 4);
+  p = box.hit_test(Point(box.text_rect.right, box.text_rect.top + 1), line, false);
+  EXPECT_EQ(line, 0);
+  EXPECT_EQ(p, 3);
+  EXPECT_EQ(box.hit_test(Point(box.text_rect.left, box.text_rect.top + 5 * lh), line, false), -1);
+  box.hit_test(Point(box.text_rect.left, box.text_rect.top + 5 * lh), line, true);
+  EXPECT_EQ(line, 1);
+
+  // The opaque region: the rectangle less the label above it.
+  box.label.assign("Label");
+  box.client_rect_calc();
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  box.opaque_region_add(region);
+  RECT bounds{};
+  GetRgnBox(region, &bounds);
+  EXPECT_EQ(bounds.top, box.rect.top + box.label_height());
+  EXPECT_EQ(bounds.left, box.rect.left);
+  box.flags |= control_transparent;
+  HRGN none = CreateRectRgn(0, 0, 0, 0);
+  box.opaque_region_add(none);
+  EXPECT_EQ(GetRgnBox(none, &bounds), NULLREGION);
+  DeleteObject(region);
+  DeleteObject(none);
+  box.window_set(nullptr);
+}
+
+TEST_F(EditboxTest, DisplayOnlyBoxShowsNoCaret) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  box.options |= editbox_display_only;
+  host(w, box, Rect(10, 10, 209, 40));
+  box.text_set("abc");
+  box.flags |= control_has_focus;
+  box.caret_set(2, true);
+  EXPECT_FALSE(box.flags & control_caret_shown);
+  box.window_set(nullptr);
+}
+
+}  // namespace
