@@ -124,4 +124,43 @@ TEST_F(EditboxTest, DisplayOnlyBoxShowsNoCaret) {
   box.window_set(nullptr);
 }
 
+TEST_F(EditboxTest, ScrollBarsAndWheelMoveTheText) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  box.multi_line_set(true);
+  host(w, box, Rect(10, 10, 209, 109));
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "row\n";
+  box.text_set(text.c_str());
+  ASSERT_TRUE(box.vertical_scrollbar.is_shown());
+  box.vertical_scrollbar.value_set(5, true);
+  EXPECT_EQ(box.top_line(), 5);
+  EXPECT_TRUE(box.wheel(50, 50, -1.0));
+  EXPECT_NE(box.top_line(), 5);
+  box.word_wrap_set(false);
+  box.text_set(std::string(300, 'm').c_str());
+  ASSERT_TRUE(box.horizontal_scrollbar.is_shown());
+  box.horizontal_scrollbar.value_set(30, true);
+  EXPECT_EQ(box.layout.horizontal_scroll, 30);
+  // The inner height leaves out the vertical margins.
+  EXPECT_EQ(box.inner_height_get(), box.inner_rect.height() - box.layout.margins.vertical_pixels(&w));
+  box.window_set(nullptr);
+}
+
+TEST_F(EditboxTest, EntriesClearKeepsTheMode) {
+  EditboxControl box;
+  box.text_set_w(L"abc");
+  box.undo_push();
+  box.entries_clear();
+  EXPECT_EQ(box.text_mode(), editbox_mode_utf16);
+  EXPECT_EQ(box.text_length(), 0);
+  EXPECT_EQ(box.undo_list.count, 0);
+  EditboxControl eight;
+  eight.text_set("abc");
+  eight.entries_clear();
+  EXPECT_EQ(eight.text_mode(), editbox_mode_8bit);
+  EXPECT_EQ(eight.text_length(), 0);
+}
+
 }  // namespace
