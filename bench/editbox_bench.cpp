@@ -63,6 +63,26 @@ void run(FormWindow& window, const String& text, bool wide) {
               box.text_length(), now_seconds() - t0);
 
   box.caret_set(box.text_length() / 2, true);
+  if (std::getenv("EDITBOX_BENCH_PARTS")) {
+    double push = 0, insert = 0, refresh = 0, caret = 0;
+    for (int i = 0; i < 20; ++i) {
+      double a = now_seconds();
+      box.undo_push();
+      double b = now_seconds();
+      box.layout.char_insert('x', box.caret);
+      double c = now_seconds();
+      box.scrollbars_refresh();
+      double d = now_seconds();
+      box.caret_set(box.caret + 1, true);
+      double e = now_seconds();
+      push += b - a;
+      insert += c - b;
+      refresh += d - c;
+      caret += e - d;
+    }
+    std::printf("  parts per character: snapshot %.4f, insert %.4f, scroll bars %.4f, caret %.4f s\n", push / 20,
+                insert / 20, refresh / 20, caret / 20);
+  }
   double first = 0, last = 0, worst = 0;
   int64_t runs = box.layout.breaker_runs;
   for (int i = 0; i < 1000; ++i) {
