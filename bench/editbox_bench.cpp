@@ -44,6 +44,78 @@ int64_t undo_bytes(EditboxControl& box) {
   return sum;
 }
 
+// Times the parts of a typed character (snapshot, insertion, scroll bars,
+// caret) when EDITBOX_BENCH_PARTS is set.
+void time_parts(EditboxControl& box) {
+  if (!std::getenv("EDITBOX_BENCH_PARTS")) return;
+  double push = 0, insert = 0, refresh = 0, caret = 0;
+  for (int i = 0; i < 20; ++i) {
+    double a = now_seconds();
+    box.undo_push();
+    double b = now_seconds();
+    box.layout.char_insert('x', box.caret);
+    double c = now_seconds();
+    box.scrollbars_refresh();
+    double d = now_seconds();
+    box.caret_set(box.caret + 1, true);
+    double e = now_seconds();
+    push += b - a;
+    insert += c - b;
+    refresh += d - c;
+    caret += e - d;
+  }
+  std::printf("  parts per character: snapshot %.4f, insert %.4f, scroll bars %.4f, caret %.4f s\n", push / 20,
+              insert / 20, refresh / 20, caret / 20);
+}
+
+void time_typing(EditboxControl& box, int64_t text_bytes) {
+  double first = 0, last = 0, worst = 0;
+  int64_t runs = box.layout.breaker_runs;
+  for (int i = 0; i < 1000; ++i) {
+    double t0 = now_seconds();
+    box.type_char('a' + i % 26);
+    double t = now_seconds() - t0;
+    if (t > worst) worst = t;
+    if (i < 100) first += t;
+    if (i >= 900) last += t;
+  }
+  std::printf("  1000 typed: worst %.4f s, first hundred %.4f s, last hundred %.4f s, %lld lines broken\n", worst,
+              first, last, static_cast<long long>(box.layout.breaker_runs - runs));
+  std::printf("  undo memory %lld bytes = %.1f x the text\n", static_cast<long long>(undo_bytes(box)),
+              static_cast<double>(undo_bytes(box)) / static_cast<double>(text_bytes));
+}
+
+void time_undo_redo(EditboxControl& box) {
+  for (int redo = 0; redo < 2; ++redo) {
+    double worst = 0;
+    for (int i = 0; i < 100; ++i) {
+      double t0 = now_seconds();
+      if (redo)
+        box.redo();
+      else
+        box.undo();
+      double t = now_seconds() - t0;
+      if (t > worst) worst = t;
+    }
+    std::printf("  100 %s: worst %.4f s\n", redo ? "Redo" : "Undo", worst);
+  }
+}
+
+void time_paste(EditboxControl& box, bool wide) {
+  String paste;
+  while (paste.length < (1 << 20)) paste.append("pasted line of text\r\n");
+  double t0 = now_seconds();
+  if (wide) {
+    String w;
+    box.to_wide(paste, w);
+    box.paste_text_w(w);
+  } else {
+    box.paste_text(paste);
+  }
+  box.caret_set(box.caret, true);
+  std::printf("  1 MB CR LF paste %.3f s\n", now_seconds() - t0);
+}
+
 void run(FormWindow& window, const String& text, bool wide) {
   EditboxControl box;
   box.multi_line_set(true);
@@ -61,72 +133,11 @@ void run(FormWindow& window, const String& text, bool wide) {
   box.caret_set(box.text_length(), true);
   std::printf("%s: %d characters, first layout and caret to the end %.3f s\n", wide ? "UTF-16" : "8-bit",
               box.text_length(), now_seconds() - t0);
-
   box.caret_set(box.text_length() / 2, true);
-  if (std::getenv("EDITBOX_BENCH_PARTS")) {
-    double push = 0, insert = 0, refresh = 0, caret = 0;
-    for (int i = 0; i < 20; ++i) {
-      double a = now_seconds();
-      box.undo_push();
-      double b = now_seconds();
-      box.layout.char_insert('x', box.caret);
-      double c = now_seconds();
-      box.scrollbars_refresh();
-      double d = now_seconds();
-      box.caret_set(box.caret + 1, true);
-      double e = now_seconds();
-      push += b - a;
-      insert += c - b;
-      refresh += d - c;
-      caret += e - d;
-    }
-    std::printf("  parts per character: snapshot %.4f, insert %.4f, scroll bars %.4f, caret %.4f s\n", push / 20,
-                insert / 20, refresh / 20, caret / 20);
-  }
-  double first = 0, last = 0, worst = 0;
-  int64_t runs = box.layout.breaker_runs;
-  for (int i = 0; i < 1000; ++i) {
-    t0 = now_seconds();
-    box.type_char('a' + i % 26);
-    double t = now_seconds() - t0;
-    if (t > worst) worst = t;
-    if (i < 100) first += t;
-    if (i >= 900) last += t;
-  }
-  std::printf("  1000 typed: worst %.4f s, first hundred %.4f s, last hundred %.4f s, %lld lines broken\n", worst,
-              first, last, static_cast<long long>(box.layout.breaker_runs - runs));
-  std::printf("  undo memory %lld bytes = %.1f x the text\n", static_cast<long long>(undo_bytes(box)),
-              static_cast<double>(undo_bytes(box)) / (wide ? 2.0 * text.length : text.length));
-
-  worst = 0;
-  for (int i = 0; i < 100; ++i) {
-    t0 = now_seconds();
-    box.undo();
-    double t = now_seconds() - t0;
-    if (t > worst) worst = t;
-  }
-  std::printf("  100 Undo: worst %.4f s\n", worst);
-  worst = 0;
-  for (int i = 0; i < 100; ++i) {
-    t0 = now_seconds();
-    box.redo();
-    double t = now_seconds() - t0;
-    if (t > worst) worst = t;
-  }
-  std::printf("  100 Redo: worst %.4f s\n", worst);
-
-  String paste;
-  while (paste.length < (1 << 20)) paste.append("pasted line of text\r\n");
-  t0 = now_seconds();
-  if (wide) {
-    String w;
-    box.to_wide(paste, w);
-    box.paste_text_w(w);
-  } else {
-    box.paste_text(paste);
-  }
-  box.caret_set(box.caret, true);
-  std::printf("  1 MB CR LF paste %.3f s\n", now_seconds() - t0);
+  time_parts(box);
+  time_typing(box, wide ? 2LL * text.length : text.length);
+  time_undo_redo(box);
+  time_paste(box, wide);
   box.window_set(nullptr);
 }
 
