@@ -405,6 +405,7 @@ class EditboxControl : public Control {
     if (undo_suspend > 0) --undo_suspend;
   }
   bool undo_restore(const EditboxUndo& snapshot);
+  void text_restore(const String& target);
   // Drops the snapshot just recorded (a change that did not happen).
   void undo_drop_last();
   EditboxSelection selection_record() const;

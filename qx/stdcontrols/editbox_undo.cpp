@@ -112,12 +112,50 @@ bool EditboxControl::redo() {
   return undo_restore(target);
 }
 
+// Sets a text of the current mode as text_set or text_set_w would, but
+// replaces only the part between the common beginning and end, so that the
+// layout breaks only the lines around it again.
+void EditboxControl::text_restore(const String& target) {
+  bool wide = text_mode() == editbox_mode_utf16;
+  String normal = target;
+  if (!wide) inserted_text_normalize(normal);
+  int old_length = text_length();
+  int new_length = wide ? normal.length_w() : normal.length;
+  auto old_unit = [&](int i) { return char_at(i); };
+  auto new_unit = [&](int i) {
+    return wide ? static_cast<int>(static_cast<uint16_t>(normal.c_str_w()[i]))
+                : static_cast<int>(static_cast<unsigned char>(normal.data[i]));
+  };
+  int shorter = old_length < new_length ? old_length : new_length;
+  int prefix = 0;
+  while (prefix < shorter && old_unit(prefix) == new_unit(prefix)) ++prefix;
+  int suffix = 0;
+  while (suffix < shorter - prefix && old_unit(old_length - 1 - suffix) == new_unit(new_length - 1 - suffix)) ++suffix;
+  String middle;
+  if (wide)
+    middle.assign_w(normal.c_str_w() + prefix, new_length - suffix - prefix);
+  else
+    middle.assign(normal.c_str() + prefix, new_length - suffix - prefix);
+  if (wide)
+    layout.text_replace_w(middle, prefix, old_length - suffix - prefix);
+  else
+    layout.text_replace(middle, prefix, old_length - suffix - prefix);
+  flags2 |= control2_changed_mark;
+  if (text_length() == 0) selection_record_set(EditboxSelection{caret, editbox_selection_none, -1});
+  caret_line = -1;
+  if (caret > text_length()) caret = text_length();
+  if (wide) step_over_low_surrogate(caret, false);
+  scrollbars_refresh();
+}
+
 bool EditboxControl::undo_restore(const EditboxUndo& snapshot) {
   if (snapshot.text_mode != text_mode() && editbox_window_hooks.editbox_mode_query && window &&
       editbox_window_hooks.editbox_mode_query(window, this))
     return false;
   change_begin(false);
-  if (snapshot.text_mode == editbox_mode_utf16)
+  if (snapshot.text_mode == text_mode())
+    text_restore(snapshot.text);
+  else if (snapshot.text_mode == editbox_mode_utf16)
     text_set_w(snapshot.text.c_str_w());
   else
     text_set(snapshot.text.c_str());

@@ -39,6 +39,33 @@ TEST_F(EditboxTest, UndoOneSnapshotPerCharacterAndRedo) {
   EXPECT_EQ(narrow(box.text()), "a");
 }
 
+TEST_F(EditboxTest, UndoRestoresRepeatedTextExactly) {
+  struct Case {
+    const wchar_t* text;
+    int first, last;
+  };
+  const Case cases[] = {{L"aaaa", 1, 1}, {L"abcabc", 2, 3}, {L"a\xD83D\xDE00\xD83D\xDE00" L"b", 3, 4}, {L"xx", 0, 1}};
+  for (int mode = 1; mode <= 2; ++mode) {
+    for (const Case& c : cases) {
+      if (mode == 1 && c.text[1] == 0xD83D) continue;
+      EditboxControl box;
+      box.multi_line_set(true);
+      if (mode == 2)
+        box.text_set_w(c.text);
+      else
+        box.text_wcstr_set(c.text);
+      box.delete_range(c.first, c.last, true);
+      box.type_char('z');
+      EXPECT_TRUE(box.undo());
+      EXPECT_TRUE(box.undo());
+      EXPECT_EQ(wide(box.text_w()), c.text);
+      EXPECT_TRUE(box.redo());
+      EXPECT_TRUE(box.redo());
+      EXPECT_EQ(box.text_w().length_w(), static_cast<int>(wcslen(c.text)) - (c.last - c.first + 1) + 1);
+    }
+  }
+}
+
 TEST_F(EditboxTest, UndoRestoresSelectionAndTopLine) {
   EditboxControl box;
   box.text_set("hello");
