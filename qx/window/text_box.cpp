@@ -306,6 +306,13 @@ bool TextBox::text_delete(int pos, int count) {
   return true;
 }
 
+bool TextBox::position_deletable(int pos) const {
+  if (pos < 0 || pos >= text_length()) return false;
+  if (!escape) return true;
+  int e = static_cast<unsigned char>(escape);
+  return char_at(pos) != e && (pos == 0 || char_at(pos - 1) != e);
+}
+
 void TextBox::trim_right() {
   if (encoding == text_box_utf16)
     text.trim_right_whitespace_w();

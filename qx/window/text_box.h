@@ -141,6 +141,9 @@ class TextBox {
   bool text_replace_w(const String& source, int pos, int count, int max_length = INT_MAX);
   bool char_overwrite(int ch, int pos);
   bool text_delete(int pos, int count);
+  // Whether an editor may delete the character at pos: inside the text and
+  // neither a format escape nor the code character after one.
+  bool position_deletable(int pos) const;
   void trim_right();
 
   // ---- layout and lines ----

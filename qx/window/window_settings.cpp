@@ -28,6 +28,9 @@ const DefaultSetting defaults[] = {
     // The frame: CaptionJustify, CaptionButtonWidth, MenubarJustify,
     // CaptionButtonTrans.
     {51, 96}, {57, 0.25}, {87, 96}, {119, 1},
+    {setting_select_on_paste, 0},           {setting_auto_indent, 1},
+    {setting_tab_distance_fixed, 8},        {setting_tab_distance_variable, 1.0},
+    {setting_caret_width, 0.115},           {setting_line_spacing, 1.1},
 };
 
 double default_value(int index) {

@@ -59,6 +59,14 @@ enum WindowSettingIndex : int {
   setting_border_type_static = 96,
   setting_antialias3 = 100,
   setting_nc_appearance = 108,
+  // The editbox's: SelectOnPaste, AutoIndent, TabDistanceFixed (characters),
+  // TabDistanceVariable (inches), CaretWidth2 (units), LineSpacing.
+  setting_select_on_paste = 22,
+  setting_auto_indent = 84,
+  setting_tab_distance_fixed = 93,
+  setting_tab_distance_variable = 94,
+  setting_caret_width = 101,
+  setting_line_spacing = 116,
 };
 
 // The settings store beyond the numbers: what the window system reads and

@@ -1,0 +1,165 @@
+// A shown multi-line editbox with 100,000 lines (about 5 MB of 8-bit text,
+// then its UTF-16 twin): the first layout with the caret sent to the end,
+// 1,000 characters typed in the middle with undo on, 100 Undo and 100 Redo,
+// a 1 MB paste with CR LF breaks, and the memory the undo list holds.
+//
+//   scripts/wine-run build/x86_64/bench/editbox_bench.exe [lines]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "qx/controls/form_window.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_globals.h"
+
+namespace {
+
+double now_seconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+String lines_text(int count) {
+  String text;
+  char line[96];
+  for (int i = 0; i < count; ++i) {
+    int n = std::snprintf(line, sizeof line, "%6d the quick brown fox jumps over the lazy dog\n", i);
+    text.append(line, n);
+  }
+  return text;
+}
+
+int64_t undo_bytes(EditboxControl& box) {
+  int64_t sum = 0;
+  for (int i = 0; i < box.undo_list.count; ++i) sum += box.undo_list.at(i)->text.length;
+  return sum;
+}
+
+// Times the parts of a typed character (snapshot, insertion, scroll bars,
+// caret) when EDITBOX_BENCH_PARTS is set.
+void time_parts(EditboxControl& box) {
+  if (!std::getenv("EDITBOX_BENCH_PARTS")) return;
+  double push = 0, insert = 0, refresh = 0, caret = 0;
+  for (int i = 0; i < 20; ++i) {
+    double a = now_seconds();
+    box.undo_push();
+    double b = now_seconds();
+    box.layout.char_insert('x', box.caret);
+    double c = now_seconds();
+    box.scrollbars_refresh();
+    double d = now_seconds();
+    box.caret_set(box.caret + 1, true);
+    double e = now_seconds();
+    push += b - a;
+    insert += c - b;
+    refresh += d - c;
+    caret += e - d;
+  }
+  std::printf("  parts per character: snapshot %.4f, insert %.4f, scroll bars %.4f, caret %.4f s\n", push / 20,
+              insert / 20, refresh / 20, caret / 20);
+}
+
+void time_typing(EditboxControl& box, int64_t text_bytes) {
+  double first = 0, last = 0, worst = 0;
+  int64_t runs = box.layout.breaker_runs;
+  for (int i = 0; i < 1000; ++i) {
+    double t0 = now_seconds();
+    box.type_char('a' + i % 26);
+    double t = now_seconds() - t0;
+    if (t > worst) worst = t;
+    if (i < 100) first += t;
+    if (i >= 900) last += t;
+  }
+  std::printf("  1000 typed: worst %.4f s, first hundred %.4f s, last hundred %.4f s, %lld lines broken\n", worst,
+              first, last, static_cast<long long>(box.layout.breaker_runs - runs));
+  std::printf("  undo memory %lld bytes = %.1f x the text\n", static_cast<long long>(undo_bytes(box)),
+              static_cast<double>(undo_bytes(box)) / static_cast<double>(text_bytes));
+}
+
+void time_undo_redo(EditboxControl& box) {
+  for (int redo = 0; redo < 2; ++redo) {
+    double worst = 0;
+    for (int i = 0; i < 100; ++i) {
+      double t0 = now_seconds();
+      if (redo)
+        box.redo();
+      else
+        box.undo();
+      double t = now_seconds() - t0;
+      if (t > worst) worst = t;
+    }
+    std::printf("  100 %s: worst %.4f s\n", redo ? "Redo" : "Undo", worst);
+  }
+}
+
+void time_paste(EditboxControl& box, bool wide) {
+  String paste;
+  while (paste.length < (1 << 20)) paste.append("pasted line of text\r\n");
+  double t0 = now_seconds();
+  if (wide) {
+    String w;
+    box.to_wide(paste, w);
+    box.paste_text_w(w);
+  } else {
+    box.paste_text(paste);
+  }
+  box.caret_set(box.caret, true);
+  std::printf("  1 MB CR LF paste %.3f s\n", now_seconds() - t0);
+}
+
+void run(FormWindow& window, const String& text, bool wide) {
+  EditboxControl box;
+  box.multi_line_set(true);
+  box.window_set(&window);
+  box.rect_set(Rect(0, 0, 599, 399));
+  box.shown_set(true);
+  double t0 = now_seconds();
+  if (wide) {
+    String w;
+    box.to_wide(text, w);
+    box.text_set_w(w.c_str_w());
+  } else {
+    box.text_set(text.c_str());
+  }
+  box.caret_set(box.text_length(), true);
+  std::printf("%s: %d characters, first layout and caret to the end %.3f s\n", wide ? "UTF-16" : "8-bit",
+              box.text_length(), now_seconds() - t0);
+  box.caret_set(box.text_length() / 2, true);
+  time_parts(box);
+  time_typing(box, wide ? 2LL * text.length : text.length);
+  time_undo_redo(box);
+  time_paste(box, wide);
+  box.window_set(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+  window_class_register_w(window_class_framework, nullptr, -1);
+  message_handlers_install(RegisteredMessages{});
+  FormWindow window;
+  if (!window.create_with_style(0x3F)) {
+    std::printf("no window\n");
+    return 1;
+  }
+  window_main_handle_set(window.hwnd);
+  ShowWindow(window.hwnd, SW_SHOWNA);
+  SetWindowPos(window.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  String text = lines_text(count);
+  run(window, text, false);
+  run(window, text, true);
+  // Doubling the text: each figure should at most double.
+  String twice = lines_text(count * 2);
+  run(window, twice, false);
+  return 0;
+}

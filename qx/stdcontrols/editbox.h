@@ -1,0 +1,568 @@
+// EditboxControl: the framework's text-editing control.
+//
+// It holds its text in an embedded TextBox, either 8-bit in the control's
+// code page (text mode 1) or UTF-16 (text mode 2); every position counts
+// characters of the stored text (bytes or UTF-16 units), a line break is
+// stored as written. It offers the text in both forms, the control value,
+// the change protocol (snapshot, owners' notices, the window's hooks),
+// typing, inserting, deleting, the clipboard, loading and saving, a snapshot
+// undo of at most 100 whole-text copies, caret and selection placement, the
+// layout with its two scroll bars, scrolling and painting.
+//
+// Invariants:
+// - 0 <= caret <= text length; in UTF-16 mode the caret never rests on the
+//   low unit of a surrogate pair.
+// - anchor is -1 exactly when selection_state is 0 or 3.
+// - -2 <= undo_position <= number of snapshots (see undo_push).
+// Main thread only.
+#pragma once
+
+#include <cfloat>
+#include <climits>
+#include <cstdint>
+
+#include "qx/containers/deque.h"
+#include "qx/controls/control.h"
+#include "qx/controls/scrollbar.h"
+#include "qx/core/memory.h"
+#include "qx/window/text_box.h"
+
+class EditboxControl;
+class ButtonControl;
+class Picture;
+
+// ---- first option word (EditboxControl::options) ----
+enum EditboxOption : uint32_t {
+  editbox_select_on_activate = 0x1,
+  editbox_selection_always_shown = 0x2,
+  editbox_tab_types = 0x4,
+  editbox_label_above = 0x8,
+  editbox_display_only = 0x10,
+  editbox_focus_frame = 0x20,
+  editbox_lower_case = 0x40,
+  editbox_upper_case = 0x80,
+  editbox_mouse_selecting = 0x100,
+  editbox_multi_line = 0x200,
+  editbox_read_only = 0x400,
+  editbox_no_horizontal_bar = 0x800,
+  editbox_no_vertical_bar = 0x1000,
+  editbox_overwrite_always = 0x2000,
+  editbox_no_print = 0x8000,
+  editbox_right_click_caret = 0x10000,
+  editbox_word_wrap_offered = 0x20000,
+  editbox_no_case_conversion = 0x80000,
+  editbox_no_character_map = 0x100000,
+  editbox_no_statistics = 0x200000,
+  editbox_word_wrap_saved = 0x400000,
+  editbox_selection_locked = 0x800000,
+  editbox_fixed_pitch_not_saved = 0x1000000,
+  editbox_corner_button = 0x2000000,
+  editbox_no_more_tools = 0x4000000,
+  editbox_multi_line_drops = 0x8000000,
+  editbox_no_paste = 0x10000000,
+  editbox_no_fixed_pitch_option = 0x40000000,
+  editbox_no_encoding_conversion = 0x80000000,
+};
+
+// ---- second option word (EditboxControl::options2) ----
+enum EditboxOption2 : uint32_t {
+  editbox2_no_reverse = 0x1,
+  editbox2_tools_in_context_menu = 0x2,
+  editbox2_no_calculator = 0x4,
+  editbox2_no_statistics_key = 0x20,
+  editbox2_spin_buttons_added = 0x40,
+  editbox2_calendar_offered = 0x80,
+  editbox2_no_spell_check = 0x100,
+  editbox2_no_right_drag = 0x200,
+  editbox2_no_search = 0x400,
+  editbox2_no_options_menu = 0x800,
+  editbox2_keep_line_breaks = 0x1000,
+  editbox2_open_placement = 0x2000,
+  editbox2_button_state = 0x4000,
+  editbox2_no_macros = 0x8000,
+  editbox2_may_turn_unicode = 0x10000,
+  editbox2_never_unicode = 0x20000,
+  editbox2_no_keypad_numbers = 0x40000,
+  editbox2_paste_trims = 0x80000,
+  editbox2_no_speech_key = 0x100000,
+  editbox2_selection_blinks = 0x200000,
+  editbox2_blink_phase = 0x400000,
+  editbox2_alternative_words = 0x800000,
+  editbox2_wide_value = 0x1000000,
+  editbox2_ruled_lines = 0x2000000,
+  editbox2_no_speech = 0x4000000,
+  editbox2_date_time_offered = 0x8000000,
+  editbox2_text_raised = 0x10000000,
+  editbox2_background_without_edge = 0x20000000,
+};
+
+// Text modes (the layout's encodings).
+constexpr int32_t editbox_mode_8bit = text_box_8bit;
+constexpr int32_t editbox_mode_utf16 = text_box_utf16;
+
+// Selection states.
+enum EditboxSelectionState : int32_t {
+  editbox_selection_none = 0,
+  editbox_selection_chars = 1,
+  editbox_selection_words = 2,
+  editbox_selection_block = 3,
+};
+
+// Flags of insert_text.
+constexpr uint32_t editbox_insert_no_notify = 0x1;
+constexpr uint32_t editbox_insert_no_snapshot = 0x2;
+constexpr uint32_t editbox_insert_wide = 0x4;
+constexpr uint32_t editbox_insert_wide_in_utf16 = 0x8;
+// Select argument of insert_text.
+constexpr int editbox_select_none = 0;
+constexpr int editbox_select_by_setting = 1;
+constexpr int editbox_select_new = 2;
+
+// Flags of clipboard_copy.
+constexpr uint32_t editbox_copy_whole = 0x1;
+constexpr uint32_t editbox_copy_needs_selection = 0x2;
+constexpr uint32_t editbox_copy_empty_ok = 0x4;
+constexpr uint32_t editbox_copy_no_whole_fallback = 0x8;
+constexpr uint32_t editbox_copy_cut = 0x10;
+constexpr uint32_t editbox_copy_line = 0x20;
+
+// Flags of delete_line.
+constexpr uint32_t editbox_line_no_snapshot = 0x1;
+constexpr uint32_t editbox_line_read_only_too = 0x2;
+constexpr uint32_t editbox_line_no_notify = 0x4;
+constexpr int32_t editbox_caret_line_arg = INT32_MIN;  // 0x80000000: the caret's line
+
+// Flags of save_text_get.
+constexpr uint32_t editbox_save_selection = 0x1;
+
+// Ways of text_load.
+enum EditboxLoad : int {
+  editbox_load_insert = 0,
+  editbox_load_append = 1,
+  editbox_load_replace = 2,
+};
+
+// Input types (characters typing accepts).
+enum EditboxInputType : int32_t {
+  editbox_input_any = 0,
+  editbox_input_digits = 1,
+  editbox_input_letters = 2,
+  editbox_input_alphanumeric = 3,
+  editbox_input_hex = 4,
+  editbox_input_decimal = 5,
+  editbox_input_signed = 6,
+  editbox_input_signed_decimal = 7,
+};
+
+// Movement flags of the caret operations.
+constexpr int editbox_move_extend = 0x1;
+constexpr int editbox_move_forward_surrogate = 0x200;
+
+// Undo limits.
+constexpr int editbox_undo_max = 100;
+constexpr int editbox_undo_keep_min = 11;
+constexpr int64_t editbox_undo_size_step = 0x200000;
+
+constexpr int32_t editbox_max_length_default = INT32_MAX;
+constexpr int32_t editbox_password_max_length = 1024;
+constexpr int32_t editbox_drop_mode_default = 9;
+constexpr int32_t editbox_class_code = 0;  // variety_get of a plain editbox
+
+// Margins (interface units) of single-line and multi-line boxes.
+constexpr double editbox_margin_side = 0.175;
+constexpr double editbox_margin_single = 0.09;
+constexpr double editbox_margin_multi = 0.175;
+
+// The window's side of the editbox, filled by the window hosting code.
+struct EditboxWindowHooks {
+  void (*editbox_changing)(FormWindow* window, EditboxControl* box) = nullptr;
+  void (*editbox_changed)(FormWindow* window, EditboxControl* box) = nullptr;
+  // True refuses a change of the box's text mode.
+  bool (*editbox_mode_query)(FormWindow* window, EditboxControl* box) = nullptr;
+  // May change the position; true vetoes the move.
+  bool (*caret_move_query)(FormWindow* window, EditboxControl* box, int& position) = nullptr;
+  void (*caret_moved)(FormWindow* window, EditboxControl* box) = nullptr;
+  void (*editbox_scrolled)(FormWindow* window, EditboxControl* box) = nullptr;
+  void (*editbox_selection_changed)(FormWindow* window, EditboxControl* box) = nullptr;
+};
+extern EditboxWindowHooks editbox_window_hooks;
+
+// The seven values an undo snapshot and a drag keep together.
+struct EditboxSelection {
+  int32_t caret = 0;
+  int32_t state = editbox_selection_none;
+  int32_t anchor = -1;
+  Point block_start{0, 0};
+  Point block_end{0, 0};
+};
+
+// One undo snapshot: the whole text before a change.
+struct EditboxUndo {
+  String text;
+  EditboxSelection selection;
+  int32_t top_line = 0;
+  int32_t text_mode = editbox_mode_8bit;
+};
+
+// Empties the box's undo list when the out-of-memory handler asks.
+class EditboxReleaser : public MemoryReleaser {
+ public:
+  explicit EditboxReleaser(EditboxControl* box) : owner(box) {}
+  EditboxReleaser(const EditboxReleaser&) = delete;
+  bool release() override;
+  EditboxControl* owner;
+};
+
+// A button attached to the box (laid out by the feature-button code).
+struct EditboxFeatureButton {
+  uint32_t flags = 0;
+  ButtonControl* button = nullptr;
+};
+
+class EditboxControl : public Control {
+ public:
+  EditboxControl();
+  // A clone: the same options and text, its own scroll bars and undo list.
+  EditboxControl(const EditboxControl& other);
+  EditboxControl& operator=(const EditboxControl&) = delete;
+  ~EditboxControl() override;
+
+  // ---- Control operations ----
+  void* as_editbox() override { return this; }
+  int inner_height_get() override;
+  void value_get(Var& out) override;
+  bool value_is_default() override;
+  bool value_reset(int unused) override;
+  bool value_set(const Var& value) override;
+  int height_preferred_get(int available_width) override;
+  int width_preferred_get() override;
+  void window_release() override;
+  void show_after(bool showing) override;
+  void subcontrol_event(ControlArg a) override;
+  void metrics_update(int options) override;
+  void client_rect_calc() override;
+  void draw(Canvas& canvas) override;
+  void enable_changed(bool enabled) override;
+  bool state_save(SettingsStore& store) override;
+  bool state_load(SettingsStore& store) override;
+  void activate() override { activate_select(); }
+  void focus_changed(bool gained) override;
+  void window_set_children() override;
+  bool wheel(int x, int y, double delta) override;
+  void scroll_notify(ControlArg bar, ControlArg value) override;
+  void opaque_region_add(HRGN region) override;
+  void setting_changed(ControlArg index, ControlArg value) override;
+  void activate_select() override;
+  void subcontrols_register() override;
+  void window_rect_get(Rect& out) override;
+  void entries_clear() override;
+  bool text_is_empty() override { return text_length() == 0; }
+  bool text_is_blank() override;
+  String text_get() override { return layout.text; }
+  bool text_equals_nocase(const char* text) override;
+  bool text_equals(const char* text) override;
+  int text_length_get() override { return text_length(); }
+  bool text_set(const char* text) override;
+  bool text_set_w(const wchar_t* text) override;
+  // Keys, mouse, drags, menus and ticks come with their own code; until
+  // then these answer as the base does or do nothing.
+  bool context_menu_entries_add(Control* requester, int x, int y) override { return false; }
+  bool menu_command(int command) override { return Control::menu_command(command); }
+  void tick() override {}
+  bool drag_accept(DataObject* data) override { return Control::drag_accept(data); }
+  bool drag_over(int press_x, int press_y, int button) override { return false; }
+  bool files_drop(ControlArg a, ControlArg b) override { return false; }
+  bool text_drop(ControlArg a, ControlArg b, ControlArg c) override { return false; }
+  bool key_down(int key, int modifiers) override { return false; }
+  bool mouse_left_down(int x, int y, int keys) override { return false; }
+  bool mouse_left_up(int x, int y, int keys) override { return false; }
+  bool mouse_left_click(int x, int y, int keys) override { return false; }
+  bool mouse_left_double(int x, int y, int keys) override { return false; }
+  bool cursor_update(const Point& p) override;
+  bool point_hit(int x, int y) override { return Control::point_hit(x, y); }
+  bool mouse_move(int x, int y, int keys) override { return false; }
+  bool mouse_right_down(int x, int y, int keys) override { return false; }
+  bool mouse_right_click(int x, int y, int keys) override { return false; }
+
+  // ---- own operations, in slot order ----
+  virtual void calculator_open() {}
+  virtual void calendar_open() {}
+  virtual void character_map_open() {}
+  virtual bool clipboard_copy(uint32_t copy_flags);
+  virtual bool value_has_bar_prefix() { return false; }
+  virtual int32_t variety_get() { return editbox_class_code; }
+  virtual bool files_drop_handle(ControlArg files, const char* caption, const char* text, Picture* image) {
+    return false;
+  }
+  virtual void hyperlink_visit() {}
+  virtual void line_spacing_update();
+  virtual void macro_manager_open() {}
+  virtual void multi_line_set(bool on);
+  virtual void inserted_text_normalize(String& text);
+  virtual void inserted_text_normalize_w(String& text);
+  virtual void change_begin(bool record_undo);
+  virtual void change_end();
+  virtual void menu_main_add(Menu& menu) {}
+  virtual void menu_more_tools_add(Menu& menu) {}
+  virtual void menu_tools_add(Menu& menu) {}
+  virtual void drag_image_make(ControlArg drag) {}
+  virtual bool spare_editbox_query() { return false; }
+  virtual bool background_draw(Canvas& canvas);
+  virtual void options_menu_begin(Menu& menu) {}
+  virtual void options_menu_end(Menu& menu) {}
+  virtual void tools_menu_begin(Menu& menu) {}
+  virtual void tools_menu_end(Menu& menu) {}
+  virtual bool hyperlink_test(const String& text, int position, int test_flags) { return false; }
+  virtual bool hyperlink_at(const String& text, int position, String& url, int test_flags) { return false; }
+  virtual bool hyperlink_open(const String& url, int open_flags) { return false; }
+  virtual bool line_break_insert();
+  virtual bool spare_editbox_query_b() { return false; }
+  virtual bool spare_editbox_query_c() { return false; }
+  virtual bool paste_override() { return false; }
+  virtual void text_load(const String& text, int how);
+  virtual bool paste_possible();
+  virtual void files_paste();
+  virtual bool paste_text_override(String& text) { return false; }
+  virtual bool print_override(ControlArg job) { return false; }
+  virtual bool save_text_get(const String& path, uint32_t save_flags, String& out);
+  virtual void spare_editbox_hook_a() {}
+  virtual void spare_editbox_hook_b() {}
+  virtual void char_typed(int character, int typed_flags) {}
+  virtual void text_clear();
+  virtual void text_clear_w();
+  virtual void statistics_show(const String& report) {}
+  virtual void statistics_run() {}
+  virtual void tab_stops_update();
+  virtual void text_delete_all();
+  virtual bool text_set_converted(const char* text);
+
+  // ---- text access (editbox_text.cpp) ----
+  int text_mode() const { return layout.encoding; }
+  int text_length() const { return layout.text_length(); }
+  int char_at(int position) const { return layout.char_at(position); }
+  String text();
+  String text_w();
+  const wchar_t* text_w_cstr() const;
+  bool text_set(const String& text);
+  bool text_cstr_set(const char* text);
+  bool text_wcstr_set(const wchar_t* text);
+  String selection_text();
+  String selection_text_w();
+  String selection_or_text();
+  String selection_or_text_a();
+  String selection_or_text_w();
+  void replace_all_text(const char* text);
+  void replace_all_text_w(const wchar_t* text);
+  void text_set_fresh(const char* text);
+  void text_set_fresh_w(const wchar_t* text);
+  void text_set_as_change(const char* text, bool record);
+  void text_mode_set(int mode);
+  void unicode_set() { layout.encoding = editbox_mode_utf16; }
+  void unicode_enable(int value) {
+    unicode_set();
+    unicode_value = value;
+  }
+  void unicode_switch();
+  // Converts between the control's code page and UTF-16 ("?" for what the
+  // code page lacks); false when the conversion fails.
+  bool to_wide(const String& text, String& out);
+  bool to_8bit(const String& text_w, String& out);
+
+  // ---- editing (editbox_editing.cpp) ----
+  bool type_char(int c);
+  bool overwrite_char(int c);
+  bool insert_text(const String& text, uint32_t insert_flags, int select);
+  bool replace_range(const String& text, int position, int count, bool notify);
+  bool replace_range_w(const String& text, int position, int count, bool notify);
+  bool replace_selection(const char* text);
+  bool replace_selection_w(const wchar_t* text);
+  bool delete_char(bool backward);
+  bool delete_range(int first, int last, bool with_undo);
+  bool delete_selection();
+  bool delete_word_right();
+  bool delete_word_left();
+  bool delete_line(int line, uint32_t line_flags);
+  void truncate(int n);
+  void max_length_set(int n);
+  bool is_read_only() const { return (options & editbox_read_only) != 0; }
+  bool is_multi_line() const { return (options & editbox_multi_line) != 0; }
+
+  // ---- clipboard and files (editbox_clipboard.cpp) ----
+  bool cut();
+  bool paste();
+  bool paste_text(String text);
+  bool paste_text_w(String text);
+  void text_append(const String& text, bool line_break_first);
+  void assign_from(EditboxControl& other);
+
+  // ---- undo (editbox_undo.cpp) ----
+  EditboxUndo* undo_push();
+  bool undo();
+  bool redo();
+  void undo_clear();
+  void undo_recording_pause() { ++undo_suspend; }
+  void undo_recording_resume() {
+    if (undo_suspend > 0) --undo_suspend;
+  }
+  bool undo_restore(const EditboxUndo& snapshot);
+  void text_restore(const String& target);
+  // Drops the snapshot just recorded (a change that did not happen).
+  void undo_drop_last();
+  EditboxSelection selection_record() const;
+  void selection_record_set(const EditboxSelection& record);
+
+  // ---- options (editbox_options.cpp) ----
+  void input_type_set(int type);
+  void password_set();
+  bool fixed_pitch_set(bool on);
+  void upper_case_set(bool on);
+  void integer_range_set(double low, double high);
+  void word_wrap_set(bool on);
+  void word_wrap_toggle() { word_wrap_set(!layout.wrap); }
+
+  // ---- caret and selection (editbox_caret.cpp) ----
+  bool caret_set(int position, bool show);
+  bool caret_move(int position, int move_flags);
+  bool caret_to_start(int move_flags);
+  bool caret_to_end(int move_flags);
+  void caret_reset();
+  void deselect_to_end();
+  int caret_line_get();
+  // The characters of a line: its start and the start of the next one (the
+  // text's length for the last); the layout's lines when it is attached,
+  // else the text's own lines. False for a line that does not exist.
+  bool line_range(int line, int& start, int& next);
+  int line_of(int position);
+  int caret_column();
+  bool caret_at_end() const { return caret >= text_length(); }
+  bool position_clamp(int& position);
+  bool position_valid(int position) const { return position >= 0 && position <= text_length(); }
+  bool caret_revalidate();
+  void caret_update(bool remember_x);
+  void caret_place(const Point& point, bool remember_x);
+  bool step_over_low_surrogate(int& position, bool forward) const;
+  bool has_selection() const;
+  bool has_normal_selection() const;
+  bool selection_get(int& anchor_out, int& caret_out) const;
+  int selection_start() const;
+  int selection_end() const;
+  void selection_set(int new_anchor, int new_caret);
+  void select_all(bool caret_at_end);
+  void deselect();
+  void selection_redraw();
+  bool position_in_selection(int position) const;
+  int selection_single_char() const;
+  int selection_size() const;
+  bool selection_rect(Rect& out);
+  int hit_test(const Point& p, int& line, bool snap_rows);
+  // The caret's point in text pixels (x from the text's left edge, y from
+  // the first visible line).
+  Point position_point(int position);
+
+  // ---- layout and scrolling (editbox_layout.cpp) ----
+  bool layout_run();
+  int label_height();
+  int label_width_get();
+  bool label_shown() const;
+  Rect rect_less_label();
+  int height_for_lines(int n);
+  bool scroll_to_caret();
+  bool scroll_to_position(int position);
+  void top_line_set(int line, bool update);
+  bool scroll_lines(int n);
+  void update_scrollbars();
+  bool scrollbars_refresh();
+  void text_to_control(Point& p) const;
+  void control_to_text(Point& p) const;
+  // Hands the window's canvas and the control's font to the layout.
+  void layout_attach();
+  int top_line() const { return layout.first_visible_line; }
+
+  // ---- painting (editbox_paint.cpp) ----
+  void selection_colors_apply();
+  Color placeholder_color();
+
+  // ---- fields ----
+  TextBox layout;
+  EditboxReleaser releaser{this};
+  int32_t caret = 0;
+  int32_t selection_state = editbox_selection_none;
+  int32_t anchor = -1;
+  Point block_start{0, 0};
+  Point block_end{0, 0};
+  int32_t bookmark_caret = -1;
+  int32_t bookmark_scroll_x = -1;
+  int32_t bookmark_top_line = -1;
+  int32_t enter_command = 0;
+  int32_t preferred_x = 0;
+  int32_t caret_line = -1;
+  uint32_t options = editbox_select_on_activate;
+  uint32_t options2 = 0;
+  int32_t button_rows = 1;
+  Rect corner_rect{0, 0, 0, 0};
+  int32_t button_placement = 0;
+  HPEN border_pen = nullptr;
+  String label;
+  int32_t label_width = -1;
+  int32_t label_justification = justification_left;
+  int32_t max_length = editbox_max_length_default;
+  double number_max = DBL_MAX;
+  int32_t preferred_lines = 4;
+  int32_t protected_length = 0;
+  double number_min = -DBL_MAX;
+  double number_step = 1.0;
+  int32_t save_mode = 0;
+  int32_t autoscroll_countdown = 0;
+  Picture* icon_picture = nullptr;
+  int32_t icon_glyph = 0;
+  Rect text_rect{0, 0, 0, 0};
+  Rect icon_rect{0, 0, 0, 0};
+  Deque<EditboxUndo> undo_list;
+  int32_t undo_position = 0;
+  int32_t undo_suspend = 0;
+  int32_t number_mode = 0;
+  String copy_text;
+  String file_filter;
+  String file_extension;
+  int32_t input_type = editbox_input_any;
+  bool tab_refresh_guard = false;
+  String placeholder;
+  bool placeholder_is_wide = false;
+  uint32_t blink_tick = 0;
+  EditboxSelection drag_saved_selection;
+  int32_t pending_caret = -1;
+  int32_t drag_first = 0;
+  int32_t drag_last = 0;
+  bool dragging_out = false;
+  int32_t drop_mode = editbox_drop_mode_default;
+  ScrollbarControl vertical_scrollbar;
+  ScrollbarControl horizontal_scrollbar;
+  bool vertical_scrollbar_wanted = false;
+  bool horizontal_scrollbar_wanted = false;
+  bool auto_vertical_scrollbar = false;
+  Deque<EditboxFeatureButton> feature_buttons;
+  ButtonControl* increment_button = nullptr;
+  ButtonControl* decrement_button = nullptr;
+  // Kept for the form builder's UTF-16 editbox class (unicode_enable).
+  int32_t unicode_value = 0;
+
+  // Updates the feature buttons after a change (their code comes later).
+  virtual void feature_buttons_update() {}
+
+ private:
+  void construct();
+  void set_text_prepare();
+  void owners_notify(bool after);
+  bool layout_core();
+  bool auto_bar_layout();
+  int fitting_lines();
+  bool insert_plain(const String& text, bool wide_source, int position, int count);
+  int room_for(const String& text, bool wide, int position, int count) const;
+  void draw_label(Canvas& canvas);
+  void draw_selection_state();
+  void draw_ruled_lines(Canvas& canvas, const Rect& r, const Surface* surface);
+  bool undo_snapshot_append(String& copy);
+};
+
+// Makes a new editbox (the factory's row for control kind 4).
+Control* editbox_control_make();
