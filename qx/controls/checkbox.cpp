@@ -101,8 +101,12 @@ void CheckboxControl::toggle(int set_flags) {
 void CheckboxControl::change_notify_all(bool checked) {
   check_changed(reinterpret_cast<ControlArg>(this), checked);
   for (Control* o = owner(); o; o = o->owner()) o->check_changed(reinterpret_cast<ControlArg>(this), checked);
-  if (window && checkbox_window_hooks.check_changed_hook)
-    checkbox_window_hooks.check_changed_hook(window, this, checked);
+  if (window) {
+    if (checkbox_window_hooks.check_changed_hook)
+      checkbox_window_hooks.check_changed_hook(window, this, checked);
+    else
+      window->check_changed_hook(this, checked);
+  }
   if (window && command_id > 0) PostMessageW(window->hwnd, WM_COMMAND, static_cast<WPARAM>(command_id), 0);
 }
 

@@ -79,7 +79,8 @@ enum CheckboxElement : int32_t {
   element_disabled_checkbox_text = 76,
 };
 
-// The window's side of a change, filled by the window hosting code.
+// Stand-ins for the window's side of a change (tests): a filled entry is
+// called instead of the window's check_changed_hook / radio_checked_hook.
 struct CheckboxWindowHooks {
   void (*check_changed_hook)(FormWindow* window, Control* box, bool checked) = nullptr;
   void (*radio_checked_hook)(FormWindow* window, Control* radio, bool checked) = nullptr;

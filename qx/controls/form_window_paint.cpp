@@ -20,7 +20,14 @@ void FormWindow::paint_content(Canvas& canvas) {
   if (is_alive(this)) WindowBase::paint_content(canvas);
 }
 
-void FormWindow::control_area_get(Rect& out) { out = content_rect_logical(); }
+void FormWindow::control_area_get(Rect& out) {
+  // The content less the frame bars, which paint themselves.
+  Rect r = content_rect_get();
+  if (hscrollbar.get()) r.bottom -= hscroll_height(true);
+  if (vscrollbar.get()) r.right -= vscroll_width(true);
+  rect_client_to_logical(r);
+  out = r;
+}
 
 void FormWindow::controls_paint(Canvas& canvas) {
   if (!is_main_thread()) return;
@@ -36,12 +43,19 @@ void FormWindow::controls_paint(Canvas& canvas) {
   // Drawing runs control code: the next link is fetched after the draw,
   // from a control that is still in this window.
   for (Control* c = controls_head; c; c = c->window_next) {
+    if (c == hscrollbar.get() || c == vscrollbar.get()) continue;  // below, outside the area
     c->paint_in_window(canvas);
     if (!is_alive(this)) return;
     if (!control_is_alive(c) || c->window != this) break;
     c->repaint_pending = repaint_none;
   }
   canvas.clip_pop();
+  for (ScrollbarControl* bar : {hscrollbar.get(), vscrollbar.get()}) {
+    if (!bar) continue;
+    bar->paint_in_window(canvas);
+    if (!is_alive(this)) return;
+    if (control_is_alive(bar)) bar->repaint_pending = repaint_none;
+  }
 }
 
 void FormWindow::exclusive_paint(Canvas& canvas) {

@@ -49,8 +49,11 @@ void RadioControl::check_set(bool checked, int set_flags) {
 
 void RadioControl::change_notify_all(bool checked) {
   for (Control* o = owner(); o; o = o->owner()) o->radio_checked(reinterpret_cast<ControlArg>(this));
-  if (window && checkbox_window_hooks.radio_checked_hook)
+  if (!window) return;
+  if (checkbox_window_hooks.radio_checked_hook)
     checkbox_window_hooks.radio_checked_hook(window, this, checked);
+  else
+    window->radio_checked_hook(this, checked ? 1 : 0);
 }
 
 bool RadioControl::caption_follows_check() const {

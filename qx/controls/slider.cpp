@@ -84,8 +84,7 @@ void SliderControl::value_set(double fraction) {
   if (slider_window_hooks.slider_moved) {
     slider_window_hooks.slider_moved(window, this);
   } else {
-    window->controls_metrics_invalidate();
-    window->layout_now();
+    window->slider_moved(this);
   }
 }
 
@@ -137,9 +136,12 @@ void SliderControl::tick() {
 }
 
 bool SliderControl::mouse_left_double(int x, int y, int keys) {
-  if (window && slider_window_hooks.slider_double_click_hook &&
-      slider_window_hooks.slider_double_click_hook(window, this, x, y, keys))
-    return true;
+  if (window) {
+    bool taken = slider_window_hooks.slider_double_click_hook
+                     ? slider_window_hooks.slider_double_click_hook(window, this, x, y, keys)
+                     : window->slider_double_click_hook(this, x, y, keys);
+    if (taken) return true;
+  }
   for (Control* o = owner(); o; o = o->owner())
     if (o->slider_double_click(reinterpret_cast<ControlArg>(this), x, y, keys)) return true;
   command_run(command_double, command_source_click, this);

@@ -10,9 +10,10 @@
 
 #include "qx/controls/divider.h"
 
-// The window's side of a slider, filled by the window hosting code. Without
-// a slider_moved hook the window marks every control's metrics stale and
-// lays itself out at once.
+// Stand-ins for the window's side of a slider (tests): a filled entry is
+// called instead of the window's slider_moved / slider_double_click_hook
+// (by default the window marks every control's metrics stale and lays
+// itself out at once).
 struct SliderWindowHooks {
   void (*slider_moved)(FormWindow* window, Control* slider) = nullptr;
   bool (*slider_double_click_hook)(FormWindow* window, Control* slider, int x, int y, int flags) = nullptr;

@@ -269,10 +269,10 @@ class EditboxControl : public Control {
   bool context_menu_entries_add(Control* requester, int x, int y) override { return false; }
   bool menu_command(int command) override { return Control::menu_command(command); }
   void tick() override {}
-  bool drag_accept(DataObject* data) override { return Control::drag_accept(data); }
+  bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
   bool drag_over(int press_x, int press_y, int button) override { return false; }
-  bool files_drop(ControlArg a, ControlArg b) override { return false; }
-  bool text_drop(ControlArg a, ControlArg b, ControlArg c) override { return false; }
+  bool files_drop(DropRecord& record, Vector<String>& names_w) override { return false; }
+  bool text_drop(DropRecord& record, const String& text, const String& text_w) override { return false; }
   bool key_down(int key, int modifiers) override { return false; }
   bool mouse_left_down(int x, int y, int keys) override { return false; }
   bool mouse_left_up(int x, int y, int keys) override { return false; }

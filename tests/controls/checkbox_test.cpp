@@ -106,6 +106,33 @@ class CheckboxTest : public ControlTest {
 
 using J = std::vector<std::string>;
 
+// Without a stand-in the window's own operations hear of checks and radios.
+class CheckingWindow : public FormWindow {
+ public:
+  void check_changed_hook(Control*, bool checked) override {
+    journal.push_back(std::string("own.check ") + (checked ? "1" : "0"));
+  }
+  void radio_checked_hook(Control*, ControlArg checked) override {
+    journal.push_back("own.radio " + std::to_string(checked));
+  }
+};
+
+TEST_F(CheckboxTest, WithoutStandInsTheWindowsOwnOperationsAreTold) {
+  checkbox_window_hooks = CheckboxWindowHooks{};
+  CheckingWindow w;
+  open(w);
+  CheckboxControl box;
+  RadioControl radio;
+  host(w, box, Rect(10, 10, 150, 30));
+  host(w, radio, Rect(10, 40, 150, 60));
+  drain_commands(w);
+  EXPECT_TRUE(w.mouse_button_dispatch(20, 20, input_release | input_click));
+  EXPECT_TRUE(w.mouse_button_dispatch(20, 50, input_release | input_click));
+  EXPECT_EQ(journal, (J{"own.check 1", "own.radio 1"}));
+  box.window_set(nullptr);
+  radio.window_set(nullptr);
+}
+
 TEST_F(CheckboxTest, ChangeNotifiesTheBoxItsOwnersTheWindowThenSendsTheCommand) {
   FormWindow w;
   open(w);

@@ -1,0 +1,25 @@
+#include "qx/stdcontrols/stdcontrols_install.h"
+
+#include "qx/controls/control_factory.h"
+#include "qx/controls/form_window.h"
+#include "qx/stdcontrols/editbox.h"
+
+namespace {
+
+void changing(FormWindow* window, EditboxControl* box) { window->editbox_changing(box); }
+void changed(FormWindow* window, EditboxControl* box) { window->editbox_changed(box); }
+bool mode_query(FormWindow* window, EditboxControl* box) { return window->editbox_mode_query(box); }
+bool caret_query(FormWindow* window, EditboxControl* box, int& position) {
+  return window->caret_move_query(box, position);
+}
+void caret_moved(FormWindow* window, EditboxControl* box) { window->caret_moved(box); }
+void scrolled(FormWindow* window, EditboxControl* box) { window->editbox_scrolled(box); }
+void selection_changed(FormWindow* window, EditboxControl* box) { window->editbox_selection_changed(box); }
+
+}  // namespace
+
+void stdcontrols_install() {
+  control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
+  editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
+                                            caret_moved, scrolled, selection_changed};
+}

@@ -1,0 +1,49 @@
+// The standard controls' start-up: the edit box's factory row, and its
+// window notices reaching the form window's own operations.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editbox_fixture.h"
+#include "qx/controls/control_factory.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
+
+namespace {
+
+class TellingWindow : public FormWindow {
+ public:
+  std::vector<std::string> told;
+  void editbox_changing(Control*) override { told.push_back("changing"); }
+  void editbox_changed(Control*) override { told.push_back("changed"); }
+  void caret_moved(Control*) override { told.push_back("caret"); }
+};
+
+TEST_F(EditboxTest, InstallFillsTheFactoryRowAndTheWindowHooks) {
+  ASSERT_EQ(control_create(control_kind_editbox), nullptr) << "the row is empty before the install";
+  stdcontrols_install();
+
+  Control* made = control_create(control_kind_editbox);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->kind, control_kind_editbox);
+  auto* box = static_cast<EditboxControl*>(made->as_editbox());
+  ASSERT_NE(box, nullptr);
+  box->text_set("copied");
+  Control* copy = control_clone(made);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->as_editbox(), nullptr);
+  EXPECT_EQ(narrow(static_cast<EditboxControl*>(copy->as_editbox())->text()), "copied");
+  delete copy;
+  delete made;
+
+  TellingWindow w;
+  open(w);
+  EditboxControl hosted;
+  host(w, hosted, Rect(10, 10, 200, 40));
+  hosted.text_set_as_change("typed", true);
+  EXPECT_NE(std::find(w.told.begin(), w.told.end(), "changing"), w.told.end());
+  EXPECT_NE(std::find(w.told.begin(), w.told.end(), "changed"), w.told.end());
+  hosted.window_set(nullptr);
+  control_factory_set(control_kind_editbox, nullptr, nullptr);
+}
+
+}  // namespace
