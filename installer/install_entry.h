@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "installer/setup_archive.h"
 #include "installer/install_file_decision.h"
+#include "installer/setup_archive.h"
 #include "qx/containers/deque.h"
 #include "qx/containers/hashtable.h"
 #include "qx/core/string.h"
@@ -22,11 +22,11 @@ inline constexpr int TEXT_REGISTERING_FONT = 77;
 
 // What the entries add for later passes of the run.
 struct InstallRunLists {
-  Deque<String> shared_files;      // path and mark (8-bit)
-  Deque<String> com_servers;       // UTF-16 paths
+  Deque<String> shared_files;  // path and mark (8-bit)
+  Deque<String> com_servers;   // UTF-16 paths
   Deque<String> type_libraries;
   Deque<String> driver_packages;
-  String fonts;                    // ProductFonts
+  String fonts;                            // ProductFonts
   HashTable<int, String> installed_paths;  // lower-case UTF-16 paths written in place
   bool fonts_changed = false;
 };

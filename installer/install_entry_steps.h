@@ -18,8 +18,7 @@ inline constexpr char FOLDER_IS_A_FILE_TEXT[] = "Cannot create directory because
 // present folder is put on the uninstall list when `record`. False when it
 // cannot be made: "%s %s\r\n%s\r\n\r\nNot installed: %s\r\n\r\n" (text 25,
 // the folder, the reason, the target) is added to the failure summary.
-bool install_entry_folder_create(const String& target_w, const String& install_folder_w, bool record,
-                                 String& failures);
+bool install_entry_folder_create(const String& target_w, const String& install_folder_w, bool record, String& failures);
 
 // The shared-file list's entry of a path: the path (8-bit framework path
 // text) and the mark byte when there is one.

@@ -16,25 +16,24 @@
 namespace {
 
 constexpr InstallFileTypeRule TYPE_RULES[FILE_TYPE_COUNT] = {
-    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},               // 0
-    {FOLDER_SHARED, false, VERSION_RULE_DATE, false, true},               // 1
-    {FOLDER_NONE, false, VERSION_RULE_NONE, false, false},                // 2
-    {FOLDER_NONE, false, VERSION_RULE_NONE, false, false},                // 3
-    {FOLDER_FONTS, false, VERSION_RULE_DATE, false, false},               // 4
-    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},               // 5
-    {FOLDER_SYSTEM, false, VERSION_RULE_VERSION_AND_DATE, false, true},   // 6
-    {FOLDER_SYSTEM, false, VERSION_RULE_VERSION_AND_DATE, false, true},   // 7
-    {FOLDER_SYSTEM, false, VERSION_RULE_VERSION_AND_DATE, false, true},   // 8
-    {FOLDER_INSTALL, true, VERSION_RULE_VERSION_AND_DATE, true, false},   // 9
-    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},               // 10
-    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},               // 11
-    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},               // 12
+    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},              // 0
+    {FOLDER_SHARED, false, VERSION_RULE_DATE, false, true},              // 1
+    {FOLDER_NONE, false, VERSION_RULE_NONE, false, false},               // 2
+    {FOLDER_NONE, false, VERSION_RULE_NONE, false, false},               // 3
+    {FOLDER_FONTS, false, VERSION_RULE_DATE, false, false},              // 4
+    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},              // 5
+    {FOLDER_SYSTEM, false, VERSION_RULE_VERSION_AND_DATE, false, true},  // 6
+    {FOLDER_SYSTEM, false, VERSION_RULE_VERSION_AND_DATE, false, true},  // 7
+    {FOLDER_SYSTEM, false, VERSION_RULE_VERSION_AND_DATE, false, true},  // 8
+    {FOLDER_INSTALL, true, VERSION_RULE_VERSION_AND_DATE, true, false},  // 9
+    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},              // 10
+    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},              // 11
+    {FOLDER_INSTALL, true, VERSION_RULE_NONE, true, false},              // 12
 };
 
 constexpr char MARK_PLAIN = ' ';
 constexpr char MARK_COM_SERVER = '^';
 constexpr char MARK_TYPE_LIBRARY = static_cast<char>(0xA9);
-
 
 bool ends_with_backslash(const String& text_w) {
   int n = text_w.length_w();
@@ -102,8 +101,7 @@ const String& default_folder(DefaultFolder folder, const InstallTargetFolders& f
 String target_text_path(String target_w, uint32_t type, const String& name_w, const InstallTargetFolders& f) {
   expand_installer_variables(target_w);
   int n = target_w.length_w();
-  if (n >= 2 && target_w.wchar_at(n - 1) == L'\\' && target_w.wchar_at(n - 2) == L'\\')
-    target_w.keep_range_w(0, n - 1);
+  if (n >= 2 && target_w.wchar_at(n - 1) == L'\\' && target_w.wchar_at(n - 2) == L'\\') target_w.keep_range_w(0, n - 1);
   path_make_absolute_w(target_w, type == FILE_TYPE_SHARED ? f.shared_w : f.install_w);
   if (ends_with_backslash(target_w)) target_w.append(file_name_part(name_w));
   return target_w;
@@ -152,8 +150,7 @@ void decide_by_date(const SetupFileEntry& e, const String& path_w, const Existin
 }
 
 // Types 6 to 9: the version, then the date.
-void decide_by_version(const SetupFileEntry& e, const String& path_w, const ExistingFile& x,
-                       InstallFileDecision& d) {
+void decide_by_version(const SetupFileEntry& e, const String& path_w, const ExistingFile& x, InstallFileDecision& d) {
   if (!x.exists) return;
   bool keeps_record = e.type == FILE_TYPE_VERSIONED && (e.flags & ENTRY_PERMANENT) == 0;
   String reason;

@@ -56,8 +56,8 @@ struct InstallFileTypeRule {
   DefaultFolder folder;
   bool creates_folders;  // without a target text (with one, folders are always made)
   VersionRule version_rule;
-  bool removal_kind;     // recorded on the uninstall list
-  bool shared_list;      // counted on the shared-file list
+  bool removal_kind;  // recorded on the uninstall list
+  bool shared_list;   // counted on the shared-file list
 };
 // The rule of a type; null outside 0 to 12.
 const InstallFileTypeRule* install_file_type_rule(uint32_t type);
@@ -112,7 +112,7 @@ struct InstallFileDecision {
   bool write = false;
   bool record_removal = false;  // record the target even though it is not written
   bool existed = false;
-  String log_w;                 // the log line, CR LF included; empty: none
+  String log_w;  // the log line, CR LF included; empty: none
 };
 
 // Steps of the overwrite mode and the version rule for an entry whose

@@ -86,8 +86,8 @@ bool set_times(HANDLE h, const FileTimestamp* time) {
 }
 
 HANDLE create_file(const String& path_w) {
-  return CreateFileW(path_w.c_str_w(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(path_w.c_str_w(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 enum AttemptResult { ATTEMPT_WRITTEN, ATTEMPT_NOT_WRITTEN, ATTEMPT_DIFFERENT };
@@ -163,16 +163,16 @@ bool register_replacement(const InstallFileRequest& r, String& message) {
     return false;
   }
   product_flags() |= PRODUCT_RESTART_PENDING;
-  message.append_many_w(L"\"", r.path_w.c_str_w(), L"\" was successfully registered for replacement.\r\nTemporary file is \"",
-                        temporary.c_str_w(), L"\"\r\nReboot will be required.\r\n\r\n", nullptr);
+  message.append_many_w(L"\"", r.path_w.c_str_w(),
+                        L"\" was successfully registered for replacement.\r\nTemporary file is \"", temporary.c_str_w(),
+                        L"\"\r\nReboot will be required.\r\n\r\n", nullptr);
   return true;
 }
 
 // The third failure: the message, perhaps a registered replacement.
 bool report_not_written(const InstallFileRequest& r, DWORD error, String& failures, bool& registered) {
   String message = wide(L"\r\n");
-  message.append_many_w(installer_text(TEXT_WRITE_FAILED).c_str_w(), L" ", r.path_w.c_str_w(), L"\r\n",
-                        nullptr);
+  message.append_many_w(installer_text(TEXT_WRITE_FAILED).c_str_w(), L" ", r.path_w.c_str_w(), L"\r\n", nullptr);
   wchar_t letter = 0;
   if (drive_missing(r.path_w, letter)) {
     wchar_t line[64];
@@ -198,6 +198,10 @@ RebootReplaceFunction reboot_replace_function_set(RebootReplaceFunction function
   RebootReplaceFunction previous = reboot_replace;
   reboot_replace = function ? function : reboot_replace_system;
   return previous;
+}
+
+bool reboot_replace_register(const String& temporary_w, const String& target_w) {
+  return reboot_replace(temporary_w, target_w);
 }
 
 bool install_file_write(const InstallFileRequest& r, String& failures, bool& registered) {

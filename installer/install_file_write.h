@@ -39,6 +39,8 @@ inline constexpr int INSTALL_FILE_ERROR_SIZE = 5;
 // error set.
 using RebootReplaceFunction = bool (*)(const String& temporary_w, const String& target_w);
 RebootReplaceFunction reboot_replace_function_set(RebootReplaceFunction function);
+// Registers through the function in place.
+bool reboot_replace_register(const String& temporary_w, const String& target_w);
 
 struct InstallFileRequest {
   String path_w;

@@ -246,8 +246,8 @@ void failure_append_write_error(String& failures, const String& path_w) {
   SetLastError(error);
   String system_text;
   wide_to_multibyte_str(last_error_text_w(), system_text, CP_ACP, "?");
-  failures.append_many(installer_text_ansi(TEXT_WRITE_FAILED).c_str(), " ", path.c_str(), "\r\n",
-                       system_text.c_str(), "\r\n\r\n", nullptr);
+  failures.append_many(installer_text_ansi(TEXT_WRITE_FAILED).c_str(), " ", path.c_str(), "\r\n", system_text.c_str(),
+                       "\r\n\r\n", nullptr);
 }
 
 bool install_log_append_block(const String& log_path_w, const String& failures, bool reinstall) {
@@ -304,8 +304,8 @@ void view_install_log() {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (CreateProcessW(nullptr, const_cast<wchar_t*>(command_w.c_str_w()), nullptr, nullptr, FALSE, 0, nullptr,
-                     nullptr, &startup, &process)) {
+  if (CreateProcessW(nullptr, const_cast<wchar_t*>(command_w.c_str_w()), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }

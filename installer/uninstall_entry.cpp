@@ -51,7 +51,6 @@ class EntryKey {
   HKEY key;
 };
 
-
 String decimal_text(const char* format, ...) {
   char buffer[64];
   va_list arguments;
@@ -71,8 +70,8 @@ String system_text(DWORD error) {
 
 String uninstall_command(const UninstallEntryValues& v, bool quiet) {
   String s;
-  s.concat_set_w(L"\"", v.uninstaller_path_w.c_str_w(), quiet ? L"\" /a /u:\"" : L"\" /u:\"",
-                 v.entry_name_w.c_str_w(), L"\"", nullptr);
+  s.concat_set_w(L"\"", v.uninstaller_path_w.c_str_w(), quiet ? L"\" /a /u:\"" : L"\" /u:\"", v.entry_name_w.c_str_w(),
+                 L"\"", nullptr);
   return s;
 }
 
@@ -110,8 +109,8 @@ void write_background(EntryKey& k, const UninstallEntryBackground& b) {
   k.text_8(L"TaskbarText", b.taskbar_text);
   k.text_8(L"CopyrightFont", b.copyright_font);
   k.text_w(L"CopyrightText", b.copyright_text_w);
-  k.text_8(L"CopyrightColor", decimal_text("%02X%02X%02X", GetRValue(b.copyright_color),
-                                           GetGValue(b.copyright_color), GetBValue(b.copyright_color)));
+  k.text_8(L"CopyrightColor", decimal_text("%02X%02X%02X", GetRValue(b.copyright_color), GetGValue(b.copyright_color),
+                                           GetBValue(b.copyright_color)));
   if (!b.has_bitmap) {
     k.remove(L"BitmapSize");
     k.remove(L"BitmapTPI");
@@ -144,8 +143,8 @@ void write_custom_value(EntryKey& entry, const CustomValue& c, String& failures)
     String parent_w;
     HKEY root = registry_path_split_root_and_last_w(name_w, parent_w, value_name_w);
     status = root == nullptr ? ERROR_BAD_PATHNAME
-                             : RegCreateKeyExW(root, parent_w.c_str_w(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                                               nullptr, &other, nullptr);
+                             : RegCreateKeyExW(root, parent_w.c_str_w(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                                               &other, nullptr);
   }
   if (status == ERROR_SUCCESS) {
     EntryKey k(other ? other : entry.key);
@@ -164,8 +163,8 @@ void write_custom_value(EntryKey& entry, const CustomValue& c, String& failures)
   if (status != ERROR_SUCCESS) {
     String name;
     wide_to_multibyte_str(name_w, name, CP_ACP, "?");
-    failures.append_many("Failed to save data in registry key \"", name.c_str(), "\": ",
-                         system_text(status).c_str(), "\r\n", nullptr);
+    failures.append_many("Failed to save data in registry key \"", name.c_str(), "\": ", system_text(status).c_str(),
+                         "\r\n", nullptr);
   }
 }
 
@@ -219,8 +218,8 @@ bool write_uninstall_entry(const UninstallEntryValues& v, String& failures) {
   String subkey_w;
   subkey_w.concat_set_w(UNINSTALL_ENTRIES_KEY, L"\\", v.entry_name_w.c_str_w(), nullptr);
   HKEY key = nullptr;
-  LSTATUS status = RegCreateKeyExW(installer_machine_root(), subkey_w.c_str_w(), 0, nullptr, 0,
-                                   KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+  LSTATUS status = RegCreateKeyExW(installer_machine_root(), subkey_w.c_str_w(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                   nullptr, &key, nullptr);
   String remembered;
   bool saved = false;
   if (status != ERROR_SUCCESS) {

@@ -38,10 +38,14 @@ struct SectionHeader {
 };
 
 constexpr SectionHeader HEADERS[] = {
-    {"[Strings]", SECTION_STRINGS},     {"[Associations]", SECTION_ASSOCIATIONS},
-    {"[AutoClose]", SECTION_AUTO_CLOSE}, {"[Firewall]", SECTION_FIREWALL},
-    {"[INF]", SECTION_INF},             {"[Registry2]", SECTION_REGISTRY},
-    {"[MSI]", SECTION_MSI},             {"[ConditionalDelete]", SECTION_CONDITIONAL_DELETE},
+    {"[Strings]", SECTION_STRINGS},
+    {"[Associations]", SECTION_ASSOCIATIONS},
+    {"[AutoClose]", SECTION_AUTO_CLOSE},
+    {"[Firewall]", SECTION_FIREWALL},
+    {"[INF]", SECTION_INF},
+    {"[Registry2]", SECTION_REGISTRY},
+    {"[MSI]", SECTION_MSI},
+    {"[ConditionalDelete]", SECTION_CONDITIONAL_DELETE},
 };
 
 String utf8_of(const String& text_w) {

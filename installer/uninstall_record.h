@@ -31,11 +31,9 @@ inline constexpr int32_t CONDITIONAL_DELETE_AT_UNINSTALL = 8;
 
 // The installer's texts the uninstaller shows, in the order they are
 // written; number 999 carries the banner title.
-inline constexpr int UNINSTALL_RECORD_TEXTS[] = {10, 15, 20, 30, 34, 35, 49, 53, 55, 56, 57,
-                                                 58, 59, 65, 67, 68, 69, 70, 71, 74, 79, 80,
-                                                 99, 100, 101, 104, 107, 108, 109, 110, 111};
-inline constexpr int UNINSTALL_RECORD_TEXT_COUNT =
-    sizeof(UNINSTALL_RECORD_TEXTS) / sizeof(UNINSTALL_RECORD_TEXTS[0]);
+inline constexpr int UNINSTALL_RECORD_TEXTS[] = {10, 15, 20, 30, 34, 35, 49, 53,  55,  56,  57,  58,  59,  65,  67, 68,
+                                                 69, 70, 71, 74, 79, 80, 99, 100, 101, 104, 107, 108, 109, 110, 111};
+inline constexpr int UNINSTALL_RECORD_TEXT_COUNT = sizeof(UNINSTALL_RECORD_TEXTS) / sizeof(UNINSTALL_RECORD_TEXTS[0]);
 inline constexpr int UNINSTALL_RECORD_BANNER_TEXT = 999;
 // Text numbers outside 1 to this are dropped on reading.
 inline constexpr int UNINSTALL_RECORD_TEXT_MAX = 1000;
@@ -63,7 +61,7 @@ UninstallRecordSections& uninstall_record_sections();
 
 // Everything one record file carries, as written.
 struct UninstallRecordSource {
-  String list;                            // the uninstall list, CR LF lines
+  String list;                                  // the uninstall list, CR LF lines
   String texts_w[UNINSTALL_RECORD_TEXT_COUNT];  // UNINSTALL_RECORD_TEXTS' texts
   String banner_title_w;
   const Deque<AutoCloseEntry>* close_list = nullptr;
@@ -89,7 +87,7 @@ struct UninstallRecordText {
 
 // A record file as read.
 struct UninstallRecordContents {
-  Deque<String> items;  // the uninstall list, one item each
+  Deque<String> items;               // the uninstall list, one item each
   Deque<UninstallRecordText> texts;  // every entry but the banner title
   String banner_title_w;
   bool has_banner_title = false;

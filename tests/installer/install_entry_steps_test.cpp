@@ -1,9 +1,10 @@
 // One entry's folder and the texts it adds to the run's lists.
+#include "installer/install_entry_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "installer/install_entry_steps.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "qx/system/file_ops.h"

@@ -1,9 +1,10 @@
 // Archive entries installed into a scratch folder: files, records, lists.
+#include "installer/install_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "installer/install_entry.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "qx/system/file_ops.h"
@@ -31,7 +32,8 @@ class InstallEntry : public ::testing::Test {
     uninstall_list_clear();
   }
   void TearDown() override {
-    for (const wchar_t* f : {L"\\a.txt", L"\\sub\\b.txt", L"\\shared\\s.dll", L"\\v.dll"}) DeleteFileW((base + f).c_str());
+    for (const wchar_t* f : {L"\\a.txt", L"\\sub\\b.txt", L"\\shared\\s.dll", L"\\v.dll"})
+      DeleteFileW((base + f).c_str());
     for (const wchar_t* d : {L"\\sub", L"\\shared", L""}) RemoveDirectoryW((base + d).c_str());
     uninstall_list.destroy();
     setup_script.destroy();

@@ -1,10 +1,11 @@
 // One archive entry's target and decision: the type table, the overwrite
 // modes, the version and date rules, and names that would leave their folder.
+#include "installer/install_file_decision.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "installer/install_file_decision.h"
 #include "tests/installer/installer_test_support.h"
 #include "tests/support/child_process.h"
 
@@ -80,9 +81,8 @@ TEST(InstallFileTypes, TableOfTypes) {
 }
 
 TEST(InstallFileTypes, OverwriteModesAndSharedMarks) {
-  const OverwriteMode modes[8] = {OVERWRITE_NORMAL,     OVERWRITE_SKIP,       OVERWRITE_IF_PRESENT,
-                                  OVERWRITE_IF_ABSENT,  OVERWRITE_IF_NOT_NEWER, OVERWRITE_SKIP,
-                                  OVERWRITE_NORMAL,     OVERWRITE_NORMAL};
+  const OverwriteMode modes[8] = {OVERWRITE_NORMAL,       OVERWRITE_SKIP, OVERWRITE_IF_PRESENT, OVERWRITE_IF_ABSENT,
+                                  OVERWRITE_IF_NOT_NEWER, OVERWRITE_SKIP, OVERWRITE_NORMAL,     OVERWRITE_NORMAL};
   for (uint32_t m = 0; m < 8; m++) EXPECT_EQ(overwrite_mode_of((m << 2) | 0x23), modes[m]) << m;
   EXPECT_EQ(shared_file_mark(FILE_TYPE_SYSTEM_SHARED, false), ' ');
   EXPECT_EQ(shared_file_mark(FILE_TYPE_COM_SERVER, false), '^');
@@ -240,10 +240,12 @@ TEST(InstallFileDecisions, VersionAndDateRule) {
       {9, 0, "2.1", "2.0", older, true, false,
        L" needs replacement because its version (2.1) is newer than 2.0 and its date (2026/05/01 10:00:00) is newer "
        L"than 2025/01/02 03:04:05\r\n"},
-      {9, 0, "2.0", "2.1", older, false, true, L" was not installed because its version (2.0) is not newer than 2.1\r\n"},
+      {9, 0, "2.0", "2.1", older, false, true,
+       L" was not installed because its version (2.0) is not newer than 2.1\r\n"},
       {9, ENTRY_PERMANENT, "2.0", "2.1", older, false, false,
        L" was not installed because its version (2.0) is not newer than 2.1\r\n"},
-      {6, 0, "2.0", "2.1", older, false, false, L" was not installed because its version (2.0) is not newer than 2.1\r\n"},
+      {6, 0, "2.0", "2.1", older, false, false,
+       L" was not installed because its version (2.0) is not newer than 2.1\r\n"},
       {9, 0, "2.1", "2.0", newer, false, true,
        L" was not installed because its date (2026/05/01 10:00:00) is not newer than 2027/01/02 03:04:05.\r\n"},
       {7, 0, "", "2.0", older, true, false,

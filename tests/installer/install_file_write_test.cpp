@@ -1,11 +1,12 @@
 // The install run's file writer: retries, times, attributes and the
 // replacement registered for a file in use.
+#include "installer/install_file_write.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "installer/install_file_write.h"
 #include "installer/install_log.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"

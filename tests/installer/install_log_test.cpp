@@ -1,9 +1,10 @@
 // The install log: its writers, its blocks and the end step.
+#include "installer/install_log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "installer/install_log.h"
 #include "installer/install_log_writer.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
@@ -93,7 +94,8 @@ TEST_F(InstallLog, WritersConvertToUtf8) {
   install_log_append_w(L" hook");
   ASSERT_TRUE(install_log_append_block(wide_of(log_path().c_str()), String(), false));
   std::string log = log_bytes();
-  EXPECT_NE(log.find("\r\n\r\ncaf\xc3\xa9 7-x\xe2\x82\xac 8-\xe2\x82\xac ab\xc3\xa9 c\xc3\xa9 \xc3\xbc\xc3\xa9\xe4\xb8\xad! hook\r\n"
+  EXPECT_NE(log.find("\r\n\r\ncaf\xc3\xa9 7-x\xe2\x82\xac 8-\xe2\x82\xac ab\xc3\xa9 c\xc3\xa9 "
+                     "\xc3\xbc\xc3\xa9\xe4\xb8\xad! hook\r\n"
                      "Installation complete\r\n"),
             std::string::npos)
       << log;
@@ -117,7 +119,8 @@ TEST_F(InstallLog, BlocksHeaderAndSeparator) {
   std::string both = log_bytes();
   ASSERT_EQ(both.rfind(first, 0), 0u);
   std::string second = both.substr(first.size());
-  EXPECT_EQ(second.rfind("\r\n\r\n**********************************************\r\nInstallation log for: Tabby\r\n", 0), 0u)
+  EXPECT_EQ(
+      second.rfind("\r\n\r\n**********************************************\r\nInstallation log for: Tabby\r\n", 0), 0u)
       << second;
   EXPECT_EQ(second.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_NE(second.find("Install type: Reinstall\r\n"), std::string::npos);

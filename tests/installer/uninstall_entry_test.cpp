@@ -1,10 +1,11 @@
 // The uninstall entry: its values, their types, the dropped ones and the
 // custom values, written below a scratch machine root.
+#include "installer/uninstall_entry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "installer/uninstall_entry.h"
 #include "installer/utility_services.h"
 #include "tests/installer/installer_test_support.h"
 #include "tests/installer/registry_scratch.h"

@@ -1,4 +1,6 @@
 // The uninstall record: its exact bytes and the reader's rules.
+#include "installer/uninstall_record.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
-#include "installer/uninstall_record.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/file_transfer.h"
 #include "tests/installer/installer_test_support.h"
@@ -36,8 +37,8 @@ std::string plain_strings_block() {
 
 TEST(UninstallRecord, OnlyListAndStringsAreWrittenWithoutEmptySections) {
   PlainSource p;
-  std::string expected = "C:\\Apps\\Tabby\\tabby.exe\r\n~C:\\Apps\\Tabby\r\n!HKLM\\Software\\Tabby\\Path\r\n" +
-                         plain_strings_block();
+  std::string expected =
+      "C:\\Apps\\Tabby\\tabby.exe\r\n~C:\\Apps\\Tabby\r\n!HKLM\\Software\\Tabby\\Path\r\n" + plain_strings_block();
   EXPECT_EQ(std_of(uninstall_record_text(p.source)), expected);
 }
 
@@ -60,15 +61,15 @@ TEST(UninstallRecord, EverySectionInItsOrder) {
   d->condition = 3;
   d->value = bytes_of("a,b");
   d->flags = 9;
-  std::string expected =
-      "C:\\Apps\\Tabby\\tabby.exe\r\n~C:\\Apps\\Tabby\r\n!HKLM\\Software\\Tabby\\Path\r\n" + plain_strings_block() +
-      "\r\n\r\n[AutoClose]\r\nTabbyMain,\"Tabby, the editor\",tabby.exe,2\r\n"
-      "\r\n\r\n[Associations]\r\n.tsv~!~Tabby.TSV~!~open~!~\r\n"
-      "\r\n\r\n[Firewall]\r\n8080;x;1\r\n"
-      "\r\n\r\n[INF]\r\nC:\\drv\\a.inf\r\n"
-      "\r\n\r\n[MSI]\r\n\"C:\\x.msi\",2\r\n"
-      "\r\n\r\n[Registry2]\r\nHKLM\\Software\\T\xc3\xa4\r\n"
-      "\r\n\r\n[ConditionalDelete]\r\nC:\\Apps\\*.log,3,\"a,b\",9\r\n";
+  std::string expected = "C:\\Apps\\Tabby\\tabby.exe\r\n~C:\\Apps\\Tabby\r\n!HKLM\\Software\\Tabby\\Path\r\n" +
+                         plain_strings_block() +
+                         "\r\n\r\n[AutoClose]\r\nTabbyMain,\"Tabby, the editor\",tabby.exe,2\r\n"
+                         "\r\n\r\n[Associations]\r\n.tsv~!~Tabby.TSV~!~open~!~\r\n"
+                         "\r\n\r\n[Firewall]\r\n8080;x;1\r\n"
+                         "\r\n\r\n[INF]\r\nC:\\drv\\a.inf\r\n"
+                         "\r\n\r\n[MSI]\r\n\"C:\\x.msi\",2\r\n"
+                         "\r\n\r\n[Registry2]\r\nHKLM\\Software\\T\xc3\xa4\r\n"
+                         "\r\n\r\n[ConditionalDelete]\r\nC:\\Apps\\*.log,3,\"a,b\",9\r\n";
   EXPECT_EQ(std_of(uninstall_record_text(p.source)), expected);
 }
 
@@ -90,9 +91,8 @@ TEST(UninstallRecord, ListAndStringsReadBackUnchanged) {
   }
   EXPECT_TRUE(c.has_banner_title);
   EXPECT_EQ(wstd_of(c.banner_title_w), L"Tabby Setup");
-  EXPECT_EQ(c.close_list.count + c.associations.count + c.firewall.count + c.inf.count + c.msi.count +
-                c.deletions.count,
-            0);
+  EXPECT_EQ(
+      c.close_list.count + c.associations.count + c.firewall.count + c.inf.count + c.msi.count + c.deletions.count, 0);
   EXPECT_TRUE(c.registry_text.is_empty());
 }
 
