@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "installer/install_log.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -311,6 +312,12 @@ bool write_uninstall_dat() {
   if (installer_settings.built()) source.banner_title_w = installer_settings->banner_title_w;
   source.sections = &uninstall_record_sections();
   return uninstall_record_save(uninstall_dat_path(), source);
+}
+
+bool write_uninstall_dat_or_report(String& failures) {
+  if (write_uninstall_dat()) return true;
+  failure_append_write_error(failures, uninstall_dat_path());
+  return false;
 }
 
 bool read_uninstall_dat(const String& path_w, UninstallRecordContents& out, DWORD* error) {

@@ -107,6 +107,9 @@ void uninstall_record_parse(const String& bytes, UninstallRecordContents& out);
 // writes it to uninstall_dat_path (created or replaced). True on success;
 // on failure the last error is the system's.
 bool write_uninstall_dat();
+// write_uninstall_dat, a failure added to the failure summary (the write
+// failure text, the path and the system's text).
+bool write_uninstall_dat_or_report(String& failures);
 // Writes the record's bytes for a source to a file; true on success.
 bool uninstall_record_save(const String& path_w, const UninstallRecordSource& source);
 

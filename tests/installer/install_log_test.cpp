@@ -171,6 +171,24 @@ TEST_F(InstallLog, EndStep) {
   }
 }
 
+int views = 0;
+void count_view() { views++; }
+int answer_yes(const wchar_t*, const wchar_t*, unsigned) { return IDYES; }
+
+TEST_F(InstallLog, AnsweringYesOpensTheLog) {
+  system_message_hook_set(answer_yes);
+  install_log_hooks.view_log = count_view;
+  views = 0;
+  ASSERT_TRUE(log_body_open());
+  install_log_complete(bytes_of("x failed\r\n"), false, true);
+  EXPECT_EQ(views, 1);
+  views = 0;
+  ASSERT_TRUE(log_body_open());
+  install_log_complete(bytes_of("x failed\r\n"), false, false);
+  EXPECT_EQ(views, 0) << "an unfinished run asks nothing";
+  install_log_hooks.view_log = nullptr;
+}
+
 TEST_F(InstallLog, WriteErrorJoinsTextPathAndSystemText) {
   String failures = bytes_of("before\r\n");
   SetLastError(ERROR_ACCESS_DENIED);

@@ -182,6 +182,17 @@ TEST(UninstallRecord, WrittenFromTheGlobalsAndReadBackIntoThem) {
   DeleteFileW(uninstall_dat_path().c_str_w());
   EXPECT_FALSE(read_uninstall_dat(uninstall_dat_path(), c, &error));
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  // A folder that is not there: the write failure goes to the summary.
+  installer_settings->uninstall_subdir_w = wide_of(L"Missing");
+  *setup_script->texts_w[31] = wide_of(L"Could not write");
+  String failures = bytes_of("x\r\n");
+  EXPECT_FALSE(write_uninstall_dat_or_report(failures));
+  std::string f = std_of(failures);
+  std::string dat(base.begin(), base.end());
+  EXPECT_EQ(f.rfind("x\r\nCould not write " + dat + "\\Missing\\Uninstall.DAT\r\n", 0), 0u) << f;
+  EXPECT_EQ(f.substr(f.size() - 4), "\r\n\r\n");
+  installer_settings->uninstall_subdir_w = wide_of(L"Uninst");
   RemoveDirectoryW((base + L"\\Uninst").c_str());
   RemoveDirectoryW(base.c_str());
   uninstall_record_sections() = UninstallRecordSections();
