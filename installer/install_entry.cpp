@@ -53,6 +53,22 @@ void add_to_shared_lists(const SetupFileEntry& e, const String& path_w, InstallR
   if (e.type == FILE_TYPE_TYPE_LIBRARY) lists.type_libraries.add(path_w);
 }
 
+// Step 8: the entry's shortcut (type 5, or type 0 with a shortcut flag).
+void add_shortcut(const SetupFileEntry& e, const String& path_w, InstallRunLists& lists) {
+  bool flagged = (e.flags & (ENTRY_DESKTOP_SHORTCUT | ENTRY_START_MENU_SHORTCUT)) != 0;
+  if (e.type != FILE_TYPE_STARTUP && !(e.type == FILE_TYPE_PLAIN && flagged)) return;
+  ShortcutEntry* s = lists.shortcuts.add_new();
+  s->desktop = (e.flags & ENTRY_DESKTOP_SHORTCUT) != 0;
+  s->start_menu = (e.flags & ENTRY_START_MENU_SHORTCUT) != 0;
+  s->startup = e.type == FILE_TYPE_STARTUP;
+  s->permanent = (e.flags & ENTRY_PERMANENT) != 0;
+  s->target_w = path_w;
+  s->name = e.label;
+  s->icon = e.icon;
+  s->arguments = e.arguments;
+  s->working_folder = e.aux;
+}
+
 void register_font(const SetupFileEntry& e, const InstallTarget& target, InstallRunLists& lists) {
   String name_w = file_name_part_w(target.name);
   String status_w = installer_text(TEXT_REGISTERING_FONT);
@@ -127,6 +143,7 @@ InstallEntryOutcome install_archive_entry(const SetupFileEntry& e, const Install
     if (d.record_removal) uninstall_list_add_w(target.path_w, UNINSTALL_FILE);
     return ENTRY_NOT_WRITTEN;
   }
+  add_shortcut(e, target.path_w, lists);
   bool record_folder = !permanent && (rule->removal_kind || e.type == FILE_TYPE_SHARED);
   if (target.creates_folders && !install_entry_folder_create(target.path_w, folders.install_w, record_folder, failures))
     return ENTRY_FAILED;

@@ -8,6 +8,7 @@
 
 #include "installer/install_file_decision.h"
 #include "installer/setup_archive.h"
+#include "installer/shortcut_entry.h"
 #include "qx/containers/deque.h"
 #include "qx/containers/hashtable.h"
 #include "qx/core/string.h"
@@ -29,6 +30,7 @@ struct InstallRunLists {
   String fonts;                            // ProductFonts
   HashTable<int, String> installed_paths;  // lower-case UTF-16 paths written in place
   bool fonts_changed = false;
+  Deque<ShortcutEntry> shortcuts;  // of the file entries, in archive order
 };
 
 enum InstallEntryOutcome {

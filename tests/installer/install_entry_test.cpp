@@ -105,6 +105,32 @@ TEST_F(InstallEntry, KeptVersionedFileIsStillRecorded) {
   EXPECT_EQ(list(), "");
 }
 
+TEST_F(InstallEntry, ShortcutRecordsOfPlainAndStartupEntries) {
+  String failures;
+  SetupFileEntry plain = entry(0, ENTRY_START_MENU_SHORTCUT | ENTRY_PERMANENT, "a.txt", "A");
+  plain.label = bytes_of("Tabby \xc3\xa9");
+  plain.arguments = bytes_of("/x");
+  plain.aux = bytes_of("C:\\work");
+  EXPECT_EQ(install_archive_entry(plain, folders, lists, failures), ENTRY_WRITTEN);
+  EXPECT_EQ(install_archive_entry(entry(0, 0, "sub\\b.txt", "B"), folders, lists, failures), ENTRY_WRITTEN);
+  SetupFileEntry startup = entry(5, 0x04, "sub\\b.txt", "B");  // skipped: no shortcut either
+  EXPECT_EQ(install_archive_entry(startup, folders, lists, failures), ENTRY_NOT_WRITTEN);
+  startup.flags = 0;
+  EXPECT_EQ(install_archive_entry(startup, folders, lists, failures), ENTRY_WRITTEN);
+  ASSERT_EQ(lists.shortcuts.count, 2);
+  const ShortcutEntry& s = *lists.shortcuts[0];
+  EXPECT_TRUE(s.start_menu);
+  EXPECT_FALSE(s.desktop);
+  EXPECT_FALSE(s.startup);
+  EXPECT_TRUE(s.permanent);
+  EXPECT_EQ(wstd_of(s.target_w), base + L"\\a.txt");
+  EXPECT_EQ(std_of(s.name), "Tabby \xc3\xa9");
+  EXPECT_EQ(std_of(s.arguments), "/x");
+  EXPECT_EQ(std_of(s.working_folder), "C:\\work");
+  EXPECT_TRUE(lists.shortcuts[1]->startup);
+  EXPECT_EQ(wstd_of(lists.shortcuts[1]->target_w), base + L"\\sub\\b.txt");
+}
+
 TEST_F(InstallEntry, NamesLeavingTheirFolderAreRefused) {
   String failures;
   EXPECT_EQ(install_archive_entry(entry(0, 0, "..\\..\\evil.txt", "E"), folders, lists, failures), ENTRY_REFUSED);
