@@ -1,0 +1,82 @@
+// "Install.log": the install run's log.
+//
+// While the run works, log lines go to a temporary body file (everything in
+// UTF-8: 8-bit text is taken as code page 1252, UTF-16 converted, what
+// cannot be converted becomes "?"). At the end install_log_complete shows
+// the closing message or the summary page and, when the product keeps a log
+// or something failed, appends one block to "Install.log" in the uninstall
+// folder: a header, the body and the failure summary. The file starts with
+// the UTF-8 byte-order mark; a block after the first is set off by a line of
+// asterisks.
+//
+// Opening the body also points install_log_writer's append function at it,
+// so the system services' log lines land there too.
+#pragma once
+
+#include <cstdint>
+
+#include "installer/setup_format.h"
+#include "qx/core/string.h"
+
+// ProductFlags bits the end step reads (bit 2, uninstall support, adds the
+// install type to the header).
+inline constexpr uint64_t PRODUCT_KEEP_LOG = 1ull << 6;
+inline constexpr uint64_t PRODUCT_RESTART_PENDING = 1ull << 14;
+inline constexpr uint64_t PRODUCT_NO_CLOSING_MESSAGE = 1ull << 22;
+inline constexpr uint64_t PRODUCT_SUMMARY_LOG_CHOICE = 1ull << 57;
+
+inline constexpr char INSTALLER_VERSION_TEXT[] = "35.0";
+
+// Texts of the end step and of write failures.
+enum InstallLogText {
+  TEXT_WRITE_FAILED = 31,
+  TEXT_VIEW_LOG_QUESTION = 40,
+  TEXT_VIEW_LOG_CAPTION = 41,
+  TEXT_INSTALL_FINISHED = 42,
+  TEXT_INSTALL_FINISHED_CAPTION = 43,
+};
+
+// What the end step asks of the summary page (filled by the page's module;
+// null: the page has no choice to offer and is never shown).
+struct InstallLogHooks {
+  bool (*summary_page_has_choice)() = nullptr;
+  void (*show_summary_page)() = nullptr;
+  // Opens the log for the user; null: view_install_log.
+  void (*view_log)() = nullptr;
+};
+extern InstallLogHooks install_log_hooks;
+
+// Creates the temporary body file and routes the append hook to it; false
+// when it cannot be created (lines are then dropped).
+bool log_body_open();
+// Closes the body file and deletes it.
+void log_body_discard();
+// The body's path (UTF-16), empty while none is open.
+String log_body_path();
+
+// The writers: none adds a line end.
+void log_write_string(const String& text);  // code page 1252
+void log_printf(const char* format, ...);
+void log_printf_w(const wchar_t* format, ...);
+void log_concat(const char* first, ...);  // texts ended by a null
+void log_concat_w(const wchar_t* first, ...);
+void log_write_cstring(const char* text);
+void log_write_raw(const String& bytes);
+void log_write_string_w(const String& text_w);
+void log_write_cstring_w(const wchar_t* text);
+
+// Appends "%s %s\r\n%s\r\n\r\n" to the failure text: text 31, the path and
+// the system's text for the last error.
+void failure_append_write_error(String& failures, const String& path_w);
+
+// The end step: the closing question or message (not when `finished` is
+// false), then the log block when the product keeps a log or something
+// failed, the log opened when the user asked, the body discarded.
+void install_log_complete(const String& failures, bool reinstall, bool finished);
+
+// Opens "Install.log" with the shell's default action, else in Notepad.
+void view_install_log();
+
+// Appends one block to the log file (exposed for the end step and tests):
+// false when the file cannot be opened.
+bool install_log_append_block(const String& log_path_w, const String& failures, bool reinstall);
