@@ -497,7 +497,7 @@ TEST(Menu, CharsetSubmenu) {
       EXPECT_EQ(narrow(o->text), "(System Default)");
     }
     if (narrow(o->text) == "(System Default)") ++system_default;
-    if (i > 0) EXPECT_LE(sub->option_at(i - 1)->text_w.compare_w_nocase(o->text_w), 0);
+    if (i > 0) { EXPECT_LE(sub->option_at(i - 1)->text_w.compare_w_nocase(o->text_w), 0); }
   }
   EXPECT_EQ(checked, 1);
   EXPECT_EQ(system_default, 1);

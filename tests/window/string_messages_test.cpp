@@ -212,7 +212,7 @@ TEST_F(StringMessages, TheReceiverDeletesOnlyTheWritersTemporaryFiles) {
   int calls = w.calls;
   for (const String* p : {&elsewhere, &plain, &odd_name, &a_folder}) {
     // A folder has the right name; only opening it tells it apart.
-    if (p != &a_folder) EXPECT_FALSE(string_message_file_acceptable(*p));
+    if (p != &a_folder) { EXPECT_FALSE(string_message_file_acceptable(*p)); }
     String name;
     name.assign_w(L":");
     name.append_w(p->c_str_w(), p->length_w());

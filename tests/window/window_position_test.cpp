@@ -480,14 +480,14 @@ TEST_F(PositionTest, MinimizeToTheTrayHidesTheWindowAndShowsItsIcon) {
     EXPECT_EQ(IsWindowVisible(w.hwnd) != 0, c.visible_while_minimized);
     EXPECT_EQ(w.state_has(state_minimized_to_tray), c.result);
     EXPECT_FALSE(NotifyRecorder::of(NIM_ADD).empty());
-    if (c.result) EXPECT_EQ(sounds, std::vector<std::string>{"Minimize"});
+    if (c.result) { EXPECT_EQ(sounds, std::vector<std::string>{"Minimize"}); }
 
     ASSERT_TRUE(w.minimize_set(false, maximize_silent));
     EXPECT_FALSE(IsIconic(w.hwnd));
     EXPECT_TRUE(IsWindowVisible(w.hwnd));
     EXPECT_FALSE(w.state_has(state_minimized_to_tray));
     EXPECT_EQ(w.tray_icon_id, tray_id_none);
-    if (c.result) EXPECT_FALSE(NotifyRecorder::of(NIM_DELETE).empty());
+    if (c.result) { EXPECT_FALSE(NotifyRecorder::of(NIM_DELETE).empty()); }
     w.close(close_no_ask);
   }
 }
