@@ -10,9 +10,9 @@
 #include "qx/containers/owned_ptr.h"
 #include "qx/controls/control.h"
 #include "qx/controls/key_modifiers.h"
+#include "qx/window/picture.h"  // the button owns its picture: destroyed where a button is
 #include "qx/window/text_box.h"
 
-class Picture;
 
 enum ButtonState : uint32_t {
   button_copy_menu = 0x1,
