@@ -72,6 +72,9 @@ class Var {
   Var& operator=(const Var&) = default;
   Var(Var&&) noexcept = default;
   Var& operator=(Var&&) noexcept = default;
+  // A text or an integer Var (date parts unset), as string_set / int_set.
+  explicit Var(const String& s) { string_set(s); }
+  explicit Var(int32_t v) { int_set(v); }
 
   // ---- setters ----
   void bool_set(bool b);

@@ -7,6 +7,7 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/window_wrappers.h"
 #include "qx/window/canvas.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/picture.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
@@ -281,6 +282,8 @@ int WindowBase::border_width_update() {
 }
 
 int WindowBase::border_pixels() const { return scaling_active ? control_border_width : border_width; }
+
+int WindowBase::toolbar_row_height() const { return 2 * border_pixels() + units_to_pixels_int(1.18, nullptr); }
 
 void WindowBase::nc_border_width_set(DWORD style, DWORD ex_style) {
   if (!(style & WS_BORDER))

@@ -648,6 +648,8 @@ class WindowBase : public Canvas {
   bool no_clip() const { return state_has(state_no_clip_children); }
   // The control border width while scaling is active, else the stored one.
   int border_pixels() const;
+  // The height of a tool bar's row: two borders and 1.18 interface units.
+  int toolbar_row_height() const;
   void nc_border_width_refresh();
   int shape_kind_update();
   // The shape kind, computed when still unknown.

@@ -75,6 +75,19 @@ TEST(VarSetters, FreshVarIsNullWithNullDateAndTime) {
   EXPECT_EQ(v.datetime.time.second, -1);
 }
 
+TEST(VarSetters, TextAndIntegerConstructorsAsTheirSetters) {
+  Var text(String("abc"));
+  EXPECT_EQ(text.type, VAR_STRING);
+  EXPECT_EQ(text.str, String("abc"));
+  EXPECT_TRUE(text.datetime.date.is_null());
+  Var number(int32_t{-7});
+  Var set;
+  set.int_set(-7);
+  EXPECT_EQ(number.type, set.type);
+  EXPECT_EQ(number.integer, -7);
+  EXPECT_EQ(number.storage, set.storage);
+}
+
 TEST(VarSetters, TextSettersCopyTakeAndFill) {
   Var v;
   String s("hello");

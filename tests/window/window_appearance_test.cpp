@@ -8,6 +8,7 @@
 #include "appearance_seams.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/canvas.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/picture.h"
 #include "qx/window/window_appearance.h"
 #include "qx/window/window_metrics.h"
@@ -78,6 +79,7 @@ TEST_F(AppearanceTest, ControlBorderWidthIsAtLeastOne) {
   }
   w.border_width = 7;
   EXPECT_EQ(w.border_pixels(), 7);
+  EXPECT_EQ(w.toolbar_row_height(), 14 + units_to_pixels_int(1.18, nullptr)) << "two borders and the row";
   w.scaling_active = true;
   EXPECT_EQ(w.border_pixels(), w.control_border_width);
 }
