@@ -9,6 +9,7 @@
 #include "qx/system/crash_reporter.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/canvas.h"
+#include "qx/window/picture.h"
 
 void FormWindow::paint_content(Canvas& canvas) {
   // While the program reports a crash, nothing of the controls is run.
@@ -37,6 +38,9 @@ void FormWindow::controls_paint(Canvas& canvas) {
     exclusive_paint(canvas);
     return;
   }
+  // The banner is painted before the controls, at the top of their area.
+  if (banner_picture && banner_rect.bottom >= banner_rect.top)
+    canvas.picture_draw(*banner_picture, banner_rect, 0, picture_mode_scaled, 1.0);
   Rect area;
   control_area_get(area);
   canvas.clip_push_intersect(area);

@@ -6,6 +6,8 @@
 #include "qx/system/main_thread.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/canvas.h"
+#include "qx/window/dib_image.h"
+#include "qx/window/picture.h"
 
 namespace {
 
@@ -115,6 +117,27 @@ TEST_F(FormPaintTest, UpdateRegionLimitsThePaint) {
   EXPECT_EQ(pixel(w, 29, 20), red);
   EXPECT_EQ(pixel(w, 30, 20), blue);
   EXPECT_EQ(pixel(w, 49, 20), blue);
+  w.controls_detach();
+}
+
+TEST_F(FormPaintTest, BannerIsPaintedBeforeTheControls) {
+  FormWindow w;
+  open(w);
+  DIB_Image image;
+  ASSERT_TRUE(image.create(40, 10, 24));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 40; ++x) image.pixel_set(x, y, 0x00FF00);  // green in 0xRRGGBB
+  Picture banner;
+  banner.image_set(image);
+  w.banner_picture = &banner;
+  w.banner_rect = Rect(0, 0, 39, 9);
+  Filler over;
+  over.color = red;
+  place(over, w, Rect(20, 0, 39, 9));
+  repaint_all(w);
+  EXPECT_EQ(pixel(w, 5, 5), green);
+  EXPECT_EQ(pixel(w, 30, 5), red) << "a control over the banner paints last";
+  w.banner_picture = nullptr;
   w.controls_detach();
 }
 
