@@ -136,6 +136,7 @@ void EditboxControl::enable_changed(bool enabled) {
 }
 
 void EditboxControl::focus_changed(bool gained) {
+  if (!gained) mouse_select_end();
   caret_update(false);
   if (has_selection()) invalidate();
 }
