@@ -497,6 +497,11 @@ class EditboxControl : public Control {
   void mouse_select_end();
   void mouse_select_extend(int x, int y);
   void mouse_autoscroll(int x);
+  // Blinks the selection (the spell check shows its word so): the first
+  // flip 200 ms after switching on, then every 400 ms; ends with the
+  // selection.
+  void selection_blink_set(bool on);
+  void selection_blink_tick();
 
   // ---- layout and scrolling (editbox_layout.cpp) ----
   bool layout_run();

@@ -150,7 +150,10 @@ int EditboxControl::keys_editing(int key, uint32_t mods) {
       return handled_or_sound(delete_char(true)) ? key_handled : key_refused;
     case key_tab:
       if (!(options & editbox_tab_types)) return key_refused;
-      if (mods & mod_ctrl) return key_refused;
+      if (mods == mod_ctrl) {
+        if (window) window->focus_cycle(true);
+        return key_handled;
+      }
       if (mods != 0) return key_refused;
       return key_continue;
     case key_enter:

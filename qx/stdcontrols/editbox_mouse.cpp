@@ -6,12 +6,14 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/sound.h"
+#include "qx/system/ticks.h"
 #include "qx/window/keyboard_input.h"
 
 namespace {
 
 constexpr int autoscroll_every = 2;  // scroll at most every third tick or move
 constexpr int autoscroll_min_lines = 3;
+constexpr uint32_t blink_press_state = 0x2;  // keeps a blinking control in the tick list
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void EditboxControl::mouse_select_begin() {
 void EditboxControl::mouse_select_end() {
   if (!(options & editbox_mouse_selecting)) return;
   options &= ~editbox_mouse_selecting;
-  tick_leave();
+  if (!(press_state & blink_press_state)) tick_leave();
   window_capture_release();
 }
 
@@ -163,6 +165,7 @@ bool EditboxControl::mouse_right_click(int x, int y, int keys) {
 }
 
 void EditboxControl::tick() {
+  if (options2 & editbox2_selection_blinks) selection_blink_tick();
   if (!(options & editbox_mouse_selecting)) return;
   if (!mouse_primary_button_down() || !window) {
     mouse_select_end();
@@ -171,4 +174,42 @@ void EditboxControl::tick() {
   POINT p;
   if (!GetCursorPos(&p) || !ScreenToClient(window->hwnd, &p)) return;
   mouse_select_extend(p.x, p.y);
+}
+
+// ---- blinking selection ----
+
+namespace {
+
+constexpr uint32_t blink_half_period = 200;  // first flip after 200 ms, then every 400 ms
+
+}  // namespace
+
+void EditboxControl::selection_blink_set(bool on) {
+  if (on) {
+    if (!has_selection()) return;
+    blink_tick = tick_now();
+    options2 |= editbox2_selection_blinks;
+    options2 &= ~editbox2_blink_phase;
+    press_state_set(blink_press_state);
+    return;
+  }
+  if (!(options2 & editbox2_selection_blinks)) return;
+  options2 &= ~(editbox2_selection_blinks | editbox2_blink_phase);
+  press_state_clear(blink_press_state);
+  if (options & editbox_mouse_selecting) tick_join();
+  selection_redraw();
+}
+
+void EditboxControl::selection_blink_tick() {
+  if (!has_selection()) {
+    selection_blink_set(false);
+    return;
+  }
+  uint32_t now = tick_now();
+  int32_t gap = static_cast<int32_t>(now - blink_tick);
+  if (gap < 0) gap = -gap;
+  if (gap < static_cast<int32_t>(blink_half_period)) return;
+  blink_tick = now + blink_half_period;
+  options2 ^= editbox2_blink_phase;
+  invalidate_inner();
 }

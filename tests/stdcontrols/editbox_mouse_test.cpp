@@ -2,6 +2,7 @@
 // extends, a double click selects a word or a line, a right click may place
 // the caret; a disabled box refuses.
 #include "editbox_fixture.h"
+#include "qx/system/ticks.h"
 #include "qx/window/keyboard_input.h"
 
 namespace {
@@ -111,6 +112,44 @@ TEST_F(EditboxMouseTest, DisabledBoxAndRightClick) {
   box.selection_set(0, 2);
   EXPECT_FALSE(box.mouse_right_click(a.x, a.y, 0));  // a selection stays
   EXPECT_EQ(box.caret, 2);
+  box.window_set(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t fake_now = 1000;
+uint32_t fake_ticks() { return fake_now; }
+
+TEST_F(EditboxMouseTest, SelectionBlinksEvery400MsAfterTheFirst200) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  host(w, box, Rect(10, 10, 309, 40));
+  box.text_set("hello world");
+  TickFunction previous = tick_function_set(fake_ticks);
+  fake_now = 1000;
+  box.selection_blink_set(true);  // nothing without a selection
+  EXPECT_FALSE(box.options2 & editbox2_selection_blinks);
+  box.selection_set(0, 5);
+  box.selection_blink_set(true);
+  EXPECT_TRUE(box.options2 & editbox2_selection_blinks);
+  EXPECT_TRUE(box.flags & control_in_tick_list);
+  const struct {
+    uint32_t at;
+    bool phase;
+  } steps[] = {{1100, false}, {1199, false}, {1200, true}, {1500, true}, {1600, false}, {2000, true}};
+  for (const auto& s : steps) {
+    fake_now = s.at;
+    box.tick();
+    EXPECT_EQ((box.options2 & editbox2_blink_phase) != 0, s.phase) << s.at;
+  }
+  box.deselect();
+  box.tick();  // the selection went: blinking ends
+  EXPECT_FALSE(box.options2 & (editbox2_selection_blinks | editbox2_blink_phase));
+  EXPECT_FALSE(box.flags & control_in_tick_list);
+  tick_function_set(previous);
   box.window_set(nullptr);
 }
 
