@@ -354,3 +354,43 @@ TEST_F(EditboxTest, CellEditorLeavesEdgeKeysToTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Up and Down keep the caret's x across a shorter line; Page Down moves by
+// the visible lines less one.
+TEST_F(EditboxTest, VerticalMovesKeepTheCaretX) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  box.multi_line_set(true);
+  host(w, box, Rect(10, 10, 309, 209));
+  box.text_set("abcdef\nab\nabcdef");
+  box.caret_set(5, true);
+  box.preferred_x = box.position_point(5).x;
+  EXPECT_TRUE(box.key_down(key_arrow_down, 0));
+  EXPECT_EQ(box.caret, 9);  // the end of the short line
+  EXPECT_TRUE(box.key_down(key_arrow_down, 0));
+  EXPECT_EQ(box.caret, 15);
+  EXPECT_TRUE(box.key_down(key_arrow_up, input_shift));
+  EXPECT_EQ(box.caret, 9);
+  EXPECT_EQ(box.anchor, 15);
+  box.window_set(nullptr);
+
+  EditboxControl tall;
+  tall.multi_line_set(true);
+  host(w, tall, Rect(10, 10, 309, 209));
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line\n";
+  tall.text_set(text.c_str());
+  tall.caret_set(0, true);
+  int page = tall.layout.visible_line_count() - 1;
+  ASSERT_GT(page, 1);
+  EXPECT_TRUE(tall.key_down(key_page_down, 0));
+  EXPECT_EQ(tall.caret_line_get(), page);
+  EXPECT_TRUE(tall.key_down(key_page_up, 0));
+  EXPECT_EQ(tall.caret_line_get(), 0);
+  tall.window_set(nullptr);
+}
+
+}  // namespace
