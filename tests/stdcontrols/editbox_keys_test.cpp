@@ -394,3 +394,33 @@ TEST_F(EditboxTest, VerticalMovesKeepTheCaretX) {
 }
 
 }  // namespace
+
+namespace {
+
+class CommandEditbox : public EditboxControl {
+ public:
+  bool menu_command(int command) override {
+    commands.push_back(command);
+    return true;
+  }
+  std::vector<int> commands;
+};
+
+// Enter runs the box's Enter command (Shift or Ctrl allowed) before
+// breaking a line; without one a single-line box leaves Enter to the window.
+TEST_F(EditboxTest, EnterRunsTheEnterCommand) {
+  CommandEditbox box;
+  box.multi_line_set(true);
+  box.text_set("ab");
+  box.enter_command = 1234;
+  EXPECT_TRUE(box.key_down(13, 0));
+  EXPECT_TRUE(box.key_down(13, input_ctrl));
+  EXPECT_EQ(box.commands, (std::vector<int>{1234, 1234}));
+  EXPECT_EQ(narrow(box.text()), "ab");
+  box.enter_command = 0;
+  EXPECT_TRUE(box.key_down(13, 0));
+  EXPECT_EQ(narrow(box.text()), "\nab");
+  EXPECT_EQ(box.commands.size(), 2u);
+}
+
+}  // namespace
