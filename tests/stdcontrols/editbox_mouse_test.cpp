@@ -154,3 +154,26 @@ TEST_F(EditboxMouseTest, SelectionBlinksEvery400MsAfterTheFirst200) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a double press a drag extends the selection by whole words.
+TEST_F(EditboxMouseTest, DoublePressDragExtendsByWords) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  host(w, box, Rect(10, 10, 309, 40));
+  box.text_set("one two three");
+  Point a = point_of(box, 4);
+  EXPECT_TRUE(box.mouse_left_down(a.x, a.y, input_left_button | input_double_press));
+  EXPECT_EQ(box.selection_state, editbox_selection_words);
+  Point b = point_of(box, 10);  // inside "three"
+  EXPECT_TRUE(box.mouse_move(b.x, b.y, input_left_button));
+  EXPECT_EQ(box.caret, 13);
+  EXPECT_EQ(box.anchor, 4);
+  EXPECT_TRUE(box.mouse_left_up(b.x, b.y, 0));
+  EXPECT_EQ(box.selection_end(), 13);
+  box.window_set(nullptr);
+}
+
+}  // namespace
