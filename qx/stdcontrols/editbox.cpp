@@ -136,6 +136,9 @@ void EditboxControl::enable_changed(bool enabled) {
 }
 
 void EditboxControl::focus_changed(bool gained) {
+  if (!gained) mouse_select_end();
+  // A caret left out of range (the text changed meanwhile) is put back.
+  if (gained && is_shown() && caret_revalidate()) scroll_to_caret();
   caret_update(false);
   if (has_selection()) invalidate();
 }

@@ -264,25 +264,26 @@ class EditboxControl : public Control {
   int text_length_get() override { return text_length(); }
   bool text_set(const char* text) override;
   bool text_set_w(const wchar_t* text) override;
-  // Keys, mouse, drags, menus and ticks come with their own code; until
-  // then these answer as the base does or do nothing.
+  // Keys (editbox_key_table.cpp) and the mouse (editbox_mouse.cpp); drags
+  // and menus come with their own code: until then they answer as the base
+  // does or do nothing.
   bool context_menu_entries_add(Control* requester, int x, int y) override { return false; }
   bool menu_command(int command) override { return Control::menu_command(command); }
-  void tick() override {}
+  void tick() override;
   bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
   bool drag_over(int press_x, int press_y, int button) override { return false; }
   bool files_drop(DropRecord& record, Vector<String>& names_w) override { return false; }
   bool text_drop(DropRecord& record, const String& text, const String& text_w) override { return false; }
-  bool key_down(int key, int modifiers) override { return false; }
-  bool mouse_left_down(int x, int y, int keys) override { return false; }
-  bool mouse_left_up(int x, int y, int keys) override { return false; }
+  bool key_down(int key, int modifiers) override;
+  bool mouse_left_down(int x, int y, int keys) override;
+  bool mouse_left_up(int x, int y, int keys) override;
   bool mouse_left_click(int x, int y, int keys) override { return false; }
-  bool mouse_left_double(int x, int y, int keys) override { return false; }
+  bool mouse_left_double(int x, int y, int keys) override;
   bool cursor_update(const Point& p) override;
   bool point_hit(int x, int y) override { return Control::point_hit(x, y); }
-  bool mouse_move(int x, int y, int keys) override { return false; }
+  bool mouse_move(int x, int y, int keys) override;
   bool mouse_right_down(int x, int y, int keys) override { return false; }
-  bool mouse_right_click(int x, int y, int keys) override { return false; }
+  bool mouse_right_click(int x, int y, int keys) override;
 
   // ---- own operations, in slot order ----
   virtual void calculator_open() {}
@@ -459,6 +460,49 @@ class EditboxControl : public Control {
   // the first visible line).
   Point position_point(int position);
 
+  // ---- insert mode, movement keys and bookmarks (editbox_keys.cpp) ----
+  // Overwrites when the program-wide insert mode is off or the box always
+  // overwrites.
+  bool overwrite_active() const;
+  // Toggles the program-wide insert mode; false for an overwrite-only box.
+  bool insert_mode_toggle();
+  // Inside a table control (a cell editor leaves some edge keys to it).
+  bool is_cell_editor() const;
+  bool selection_allowed() const;
+  // One past the line's last character before its break.
+  int line_visible_end(int line);
+  int last_line();
+  bool caret_to_line(int line, int move_flags);
+  bool caret_to_line_column(int line, int position, bool remember_x);
+  bool caret_step_in_line(int delta);
+  // The movement keys (move_flags: input_shift extends, input_ctrl the
+  // Ctrl variant); false when nothing could move.
+  bool key_left(int move_flags);
+  bool key_right(int move_flags);
+  bool key_up(int move_flags);
+  bool key_down_line(int move_flags);
+  bool key_home(int move_flags);
+  bool key_end(int move_flags);
+  bool key_page_up(int move_flags);
+  bool key_page_down(int move_flags);
+  bool word_left(int move_flags);
+  bool word_right(int move_flags);
+  void bookmark_set();
+  bool bookmark_return();
+
+  // ---- mouse selection (editbox_mouse.cpp) ----
+  // The position (clamped) and line under a window point.
+  int position_at_point(int x, int y, int& line);
+  void mouse_select_begin();
+  void mouse_select_end();
+  void mouse_select_extend(int x, int y);
+  void mouse_autoscroll(int x);
+  // Blinks the selection (the spell check shows its word so): the first
+  // flip 200 ms after switching on, then every 400 ms; ends with the
+  // selection.
+  void selection_blink_set(bool on);
+  void selection_blink_tick();
+
   // ---- layout and scrolling (editbox_layout.cpp) ----
   bool layout_run();
   int label_height();
@@ -531,6 +575,8 @@ class EditboxControl : public Control {
   uint32_t blink_tick = 0;
   EditboxSelection drag_saved_selection;
   int32_t pending_caret = -1;
+  // A typed high surrogate waiting for its low unit (0: none).
+  int32_t pending_high_surrogate = 0;
   int32_t drag_first = 0;
   int32_t drag_last = 0;
   bool dragging_out = false;
@@ -562,7 +608,23 @@ class EditboxControl : public Control {
   void draw_selection_state();
   void draw_ruled_lines(Canvas& canvas, const Rect& r, const Surface* surface);
   bool undo_snapshot_append(String& copy);
+  // The key table's steps (editbox_key_table.cpp): each answers one of
+  // key_handled, key_refused or key_continue (the next step decides).
+  enum KeyStep { key_refused = 0, key_handled = 1, key_continue = 2 };
+  int keys_alt(int key, uint32_t mods);
+  int keys_vertical(int key, uint32_t mods);
+  int keys_command_letters(int key, uint32_t mods);
+  int keys_command_moves(int key, uint32_t mods);
+  int keys_editing(int key, uint32_t mods);
+  bool key_type(int key, uint32_t mods);
+  bool type_surrogate_pair(int high, int low, uint32_t mods);
+  bool move_caret_by_key(int position, bool shift);
+  int page_lines();
 };
+
+// The program-wide insert mode of every editbox (on at start; the Insert key
+// toggles it).
+extern bool editbox_insert_mode;
 
 // Makes a new editbox (the factory's row for control kind 4).
 Control* editbox_control_make();

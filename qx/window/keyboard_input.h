@@ -47,6 +47,8 @@ struct Keystroke {
 };
 
 // Framework key codes the built-in keys and the controls use.
+constexpr int32_t key_insert = key_code_base + 0x1;
+constexpr int32_t key_delete = key_code_base + 0x2;
 constexpr int32_t key_home = key_code_base + 0x3;
 constexpr int32_t key_end = key_code_base + 0x4;
 constexpr int32_t key_page_up = key_code_base + 0x5;
@@ -64,6 +66,7 @@ constexpr int32_t key_keypad_0 = key_code_base + 0x17;
 constexpr int32_t key_keypad_plus = key_code_base + 0x21;
 constexpr int32_t key_keypad_minus = key_code_base + 0x22;
 constexpr int32_t key_print_screen = key_code_base + 0x27;
+constexpr int32_t key_backspace = 8;
 constexpr int32_t key_escape = 27;
 constexpr int32_t key_space = ' ';
 

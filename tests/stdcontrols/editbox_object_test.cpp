@@ -42,8 +42,11 @@ TEST_F(EditboxTest, NewBoxDefaults) {
   EXPECT_FALSE(box.value_has_bar_prefix());
   EXPECT_FALSE(box.paste_override());
   EXPECT_FALSE(box.hyperlink_test(String(), 0, 0));
-  EXPECT_FALSE(box.key_down('A', 0));
-  EXPECT_FALSE(box.mouse_left_down(1, 1, 0));
+  EXPECT_FALSE(box.drag_over(0, 0, 0));
+  // A new box types and is in insert mode.
+  EXPECT_TRUE(box.key_down('A', 0));
+  EXPECT_EQ(narrow(box.text()), "A");
+  EXPECT_FALSE(box.overwrite_active());
 }
 
 TEST_F(EditboxTest, ReleaserEmptiesANonEmptyUndoList) {
