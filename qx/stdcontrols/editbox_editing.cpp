@@ -164,7 +164,8 @@ bool EditboxControl::line_break_insert() {
 
 bool EditboxControl::insert_text(const String& given, uint32_t insert_flags, int select) {
   bool notify = !(insert_flags & editbox_insert_no_notify);
-  if (notify) change_begin(!(insert_flags & editbox_insert_no_snapshot));
+  bool snapshot = notify && !(insert_flags & editbox_insert_no_snapshot);
+  if (notify) change_begin(snapshot);
   bool wide = (insert_flags & editbox_insert_wide) ||
               ((insert_flags & editbox_insert_wide_in_utf16) && text_mode() == editbox_mode_utf16);
   int start = caret, count = 0;
@@ -179,7 +180,13 @@ bool EditboxControl::insert_text(const String& given, uint32_t insert_flags, int
     inserted_text_normalize(prepared);
   int before = text_length();
   bool done = wide ? replace_range_w(prepared, start, count, false) : replace_range(prepared, start, count, false);
-  if (!done) return false;
+  if (!done) {
+    // Nothing changed: the snapshot goes, and the change that was announced
+    // is closed for whoever bracketed it.
+    if (snapshot) undo_drop_last();
+    if (notify) change_end();
+    return false;
+  }
   int end = start + (text_length() - (before - count));
   selection_record_set(EditboxSelection{caret, editbox_selection_none, -1});
   bool select_new = select == editbox_select_new ||

@@ -338,3 +338,22 @@ TEST_F(EditboxTest, DeleteRangesWordsAndLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// An insertion at a position outside the text changes nothing: its snapshot
+// goes again and the announced change is closed for the owners.
+TEST_F(EditboxTest, FailedInsertionLeavesNoSnapshotAndClosesTheChange) {
+  RecordingEditbox box;
+  box.text_set("ab");
+  int before = box.undo_list.count;
+  box.caret = 7;  // stale, beyond the text
+  EditboxEvents::log.clear();
+  EXPECT_FALSE(box.insert_text(String("X"), 0, editbox_select_none));
+  EXPECT_EQ(narrow(box.text()), "ab");
+  EXPECT_EQ(box.undo_list.count, before);
+  std::vector<std::string> expected = {"box before", "box after", "buttons"};
+  EXPECT_EQ(EditboxEvents::log, expected);
+}
+
+}  // namespace
