@@ -330,6 +330,10 @@ int install_archive_entries(SetupArchive& archive, int count, const InstallTarge
     if (int error = archive.take_next(entry)) return error;
     install_archive_entry(entry, folders, lists, failures);
   }
+  return archive_leftover_error(archive);
+}
+
+int archive_leftover_error(const SetupArchive& archive) {
   if (archive.archive_bytes_left() > 0) return RUN_ERROR_ARCHIVE_LEFT;
   if (archive.queued_bytes() > 0) return RUN_ERROR_QUEUE_LEFT;
   return 0;

@@ -92,6 +92,10 @@ String shared_folder_choose(const SharedFolderChoice& choice, bool* on_removable
 // "desktop.ini"; true when it was removed.
 bool remove_folder_if_empty(const String& folder_w);
 
+// After the last entry: RUN_ERROR_ARCHIVE_LEFT while archive bytes were
+// never taken, RUN_ERROR_QUEUE_LEFT while decoded bytes wait, else 0.
+int archive_leftover_error(const SetupArchive& archive);
+
 // The file loop: each of `count` entries taken from the archive and
 // installed. 0, or the corrupt-installer number that ends the run.
 int install_archive_entries(SetupArchive& archive, int count, const InstallTargetFolders& folders,

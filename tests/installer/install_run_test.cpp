@@ -13,6 +13,7 @@
 #include "installer/special_folders.h"
 #include "qx/system/path_parts.h"
 #include "tests/installer/probe_runs.h"
+#include "tests/installer/read_back.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ void remove_tree(const std::wstring& folder) {
     FindClose(f);
   }
   RemoveDirectoryW(folder.c_str());
+}
+
+// A plain file entry installed under its own name.
+SetupFileEntry plain_entry(const char* name, const std::string& data) {
+  SetupFileEntry e = file_entry(name, data);
+  e.target = String();
+  return e;
 }
 
 TEST(InstallRunFolders, EmptyOrShellFilesOnlyIsRemoved) {
@@ -119,6 +127,43 @@ TEST(InstallRunFolders, SharedFolderByModeAndRemovableTarget) {
   EXPECT_TRUE(on_removable);
 }
 
+// An archive of two entries whose header counts one: what is left after
+// the one taken ends the run.
+TEST(InstallRunArchive, BytesLeftAfterTheLastEntryAreCorrupt) {
+  const struct {
+    int block_size;
+    int count;
+    int error;
+  } cases[] = {
+      {1 << 20, 2, 0},                      // everything taken
+      {1 << 20, 1, RUN_ERROR_QUEUE_LEFT},   // one block: the second entry waits decoded
+      {97, 1, RUN_ERROR_ARCHIVE_LEFT},      // small blocks: archive bytes never taken
+  };
+  for (const auto& c : cases) {
+    SetupScript s = new_setup_script(L"Probe Product", 1);
+    Deque<SetupFileEntry> files;
+    files.add(plain_entry("one.txt", "one"));
+    files.add(plain_entry("two.txt", std::string(5000, 't')));
+    PayloadWriteOptions o;
+    o.block_size = c.block_size;
+    o.file_count = c.count;
+    Deque<int32_t> sizes;
+    for (int i = 0; i < c.count; i++) sizes.add(files.get(i)->data.length);
+    o.packed_sizes = sizes;
+    String installer, error;
+    ASSERT_TRUE(package_installer(fake_program(), s, files, o, installer, error)) << std_of(error);
+    ReadBack r = read_back(installer, false);
+    ASSERT_EQ(r.error, 0);
+    SetupArchive archive;
+    archive.start(*r.payload, false);
+    for (int i = 0; i < c.count; i++) {
+      SetupFileEntry e;
+      ASSERT_EQ(archive.take_next(e), 0);
+    }
+    EXPECT_EQ(archive_leftover_error(archive), c.error) << c.block_size << " " << c.count;
+  }
+}
+
 // ---- whole runs ----
 struct RunResult {
   ProbeRun run;
@@ -136,13 +181,6 @@ SetupScript run_script(const std::wstring& folder, uint64_t flags = 0) {
                 TEXT_RUN_NEXT_BLOCK, TEXT_RUN_REGISTERING, TEXT_RUN_SHORTCUTS, TEXT_RUN_SETTINGS, TEXT_RUN_FINISHING})
     s.texts_w.get(t)->assign_w(wide_of((L"T" + std::to_wstring(t)).c_str()).c_str_w());
   return s;
-}
-
-// A plain file entry installed under its own name.
-SetupFileEntry plain_entry(const char* name, const std::string& data) {
-  SetupFileEntry e = file_entry(name, data);
-  e.target = String();
-  return e;
 }
 
 RunResult run_install_probe(const SetupScript& s, Deque<SetupFileEntry>& files) {
