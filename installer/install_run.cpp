@@ -8,6 +8,7 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/install_prelude.h"
+#include "installer/notify_request.h"
 #include "installer/restore_point.h"
 #include "installer/setup_format.h"
 #include "installer/special_folders.h"
@@ -53,7 +54,6 @@ InstallRunPasses install_run_passes = {
     no_failure_step,        // firewall
     no_failure_step,        // extra_files
     no_step,                // batch_post_install
-    no_step,                // closing_notification
     no_step,                // restore_point_end
     no_choice,              // summary_page_choice
     no_reboot,              // reboot_chosen
@@ -259,7 +259,10 @@ void record_installation(RunState& run, String& failures) {
   status(TEXT_RUN_FINISHING, 100);
   if (run.flags & PRODUCT_UNINSTALL_SUPPORT) write_uninstall_dat_or_report(failures);
   install_run_passes.batch_post_install();
-  install_run_passes.closing_notification();
+  const InstalledCopy& copy = installed_copy();
+  String address = closing_notify_address(installer_settings->notify_addresses, install_type(copy), copy.present(),
+                                          installer_settings->version);
+  if (address.length > 0) notify_url_request(address);
   install_run_passes.restore_point_end();
   wait_minimum_status_time();
 }
@@ -304,6 +307,20 @@ String shared_folder_choose(const SharedFolderChoice& c, bool* on_removable) {
   String folder_w = c.subfolder_w;
   path_make_absolute_w(folder_w, base_w);
   return folder_w;
+}
+
+String closing_notify_address(const String* notify, int install_type_text, bool copy_found,
+                              const String& version) {
+  int which = NOTIFY_NEW_INSTALL;
+  if (install_type_text == TEXT_INSTALL_UPGRADE)
+    which = NOTIFY_UPGRADE;
+  else if (install_type_text == TEXT_INSTALL_DOWNGRADE)
+    which = NOTIFY_DOWNGRADE;
+  else if (copy_found)
+    which = NOTIFY_REINSTALL;
+  String address = notify[which];
+  address.replace_all("%version%", version);
+  return address;
 }
 
 bool remove_folder_if_empty(const String& folder_w) {

@@ -64,7 +64,6 @@ struct InstallRunPasses {
   void (*firewall)(String& failures);
   void (*extra_files)(String& failures);
   void (*batch_post_install)();
-  void (*closing_notification)();
   void (*restore_point_end)();
   void (*summary_page_choice)(int& option);
   bool (*reboot_chosen)();
@@ -87,6 +86,14 @@ struct SharedFolderChoice {
   bool view_64 = false;  // the script asks for the 64-bit registry view
 };
 String shared_folder_choose(const SharedFolderChoice& choice, bool* on_removable = nullptr);
+
+// The closing notification's address: the script's upgrade address when
+// upgrading, else the downgrade address when downgrading, else the
+// reinstall address when a copy was found, else the new-install address;
+// "%version%" becomes the version. `install_type_text` is install_type's
+// answer.
+String closing_notify_address(const String* notify, int install_type_text, bool copy_found,
+                              const String& version);
 
 // Removes a folder that is empty or holds nothing but "thumbs.db" and
 // "desktop.ini"; true when it was removed.

@@ -8,6 +8,7 @@
 
 #include "installer/install_run.h"
 #include "installer/install_log.h"
+#include "installer/install_prelude.h"
 #include "installer/installer_services.h"
 #include "qx/core/codepage.h"
 #include "installer/special_folders.h"
@@ -162,6 +163,31 @@ TEST(InstallRunArchive, BytesLeftAfterTheLastEntryAreCorrupt) {
     }
     EXPECT_EQ(archive_leftover_error(archive), c.error) << c.block_size << " " << c.count;
   }
+}
+
+TEST(InstallRunNotification, AddressByInstallKind) {
+  String notify[SCRIPT_NOTIFY_TEXTS];
+  notify[NOTIFY_NEW_INSTALL].assign("http://127.0.0.1/new?v=%version%");
+  notify[NOTIFY_UPGRADE].assign("http://127.0.0.1/up?v=%version%");
+  notify[NOTIFY_DOWNGRADE].assign("http://127.0.0.1/down");
+  notify[NOTIFY_REINSTALL].assign("http://127.0.0.1/again");
+  const struct {
+    int type_text;
+    bool found;
+    const char* expected;
+  } cases[] = {
+      {TEXT_INSTALL_PLAIN, false, "http://127.0.0.1/new?v=2.1"},
+      {TEXT_INSTALL_UPGRADE, true, "http://127.0.0.1/up?v=2.1"},
+      {TEXT_INSTALL_DOWNGRADE, true, "http://127.0.0.1/down"},
+      {TEXT_INSTALL_SAME, true, "http://127.0.0.1/again"},
+      {TEXT_INSTALL_PLAIN, true, "http://127.0.0.1/again"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std_of(closing_notify_address(notify, c.type_text, c.found, String("2.1"))), c.expected)
+        << c.type_text << " " << c.found;
+  // No address for the kind: nothing to send.
+  notify[NOTIFY_UPGRADE] = String();
+  EXPECT_EQ(closing_notify_address(notify, TEXT_INSTALL_UPGRADE, true, String("2.1")).length, 0);
 }
 
 // ---- whole runs ----
