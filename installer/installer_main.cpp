@@ -6,6 +6,7 @@
 
 #include "installer/installer_crash.h"
 #include "installer/install_prelude.h"
+#include "installer/install_run.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_variables.h"
@@ -188,7 +189,9 @@ void installer_main(HINSTANCE instance) {
   read_payload_and_script(source);
   after_script(source);
   run_before_install();
-  // The install run follows here.
-  if (after_payload) after_payload();
-  installer_exit(1);
+  if (after_payload) {
+    after_payload();
+    installer_exit(1);
+  }
+  run_install();
 }

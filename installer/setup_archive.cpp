@@ -79,6 +79,7 @@ int SetupArchive::parse_entry(const String& record, SetupFileEntry& e) {
 int SetupArchive::take_next(SetupFileEntry& entry) {
   String record;
   while (!queue.take_record(record)) {
+    if (before_block) before_block();
     if (int error = read_block()) return error;
   }
   int error = parse_entry(record, entry);

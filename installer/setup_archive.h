@@ -40,8 +40,12 @@ class SetupArchive {
   int take_next(SetupFileEntry& entry);
 
   int entries_taken() const { return taken; }
+  // Called before each block is read (null: nothing).
+  void (*before_block)() = nullptr;
   // Decoded bytes waiting in the queue.
   int64_t queued_bytes() const { return queue.unread_bytes(); }
+  // Archive bytes not yet taken as blocks.
+  int64_t archive_bytes_left() const { return blocks.left(); }
 
  private:
   SetupPayload* payload = nullptr;

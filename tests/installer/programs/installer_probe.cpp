@@ -49,6 +49,7 @@
 #include "installer/installer_main.h"
 #include "installer/installer_services.h"
 #include "installer/installer_startup_list.h"
+#include "installer/install_run.h"
 #include "installer/wizard_hooks.h"
 #include "installer/setup_archive.h"
 #include "qx/net/socket.h"
@@ -289,7 +290,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   installer_crash_handler_set(crashed);
   std::string a = action();
   if (a.compare(0, 6, "crash:") == 0) installer_crash_handler_set(filtered_crash);
-  if (a.empty())
+  if (a == "install") {
+    install_run_hooks.progress = [](int percent) { out("progress " + std::to_string(percent)); };
+    installer_page_hooks.show_status = [](const String& text) { out("status " + utf8_of(text)); };
+  } else if (a.empty())
     installer_after_payload_set(take_entries);
   else
     installer_after_payload_set(run_action);

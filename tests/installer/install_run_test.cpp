@@ -1,0 +1,301 @@
+// The install run: the removal of folders left empty, the shared folder's
+// choice, and packaged copies of installer_probe.exe run through the whole
+// run with their progress values, status texts and installed files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "installer/install_run.h"
+#include "installer/install_log.h"
+#include "installer/install_prelude.h"
+#include "installer/installer_services.h"
+#include "qx/core/codepage.h"
+#include "installer/special_folders.h"
+#include "qx/system/path_parts.h"
+#include "tests/installer/probe_runs.h"
+#include "tests/installer/read_back.h"
+
+namespace {
+
+// Sets an environment variable the probe reads while the object lives.
+struct ProbeVariable {
+  const char* name;
+  ProbeVariable(const char* n, const char* value) : name(n) { SetEnvironmentVariableA(name, value); }
+  ~ProbeVariable() { SetEnvironmentVariableA(name, nullptr); }
+};
+
+void write_file(const std::wstring& path, const char* text = "x") {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+  CloseHandle(h);
+}
+
+bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void remove_tree(const std::wstring& folder) {
+  WIN32_FIND_DATAW d;
+  HANDLE f = FindFirstFileW((folder + L"\\*").c_str(), &d);
+  if (f != INVALID_HANDLE_VALUE) {
+    do {
+      std::wstring n = d.cFileName;
+      if (n == L"." || n == L"..") continue;
+      std::wstring p = folder + L"\\" + n;
+      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        remove_tree(p);
+      else
+        DeleteFileW(p.c_str());
+    } while (FindNextFileW(f, &d));
+    FindClose(f);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// A plain file entry installed under its own name.
+SetupFileEntry plain_entry(const char* name, const std::string& data) {
+  SetupFileEntry e = file_entry(name, data);
+  e.target = String();
+  return e;
+}
+
+TEST(InstallRunFolders, EmptyOrShellFilesOnlyIsRemoved) {
+  const struct {
+    std::vector<const wchar_t*> files;
+    bool subfolder;
+    bool removed;
+  } cases[] = {
+      {{}, false, true},
+      {{L"thumbs.db"}, false, true},
+      {{L"Thumbs.DB", L"desktop.ini"}, false, true},
+      {{L"desktop.ini", L"readme.txt"}, false, false},
+      {{L"thumbs.db"}, true, false},
+  };
+  for (const auto& c : cases) {
+    std::wstring folder = probe_folder() + L"\\empty" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    for (const wchar_t* f : c.files) write_file(folder + L"\\" + f);
+    if (c.subfolder) CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
+    String folder_w = wide_of(folder.c_str());
+    EXPECT_EQ(remove_folder_if_empty(folder_w), c.removed) << c.files.size();
+    EXPECT_EQ(exists(folder), !c.removed);
+    // What is kept stays whole: no shell file is deleted from a folder that stays.
+    if (!c.removed) {
+      for (const wchar_t* f : c.files) EXPECT_TRUE(exists(folder + L"\\" + f));
+    }
+    remove_tree(folder);
+  }
+  EXPECT_FALSE(remove_folder_if_empty(wide_of(L"")));
+}
+
+TEST(InstallRunFolders, SharedFolderByModeAndRemovableTarget) {
+  const String sub = wide_of(L"Probe Shared");
+  auto under = [&](const String& base) { return wstd_of(path_join_w(base, sub)); };
+  const struct {
+    uint8_t mode;
+    bool view_64;
+    std::wstring expected;
+  } cases[] = {
+      {SHARED_BASE_COMMON_APP_DATA, false, under(installer_folder_w(InstallerFolder::common_app_data))},
+      {SHARED_BASE_COMMON_FILES_32, false, under(installer_common_files_w(INSTALLER_FOLDER_32BIT))},
+      {SHARED_BASE_COMMON_FILES_64, false, under(installer_common_files_w(INSTALLER_FOLDER_64BIT))},
+      {0, true, under(installer_common_files_w(INSTALLER_FOLDER_64BIT))},
+      {7, false, under(installer_common_files_w(INSTALLER_FOLDER_OWN))},
+  };
+  for (const auto& c : cases) {
+    SharedFolderChoice choice;
+    choice.mode = c.mode;
+    choice.view_64 = c.view_64;
+    choice.subfolder_w = sub;
+    choice.install_folder_w = wide_of(L"D:\\Product");
+    choice.removable_subfolder_w = wide_of(L"Shared");
+    bool on_removable = true;
+    EXPECT_EQ(wstd_of(shared_folder_choose(choice, &on_removable)), c.expected) << int(c.mode);
+    EXPECT_FALSE(on_removable);
+  }
+  SharedFolderChoice removable;
+  removable.mode = SHARED_BASE_COMMON_APP_DATA;
+  removable.subfolder_w = sub;
+  removable.install_folder_w = wide_of(L"E:\\Product");
+  removable.removable = true;
+  bool on_removable = false;
+  // Without its own subfolder a removable target takes the mode's folder.
+  EXPECT_EQ(wstd_of(shared_folder_choose(removable, &on_removable)), cases[0].expected);
+  EXPECT_FALSE(on_removable);
+  removable.removable_subfolder_w = wide_of(L"Shared");
+  EXPECT_EQ(wstd_of(shared_folder_choose(removable, &on_removable)), L"E:\\Product\\Shared");
+  EXPECT_TRUE(on_removable);
+}
+
+// An archive of two entries whose header counts one: what is left after
+// the one taken ends the run.
+TEST(InstallRunArchive, BytesLeftAfterTheLastEntryAreCorrupt) {
+  const struct {
+    int block_size;
+    int count;
+    int error;
+  } cases[] = {
+      {1 << 20, 2, 0},                      // everything taken
+      {1 << 20, 1, RUN_ERROR_QUEUE_LEFT},   // one block: the second entry waits decoded
+      {97, 1, RUN_ERROR_ARCHIVE_LEFT},      // small blocks: archive bytes never taken
+  };
+  for (const auto& c : cases) {
+    SetupScript s = new_setup_script(L"Probe Product", 1);
+    Deque<SetupFileEntry> files;
+    files.add(plain_entry("one.txt", "one"));
+    files.add(plain_entry("two.txt", std::string(5000, 't')));
+    PayloadWriteOptions o;
+    o.block_size = c.block_size;
+    o.file_count = c.count;
+    Deque<int32_t> sizes;
+    for (int i = 0; i < c.count; i++) sizes.add(files.get(i)->data.length);
+    o.packed_sizes = sizes;
+    String installer, error;
+    ASSERT_TRUE(package_installer(fake_program(), s, files, o, installer, error)) << std_of(error);
+    ReadBack r = read_back(installer, false);
+    ASSERT_EQ(r.error, 0);
+    SetupArchive archive;
+    archive.start(*r.payload, false);
+    for (int i = 0; i < c.count; i++) {
+      SetupFileEntry e;
+      ASSERT_EQ(archive.take_next(e), 0);
+    }
+    EXPECT_EQ(archive_leftover_error(archive), c.error) << c.block_size << " " << c.count;
+  }
+}
+
+TEST(InstallRunNotification, AddressByInstallKind) {
+  String notify[SCRIPT_NOTIFY_TEXTS];
+  notify[NOTIFY_NEW_INSTALL].assign("http://127.0.0.1/new?v=%version%");
+  notify[NOTIFY_UPGRADE].assign("http://127.0.0.1/up?v=%version%");
+  notify[NOTIFY_DOWNGRADE].assign("http://127.0.0.1/down");
+  notify[NOTIFY_REINSTALL].assign("http://127.0.0.1/again");
+  const struct {
+    int type_text;
+    bool found;
+    const char* expected;
+  } cases[] = {
+      {TEXT_INSTALL_PLAIN, false, "http://127.0.0.1/new?v=2.1"},
+      {TEXT_INSTALL_UPGRADE, true, "http://127.0.0.1/up?v=2.1"},
+      {TEXT_INSTALL_DOWNGRADE, true, "http://127.0.0.1/down"},
+      {TEXT_INSTALL_SAME, true, "http://127.0.0.1/again"},
+      {TEXT_INSTALL_PLAIN, true, "http://127.0.0.1/again"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std_of(closing_notify_address(notify, c.type_text, c.found, String("2.1"))), c.expected)
+        << c.type_text << " " << c.found;
+  // No address for the kind: nothing to send.
+  notify[NOTIFY_UPGRADE] = String();
+  EXPECT_EQ(closing_notify_address(notify, TEXT_INSTALL_UPGRADE, true, String("2.1")).length, 0);
+}
+
+// ---- whole runs ----
+struct RunResult {
+  ProbeRun run;
+  std::vector<int> progress;
+  std::vector<std::string> status;
+};
+
+SetupScript run_script(const std::wstring& folder, uint64_t flags = 0) {
+  SetupScript s = new_setup_script(L"Probe Product", 120);
+  s.product_flags = flags | PRODUCT_ERRORS_IN_AUTOMATIC_MODE;
+  s.version.assign("2.0");
+  s.uninstall_key_w = wide_of((L"QxRunProduct" + std::to_wstring(GetCurrentProcessId())).c_str());
+  s.default_install_folder_w = wide_of(folder.c_str());
+  for (int t : {TEXT_RUN_PREPARING, TEXT_RUN_READING_ARCHIVE, TEXT_RUN_CHECKING, TEXT_RUN_INSTALLING,
+                TEXT_RUN_NEXT_BLOCK, TEXT_RUN_REGISTERING, TEXT_RUN_SHORTCUTS, TEXT_RUN_SETTINGS, TEXT_RUN_FINISHING})
+    s.texts_w.get(t)->assign_w(wide_of((L"T" + std::to_wstring(t)).c_str()).c_str_w());
+  return s;
+}
+
+RunResult run_install_probe(const SetupScript& s, Deque<SetupFileEntry>& files) {
+  RunResult r;
+  String installer, error;
+  EXPECT_TRUE(package_installer(probe_program(), s, files, PayloadWriteOptions{}, installer, error)) << std_of(error);
+  ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
+  r.run = run_installer(installer, L"/a");
+  for (const std::string& l : r.run.lines) {
+    if (l.compare(0, 9, "progress ") == 0) r.progress.push_back(std::stoi(l.substr(9)));
+    // The run's own texts (the entries show their paths between them).
+    if (l.compare(0, 8, "status T") == 0) r.status.push_back(l.substr(7));
+  }
+  return r;
+}
+
+TEST(InstallRun, StepsInOrderAndFilesInstalled) {
+  std::wstring folder = probe_folder() + L"\\run" + std::to_wstring(GetCurrentProcessId());
+  SetupScript s = run_script(folder);
+  Deque<SetupFileEntry> files;
+  files.add(plain_entry("readme.txt", "read me"));
+  files.add(plain_entry("data\\table.csv", "a,b\r\n"));
+  RunResult r = run_install_probe(s, files);
+  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_TRUE(r.run.has_line("installer exit"));
+  EXPECT_EQ(r.progress, (std::vector<int>{1, 2, 21, 26, 27, 28, 59, 91, 92, 93, 95, 97, 98, 99, 100}));
+  // One archive block; status 54 is shown again after the loop.
+  EXPECT_EQ(r.status, (std::vector<std::string>{"T113", "T8", "T62", "T54", "T29", "T54", "T26", "T78", "T32", "T36"}));
+  EXPECT_EQ(std_of(read_whole_file(folder + L"\\readme.txt")), "read me");
+  EXPECT_EQ(std_of(read_whole_file(folder + L"\\data\\table.csv")), "a,b\r\n");
+  EXPECT_FALSE(exists(folder + L"\\reboot.dat"));
+  remove_tree(folder);
+}
+
+TEST(InstallRun, RebootMarkerIsHidden) {
+  std::wstring folder = probe_folder() + L"\\marker" + std::to_wstring(GetCurrentProcessId());
+  SetupScript s = run_script(folder, PRODUCT_REBOOT_MARKER);
+  Deque<SetupFileEntry> files;
+  files.add(plain_entry("readme.txt", "read me"));
+  RunResult r = run_install_probe(s, files);
+  EXPECT_EQ(r.run.exit_code, 0u);
+  DWORD a = GetFileAttributesW((folder + L"\\reboot.dat").c_str());
+  ASSERT_NE(a, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(a & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(read_whole_file(folder + L"\\reboot.dat").length, 0);
+  remove_tree(folder);
+}
+
+TEST(InstallRun, FoldersLeftEmptyAreRemoved) {
+  std::wstring folder = probe_folder() + L"\\bare" + std::to_wstring(GetCurrentProcessId());
+  SetupScript s = run_script(folder);
+  s.uninstall_subdir_w = wide_of(L"uninst");
+  Deque<SetupFileEntry> files;
+  RunResult r = run_install_probe(s, files);
+  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_TRUE(r.run.has_line("installer exit"));
+  EXPECT_FALSE(exists(folder + L"\\uninst"));
+  EXPECT_FALSE(exists(folder));
+  remove_tree(folder);
+}
+
+TEST(InstallRun, UninstallSupportLeavesRecordEntryAndLog) {
+  std::wstring folder = probe_folder() + L"\\kept" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  write_file(folder + L"\\blocker");
+  SetupScript s = run_script(folder, PRODUCT_UNINSTALL_SUPPORT | PRODUCT_KEEP_LOG);
+  s.uninstall_subdir_w = wide_of(L"uninst");
+  s.uninstaller_file_name.assign("uninstall.exe");
+  // A shared folder below a file cannot be made.
+  std::wstring shared = folder + L"\\blocker\\shared";
+  s.shared_path_w = wide_of(shared.c_str());
+  Deque<SetupFileEntry> files;
+  files.add(plain_entry("readme.txt", "read me"));
+  RunResult r = run_install_probe(s, files);
+  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_TRUE(exists(folder + L"\\uninst\\uninstall.exe"));
+  EXPECT_TRUE(exists(folder + L"\\uninst\\Uninstall.DAT"));
+  std::string log = std_of(read_whole_file(folder + L"\\uninst\\Install.log"));
+  std::wstring shared_text = folder + L"\\blocker\\shared";
+  String shared_8;
+  wide_to_multibyte_str(wide_of(shared_text.c_str()), shared_8, CP_UTF8);
+  EXPECT_NE(log.find("Failed to create shared folder \"" + std_of(shared_8) + "\": "), std::string::npos) << log;
+  std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + wstd_of(s.uninstall_key_w);
+  HKEY k = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+  if (k) RegCloseKey(k);
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+  remove_tree(folder);
+}
+
+}  // namespace
