@@ -157,3 +157,25 @@ void uninstall_list_remove(const String& list_text, Deque<ConditionalDeleteRecor
   String install = installer_settings.built() ? installer_settings->install_folder_w : String();
   uninstall_remove_folders(folders_w, install);
 }
+
+void uninstall_remove_start_menu_folder(const String& folder_w) {
+  String folder = folder_w;
+  for (int level = 0; level < UNINSTALL_START_MENU_LEVELS && folder.length_w() > 0; level++) {
+    if (uninstall_folder_protected(folder) || !folder_is_empty_w(folder) || !remove_folder_w(folder)) break;
+    folder = parent_of(folder);
+  }
+}
+
+bool uninstall_delete_install_tree(const String& install_folder_w) {
+  if (install_folder_w.length_w() == 0 || uninstall_folder_protected(install_folder_w)) {
+    if (failure_summary.built()) {
+      String p = install_folder_w;
+      p.to_multibyte(CP_ACP);
+      failure_summary->append("Refused to delete the folder \"");
+      failure_summary->append(p);
+      failure_summary->append("\" with everything in it: it is not the product's own folder.\r\n");
+    }
+    return false;
+  }
+  return delete_folder_tree_w(install_folder_w);
+}

@@ -36,6 +36,17 @@ bool uninstall_folder_protected(const String& folder_w);
 // a folder that stays.
 void uninstall_remove_folders(Array<String>& folders_w, const String& install_folder_w);
 
+// Levels the start-menu folder's parents are climbed at most.
+inline constexpr int UNINSTALL_START_MENU_LEVELS = 20;
+// Removes the product's start-menu folder when empty and its parents while
+// the removal succeeds (at most 20 levels, never a protected folder).
+void uninstall_remove_start_menu_folder(const String& folder_w);
+
+// Deletes the install folder with everything in it; refused (reported in
+// the failure summary, false) when the folder is empty text or a
+// protected folder: the value comes from the registry.
+bool uninstall_delete_install_tree(const String& install_folder_w);
+
 // The pass over the list text (path-text lines with their marks). The
 // uninstall list is emptied first and receives the files that stayed;
 // failures go to the failure summary. The conditional deletions are the

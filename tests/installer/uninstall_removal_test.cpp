@@ -91,4 +91,43 @@ TEST(UninstallRemoval, ListGoesButWhatStays) {
   installer_settings.destroy();
 }
 
+// The start-menu folder and its empty parents go; a folder with something
+// in it stops the climb.
+TEST(UninstallRemoval, StartMenuFolderClimbStopsAtAFolderThatStays) {
+  String base = temp_folder_w();
+  base.drop_suffix_char_w(L'\\');
+  base.append_w(L"\\start_menu_test");
+  String maker = child(base, L"Maker"), product = child(maker, L"Product");
+  create_folder_w(base);
+  create_folder_w(maker);
+  create_folder_w(product);
+  String other = child(base, L"other.lnk");
+  file_save_bytes_w(other, "x", 1);
+  uninstall_remove_start_menu_folder(product);
+  EXPECT_FALSE(path_exists_w(product));
+  EXPECT_FALSE(path_exists_w(maker));
+  EXPECT_TRUE(path_exists_w(base));
+  delete_folder_tree_w(base);
+}
+
+// The install folder tree is deleted, but never a drive root, the Windows
+// folder or an empty name.
+TEST(UninstallRemoval, InstallTreeDeletionRefusesSystemFolders) {
+  failure_summary.construct();
+  EXPECT_FALSE(uninstall_delete_install_tree(String()));
+  EXPECT_FALSE(uninstall_delete_install_tree(wide_of(L"C:\\")));
+  EXPECT_FALSE(uninstall_delete_install_tree(windows_folder_w()));
+  EXPECT_TRUE(path_exists_w(windows_folder_w()));
+  EXPECT_NE(std_of(*failure_summary).find("Refused to delete the folder \"C:\\\""), std::string::npos);
+  String app = temp_folder_w();
+  app.drop_suffix_char_w(L'\\');
+  app.append_w(L"\\install_tree_test");
+  create_folder_w(app);
+  create_folder_w(child(app, L"inner"));
+  file_save_bytes_w(child(child(app, L"inner"), L"f.txt"), "x", 1);
+  EXPECT_TRUE(uninstall_delete_install_tree(app));
+  EXPECT_FALSE(path_exists_w(app));
+  failure_summary.destroy();
+}
+
 }  // namespace
