@@ -1,10 +1,12 @@
-// The shared-files list: quoting, separators, the end of the list and the
-// marks, as a table.
+// The shared-files list (quoting, separators, the end of the list and the
+// marks) and the installed-fonts list, as tables.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "installer/product_fonts.h"
 #include "installer/shared_files.h"
 #include "tests/installer/installer_test_support.h"
 
@@ -49,6 +51,34 @@ TEST(SharedFiles, EntriesAndMarks) {
   };
   for (const ParseCase& c : cases) {
     EXPECT_TRUE(parse(c.text) == c.expected) << c.text;
+  }
+}
+
+}  // namespace
+
+// The installed-fonts list: pairs of quoted texts.
+
+namespace {
+
+struct FontCase {
+  const char* text;
+  std::vector<std::pair<std::string, std::string>> expected;
+};
+
+TEST(ProductFonts, PairsOfQuotedTexts) {
+  const FontCase cases[] = {
+      {"", {}},
+      {"\"Tabby Sans (TrueType)\" \"tabbysans.ttf\"", {{"Tabby Sans (TrueType)", "tabbysans.ttf"}}},
+      {"\"A\"\"a.ttf\"  \"B \xc3\xa9\" \t\"b.ttf\"", {{"A", "a.ttf"}, {"B \xc3\xa9", "b.ttf"}}},
+      {"\"A\" \"a.ttf\" \"lonely\"", {{"A", "a.ttf"}}},
+      {"\"A\" \"a.ttf\" x \"B\" \"b.ttf\"", {{"A", "a.ttf"}}},
+  };
+  for (const FontCase& c : cases) {
+    Array<ProductFont> fonts;
+    product_fonts_parse(String(c.text), fonts);
+    std::vector<std::pair<std::string, std::string>> got;
+    for (int i = 0; i < fonts.count; i++) got.push_back({std_of(fonts.at(i)->title), std_of(fonts.at(i)->file_name)});
+    EXPECT_EQ(got, c.expected) << c.text;
   }
 }
 
