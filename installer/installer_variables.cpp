@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cwchar>
+
 #include "installer/installer_globals.h"
 #include "qx/core/text_search.h"
 #include "qx/system/environment.h"
@@ -250,6 +252,17 @@ const wchar_t* installer_variables_own_path_set(const wchar_t* path_w) {
   const wchar_t* old = own_path_choice;
   own_path_choice = path_w;
   return old;
+}
+
+String installer_variable_value(const wchar_t* name_w) {
+  if (!installer_settings.built()) return String();
+  String name;
+  name.assign_w(name_w);
+  for (const Variable& v : VARIABLES) {
+    if (name.find_w(v.name, 0, v.exact ? 0 : FIND_NOCASE) == 0 && name.length_w() == static_cast<int>(wcslen(v.name)))
+      return v.value();
+  }
+  return String();
 }
 
 String& expand_installer_variables(String& text_w) {

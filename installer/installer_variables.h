@@ -15,6 +15,9 @@
 // Replaces the variables, then expands environment variables; never fails.
 String& expand_installer_variables(String& text_w);
 
+// One variable's value by its name with the percent signs ("%InstallDir%",
+// compared as the replacement compares it); empty for an unknown name.
+String installer_variable_value(const wchar_t* name_w);
 // The running installer's full path for the variables (UTF-16); null gives
 // back the program's own path. Returns the previous one.
 const wchar_t* installer_variables_own_path_set(const wchar_t* path_w);
