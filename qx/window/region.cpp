@@ -59,7 +59,7 @@ bool Region::polygon_set(const POINT* points, int count, bool winding) {
 }
 
 bool Region::polygon_set(const Throng<Point>& points, bool winding) {
-  POINT stack_points[32];
+  POINT stack_points[32] = {};
   POINT* p = points.count <= 32 ? stack_points : new POINT[points.count];
   for (int i = 0; i < points.count; ++i) {
     const Point* q = const_cast<Throng<Point>&>(points).at(i);
