@@ -76,7 +76,7 @@ V remove_evens_with(C& c, Walk it) {
   V out;
   for (; it != c.end(); ++it) {
     out.push_back(*it);
-    if (*it % 2 == 0) EXPECT_TRUE(it.remove_current());
+    if (*it % 2 == 0) { EXPECT_TRUE(it.remove_current()); }
   }
   out.push_back(-1);
   for (int x : c) out.push_back(x);

@@ -279,7 +279,7 @@ TEST(CodecTable, BackslashEscapes) {
   String s("it's");
   EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, TEXT_CODEC_ENCLOSE));
   EXPECT_EQ(str(s), "'it\\'s'");
-  EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, TEXT_CODEC_DECODE | TEXT_CODEC_UNENCLOSE));
+  EXPECT_TRUE(apply_text_codec(TEXT_CODEC_BACKSLASH, s, int{TEXT_CODEC_DECODE} | TEXT_CODEC_UNENCLOSE));
   EXPECT_EQ(str(s), "it's");
   String z = bytes(std::string("a\0\r\n\\\"", 6));
   encode_backslash_escapes(z, TEXT_CODEC_LINE_BREAKS_AS_HEX);
@@ -299,7 +299,7 @@ TEST(CodecTable, QuotedFieldsAndApostrophes) {
     String s(c[0]);
     EXPECT_TRUE(apply_text_codec(TEXT_CODEC_QUOTED_FIELD, s, 0));
     EXPECT_EQ(str(s), c[1]) << c[0];
-    EXPECT_TRUE(apply_text_codec(TEXT_CODEC_QUOTED_FIELD, s, TEXT_CODEC_DECODE | TEXT_CODEC_UNENCLOSE));
+    EXPECT_TRUE(apply_text_codec(TEXT_CODEC_QUOTED_FIELD, s, int{TEXT_CODEC_DECODE} | TEXT_CODEC_UNENCLOSE));
     EXPECT_EQ(str(s), c[0]);
   }
   String forced("w");

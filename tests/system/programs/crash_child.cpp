@@ -36,11 +36,15 @@ __attribute__((noinline)) int crash_child_recurse(int depth) {
   return crash_child_recurse(depth - 1) + pad[0];
 }
 
+// Recurses until the stack overflows: that is the crash this child shows.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 __attribute__((noinline)) int crash_child_overflow(int depth) {
   volatile char pad[4096];
   pad[depth % 4096] = 1;
   return crash_child_overflow(depth + 1) + pad[0];
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
