@@ -129,6 +129,11 @@ class Collection {
   // Sets every element to *v.
   void fill_bytes(const T* v);
 
+  // Moves the element at `from` to position `to`, the elements between
+  // shifting by one; false unless both are valid positions (true without a
+  // change when they are equal).
+  bool move_to(int from, int to);
+
   // Stores the last element in *out and removes it; false when empty.
   bool pop_last(T* out) {
     if (count <= 0) return false;
@@ -215,6 +220,35 @@ bool Collection<T>::remove_element(const T* p) {
   while (it.next())
     if (*it.current == *p) return it.remove_current();
   return false;
+}
+
+template <class T>
+bool Collection<T>::move_to(int from, int to) {
+  if (from < 0 || from >= count || to < 0 || to >= count) return false;
+  if (from == to) return true;
+  // Walks from the lower position to the higher one by swaps: forward the
+  // moved element is carried along; backward each passed element is parked
+  // in the moved element's old place, which ends holding the last of them.
+  int low = from < to ? from : to;
+  CollectionPosition p;
+  T* e = iterate_first(&p);
+  for (int i = 0; i < low; ++i) e = iterate_next(&p);
+  if (from < to) {
+    for (int i = from; i < to; ++i) {
+      T* next = iterate_next(&p);
+      std::swap(*e, *next);
+      e = next;
+    }
+    return true;
+  }
+  CollectionPosition q;
+  T* moved = iterate_first(&q);
+  for (int i = 0; i < from; ++i) moved = iterate_next(&q);
+  for (int i = to; i < from; ++i) {
+    std::swap(*e, *moved);
+    e = iterate_next(&p);
+  }
+  return true;
 }
 
 template <class T>

@@ -259,6 +259,21 @@ TEST_P(CollectionKinds, HelpersWrittenAgainstTheInterface) {
   EXPECT_EQ(out, -1);
   EXPECT_EQ(c->pop_last_value(), 0);
 
+  struct Move {
+    int from, to;
+    bool result;
+    V after;
+  } moves[] = {
+      {0, 3, true, {2, 3, 4, 1}}, {3, 0, true, {4, 1, 2, 3}}, {1, 2, true, {1, 3, 2, 4}},
+      {2, 1, true, {1, 3, 2, 4}}, {2, 2, true, {1, 2, 3, 4}}, {-1, 0, false, {1, 2, 3, 4}},
+      {0, 4, false, {1, 2, 3, 4}},
+  };
+  for (const Move& m : moves) {
+    auto e = make({1, 2, 3, 4});
+    EXPECT_EQ(e->move_to(m.from, m.to), m.result) << m.from << " -> " << m.to;
+    EXPECT_EQ(contents(*e), m.after) << m.from << " -> " << m.to;
+  }
+
   auto d = make({1, 2, 3});
   c->fill_bytes(&nine);
   d->fill_bytes(&nine);
