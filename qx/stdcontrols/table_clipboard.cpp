@@ -41,7 +41,7 @@ bool TableControl::column_paste_rows(int column) {
   if (column < 0 || column >= column_count()) return false;
   std::vector<String> lines = clipboard_lines_w();
   int first = row_count();
-  if (!lines.empty() && !add_rows(static_cast<int>(lines.size()), 0)) return false;
+  if (!lines.empty() && add_rows(static_cast<int>(lines.size()), 0) < 0) return false;
   for (size_t i = 0; i < lines.size(); ++i) {
     String& line = lines[i];
     line.trim_left_whitespace_w();

@@ -13,51 +13,15 @@ TableControl::TableControl() {
   background_element = element_table_background;
   text_element = element_table_text;
   store_.new_row_data_set(default_row_data);
+  // Controls held in cells are owned by their cells.
+  TableStoreReleaseHooks hooks;
+  hooks.cell_value = [](intptr_t value, void*) { delete reinterpret_cast<Control*>(value); };
+  store_.release_hooks_set(hooks);
 }
 
 TableControl::~TableControl() = default;
 
 // ---- columns ----
-
-int TableControl::column_insert(int position, const char* name, uint32_t column_flags, double width_weight) {
-  position = std::clamp(position, 0, column_count());
-  if (!store_.columns_insert(position, 1)) return -1;
-  auto column = std::make_unique<TableColumn>();
-  column->header_text = String(name ? name : "");
-  column->flags = column_flags;
-  column->width_weight = width_weight;
-  columns_.insert(columns_.begin() + position, std::move(column));
-  // References at or after the new column move up with their columns.
-  for (int32_t* ref : {&sort_column, &sort2_column, &sort3_column, &row_disable_column, &file_drop_column,
-                       &typeahead_column}) {
-    if (*ref >= position) ++*ref;
-  }
-  if (keys1_column_ >= position) ++keys1_column_;
-  if (keys2_column_ >= position) ++keys2_column_;
-  for (int r = 0; r < row_count(); ++r) reset_cell(r, position, true);
-  return position;
-}
-
-int TableControl::column_add_checkbox(const char* name, uint32_t column_flags, double width_weight) {
-  int c = column_add(name, column_flags | COLUMN_NUMERIC_SORT, width_weight);
-  if (c >= 0) {
-    columns_[c]->type = table_column_checkbox;
-    columns_[c]->sort_type = sort_numeric_blank_zero;
-    for (int r = 0; r < row_count(); ++r) reset_cell(r, c, true);
-  }
-  return c;
-}
-
-int TableControl::column_add_integer(const char* name, uint32_t column_flags, double width_weight,
-                                     const char* default_value) {
-  int c = column_add(name, column_flags, width_weight);
-  if (c >= 0) {
-    columns_[c]->type = table_column_integer;
-    columns_[c]->default_text = String(default_value ? default_value : "");
-    for (int r = 0; r < row_count(); ++r) reset_cell(r, c, true);
-  }
-  return c;
-}
 
 void TableControl::column_references_after_delete(int column) {
   for (int32_t* ref : {&sort2_column, &sort3_column, &row_disable_column, &file_drop_column, &typeahead_column}) {
@@ -76,41 +40,22 @@ void TableControl::column_references_after_delete(int column) {
   else if (focus_column > column) --focus_column;
 }
 
-bool TableControl::delete_column(int column) {
-  if (!is_valid_column(column) || !store_.columns_remove(column, 1)) return false;
-  columns_.erase(columns_.begin() + column);
-  column_references_after_delete(column);
-  keys1_column_ = keys2_column_ = -1;
-  return true;
-}
-
 // ---- rows ----
 
-bool TableControl::add_rows(int n, int sort_flags) {
-  if (n <= 0) return false;
-  int first = row_count();
-  store_.new_row_data_set(default_row_data);
-  if (!store_.rows_insert(first, n)) return false;
-  keys1_.resize(row_count());
-  keys2_.resize(row_count());
-  for (int r = first; r < row_count(); ++r) {
-    for (int c = 0; c < column_count(); ++c) reset_cell(r, c, true);
+bool TableControl::row_hidden_set(int row, bool hidden, int hide_flags) {
+  if (!is_valid_row(row) || store_.row_hidden(row) == hidden) return false;
+  if (hidden) {
+    if (selection_mode == 2) row_selected_set(row, false, 0x1);
+    if (focus_row == row) {
+      focus_cell_clear(0);
+      focus_row = focus_column = -1;
+    }
   }
-  visible_row_count += n;
-  positions.resize(row_count());
-  for (int r = first; r < row_count(); ++r) positions[r] = r;
-  sort(sort_flags);
-  return true;
-}
-
-bool TableControl::row_hidden_set(int row, bool hidden) {
-  if (!is_valid_row(row)) return false;
-  if (store_.row_hidden(row) == hidden) return true;
   store_.row_hidden_set(row, hidden);
   visible_row_count += hidden ? -1 : 1;
   // A hidden row's key differs from its cell's.
   key_invalidate(row, -1);
-  if (hidden && focus_row == row) focus_row = focus_column = -1;
+  if (!(hide_flags & 0x1)) sort(0);
   return true;
 }
 
@@ -125,8 +70,10 @@ bool TableControl::load_csv(String& image, const TableStoreLoadOptions& options,
   for (int c = column_count(); c < store_.column_count(); ++c) {
     auto column = std::make_unique<TableColumn>();
     if (options.utf16_cells) column->flags |= COLUMN_UTF16;
+    subcontrol_add(column->header.get());
     columns_.push_back(std::move(column));
   }
+  headers_renumber();
   int rows = row_count();
   keys1_.assign(rows, SortKey());
   keys2_.assign(rows, SortKey());

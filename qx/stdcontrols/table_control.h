@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "qx/controls/button.h"
 #include "qx/controls/control.h"
 #include "qx/core/date.h"
 #include "qx/core/var.h"
@@ -22,6 +23,7 @@
 #include "qx/stdcontrols/table_store_load.h"
 
 class TableControl;
+class TableEntryList;
 
 // Column types.
 enum TableColumnType : int32_t {
@@ -35,16 +37,48 @@ enum TableColumnType : int32_t {
 // Column flag bits.
 enum : uint32_t {
   COLUMN_RIGHT_ALIGNED = 0x1,
+  COLUMN_SINGLE_SELECT = 0x2,   // one cell of the column can be selected
+  COLUMN_MULTI_SELECT = 0x4,    // several cells; Shift+click selects a range
+  COLUMN_LIST_ONLY = 0x10,      // the list editor takes no text outside its entries (not stored)
   COLUMN_NOT_SORTABLE = 0x40,   // password column: cannot be sorted
+  COLUMN_PASSWORD = 0x40,
   COLUMN_READ_ONLY = 0x100,
   COLUMN_MULTI_LINE = 0x200,
+  COLUMN_NOT_COPIED = 0x400,    // glyph columns: not copied to the clipboard whole
+  COLUMN_FILE_PATH = 0x10000,
   COLUMN_NUMERIC_SORT = 0x20000,
   COLUMN_SORT_BLANKS_LOW = 0x40000,
   COLUMN_PROGRAM_HIDDEN = 0x80000,
+  COLUMN_NOT_DUPLICATED = 0x200000,
   COLUMN_DISABLED_LOOK = 0x1000000,
   COLUMN_UTF16 = 0x2000000,
+  COLUMN_CENTRED = 0x8000000,
   COLUMN_CHECKED_DEFAULT = 0x20000000,
 };
+
+// Table flag bits (table_flags) used by the columns, rows and buttons.
+enum : uint32_t {
+  TABLE_NO_HEADER_SCALING = 0x1,
+  TABLE_MOVE_BUTTONS = 0x200,
+  TABLE_FOCUS_ANY_CELL = 0x8000,
+  TABLE_SELECT_NEW_FOCUS_ROW = 0x10000,
+  TABLE_BUTTONS_NO_TAB_STOP = 0x100000,
+};
+
+// Alignment code letters of a column.
+constexpr int TABLE_ALIGN_LEFT = '`';
+constexpr int TABLE_ALIGN_CENTRE = 'a';
+constexpr int TABLE_ALIGN_RIGHT = 'b';
+
+// The focus column's header scale.
+constexpr double TABLE_FOCUS_HEADER_SCALE = 1.14;
+// The smallest width a column is given, and a restored one.
+constexpr int TABLE_COLUMN_WIDTH_MIN = 20;
+constexpr int TABLE_RESTORED_WIDTH_MIN = 10;
+// row_data of a bad row.
+constexpr int32_t TABLE_ROW_DATA_BAD = 2147483647;
+// range_select: the focus column.
+constexpr int TABLE_FOCUS_COLUMN = static_cast<int>(0x80000000u);
 
 // Skin colour elements of a table.
 constexpr int32_t element_table_background = 52;
@@ -101,7 +135,21 @@ struct TableColumn {
   uint8_t hidden = 0;
   int32_t code_page = 65001;
   int32_t reset_mode = 0;
+  // The header button (owned) and whether the name is UTF-16 text.
+  std::unique_ptr<ButtonControl> header;
+  uint8_t header_utf16 = 0;
+  // The list editor of a text column (owned), null without one.
+  std::unique_ptr<Control> column_editor;
 
+  TableColumn();
+  ~TableColumn();
+  // 'b' right, 'a' centred, '`' left.
+  int alignment() const;
+  void alignment_set(int code);
+  void centred_set(bool on);
+  void right_set(bool on);
+  void left_set() { flags &= ~(COLUMN_RIGHT_ALIGNED | COLUMN_CENTRED); }
+  bool has_text_width() const { return type != table_column_checkbox && type != table_column_glyph; }
   bool is_hidden() const { return hidden || (flags & COLUMN_PROGRAM_HIDDEN); }
   bool is_checkbox() const {
     return type == table_column_checkbox || (type == table_column_control && control_kind == control_kind_checkbox);
@@ -161,7 +209,7 @@ class TableControl : public Control {
 
   // ---- the table's own operations, in their fixed order ----
   virtual Control* editor_get() { return nullptr; }
-  virtual int column_best_width_get(int column, int flags) { return 0; }
+  virtual int column_best_width_get(int column, int flags);
   virtual void column_menu_add(Menu& menu) {}
   virtual void options_menu_add(Menu& menu) {}
   virtual void table_menu_add(Menu& menu) {}
@@ -216,15 +264,210 @@ class TableControl : public Control {
   int column_add_checkbox(const char* name, uint32_t flags, double width_weight);
   int column_add_integer(const char* name, uint32_t flags, double width_weight, const char* default_value);
   bool delete_column(int column);
+  // The other forms of adding (table_columns.cpp); each answers the new
+  // column's index, -1 when it could not be made.
+  int column_insert_core(int position, const char* name, uint32_t flags, double width_weight);
+  int column_insert_editor(int position, const char* name, uint32_t flags, double width_weight, Control* editor);
+  int column_insert_w(int position, const wchar_t* name, uint32_t flags, double width_weight);
+  int column_add_w(const wchar_t* name, uint32_t flags, double width_weight);
+  int column_add_plain(const char* name, uint32_t flags, double width_weight) {
+    return column_insert_core(column_count(), name, flags, width_weight);
+  }
+  int column_add_checkbox_w(const wchar_t* name, uint32_t flags, double width_weight);
+  int column_add_control(const char* name, int control_kind, double width_weight);
+  int column_add_control_w(const wchar_t* name, int control_kind, double width_weight);
+  int column_add_glyph(const char* name, uint32_t flags, double width_weight);
+  int column_add_glyph_w(const wchar_t* name, uint32_t flags, double width_weight);
+  int column_add_copy(const TableColumn& source);
+  void clear_all();
+  bool swap_columns(int a, int b);
+  // ---- column queries and settings ----
+  bool is_column_hidden(int column) const { return !is_valid_column(column) || columns_[column]->is_hidden(); }
+  bool is_column_user_hidden(int column) const { return !is_valid_column(column) || columns_[column]->hidden; }
+  bool column_hidden_set(int column, bool hidden);
+  bool column_hidden_flag_set(int column, bool hidden);
+  bool is_column_read_only(int column) const {
+    return !is_valid_column(column) || (columns_[column]->flags & COLUMN_READ_ONLY);
+  }
+  bool is_column_utf16(int column) const { return is_valid_column(column) && (columns_[column]->flags & COLUMN_UTF16); }
+  bool is_column_not_printed(int column) const {
+    return !is_valid_column(column) || (columns_[column]->output_options & 0x1);
+  }
+  TableColumn* column_not_printed_set(int column, bool on);
+  // mode: the comparison mode of compare_cstr (0 ignores case).
+  int find_column(const char* name, int mode) const;
+  int find_column_w(const wchar_t* name, int mode) const;
+  String column_name(int column) const;
+  String column_name_w(int column) const;
+  const char* column_name_cstr(int column) const;
+  const wchar_t* column_name_wcstr(int column) const;
+  String column_header_text(int column) const;
+  bool column_name_set(int column, const char* text);
+  bool column_name_w_set(int column, const wchar_t* text);
+  bool column_name_from_w_set(int column, const String& text_w);
+  bool column_balloon_help_set(int column, const char* title, const char* text);
+  bool column_balloon_text_set(int column, const char* text);
+  bool header_charset_set(int character_set);
+  bool is_header_control(const Control* control) const;
+  String column_help_topic();
+  void header_scaling_set(bool on);
+  // Each header's scale: the focus column's enlarged unless switched off.
+  void header_scales_update();
+  // The headers' tab-order numbers from 2 (3 with a corner control).
+  void headers_renumber();
+
+  // ---- widths (table_widths.cpp) ----
+  int column_width(int column) const { return is_valid_column(column) ? columns_[column]->width : -1; }
+  bool column_width_set(int column, int width);
+  int grid_width();
+  int cell_margin_pixels();
+  int column_left(int column);
+  int column_right(int column);
+  int columns_total_width() const;
+  int grid_total_width();
+  int visible_column_count() const;
+  int content_width();
+  int widest_cell_width(int column);
+  int column_ratio_width(int column);
+  bool column_ratio_width_apply(int column);
+  bool measure_column_width(int column, int flags);
+  bool fit_column_width(int column, int flags);
+  bool fit_all_columns(int flags);
+  bool column_widths_update(int flags);
+  void column_widths_from_ratios(int flags);
+  void column_widths_restore(const String& text);
+  bool fit_column_widths(int mode, int flags);
+  // The width the rows may take (the control's inner width).
+  int client_width() const { return inner_rect.right - inner_rect.left; }
+  void row_height_update();
+  bool row_dividers_shown() const;
+  bool alt_rows_shown() const;
+  void grid_mode_set(int mode);
 
   // ---- rows ----
   int row_count() const { return store_.row_count(); }
   bool is_valid_row(int row) const { return store_.is_valid_row(row); }
+  bool is_row_invalid(int row) const { return !is_valid_row(row); }
   TableRow row(int row) { return TableRow(this, row); }
-  // Appends n rows with their columns' defaults and rebuilds the order.
-  bool add_rows(int n, int flags);
-  bool row_hidden_set(int row, bool hidden);
+  // Appends n rows (row_count_set) and answers the first new row; -1 for
+  // n <= 0 or a refusal.
+  int add_rows(int n, int flags);
+  bool row_hidden_set(int row, bool hidden, int flags = 0);
+  bool is_row_hidden(int row) const { return store_.row_hidden(row); }
   bool row_data_set(int row, int32_t data) { return store_.row_data_set(row, data); }
+  int32_t row_data(int row) const { return is_valid_row(row) ? store_.row_data(row) : TABLE_ROW_DATA_BAD; }
+  const String* row_string(int row) const { return is_valid_row(row) ? &store_.row_text(row) : nullptr; }
+  bool row_string_set(int row, const String& text) { return store_.row_text_set(row, text); }
+  bool row_string_take_set(int row, String& text);
+  int row_at_position(int position) const {
+    return position >= 0 && position < static_cast<int>(positions.size()) ? positions[position] : -1;
+  }
+  TableRow row_at_display(int position) { return TableRow(this, row_at_position(position)); }
+  int physical_row(int row) const { return is_valid_row(row) ? store_.row_position(row) : -1; }
+  void positions_reset();
+  // (table_rows.cpp)
+  bool row_count_set(int count, int flags, int delete_flags);
+  bool ensure_row_count(int count, int flags);
+  int insert_row(int position, int flags);
+  int add_row_focus();
+  void rows_reset();
+  bool delete_rows(int first, int last, int flags);
+  bool delete_focus_row(int flags);
+  bool delete_row_list(const std::vector<int>& rows, int flags);
+  bool delete_selected_rows(int flags);
+  bool delete_all_rows(int flags);
+  void clear();
+  bool move_row(int from, int to, int flags);
+  void shuffle_rows();
+  int duplicate_row(int row, int position, int flags);
+  int duplicate_focus_row();
+  bool focus_row_move_down();
+  bool focus_row_move_up();
+  void move_buttons_add(int style, uint32_t flags);
+  bool row_copy_contents(int source, int target);
+  void renumber_cell_controls();
+  void subcontrols_show(bool shown);
+  // Rows moved in storage (the counters the big-table tests read).
+  long long rows_moved() const { return rows_moved_; }
+  // Rows visited by subcontrols_show and renumber_cell_controls.
+  long long rows_visited() const { return rows_visited_; }
+
+  // ---- focus (table_focus.cpp) ----
+  bool focus_cell_set(int row, int column, int flags);
+  bool focus_cell_set_guarded(int row, int column, int flags);
+  bool focus_cell_set_at(int position, int column);
+  bool focus_cell_goto(int row, int column, int scroll_flags);
+  bool focus_row_set(int row);
+  bool focus_row_set_at(int position);
+  bool row_focus_single_set(int row) { return selection_mode == 1 && focus_row_set(row); }
+  bool row_focus_single_set_at(int position) { return selection_mode == 1 && focus_row_set_at(position); }
+  void focus_cell_clear(int flags);
+  void focus_row_drop();
+  bool focus_cell_is_set() const { return is_valid_row(focus_row) && is_valid_column(focus_column); }
+  int focus_row_get() const { return focus_row; }
+  int focus_row_physical() const { return physical_row(focus_row); }
+  bool focus_cell_get(int& row, int& column) const;
+  bool focus_cell_get_physical(int& position, int& column) const;
+  int focus_row_single() const { return selection_mode == 1 ? focus_row : -1; }
+  bool is_cell_navigable_at(int position, int column) const;
+  int position_step(int position, int direction, int amount, bool check);
+  int page_rows() const { return full_rows_visible > 1 ? full_rows_visible - 1 : 1; }
+  void bookmark_set();
+  bool bookmark_return();
+  // The in-cell edit: until the editing code comes, nothing is being edited.
+  bool is_editing(int row, int column) const { return false; }
+  void edit_end(bool commit) {}
+  bool begin_edit(int row, int column) { return false; }
+  void scroll_into_view(int row, int column, int flags) {}
+
+  // ---- selection (table_selection.cpp) ----
+  void row_selection_mode_set() { selection_mode = 1; }
+  void multi_row_selection_mode_set() { selection_mode = 2; }
+  bool is_selected(int row, int column) const;
+  bool is_cell_selected(int row, int column) const {
+    return is_valid_cell(row, column) && (store_.flags(row, column) & CELL_SELECTED);
+  }
+  bool selection_set(int row, int column, bool on);
+  bool selection_toggle(int row, int column);
+  bool cell_selected_set(int row, int column, bool selected, int flags);
+  bool cell_selection_toggle(int row, int column) {
+    return cell_selected_set(row, column, !is_cell_selected(row, column), 0x1);
+  }
+  bool row_selected_set(int row, bool selected, int flags);
+  bool row_selection_toggle(int row) { return row_selected_set(row, !is_row_selected(row), 0); }
+  bool is_row_selected(int row) const { return selection_mode == 2 && store_.row_selected(row); }
+  bool is_row_selected_at_position(int position) const { return is_row_selected(row_at_position(position)); }
+  bool select_all(bool selected, bool toggle);
+  bool all_rows_selected_as(bool state) const;
+  bool range_select(int position, int column, bool move_focus);
+  int selected_row_count(int& row) const;
+  bool any_row_selected() const;
+  bool has_row_target() const { return is_valid_row(focus_row) || (selection_mode == 2 && any_row_selected()); }
+  // The collector of collect_selected_rows: rows are appended to `rows`,
+  // or passed to `each` with flags 0x8; `add` takes the row of flag 0x10.
+  struct RowCollector {
+    std::vector<int> rows;
+    void (*each)(int row, void* context) = nullptr;
+    void (*add)(int row, void* context) = nullptr;
+    void* context = nullptr;
+  };
+  int collect_selected_rows(RowCollector& collector, int flags);
+
+  // ---- notifications (table_notify.cpp) ----
+  bool cell_focus_query_send(int row, int column, bool entering);
+  void cell_focus_changed_send(int row, int column, bool entering);
+  bool row_selection_changed_send(int row, int column, int state);
+
+  // ---- feature buttons and the menu button (table_buttons.cpp) ----
+  ButtonControl* feature_button_add(const char* caption, int command, const char* balloon, const char* help_topic,
+                                    uint32_t flags, Picture* picture, const char* help_text);
+  ButtonControl* menu_feature_button_add();
+  ButtonControl* menu_button_get();
+  ButtonControl* menu_button_setup();
+  ButtonControl* corner_control() const { return corner_control_.get(); }
+  int feature_button_count() const { return static_cast<int>(feature_buttons_.size()); }
+  ButtonControl* feature_button(int index) const;
+  uint32_t feature_button_flags(int index) const;
   // Fills an empty table from a CSV file image (taken): a text column per
   // field (UTF-16 columns with options.utf16_cells), rows in file order,
   // then the display order. False when the table has columns already or
@@ -292,6 +535,12 @@ class TableControl : public Control {
   bool cell_value_text_w(int row, int column, String& out);
   bool cell_value_copy(int row1, int column1, int row2, int column2);
   bool reset_cell(int row, int column, bool for_new_row);
+  // ---- list cells (table_list_cells.cpp) ----
+  // The column's list, null without one.
+  TableEntryList* column_list(int column) const;
+  int cell_list_value(int row, int column);
+  bool cell_list_value_set(int row, int column, int value);
+  bool cell_list_text_w_set(int row, int column, const String& text);
   bool swap_cells(int row1, int column1, int row2, int column2);
   // The context cell's stored text onto the clipboard (UTF-16 for a UTF-16
   // cell); false for a missing cell.
@@ -318,7 +567,7 @@ class TableControl : public Control {
   // its cell changes).
   long long sort_keys_computed() const { return keys_computed_; }
   // Hooks for what the feature buttons and the hosting window do.
-  virtual void feature_buttons_update() {}
+  virtual void feature_buttons_update();
   virtual void sort_changed_notify() {}
   // Repaints of a cell or of a row (the drawing comes with the geometry).
   virtual void cell_repaint(int row, int column) {}
@@ -403,6 +652,27 @@ class TableControl : public Control {
   std::vector<int32_t> positions;
 
  private:
+  struct FeatureButton {
+    uint32_t flags = 0;
+    std::unique_ptr<ButtonControl> button;
+  };
+  // Rows appended with their columns' defaults and cell controls.
+  bool rows_grow(int count);
+  void row_controls_make(int first, int last);
+  void selected_count_adjust(int row, bool selected);
+  void row_select_store(int row, bool selected);
+  bool column_move_refs_swap(int a, int b);
+  void column_event_send(int column);
+  int header_first_number() const { return corner_control_ ? 3 : 2; }
+  bool list_value_text_get(int row, int column, TableEntryList* list, int mode, Var& out);
+  bool list_text_store(int row, int column, TableEntryList* list, int entry);
+  std::vector<FeatureButton> feature_buttons_;
+  std::unique_ptr<ButtonControl> corner_control_;
+  int selected_count_ = 0;
+  int control_columns_ = 0;
+  long long rows_moved_ = 0;
+  long long rows_visited_ = 0;
+
   friend class TableRow;
   friend class TableCell;
   // One row's key on one column: UTF-16 text for the text types, a number

@@ -75,11 +75,13 @@ TEST(TableControl, FiveRowsOnThreeColumns) {
   const TableColumn* col = t.column(1);
   ASSERT_NE(col, nullptr);
   EXPECT_EQ(col->type, table_column_text);
-  EXPECT_EQ(col->width, 100);
+  // A record starts at 100 pixels; an added column takes its width from its weight.
+  EXPECT_EQ(TableColumn().width, 100);
+  EXPECT_EQ(col->width, t.column_ratio_width(1));
   EXPECT_EQ(col->selected_row, -1);
   EXPECT_EQ(col->code_page, 65001);
   EXPECT_STREQ(col->file_filter, "All Files (*.*)");
-  ASSERT_TRUE(t.add_rows(5, 0));
+  ASSERT_EQ(t.add_rows(5, 0), 0);
   EXPECT_EQ(t.row_count(), 5);
   EXPECT_EQ(t.store().column_count(), 3);
   EXPECT_EQ(t.visible_row_count, 5);

@@ -179,6 +179,7 @@ TEST(TableSort, SortOffFlags) {
     t.sort_ascending = 0;
     t.sort2_column = 1;
     t.sort2_ascending = 0;
+    t.buttons = 0;  // the new rows' update is not the sort's
     t.sort_off(c.flags);
     EXPECT_EQ(t.sort_column, c.column) << c.flags;
     EXPECT_EQ(t.sort_ascending, c.ascending) << c.flags;

@@ -1,0 +1,453 @@
+// TableControl: the forms of adding columns, swapping and hiding them, and
+// their names, header buttons and alignment.
+#include <algorithm>
+#include <cwchar>
+
+#include "qx/controls/form_window.h"
+#include "qx/core/codepage.h"
+#include "qx/core/cstr.h"
+#include "qx/core/wcstr.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_list_editor.h"
+
+// ---- the column record ----
+
+TableColumn::TableColumn() : header(std::make_unique<ButtonControl>()) {}
+TableColumn::~TableColumn() = default;
+
+int TableColumn::alignment() const {
+  if (flags & COLUMN_RIGHT_ALIGNED) return TABLE_ALIGN_RIGHT;
+  if (flags & COLUMN_CENTRED) return TABLE_ALIGN_CENTRE;
+  return TABLE_ALIGN_LEFT;
+}
+
+void TableColumn::alignment_set(int code) {
+  if (code == TABLE_ALIGN_CENTRE) centred_set(true);
+  else if (code == TABLE_ALIGN_RIGHT) right_set(true);
+  else left_set();
+}
+
+void TableColumn::centred_set(bool on) {
+  if (on) flags = (flags | COLUMN_CENTRED) & ~COLUMN_RIGHT_ALIGNED;
+  else flags &= ~COLUMN_CENTRED;
+}
+
+void TableColumn::right_set(bool on) {
+  if (on) flags = (flags | COLUMN_RIGHT_ALIGNED) & ~COLUMN_CENTRED;
+  else flags &= ~COLUMN_RIGHT_ALIGNED;
+}
+
+// ---- adding ----
+
+namespace {
+
+EditboxControl* editbox_of(Control* control) {
+  return control ? static_cast<EditboxControl*>(control->as_editbox()) : nullptr;
+}
+
+}  // namespace
+
+int TableControl::column_insert_core(int position, const char* name, uint32_t column_flags, double width_weight) {
+  // Step 1: the record and its cells.
+  position = std::clamp(position, 0, column_count());
+  if (!store_.columns_insert(position, 1)) return -1;
+  auto column = std::make_unique<TableColumn>();
+  column->flags = column_flags;
+  column->width_weight = width_weight;
+  column->header_text = String(name ? name : "");
+  // Step 2: the header button.
+  ButtonControl* header = column->header.get();
+  if (window) header->window_set(window);
+  subcontrol_add(header);
+  header->focusable_set(false);
+  header->text_set(name ? name : "");
+  header->balloon_title = String(name ? name : "");
+  if (is_hidden()) header->hidden_set(true);
+  // Step 4: the sort type of the numeric flags.
+  if (column_flags & COLUMN_NUMERIC_SORT) column->sort_type = sort_numeric_blank_zero;
+  if (column_flags & COLUMN_SORT_BLANKS_LOW) column->sort_type = sort_numeric_blank_low;
+  columns_.insert(columns_.begin() + position, std::move(column));
+  // Step 3: the pixel width from the weight.
+  column_ratio_width_apply(position);
+  // Step 6: references at or after the new column move up with their columns.
+  for (int32_t* ref : {&sort_column, &sort2_column, &sort3_column, &row_disable_column, &file_drop_column,
+                       &typeahead_column}) {
+    if (*ref >= position) ++*ref;
+  }
+  if (keys1_column_ >= position) ++keys1_column_;
+  if (keys2_column_ >= position) ++keys2_column_;
+  if (focus_column >= position) ++focus_column;
+  // Step 7: tab-order numbers.
+  if (position == column_count() - 1) columns_[position]->header->id = header_first_number() + position;
+  else headers_renumber();
+  // Step 8: a UTF-16 column's cells.
+  for (int r = 0; r < row_count(); ++r) reset_cell(r, position, true);
+  return position;
+}
+
+int TableControl::column_insert_editor(int position, const char* name, uint32_t column_flags, double width_weight,
+                                       Control* editor) {
+  int c = column_insert_core(position, name, column_flags & ~COLUMN_LIST_ONLY, width_weight);
+  if (c < 0) {
+    delete editor;
+    return c;
+  }
+  TableColumn& col = *columns_[c];
+  col.type = table_column_text;
+  if (editor) {
+    col.column_editor.reset(editor);
+    col.editor_prototype = editor;
+    editor->padding_off_set(true);
+    const TableListEditorHooks& hooks = table_list_editor_hooks();
+    if (hooks.list_only_set) hooks.list_only_set(editor, (column_flags & COLUMN_LIST_ONLY) != 0);
+    if (column_flags & COLUMN_PASSWORD) {
+      if (EditboxControl* box = editbox_of(editor)) box->password_set();
+    }
+  }
+  return c;
+}
+
+int TableControl::column_insert(int position, const char* name, uint32_t column_flags, double width_weight) {
+  Control* editor = nullptr;
+  const TableListEditorHooks& hooks = table_list_editor_hooks();
+  if (!(column_flags & (COLUMN_READ_ONLY | COLUMN_FILE_PATH)) && hooks.create) {
+    editor = hooks.create(TABLE_LIST_EDITOR_OPTION2);
+  }
+  return column_insert_editor(position, name, column_flags, width_weight, editor);
+}
+
+int TableControl::column_insert_w(int position, const wchar_t* name, uint32_t column_flags, double width_weight) {
+  int c = column_insert(position, "", column_flags, width_weight);
+  if (c >= 0) column_name_w_set(c, name);
+  return c;
+}
+
+int TableControl::column_add_w(const wchar_t* name, uint32_t column_flags, double width_weight) {
+  int c = column_insert_w(column_count(), name, column_flags, width_weight);
+  if (c >= 0) column_ratio_width_apply(c);
+  return c;
+}
+
+int TableControl::column_add_checkbox(const char* name, uint32_t column_flags, double width_weight) {
+  int c = column_add_plain(name, column_flags | COLUMN_NUMERIC_SORT, width_weight);
+  if (c >= 0) {
+    columns_[c]->type = table_column_checkbox;
+    for (int r = 0; r < row_count(); ++r) reset_cell(r, c, true);
+  }
+  return c;
+}
+
+int TableControl::column_add_checkbox_w(const wchar_t* name, uint32_t column_flags, double width_weight) {
+  int c = column_add_checkbox("", column_flags, width_weight);
+  if (c >= 0) column_name_w_set(c, name);
+  return c;
+}
+
+int TableControl::column_add_control(const char* name, int kind, double width_weight) {
+  int c = column_add_plain(name, 0, width_weight);
+  if (c >= 0) {
+    columns_[c]->type = table_column_control;
+    columns_[c]->control_kind = kind;
+    ++control_columns_;
+  }
+  return c;
+}
+
+int TableControl::column_add_control_w(const wchar_t* name, int kind, double width_weight) {
+  int c = column_add_control("", kind, width_weight);
+  if (c >= 0) column_name_w_set(c, name);
+  return c;
+}
+
+int TableControl::column_add_glyph(const char* name, uint32_t column_flags, double width_weight) {
+  int c = column_add_plain(name, column_flags | COLUMN_NUMERIC_SORT | COLUMN_NOT_COPIED, width_weight);
+  if (c >= 0) columns_[c]->type = table_column_glyph;
+  return c;
+}
+
+int TableControl::column_add_glyph_w(const wchar_t* name, uint32_t column_flags, double width_weight) {
+  int c = column_add_glyph("", column_flags, width_weight);
+  if (c >= 0) column_name_w_set(c, name);
+  return c;
+}
+
+int TableControl::column_add_integer(const char* name, uint32_t column_flags, double width_weight,
+                                     const char* default_value) {
+  int c = column_add(name, column_flags, width_weight);
+  if (c < 0) return c;
+  TableColumn& col = *columns_[c];
+  col.type = table_column_integer;
+  col.default_text = String(default_value ? default_value : "");
+  if (EditboxControl* box = editbox_of(col.column_editor.get())) {
+    box->integer_range_set(-2147483647.0, 2147483646.0);
+    box->options2 &= ~editbox2_tools_in_context_menu;
+  }
+  for (int r = 0; r < row_count(); ++r) reset_cell(r, c, true);
+  return c;
+}
+
+int TableControl::column_add_copy(const TableColumn& source) {
+  if (source.type < table_column_control || source.type > table_column_integer) return -1;
+  bool wide = source.header_utf16 != 0;
+  const char* name = wide ? "" : (source.header_text.data ? source.header_text.data : "");
+  int c = -1;
+  switch (source.type) {
+    case table_column_control:
+      c = column_add_control(name, source.control_kind, source.width_weight);
+      if (c >= 0) columns_[c]->flags = source.flags;
+      break;
+    case table_column_text:
+      c = column_add(name, source.flags, source.width_weight);
+      break;
+    case table_column_checkbox:
+      c = column_add_checkbox(name, source.flags, source.width_weight);
+      break;
+    case table_column_glyph:
+      c = column_add_glyph(name, source.flags, source.width_weight);
+      break;
+    default:
+      c = column_add_integer(name, source.flags, source.width_weight,
+                             source.default_text.data ? source.default_text.data : "");
+      break;
+  }
+  if (c < 0) return c;
+  if (wide) column_name_w_set(c, source.header_text.c_str_w());
+  TableColumn& col = *columns_[c];
+  col.flags = (col.flags & ~COLUMN_PROGRAM_HIDDEN) | (source.flags & COLUMN_PROGRAM_HIDDEN);
+  col.hidden = source.hidden;
+  return c;
+}
+
+// ---- deleting, clearing and swapping ----
+
+bool TableControl::delete_column(int column) {
+  if (!is_valid_column(column)) return false;
+  edit_end(true);
+  focus_cell_clear(0);
+  focus_row = focus_column = -1;
+  if (!store_.columns_remove(column, 1)) return false;
+  if (columns_[column]->type == table_column_control) --control_columns_;
+  columns_.erase(columns_.begin() + column);
+  column_references_after_delete(column);
+  keys1_column_ = keys2_column_ = -1;
+  headers_renumber();
+  update_sort_indicators();
+  rows_changed();
+  return true;
+}
+
+void TableControl::clear_all() {
+  rows_reset();
+  while (column_count() > 0) {
+    store_.columns_remove(column_count() - 1, 1);
+    columns_.pop_back();
+  }
+  control_columns_ = 0;
+  keys1_column_ = keys2_column_ = -1;
+}
+
+bool TableControl::column_move_refs_swap(int a, int b) {
+  for (int32_t* ref : {&entry_column, &row_disable_column, &file_drop_column, &sort_column, &sort2_column,
+                       &sort3_column, &typeahead_column}) {
+    if (*ref == a) *ref = b;
+    else if (*ref == b) *ref = a;
+  }
+  return true;
+}
+
+bool TableControl::swap_columns(int a, int b) {
+  if (!is_valid_column(a) || !is_valid_column(b) || a == b) return false;
+  // The vetoes: the window, then the table itself and each owner.
+  if (window && window->columns_swap_query(this, a, b)) return false;
+  for (Control* c = this; c; c = c->owner()) {
+    if (c->table_columns_swap_query(reinterpret_cast<ControlArg>(this), a, b)) return false;
+  }
+  edit_end(true);
+  std::swap(columns_[a], columns_[b]);
+  store_.columns_swap(a, b);
+  column_move_refs_swap(a, b);
+  keys1_column_ = keys2_column_ = -1;
+  headers_renumber();
+  layout_refresh(0);
+  if (is_valid_row(focus_row)) focus_cell_set_guarded(focus_row, b, 0x1);
+  flags2 |= control2_changed_mark;
+  if (window) window->columns_swapped(this, a, b);
+  for (Control* c = this; c; c = c->owner()) {
+    c->table_columns_swapped(reinterpret_cast<ControlArg>(this), a, b);
+  }
+  return true;
+}
+
+// ---- hiding ----
+
+void TableControl::column_event_send(int column) {
+  for (Control* c = this; c; c = c->owner()) c->column_event(reinterpret_cast<ControlArg>(this), column);
+}
+
+bool TableControl::column_hidden_set(int column, bool hidden) {
+  if (!is_valid_column(column)) return false;
+  TableColumn& col = *columns_[column];
+  if ((col.hidden != 0) == hidden) return true;
+  col.hidden = hidden;
+  col.header->hidden_set(is_hidden() || col.is_hidden());
+  sort(0);
+  column_event_send(column);
+  return true;
+}
+
+bool TableControl::column_hidden_flag_set(int column, bool hidden) {
+  if (!is_valid_column(column)) return false;
+  TableColumn& col = *columns_[column];
+  if (((col.flags & COLUMN_PROGRAM_HIDDEN) != 0) == hidden) return true;
+  if (hidden) col.flags |= COLUMN_PROGRAM_HIDDEN;
+  else col.flags &= ~COLUMN_PROGRAM_HIDDEN;
+  col.header->hidden_set(is_hidden() || col.hidden || hidden);
+  if (hidden && column == sort_column) sort_off(SORT_OFF_NO_SORT);
+  if (column == sort2_column) {
+    sort2_column = -1;
+    update_sort_indicators();
+  }
+  sort(0);
+  return true;
+}
+
+TableColumn* TableControl::column_not_printed_set(int column, bool on) {
+  TableColumn* col = this->column(column);
+  if (col) col->output_options = on ? (col->output_options | 0x1) : (col->output_options & ~0x1u);
+  return col;
+}
+
+// ---- names ----
+
+int TableControl::find_column(const char* name, int mode) const {
+  for (int c = 0; c < column_count(); ++c) {
+    String text = column_name(c);
+    if (compare_cstr(text.c_str(), name ? name : "", mode != 0) == 0) return c;
+  }
+  return -1;
+}
+
+int TableControl::find_column_w(const wchar_t* name, int mode) const {
+  for (int c = 0; c < column_count(); ++c) {
+    String text = column_name_w(c);
+    if (compare_wcstr_flag(text.c_str_w(), name ? name : L"", mode != 0) == 0) return c;
+  }
+  return -1;
+}
+
+String TableControl::column_name(int column) const {
+  const TableColumn* col = this->column(column);
+  if (!col) return String();
+  String out(col->header_text);
+  if (col->header_utf16) out.to_multibyte(const_cast<TableControl*>(this)->code_page_get(), "?");
+  return out;
+}
+
+String TableControl::column_name_w(int column) const {
+  const TableColumn* col = this->column(column);
+  if (!col) return String();
+  String out(col->header_text);
+  if (!col->header_utf16) out.to_wide(const_cast<TableControl*>(this)->code_page_get());
+  return out;
+}
+
+const char* TableControl::column_name_cstr(int column) const {
+  const TableColumn* col = this->column(column);
+  return col ? col->header_text.c_str() : nullptr;
+}
+
+const wchar_t* TableControl::column_name_wcstr(int column) const {
+  const TableColumn* col = this->column(column);
+  return col ? col->header_text.c_str_w() : nullptr;
+}
+
+String TableControl::column_header_text(int column) const {
+  const TableColumn* col = this->column(column);
+  return col ? col->header->text_get() : String();
+}
+
+bool TableControl::column_name_set(int column, const char* text) {
+  TableColumn* col = this->column(column);
+  if (!col) return false;
+  col->header_text = String(text ? text : "");
+  col->header_utf16 = 0;
+  col->header->text_set(text ? text : "");
+  return true;
+}
+
+bool TableControl::column_name_w_set(int column, const wchar_t* text) {
+  TableColumn* col = this->column(column);
+  if (!col) return false;
+  col->header_text.assign_w(text ? text : L"");
+  col->header_utf16 = 1;
+  col->header->text_set_w(text ? text : L"");
+  return true;
+}
+
+bool TableControl::column_name_from_w_set(int column, const String& text_w) {
+  TableColumn* col = this->column(column);
+  if (!col) return false;
+  if (col->header_utf16) return column_name_w_set(column, text_w.c_str_w());
+  String narrow(text_w);
+  narrow.to_multibyte(code_page_get(), "?");
+  return column_name_set(column, narrow.c_str());
+}
+
+bool TableControl::column_balloon_help_set(int column, const char* title, const char* text) {
+  TableColumn* col = this->column(column);
+  if (!col) return false;
+  col->header->balloon_help_set(title, text, nullptr, nullptr);
+  return true;
+}
+
+bool TableControl::column_balloon_text_set(int column, const char* text) {
+  TableColumn* col = this->column(column);
+  if (!col) return false;
+  col->header->balloon_text = String(text ? text : "");
+  return true;
+}
+
+bool TableControl::header_charset_set(int character_set) {
+  for (auto& col : columns_) {
+    col->header->charset_set(character_set);
+    col->header->font_update();
+  }
+  return false;
+}
+
+bool TableControl::is_header_control(const Control* control) const {
+  if (!control) return false;
+  for (auto& col : columns_) {
+    if (col->header.get() == control) return true;
+  }
+  return false;
+}
+
+String TableControl::column_help_topic() {
+  const TableColumn* col = column(focus_column);
+  if (col && !col->header->help_topic.is_empty()) return col->header->help_topic;
+  return String(help_topic_get());
+}
+
+void TableControl::header_scaling_set(bool on) {
+  if (on) {
+    table_flags &= ~TABLE_NO_HEADER_SCALING;
+    return;
+  }
+  table_flags |= TABLE_NO_HEADER_SCALING;
+  for (auto& col : columns_) col->header->font_scale = 1.0;
+}
+
+void TableControl::header_scales_update() {
+  bool enlarge = !(table_flags & TABLE_NO_HEADER_SCALING) && !(flags & control_disabled);
+  for (int c = 0; c < column_count(); ++c) {
+    if (table_flags & TABLE_NO_HEADER_SCALING) continue;
+    columns_[c]->header->font_scale = enlarge && c == focus_column ? TABLE_FOCUS_HEADER_SCALE : 1.0;
+  }
+}
+
+void TableControl::headers_renumber() {
+  int first = header_first_number();
+  for (int c = 0; c < column_count(); ++c) columns_[c]->header->id = first + c;
+}
