@@ -414,10 +414,11 @@ class TableControl : public Control {
   int page_rows() const { return full_rows_visible > 1 ? full_rows_visible - 1 : 1; }
   void bookmark_set();
   bool bookmark_return();
-  // The in-cell edit: until the editing code comes, nothing is being edited.
+  // The in-cell edit: until the editing code comes, nothing is being edited
+  // and opening an edit moves the plain focus to the cell.
   bool is_editing(int row, int column) const { return false; }
   void edit_end(bool commit) {}
-  bool begin_edit(int row, int column) { return false; }
+  bool begin_edit(int row, int column);
   void scroll_into_view(int row, int column, int flags) {}
 
   // ---- selection (table_selection.cpp) ----
