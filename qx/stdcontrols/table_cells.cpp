@@ -6,6 +6,7 @@
 #include "qx/core/locale.h"
 #include "qx/core/parse_number.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_list_editor.h"
 
 namespace {
 
@@ -357,7 +358,11 @@ bool TableControl::cell_value_w_set(int row, int column, const String& text) {
       store_.value_set(row, column, text.length_w() == 0 ? TABLE_INT_BLANK : text.to_int_w());
       return true;
     default:
-      if (is_cell_utf16(row, column)) {
+      if (TableEntryList* list = column_list(column); list && list->storage_mode() != table_list_text) {
+        String narrow(text);
+        narrow.to_multibyte(list->storage_mode() == table_list_data ? 1252 : code_page_get(), "?");
+        cell_value_set(row, column, Var(narrow));
+      } else if (is_cell_utf16(row, column)) {
         cell(row, column).text_w_set(text);
       } else {
         text_store(row, column, to_8bit(text, code_page_get()), single_line);
@@ -386,12 +391,45 @@ bool TableControl::cell_value_get(int row, int column, Var& out) {
       return true;
     }
     default: {
+      TableEntryList* list = column_list(column);
+      if (list && list->storage_mode() != table_list_text) {
+        int entry = is_cell_utf16(row, column) ? list->find_text_w(cell_text_raw(row, column))
+                                               : list->find_text(cell_text(row, column));
+        switch (list->storage_mode()) {
+          case table_list_index: out.int_set(entry); break;
+          case table_list_value: out.int_set(entry < 0 ? -1 : list->value(entry)); break;
+          default: out.string_set(list->data(entry)); break;
+        }
+        return true;
+      }
       String text;
       store_.text_raw(row, column, text);
       if (is_cell_utf16(row, column) && col.code_page != CODEPAGE_UTF16LE) text = to_8bit(text, col.code_page);
       out.string_set(text);
       return true;
     }
+  }
+}
+
+// The entry a list column's Var designates by the list's storage mode: the
+// index (mode 0), the value, "X" standing for 1 and a text that is no
+// number looked up among the entries (mode 1), the data text (mode 3).
+static int list_entry_for(TableEntryList* list, const Var& value) {
+  switch (list->storage_mode()) {
+    case table_list_index: {
+      int index = value.to_int();
+      return index >= 0 && index < list->count() ? index : -1;
+    }
+    case table_list_value: {
+      if (value.is_string_equal("X")) return list->find_value(1);
+      int number = value.to_int_strict();
+      if (number != PARSE_INT_FAILED) return list->find_value(number);
+      return list->find_text(value.to_string());
+    }
+    case table_list_data:
+      return list->find_data(value.to_string());
+    default:
+      return -1;
   }
 }
 
@@ -415,6 +453,18 @@ bool TableControl::cell_value_set(int row, int column, const Var& value) {
       break;
   }
   String text = value.to_string();
+  TableEntryList* list = column_list(column);
+  if (list && list->storage_mode() != table_list_text) {
+    int entry = list_entry_for(list, value);
+    if (entry < 0) return true;
+    if (is_cell_utf16(row, column)) {
+      String wide = list->has_text_w(entry) ? list->text_w(entry) : to_utf16(list->text(entry), code_page_get());
+      if (single_line) wide.trim_newlines_and_collapse_w();
+      return cell(row, column).text_w_set(wide);
+    }
+    String narrow = list->has_text(entry) ? list->text(entry) : to_8bit(list->text_w(entry), code_page_get());
+    return text_store(row, column, narrow, single_line);
+  }
   if (!is_cell_utf16(row, column)) return text_store(row, column, text, single_line);
   if (col.code_page != CODEPAGE_UTF16LE) {
     if (!text.to_wide(col.code_page)) {
@@ -437,6 +487,15 @@ bool TableControl::cell_value_text_w(int row, int column, String& out) {
     intptr_t v = store_.value(row, column);
     if (v == TABLE_INT_BLANK) out.clear();
     else out = String::from_int_w(static_cast<int32_t>(v));
+  } else if (TableEntryList* list = column_list(column); list && list->storage_mode() != table_list_text) {
+    Var value;
+    cell_value_get(row, column, value);
+    if (list->storage_mode() == table_list_data) {
+      out = value.to_string();
+      out.to_wide(1252);
+    } else {
+      out = String::from_int_w(value.to_int());
+    }
   } else {
     out = cell_text_w(row, column);
   }
@@ -461,6 +520,23 @@ bool TableControl::reset_cell(int row, int column, bool for_new_row) {
   if (col.type == table_column_control) return true;
   if (col.flags & COLUMN_UTF16) store_.flags_change(row, column, CELL_UTF16, 0);
   key_invalidate(row, column);
+  // A list editor's default value designates an entry by the list's mode.
+  if (col.column_editor && col.column_editor->default_value.type != VAR_NULL) {
+    const Var& given = col.column_editor->default_value;
+    TableEntryList* list = column_list(column);
+    int mode = list ? list->storage_mode() : table_list_text;
+    int entry = mode == table_list_text || !list ? -1 : list_entry_for(list, given);
+    if (mode == table_list_text) {
+      String text = given.to_string();
+      if (is_cell_utf16(row, column)) text = to_utf16(text, code_page_get());
+      store_.text_set(row, column, text, is_cell_utf16(row, column));
+    } else if (entry >= 0) {
+      bool wide = is_cell_utf16(row, column);
+      String text = wide ? (list->has_text_w(entry) ? list->text_w(entry) : to_utf16(list->text(entry), code_page_get()))
+                         : (list->has_text(entry) ? list->text(entry) : to_8bit(list->text_w(entry), code_page_get()));
+      store_.text_set(row, column, text, wide);
+    }
+  }
   switch (col.type) {
     case table_column_checkbox: {
       bool checked = (col.flags & COLUMN_CHECKED_DEFAULT) != 0;
