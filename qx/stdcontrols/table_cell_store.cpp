@@ -237,7 +237,7 @@ bool TableCellStore::compact() {
   // positions.
   long long need = 0;
   for (long long i = 0; i < cells; i++) {
-    const Slot& s = slots_[i];
+    const Slot& s = *slot_at(static_cast<int>(i / columns_), static_cast<int>(i % columns_));
     uint32_t n = s.size & kSlotSizeMask;
     if (n == 0) continue;
     if ((s.size & kSlotUtf16) && (need & 1)) need++;
@@ -247,7 +247,7 @@ bool TableCellStore::compact() {
   char* fresh = need > 0 ? block_resize<char>(nullptr, need) : nullptr;
   long long w = 0;
   for (long long i = 0; i < cells; i++) {
-    Slot& s = slots_[i];
+    Slot& s = *slot_at(static_cast<int>(i / columns_), static_cast<int>(i % columns_));
     uint32_t n = s.size & kSlotSizeMask;
     if (n == 0) {
       s.where = 0;
@@ -315,9 +315,11 @@ bool TableCellStore::invariants_hold() const {
   }
   if (used != used_) return false;
   long long live = 0;
+  if (base_ < 0 || gap_size_ < 0 || gap_at_ < 0 || static_cast<long long>(base_) + rows_ + gap_size_ > rows_capacity_)
+    return false;
   long long cells = static_cast<long long>(rows_) * columns_;
   for (long long i = 0; i < cells; i++) {
-    const Slot& s = slots_[i];
+    const Slot& s = *slot_at(static_cast<int>(i / columns_), static_cast<int>(i % columns_));
     uint32_t n = s.size & kSlotSizeMask;
     if (s.size & ~(kSlotSizeMask | kSlotUtf16)) return false;
     if (n == 0) continue;
@@ -329,7 +331,7 @@ bool TableCellStore::invariants_hold() const {
   }
   if (live != live_ || live_ > used_) return false;
   for (int r = 0; r < rows_; r++) {
-    uint32_t rare = row_records_[r].rare;
+    uint32_t rare = row_records_[phys(r)].rare;
     if (rare == 0) continue;
     if (rare > static_cast<uint32_t>(rare_count_) || !rare_[rare - 1].in_use) return false;
   }

@@ -111,6 +111,16 @@ class TableCellStore {
   bool row_move(int from, int to);
   // Room for at least `rows` rows without growing (a load's estimate).
   bool rows_reserve(int rows);
+  // Removes rows at..at+count-1 leaving a gap in the row blocks instead of
+  // closing it: only the rows between the removed ones and an earlier gap
+  // move, each once. A run of such removals, last run first, moves every
+  // kept row at most once; gap_close then gives back the gap by moving the
+  // rows before it. Between the calls the store reads and writes as usual;
+  // any other change of shape closes the gap first.
+  bool rows_remove_gapped(int at, int count);
+  void gap_close();
+  // Rows moved in the row blocks since construction.
+  long long row_moves() const { return row_moves_; }
   // Gives back the room beyond the current row count.
   void trim();
   // No rows and no columns; the text blocks are freed.
@@ -201,7 +211,13 @@ class TableCellStore {
   struct RowRecord;
   struct RareRow;
 
-  Slot* slot_at(int row, int column) const { return slots_ + static_cast<long long>(row) * columns_ + column; }
+  // Where a row lies in the row blocks: after the rows' offset and, past
+  // the gap, after the gap.
+  long long phys(int row) const { return base_ + row + (row >= gap_at_ ? gap_size_ : 0); }
+  Slot* slot_at(int row, int column) const { return slots_ + phys(row) * columns_ + column; }
+  // Moves the rows back to the start of the blocks without a gap.
+  void layout_normalize();
+  void rows_shift_physical(long long from, long long to, long long count);
   const char* text_bytes(const Slot& s) const;
   int block_of(uint32_t where) const;
   bool store_bytes(Slot& slot, const char* bytes, int size, bool utf16);
@@ -222,6 +238,10 @@ class TableCellStore {
   SideColumn* side_ = nullptr;   // one per column
   int rows_ = 0;
   int rows_capacity_ = 0;
+  int base_ = 0;      // rows' offset in the blocks
+  int gap_at_ = 0;    // the logical row before which the gap lies
+  int gap_size_ = 0;  // rows in the gap (0: none)
+  long long row_moves_ = 0;
   int columns_ = 0;
   int32_t new_row_data_ = TABLE_ROW_DATA_NONE;
 

@@ -32,13 +32,13 @@ void TableCellStore::cell_release(int row, int column) {
   s.size = 0;
   s.where = 0;
   SideColumn& side = side_[column];
-  if (side.flags && (side.flags[row] & CELL_CONTROL) && side.values && side.values[row] &&
-      hooks_.cell_value)
-    hooks_.cell_value(side.values[row], hooks_.context);
+  long long p = phys(row);
+  if (side.flags && (side.flags[p] & CELL_CONTROL) && side.values && side.values[p] && hooks_.cell_value)
+    hooks_.cell_value(side.values[p], hooks_.context);
 }
 
 void TableCellStore::row_release(int row) {
-  uint32_t rare = row_records_[row].rare;
+  uint32_t rare = row_records_[phys(row)].rare;
   if (rare == 0) return;
   RareRow& r = rare_[rare - 1];
   if (r.attachment && hooks_.row_attachment) hooks_.row_attachment(r.attachment, hooks_.context);
@@ -48,7 +48,7 @@ void TableCellStore::row_release(int row) {
   r.in_use = false;
   r.next_free = rare_free_;
   rare_free_ = static_cast<int>(rare - 1);
-  row_records_[row].rare = 0;
+  row_records_[phys(row)].rare = 0;
 }
 
 void TableCellStore::clear() {
@@ -72,6 +72,7 @@ void TableCellStore::clear() {
   blocks_ = nullptr;
   rare_ = nullptr;
   rows_ = rows_capacity_ = columns_ = 0;
+  base_ = gap_at_ = gap_size_ = 0;
   block_count_ = block_capacity_ = 0;
   last_block_ = 0;
   next_base_ = 0;
@@ -86,6 +87,7 @@ void TableCellStore::clear() {
 // Capacity for `needed` rows: the slots, the row records and every side
 // column grow together.
 bool TableCellStore::rows_grow(int needed) {
+  layout_normalize();
   if (needed <= rows_capacity_) return true;
   long long cap = needed;
   if (!slots_fit(cap, columns_, sizeof(Slot))) return false;
@@ -102,6 +104,7 @@ bool TableCellStore::rows_grow(int needed) {
 bool TableCellStore::rows_reserve(int rows) { return rows < 0 ? false : rows_grow(rows); }
 
 void TableCellStore::trim() {
+  layout_normalize();
   if (rows_capacity_ == rows_) return;
   long long cap = rows_;
   slots_ = block_resize(slots_, cap * columns_);
@@ -116,6 +119,7 @@ void TableCellStore::trim() {
 bool TableCellStore::rows_insert(int at, int count) {
   if (at < 0 || at > rows_ || count < 0 || count > INT32_MAX - rows_) return false;
   if (count == 0) return true;
+  layout_normalize();
   int needed = rows_ + count;
   if (needed > rows_capacity_) {
     long long grown = rows_capacity_ + rows_capacity_ / 4 + 16;
@@ -129,6 +133,7 @@ bool TableCellStore::rows_insert(int at, int count) {
     std::memset(slots_ + static_cast<long long>(at) * columns_, 0,
                 static_cast<size_t>(count) * columns_ * sizeof(Slot));
   shift(row_records_, at, at + count, tail);
+  row_moves_ += tail;
   for (int i = 0; i < count; i++) row_records_[at + i] = {new_row_data_, at + i, 0, 0, 0, 0};
   for (int c = 0; c < columns_; c++) {
     if (uint16_t* f = side_[c].flags) {
@@ -147,6 +152,7 @@ bool TableCellStore::rows_insert(int at, int count) {
 bool TableCellStore::rows_remove(int at, int count) {
   if (at < 0 || count < 0 || at > rows_ - count) return false;
   if (count == 0) return true;
+  layout_normalize();
   for (int r = at; r < at + count; r++) {
     for (int c = 0; c < columns_; c++) cell_release(r, c);
     row_release(r);
@@ -155,6 +161,7 @@ bool TableCellStore::rows_remove(int at, int count) {
   shift(slots_, static_cast<long long>(at + count) * columns_, static_cast<long long>(at) * columns_,
         tail * columns_);
   shift(row_records_, at + count, at, tail);
+  row_moves_ += tail;
   for (int c = 0; c < columns_; c++) {
     shift(side_[c].flags, at + count, at, tail);
     shift(side_[c].values, at + count, at, tail);
@@ -167,12 +174,14 @@ bool TableCellStore::rows_remove(int at, int count) {
 bool TableCellStore::rows_swap(int a, int b) {
   if (!is_valid_row(a) || !is_valid_row(b)) return false;
   if (a == b) return true;
+  long long pa = phys(a), pb = phys(b);
   for (int c = 0; c < columns_; c++) {
     std::swap(*slot_at(a, c), *slot_at(b, c));
-    if (uint16_t* f = side_[c].flags) std::swap(f[a], f[b]);
-    if (intptr_t* v = side_[c].values) std::swap(v[a], v[b]);
+    if (uint16_t* f = side_[c].flags) std::swap(f[pa], f[pb]);
+    if (intptr_t* v = side_[c].values) std::swap(v[pa], v[pb]);
   }
-  std::swap(row_records_[a], row_records_[b]);
+  std::swap(row_records_[pa], row_records_[pb]);
+  row_moves_ += 2;
   return true;
 }
 
@@ -195,6 +204,7 @@ bool TableCellStore::row_move(int from, int to) {
 // Lays the slots out for `new_columns` columns: `removed` columns at `at` go
 // (their cells were released), then `inserted` empty ones come in at `at`.
 bool TableCellStore::slots_relayout(int new_columns, int at, int inserted, int removed) {
+  layout_normalize();
   long long cap = rows_capacity_;
   Slot* fresh = nullptr;
   if (cap > 0 && new_columns > 0) fresh = block_zeroed<Slot>(cap * new_columns);
@@ -226,6 +236,7 @@ bool TableCellStore::columns_insert(int at, int count) {
 bool TableCellStore::columns_remove(int at, int count) {
   if (at < 0 || count < 0 || at > columns_ - count) return false;
   if (count == 0) return true;
+  layout_normalize();
   for (int c = at; c < at + count; c++) {
     for (int r = 0; r < rows_; r++) cell_release(r, c);
     std::free(side_[c].flags);
@@ -243,4 +254,58 @@ bool TableCellStore::columns_swap(int a, int b) {
   for (int r = 0; r < rows_; r++) std::swap(*slot_at(r, a), *slot_at(r, b));
   std::swap(side_[a], side_[b]);
   return true;
+}
+
+// ---- the gap of a run of removals ----
+
+// The rows at physical places from .. from + count go to `to`, in every row
+// block.
+void TableCellStore::rows_shift_physical(long long from, long long to, long long count) {
+  if (count <= 0 || from == to) return;
+  shift(slots_, from * columns_, to * columns_, count * columns_);
+  shift(row_records_, from, to, count);
+  for (int c = 0; c < columns_; c++) {
+    shift(side_[c].flags, from, to, count);
+    shift(side_[c].values, from, to, count);
+  }
+  row_moves_ += count;
+}
+
+void TableCellStore::layout_normalize() {
+  if (base_ == 0 && gap_size_ == 0) return;
+  rows_shift_physical(base_, 0, gap_at_);
+  rows_shift_physical(static_cast<long long>(base_) + gap_at_ + gap_size_, gap_at_, rows_ - gap_at_);
+  base_ = gap_at_ = gap_size_ = 0;
+}
+
+bool TableCellStore::rows_remove_gapped(int at, int count) {
+  if (at < 0 || count < 0 || at > rows_ - count) return false;
+  if (count == 0) return true;
+  // The removed rows must lie before the gap; a gap of none lies at the end.
+  if (gap_size_ == 0) gap_at_ = rows_;
+  if (at + count > gap_at_) {
+    layout_normalize();
+    gap_at_ = rows_;
+  }
+  for (int r = at; r < at + count; r++) {
+    for (int c = 0; c < columns_; c++) cell_release(r, c);
+    row_release(r);
+  }
+  // The rows between the removed ones and the gap join the rows after it.
+  long long between = gap_at_ - (at + count);
+  rows_shift_physical(static_cast<long long>(base_) + at + count,
+                      static_cast<long long>(base_) + at + count + gap_size_, between);
+  gap_at_ = at;
+  gap_size_ += count;
+  rows_ -= count;
+  return true;
+}
+
+void TableCellStore::gap_close() {
+  if (gap_size_ == 0) return;
+  // The rows before the gap have not moved yet: they follow it.
+  rows_shift_physical(base_, static_cast<long long>(base_) + gap_size_, gap_at_);
+  base_ += gap_size_;
+  gap_at_ = gap_size_ = 0;
+  maybe_compact();
 }

@@ -25,7 +25,7 @@ intptr_t* TableCellStore::side_values(int column, bool create) {
 
 uint32_t TableCellStore::flags(int row, int column) const {
   if (!is_valid_cell(row, column)) return 0;
-  uint32_t f = side_[column].flags ? side_[column].flags[row] : 0;
+  uint32_t f = side_[column].flags ? side_[column].flags[phys(row)] : 0;
   if (slot_at(row, column)->size & kSlotUtf16) f |= CELL_UTF16;
   return f;
 }
@@ -45,7 +45,7 @@ bool TableCellStore::flags_set(int row, int column, uint32_t flags) {
     }
   }
   uint16_t kept = static_cast<uint16_t>(flags & kFlagsKept);
-  if (uint16_t* f = side_flags(column, kept != 0)) f[row] = kept;
+  if (uint16_t* f = side_flags(column, kept != 0)) f[phys(row)] = kept;
   maybe_compact();
   return true;
 }
@@ -57,12 +57,12 @@ bool TableCellStore::flags_change(int row, int column, uint32_t set, uint32_t cl
 
 intptr_t TableCellStore::value(int row, int column) const {
   if (!is_valid_cell(row, column) || !side_[column].values) return 0;
-  return side_[column].values[row];
+  return side_[column].values[phys(row)];
 }
 
 bool TableCellStore::value_set(int row, int column, intptr_t value) {
   if (!is_valid_cell(row, column)) return false;
-  if (intptr_t* v = side_values(column, value != 0)) v[row] = value;
+  if (intptr_t* v = side_values(column, value != 0)) v[phys(row)] = value;
   return true;
 }
 
@@ -87,52 +87,52 @@ bool TableCellStore::cells_swap(int row1, int column1, int row2, int column2) {
   std::swap(*slot_at(row1, column1), *slot_at(row2, column2));
   uint32_t f1 = flags(row1, column1) & kFlagsKept;
   uint32_t f2 = flags(row2, column2) & kFlagsKept;
-  if (uint16_t* f = side_flags(column1, f2 != 0)) f[row1] = static_cast<uint16_t>(f2);
-  if (uint16_t* f = side_flags(column2, f1 != 0)) f[row2] = static_cast<uint16_t>(f1);
+  if (uint16_t* f = side_flags(column1, f2 != 0)) f[phys(row1)] = static_cast<uint16_t>(f2);
+  if (uint16_t* f = side_flags(column2, f1 != 0)) f[phys(row2)] = static_cast<uint16_t>(f1);
   intptr_t v1 = value(row1, column1);
   intptr_t v2 = value(row2, column2);
-  if (intptr_t* v = side_values(column1, v2 != 0)) v[row1] = v2;
-  if (intptr_t* v = side_values(column2, v1 != 0)) v[row2] = v1;
+  if (intptr_t* v = side_values(column1, v2 != 0)) v[phys(row1)] = v2;
+  if (intptr_t* v = side_values(column2, v1 != 0)) v[phys(row2)] = v1;
   return true;
 }
 
 // ---- row records ----
 
 int32_t TableCellStore::row_data(int row) const {
-  return is_valid_row(row) ? row_records_[row].data : TABLE_ROW_DATA_NONE;
+  return is_valid_row(row) ? row_records_[phys(row)].data : TABLE_ROW_DATA_NONE;
 }
 
 bool TableCellStore::row_data_set(int row, int32_t data) {
   if (!is_valid_row(row)) return false;
-  row_records_[row].data = data;
+  row_records_[phys(row)].data = data;
   return true;
 }
 
 int32_t TableCellStore::row_position(int row) const {
-  return is_valid_row(row) ? row_records_[row].position : -1;
+  return is_valid_row(row) ? row_records_[phys(row)].position : -1;
 }
 
 bool TableCellStore::row_position_set(int row, int32_t position) {
   if (!is_valid_row(row)) return false;
-  row_records_[row].position = position;
+  row_records_[phys(row)].position = position;
   return true;
 }
 
 bool TableCellStore::row_selected(int row) const {
-  return is_valid_row(row) && row_records_[row].selected;
+  return is_valid_row(row) && row_records_[phys(row)].selected;
 }
 
 bool TableCellStore::row_selected_set(int row, bool selected) {
   if (!is_valid_row(row)) return false;
-  row_records_[row].selected = selected ? 1 : 0;
+  row_records_[phys(row)].selected = selected ? 1 : 0;
   return true;
 }
 
-bool TableCellStore::row_hidden(int row) const { return is_valid_row(row) && row_records_[row].hidden; }
+bool TableCellStore::row_hidden(int row) const { return is_valid_row(row) && row_records_[phys(row)].hidden; }
 
 bool TableCellStore::row_hidden_set(int row, bool hidden) {
   if (!is_valid_row(row)) return false;
-  row_records_[row].hidden = hidden ? 1 : 0;
+  row_records_[phys(row)].hidden = hidden ? 1 : 0;
   return true;
 }
 
@@ -141,7 +141,7 @@ bool TableCellStore::row_hidden_set(int row, bool hidden) {
 // The row's rare record; with `create`, one is taken from the free list or
 // added when the row has none.
 TableCellStore::RareRow* TableCellStore::rare_for(int row, bool create) {
-  uint32_t k = row_records_[row].rare;
+  uint32_t k = row_records_[phys(row)].rare;
   if (k) return &rare_[k - 1];
   if (!create) return nullptr;
   int index = rare_free_;
@@ -170,7 +170,7 @@ TableCellStore::RareRow* TableCellStore::rare_for(int row, bool create) {
   r.text_color = TABLE_ROW_NO_COLOR;
   r.attachment = nullptr;
   r.text.clear();
-  row_records_[row].rare = static_cast<uint32_t>(index + 1);
+  row_records_[phys(row)].rare = static_cast<uint32_t>(index + 1);
   return &r;
 }
 
@@ -181,8 +181,8 @@ void TableCellStore::rare_drop_if_default(int row) {
 }
 
 uint32_t TableCellStore::row_text_color(int row) const {
-  if (!is_valid_row(row) || !row_records_[row].rare) return TABLE_ROW_NO_COLOR;
-  return rare_[row_records_[row].rare - 1].text_color;
+  if (!is_valid_row(row) || !row_records_[phys(row)].rare) return TABLE_ROW_NO_COLOR;
+  return rare_[row_records_[phys(row)].rare - 1].text_color;
 }
 
 bool TableCellStore::row_text_color_set(int row, uint32_t color) {
@@ -194,8 +194,8 @@ bool TableCellStore::row_text_color_set(int row, uint32_t color) {
 
 const String& TableCellStore::row_text(int row) const {
   static const String kNone;
-  if (!is_valid_row(row) || !row_records_[row].rare) return kNone;
-  return rare_[row_records_[row].rare - 1].text;
+  if (!is_valid_row(row) || !row_records_[phys(row)].rare) return kNone;
+  return rare_[row_records_[phys(row)].rare - 1].text;
 }
 
 bool TableCellStore::row_text_set(int row, const String& text) {
@@ -206,8 +206,8 @@ bool TableCellStore::row_text_set(int row, const String& text) {
 }
 
 void* TableCellStore::row_attachment(int row) const {
-  if (!is_valid_row(row) || !row_records_[row].rare) return nullptr;
-  return rare_[row_records_[row].rare - 1].attachment;
+  if (!is_valid_row(row) || !row_records_[phys(row)].rare) return nullptr;
+  return rare_[row_records_[phys(row)].rare - 1].attachment;
 }
 
 bool TableCellStore::row_attachment_set(int row, void* attachment) {

@@ -279,9 +279,16 @@ class StoreRun {
   std::string rows_remove() {
     int at = any_row();
     int n = g_.below(static_cast<int>(m_.rows.size()) - at + 1);
-    EXPECT_TRUE(s_.rows_remove(at, n));
+    // Half the removals leave a gap, which later reads, writes and changes
+    // of shape see through; some close it again.
+    bool gapped = g_.below(2) != 0;
+    EXPECT_TRUE(gapped ? s_.rows_remove_gapped(at, n) : s_.rows_remove(at, n));
     m_.rows.erase(m_.rows.begin() + at, m_.rows.begin() + at + n);
-    return "rows_remove";
+    if (gapped && g_.below(3) == 0) {
+      s_.gap_close();
+      return "rows_remove_gapped, gap_close";
+    }
+    return gapped ? "rows_remove_gapped" : "rows_remove";
   }
   std::string rows_insert() {
     int at = g_.below(static_cast<int>(m_.rows.size()) + 1);
