@@ -119,6 +119,10 @@ class TableCellStore {
   // any other change of shape closes the gap first.
   bool rows_remove_gapped(int at, int count);
   void gap_close();
+  // The rows in a new order: row k becomes the row that was at order[k]
+  // (a permutation of all rows); each row moves once. False for an order
+  // that is no permutation (nothing changes).
+  bool rows_permute(const int32_t* order, int count);
   // Rows moved in the row blocks since construction.
   long long row_moves() const { return row_moves_; }
   // Gives back the room beyond the current row count.

@@ -1,6 +1,7 @@
 // TableCellStore: inserting, removing, swapping and moving rows and columns.
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "qx/stdcontrols/table_cell_store_detail.h"
 
@@ -308,4 +309,45 @@ void TableCellStore::gap_close() {
   base_ += gap_size_;
   gap_at_ = gap_size_ = 0;
   maybe_compact();
+}
+
+bool TableCellStore::rows_permute(const int32_t* order, int count) {
+  if (count != rows_ || (count > 0 && !order)) return false;
+  std::vector<char> seen(static_cast<size_t>(count), 0);
+  for (int k = 0; k < count; k++) {
+    if (order[k] < 0 || order[k] >= count || seen[order[k]]) return false;
+    seen[order[k]] = 1;
+  }
+  if (count == 0) return true;
+  long long cap = rows_capacity_;
+  // Each block is gathered into a fresh one in the new order.
+  Slot* slots = columns_ > 0 ? block_resize<Slot>(nullptr, cap * columns_) : nullptr;
+  RowRecord* records = block_resize<RowRecord>(nullptr, cap);
+  for (int k = 0; k < count; k++) {
+    long long from = phys(order[k]);
+    if (slots) std::memcpy(slots + static_cast<long long>(k) * columns_, slots_ + from * columns_,
+                           static_cast<size_t>(columns_) * sizeof(Slot));
+    records[k] = row_records_[from];
+  }
+  for (int c = 0; c < columns_; c++) {
+    if (uint16_t* f = side_[c].flags) {
+      uint16_t* fresh = block_zeroed<uint16_t>(cap);
+      for (int k = 0; k < count; k++) fresh[k] = f[phys(order[k])];
+      std::free(f);
+      side_[c].flags = fresh;
+    }
+    if (intptr_t* v = side_[c].values) {
+      intptr_t* fresh = block_zeroed<intptr_t>(cap);
+      for (int k = 0; k < count; k++) fresh[k] = v[phys(order[k])];
+      std::free(v);
+      side_[c].values = fresh;
+    }
+  }
+  std::free(slots_);
+  std::free(row_records_);
+  slots_ = slots;
+  row_records_ = records;
+  base_ = gap_at_ = gap_size_ = 0;
+  row_moves_ += count;
+  return true;
 }

@@ -388,7 +388,7 @@ class TableControl : public Control {
   void renumber_cell_controls();
   void subcontrols_show(bool shown);
   // Rows moved in storage (the counters the big-table tests read).
-  long long rows_moved() const { return rows_moved_; }
+  long long rows_moved() const { return store_.row_moves(); }
   // Rows visited by subcontrols_show and renumber_cell_controls.
   long long rows_visited() const { return rows_visited_; }
 
@@ -671,7 +671,7 @@ class TableControl : public Control {
   std::unique_ptr<ButtonControl> corner_control_;
   int selected_count_ = 0;
   int control_columns_ = 0;
-  long long rows_moved_ = 0;
+  bool deleting_runs_ = false;
   long long rows_visited_ = 0;
 
   friend class TableRow;

@@ -60,16 +60,42 @@ bool TableControl::rows_grow(int count) {
   for (int r = first; r < count; ++r) positions[r] = r;
   visible_row_count += n;
   if (control_columns_ > 0) row_controls_make(first, count - 1);
-  // New cells take their columns' defaults; a column with nothing to give
-  // (an empty text, an unchecked box) is passed over whole.
+  // New cells take their columns' defaults: what a column gives is made
+  // once and stored into each new cell; a column with nothing to give (an
+  // empty text, an unchecked box) is passed over whole.
   for (int c = 0; c < column_count(); ++c) {
     const TableColumn& col = *columns_[c];
-    bool gives = (col.flags & COLUMN_UTF16) || col.type == table_column_integer ||
-                 (col.type == table_column_checkbox && (col.flags & COLUMN_CHECKED_DEFAULT)) ||
-                 (col.type != table_column_checkbox && col.default_text.length != 0) ||
-                 (col.column_editor && col.column_editor->default_value.type != VAR_NULL);
-    if (!gives || col.type == table_column_control) continue;
-    for (int r = first; r < count; ++r) reset_cell(r, c, true);
+    if (col.type == table_column_control) continue;
+    if (col.column_editor && col.column_editor->default_value.type != VAR_NULL) {
+      for (int r = first; r < count; ++r) reset_cell(r, c, true);
+      continue;
+    }
+    bool wide = (col.flags & COLUMN_UTF16) != 0;
+    if (col.type == table_column_checkbox) {
+      uint32_t set = (wide ? CELL_UTF16 : 0u) | ((col.flags & COLUMN_CHECKED_DEFAULT) ? CELL_CHECKED : 0u);
+      if (set) {
+        for (int r = first; r < count; ++r) store_.flags_change(r, c, set, 0);
+      }
+      continue;
+    }
+    if (col.type == table_column_integer) {
+      if (wide) {
+        for (int r = first; r < count; ++r) store_.flags_change(r, c, CELL_UTF16, 0);
+      }
+      intptr_t value = TABLE_INT_BLANK;
+      if (col.default_text.length != 0) {
+        reset_cell(first, c, true);
+        value = store_.value(first, c);
+      }
+      for (int r = first; r < count; ++r) store_.value_set(r, c, value);
+      continue;
+    }
+    String text(col.default_text);
+    if (wide) text.to_wide(code_page_get());
+    for (int r = first; r < count; ++r) {
+      if (text.length != 0) store_.text_set(r, c, text, wide);
+      else if (wide) store_.flags_change(r, c, CELL_UTF16, 0);
+    }
   }
   return true;
 }
@@ -123,7 +149,6 @@ int TableControl::insert_row(int position, int row_flags) {
   if (added < 0) return -1;
   if (added != position) {
     store_.row_move(added, position);
-    rows_moved_ += added - position;
     std::rotate(keys1_.begin() + position, keys1_.begin() + added, keys1_.begin() + added + 1);
     std::rotate(keys2_.begin() + position, keys2_.begin() + added, keys2_.begin() + added + 1);
   }
@@ -175,12 +200,13 @@ bool TableControl::delete_rows(int first, int last, int delete_flags) {
     if (!store_.row_hidden(r)) --visible_row_count;
     if (kept_position >= 0 && store_.row_position(r) < kept_position) --kept_position;
   }
-  // Step 7: the rows go (their held controls with them).
+  // Step 7: the rows go (their held controls with them). Within a list of
+  // runs the store leaves a gap, so that each kept row moves once.
   int old = row_count();
-  store_.rows_remove(first, last - first + 1);
-  keys1_.erase(keys1_.begin() + first, keys1_.begin() + last + 1);
-  keys2_.erase(keys2_.begin() + first, keys2_.begin() + last + 1);
-  rows_moved_ += old - 1 - last;
+  if (deleting_runs_) store_.rows_remove_gapped(first, last - first + 1);
+  else store_.rows_remove(first, last - first + 1);
+  if (static_cast<int>(keys1_.size()) > last) keys1_.erase(keys1_.begin() + first, keys1_.begin() + last + 1);
+  if (static_cast<int>(keys2_.size()) > last) keys2_.erase(keys2_.begin() + first, keys2_.begin() + last + 1);
   if (pinned_row > last) pinned_row -= last - first + 1;
   else if (pinned_row >= first) pinned_row = -1;
   // Steps 8 and 9.
@@ -222,13 +248,20 @@ bool TableControl::delete_focus_row(int delete_flags) {
 
 bool TableControl::delete_row_list(const std::vector<int>& rows, int delete_flags) {
   if (rows.empty()) return false;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!is_valid_row(rows[i]) || (i > 0 && rows[i] <= rows[i - 1])) return false;
+  }
   int column = focus_column;
   int smallest = physical_row(focus_row);
   for (int r : rows) {
     int p = physical_row(r);
     if (p >= 0 && (smallest < 0 || p < smallest)) smallest = p;
   }
-  // Runs of consecutive rows, the last run first.
+  // Runs of consecutive rows, the last run first. The cached sort keys are
+  // dropped rather than cut run by run.
+  keys1_.clear();
+  keys2_.clear();
+  deleting_runs_ = true;
   bool any = false;
   size_t end = rows.size();
   while (end > 0) {
@@ -238,6 +271,8 @@ bool TableControl::delete_row_list(const std::vector<int>& rows, int delete_flag
     any |= delete_rows(rows[begin], rows[end - 1], delete_flags | (last_call ? 0 : DELETE_NO_RENUMBER));
     end = begin;
   }
+  deleting_runs_ = false;
+  store_.gap_close();
   if (smallest >= 0 && row_count() > 0) {
     focus_cell_set(row_at_position(std::min(smallest, row_count() - 1)), column, FOCUS_NO_EDITOR);
   }
@@ -333,7 +368,6 @@ bool TableControl::move_row(int from, int to, int move_flags) {
   // Steps 3 and 4.
   edit_end(true);
   store_.row_move(from, to);
-  rows_moved_ += std::abs(to - from) + 1;
   if (step > 0) {
     std::rotate(keys1_.begin() + from, keys1_.begin() + from + 1, keys1_.begin() + to + 1);
     std::rotate(keys2_.begin() + from, keys2_.begin() + from + 1, keys2_.begin() + to + 1);
@@ -358,14 +392,6 @@ bool TableControl::move_row(int from, int to, int move_flags) {
     }
   }
   return true;
-}
-
-void TableControl::shuffle_rows() {
-  int n = row_count();
-  if (n < 2) return;
-  for (int i = 0; i < n; ++i) move_row(i, random_below(n), ROWS_NO_WINDOW | ROWS_NO_REBUILD);
-  sort(0);
-  flags2 |= control2_changed_mark;
 }
 
 bool TableControl::row_copy_contents(int source, int target) {
