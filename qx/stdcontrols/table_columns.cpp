@@ -187,6 +187,13 @@ int TableControl::column_add_integer(const char* name, uint32_t column_flags, do
   return c;
 }
 
+int TableControl::column_add_integer(const char* name, uint32_t column_flags, double width_weight,
+                                     int default_value) {
+  String text;
+  if (default_value != static_cast<int>(TABLE_INT_BLANK)) text = String::from_int(default_value);
+  return column_add_integer(name, column_flags, width_weight, text.c_str());
+}
+
 int TableControl::column_add_copy(const TableColumn& source) {
   if (source.type < table_column_control || source.type > table_column_integer) return -1;
   bool wide = source.header_utf16 != 0;

@@ -238,7 +238,7 @@ class TableControl : public Control {
   virtual void export_header_hook(ControlArg dialog, uint32_t& export_flags) {}
   virtual void export_row_hook(ControlArg dialog, uint32_t& export_flags) {}
   virtual void import_dialog_hook(ControlArg dialog) {}
-  virtual void rows_changed() { sort(0); }
+  virtual void rows_changed();
   virtual bool statistics_text_get(String& out) { return false; }
   virtual void editor_created(int row, int column, Control* editor) {}
   virtual Control* editor_create(int row, int column) { return nullptr; }
@@ -263,6 +263,8 @@ class TableControl : public Control {
   }
   int column_add_checkbox(const char* name, uint32_t flags, double width_weight);
   int column_add_integer(const char* name, uint32_t flags, double width_weight, const char* default_value);
+  // The default as a number; TABLE_INT_BLANK leaves new cells blank.
+  int column_add_integer(const char* name, uint32_t flags, double width_weight, int default_value);
   bool delete_column(int column);
   // The other forms of adding (table_columns.cpp); each answers the new
   // column's index, -1 when it could not be made.

@@ -28,6 +28,13 @@ ControlArg arg(const TableControl* t) { return reinterpret_cast<ControlArg>(t); 
 
 // ---- the row count ----
 
+void TableControl::rows_changed() {
+  sort(7);
+  flags2 |= control2_changed_mark;
+  scrolled(0);
+  subcontrols_show(true);
+}
+
 void TableControl::row_controls_make(int first, int last) {
   int corner = corner_control_ ? 1 : 0;
   int columns = column_count();

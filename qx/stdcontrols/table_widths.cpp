@@ -125,7 +125,7 @@ int TableControl::column_ratio_width(int column) {
     Rect r;
     window_rect(r);
     Rect area = monitor_work_area_for_rect(r);
-    limit = (area.right - area.left) / 2;
+    limit = (area.right - area.left + 1) / 2;  // inclusive rectangle
   } else {
     limit = primary_monitor_width() / 2;
   }

@@ -123,7 +123,12 @@ TEST_F(TableColumns, ListEditorsByFlags) {
   EXPECT_EQ(entry->options2 & editbox2_tools_in_context_menu, 0u);
   EXPECT_EQ(t.column(number)->type, table_column_integer);
   EXPECT_EQ(narrow(t.column(number)->default_text), "7");
+  EXPECT_EQ(entry->number_min, -2147483647.0);
+  EXPECT_EQ(entry->number_max, 2147483646.0);
   EXPECT_EQ(narrow(t.column(t.column_add_integer("blank", 0, 1.0, ""))->default_text), "");
+  EXPECT_EQ(narrow(t.column(t.column_add_integer("given", 0, 1.0, -3))->default_text), "-3");
+  EXPECT_EQ(narrow(t.column(t.column_add_integer("none", 0, 1.0, static_cast<int>(TABLE_INT_BLANK)))->default_text),
+            "");
 }
 
 TEST_F(TableColumns, TypedFormsAndCopies) {

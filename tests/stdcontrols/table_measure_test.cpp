@@ -4,6 +4,7 @@
 
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/system/display_metrics.h"
 #include "qx/window/font_gdi.h"
 
 namespace {
@@ -82,6 +83,43 @@ TEST_F(TableMeasure, WidestCellAndMeasuredWidths) {
   EXPECT_EQ(t.column_width(text), 156);
   t.window_set(nullptr);
   DestroyWindow(w.hwnd);
+}
+
+// One monitor of 1200 x 800 pixels whose work area is 1000 pixels wide.
+struct OneMonitor {
+  static int WINAPI metrics(int index) {
+    if (index == SM_CXSCREEN) return 1200;
+    if (index == SM_CYSCREEN) return 800;
+    return GetSystemMetrics(index);
+  }
+  static BOOL WINAPI parameters(UINT action, UINT a, void* out, UINT b) {
+    if (action != SPI_GETWORKAREA) return SystemParametersInfoA(action, a, out, b);
+    *static_cast<RECT*>(out) = RECT{0, 0, 1000, 760};
+    return TRUE;
+  }
+};
+
+TEST(TableRatioWidth, AtMostHalfTheWorkArea) {
+  DisplaySource source = display_source_system();
+  source.enum_display_monitors = nullptr;
+  source.get_system_metrics = OneMonitor::metrics;
+  source.system_parameters_info = OneMonitor::parameters;
+  const DisplaySource* before = display_source_set(&source);
+  refresh_display_metrics();
+  TableControl t;
+  int c = t.column_add("a", 0, 1000.0);
+  EXPECT_EQ(t.column_ratio_width(c), 600);  // without a window: half the primary monitor
+  FormWindow w;
+  t.window_set(&w);
+  t.rect_set(Rect(0, 0, 100, 100));
+  EXPECT_EQ(t.column_ratio_width(c), 500);  // half the work area
+  t.column(c)->width_weight = 0.001;
+  EXPECT_EQ(t.column_ratio_width(c), 20);
+  EXPECT_TRUE(t.column_ratio_width_apply(c));
+  EXPECT_EQ(t.column_width(c), 20);
+  t.window_set(nullptr);
+  display_source_set(before == &display_source_system() ? nullptr : before);
+  refresh_display_metrics();
 }
 
 }  // namespace
