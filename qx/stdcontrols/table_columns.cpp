@@ -277,7 +277,7 @@ bool TableControl::swap_columns(int a, int b) {
   keys1_column_ = keys2_column_ = -1;
   headers_renumber();
   layout_refresh(0);
-  if (is_valid_row(focus_row)) focus_cell_set_guarded(focus_row, b, 0x1);
+  if (is_valid_row(focus_row)) focus_cell_set_guarded(focus_row, b, 0);
   flags2 |= control2_changed_mark;
   if (window) window->columns_swapped(this, a, b);
   for (Control* c = this; c; c = c->owner()) {

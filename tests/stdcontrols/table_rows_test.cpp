@@ -290,6 +290,83 @@ TEST_F(TableRows, AddRowFocus) {
   EXPECT_EQ(w.log.back(), "added 1");
 }
 
+TEST_F(TableRows, DeletingTheFocusAndTheSelectedRows) {
+  fill({"A", "B", "C", "D", "E"});
+  t.multi_row_selection_mode_set();
+  t.table_flags |= TABLE_SELECT_NEW_FOCUS_ROW;
+  ASSERT_TRUE(t.focus_cell_set(1, 1, 0x1));
+  t.row_selected_set(3, true, 0);
+  EXPECT_TRUE(t.delete_focus_row(0));
+  EXPECT_EQ(storage(), "ACDE");
+  EXPECT_EQ(t.focus_row, 1);  // C, now at the old focus position
+  EXPECT_EQ(t.focus_column, 1);
+  int only = -1;
+  EXPECT_EQ(t.selected_row_count(only), 1);
+  EXPECT_EQ(only, 1);
+  // The selected rows go as a list.
+  t.row_selected_set(3, true, 0);
+  EXPECT_TRUE(t.delete_selected_rows(0));
+  EXPECT_EQ(storage(), "AD");
+  EXPECT_FALSE(t.any_row_selected());
+  // Without a selection the focus row goes.
+  t.focus_cell_set(0, 0, 0x1);
+  EXPECT_TRUE(t.delete_selected_rows(0));
+  EXPECT_EQ(storage(), "D");
+  t.focus_row_drop();
+  EXPECT_FALSE(t.delete_selected_rows(0));
+  EXPECT_FALSE(t.delete_focus_row(0));
+  EXPECT_TRUE(t.invariants_hold());
+}
+
+TEST_F(TableRows, BadIndexesChangeNothing) {
+  fill({"A", "B", "C"});
+  w.log.clear();
+  EXPECT_FALSE(t.move_row(-1, 2, 0));
+  EXPECT_FALSE(t.move_row(1, 3, 0));
+  EXPECT_EQ(t.insert_row(-5, 0x3), 0);  // clamped, not refused
+  t.delete_rows(0, 0, 0x3);
+  EXPECT_FALSE(t.row_hidden_set(3, true));
+  EXPECT_FALSE(t.row_hidden_set(0, false));  // unchanged
+  EXPECT_FALSE(t.row_selected_set(0, true, 0));  // not in multiple-row mode
+  EXPECT_FALSE(t.focus_cell_set(-1, 0, 0x1));
+  EXPECT_EQ(t.physical_row(3), -1);
+  EXPECT_EQ(t.row_at_position(3), -1);
+  EXPECT_FALSE(t.row_at_display(-1).exists());
+  EXPECT_EQ(t.position_step(0, 2, 0, false), -1);
+  EXPECT_FALSE(t.range_select(3, 0, false));
+  EXPECT_FALSE(t.select_all(true, false));
+  EXPECT_FALSE(t.row_count_set(-1, 0, 0));
+  EXPECT_EQ(storage(), "ABC");
+  EXPECT_TRUE(t.invariants_hold());
+  EXPECT_EQ(w.log, std::vector<std::string>{});
+}
+
+TEST_F(TableRows, DuplicateAtTheTopAndClearing) {
+  fill({"A", "B"});
+  t.focus_cell_set(1, 0, 0x1);
+  t.duplicate_mode = 0;
+  EXPECT_EQ(t.duplicate_focus_row(), 0);
+  EXPECT_EQ(storage(), "BAB");
+  t.flags |= control_disabled;
+  EXPECT_EQ(t.duplicate_focus_row(), -1);
+  t.flags &= ~control_disabled;
+  // Row dividers and their grid mode.
+  t.row_divider_mode = 0;
+  EXPECT_FALSE(t.row_dividers_shown());
+  t.grid_mode_set(2);
+  EXPECT_TRUE(t.row_dividers_shown());
+  t.alt_rows_mode = 3;
+  EXPECT_TRUE(t.alt_rows_shown());
+  t.alt_rows_mode = 0;
+  EXPECT_FALSE(t.alt_rows_shown());
+  // Clearing leaves neither rows nor columns nor a corner button.
+  t.menu_button_get();
+  t.clear();
+  EXPECT_EQ(t.row_count(), 0);
+  EXPECT_EQ(t.column_count(), 0);
+  EXPECT_EQ(t.corner_control(), nullptr);
+}
+
 TEST_F(TableRows, ShuffleIsTheLiteralMoves) {
   fill({});
   const int n = 2000;
