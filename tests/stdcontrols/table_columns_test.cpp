@@ -362,4 +362,41 @@ TEST(TableWidths, FittingIntoTheControl) {
   for (int c = 0; c < 3; ++c) EXPECT_EQ(t.column_width(c), 100);
 }
 
+TEST(TableWidths, FittingModes) {
+  struct Case {
+    int mode;
+    int low, high;  // each width
+  } cases[] = {{2, 100, 101}, {4, 100, 101}, {5, 20, 20}, {1, 100, 101}};
+  for (const Case& c : cases) {
+    TableControl t;
+    for (const char* name : {"", "", ""}) t.column_add(name, 0, 1.0);
+    t.grid_width_cache = 0;
+    t.flags |= control_shown;
+    t.inner_rect = Rect(0, 0, 301, 20);
+    ASSERT_EQ(t.column_best_width_get(0, 0), 20);
+    EXPECT_TRUE(t.fit_column_widths(c.mode, 0x2)) << c.mode;
+    int sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(t.column_width(k), c.low) << c.mode;
+      EXPECT_LE(t.column_width(k), c.high) << c.mode;
+      sum += t.column_width(k);
+    }
+    if (c.mode != 5) {
+      EXPECT_EQ(sum, 302) << c.mode;
+    }
+  }
+  // Fitting every column to its header needs a window.
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.column_width_set(0, 300);
+  EXPECT_FALSE(t.fit_all_columns(0));
+  FormWindow w;
+  t.window_set(&w);
+  EXPECT_TRUE(t.fit_all_columns(0x2));
+  EXPECT_EQ(t.column_width(0), t.column_best_width_get(0, 0));
+  t.column_widths_from_ratios(0x2);
+  EXPECT_EQ(t.column_width(0), t.column_ratio_width(0));
+  t.window_set(nullptr);
+}
+
 }  // namespace

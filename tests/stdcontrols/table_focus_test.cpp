@@ -106,6 +106,38 @@ TEST_F(TableFocus, FocusCellRules) {
   EXPECT_EQ(t.focus_column, many);
 }
 
+TEST_F(TableFocus, FocusByPositionRowAndGoto) {
+  t.sort_set(text, false, true);  // positions run backwards
+  t.cell_text_set(0, text, "a");
+  t.sort(0);
+  int last = t.positions[9];
+  EXPECT_TRUE(t.focus_cell_set_at(9, many));
+  EXPECT_EQ(t.focus_row, last);
+  int position = -1, column = -1;
+  EXPECT_TRUE(t.focus_cell_get_physical(position, column));
+  EXPECT_EQ(position, 9);
+  EXPECT_EQ(t.focus_row_physical(), 9);
+  EXPECT_TRUE(t.focus_cell_goto(3, many, 0));
+  EXPECT_EQ(t.focus_row, 3);
+  EXPECT_FALSE(t.focus_cell_goto(30, many, 0));
+  // Without a focus column the row's first enabled, writable column.
+  t.focus_cell_clear(0);
+  EXPECT_EQ(t.focus_column, -1);
+  t.column(text)->flags |= COLUMN_READ_ONLY;
+  EXPECT_TRUE(t.focus_row_set(4));
+  EXPECT_EQ(t.focus_column, pick);
+  EXPECT_TRUE(t.focus_row_set_at(0));
+  EXPECT_EQ(t.focus_row, t.positions[0]);
+  EXPECT_FALSE(t.row_focus_single_set(5));  // not in single-row mode
+  t.row_selection_mode_set();
+  EXPECT_TRUE(t.row_focus_single_set(5));
+  EXPECT_EQ(t.focus_row_single(), 5);
+  EXPECT_TRUE(t.is_cell_navigable_at(0, many));
+  EXPECT_FALSE(t.is_cell_navigable_at(0, text));  // read-only
+  t.column_hidden_set(many, true);
+  EXPECT_FALSE(t.is_cell_navigable_at(0, many));
+}
+
 TEST_F(TableFocus, PositionStep) {
   t.focus_cell_set(0, text, 0x1);
   t.cell_enabled_set(t.positions[3], text, false);
