@@ -46,6 +46,9 @@ struct TableListEditorHooks {
   Control* (*create)(uint32_t option2) = nullptr;
   // The drop-down-list-only option.
   void (*list_only_set)(Control* editor, bool on) = nullptr;
+  // The pixel width the editor's buttons take beside its text (0 when it
+  // has none).
+  int (*buttons_width)(Control* editor) = nullptr;
   // The editor's list, null when it has none.
   TableEntryList* (*list_get)(Control* editor) = nullptr;
   // A combo box held in a cell: its selected entry's value, and selecting

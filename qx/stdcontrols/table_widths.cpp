@@ -8,6 +8,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/core/numeric.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/font_data.h"
 #include "qx/window/interface_metrics.h"
@@ -145,7 +146,11 @@ bool TableControl::measure_column_width(int column, int width_flags) {
   // Step 1: the widest shown cell with its margins.
   int width = std::max(0, widest_cell_width(column)) + 2 * cell_margin_pixels();
   // Step 2: room for the editor's buttons.
-  if (!(width_flags & WIDTH_NO_EDITOR_BUTTONS) && (col.flags & COLUMN_FILE_PATH)) width += row_height;
+  if (!(width_flags & WIDTH_NO_EDITOR_BUTTONS)) {
+    const TableListEditorHooks& hooks = table_list_editor_hooks();
+    if (col.column_editor && hooks.buttons_width) width += hooks.buttons_width(col.column_editor.get());
+    if (col.flags & COLUMN_FILE_PATH) width += row_height;
+  }
   // Step 3: within the control, and at least the header's width.
   if (window && client_width() > 0) width = std::min(width, client_width() - grid_width() + 1);
   width = std::max(width, column_best_width_get(column, width_flags & WIDTH_NO_SORT_ROOM));

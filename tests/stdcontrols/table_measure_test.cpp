@@ -4,6 +4,7 @@
 
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/font_gdi.h"
 
@@ -77,6 +78,24 @@ TEST_F(TableMeasure, WidestCellAndMeasuredWidths) {
   EXPECT_TRUE(t.measure_column_width(number, 0x2));
   EXPECT_EQ(t.column_width(number), std::max(6, t.column_best_width_get(number, 0)));
   EXPECT_FALSE(t.measure_column_width(7, 0x2));
+  // A list editor's buttons and a file-path column's browse button add room
+  // (not with 0x40).
+  TableListEditorHooks hooks;
+  hooks.create = [](uint32_t) -> Control* { return new EditboxControl(); };
+  hooks.buttons_width = [](Control*) { return 17; };
+  TableListEditorHooks before = table_list_editor_hooks_set(hooks);
+  int listed = t.column_add("", 0, 1.0);
+  t.cell_text_set(0, listed, "123456789012345");
+  EXPECT_TRUE(t.measure_column_width(listed, 0x2));
+  EXPECT_EQ(t.column_width(listed), 156 + 17);
+  EXPECT_TRUE(t.measure_column_width(listed, 0x2 | 0x40));
+  EXPECT_EQ(t.column_width(listed), 156);
+  int path = t.column_add("", COLUMN_FILE_PATH, 1.0);
+  t.cell_text_set(0, path, "123456789012345");
+  t.row_height = 19;
+  EXPECT_TRUE(t.measure_column_width(path, 0x2));
+  EXPECT_EQ(t.column_width(path), 156 + 19);
+  table_list_editor_hooks_set(before);
   // Measuring every column, then spreading the free width over them.
   t.flags |= control_shown;
   EXPECT_TRUE(t.column_widths_update(0x2));
