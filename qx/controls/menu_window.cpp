@@ -7,6 +7,7 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
+#include "qx/window/pen.h"
 #include "qx/window/popup_menu.h"
 #include "qx/window/popup_place.h"
 #include "qx/window/window_class.h"
@@ -346,12 +347,22 @@ void MenuWindow::on_timer(UINT_PTR id) {
         timer_kill(menu_timer_scroll);
       return;
     case menu_timer_focus_dots:
-      // The hot row's frame is plain: nothing moves.
-      timer_kill(menu_timer_focus_dots);
+      focus_dots_tick();
       return;
     default:
       FormWindow::on_timer(id);
   }
+}
+
+// The hot row's moving dots: repainted when their phase is due to step;
+// the timer stops once no row of this menu carries them.
+void MenuWindow::focus_dots_tick() {
+  Rect row;
+  if (!windows_2000 || popup_menu_innermost() != this || !option_rect(hot_option, row)) {
+    timer_kill(menu_timer_focus_dots);
+    return;
+  }
+  if (pen_dash_phase_due()) logical_rect_invalidate(row);
 }
 
 void MenuWindow::on_system_settings_changed() {

@@ -224,6 +224,7 @@ class MenuWindow : public FormWindow, public RefCounted {
   // ---- commands, timers and window operations ----
   bool on_command(int id, LPARAM source) override;
   void on_timer(UINT_PTR id) override;
+  void focus_dots_tick();
   void command_ended(int command) override;
   void background_load() override;
   void on_system_settings_changed() override;

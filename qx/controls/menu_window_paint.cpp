@@ -6,6 +6,7 @@
 #include "qx/window/glyph_pictures.h"
 #include "qx/window/glyphs.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/pen.h"
 #include "qx/window/popup_menu.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
@@ -20,6 +21,9 @@ constexpr int glyph_scroll_down = 25;
 // Skin elements of the scroll arrows.
 constexpr int element_scroll_surface = 23;
 constexpr int element_scroll_arrow = 24;
+// The hot row without a skin surface of its own: the selection colours.
+constexpr int element_selection_surface = 10;
+constexpr int element_selection_text = 11;
 // The radio style by the icon quality setting.
 constexpr uint32_t radio_style_quality = 2;
 constexpr uint32_t radio_style_default = 1026;
@@ -104,6 +108,28 @@ void row_text_paint(RowPaint& rp, MenuOption& o, const Rect& row, uint32_t text_
   }
 }
 
+// Fills the hot row and answers its text colour.
+uint32_t hot_row_fill(Canvas& canvas, const Rect& row) {
+  if (skin_element_surface(element_menu_hot_surface)) {
+    surface_paint(canvas, row, element_menu_hot_surface);
+    return element_color(element_menu_hot_text);
+  }
+  canvas.rect_fill(row, element_color(element_selection_surface));
+  return element_color(element_selection_text);
+}
+
+// The menu that takes the keys frames its hot row: with moving dots where
+// the system draws hover frames that way, else with the plain border.
+void hot_row_frame(Canvas& canvas, MenuWindow& w, const Rect& row, uint32_t color) {
+  if (!w.windows_2000) {
+    canvas.rect_border_fill(row, color, 1);
+    return;
+  }
+  Pen pen;
+  pen.marching_create(Color(color), 1);
+  canvas.rect_frame_pen_inside(row, pen);
+}
+
 void row_paint(RowPaint& rp, MenuOption& o, int index, const Rect& row) {
   Canvas& canvas = rp.canvas;
   if (o.is_separator()) {
@@ -115,10 +141,8 @@ void row_paint(RowPaint& rp, MenuOption& o, int index, const Rect& row) {
   }
   uint32_t text_color = element_color(element_menu_text);
   if (index == rp.w.hot_option) {
-    surface_paint(canvas, row, element_menu_hot_surface);
-    text_color = element_color(element_menu_hot_text);
-    // The menu that takes the keys frames its hot row.
-    if (popup_menu_innermost() == &rp.w) canvas.rect_border_fill(row, text_color, 1);
+    text_color = hot_row_fill(canvas, row);
+    if (popup_menu_innermost() == &rp.w) hot_row_frame(canvas, rp.w, row, text_color);
   } else if (!o.is_enabled()) {
     text_color = element_color(element_menu_disabled_text);
   }

@@ -16,7 +16,12 @@ constexpr int32_t editbox_vertical_wheel_mode = 1;
 }  // namespace
 
 bool EditboxReleaser::release() {
-  if (!owner || owner->undo_list.count == 0) return false;
+  if (!owner) return false;
+  if (owner->undo_spare.data) {
+    owner->undo_spare.clear();
+    return true;
+  }
+  if (owner->undo_list.count == 0) return false;
   owner->undo_clear();
   return true;
 }

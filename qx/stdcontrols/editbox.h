@@ -405,8 +405,8 @@ class EditboxControl : public Control {
   void undo_recording_resume() {
     if (undo_suspend > 0) --undo_suspend;
   }
-  bool undo_restore(const EditboxUndo& snapshot);
-  void text_restore(const String& target);
+  bool undo_restore(EditboxUndo& snapshot);
+  void text_restore(String& target);
   // Drops the snapshot just recorded (a change that did not happen).
   void undo_drop_last();
   EditboxSelection selection_record() const;
@@ -562,6 +562,8 @@ class EditboxControl : public Control {
   Rect text_rect{0, 0, 0, 0};
   Rect icon_rect{0, 0, 0, 0};
   Deque<EditboxUndo> undo_list;
+  // The text block of the last dropped snapshot, kept for the next copy.
+  String undo_spare;
   int32_t undo_position = 0;
   int32_t undo_suspend = 0;
   int32_t number_mode = 0;

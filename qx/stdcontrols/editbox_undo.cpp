@@ -4,14 +4,45 @@
 // may run the out-of-memory releasers, and this box's own releaser empties
 // the very list being filled: each copy is made first, into a record of its
 // own, and the list is read again after it.
+#include <cstring>
+
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/sound.h"
 
 namespace {
 
+// Copies a text for a snapshot without raising; false when memory ran out.
+// The block of the last dropped snapshot (the spare) is used again when it
+// is large enough: a text of megabytes costs a fresh block's first touch of
+// every page otherwise. A fresh block keeps the growth room, so that it can
+// serve as the spare once its snapshot is dropped.
+bool snapshot_text_copy(const String& from, String& to, String& spare) {
+  int n = from.length;
+  if (n <= 0) {
+    to.clear();
+    return true;
+  }
+  if (spare.data && n <= spare.capacity - 2) {
+    String::swap(to, spare);
+    std::memcpy(to.data, from.data, static_cast<size_t>(n));
+    to.length_in_block_set(n);
+    return true;
+  }
+  spare.clear();
+  if (!to.try_set_length(n)) return false;
+  std::memcpy(to.data, from.data, static_cast<size_t>(n));
+  to.length_in_block_set(n);
+  return true;
+}
+
+// Keeps the larger of the spare and a copy no longer needed as the spare.
+void spare_keep(String& spare, String& done) {
+  if (done.capacity > spare.capacity) String::swap(spare, done);
+}
+
 // A copy of a snapshot, made without raising; false when memory ran out.
-bool snapshot_copy(const EditboxUndo& from, EditboxUndo& to) {
-  if (!to.text.try_assign_exact(from.text)) return false;
+bool snapshot_copy(const EditboxUndo& from, EditboxUndo& to, String& spare) {
+  if (!snapshot_text_copy(from.text, to.text, spare)) return false;
   to.selection = from.selection;
   to.top_line = from.top_line;
   to.text_mode = from.text_mode;
@@ -38,7 +69,7 @@ EditboxUndo* EditboxControl::undo_push() {
   flags2 |= control2_changed_mark;
   // The record and its text first: both may run the releasers.
   EditboxUndo* snapshot = new EditboxUndo;
-  if (!snapshot->text.try_assign_exact(layout.text)) {
+  if (!snapshot_text_copy(layout.text, snapshot->text, undo_spare)) {
     delete snapshot;
     return nullptr;
   }
@@ -62,7 +93,10 @@ EditboxUndo* EditboxControl::undo_push() {
   }
   int drop = over < n - editbox_undo_keep_min ? over : n - editbox_undo_keep_min;
   if (n > editbox_undo_max && drop < 1) drop = 1;
-  if (drop > 0) undo_list.remove_first(drop);
+  if (drop > 0) {
+    String::swap(undo_spare, undo_list.at(drop - 1)->text);
+    undo_list.remove_first(drop);
+  }
   undo_position = undo_list.count - 1;
   return snapshot;
 }
@@ -75,13 +109,14 @@ void EditboxControl::undo_drop_last() {
 
 void EditboxControl::undo_clear() {
   undo_list.clear();
+  undo_spare.clear();
   undo_position = 0;
 }
 
 bool EditboxControl::undo() {
   if (undo_position < 0 || undo_position >= undo_list.count) return false;
   EditboxUndo target;
-  if (!snapshot_copy(*undo_list.at(undo_position), target)) {
+  if (!snapshot_copy(*undo_list.at(undo_position), target, undo_spare)) {
     sound_play_error();
     return false;
   }
@@ -96,7 +131,9 @@ bool EditboxControl::undo() {
     }
     undo_position = undo_list.count - 2;
   }
-  return undo_restore(target);
+  bool restored = undo_restore(target);
+  spare_keep(undo_spare, target.text);
+  return restored;
 }
 
 bool EditboxControl::redo() {
@@ -104,20 +141,23 @@ bool EditboxControl::redo() {
   int at = undo_position + 2;
   if (at < 0 || at >= undo_list.count) return false;
   EditboxUndo target;
-  if (!snapshot_copy(*undo_list.at(at), target)) {
+  if (!snapshot_copy(*undo_list.at(at), target, undo_spare)) {
     sound_play_error();
     return false;
   }
   undo_position = at;
-  return undo_restore(target);
+  bool restored = undo_restore(target);
+  spare_keep(undo_spare, target.text);
+  return restored;
 }
 
 // Sets a text of the current mode as text_set or text_set_w would, but
 // replaces only the part between the common beginning and end, so that the
-// layout breaks only the lines around it again.
-void EditboxControl::text_restore(const String& target) {
+// layout breaks only the lines around it again. The target is the caller's
+// own copy: 8-bit text is normalised in place.
+void EditboxControl::text_restore(String& target) {
   bool wide = text_mode() == editbox_mode_utf16;
-  String normal = target;
+  String& normal = target;
   if (!wide) inserted_text_normalize(normal);
   int old_length = text_length();
   int new_length = wide ? normal.length_w() : normal.length;
@@ -148,7 +188,7 @@ void EditboxControl::text_restore(const String& target) {
   scrollbars_refresh();
 }
 
-bool EditboxControl::undo_restore(const EditboxUndo& snapshot) {
+bool EditboxControl::undo_restore(EditboxUndo& snapshot) {
   if (snapshot.text_mode != text_mode() && editbox_window_hooks.editbox_mode_query && window &&
       editbox_window_hooks.editbox_mode_query(window, this))
     return false;

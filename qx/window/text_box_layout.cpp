@@ -492,6 +492,9 @@ bool TextBox::layout_ensure(int line, int position) {
 
 // ---- incremental relayout ----
 
+// Insertions up to this many characters open their width slots one by one.
+constexpr int widths_insert_max = 8;
+
 // The widths move with the text: the removed characters' go, the inserted
 // ones start at zero.
 static void widths_shift(TextBox& box, int p, int delta, int len) {
@@ -501,6 +504,10 @@ static void widths_shift(TextBox& box, int p, int delta, int len) {
     if (w && p + removed <= box.widths.count)
       std::memmove(w + p, w + p + removed, sizeof(int16_t) * (box.widths.count - p - removed));
     box.widths.count_set(len);
+  } else if (delta > 0 && delta <= widths_insert_max && box.widths.count == len - delta && p <= box.widths.count) {
+    // Typing: the slots open in place (the block grows with slack), where
+    // setting the count would build a new block for every character.
+    for (int i = 0; i < delta; ++i) *box.widths.insert_new_at(p) = 0;
   } else if (delta > 0) {
     int old_count = box.widths.count;
     box.widths.count_set(len);

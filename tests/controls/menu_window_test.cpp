@@ -5,6 +5,7 @@
 #include "menu_test_support.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/pen.h"
 #include "qx/window/recent_files.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
@@ -538,6 +539,149 @@ TEST_F(MenuTest, PaintsSurfaceHotRowTextsAndGutter) {
     });
   }
   for (const Saved& s : saved) skin_element_surface(s.element)->color1 = s.color;
+}
+
+// Element colours set for one test and restored after it.
+class ElementColours {
+ public:
+  ~ElementColours() {
+    for (const auto& [element, color] : saved_) skin_element_surface(element)->color1 = color;
+  }
+  void set(int element, uint32_t color) {
+    Surface* s = skin_element_surface(element);
+    saved_.emplace_back(element, s->color1);
+    s->ctype = surface_solid;
+    s->itype = surface_image_none;
+    s->color1 = color;
+  }
+
+ private:
+  std::vector<std::pair<int, uint32_t>> saved_;
+};
+
+// Each text the menu writes, with the text colour it was written in.
+struct ColouredTexts {
+  uint32_t color = 0;
+  std::vector<std::pair<std::wstring, uint32_t>> texts;
+  uint32_t color_of(const wchar_t* text) const {
+    for (const auto& [t, c] : texts)
+      if (t == text) return c;
+    return 0xFFFFFFFFu;
+  }
+};
+
+int CALLBACK collect_coloured_text(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+  auto* seen = reinterpret_cast<ColouredTexts*>(out);
+  if (record->iType == EMR_SETTEXTCOLOR) {
+    seen->color = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
+  } else if (record->iType == EMR_EXTTEXTOUTW) {
+    auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
+    seen->texts.emplace_back(std::wstring(p, r->emrtext.nChars), seen->color);
+  }
+  return 1;
+}
+
+ColouredTexts menu_texts(MenuWindow& mw) {
+  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Canvas canvas;
+  canvas.dc_attach(emf);
+  mw.paint_content(canvas);
+  canvas.dc_release();
+  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  ColouredTexts seen;
+  EnumEnhMetaFile(nullptr, file, collect_coloured_text, &seen, nullptr);
+  DeleteEnhMetaFile(file);
+  return seen;
+}
+
+// Whether some pixel of the rectangle has the colour.
+bool rect_holds_color(HDC dc, const Rect& r, uint32_t color) {
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x)
+      if (GetPixel(dc, x, y) == color) return true;
+  return false;
+}
+
+TEST_F(MenuTest, TextsAreWrittenInTheColourOfTheirRowState) {
+  ElementColours colours;
+  colours.set(26, 0x00000001);
+  colours.set(27, 0x00000002);
+  colours.set(70, 0x00000003);
+  MenuOwner owner;
+  open(owner);
+  Menu m;
+  four_options(m);
+  PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+    ASSERT_EQ(mw->hot_option, 0);
+    ColouredTexts seen = menu_texts(*mw);
+    EXPECT_EQ(seen.color_of(L"lpha"), 3u) << "the hot row";
+    EXPECT_EQ(seen.color_of(L"ravo"), 2u) << "a disabled option";
+    EXPECT_EQ(seen.color_of(L"harlie"), 1u) << "an option";
+    EXPECT_EQ(seen.color_of(L"Delta"), 1u) << "an option without mnemonic";
+    mw->close();
+  });
+}
+
+TEST_F(MenuTest, CheckAndRadioMarksUseTheirElementColours) {
+  ElementColours colours;
+  colours.set(25, 0x00EEEEEE);
+  colours.set(56, 0x00123456);
+  colours.set(57, 0x00654321);
+  colours.set(73, 0x00224466);
+  colours.set(74, 0x00664422);
+  MenuOwner owner;
+  open(owner);
+  Menu m;
+  static bool checked = true;
+  m.item_add("Plain", 100);
+  m.check_item_add("Check", 101, &checked);
+  m.radio_item_add("Radio", 1, 7)->flags |= menu_option_checked;
+  PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+    HDC dc = GetDC(mw->hwnd);
+    RedrawWindow(mw->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Rect check, radio;
+    mw->option_rect(1, check);
+    mw->option_rect(2, radio);
+    Rect check_square(check.left, check.top, check.left + mw->item_height - 1, check.bottom);
+    Rect radio_square(radio.left, radio.top, radio.left + mw->item_height - 1, radio.bottom);
+    EXPECT_TRUE(rect_holds_color(dc, check_square, 0x123456u)) << "the check box";
+    EXPECT_TRUE(rect_holds_color(dc, check_square, 0x654321u)) << "the check mark";
+    EXPECT_TRUE(rect_holds_color(dc, radio_square, 0x224466u)) << "the radio";
+    EXPECT_TRUE(rect_holds_color(dc, radio_square, 0x664422u)) << "the radio mark";
+    ReleaseDC(mw->hwnd, dc);
+    mw->close();
+  });
+}
+
+TEST_F(MenuTest, HotRowFrameMovesOnlyWhereHoverFramesMove) {
+  ElementColours colours;
+  colours.set(69, 0x00AA5500);
+  colours.set(70, 0x00FFFFFE);
+  MenuOwner owner;
+  open(owner);
+  Menu m;
+  four_options(m);
+  for (uint8_t moving : {0, 1}) {
+    SCOPED_TRACE(moving);
+    PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
+      mw->windows_2000 = moving;
+      HDC dc = GetDC(mw->hwnd);
+      RedrawWindow(mw->hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      Rect hot;
+      mw->option_rect(0, hot);
+      Rect top_edge(hot.left, hot.top, hot.right, hot.top);
+      EXPECT_TRUE(rect_holds_color(dc, top_edge, 0xFFFFFEu)) << "the frame";
+      EXPECT_EQ(rect_holds_color(dc, top_edge, 0xAA5500u), moving == 1) << "gaps between the dots";
+      ReleaseDC(mw->hwnd, dc);
+      // A tick repaints the row only when the dots are due to move.
+      ValidateRect(mw->hwnd, nullptr);
+      marching_ants_reset(MenuSeams::now - 1000);
+      mw->focus_dots_tick();
+      EXPECT_EQ(GetUpdateRect(mw->hwnd, nullptr, FALSE) != 0, moving == 1);
+      mw->close();
+    });
+  }
 }
 
 // ---- choosing ----

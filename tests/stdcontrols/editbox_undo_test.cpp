@@ -151,6 +151,27 @@ void* failing_realloc(void* block, size_t size) {
   return std::realloc(block, size);
 }
 
+TEST_F(EditboxTest, DroppedSnapshotLendsItsBlockToTheNextCopy) {
+  EditboxControl big;
+  std::string three_mib(3 * 1024 * 1024, 'x');
+  big.text_set(three_mib.c_str());
+  for (int i = 0; i < 12; ++i) big.undo_push();
+  ASSERT_EQ(big.undo_list.count, 11);
+  ASSERT_NE(big.undo_spare.data, nullptr) << "the dropped snapshot's block is kept";
+  const char* spare = big.undo_spare.data;
+  big.type_char('y');  // a longer text still fits the kept block's room
+  ASSERT_EQ(big.undo_list.count, 11);
+  EXPECT_EQ(big.undo_list.at(10)->text.data, spare);
+  EXPECT_EQ(narrow(big.undo_list.at(10)->text), three_mib);
+  EXPECT_TRUE(big.undo());
+  EXPECT_EQ(narrow(big.text()), three_mib);
+  // Memory running out gives the kept block back before any snapshot.
+  int kept = big.undo_list.count;
+  EXPECT_TRUE(big.releaser.release());
+  EXPECT_EQ(big.undo_spare.data, nullptr);
+  EXPECT_EQ(big.undo_list.count, kept);
+}
+
 TEST_F(EditboxTest, SnapshotCopyRunningOutOfMemory) {
   EditboxControl box;
   std::string text(100000, 'q');
