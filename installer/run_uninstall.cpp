@@ -107,6 +107,7 @@ void apply_to_globals(UninstallRun& run) {
   if (p.product_flags & PRODUCT_UNINSTALL_AUTOMATIC) s.automatic = true;
   s.product_name_w = p.display_name_w;
   s.version = p.version;
+  multibyte_to_wide_str(p.version, s.version_w, CP_ACP);
   s.install_folder_w = p.install_folder_w;
   s.install_folder_path = path_from_wide(p.install_folder_w);
   s.uninstall_subdir_w = p.uninstall_subdir_w;
@@ -176,7 +177,7 @@ bool confirm(UninstallRun& run) {
     if (support_offer_is_link(offer) && uninstaller_window_hooks.support_offer) {
       String offer_w = path_to_wide(offer, CP_ACP);
       if (uninstaller_window_hooks.support_offer(offer_w) == SUPPORT_OFFER_TAKEN) {
-        shell_open_w(offer_w.c_str_w(), nullptr, SW_SHOWNORMAL);
+        shell_execute_w(offer_w.c_str_w(), nullptr, nullptr, L"open", SW_SHOWNORMAL);
         return false;
       }
     }

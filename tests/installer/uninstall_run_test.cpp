@@ -10,6 +10,7 @@
 #include "installer/installer_services.h"
 #include "installer/run_uninstall.h"
 #include "installer/setup_format.h"
+#include "qx/core/codepage.h"
 #include "tests/installer/probe_runs.h"
 
 namespace {
@@ -97,8 +98,10 @@ SetupFileEntry plain_entry(const char* name, const std::string& data) {
   return e;
 }
 
-void install(const Installed& p, uint64_t flags) {
+void install(const Installed& p, uint64_t flags, const char* batch1 = nullptr, const char* batch2 = nullptr) {
   SetupScript s = product_script(p, flags);
+  if (batch1) s.later_batches[0].assign(batch1);
+  if (batch2) s.later_batches[1].assign(batch2);
   Deque<SetupFileEntry> files;
   files.add(plain_entry("readme.txt", "read me"));
   files.add(plain_entry("data\\table.csv", "a,b\r\n"));
@@ -154,6 +157,130 @@ TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   // The user's file stays, and with it its folder.
   EXPECT_EQ(std_of(read_whole_file(p.folder + L"\\mine.txt")), "the user's own");
+}
+
+void set_entry_text(const Installed& p, const wchar_t* name, const std::wstring& text) {
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, p.entry().c_str(), name, REG_SZ, text.c_str(),
+                  static_cast<DWORD>((text.size() + 1) * 2));
+}
+
+// What follows the caption of each box.
+std::vector<std::string> box_texts(const ProbeRun& r) {
+  std::vector<std::string> v;
+  for (const std::string& b : r.boxes()) v.push_back(b.substr(b.find('|') + 1));
+  return v;
+}
+
+TEST(UninstallRun, RefusalsBeforeAnythingIsTouched) {
+  std::wstring corrupt = unique(L"QxCorrupt"), unloaded = unique(L"QxUnloaded");
+  std::wstring missing_folder = probe_folder() + L"\\" + unique(L"nothing");
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, (ENTRIES + corrupt).c_str(), L"DisplayName", REG_SZ, L"Shown Name", 22);
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, (ENTRIES + unloaded).c_str(), L"InstallLocation", REG_SZ,
+                  missing_folder.c_str(), static_cast<DWORD>((missing_folder.size() + 1) * 2));
+  String folder_8;
+  wide_to_multibyte_str(wide_of(missing_folder.c_str()), folder_8, CP_UTF8);
+  const struct {
+    std::wstring name;
+    std::string box_start;
+  } cases[] = {
+      {unique(L"QxNeverInstalled"), "No product named 'QxNeverInstalled"},
+      {corrupt, "The uninstall information for Shown Name is corrupt.\\r\\n\\r\\nThe uninstallation cannot be performed."},
+      {unloaded, "The uninstall information for " + std::string(unloaded.begin(), unloaded.end()) +
+                     " could not be loaded.\\r\\n\\r\\nFilepath: " + std_of(folder_8) + "\\Uninstall.DAT\\r\\nCode 3: "},
+  };
+  for (const auto& c : cases) {
+    ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
+    ProbeRun r = run_installer(probe_program(), L"/U:\"" + c.name + L"\"", L"uninstall.exe");
+    EXPECT_EQ(r.exit_code, 0u);
+    std::string all;
+    for (const std::string& l : r.lines) all += l + "\n";
+    ASSERT_EQ(r.boxes().size(), 1u) << all;
+    EXPECT_EQ(box_texts(r)[0].compare(0, c.box_start.size(), c.box_start), 0) << box_texts(r)[0];
+    EXPECT_TRUE(r.has_line("installer exit"));
+  }
+  // An empty name ends with the usage text.
+  ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
+  ProbeRun r = run_installer(probe_program(), L"/U", L"uninstall.exe");
+  EXPECT_EQ(r.exit_code, 1u);
+  ASSERT_EQ(r.boxes().size(), 1u);
+  EXPECT_EQ(box_texts(r)[0].compare(0, 21, "Product name required"), 0) << box_texts(r)[0];
+  delete_key(HKEY_LOCAL_MACHINE, ENTRIES + corrupt);
+  delete_key(HKEY_LOCAL_MACHINE, ENTRIES + unloaded);
+}
+
+TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
+  Installed p{probe_folder() + L"\\" + unique(L"asked"), unique(L"QxAsked")};
+  install(p, 0);
+  ProbeRun r = uninstall(p.uninstaller(), p.key, "7");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(r.boxes(), (std::vector<std::string>{"U55|U53"}));
+  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+  // The support offer taken: the link opens, nothing is removed.
+  set_entry_text(p, L"SupportOffer", L"  http://127.0.0.1/help  ");
+  r = uninstall(p.uninstaller(), p.key, "6,1001");
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_TRUE(r.has_line("support offer http://127.0.0.1/help"));
+  EXPECT_TRUE(r.has_line("shell open http://127.0.0.1/help"));
+  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_TRUE(exists(p.folder + L"\\uninst\\Uninstall.DAT"));
+  // Declined: the removal goes on.
+  r = uninstall(p.uninstaller(), p.key, "6,2");
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_FALSE(r.has_line("shell open http://127.0.0.1/help"));
+  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+}
+
+TEST(UninstallRun, FileHeldOpenStaysRecordedWithTheEntry) {
+  Installed p{probe_folder() + L"\\" + unique(L"held"), unique(L"QxHeld")};
+  install(p, 0);
+  HANDLE held = CreateFileW((p.folder + L"\\readme.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ProbeRun r = uninstall(p.uninstaller(), p.key, "6");
+  CloseHandle(held);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_FALSE(exists(p.folder + L"\\data\\table.csv"));
+  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  std::string record = std_of(read_whole_file(p.folder + L"\\uninst\\Uninstall.DAT"));
+  EXPECT_NE(record.find("readme.txt\r\n"), std::string::npos) << record;
+  EXPECT_EQ(record.find("table.csv"), std::string::npos) << record;
+  EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+  // The warning: text 10 and the failure summary (text 58 and the path).
+  ASSERT_EQ(r.boxes().size(), 2u);
+  String path_8;
+  wide_to_multibyte_str(wide_of((p.folder + L"\\readme.txt").c_str()), path_8, CP_UTF8);
+  EXPECT_EQ(r.boxes()[1], "U20|U10U58 " + std_of(path_8) + "\\r\\n");
+  // A second run finds the file free and ends the product.
+  r = uninstall(p.uninstaller(), p.key, "6");
+  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+}
+
+TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
+  Installed p{probe_folder() + L"\\" + unique(L"batched"), unique(L"QxBatched")};
+  std::wstring before = probe_folder() + L"\\" + unique(L"before") + L".txt";
+  std::wstring after = probe_folder() + L"\\" + unique(L"after") + L".txt";
+  std::string b1 = "echo [%InstallDir%][%ProductName%][%Version%]>\"" + std::string(before.begin(), before.end()) + "\"";
+  std::string b2 = "if exist readme.txt echo still>\"" + std::string(after.begin(), after.end()) + "\"\r\n"
+                   "echo [%UninstallDir%]>>\"" + std::string(after.begin(), after.end()) + "\"";
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC, b1.c_str(), b2.c_str());
+  // A restart became necessary.
+  set_entry_text(p, L"ProductFlags", std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT |
+                                                     PRODUCT_ERRORS_IN_AUTOMATIC_MODE | (1ull << 45)));
+  ProbeRun r = uninstall(p.uninstaller(), p.key);
+  EXPECT_EQ(r.exit_code, 0u);
+  std::string folder(p.folder.begin(), p.folder.end());
+  EXPECT_EQ(std_of(read_whole_file(before)), "[" + folder + "][Probe Removal][3.1]\r\n");
+  EXPECT_EQ(std_of(read_whole_file(after)), "[" + folder + "\\uninst]\r\n");
+  bool restarted = false;
+  for (const std::string& l : r.lines)
+    if (l.compare(0, 9, "shutdown ") == 0 && l.find("80040002") != std::string::npos) restarted = true;
+  EXPECT_TRUE(restarted);
+  EXPECT_TRUE(r.boxes().empty());
+  DeleteFileW(before.c_str());
+  DeleteFileW(after.c_str());
 }
 
 }  // namespace
