@@ -9,6 +9,8 @@
 #include "installer/install_run.h"
 #include "installer/installer_services.h"
 #include "installer/run_uninstall.h"
+#include "installer/conditional_delete.h"
+#include "installer/install_prelude.h"
 #include "installer/setup_format.h"
 #include "qx/core/codepage.h"
 #include "tests/installer/probe_runs.h"
@@ -149,6 +151,8 @@ TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
     if (v <= 10 || v >= 92) fixed.push_back(v);
   EXPECT_EQ(fixed, expected);
   EXPECT_EQ(statuses_of(r), (std::vector<std::string>{"U70", "U67", "U68", "U69"}));
+  EXPECT_TRUE(r.has_line("background window"));
+  EXPECT_FALSE(r.has_line("progress window 2"));
   EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(exists(p.folder + L"\\data\\table.csv"));
   EXPECT_FALSE(exists(p.folder + L"\\data"));
@@ -266,9 +270,11 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
   std::string b2 = "if exist readme.txt echo still>\"" + std::string(after.begin(), after.end()) + "\"\r\n"
                    "echo [%UninstallDir%]>>\"" + std::string(after.begin(), after.end()) + "\"";
   install(p, PRODUCT_UNINSTALL_AUTOMATIC, b1.c_str(), b2.c_str());
-  // A restart became necessary.
-  set_entry_text(p, L"ProductFlags", std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT |
-                                                     PRODUCT_ERRORS_IN_AUTOMATIC_MODE | (1ull << 45)));
+  // A restart became necessary; no background window, the progress window.
+  set_entry_text(p, L"ProductFlags",
+                 std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT | PRODUCT_ERRORS_IN_AUTOMATIC_MODE |
+                                 PRODUCT_UNINSTALL_RESTART_PENDING | PRODUCT_NO_BACKGROUND | PRODUCT_PROGRESS_WINDOW));
+  write_file(p.folder + L"\\uninst\\uninstall.ico", "not an icon");
   ProbeRun r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
   std::string folder(p.folder.begin(), p.folder.end());
@@ -278,6 +284,9 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
   for (const std::string& l : r.lines)
     if (l.compare(0, 9, "shutdown ") == 0 && l.find("80040002") != std::string::npos) restarted = true;
   EXPECT_TRUE(restarted);
+  EXPECT_FALSE(r.has_line("background window"));
+  EXPECT_TRUE(r.has_line("progress window 2"));
+  EXPECT_TRUE(r.has_line("progress window closed"));
   EXPECT_TRUE(r.boxes().empty());
   DeleteFileW(before.c_str());
   DeleteFileW(after.c_str());

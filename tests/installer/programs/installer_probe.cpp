@@ -21,7 +21,9 @@
 //
 // INSTALLER_PROBE_ACTION "uninstall" (with /U on the command line) prints
 // the uninstaller's "progress <n>" and "status <text>", its support offer
-// as "support offer <link>" (answered like the boxes), shell verbs as
+// as "support offer <link>" (answered like the boxes), its windows as
+// "background window" (" with icon" when it has one), "progress window
+// <look>" and "progress window closed", shell verbs as
 // "shell <verb> <file>". A restart or shutdown is never made: it prints
 // "shutdown <flags> <reason>".
 //
@@ -196,6 +198,12 @@ void fill_uninstaller_seams() {
     return next_answer();
   };
   shell_execute_w_function_set(printed_shell);
+  UninstallerWindowHooks& w = uninstaller_window_hooks;
+  w.background_show = [](const UninstallEntryBackground&, HICON large, HICON) {
+    out(std::string("background window") + (large ? " with icon" : ""));
+  };
+  w.progress_show = [](int look) { out("progress window " + std::to_string(look)); };
+  w.progress_close = [] { out("progress window closed"); };
 }
 
 // ---- installer_exit's steps ----
