@@ -10,6 +10,7 @@
 #include "installer/installer_services.h"
 #include "installer/run_uninstall.h"
 #include "installer/conditional_delete.h"
+#include "installer/install_log.h"
 #include "installer/install_prelude.h"
 #include "installer/setup_format.h"
 #include "qx/core/codepage.h"
@@ -89,7 +90,8 @@ SetupScript product_script(const Installed& p, uint64_t flags) {
   s.uninstaller_file_name.assign("uninstall.exe");
   for (int t : std::initializer_list<int>{TEXT_UNINSTALL_FAILURES, TEXT_UNINSTALL_QUESTION, TEXT_UNINSTALL_CAPTION, TEXT_UNINSTALL_STATUS_FONTS,
                 TEXT_UNINSTALL_STATUS_FILES, TEXT_UNINSTALL_STATUS_REGISTRY, TEXT_UNINSTALL_STATUS_ASSOCIATIONS,
-                TEXT_UNINSTALL_STATUS_PACKAGES, TEXT_UNINSTALL_QUESTION_CAPTION, 58})
+                TEXT_UNINSTALL_STATUS_PACKAGES, TEXT_UNINSTALL_QUESTION_CAPTION, TEXT_UNINSTALL_DONE,
+                TEXT_UNINSTALL_DONE_CAPTION, 58})
     s.texts_w.get(t)->assign_w(wide_of((L"U" + std::to_wstring(t)).c_str()).c_str_w());
   return s;
 }
@@ -98,6 +100,16 @@ SetupFileEntry plain_entry(const char* name, const std::string& data) {
   SetupFileEntry e = file_entry(name, data);
   e.target = String();
   return e;
+}
+
+ProbeRun install_script(SetupScript& s) {
+  Deque<SetupFileEntry> files;
+  files.add(plain_entry("readme.txt", "read me"));
+  files.add(plain_entry("data\\table.csv", "a,b\r\n"));
+  String installer, error;
+  EXPECT_TRUE(package_installer(probe_program(), s, files, PayloadWriteOptions{}, installer, error)) << std_of(error);
+  ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
+  return run_installer(installer, L"/a");
 }
 
 void install(const Installed& p, uint64_t flags, const char* batch1 = nullptr, const char* batch2 = nullptr) {
@@ -228,9 +240,11 @@ TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
   EXPECT_TRUE(r.has_line("shell open http://127.0.0.1/help"));
   EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
   EXPECT_TRUE(exists(p.folder + L"\\uninst\\Uninstall.DAT"));
-  // Declined: the removal goes on.
+  // Declined: the removal goes on, and ends with the completion message.
+  set_entry_text(p, L"ProductFlags2", std::to_wstring(PRODUCT2_COMPLETION_MESSAGE));
   r = uninstall(p.uninstaller(), p.key, "6,2");
   EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_EQ(r.boxes(), (std::vector<std::string>{"U55|U53", "U15|U34"}));
   EXPECT_FALSE(r.has_line("shell open http://127.0.0.1/help"));
   EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
@@ -238,7 +252,7 @@ TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
 
 TEST(UninstallRun, FileHeldOpenStaysRecordedWithTheEntry) {
   Installed p{probe_folder() + L"\\" + unique(L"held"), unique(L"QxHeld")};
-  install(p, 0);
+  install(p, 0, "rem before", "rem after");
   HANDLE held = CreateFileW((p.folder + L"\\readme.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -251,6 +265,13 @@ TEST(UninstallRun, FileHeldOpenStaysRecordedWithTheEntry) {
   EXPECT_NE(record.find("readme.txt\r\n"), std::string::npos) << record;
   EXPECT_EQ(record.find("table.csv"), std::string::npos) << record;
   EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+  // The first batch ran and went; the second waits for a clean run.
+  EXPECT_NE(RegGetValueW(HKEY_LOCAL_MACHINE, p.entry().c_str(), L"UninstallBatch1", RRF_RT_ANY, nullptr, nullptr,
+                         nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, p.entry().c_str(), L"UninstallBatch2", RRF_RT_ANY, nullptr, nullptr,
+                         nullptr),
+            ERROR_SUCCESS);
   // The warning: text 10 and the failure summary (text 58 and the path).
   ASSERT_EQ(r.boxes().size(), 2u);
   String path_8;
@@ -290,6 +311,63 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
   EXPECT_TRUE(r.boxes().empty());
   DeleteFileW(before.c_str());
   DeleteFileW(after.c_str());
+}
+
+void add_deletion(SetupScript& s, const char* pattern, uint8_t condition, const char* value, uint8_t flags) {
+  ConditionalDeletion* d = s.deletions.add_new();
+  d->pattern.assign(pattern);
+  d->condition = condition;
+  d->value.assign(value);
+  d->flags = flags;
+}
+
+TEST(UninstallRun, WholeInstallFolderOnRequest) {
+  Installed p{probe_folder() + L"\\" + unique(L"tree"), unique(L"QxTree")};
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC);
+  write_file(p.folder + L"\\mine.txt");
+  set_entry_text(p, L"ProductFlags", std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT |
+                                                     PRODUCT_DELETE_INSTALL_TREE));
+  ProbeRun r = uninstall(p.uninstaller(), p.key);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_FALSE(exists(p.folder));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+}
+
+// The install run's own batches, its deletions and its restart; the
+// deletions recorded for the uninstall run there.
+TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
+  Installed p{probe_folder() + L"\\" + unique(L"deleting"), unique(L"QxDeleting")};
+  std::wstring out = probe_folder() + L"\\" + unique(L"batches") + L".txt";
+  std::string out_8(out.begin(), out.end());
+  CreateDirectoryW(p.folder.c_str(), nullptr);
+  write_file(p.folder + L"\\old.log", "from an earlier version");
+  SetupScript s = product_script(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_RESTART_PENDING);
+  s.batches[0].assign(("echo pre [%InstallDir%]>>\"" + out_8 + "\"").c_str());
+  s.batches[1].assign(("echo post>>\"" + out_8 + "\"").c_str());
+  s.batches[2].assign(("echo exit>>\"" + out_8 + "\"").c_str());
+  add_deletion(s, "old.log", 0, "", CONDITIONAL_DELETE_AT_INSTALL);
+  add_deletion(s, "*.tmp", CONDITION_SIZE_AT_LEAST, "100", CONDITIONAL_DELETE_AT_UNINSTALL);
+  ProbeRun r = install_script(s);
+  EXPECT_EQ(r.exit_code, 0u);
+  std::string folder(p.folder.begin(), p.folder.end());
+  EXPECT_EQ(std_of(read_whole_file(out)), "pre [" + folder + "]\r\npost\r\nexit\r\n");
+  EXPECT_FALSE(exists(p.folder + L"\\old.log"));
+  bool restarted = false;
+  for (const std::string& l : r.lines)
+    if (l.compare(0, 9, "shutdown ") == 0 && l.find("80040002") != std::string::npos) restarted = true;
+  EXPECT_TRUE(restarted);
+  std::string record = std_of(read_whole_file(p.folder + L"\\uninst\\Uninstall.DAT"));
+  EXPECT_NE(record.find("[ConditionalDelete]\r\n*.tmp,5,100,8\r\n"), std::string::npos) << record;
+  EXPECT_EQ(record.find("old.log"), std::string::npos) << record;
+  // A file of 100 bytes meets "at least 100"; one of 99 does not.
+  write_file(p.folder + L"\\big.tmp", std::string(100, 'b').c_str());
+  write_file(p.folder + L"\\small.tmp", std::string(99, 's').c_str());
+  r = uninstall(p.uninstaller(), p.key);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_FALSE(exists(p.folder + L"\\big.tmp"));
+  EXPECT_TRUE(exists(p.folder + L"\\small.tmp"));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+  DeleteFileW(out.c_str());
 }
 
 }  // namespace
