@@ -257,14 +257,12 @@ void remove_list(UninstallRun& run) {
 }
 
 // ---- steps 22 to 26 ----
-void remove_after_list(UninstallRun& run) {
+void remove_after_list(UninstallRun& run, String& failures) {
   const UninstalledProduct& p = run.product;
   uninstall_status(TEXT_UNINSTALL_STATUS_REGISTRY);
   uninstall_progress(95);
-  if (p.product_registry_w.length_w() > 0) {
-    uninstall_product_key(p.product_registry_w, run.view);
+  if (p.product_registry_w.length_w() > 0 && uninstall_product_key(p.product_registry_w, run.view, failures))
     RegDeleteValueW(run.entry, L"ProductRegistry");
-  }
   uninstall_registry_lines(run.record.registry_text, run.view);
   uninstall_progress(96);
   uninstall_firewall(run.record.firewall, p.install_folder_w);
@@ -364,7 +362,7 @@ bool run_uninstall(const String& product_name_w) {
   // Steps 11 to 26.
   remove_before_list(run, failures);
   remove_list(run);
-  remove_after_list(run);
+  remove_after_list(run, failures);
   // Steps 27 to 30.
   bool clean = failures.length <= 0;
   if (clean) remove_entry(run);

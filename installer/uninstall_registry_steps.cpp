@@ -108,8 +108,26 @@ int port_number(const String& field) {
 
 REGSAM uninstall_registry_view(uint32_t bitness) { return bitness == 1 ? KEY_WOW64_64KEY : 0; }
 
-void uninstall_product_key(const String& product_key_w, REGSAM view) {
-  if (product_key_w.length_w() == 0) return;
+bool product_key_protected(const String& product_key_w) {
+  String key_w = product_key_w;
+  key_w.trim_left_w(L"\\ ");
+  key_w.trim_right_w(L"\\ ");
+  if (key_w.length_w() == 0) return true;
+  if (key_w.find_char_w(L'\\') >= 0) return false;
+  for (const wchar_t* shared : {L"Microsoft", L"Classes", L"Policies", L"Wow6432Node", L"Clients",
+                                L"RegisteredApplications"})
+    if (key_w.equals_w_nocase(shared)) return true;
+  return false;
+}
+
+bool uninstall_product_key(const String& product_key_w, REGSAM view, String& failures) {
+  if (product_key_protected(product_key_w)) {
+    String key = product_key_w;
+    key.to_multibyte(CP_ACP);
+    failures.append_many("Refused to delete the registry key \"Software\\", key.c_str(),
+                         "\": it is not the product's own key.\r\n", nullptr);
+    return false;
+  }
   String path_w = registry_path_join_w(wide(L"Software"), product_key_w);
   delete_key_and_empty_parents(installer_machine_root(), path_w, view, L"Software");
   List<String> hives;
@@ -117,6 +135,7 @@ void uninstall_product_key(const String& product_key_w, REGSAM view) {
   for (const String& hive : hives)
     delete_key_and_empty_parents(user_hives_root(), registry_path_join_w(hive, path_w), view,
                                  registry_path_join_w(hive, wide(L"Software")).c_str_w());
+  return true;
 }
 
 void uninstall_registry_lines(const String& registry_text_utf8, REGSAM view) {

@@ -17,10 +17,16 @@ inline constexpr wchar_t ALL_USERS_ROOT[] = L"\\HKAU\\";
 // The registry view of a product's bitness: the 64-bit view for 1.
 REGSAM uninstall_registry_view(uint32_t bitness);
 
+// A product key the uninstaller refuses to delete: one that names no key
+// or a key the system and other products share ("Microsoft", "Classes",
+// "Policies", "Wow6432Node", "Clients", "RegisteredApplications").
+bool product_key_protected(const String& product_key_w);
+
 // Deletes "Software\" + the product key (UTF-16) with its subkeys below the
 // machine root, then its empty parents (at most 20), then the same below
-// every user's hive, stopping at "Software".
-void uninstall_product_key(const String& product_key_w, REGSAM view);
+// every user's hive, stopping at "Software". A protected key is refused
+// (reported in `failures`, false): the name comes from the registry.
+bool uninstall_product_key(const String& product_key_w, REGSAM view, String& failures);
 
 // The "[Registry2]" text (UTF-8 CSV lines): keys without subkeys and with
 // more than one backslash, and the values of actions 2 and 3, deleted;

@@ -15,6 +15,7 @@
 #include "installer/setup_format.h"
 #include "qx/core/codepage.h"
 #include "tests/installer/probe_runs.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -129,9 +130,10 @@ void install(const Installed& p, uint64_t flags, const char* batch1 = nullptr, c
 }
 
 // The installed uninstaller, run as a copy beside the test's other programs.
-ProbeRun uninstall(const std::wstring& uninstaller, const std::wstring& name, const char* answers = nullptr) {
+ProbeRun uninstall(const std::wstring& uninstaller, const std::wstring& name, const char* answers = nullptr,
+                   const std::wstring& more = L"") {
   ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
-  return run_installer(read_whole_file(uninstaller), L"/U:\"" + name + L"\"", L"uninstall.exe", answers);
+  return run_installer(read_whole_file(uninstaller), L"/U:\"" + name + L"\"" + more, L"uninstall.exe", answers);
 }
 
 std::vector<int> progress_of(const ProbeRun& r) {
@@ -327,8 +329,15 @@ TEST(UninstallRun, WholeInstallFolderOnRequest) {
   write_file(p.folder + L"\\mine.txt");
   set_entry_text(p, L"ProductFlags", std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT |
                                                      PRODUCT_DELETE_INSTALL_TREE));
-  ProbeRun r = uninstall(p.uninstaller(), p.key);
+  // The program named by /R: starts at the end.
+  std::wstring recorder = probe_folder() + L"\\" + unique(L"recorder") + L".exe";
+  ASSERT_TRUE(CopyFileW(test_program_path(L"command_recorder.exe").c_str(), recorder.c_str(), FALSE));
+  ProbeRun r = uninstall(p.uninstaller(), p.key, nullptr, L" /r:\"" + recorder + L"\"");
   EXPECT_EQ(r.exit_code, 0u);
+  for (int waited = 0; !exists(recorder + L".txt") && waited < 20000; waited += 50) Sleep(50);
+  EXPECT_TRUE(exists(recorder + L".txt"));
+  DeleteFileW((recorder + L".txt").c_str());
+  DeleteFileW(recorder.c_str());
   EXPECT_FALSE(exists(p.folder));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }

@@ -323,7 +323,9 @@ TEST(UninstallSteps, ProductKeyInTheMachineAndEveryUser) {
   users.set(L"Hives\\S-1-5-21-1\\Software\\Vendor\\Product", L"v", L"1");
   users.set(L"Hives\\S-1-5-21-1\\Software\\Vendor\\Kept", L"v", L"1");
   users.set(L"Hives\\S-1-5-21-2\\Software\\Vendor\\Product", L"v", L"1");
-  uninstall_product_key(wide_of(L"Vendor\\Product"), 0);
+  String failures;
+  EXPECT_TRUE(uninstall_product_key(wide_of(L"Vendor\\Product"), 0, failures));
+  EXPECT_EQ(std_of(failures), "");
   EXPECT_FALSE(machine_keys.scratch.exists(L"Software\\Vendor"));
   EXPECT_TRUE(machine_keys.scratch.exists(L"Software\\Other"));
   EXPECT_FALSE(users.scratch.exists(L"Hives\\S-1-5-21-1\\Software\\Vendor\\Product"));
@@ -350,6 +352,25 @@ TEST(UninstallSteps, ProductKeyInTheMachineAndEveryUser) {
   EXPECT_FALSE(users.value(L"Hives\\S-1-5-21-2\\Software\\Q", L"named"));
   user_hive_source_set(previous);
   RegCloseKey(hives);
+}
+
+TEST(UninstallSteps, SharedKeysAreNeverTakenForTheProductKey) {
+  const struct {
+    const wchar_t* key;
+    bool is_protected;
+  } cases[] = {
+      {L"", true},          {L"\\", true},          {L"microsoft", true},       {L"\\Classes\\", true},
+      {L"Policies", true},  {L"Wow6432Node", true},  {L"Vendor", false},         {L"Microsoft\\Tool", false},
+      {L"Vendor\\Product", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(product_key_protected(wide_of(c.key)), c.is_protected) << wstd_of(wide_of(c.key));
+  ScratchRoot machine_keys;
+  MachineRoot machine(machine_keys.handle);
+  machine_keys.set(L"Software\\Microsoft\\Shared", L"v", L"1");
+  String failures;
+  EXPECT_FALSE(uninstall_product_key(wide_of(L"Microsoft"), 0, failures));
+  EXPECT_EQ(std_of(failures), "Refused to delete the registry key \"Software\\Microsoft\": it is not the product's own key.\r\n");
+  EXPECT_TRUE(machine_keys.value(L"Software\\Microsoft\\Shared", L"v"));
 }
 
 TEST(InstallRunLateSteps, BatchTextsAndDeletionRecords) {
