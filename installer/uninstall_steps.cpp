@@ -3,6 +3,9 @@
 
 #include <shlobj.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "installer/component_services.h"
 #include "installer/product_fonts.h"
 #include "installer/shared_files.h"
@@ -281,8 +284,10 @@ bool uninstall_shared_files(const String& shared_files, bool ask, String& failur
 void uninstall_unpin(const Deque<String>& items) {
   bool any = false;
   for (const String& item : items) {
-    if (item.find("\\User Pinned\\", 0) < 0) continue;
+    // Folders and registry items are never pinned.
+    if (item.length <= 0 || strchr("~!^*", item.c_str()[0]) != nullptr) continue;
     String path_w = path_to_wide(item);
+    if (path_w.find_w(L"\\User Pinned\\", 0, 0) < 0) continue;
     shell_execute_w(path_w.c_str_w(), nullptr, nullptr, L"taskbarunpin", SW_HIDE);
     any = true;
   }

@@ -129,11 +129,26 @@ void install(const Installed& p, uint64_t flags, const char* batch1 = nullptr, c
   ASSERT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
+// A clean uninstall ends with "delunins.bat" in the temporary folder,
+// which deletes itself last; the next run waits for it.
+void wait_for_self_delete_batch() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring batch = std::wstring(temp) + L"delunins.bat";
+  for (int waited = 0; exists(batch) && waited < 20000; waited += 50) Sleep(50);
+}
+
 // The installed uninstaller, run as a copy beside the test's other programs.
 ProbeRun uninstall(const std::wstring& uninstaller, const std::wstring& name, const char* answers = nullptr,
                    const std::wstring& more = L"") {
   ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
-  return run_installer(read_whole_file(uninstaller), L"/U:\"" + name + L"\"" + more, L"uninstall.exe", answers);
+  // Each copy has a name of its own: the self-deleting batch of an earlier
+  // run may still be busy with its own.
+  static int runs = 0;
+  std::wstring copy = L"uninstall" + std::to_wstring(++runs) + L".exe";
+  ProbeRun r = run_installer(read_whole_file(uninstaller), L"/U:\"" + name + L"\"" + more, copy, answers);
+  wait_for_self_delete_batch();
+  return r;
 }
 
 std::vector<int> progress_of(const ProbeRun& r) {
@@ -208,7 +223,7 @@ TEST(UninstallRun, RefusalsBeforeAnythingIsTouched) {
   };
   for (const auto& c : cases) {
     ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
-    ProbeRun r = run_installer(probe_program(), L"/U:\"" + c.name + L"\"", L"uninstall.exe");
+    ProbeRun r = run_installer(probe_program(), L"/U:\"" + c.name + L"\"", L"refused.exe");
     EXPECT_EQ(r.exit_code, 0u);
     std::string all;
     for (const std::string& l : r.lines) all += l + "\n";
@@ -218,7 +233,7 @@ TEST(UninstallRun, RefusalsBeforeAnythingIsTouched) {
   }
   // An empty name ends with the usage text.
   ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
-  ProbeRun r = run_installer(probe_program(), L"/U", L"uninstall.exe");
+  ProbeRun r = run_installer(probe_program(), L"/U", L"refused.exe");
   EXPECT_EQ(r.exit_code, 1u);
   ASSERT_EQ(r.boxes().size(), 1u);
   EXPECT_EQ(box_texts(r)[0].compare(0, 21, "Product name required"), 0) << box_texts(r)[0];

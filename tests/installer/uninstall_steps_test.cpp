@@ -298,6 +298,7 @@ TEST(UninstallSteps, PinnedItemsAreUnpinned) {
   Deque<String> items;
   items.add(String("C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar\\P.lnk"));
   items.add(String("C:\\Program Files\\P\\p.exe"));
+  items.add(String("~C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar"));
   uninstall_unpin(items);
   shell_execute_w_function_set(previous);
   ASSERT_EQ(shell_calls.size(), 1u);
