@@ -357,6 +357,107 @@ TEST(UninstallRun, WholeInstallFolderOnRequest) {
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
+// Runs a program where it lies, its output thrown away.
+DWORD run_in_place(const std::wstring& program, const std::wstring& arguments) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE nowhere = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = nowhere;
+  si.hStdError = nowhere;
+  PROCESS_INFORMATION pi = {};
+  std::wstring line = L"\"" + program + L"\" " + arguments;
+  BOOL started = CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+  CloseHandle(nowhere);
+  if (!started) return 99;
+  if (WaitForSingleObject(pi.hProcess, 60000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 98);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return code;
+}
+
+// The installed uninstaller itself: after it ended, its batch deletes it,
+// its folder and the install folder left empty.
+TEST(UninstallRun, TheUninstallerDeletesItself) {
+  Installed p{probe_folder() + L"\\" + unique(L"itself"), unique(L"QxItself")};
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC);
+  ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
+  EXPECT_EQ(run_in_place(p.uninstaller(), L"/U:\"" + p.key + L"\""), 0u);
+  for (int waited = 0; exists(p.folder) && waited < 20000; waited += 50) Sleep(50);
+  wait_for_self_delete_batch();
+  EXPECT_FALSE(exists(p.uninstaller()));
+  EXPECT_FALSE(exists(p.folder + L"\\uninst"));
+  EXPECT_FALSE(exists(p.folder));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+}
+
+void append_to_file(const std::wstring& path, const std::string& text) {
+  HANDLE h = CreateFileW(path.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+void set_text(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& text) {
+  RegSetKeyValueW(root, key.c_str(), name, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
+}
+
+std::wstring text_of(HKEY root, const std::wstring& key, const wchar_t* name) {
+  wchar_t buffer[512] = {};
+  DWORD size = sizeof buffer - 2;
+  if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size) != ERROR_SUCCESS) return L"(none)";
+  return buffer;
+}
+
+// What an installation of the fuller kind leaves, planted: an association
+// that had an earlier value, a shared file at its last count, a font.
+TEST(UninstallRun, PlantedAssociationSharedFileAndFont) {
+  Installed p{probe_folder() + L"\\" + unique(L"planted"), unique(L"QxPlanted")};
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC);
+  std::wstring ext = L".qxrt" + std::to_wstring(GetCurrentProcessId()), program = L"QxRt.Doc" + ext;
+  set_text(HKEY_CLASSES_ROOT, ext, nullptr, program);
+  set_text(HKEY_CLASSES_ROOT, ext, L"Probe Removal Backup", L"Earlier.Doc");
+  set_text(HKEY_CLASSES_ROOT, program + L"\\shell\\open\\command", nullptr, L"probe.exe \"%1\"");
+  append_to_file(p.folder + L"\\uninst\\Uninstall.DAT", "\r\n\r\n[Associations]\r\n" +
+                                                          std::string(ext.begin(), ext.end()) + "~!~" +
+                                                          std::string(program.begin(), program.end()) + "~!~open~!~\r\n");
+  std::wstring shared = p.folder + L"\\shared.dll";
+  write_file(shared);
+  const std::wstring counts = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+  DWORD one = 1;
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str(), REG_DWORD, &one, sizeof one);
+  set_entry_text(p, L"SharedFiles", L"\"" + shared + L"\";");
+  wchar_t windows[MAX_PATH];
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  std::wstring font_file = L"qxrt" + std::to_wstring(GetCurrentProcessId()) + L".ttf";
+  std::wstring font_path = std::wstring(windows) + L"\\Fonts\\" + font_file;
+  write_file(font_path);
+  const std::wstring fonts = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+  set_text(HKEY_LOCAL_MACHINE, fonts, L"Qx Round Trip (TrueType)", font_file);
+  set_entry_text(p, L"ProductFonts", L"\"Qx Round Trip (TrueType)\" \"" + font_file + L"\"");
+
+  ProbeRun r = uninstall(p.uninstaller(), p.key);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_TRUE(r.boxes().empty());
+  EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, nullptr), L"Earlier.Doc");
+  EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, L"Probe Removal Backup"), L"(none)");
+  EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, program));
+  EXPECT_FALSE(exists(shared));
+  DWORD count = 7, size = sizeof count;
+  EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str(), RRF_RT_REG_DWORD, nullptr, &count, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(count, 0u);
+  EXPECT_FALSE(exists(font_path));
+  EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, fonts, L"Qx Round Trip (TrueType)"), L"(none)");
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+  delete_key(HKEY_CLASSES_ROOT, ext);
+  RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str());
+  DeleteFileW(font_path.c_str());
+}
+
 // The install run's own batches, its deletions and its restart; the
 // deletions recorded for the uninstall run there.
 TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
