@@ -2,6 +2,7 @@
 // install a product with /a, and the installed uninstaller, started with
 // /U and the product's name, removes it again.
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -413,8 +414,9 @@ std::wstring text_of(HKEY root, const std::wstring& key, const wchar_t* name) {
 }
 
 // What an installation of the fuller kind leaves, planted: an association
-// that had an earlier value, a shared file at its last count, a font.
-TEST(UninstallRun, PlantedAssociationSharedFileAndFont) {
+// that had an earlier value, a shared file at its last count, a font, a
+// start-menu folder, the product key and the recorded registry lines.
+TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
   Installed p{probe_folder() + L"\\" + unique(L"planted"), unique(L"QxPlanted")};
   install(p, PRODUCT_UNINSTALL_AUTOMATIC);
   std::wstring ext = L".qxrt" + std::to_wstring(GetCurrentProcessId()), program = L"QxRt.Doc" + ext;
@@ -439,9 +441,36 @@ TEST(UninstallRun, PlantedAssociationSharedFileAndFont) {
   set_text(HKEY_LOCAL_MACHINE, fonts, L"Qx Round Trip (TrueType)", font_file);
   set_entry_text(p, L"ProductFonts", L"\"Qx Round Trip (TrueType)\" \"" + font_file + L"\"");
 
+  // The start-menu folder, the product key in the machine and the user's
+  // hive, and the recorded registry lines (one below every user's hive).
+  std::wstring vendor = L"QxRtVendor" + std::to_wstring(GetCurrentProcessId());
+  wchar_t programs[MAX_PATH];
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROGRAMS, nullptr, 0, programs), S_OK);
+  std::wstring menu = std::wstring(programs) + L"\\" + vendor;
+  CreateDirectoryW(menu.c_str(), nullptr);
+  CreateDirectoryW((menu + L"\\Probe").c_str(), nullptr);
+  set_entry_text(p, L"ProductStartMenu", vendor + L"\\Probe");
+  set_text(HKEY_LOCAL_MACHINE, L"Software\\" + vendor + L"\\Product\\Settings", L"v", L"1");
+  set_text(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Product", L"v", L"1");
+  set_text(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Lines\\Empty", L"v", L"1");
+  set_text(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Lines\\Values", L"gone", L"1");
+  set_entry_text(p, L"ProductRegistry", vendor + L"\\Product");
+  std::string vendor_8(vendor.begin(), vendor.end());
+  append_to_file(p.folder + L"\\uninst\\Uninstall.DAT",
+                 "\r\n\r\n[Registry2]\r\n\\HKAU\\Software\\" + vendor_8 + "\\Lines\\Empty\r\n\\HKCU\\Software\\" +
+                     vendor_8 + "\\Lines\\Values,gone,1,x,2\r\n");
+
   ProbeRun r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
   EXPECT_TRUE(r.boxes().empty());
+  EXPECT_FALSE(exists(menu));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, L"Software\\" + vendor));
+  EXPECT_FALSE(key_exists(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Product"));
+  EXPECT_FALSE(key_exists(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Lines\\Empty"));
+  EXPECT_EQ(text_of(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Lines\\Values", L"gone"), L"(none)");
+  delete_key(HKEY_CURRENT_USER, L"Software\\" + vendor);
+  RemoveDirectoryW((menu + L"\\Probe").c_str());
+  RemoveDirectoryW(menu.c_str());
   EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, nullptr), L"Earlier.Doc");
   EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, L"Probe Removal Backup"), L"(none)");
   EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, program));

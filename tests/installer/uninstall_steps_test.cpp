@@ -374,6 +374,17 @@ TEST(UninstallSteps, SharedKeysAreNeverTakenForTheProductKey) {
   EXPECT_TRUE(machine_keys.value(L"Software\\Microsoft\\Shared", L"v"));
 }
 
+TEST(UninstallSteps, InfFilesLoseTheirReadOnlyMark) {
+  std::wstring inf = temp_path(L"probe.inf");
+  write_file(inf, "[Version]\r\n");
+  SetFileAttributesW(inf.c_str(), FILE_ATTRIBUTE_READONLY);
+  Deque<String> lines;
+  lines.add(String(std::string(inf.begin(), inf.end()).c_str()));
+  uninstall_inf_files(lines);
+  EXPECT_EQ(GetFileAttributesW(inf.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  DeleteFileW(inf.c_str());
+}
+
 TEST(InstallRunLateSteps, BatchTextsAndDeletionRecords) {
   EXPECT_EQ(std_of(batch_commands_joined(String("one"), String("two"))), "one\r\ntwo");
   EXPECT_EQ(std_of(batch_commands_joined(String("one\r\n"), String("two"))), "one\r\ntwo");
