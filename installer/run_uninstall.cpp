@@ -75,7 +75,11 @@ String formatted(const wchar_t* format, const FormatArgument* arguments, int cou
 bool open_entry(UninstallRun& run) {
   run.entry_path_w.concat_set_w(UNINSTALL_ENTRIES_KEY, L"\\", run.name_w.c_str_w(), nullptr);
   HKEY probe = nullptr;
-  LSTATUS s = RegOpenKeyExW(installer_machine_root(), run.entry_path_w.c_str_w(), 0, KEY_READ, &probe);
+  // A key name holds no backslash: such a name would reach a key below
+  // another product's entry.
+  LSTATUS s = run.name_w.find_char_w(L'\\') >= 0
+                  ? ERROR_FILE_NOT_FOUND
+                  : RegOpenKeyExW(installer_machine_root(), run.entry_path_w.c_str_w(), 0, KEY_READ, &probe);
   FormatArgument name = FormatArgument::of(run.name_w.c_str_w());
   if (s != ERROR_SUCCESS) {
     refuse(s == ERROR_ACCESS_DENIED ? wide(UNINSTALL_PERMISSION_DENIED) : formatted(UNINSTALL_NOT_INSTALLED, &name, 1));

@@ -211,6 +211,8 @@ TEST(UninstallRun, RefusalsBeforeAnythingIsTouched) {
   RegSetKeyValueW(HKEY_LOCAL_MACHINE, (ENTRIES + corrupt).c_str(), L"DisplayName", REG_SZ, L"Shown Name", 22);
   RegSetKeyValueW(HKEY_LOCAL_MACHINE, (ENTRIES + unloaded).c_str(), L"InstallLocation", REG_SZ,
                   missing_folder.c_str(), static_cast<DWORD>((missing_folder.size() + 1) * 2));
+  RegSetKeyValueW(HKEY_LOCAL_MACHINE, (ENTRIES + corrupt + L"\\Nested").c_str(), L"InstallLocation", REG_SZ,
+                  missing_folder.c_str(), static_cast<DWORD>((missing_folder.size() + 1) * 2));
   String folder_8;
   wide_to_multibyte_str(wide_of(missing_folder.c_str()), folder_8, CP_UTF8);
   const struct {
@@ -218,6 +220,8 @@ TEST(UninstallRun, RefusalsBeforeAnythingIsTouched) {
     std::string box_start;
   } cases[] = {
       {unique(L"QxNeverInstalled"), "No product named 'QxNeverInstalled"},
+      // A name that would reach below an entry is no product's name.
+      {corrupt + L"\\Nested", "No product named '" + std::string(corrupt.begin(), corrupt.end()) + "\\Nested' is installed."},
       {corrupt, "The uninstall information for Shown Name is corrupt.\\r\\n\\r\\nThe uninstallation cannot be performed."},
       {unloaded, "The uninstall information for " + std::string(unloaded.begin(), unloaded.end()) +
                      " could not be loaded.\\r\\n\\r\\nFilepath: " + std_of(folder_8) + "\\Uninstall.DAT\\r\\nCode 3: "},
