@@ -166,10 +166,33 @@ std::vector<std::string> statuses_of(const ProbeRun& r) {
   return v;
 }
 
+// A 16 x 16 icon of two colours, as an ".ico" file holds it.
+std::string small_icon_file() {
+  std::string f;
+  auto u16 = [&](unsigned v) { f += char(v & 0xFF), f += char(v >> 8); };
+  auto u32 = [&](unsigned v) { u16(v & 0xFFFF), u16(v >> 16); };
+  const unsigned image = 40 + 8 + 16 * 4 + 16 * 4;
+  u16(0), u16(1), u16(1);                                       // header: an icon, one image
+  f += char(16), f += char(16), f += char(2), f += char(0);     // 16 x 16, two colours
+  u16(1), u16(1), u32(image), u32(22);                          // planes, bits, size, offset
+  u32(40), u32(16), u32(32), u16(1), u16(1), u32(0), u32(128);  // the bitmap's header (height doubled)
+  u32(0), u32(0), u32(2), u32(0);
+  u32(0x000000), u32(0xFFFFFF);                                 // black and white
+  for (int row = 0; row < 16; row++) u32(row % 2 ? 0x0000AAAA : 0x00005555);  // colour rows
+  for (int row = 0; row < 16; row++) u32(0);                    // mask: all shown
+  return f;
+}
+
 TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
   Installed p{probe_folder() + L"\\" + unique(L"gone"), unique(L"QxRemoval")};
   install(p, PRODUCT_UNINSTALL_AUTOMATIC);
   write_file(p.folder + L"\\mine.txt", "the user's own");
+  std::string icon = small_icon_file();
+  HANDLE h = CreateFileW((p.folder + L"\\uninst\\uninstall.ico").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                         nullptr);
+  DWORD written = 0;
+  WriteFile(h, icon.data(), static_cast<DWORD>(icon.size()), &written, nullptr);
+  CloseHandle(h);
   ProbeRun r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
   EXPECT_TRUE(r.has_line("installer exit"));
@@ -181,7 +204,8 @@ TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
     if (v <= 10 || v >= 92) fixed.push_back(v);
   EXPECT_EQ(fixed, expected);
   EXPECT_EQ(statuses_of(r), (std::vector<std::string>{"U70", "U67", "U68", "U69"}));
-  EXPECT_TRUE(r.has_line("background window"));
+  // The uninstall folder's icon is the windows' icon.
+  EXPECT_TRUE(r.has_line("background window with icon"));
   EXPECT_FALSE(r.has_line("progress window 2"));
   EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(exists(p.folder + L"\\data\\table.csv"));
