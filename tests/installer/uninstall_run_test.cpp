@@ -93,7 +93,7 @@ SetupScript product_script(const Installed& p, uint64_t flags) {
   for (int t : std::initializer_list<int>{TEXT_UNINSTALL_FAILURES, TEXT_UNINSTALL_QUESTION, TEXT_UNINSTALL_CAPTION, TEXT_UNINSTALL_STATUS_FONTS,
                 TEXT_UNINSTALL_STATUS_FILES, TEXT_UNINSTALL_STATUS_REGISTRY, TEXT_UNINSTALL_STATUS_ASSOCIATIONS,
                 TEXT_UNINSTALL_STATUS_PACKAGES, TEXT_UNINSTALL_QUESTION_CAPTION, TEXT_UNINSTALL_DONE,
-                TEXT_UNINSTALL_DONE_CAPTION, 58})
+                TEXT_UNINSTALL_DONE_CAPTION, TEXT_UNINSTALL_RESTART, 58})
     s.texts_w.get(t)->assign_w(wide_of((L"U" + std::to_wstring(t)).c_str()).c_str_w());
   return s;
 }
@@ -286,11 +286,17 @@ TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
   EXPECT_TRUE(r.has_line("shell open http://127.0.0.1/help"));
   EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
   EXPECT_TRUE(exists(p.folder + L"\\uninst\\Uninstall.DAT"));
-  // Declined: the removal goes on, and ends with the completion message.
+  // Declined: the removal goes on, and ends with the completion message and
+  // the question before the restart it needs (answered Yes).
   set_entry_text(p, L"ProductFlags2", std::to_wstring(PRODUCT2_COMPLETION_MESSAGE));
-  r = uninstall(p.uninstaller(), p.key, "6,2");
+  set_entry_text(p, L"ProductFlags", std::to_wstring(PRODUCT_UNINSTALL_SUPPORT | PRODUCT_UNINSTALL_RESTART_PENDING));
+  r = uninstall(p.uninstaller(), p.key, "6,2,1,6");
   EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_EQ(r.boxes(), (std::vector<std::string>{"U55|U53", "U15|U34"}));
+  EXPECT_EQ(r.boxes(), (std::vector<std::string>{"U55|U53", "U15|U34", "U20|U74"}));
+  bool restarted = false;
+  for (const std::string& l : r.lines)
+    if (l.compare(0, 9, "shutdown ") == 0) restarted = true;
+  EXPECT_TRUE(restarted);
   EXPECT_FALSE(r.has_line("shell open http://127.0.0.1/help"));
   EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));

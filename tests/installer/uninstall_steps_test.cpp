@@ -11,6 +11,7 @@
 #include "installer/special_folders.h"
 #include "installer/uninstall_registry_steps.h"
 #include "installer/uninstall_steps.h"
+#include "installer/uninstalled_product.h"
 #include "installer/uninstaller_ui.h"
 #include "installer/user_hives.h"
 #include "installer/utility_services.h"
@@ -383,6 +384,49 @@ TEST(UninstallSteps, InfFilesLoseTheirReadOnlyMark) {
   uninstall_inf_files(lines);
   EXPECT_EQ(GetFileAttributesW(inf.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
   DeleteFileW(inf.c_str());
+}
+
+TEST(UninstalledProduct, ValuesWithTheirDefaults) {
+  ScratchRoot r;
+  UninstalledProduct p;
+  uninstalled_product_read_names(r.handle, p);
+  uninstalled_product_read_rest(r.handle, p);
+  EXPECT_EQ(p.display_name_w.length_w(), 0);
+  EXPECT_EQ(p.product_flags, 0u);
+  EXPECT_EQ(p.background.title_size, 1.0);
+  EXPECT_EQ(p.background.title_shadow, 1);
+  EXPECT_TRUE(p.background.mono_color);
+  EXPECT_EQ(p.background.title_color, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_EQ(p.background.top_color, GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(p.background.bottom_color, 0u);
+  EXPECT_EQ(p.background.bitmap_tpi, -1);
+  EXPECT_FALSE(p.background.has_bitmap);
+  EXPECT_EQ(p.shortcut_mode, 0u);
+  EXPECT_EQ(wstd_of(p.uninstall_folder_w()), L"");
+
+  r.set(L"", L"DisplayName", L"Shown");
+  r.set(L"", L"InstallLocation", L"C:\\Prog");
+  r.set(L"", L"UninstallSubdir", L"uninst");
+  r.set(L"", L"ProductFlags", L"-9223372036854743040");  // bits 63 and 15, signed as the entry writes them
+  r.set(L"", L"ProductFlags2", L"262144");
+  r.set(L"", L"TitleSize", L"1.5");
+  r.set(L"", L"CopyrightColor", L"FF8000");
+  r.set_number(L"", L"BitmapTPI", 96);
+  r.set_number(L"", L"ShortcutMode", 1);
+  r.set(L"", L"UninstallBatch1", L"echo one");
+  UninstalledProduct q;
+  uninstalled_product_read_names(r.handle, q);
+  uninstalled_product_read_rest(r.handle, q);
+  EXPECT_EQ(wstd_of(q.display_name_w), L"Shown");
+  EXPECT_EQ(wstd_of(q.uninstall_folder_w()), L"C:\\Prog\\uninst");
+  EXPECT_EQ(q.product_flags, 0x8000000000008000ull);
+  EXPECT_EQ(q.product_flags2, 1u << 18);
+  EXPECT_EQ(q.background.title_size, 1.5);
+  EXPECT_EQ(q.background.copyright_color, static_cast<uint32_t>(RGB(255, 128, 0)));
+  EXPECT_TRUE(q.background.has_bitmap);
+  EXPECT_EQ(q.background.bitmap_tpi, 96);
+  EXPECT_EQ(q.shortcut_mode, 1u);
+  EXPECT_EQ(std_of(q.uninstall_batches[0]), "echo one");
 }
 
 TEST(InstallRunLateSteps, BatchTextsAndDeletionRecords) {
