@@ -185,7 +185,8 @@ std::string small_icon_file() {
 
 TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
   Installed p{probe_folder() + L"\\" + unique(L"gone"), unique(L"QxRemoval")};
-  install(p, PRODUCT_UNINSTALL_AUTOMATIC);
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_KEEP_LOG);
+  ASSERT_TRUE(exists(p.folder + L"\\uninst\\Install.log"));
   write_file(p.folder + L"\\mine.txt", "the user's own");
   std::string icon = small_icon_file();
   HANDLE h = CreateFileW((p.folder + L"\\uninst\\uninstall.ico").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
@@ -342,11 +343,13 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
   std::string b1 = "echo [%InstallDir%][%ProductName%][%Version%]>\"" + std::string(before.begin(), before.end()) + "\"";
   std::string b2 = "if exist readme.txt echo still>\"" + std::string(after.begin(), after.end()) + "\"\r\n"
                    "echo [%UninstallDir%]>>\"" + std::string(after.begin(), after.end()) + "\"";
-  install(p, PRODUCT_UNINSTALL_AUTOMATIC, b1.c_str(), b2.c_str());
-  // A restart became necessary; no background window, the progress window.
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_KEEP_LOG, b1.c_str(), b2.c_str());
+  // A restart became necessary; no background window, the progress window,
+  // the log kept.
   set_entry_text(p, L"ProductFlags",
                  std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT | PRODUCT_ERRORS_IN_AUTOMATIC_MODE |
-                                 PRODUCT_UNINSTALL_RESTART_PENDING | PRODUCT_NO_BACKGROUND | PRODUCT_PROGRESS_WINDOW));
+                                 PRODUCT_UNINSTALL_RESTART_PENDING | PRODUCT_NO_BACKGROUND | PRODUCT_PROGRESS_WINDOW |
+                                 PRODUCT_UNINSTALL_KEEPS_LOG));
   write_file(p.folder + L"\\uninst\\uninstall.ico", "not an icon");
   ProbeRun r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
@@ -360,6 +363,8 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
   EXPECT_FALSE(r.has_line("background window"));
   EXPECT_TRUE(r.has_line("progress window 2"));
   EXPECT_TRUE(r.has_line("progress window closed"));
+  // The log is kept on request.
+  EXPECT_TRUE(exists(p.folder + L"\\uninst\\Install.log"));
   EXPECT_TRUE(r.boxes().empty());
   DeleteFileW(before.c_str());
   DeleteFileW(after.c_str());
