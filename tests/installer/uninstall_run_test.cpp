@@ -13,6 +13,7 @@
 #include "installer/conditional_delete.h"
 #include "installer/install_log.h"
 #include "installer/install_prelude.h"
+#include "installer/install_run_late_steps.h"
 #include "installer/setup_format.h"
 #include "qx/core/codepage.h"
 #include "tests/installer/probe_runs.h"
@@ -104,12 +105,14 @@ SetupFileEntry plain_entry(const char* name, const std::string& data) {
   return e;
 }
 
-ProbeRun install_script(SetupScript& s) {
+ProbeRun install_script(SetupScript& s, uint32_t header_flags = 0) {
   Deque<SetupFileEntry> files;
   files.add(plain_entry("readme.txt", "read me"));
   files.add(plain_entry("data\\table.csv", "a,b\r\n"));
   String installer, error;
-  EXPECT_TRUE(package_installer(probe_program(), s, files, PayloadWriteOptions{}, installer, error)) << std_of(error);
+  PayloadWriteOptions o;
+  o.header_flags = header_flags;
+  EXPECT_TRUE(package_installer(probe_program(), s, files, o, installer, error)) << std_of(error);
   ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
   return run_installer(installer, L"/a");
 }
@@ -534,14 +537,18 @@ TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
   std::string out_8(out.begin(), out.end());
   CreateDirectoryW(p.folder.c_str(), nullptr);
   write_file(p.folder + L"\\old.log", "from an earlier version");
-  SetupScript s = product_script(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_RESTART_PENDING);
-  s.batches[0].assign(("echo pre [%InstallDir%]>>\"" + out_8 + "\"").c_str());
+  SetupScript s = product_script(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_RESTART_PENDING | PRODUCT_KEEP_LOG);
+  s.batches[0].assign(("echo pre [%InstallDir%]>>\"" + out_8 + "\"\r\necho seen in the log").c_str());
   s.batches[1].assign(("echo post>>\"" + out_8 + "\"").c_str());
   s.batches[2].assign(("echo exit>>\"" + out_8 + "\"").c_str());
   add_deletion(s, "old.log", 0, "", CONDITIONAL_DELETE_AT_INSTALL);
   add_deletion(s, "*.tmp", CONDITION_SIZE_AT_LEAST, "100", CONDITIONAL_DELETE_AT_UNINSTALL);
-  ProbeRun r = install_script(s);
+  // The first batch is named: its run and its output are logged.
+  ProbeRun r = install_script(s, PRODUCT2_PRE_BATCH_NAMED);
   EXPECT_EQ(r.exit_code, 0u);
+  std::string log = std_of(read_whole_file(p.folder + L"\\uninst\\Install.log"));
+  EXPECT_NE(log.find("\r\nRunning Pre-Installation Batch...\r\nseen in the log\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Post-Installation"), std::string::npos) << log;
   std::string folder(p.folder.begin(), p.folder.end());
   EXPECT_EQ(std_of(read_whole_file(out)), "pre [" + folder + "]\r\npost\r\nexit\r\n");
   EXPECT_FALSE(exists(p.folder + L"\\old.log"));
