@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -527,6 +528,26 @@ TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
   delete_key(HKEY_CLASSES_ROOT, ext);
   RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str());
   DeleteFileW(font_path.c_str());
+}
+
+// A package that cannot be removed stays in the rewritten record, and the
+// entry stays with it.
+TEST(UninstallRun, APackageThatStaysKeepsTheRecordAndTheEntry) {
+  Installed p{probe_folder() + L"\\" + unique(L"package"), unique(L"QxPackage")};
+  install(p, 0);
+  std::wstring package = p.folder + L"\\missing.msi";
+  std::string line = "\"" + std::string(package.begin(), package.end()) + "\",2";
+  append_to_file(p.folder + L"\\uninst\\Uninstall.DAT", "\r\n\r\n[MSI]\r\n" + line + "\r\n");
+  ProbeRun r = uninstall(p.uninstaller(), p.key, "6,1");
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "status U108"), r.lines.end());
+  ASSERT_EQ(r.boxes().size(), 2u);
+  const std::string failed = "U20|U10Failed to uninstall missing.msi, code ";
+  EXPECT_EQ(r.boxes()[1].compare(0, failed.size(), failed), 0) << r.boxes()[1];
+  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  std::string record = std_of(read_whole_file(p.folder + L"\\uninst\\Uninstall.DAT"));
+  EXPECT_NE(record.find("[MSI]\r\n" + line + "\r\n"), std::string::npos) << record;
+  EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
 // The install run's own batches, its deletions and its restart; the
