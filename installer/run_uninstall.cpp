@@ -18,6 +18,7 @@
 #include "installer/uninstall_record.h"
 #include "installer/uninstall_registry_steps.h"
 #include "installer/uninstall_removal.h"
+#include "installer/uninstall_associations.h"
 #include "installer/uninstall_steps.h"
 #include "installer/uninstalled_product.h"
 #include "installer/uninstaller_ui.h"

@@ -1,7 +1,7 @@
-// The uninstaller's removal steps before the uninstall list: file
-// associations put back as they were, the product's fonts, the shared
-// files' counts (a file whose count reaches zero is unregistered and
-// deleted), the taskbar pins and the Windows Installer packages.
+// The uninstaller's removal steps before the uninstall list, after the
+// associations: the product's fonts, the shared files' counts (a file whose
+// count reaches zero is unregistered and deleted), the taskbar pins and the
+// Windows Installer packages.
 // Failures go to the failure summary; nothing stops the run.
 #pragma once
 
@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "installer/uninstall_record.h"
 #include "qx/containers/deque.h"
 #include "qx/core/string.h"
 
@@ -27,17 +26,6 @@ enum UninstallStepText {
 
 inline constexpr char SHARED_COUNT_FAILURE[] =
     "REGISTRY ERROR:  Unable to adjust shared file reference counts.\r\n\r\n";
-
-// The root the associations live under (HKEY_CLASSES_ROOT unless a test
-// points it at a key of its own); returns the previous one, null restores.
-HKEY uninstall_classes_root_set(HKEY root);
-
-// The value that keeps an association's earlier value: the display name
-// and " Backup", without backslashes, CR, LF and tabs.
-String association_backup_name(const String& display_name_w);
-
-// Puts every association back (the shell is told when any was given).
-void uninstall_associations(const Deque<UninstallAssociation>& records, const String& display_name_w);
 
 // Removes the fonts of the "ProductFonts" text (asking per font with
 // `ask`); true when one was removed.

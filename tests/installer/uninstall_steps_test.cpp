@@ -10,6 +10,7 @@
 #include "installer/install_run_late_steps.h"
 #include "installer/special_folders.h"
 #include "installer/uninstall_registry_steps.h"
+#include "installer/uninstall_associations.h"
 #include "installer/uninstall_steps.h"
 #include "installer/uninstalled_product.h"
 #include "installer/uninstaller_ui.h"
