@@ -17,6 +17,7 @@
 #include "installer/install_run_late_steps.h"
 #include "installer/setup_format.h"
 #include "qx/core/codepage.h"
+#include "tests/installer/close_target.h"
 #include "tests/installer/probe_runs.h"
 #include "tests/support/child_process.h"
 
@@ -548,6 +549,21 @@ TEST(UninstallRun, APackageThatStaysKeepsTheRecordAndTheEntry) {
   std::string record = std_of(read_whole_file(p.folder + L"\\uninst\\Uninstall.DAT"));
   EXPECT_NE(record.find("[MSI]\r\n" + line + "\r\n"), std::string::npos) << record;
   EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+}
+
+// A program of the product is closed by the first closing pass, before the
+// question (so also when the answer is No).
+TEST(UninstallRun, ProgramsClosedBeforeTheQuestion) {
+  Installed p{probe_folder() + L"\\" + unique(L"closing"), unique(L"QxClosing")};
+  install(p, 0);
+  append_to_file(p.folder + L"\\uninst\\Uninstall.DAT", "\r\n\r\n[AutoClose]\r\nQxUninstallTarget,,,0\r\n");
+  CloseTarget target(L"QxUninstallTarget", L"Probe document");
+  ASSERT_TRUE(target.ready);
+  ProbeRun r = uninstall(p.uninstaller(), p.key, "7");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(target.finish(), 10u);
+  EXPECT_EQ(target.text, "ready\nclose\n");
+  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
 }
 
 // The install run's own batches, its deletions and its restart; the
