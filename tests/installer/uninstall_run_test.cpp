@@ -335,8 +335,11 @@ TEST(UninstallRun, FileHeldOpenStaysRecordedWithTheEntry) {
   String path_8;
   wide_to_multibyte_str(wide_of((p.folder + L"\\readme.txt").c_str()), path_8, CP_UTF8);
   EXPECT_EQ(r.boxes()[1], "U20|U10U58 " + std_of(path_8) + "\\r\\n");
-  // A second run finds the file free and ends the product.
-  r = uninstall(p.uninstaller(), p.key, "6");
+  // A second run, quiet as the entry's quiet command makes it, finds the
+  // file free and ends the product without a question.
+  r = uninstall(p.uninstaller(), p.key, nullptr, L" /a");
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_TRUE(r.boxes().empty());
   EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
