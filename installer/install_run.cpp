@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "installer/install_log.h"
+#include "installer/install_run_late_steps.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
@@ -35,17 +36,16 @@ void no_list_step(const InstallRunLists&) {}
 void no_list_failure_step(const InstallRunLists&, String&) {}
 void no_failure_step(String&) {}
 void no_choice(int&) {}
-bool no_reboot() { return false; }
 void no_end_programs(int, const String&) {}
 
 }  // namespace
 
 InstallRunPasses install_run_passes = {
     no_step,                // restore_point_begin
-    no_step,                // batch_pre_install
-    no_step,                // batch_upgrade
-    no_step,                // batch_reinstall
-    no_list_step,           // pending_renames_forget
+    install_batch_pre,      // batch_pre_install
+    install_batch_upgrade,  // batch_upgrade
+    install_batch_reinstall,  // batch_reinstall
+    install_pending_renames_forget,  // pending_renames_forget
     no_list_step,           // shared_file_counts
     no_list_failure_step,   // component_registration
     no_list_failure_step,   // shortcuts
@@ -53,14 +53,14 @@ InstallRunPasses install_run_passes = {
     no_failure_step,        // associations
     no_failure_step,        // firewall
     no_failure_step,        // extra_files
-    no_step,                // batch_post_install
+    install_batch_post,     // batch_post_install
     no_step,                // restore_point_end
     no_choice,              // summary_page_choice
-    no_reboot,              // reboot_chosen
-    no_step,                // batch_exit
-    no_step,                // restart
+    install_reboot_chosen,  // reboot_chosen
+    install_batch_exit,     // batch_exit
+    install_restart,        // restart
     no_end_programs,        // end_programs
-    no_step,                // conditional_deletion
+    install_conditional_deletion,  // conditional_deletion
 };
 
 namespace {
@@ -186,6 +186,8 @@ void write_uninstall_support(RunState& run, String& failures) {
   v.fonts = run.lists.fonts;
   v.product_flags = run.flags;
   v.product_flags2 = setup_payload->header.flags;
+  v.uninstall_batches[0] = script.later_batches[0];
+  v.uninstall_batches[1] = script.later_batches[1];
   v.uninstall_subdir_w = s.uninstall_subdir_w;
   v.shortcut_mode = script.shortcut_mode;
   v.desktop_folder_w = script.desktop_folder_w;
@@ -234,6 +236,7 @@ void after_files(RunState& run, String& failures) {
   set_status_text(TEXT_RUN_INSTALLING);
   if (run.lists.fonts_changed) SendMessageTimeoutW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 1000, nullptr);
   install_run_passes.pending_renames_forget(run.lists);
+  install_run_passes.conditional_deletion();
   progress(92);
   if (run.flags & PRODUCT_UNINSTALL_SUPPORT) install_run_passes.shared_file_counts(run.lists);
   progress(93);

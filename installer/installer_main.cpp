@@ -13,6 +13,7 @@
 #include "installer/notify_request.h"
 #include "installer/run_uninstall.h"
 #include "installer/script_reader.h"
+#include "installer/self_delete_batch.h"
 #include "installer/setup_format.h"
 #include "installer/setup_source.h"
 #include "qx/core/codepage.h"
@@ -66,7 +67,8 @@ void read_command_line() {
   const String& name = installer_switches->uninstall_name_w;
   if (name.length <= 0) show_usage(String::from_concat_w(L"Product name required", nullptr));
   if (run_uninstall(name)) {
-    // The uninstaller's notification and the self-deleting batch follow it.
+    if (uninstall_notify_url().length > 0) notify_url_request(uninstall_notify_url());
+    write_self_delete_batch();
   }
   installer_exit(0);
 }

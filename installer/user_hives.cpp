@@ -42,6 +42,8 @@ const UserHiveSource* user_hive_source_set(const UserHiveSource* replacement) {
   return previous;
 }
 
+HKEY user_hives_root() { return source().users_root; }
+
 bool user_hives_list(List<String>& hives_w) {
   hives_w.clear();
   const UserHiveSource& s = source();

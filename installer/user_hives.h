@@ -20,6 +20,9 @@ struct UserHiveSource {
 // Replaces the source (null restores the system's); returns the previous.
 const UserHiveSource* user_hive_source_set(const UserHiveSource* source);
 
+// The root that holds the hives (HKEY_USERS unless a test chose another).
+HKEY user_hives_root();
+
 // The hive names (UTF-16): the subkeys of the profile list when it can be
 // opened, else the subkeys of HKEY_USERS without ".DEFAULT" and the names
 // ending in "_Classes". True when any were found.

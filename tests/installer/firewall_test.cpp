@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "installer/firewall_profile.h"
+#include "installer/installer_globals.h"
+#include "installer/uninstall_registry_steps.h"
 #include "tests/installer/installer_test_support.h"
 
 namespace {
@@ -304,6 +306,31 @@ TEST_F(Firewall, OpeningCodes) {
   EXPECT_FALSE(present);
   EXPECT_EQ(profile.application_add(tool, name, 0), FIREWALL_NOT_OPEN);
   EXPECT_EQ(profile.port_remove(80, FIREWALL_TCP, 0), FIREWALL_NOT_OPEN);
+}
+
+// The uninstaller's firewall lines: programs by path (variables expanded,
+// relative paths below the install folder), ports by their protocol bits.
+TEST_F(Firewall, UninstallLinesRemoveTheirRules) {
+  applications[L"C:\\Prog\\tool.exe"] = Entry{L"Tool"};
+  applications[L"C:\\Prog\\bin\\helper.exe"] = Entry{L"Helper"};
+  applications[L"C:\\Other\\stays.exe"] = Entry{L"Stays"};
+  ports[{8080, FIREWALL_TCP}] = Entry{L"Web"};
+  ports[{8080, FIREWALL_UDP}] = Entry{L"Web"};
+  ports[{9090, FIREWALL_UDP}] = Entry{L"Game"};
+  ports[{7070, FIREWALL_TCP}] = Entry{L"Both"};
+  ports[{7070, FIREWALL_UDP}] = Entry{L"Both"};
+  installer_settings.construct();
+  installer_settings->install_folder_w = wide_of(L"C:\\Prog");
+  Deque<String> lines;
+  for (const char* l : {"tool.exe;Tool;0;0", "%InstallDir%\\bin\\helper.exe;Helper;0;", "8080;Web;1;0",
+                        "9090;Game;2;0", "7070;Both;3;0", "C:\\Other\\stays.exe;Stays", "1234;x;1;0;extra"})
+    lines.add(String(l));
+  uninstall_firewall(lines, wide_of(L"C:\\Prog"));
+  installer_settings.destroy();
+  EXPECT_EQ(applications.size(), 1u);
+  EXPECT_EQ(applications.count(L"C:\\Other\\stays.exe"), 1u);
+  EXPECT_EQ(ports.size(), 1u);
+  EXPECT_EQ(ports.count({8080, FIREWALL_UDP}), 1u);
 }
 
 TEST_F(Firewall, ApplicationsAddedAndRemoved) {

@@ -96,7 +96,10 @@ TEST(InstallerRuns, UninstallModeEndsWithZeroEvenWhenItFails) {
   ProbeRun run = run_installer(probe_program(), L"/u:\"Some Product\"");
   ASSERT_TRUE(run.started);
   EXPECT_EQ(run.exit_code, 0u);
-  EXPECT_TRUE(run.boxes().empty());
+  // The one refusal of a product that is not installed.
+  ASSERT_EQ(run.boxes().size(), 1u);
+  EXPECT_NE(run.boxes()[0].find("|No product named 'Some Product' is installed."), std::string::npos)
+      << run.boxes()[0];
 }
 
 TEST(InstallerRuns, ASoundInstallerReadsEveryEntryAndEndsWithOne) {

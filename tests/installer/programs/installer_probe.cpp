@@ -19,6 +19,14 @@
 // (1 accepts, 2 cancels; accepted when none is left). INSTALLER_PROBE_SYSTEM
 // "32" or "64" makes the system look 32-bit or 64-bit.
 //
+// INSTALLER_PROBE_ACTION "uninstall" (with /U on the command line) prints
+// the uninstaller's "progress <n>" and "status <text>", its support offer
+// as "support offer <link>" (answered like the boxes), its windows as
+// "background window" (" with icon" when it has one), "progress window
+// <look>" and "progress window closed", shell verbs as
+// "shell <verb> <file>". A restart or shutdown is never made: it prints
+// "shutdown <flags> <reason>".
+//
 // INSTALLER_PROBE_ACTION chooses what follows the installer's steps instead
 // of taking the entries:
 //   "exit:<code>"   installer_exit with the code; its steps print "exit ..."
@@ -52,6 +60,10 @@
 #include "installer/install_run.h"
 #include "installer/wizard_hooks.h"
 #include "installer/setup_archive.h"
+#include "installer/system_shutdown.h"
+#include "installer/uninstall_removal.h"
+#include "installer/uninstaller_ui.h"
+#include "qx/system/shell_verbs.h"
 #include "qx/net/socket.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/os_version.h"
@@ -162,6 +174,36 @@ std::string action() {
   char text[256] = {};
   GetEnvironmentVariableA("INSTALLER_PROBE_ACTION", text, sizeof text);
   return text;
+}
+
+// ---- the uninstaller's seams ----
+BOOL WINAPI printed_exit_windows(UINT flags, DWORD reason) {
+  char line[64];
+  std::snprintf(line, sizeof line, "shutdown %u %08lX", flags, static_cast<unsigned long>(reason));
+  out(line);
+  return TRUE;
+}
+const SystemShutdownFunctions printed_shutdown = {printed_exit_windows, nullptr};
+
+HINSTANCE WINAPI printed_shell(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+  out("shell " + utf8(verb ? verb : L"") + " " + utf8(file ? file : L""));
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+void fill_uninstaller_seams() {
+  uninstall_removal_hooks.progress = [](int percent) { out("progress " + std::to_string(percent)); };
+  uninstall_removal_hooks.status = [](const String& text) { out("status " + utf8_of(text)); };
+  uninstaller_window_hooks.support_offer = [](const String& link) {
+    out("support offer " + utf8_of(link));
+    return next_answer();
+  };
+  shell_execute_w_function_set(printed_shell);
+  UninstallerWindowHooks& w = uninstaller_window_hooks;
+  w.background_show = [](const UninstallEntryBackground&, HICON large, HICON) {
+    out(std::string("background window") + (large ? " with icon" : ""));
+  };
+  w.progress_show = [](int look) { out("progress window " + std::to_string(look)); };
+  w.progress_close = [] { out("progress window closed"); };
 }
 
 // ---- installer_exit's steps ----
@@ -297,6 +339,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     installer_after_payload_set(take_entries);
   else
     installer_after_payload_set(run_action);
+  // No run of a test ever restarts or shuts down the session.
+  system_shutdown_functions_set(&printed_shutdown);
+  if (a == "uninstall") fill_uninstaller_seams();
   installer_startup_trace_set(trace);
   installer_startup_list_run();
   fill_pages();
