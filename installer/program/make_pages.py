@@ -138,7 +138,8 @@ def pages_rc(folder):
             extra = "" if base != "ProgressDlg" else " | WS_MINIMIZEBOX"
             out += dialog(base + SUFFIX[look], width, height, body(x, y, w, h), extra,
                           ok=(base != "ProgressDlg"), look=look)
-    small = ['  LTEXT "", 1009, 7, 7, 255, 28']
+    small = ['  LTEXT "", 1009, 7, 7, 255, 26',
+             '  CONTROL "", 66, "Static", SS_ETCHEDHORZ, 0, 36, 269, 1']
     out += dialog("MustUninstall", 269, 61, small)
     out += dialog("SupportOffer", 269, 61, small)
     return "\n".join(out) + "\n"
