@@ -6,11 +6,13 @@
 #include "installer/installer_globals.h"
 #include "installer/system_internet.h"
 #include "qx/net/http_client.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/thread.h"
 
 namespace {
 
 constexpr int THREAD_PRIORITY_INDEX_NORMAL = 3;
+constexpr DWORD NOTIFY_WAIT_MARGIN_MS = 3000;
 
 NotifyFirewall firewall_steps;
 DWORD time_limit_ms = 0;
@@ -62,10 +64,24 @@ void firewall_let_through() {
   firewall_added = add(firewall_path_w, name) == FIREWALL_DONE;
 }
 
+bool worker_ended_within(DWORD ms) {
+  DWORD start = GetTickCount();
+  while (!worker->is_finished() && worker->handle() && GetTickCount() - start < ms) pump_messages_for(40);
+  return worker->is_finished() || !worker->handle();
+}
+
+// The request ends by its own limit; the wait is bounded as well, so that
+// the exit never hangs on a server that holds the connection open: past
+// the limit the session is closed, which ends its requests.
 void worker_wait() {
   if (!worker) return;
-  worker->wait_for_end();
-  delete worker;
+  bool ended = worker_ended_within(worker->limit_ms + NOTIFY_WAIT_MARGIN_MS);
+  if (!ended) {
+    wininet_close();
+    ended = worker_ended_within(NOTIFY_WAIT_MARGIN_MS);
+  }
+  // A worker still inside the system's library is left to the process's end.
+  if (ended) delete worker;
   worker = nullptr;
 }
 

@@ -19,8 +19,8 @@ inline constexpr wchar_t NOTIFY_FIREWALL_NAME[] = L"Stelvar Setup Installer";
 // Nothing for an empty address (8-bit URL text). Every "%version%" becomes
 // the product version, percent-encoded.
 void notify_url_request(const String& address);
-// Waits for the worker without limit (its request ends within about the
-// time limit), then removes the firewall entry when it was added.
+// Waits for the worker (at most about the time limit: past it the Internet
+// session is closed), then removes the firewall entry when it was added.
 void notify_cleanup_at_exit();
 // The address with "%version%" replaced.
 String notify_url_expand(const String& address, const String& version);

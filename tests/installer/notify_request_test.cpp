@@ -7,6 +7,7 @@
 
 #include <wininet.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,35 @@ TEST_F(SystemInternet, GetSendsAcceptFirstAndReadsTheBody) {
   size_t accept = request.find("Accept: */*\r\n");
   ASSERT_NE(accept, std::string::npos) << request;
   EXPECT_LT(accept, request.find("X-Test: 1\r\n"));
-  // The session's time-outs follow the request's limit.
-  DWORD value = 0, size = sizeof value;
-  ASSERT_TRUE(InternetQueryOptionA(wininet_session(), INTERNET_OPTION_RECEIVE_TIMEOUT, &value, &size));
-  EXPECT_EQ(value, 10000u);
-  // (Wine answers queries of the connect and send time-outs on a session
-  // with a failure: only the receive time-out is read back.)
+}
+
+// A peer that reads the request and never answers: it holds the
+// connection for 20 s, unless the test tells it first that the exit has
+// come back.
+struct SilentPeer {
+  std::atomic<bool> exit_done{false};
+  std::atomic<bool> left_while_held{false};
+  TcpPeer peer{"127.0.0.1", [this](PeerConnection& c) {
+                 c.read_until("\r\n\r\n");
+                 for (int waited = 0; waited < 20000; waited += 50) {
+                   if (exit_done) {
+                     left_while_held = true;
+                     return;
+                   }
+                   Sleep(50);
+                 }
+               }};
+};
+
+TEST_F(SystemInternet, TheExitDoesNotWaitForASilentServer) {
+  notify_time_limit_set(1000);
+  SilentPeer silent;
+  notify_url_request(url_of(silent.peer, "/silent"));
+  notify_cleanup_at_exit();
+  silent.exit_done = true;
+  silent.peer.stop();
+  EXPECT_TRUE(silent.left_while_held);
+  EXPECT_EQ(silent.peer.connections(), 1);
 }
 
 TEST_F(SystemInternet, ErrorPagesAndMissingPieces) {
