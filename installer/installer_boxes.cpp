@@ -1,6 +1,7 @@
 // The installer's message boxes and their one-time set-up hook.
 #include "installer/installer_boxes.h"
 
+#include "installer/button_images.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -16,13 +17,13 @@ InstallerBoxObserver box_observer = nullptr;
 
 struct CaptionReplacement {
   int id;
-  int text;
+  int text;  // 0: the caption stays
+  int picture;
 };
 const CaptionReplacement caption_replacements[] = {
-    {IDYES, TEXT_BOX_YES},
-    {IDNO, TEXT_BOX_NO},
-    {IDCANCEL, TEXT_BOX_CANCEL},
-    {IDRETRY, TEXT_BOX_RETRY},
+    {IDYES, TEXT_BOX_YES, BUTTON_PICTURE_ACCEPT},     {IDNO, TEXT_BOX_NO, BUTTON_PICTURE_REFUSE},
+    {IDCANCEL, TEXT_BOX_CANCEL, BUTTON_PICTURE_REFUSE}, {IDRETRY, TEXT_BOX_RETRY, BUTTON_PICTURE_RETRY},
+    {IDOK, 0, BUTTON_PICTURE_ACCEPT},
 };
 
 bool is_dialog_window(HWND window) {
@@ -35,9 +36,11 @@ void box_set_up(HWND box) {
   center_installer_window(box);
   product_icons_set(box);
   for (const CaptionReplacement& r : caption_replacements) {
-    if (!get_dialog_item(box, r.id)) continue;
-    String caption = installer_text(r.text);
+    HWND button = get_dialog_item(box, r.id);
+    if (!button) continue;
+    String caption = r.text ? installer_text(r.text) : String();
     if (caption.length_w() > 0) dialog_item_text_w_set(box, r.id, caption.c_str_w());
+    button_image_set(button, r.picture);
   }
   if (box_observer) box_observer(box);
 }

@@ -2,6 +2,7 @@
 #include "installer/wizard_dialogs.h"
 
 #include "installer/background_window.h"
+#include "installer/button_images.h"
 #include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "qx/system/window_wrappers.h"
@@ -73,7 +74,7 @@ int button_width_needed(HWND button) {
   SelectObject(dc, old);
   ReleaseDC(button, dc);
   int edges = GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXFRAME);
-  return size.cx + 2 * edges;
+  return size.cx + 2 * edges + button_image_width(button);
 }
 
 }  // namespace

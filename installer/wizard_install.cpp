@@ -1,4 +1,5 @@
 // The pages and the background window as the run reaches them.
+#include "installer/background_setup.h"
 #include "installer/background_window.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
@@ -31,6 +32,10 @@ void background_to_front() {
   if (window) bring_window_to_front(window, 0);
 }
 
+void background_look_set(const SetupScript& script) {
+  background_look_from_script(script, installer_settings->product_name_w);
+}
+
 void close_page() {
   progress_window_close();
   HWND page = current_page_window();
@@ -51,6 +56,8 @@ void wizard_pages_install() {
   w.progress_window_create = progress_window_create;
   w.background_text_set = background_text_set;
   w.background_to_front = background_to_front;
+  w.background_create = background_create_from_script;
+  w.background_look_set = background_look_set;
   installer_page_hooks.page_window = page_or_progress;
   installer_page_hooks.background_window = background_window;
   installer_page_hooks.show_status = progress_status_set;

@@ -1,6 +1,7 @@
 // Running one wizard page.
 #include "installer/wizard_page_run.h"
 
+#include "installer/button_images.h"
 #include "installer/installer_texts.h"
 #include "installer/wizard_dialogs.h"
 #include "qx/system/window_wrappers.h"
@@ -22,6 +23,9 @@ void item_text_set(HWND page, int id, int t) {
 }
 
 void page_set_up_done(HWND page) {
+  button_image_set(get_dialog_item(page, WIZARD_NEXT), BUTTON_PICTURE_ACCEPT);
+  button_image_set(get_dialog_item(page, WIZARD_CANCEL), BUTTON_PICTURE_REFUSE);
+  button_image_set(get_dialog_item(page, WIZARD_BROWSE), BUTTON_PICTURE_BROWSE);
   button_row_fit(page);
   WizardPageRun* run = page_run_of(page);
   wizard_page_observed(page, run ? run->resource.c_str_w() : L"");

@@ -2,10 +2,14 @@
 // (gradient ends, one colour, tiled pictures) and the title-fitting loop.
 #include "installer/background_window.h"
 
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "installer/background_setup.h"
 #include "qx/window/gradient.h"
 #include "tests/installer/installer_test_support.h"
 
@@ -223,6 +227,70 @@ TEST_F(BackgroundWindow, ShadowedTitleIsDrawnInItsColour) {
   EXPECT_GT(black, 20);
   // Nothing at the bottom.
   for (int x = 0; x < 300; x += 7) EXPECT_EQ(p.at(x, p.height - 5), RGB(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit bitmap file of w x h pixels, all of one colour.
+String bitmap_file(int w, int h, COLORREF color) {
+  int stride = ((w * 3) + 3) & ~3;
+  std::string bytes(14 + 40 + stride * h, '\0');
+  BITMAPFILEHEADER fh = {};
+  fh.bfType = 0x4D42;
+  fh.bfSize = static_cast<DWORD>(bytes.size());
+  fh.bfOffBits = 14 + 40;
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = 40;
+  ih.biWidth = w;
+  ih.biHeight = h;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  std::memcpy(&bytes[0], &fh, 14);
+  std::memcpy(&bytes[14], &ih, 40);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      char* p = &bytes[54 + y * stride + x * 3];
+      p[0] = static_cast<char>(GetBValue(color));
+      p[1] = static_cast<char>(GetGValue(color));
+      p[2] = static_cast<char>(GetRValue(color));
+    }
+  return bytes_of(bytes);
+}
+
+TEST_F(BackgroundWindow, TheScriptSetsTheLookAndThePicture) {
+  SetupScript script;
+  script.taskbar_text = String("Tabby Setup");
+  script.top_color = RED;
+  script.bottom_color = RED;
+  script.title_position = TEXT_BOTTOM_RIGHT;
+  script.title_shadow = 2;
+  script.copyright_text = String("(c) Orvantis");
+  script.copyright_pos = TEXT_BOTTOM_LEFT;
+  script.bitmap_size = 50;
+  script.stretch_mode = BACKGROUND_CENTRE;
+  script.background_bitmap = bitmap_file(20, 10, GREEN);
+  background_create_from_script(script);
+  ASSERT_NE(background_window(), nullptr);
+  window = background_window();
+  background_look_from_script(script, wide_of(L"Tabby"));
+  const BackgroundLook& look = background_look();
+  EXPECT_EQ(wstd_of(look.title.text_w), L"Tabby");
+  EXPECT_EQ(look.title.position, TEXT_BOTTOM_RIGHT);
+  EXPECT_EQ(look.title.size, 1.0);
+  EXPECT_EQ(wstd_of(look.copyright.text_w), L"(c) Orvantis");
+  EXPECT_EQ(look.copyright.shadow, 0);
+  EXPECT_TRUE(look.mono_color);
+  ASSERT_NE(look.picture, nullptr);
+  repaint();
+  ClientPixels p;
+  p.read(window);
+  // The picture at its own size in the middle; red around it.
+  EXPECT_TRUE(near_color(p.at(p.width / 2, p.height / 2), GREEN, 0));
+  EXPECT_TRUE(near_color(p.at(p.width / 2 + 30, p.height / 2), RED, 0));
+  EXPECT_FALSE(background_picture_from_bytes(String("BM")));
+  EXPECT_FALSE(background_picture_from_bytes(String("not a bitmap file at all, just text bytes here")));
 }
 
 }  // namespace

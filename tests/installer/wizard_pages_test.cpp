@@ -15,6 +15,7 @@
 #include "installer/installer_globals.h"
 #include "installer/install_prelude.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_format.h"
 #include "installer/utility_services.h"
 #include "installer/wizard_dialogs.h"
 #include "qx/system/message_seam.h"
@@ -205,6 +206,27 @@ TEST_F(WizardPages, HeaderTextsByLookAndTheButtonRow) {
   String folder = wide_of(L"Tabby");
   EXPECT_FALSE(start_menu_page(1, folder));
   EXPECT_EQ(wstd_of(folder), L"Tabby");
+}
+
+TEST_F(WizardPages, ButtonPicturesWhenTheScriptAsksForThem) {
+  setup_payload.construct();
+  setup_payload->header.flags |= SETUP_HEADER_BUTTON_IMAGES;
+  on_page = [](HWND page) {
+    struct Case {
+      int id;
+      const wchar_t* caption;
+    } cases[] = {{WIZARD_NEXT, L" T90"}, {WIZARD_CANCEL, L" T49"}, {WIZARD_BROWSE, L" T52"}};
+    for (const Case& c : cases) {
+      BUTTON_IMAGELIST image = {};
+      EXPECT_TRUE(SendDlgItemMessageW(page, c.id, BCM_GETIMAGELIST, 0, reinterpret_cast<LPARAM>(&image)));
+      EXPECT_NE(image.himl, nullptr);
+      EXPECT_EQ(item(page, c.id), c.caption);
+    }
+    press(page, WIZARD_CANCEL);
+  };
+  String folder = wide_of(L"Tabby");
+  EXPECT_FALSE(start_menu_page(1, folder));
+  setup_payload.destroy();
 }
 
 // ---- start menu ----
