@@ -72,3 +72,12 @@ bool background_picture_from_bytes(const String& bytes) {
   background_picture_set(picture);
   return true;
 }
+
+void background_look_for_uninstaller(const String& uninstall_folder_w, uint64_t product_flags) {
+  background_look_uninstaller_defaults(background_look());
+  if (!(product_flags & PRODUCT_UNINSTALLER_PICTURE)) return;
+  String path = uninstall_folder_w;
+  if (path.length_w() > 0 && path.wchar_at(path.length_w() - 1) != L'\\') path.append_wchar(L'\\');
+  path.append_w(L"Installer Background.bmp");
+  background_picture_load_w(path);
+}

@@ -293,4 +293,26 @@ TEST_F(BackgroundWindow, TheScriptSetsTheLookAndThePicture) {
   EXPECT_FALSE(background_picture_from_bytes(String("not a bitmap file at all, just text bytes here")));
 }
 
+TEST_F(BackgroundWindow, TheUninstallerTakesItsFolderPictureOnlyWhenAsked) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring folder = std::wstring(temp) + L"background_" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  std::wstring file = folder + L"\\Installer Background.bmp";
+  String bytes = bitmap_file(8, 8, GREEN);
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, bytes.data, static_cast<DWORD>(bytes.length), &written, nullptr);
+  CloseHandle(h);
+  background_look_for_uninstaller(wide_of(folder.c_str()), 0);
+  EXPECT_EQ(background_look().picture, nullptr);
+  EXPECT_TRUE(background_look().mono_color);
+  EXPECT_EQ(background_look().title.shadow, 1);
+  background_look_for_uninstaller(wide_of(folder.c_str()), PRODUCT_UNINSTALLER_PICTURE);
+  EXPECT_NE(background_look().picture, nullptr);
+  background_picture_set(nullptr);
+  DeleteFileW(file.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
