@@ -12,7 +12,6 @@
 #include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
 #include "qx/system/fatal.h"
-#include "qx/system/message_seam.h"
 
 namespace {
 

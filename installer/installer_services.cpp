@@ -9,7 +9,6 @@
 #include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
 #include "qx/system/file_ops.h"
-#include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
 

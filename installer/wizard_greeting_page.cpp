@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int CODE_PAGE_SCRIPT = 1252;
+constexpr int LANGUAGE_TAB_STOP = 8;  // dialog units
 
 // ---- language ----
 
@@ -45,6 +46,8 @@ void language_switch(HWND page, int look) {
 
 void language_init(HWND page, int look) {
   const Deque<String>& names = setup_script->language_names_w;
+  int tab_stop = LANGUAGE_TAB_STOP;
+  SendDlgItemMessageW(page, WIZARD_LANGUAGES, LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tab_stop));
   for (const String& name : names) {
     String line;
     line.assign_w(L"\t");

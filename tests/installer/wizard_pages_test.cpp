@@ -206,6 +206,28 @@ TEST_F(WizardPages, HeaderTextsByLookAndTheButtonRow) {
   String folder = wide_of(L"Tabby");
   EXPECT_FALSE(start_menu_page(1, folder));
   EXPECT_EQ(wstd_of(folder), L"Tabby");
+  // The banner texts, and in look 3 the page's texts, are drawn on a
+  // transparent ground; other statics keep theirs.
+  for (int look : {2, 3}) {
+    on_page = [look](HWND page) {
+      HDC dc = GetDC(page);
+      struct Item {
+        int id;
+        bool transparent;
+      } items[] = {{WIZARD_HEADING, look == 2}, {WIZARD_TEXT, look == 3}, {WIZARD_SEPARATOR, false}};
+      for (const Item& i : items) {
+        if (!GetDlgItem(page, i.id)) continue;
+        SetBkMode(dc, OPAQUE);
+        LRESULT brush = SendMessageW(page, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                     reinterpret_cast<LPARAM>(GetDlgItem(page, i.id)));
+        EXPECT_EQ(brush == reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)), i.transparent) << i.id;
+        EXPECT_EQ(GetBkMode(dc) == TRANSPARENT, i.transparent) << i.id;
+      }
+      ReleaseDC(page, dc);
+      press(page, WIZARD_CANCEL);
+    };
+    EXPECT_FALSE(start_menu_page(look, folder));
+  }
 }
 
 TEST_F(WizardPages, ButtonPicturesWhenTheScriptAsksForThem) {
