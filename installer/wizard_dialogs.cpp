@@ -150,7 +150,7 @@ void button_row_fit(HWND page) {
   RECT previous = {};
   for (int id : row) {
     HWND button = GetDlgItem(page, id);
-    if (!button) continue;
+    if (!button || !(GetWindowLongW(button, GWL_STYLE) & WS_VISIBLE)) continue;  // hidden: not in the row
     RECT r;
     GetWindowRect(button, &r);
     MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);

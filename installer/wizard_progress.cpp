@@ -100,7 +100,13 @@ void summary_init(HWND page, const SummaryChoices& choices, int look) {
     SetWindowPos(box, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     at.y += SUMMARY_STEP;
   }
-  ShowWindow(get_dialog_item(page, WIZARD_CANCEL), SW_HIDE);
+  // One button: OK takes the place of the hidden Cancel.
+  HWND cancel = get_dialog_item(page, WIZARD_CANCEL);
+  RECT r;
+  GetWindowRect(cancel, &r);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+  ShowWindow(cancel, SW_HIDE);
+  SetWindowPos(get_dialog_item(page, WIZARD_NEXT), nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 INT_PTR CALLBACK summary_procedure(HWND page, UINT message, WPARAM w, LPARAM l) {

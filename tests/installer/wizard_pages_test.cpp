@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "installer/install_log.h"
 #include "installer/installer_globals.h"
 #include "installer/install_prelude.h"
+#include "installer/install_run.h"
+#include "installer/installer_failures.h"
+#include "installer/installer_services.h"
+#include "installer/wizard_hooks.h"
 #include "installer/installer_texts.h"
 #include "installer/setup_format.h"
 #include "installer/utility_services.h"
@@ -481,6 +486,9 @@ TEST_F(WizardPages, SummaryStacksTheShownBoxesAndRecordsTheirStates) {
     EXPECT_EQ(item(page, WIZARD_CHECK_4), L"T85");
     EXPECT_EQ(IsDlgButtonChecked(page, WIZARD_CHECK_1), BST_CHECKED);
     EXPECT_EQ(IsDlgButtonChecked(page, WIZARD_CHECK_4), BST_UNCHECKED);
+    // OK alone, at the right.
+    RECT ok = item_rect(page, WIZARD_NEXT), right = dialog_units(page, 280 - 7 - 78, 110 - 7 - 13, 78, 13);
+    EXPECT_EQ(ok.right, right.right);
     CheckDlgButton(page, WIZARD_CHECK_4, BST_CHECKED);
     press(page, WIZARD_NEXT);
   };
@@ -539,6 +547,104 @@ TEST_F(WizardPages, SmallDialogsCountClosingAsTheSecondButton) {
     press(page, WIZARD_NEXT);
   };
   EXPECT_EQ(support_offer_dialog(), WIZARD_NEXT);
+}
+
+// ---- the run's hooks ----
+
+TEST_F(WizardPages, InstallFillsTheRunsHooks) {
+  InstallerWizardHooks wizard = installer_wizard_hooks;
+  InstallerPageHooks page = installer_page_hooks;
+  InstallerExitHooks exit = installer_exit_hooks;
+  InstallRunHooks run = install_run_hooks;
+  wizard_pages_install();
+  EXPECT_EQ(installer_wizard_hooks.language_page, language_page);
+  EXPECT_EQ(installer_wizard_hooks.licence_page, licence_page);
+  EXPECT_EQ(installer_wizard_hooks.choose_folder_page, choose_folder_page);
+  EXPECT_EQ(installer_wizard_hooks.progress_window_create, progress_window_create);
+  EXPECT_NE(installer_wizard_hooks.background_create, nullptr);
+  EXPECT_EQ(installer_page_hooks.show_status, progress_status_set);
+  EXPECT_EQ(install_run_hooks.progress, progress_percent_set);
+  EXPECT_NE(installer_exit_hooks.background_window, nullptr);
+  installer_wizard_hooks = wizard;
+  installer_page_hooks = page;
+  installer_exit_hooks = exit;
+  install_run_hooks = run;
+}
+
+// ---- pictures of the pages for review ----
+
+// With QX_PAGE_SHOTS naming a folder, every page in every look is saved
+// there as a bitmap of its client area (read from its own DC); without it
+// the test does nothing.
+void save_client_bitmap(HWND page, const std::wstring& file) {
+  RECT r;
+  GetClientRect(page, &r);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = r.right;
+  info.bmiHeader.biHeight = r.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = GetDC(page);
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, section);
+  RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  BitBlt(memory, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+  GdiFlush();
+  DWORD size = static_cast<DWORD>(r.right * r.bottom * 4);
+  BITMAPFILEHEADER fh = {0x4D42, static_cast<DWORD>(14 + 40 + size), 0, 0, 14 + 40};
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(h, &fh, 14, &written, nullptr);
+  WriteFile(h, &info.bmiHeader, 40, &written, nullptr);
+  WriteFile(h, bits, size, &written, nullptr);
+  CloseHandle(h);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(section);
+  ReleaseDC(page, dc);
+}
+
+TEST_F(WizardPages, PicturesOfEveryPageForReview) {
+  wchar_t folder[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"QX_PAGE_SHOTS", folder, MAX_PATH)) GTEST_SKIP() << "QX_PAGE_SHOTS not set";
+  installer_settings->banner_title_w = wide_of(L"Tabrelle 16.0");
+  installer_settings->greeting_link = String("https://example.org/");
+  *setup_script->texts_w[TEXT_GREETING_LINK * 2] = wide_of(L"Visit <a>our site</a>.");
+  setup_script->product_flags |= PRODUCT_PROGRESS_WINDOW | PRODUCT_SUMMARY_LOG_CHOICE;
+  static std::wstring shot_folder;
+  shot_folder = folder;
+  // Taken once the page is shown and painted.
+  on_page = [](HWND page) {
+    SetTimer(page, 77, 150, [](HWND shown, UINT, UINT_PTR id, DWORD) {
+      KillTimer(shown, id);
+      save_client_bitmap(shown, shot_folder + L"\\" + page_resource_of(shown) + L".bmp");
+      PostMessageW(shown, WM_CLOSE, 0, 0);
+    });
+  };
+  for (int look = 0; look < 4; look++) {
+    String text = wide_of(L"C:\\Program Files\\Tabrelle");
+    language_page(look);
+    greeting_page(look == 0 ? 1 : look, wide_of(L"Setup"), wide_of(L"Welcome to the installation of Tabrelle."));
+    licence_page(look, String("{\\rtf1\\ansi Licence terms. https://example.org/terms}"));
+    readme_page(look, String("Read me first."));
+    choose_folder_page(look, text);
+    start_menu_page(look, text);
+    SummaryChoices choices = summary_choices_from_script(true, true, false);
+    summary_page(look, choices);
+    progress_window_create(look);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 400;) {
+      MSG m;
+      while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+      Sleep(10);
+    }
+    progress_window_close();
+  }
+  must_uninstall_dialog();
+  support_offer_dialog();
+  EXPECT_GE(pages_seen.size(), 34u);
 }
 
 }  // namespace
