@@ -164,12 +164,12 @@ bool text_page_message(HWND page, TextPage& state, UINT message, WPARAM w, LPARA
       if (w == TIMER_FOCUS_ONCE) {
         KillTimer(page, TIMER_FOCUS_ONCE);
         SetFocus(state.rich);
-        // The dialog's focus handling selects the whole text: nothing stays
-        // selected.
-        SendMessageW(state.rich, EM_SETSEL, 0, 0);
       } else if (w == TIMER_HIDE_CARET) {
         KillTimer(page, TIMER_HIDE_CARET);
       }
+      // The dialog's focus handling selects the whole text: nothing stays
+      // selected.
+      SendMessageW(state.rich, EM_SETSEL, 0, 0);
       HideCaret(state.rich);
       return true;
     case WM_ACTIVATE:

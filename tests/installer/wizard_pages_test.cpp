@@ -618,7 +618,7 @@ TEST_F(WizardPages, PicturesOfEveryPageForReview) {
   shot_folder = folder;
   // Taken once the page is shown and painted.
   on_page = [](HWND page) {
-    SetTimer(page, 77, 150, [](HWND shown, UINT, UINT_PTR id, DWORD) {
+    SetTimer(page, 77, 400, [](HWND shown, UINT, UINT_PTR id, DWORD) {
       KillTimer(shown, id);
       save_client_bitmap(shown, shot_folder + L"\\" + page_resource_of(shown) + L".bmp");
       PostMessageW(shown, WM_CLOSE, 0, 0);
@@ -635,7 +635,7 @@ TEST_F(WizardPages, PicturesOfEveryPageForReview) {
     SummaryChoices choices = summary_choices_from_script(true, true, false);
     summary_page(look, choices);
     progress_window_create(look);
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 400;) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 600;) {
       MSG m;
       while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
       Sleep(10);
