@@ -183,6 +183,25 @@ TEST_F(BackgroundWindow, StretchedPictureTakesItsShareAboutTheCentre) {
   EXPECT_TRUE(near_color(p.at(601, 200), BLUE, 0));
 }
 
+TEST_F(BackgroundWindow, FittedPictureKeepsItsAspectRatio) {
+  BackgroundLook& look = background_look();
+  look.top_color = BLUE;
+  look.bitmap_size = 50;
+  look.stretch_mode = BACKGROUND_FIT;
+  background_picture_set(marked_picture(300, 100));
+  open();
+  SetWindowPos(window, nullptr, 0, 0, 800, 400, SWP_NOZORDER);
+  repaint();
+  ClientPixels p;
+  p.read(window);
+  // The area is 400 x 200 about the centre; the picture 400 x 133 in it.
+  EXPECT_TRUE(near_color(p.at(400, 200), RED, 8));
+  EXPECT_TRUE(near_color(p.at(400, 200 - 60), RED, 8));
+  EXPECT_TRUE(near_color(p.at(400, 200 - 80), BLUE, 0));
+  EXPECT_TRUE(near_color(p.at(400, 200 + 80), BLUE, 0));
+  EXPECT_TRUE(near_color(p.at(590, 200), RED, 8));
+}
+
 TEST_F(BackgroundWindow, TitleShrinksUntilItFitsOrReachesSixPoints) {
   HDC dc = GetDC(nullptr);
   BackgroundText t;

@@ -256,6 +256,24 @@ TEST_F(WizardPages, ButtonPicturesWhenTheScriptAsksForThem) {
   setup_payload.destroy();
 }
 
+TEST_F(WizardPages, PanelFrameSettings) {
+  struct Case {
+    int frame;
+    bool edge, border;
+  } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+  for (const Case& c : cases) {
+    setup_script->panel_frame = static_cast<uint8_t>(c.frame);
+    on_page = [c](HWND page) {
+      HWND panel = GetDlgItem(page, WIZARD_PANEL);
+      EXPECT_EQ((GetWindowLongW(panel, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, c.edge) << c.frame;
+      EXPECT_EQ((GetWindowLongW(panel, GWL_STYLE) & WS_BORDER) != 0, c.border) << c.frame;
+      press(page, WIZARD_CANCEL);
+    };
+    String folder = wide_of(L"Tabby");
+    EXPECT_FALSE(start_menu_page(3, folder));
+  }
+}
+
 // ---- start menu ----
 
 TEST_F(WizardPages, StartMenuTextsThatEnableNext) {
