@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wininet.h>
 
 #include <atomic>
 #include <string>
