@@ -2,11 +2,11 @@
 #include "installer/close_programs.h"
 
 #include "installer/checked_format.h"
+#include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
-#include "qx/system/message_seam.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ bool ask_until_closed(HWND window, const AutoCloseEntry& entry, int pass) {
     String text = installer_text_format(uninstall ? TEXT_CLOSE_QUESTION_UNINSTALL : TEXT_CLOSE_QUESTION_INSTALL,
                                         &name, 1);
     String caption = installer_text(uninstall ? TEXT_CLOSE_CAPTION_UNINSTALL : TEXT_CLOSE_CAPTION_INSTALL);
-    if (system_message_box(text.c_str_w(), caption.c_str_w(), MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
+    if (message_box(text, &caption, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDCANCEL)
       return false;
   }
   return true;

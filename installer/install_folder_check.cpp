@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "installer/checked_format.h"
+#include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -13,7 +14,6 @@
 #include "qx/system/file_ops.h"
 #include "qx/system/file_transfer.h"
 #include "qx/system/folders.h"
-#include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/system_errors.h"
@@ -114,7 +114,7 @@ String text_with_text(int text, const String& value_w) {
 
 bool ask_yes_no(const String& text_w, int caption) {
   String caption_w = installer_text(caption);
-  return system_message_box(text_w.c_str_w(), caption_w.c_str_w(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return ::ask_yes_no(text_w, caption_w);
 }
 
 // ---- after the refusals ----

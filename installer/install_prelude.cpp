@@ -9,6 +9,7 @@
 #include "installer/close_programs.h"
 #include "installer/install_folder_check.h"
 #include "installer/installer_failures.h"
+#include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -22,7 +23,6 @@
 #include "qx/system/file_ops.h"
 #include "qx/system/folders.h"
 #include "qx/system/message_pump.h"
-#include "qx/system/message_seam.h"
 #include "qx/system/os_version.h"
 #include "qx/system/path_text.h"
 #include "qx/system/process.h"
@@ -252,7 +252,7 @@ void folder_of_installed_copy() {
     question.append_w(L"\r\n\r\n");
     question.append(installer_text(TEXT_INSTALL_QUESTION_END));
     String caption = installer_text(TEXT_INSTALL_QUESTION_CAPTION);
-    if (system_message_box(question.c_str_w(), caption.c_str_w(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!ask_yes_no(question, caption))
       installer_abort();
   }
   const String& upgrade_below = script().upgrade_question_below;
@@ -260,7 +260,7 @@ void folder_of_installed_copy() {
       (upgrade_below.length == 0 || installed_lower_than(upgrade_below))) {
     String question = installer_text(TEXT_UPGRADE_QUESTION);
     String caption = installer_text(TEXT_QUESTION_CAPTION);
-    if (system_message_box(question.c_str_w(), caption.c_str_w(), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+    if (!ask_ok_cancel(question, caption))
       installer_exit(1);
   }
   install_folder_set(found_copy.location_w);

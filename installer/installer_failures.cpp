@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "installer/checked_format.h"
+#include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
 #include "qx/system/fatal.h"
-#include "qx/system/message_seam.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ int fatal_error_box(const char* text) {
   String narrow(text ? text : "");
   String wide;
   multibyte_to_wide_str(narrow, wide, CODE_PAGE_WESTERN);
-  system_message_box(wide.c_str_w(), error_caption_w().c_str_w(),
-                     MB_OK | MB_ICONSTOP | MB_SETFOREGROUND | MB_TASKMODAL);
+  String caption = error_caption_w();
+  message_box(wide, &caption, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND | MB_TASKMODAL);
   std::exit(1);
 }
 

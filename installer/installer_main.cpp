@@ -16,6 +16,7 @@
 #include "installer/self_delete_batch.h"
 #include "installer/setup_format.h"
 #include "installer/setup_source.h"
+#include "installer/wizard_hooks.h"
 #include "qx/core/codepage.h"
 #include "qx/net/socket.h"
 #include "qx/system/com_support.h"
@@ -130,6 +131,7 @@ void read_payload_and_script(SetupSource& source) {
   context.button_images_supported = button_images_supported();
   context.redirection_off = redirection_off;
   context.expand_variables = expand_installer_variables;
+  context.after_field_6 = installer_wizard_hooks.background_create;
   ScriptReadResult r = read_setup_script(payload.script, context, *setup_script);
   payload.header.flags = r.header_flags;
   if (r.table_read) {
@@ -138,6 +140,7 @@ void read_payload_and_script(SetupSource& source) {
   }
   if (r.error != 0) report_corrupt_installer(r.error);
   keep_script_settings(*setup_script, r);
+  if (installer_wizard_hooks.background_look_set) installer_wizard_hooks.background_look_set(*setup_script);
 }
 
 // "<product>", "<description>" and "<os>" in a text.

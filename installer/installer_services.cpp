@@ -3,12 +3,12 @@
 
 #include <shellapi.h>
 
+#include "installer/installer_boxes.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "qx/core/codepage.h"
 #include "qx/system/file_ops.h"
-#include "qx/system/message_seam.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
 
@@ -27,10 +27,7 @@ bool uninstall_mode() { return installer_switches.built() && installer_switches-
 uint64_t product_flags() { return setup_script.built() ? setup_script->product_flags : 0; }
 
 int owned_box(const String& text_w, const String& caption_w, unsigned style) {
-  // The seam takes no owner; the owner is brought forward first.
-  HWND owner = message_owner();
-  if (owner) SetForegroundWindow(owner);
-  return system_message_box(text_w.c_str_w(), caption_w.c_str_w(), style);
+  return message_box(text_w, &caption_w, style);
 }
 
 bool blank_unit(unsigned c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }

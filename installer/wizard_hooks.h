@@ -8,6 +8,8 @@
 
 #include "qx/core/string.h"
 
+struct SetupScript;
+
 // Positions of the page looks in the script (field 54).
 enum InstallerPageLook {
   LOOK_GREETING = 0,
@@ -37,5 +39,9 @@ struct InstallerWizardHooks {
   // bringing it to the front.
   void (*background_text_set)(const String& text_w) = nullptr;
   void (*background_to_front)() = nullptr;
+  // The background window made right after the script's sixth field, and
+  // its look once the whole script is read.
+  void (*background_create)(const SetupScript& script) = nullptr;
+  void (*background_look_set)(const SetupScript& script) = nullptr;
 };
 extern InstallerWizardHooks installer_wizard_hooks;

@@ -3,8 +3,10 @@
 
 #include "installer/installer_main.h"
 #include "installer/installer_startup_list.h"
+#include "installer/wizard_pages.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   installer_startup_list_run();
+  wizard_pages_install();
   installer_main(instance);
 }

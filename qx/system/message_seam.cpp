@@ -25,6 +25,11 @@ int system_message_box(const wchar_t* text, const wchar_t* title, unsigned style
   return MessageBoxW(nullptr, text, title, style);
 }
 
+int system_message_box_owned(HWND owner, const wchar_t* text, const wchar_t* title, unsigned style) {
+  if (message_hook) return message_hook(text ? text : L"", title ? title : L"", style);
+  return MessageBoxW(owner, text, title, style);
+}
+
 int system_message_box(HWND owner, const char* text, const char* caption, UINT type) {
   if (message_hook) {
     String text_w = ansi_to_wide(text), caption_w = ansi_to_wide(caption);

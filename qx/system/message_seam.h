@@ -17,6 +17,8 @@ using SystemMessageHook = int (*)(const wchar_t* text, const wchar_t* title, uns
 SystemMessageHook system_message_hook_set(SystemMessageHook hook);
 // No owner window; the answer of the box or of the hook.
 int system_message_box(const wchar_t* text, const wchar_t* title, unsigned style);
+// UTF-16 texts with an owner: MessageBoxW, or the hook.
+int system_message_box_owned(HWND owner, const wchar_t* text, const wchar_t* title, unsigned style);
 // 8-bit texts (ANSI code page) with an owner: MessageBoxA, or the hook with
 // the texts converted to UTF-16.
 int system_message_box(HWND owner, const char* text, const char* caption, UINT type);
