@@ -3,12 +3,14 @@
 
 #include <windows.h>
 
+#include "installer/associations.h"
 #include "installer/install_log.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/install_prelude.h"
 #include "installer/notify_request.h"
+#include "installer/registry_lines.h"
 #include "installer/restore_point.h"
 #include "installer/setup_format.h"
 #include "installer/special_folders.h"
@@ -49,8 +51,8 @@ InstallRunPasses install_run_passes = {
     no_list_step,           // shared_file_counts
     no_list_failure_step,   // component_registration
     no_list_failure_step,   // shortcuts
-    no_failure_step,        // registry_entries
-    no_failure_step,        // associations
+    registry_entries_pass,  // registry_entries
+    associations_pass,      // associations
     no_failure_step,        // firewall
     no_failure_step,        // extra_files
     no_step,                // batch_post_install
