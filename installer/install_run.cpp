@@ -13,6 +13,7 @@
 #include "installer/registry_lines.h"
 #include "installer/restore_point.h"
 #include "installer/setup_format.h"
+#include "installer/shortcuts.h"
 #include "installer/special_folders.h"
 #include "installer/uninstall_entry.h"
 #include "installer/uninstall_record.h"
@@ -50,7 +51,7 @@ InstallRunPasses install_run_passes = {
     no_list_step,           // pending_renames_forget
     no_list_step,           // shared_file_counts
     no_list_failure_step,   // component_registration
-    no_list_failure_step,   // shortcuts
+    shortcuts_pass,         // shortcuts
     registry_entries_pass,  // registry_entries
     associations_pass,      // associations
     no_failure_step,        // firewall
