@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "installer/associations.h"
+#include "installer/component_register.h"
 #include "installer/install_log.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
@@ -13,6 +14,7 @@
 #include "installer/registry_lines.h"
 #include "installer/restore_point.h"
 #include "installer/setup_format.h"
+#include "installer/shared_counts.h"
 #include "installer/shortcuts.h"
 #include "installer/special_folders.h"
 #include "installer/uninstall_entry.h"
@@ -35,7 +37,6 @@ namespace {
 // ---- the passes' do-nothing steps ----
 void no_step() {}
 void no_list_step(const InstallRunLists&) {}
-void no_list_failure_step(const InstallRunLists&, String&) {}
 void no_failure_step(String&) {}
 void no_choice(int&) {}
 bool no_reboot() { return false; }
@@ -49,8 +50,8 @@ InstallRunPasses install_run_passes = {
     no_step,                // batch_upgrade
     no_step,                // batch_reinstall
     no_list_step,           // pending_renames_forget
-    no_list_step,           // shared_file_counts
-    no_list_failure_step,   // component_registration
+    shared_file_counts_pass,  // shared_file_counts
+    component_registration_pass,  // component_registration
     shortcuts_pass,         // shortcuts
     registry_entries_pass,  // registry_entries
     associations_pass,      // associations
@@ -187,6 +188,7 @@ void write_uninstall_support(RunState& run, String& failures) {
   v.start_menu_folder_w = s.start_menu_folder_w;
   v.shared_folder_w = s.shared_folder_w;
   v.fonts = run.lists.fonts;
+  v.shared_files = shared_files_counted();
   v.product_flags = run.flags;
   v.product_flags2 = setup_payload->header.flags;
   v.uninstall_subdir_w = s.uninstall_subdir_w;
