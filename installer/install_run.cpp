@@ -5,6 +5,7 @@
 
 #include "installer/associations.h"
 #include "installer/component_register.h"
+#include "installer/firewall_extras.h"
 #include "installer/install_log.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
@@ -37,7 +38,6 @@ namespace {
 // ---- the passes' do-nothing steps ----
 void no_step() {}
 void no_list_step(const InstallRunLists&) {}
-void no_failure_step(String&) {}
 void no_choice(int&) {}
 bool no_reboot() { return false; }
 void no_end_programs(int, const String&) {}
@@ -55,8 +55,8 @@ InstallRunPasses install_run_passes = {
     shortcuts_pass,         // shortcuts
     registry_entries_pass,  // registry_entries
     associations_pass,      // associations
-    no_failure_step,        // firewall
-    no_failure_step,        // extra_files
+    firewall_pass,          // firewall
+    extra_files_pass,       // extra_files
     no_step,                // batch_post_install
     no_step,                // restore_point_end
     no_choice,              // summary_page_choice
@@ -174,6 +174,7 @@ void write_uninstall_support(RunState& run, String& failures) {
   program_path_w(source.own_path_w);
   source.image = &setup_payload->uninstaller;
   source.time = &script.uninstaller_time;
+  source.icon_data = &script.uninstaller_icon;
   install_uninstaller(target_w, source, failures);
   UninstallEntryValues v;
   v.entry_name_w = script.uninstall_key_w;
