@@ -231,4 +231,38 @@ TEST(RegistrationRun, RegistryLinesAndAssociationsRecorded) {
   }
 }
 
+// An applet gets its keys in the file loop and they are recorded; one
+// without a class identifier ends the run as a corrupt installer.
+TEST(RegistrationRun, AppletKeysAndAMissingClass) {
+  RunFolders f(L"applet");
+  std::wstring id = L"{7A0E5C11-0D1E-4A2B-9C3D-" + std::to_wstring(200000000000ull + GetCurrentProcessId()) + L"}";
+  SetupScript s = registration_script(f);
+  s.texts_w.get(13)->assign_w(L"Corrupt %d");
+  s.texts_w.get(77)->assign_w(L"Registering <file>");
+  Deque<SetupFileEntry> files;
+  SetupFileEntry applet = run_entry("probe.cpl", "applet", FILE_TYPE_APPLET);
+  applet.label.assign("Probe Settings");
+  applet.aux.assign(narrow(id).c_str());
+  files.add(applet);
+  ProbeRun run = registration_run(f, s, files);
+  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_TRUE(run.has_line("status Registering Control Panel extension \"Probe Settings\""));
+  std::wstring class_key = L"Software\\Classes\\CLSID\\" + id;
+  wchar_t text[512] = {};
+  DWORD size = sizeof text - 2;
+  EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, (class_key + L"\\Shell\\Open\\Command").c_str(), nullptr,
+                         RRF_RT_REG_SZ, nullptr, text, &size),
+            0);
+  EXPECT_EQ(std::wstring(text), f.install + L"\\probe.cpl");
+  EXPECT_TRUE(has(f.log(), "Registering control panel applet \"Probe Settings\"...OK\r\n"));
+  EXPECT_TRUE(has(f.record(), "*\\HKLM\\Software\\Classes\\CLSID\\" + narrow(id) + "\r\n"));
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, class_key.c_str());
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, class_key.c_str());
+  std::wstring space_key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ControlPanel\\NameSpace\\" + id;
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, space_key.c_str());
+  files.get(0)->aux = String();
+  run = registration_run(f, s, files);
+  EXPECT_TRUE(run.has_line("box T21|Corrupt 79"));
+}
+
 }  // namespace

@@ -189,4 +189,47 @@ TEST_F(ShortcutRun, OwnShortcutsFailQuietly) {
   EXPECT_FALSE(has(f.log(), "T31 ")) << f.log();
 }
 
+// All users: the common folders; a desktop folder made once per run with
+// its "Desktop.ini" and icon; a shortcut into a further folder records that
+// folder.
+TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
+  s.product_flags |= PRODUCT_UNINSTALLER_IN_ITS_FOLDER;
+  s.shortcut_mode = 1;
+  s.desktop_folder_w = wide_of(L"Probe Desk");
+  s.desktop_folder_icon.assign("folder icon");
+  s.pin_program_w = String();
+  ScriptShortcut second = script_shortcut("prog.exe", "Second");
+  second.desktop = 1;
+  s.shortcuts.add(second);
+  ProbeRun run = registration_run(f, s, files);
+  EXPECT_EQ(run.exit_code, 0u);
+  std::wstring desk = f.csidl(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\Probe Desk";
+  std::wstring menu_all = f.csidl(CSIDL_COMMON_PROGRAMS) + L"\\Probe Menu";
+  EXPECT_TRUE(link_read(desk + L"\\Sub\\Probe A.lnk").loaded);
+  EXPECT_TRUE(link_read(desk + L"\\Second.lnk").loaded);
+  EXPECT_TRUE(link_read(desk + L"\\Uninstall Probe.lnk").loaded);
+  EXPECT_TRUE(link_read(menu_all + L"\\Program.lnk").loaded);
+  EXPECT_TRUE(link_read(f.csidl(CSIDL_COMMON_STARTUP) + L"\\Tool.lnk").loaded);
+  EXPECT_TRUE(link_read(f.uninstall_data() + L"\\Uninstall Probe.lnk").loaded);
+  std::wstring icon = f.uninstall_data() + L"\\Desktop Icon.ico";
+  EXPECT_EQ(std_of(read_whole_file(icon)), "folder icon");
+  wchar_t named[MAX_PATH] = {};
+  GetPrivateProfileStringW(L".ShellClassInfo", L"IconFile", L"", named, MAX_PATH, (desk + L"\\Desktop.ini").c_str());
+  EXPECT_EQ(std::wstring(named), icon);
+  std::string record = f.record();
+  std::string d8 = narrow(desk);
+  auto count = [&](const std::string& line) {
+    int n = 0;
+    for (size_t at = record.find(line); at != std::string::npos; at = record.find(line, at + 1)) n++;
+    return n;
+  };
+  EXPECT_EQ(count("\n" + d8 + "\\Desktop.ini\r\n"), 1) << record;
+  EXPECT_EQ(count("\n~" + d8 + "\r\n"), 1);
+  EXPECT_EQ(count("\n~" + d8 + "\\Sub\r\n"), 1);
+  EXPECT_EQ(count("\n~" + narrow(f.uninstall_data()) + "\r\n"), 1);
+  std::string log = f.log();
+  EXPECT_TRUE(has(log, "Desktop Folder Shortcut(Second) >>> " + d8 + "\\Second.lnk\r\n")) << log;
+  EXPECT_TRUE(has(log, "Shortcut(Uninstall Probe) >>> " + narrow(f.uninstall_data()) + "\\Uninstall Probe.lnk\r\n"));
+}
+
 }  // namespace
