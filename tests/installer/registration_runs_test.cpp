@@ -9,8 +9,11 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include "installer/associations.h"
 #include "installer/component_register.h"
+#include "installer/firewall_extras.h"
 #include "installer/install_file_decision.h"
+#include "installer/registry_lines.h"
 #include "installer/special_folders.h"
 #include "tests/installer/install_runs.h"
 
@@ -263,6 +266,34 @@ TEST(RegistrationRun, AppletKeysAndAMissingClass) {
   files.get(0)->aux = String();
   run = registration_run(f, s, files);
   EXPECT_TRUE(run.has_line("box T21|Corrupt 79"));
+}
+
+// A removable target whose script forbids them there gets no registry
+// lines, associations or firewall exceptions.
+TEST(RegistrationRun, RemovableTargetSkipsWhatItsScriptForbids) {
+  RunFolders f(L"portable");
+  RunVariable removable("INSTALLER_PROBE_REMOVABLE", "1");
+  std::wstring key = L"Software\\TabrellexTest\\" + f.key_name;
+  std::wstring extension = L".qxp" + std::to_wstring(GetCurrentProcessId());
+  SetupScript s = registration_script(f);
+  s.registry_lines_w = wide_of((L"\\HKCU\\" + key + L"\r\n").c_str());
+  FileAssociation a;
+  a.texts[0].assign(narrow(extension).c_str());
+  a.texts[1].assign("QxPortableClass");
+  a.texts[3].assign("open");
+  a.texts[5].assign("probe.exe");
+  s.associations.add(a);
+  s.firewall_lines.assign("8081;;1;\r\n");
+  Deque<SetupFileEntry> files;
+  ProbeRun run = registration_run(f, s, files, SETUP_HEADER_NO_REGISTRY_ON_REMOVABLE | SETUP_HEADER_NO_ASSOCIATIONS_ON_REMOVABLE |
+                                                   SETUP_HEADER_NO_FIREWALL_ON_REMOVABLE);
+  EXPECT_EQ(run.exit_code, 0u);
+  HKEY k = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+  EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, extension.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+  std::string log = f.log();
+  EXPECT_FALSE(has(log, "firewall")) << log;
+  EXPECT_FALSE(has(f.record(), "[Registry2]"));
 }
 
 }  // namespace

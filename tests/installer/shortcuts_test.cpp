@@ -232,4 +232,29 @@ TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
   EXPECT_TRUE(has(log, "Shortcut(Uninstall Probe) >>> " + narrow(f.uninstall_data()) + "\\Uninstall Probe.lnk\r\n"));
 }
 
+// A removable target with shortcuts forbidden there: none of the list is
+// made and nothing is pinned, but the root-of-drive shortcut is.
+TEST_F(ShortcutRun, RemovableTargetGetsOnlyTheRootShortcut) {
+  RunVariable removable("INSTALLER_PROBE_REMOVABLE", "1");
+  std::wstring name = L"Probe Product Root" + std::to_wstring(GetCurrentProcessId());
+  s.root_shortcut_command_w = wide_of(L"\"%InstallDir%\\prog.exe\" /portable");
+  s.root_shortcut_name.assign(("<product> Root" + std::to_string(GetCurrentProcessId())).c_str());
+  ProbeRun run = registration_run(f, s, files, SETUP_HEADER_NO_SHORTCUTS_ON_REMOVABLE);
+  EXPECT_EQ(run.exit_code, 0u);
+  std::wstring link = f.install.substr(0, 3) + name + L".lnk";
+  LinkRead root = link_read(link);
+  DeleteFileW(link.c_str());
+  ASSERT_TRUE(root.loaded) << narrow(link);
+  EXPECT_EQ(root.target, f.install + L"\\prog.exe");
+  EXPECT_EQ(root.arguments, L"/portable");
+  EXPECT_EQ(root.working_folder, f.install);
+  EXPECT_FALSE(link_read(menu() + L"\\Program.lnk").loaded);
+  EXPECT_FALSE(link_read(desktop() + L"\\Uninstall Probe.lnk").loaded);
+  for (const std::string& l : run.lines) EXPECT_NE(l.compare(0, 6, "shell "), 0) << l;
+  std::string log = f.log();
+  EXPECT_TRUE(has(log, "Root Shortcut(" + narrow(name) + ") >>> " + narrow(link) + "\r\n")) << log;
+  EXPECT_FALSE(has(log, "Pin to taskbar"));
+  EXPECT_TRUE(has(f.record(), "\n" + narrow(link) + "\r\n"));
+}
+
 }  // namespace

@@ -52,6 +52,7 @@
 #include "installer/install_run.h"
 #include "installer/wizard_hooks.h"
 #include "installer/setup_archive.h"
+#include "installer/utility_services.h"
 #include "qx/net/socket.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/os_version.h"
@@ -167,8 +168,11 @@ HINSTANCE WINAPI recorded_shell_execute(HWND, LPCWSTR verb, LPCWSTR file, LPCWST
 // for the shell's folders (desktop, Start menu, Startup, application data
 // ...); the shell's verbs are then printed as "shell <verb> <file>
 // present|missing" and succeed. INSTALLER_PROBE_WINDOWS gives the major
-// version the system reports (minor 0).
+// version the system reports (minor 0); INSTALLER_PROBE_REMOVABLE makes
+// every drive removable.
 void fake_shell() {
+  if (GetEnvironmentVariableA("INSTALLER_PROBE_REMOVABLE", nullptr, 0))
+    removable_media_test_set([](const String&) { return true; });
   if (folder_base().empty()) return;
   static ShellFolderSource source = shell_folder_source_system();
   source.special_folder_path = probe_special_folder;
