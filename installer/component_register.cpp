@@ -114,7 +114,8 @@ bool com_server_register(const String& path_w, DWORD& exit_code) {
   HMODULE library = LoadLibraryW(path_w.c_str_w());
   if (!library) return false;
   using RegisterServer = HRESULT(WINAPI*)();
-  auto register_server = reinterpret_cast<RegisterServer>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+  void* entry = reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer"));
+  auto register_server = reinterpret_cast<RegisterServer>(entry);
   if (register_server) register_server();
   FreeLibrary(library);
   return register_server != nullptr;

@@ -216,7 +216,8 @@ void registry_lines_apply(const String& lines_w, REGSAM view, String& failures) 
   StringStream stream;
   stream.text = lines_w;
   String record_w;
-  while (csv_read_record(stream, record_w, TEXT_UTF16LE, 0, ",", nullptr)) registry_line_apply(record_w, view, failures);
+  while (csv_read_record(stream, record_w, TEXT_UTF16LE, 0, ",", nullptr))
+    registry_line_apply(record_w, view, failures);
 }
 
 void product_registry_key_create(const String& name_w, REGSAM view, String& failures) {

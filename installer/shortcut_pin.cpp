@@ -71,7 +71,8 @@ void pin_steps(String& failures) {
   String name_w = script.pin_name_w.length_w() > 0 ? script.pin_name_w : installer_settings->product_name_w;
   if (!script_name(name_w, failures)) return;
   activity_tick = GetTickCount();
-  if (installer_page_hooks.show_status) installer_page_hooks.show_status(String::from_concat_w(L"Pin to taskbar", nullptr));
+  if (installer_page_hooks.show_status)
+    installer_page_hooks.show_status(String::from_concat_w(L"Pin to taskbar", nullptr));
   String temp_w = temp_folder_w();
   if (temp_w.is_empty()) temp_w.assign_w(L"c:\\temp");
   String link_w = path_join_w(temp_w, String::from_concat_w(name_w.c_str_w(), L".lnk", nullptr));

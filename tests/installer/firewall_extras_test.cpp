@@ -146,7 +146,8 @@ TEST(ExtraFiles, WrittenRecordedAndTheUninstallersIconReplaced) {
   EXPECT_EQ(std_of(read_whole_file(f.install + L"\\eula2.txt")), "second");
   std::string record = f.record();
   std::string i8(f.install.begin(), f.install.end());
-  for (const char* name : {"\\readme.txt\r\n", "\\eula1.txt\r\n", "\\eula2.txt\r\n", "\\uninst\\Installer Background.bmp\r\n"})
+  for (const char* name :
+       {"\\readme.txt\r\n", "\\eula1.txt\r\n", "\\eula2.txt\r\n", "\\uninst\\Installer Background.bmp\r\n"})
     EXPECT_TRUE(has(record, i8 + name)) << name << record;
   EXPECT_TRUE(has(f.log(), "Failed to replace uninstaller icon.\r\n")) << f.log();
 }

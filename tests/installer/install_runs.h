@@ -22,7 +22,9 @@ struct RunVariable {
   ~RunVariable() { SetEnvironmentVariableA(name, nullptr); }
 };
 
-inline bool path_present(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+inline bool path_present(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 inline void tree_remove(const std::wstring& folder) {
   WIN32_FIND_DATAW d;

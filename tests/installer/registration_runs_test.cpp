@@ -285,8 +285,9 @@ TEST(RegistrationRun, RemovableTargetSkipsWhatItsScriptForbids) {
   s.associations.add(a);
   s.firewall_lines.assign("8081;;1;\r\n");
   Deque<SetupFileEntry> files;
-  ProbeRun run = registration_run(f, s, files, SETUP_HEADER_NO_REGISTRY_ON_REMOVABLE | SETUP_HEADER_NO_ASSOCIATIONS_ON_REMOVABLE |
-                                                   SETUP_HEADER_NO_FIREWALL_ON_REMOVABLE);
+  uint32_t forbidden = SETUP_HEADER_NO_REGISTRY_ON_REMOVABLE | SETUP_HEADER_NO_ASSOCIATIONS_ON_REMOVABLE |
+                       SETUP_HEADER_NO_FIREWALL_ON_REMOVABLE;
+  ProbeRun run = registration_run(f, s, files, forbidden);
   EXPECT_EQ(run.exit_code, 0u);
   HKEY k = nullptr;
   EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);

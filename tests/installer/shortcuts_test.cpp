@@ -173,9 +173,13 @@ TEST_F(ShortcutRun, NoPinOnWindows10) {
   EXPECT_TRUE(link_read(menu() + L"\\Program.lnk").loaded);
 }
 
-// The installer's own shortcuts never reach the failure summary.
+// The installer's own shortcuts never reach the failure summary; the
+// script's do.
 TEST_F(ShortcutRun, OwnShortcutsFailQuietly) {
   s.shortcuts.clear();
+  ScriptShortcut blocked = script_shortcut("prog.exe", "Blocked");
+  blocked.start_menu = 1;
+  s.shortcuts.add(blocked);
   files.clear();
   s.pin_program_w = String();
   // A file where the Start-menu folder should be makes every link there fail.
@@ -186,7 +190,10 @@ TEST_F(ShortcutRun, OwnShortcutsFailQuietly) {
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_FALSE(link_read(menu() + L"\\Uninstall Probe.lnk").loaded);
   EXPECT_TRUE(link_read(desktop() + L"\\Uninstall Probe.lnk").loaded);
-  EXPECT_FALSE(has(f.log(), "T31 ")) << f.log();
+  std::string log = f.log();
+  EXPECT_TRUE(has(log, "T31 " + narrow(menu()) + "\\Blocked.lnk\r\n")) << log;
+  EXPECT_FALSE(has(log, "T31 " + narrow(menu()) + "\\Uninstall Probe.lnk"));
+  EXPECT_FALSE(has(log, "T31 " + narrow(menu()) + "\\Probe Log.lnk"));
 }
 
 // All users: the common folders; a desktop folder made once per run with
