@@ -11,6 +11,7 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
+#include "installer/package_applet.h"
 #include "qx/core/codepage.h"
 #include "qx/system/path_text.h"
 
@@ -112,6 +113,8 @@ InstallEntryOutcome write_entry(const SetupFileEntry& e, const InstallTarget& ta
   }
   if (e.type == FILE_TYPE_FONT) register_font(e, target, lists);
   if (e.type == FILE_TYPE_DRIVER_PACKAGE) lists.driver_packages.add(target.path_w);
+  if (e.type == FILE_TYPE_PACKAGE) package_install(e, target.path_w, failures);
+  if (e.type == FILE_TYPE_APPLET) applet_register(e, target.path_w);
   installed_path_add(lists, target.path_w);
   return ENTRY_WRITTEN;
 }

@@ -290,3 +290,5 @@ InstallFileDecision install_file_decide(const SetupFileEntry& entry, const Strin
     decide_by_version(entry, path_w, existing, d);
   return d;
 }
+
+bool entry_name_is_unsafe(const String& name_w) { return name_is_unsafe(name_w); }

@@ -119,3 +119,8 @@ struct InstallFileDecision {
 // target is `path_w`.
 InstallFileDecision install_file_decide(const SetupFileEntry& entry, const String& path_w,
                                         const ExistingFile& existing);
+
+// Whether a relative name is absolute, names a drive or a share, or climbs
+// above its base folder with ".." components (the entry names' rule, also
+// used for the names of shortcuts).
+bool entry_name_is_unsafe(const String& name_w);

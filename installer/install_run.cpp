@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include "installer/associations.h"
+#include "installer/component_register.h"
+#include "installer/firewall_extras.h"
 #include "installer/install_log.h"
 #include "installer/install_run_late_steps.h"
 #include "installer/installer_failures.h"
@@ -10,8 +13,11 @@
 #include "installer/installer_services.h"
 #include "installer/install_prelude.h"
 #include "installer/notify_request.h"
+#include "installer/registry_lines.h"
 #include "installer/restore_point.h"
 #include "installer/setup_format.h"
+#include "installer/shared_counts.h"
+#include "installer/shortcuts.h"
 #include "installer/special_folders.h"
 #include "installer/uninstall_entry.h"
 #include "installer/uninstall_record.h"
@@ -32,9 +38,6 @@ namespace {
 
 // ---- the passes' do-nothing steps ----
 void no_step() {}
-void no_list_step(const InstallRunLists&) {}
-void no_list_failure_step(const InstallRunLists&, String&) {}
-void no_failure_step(String&) {}
 void no_choice(int&) {}
 void no_end_programs(int, const String&) {}
 
@@ -46,13 +49,13 @@ InstallRunPasses install_run_passes = {
     install_batch_upgrade,  // batch_upgrade
     install_batch_reinstall,  // batch_reinstall
     install_pending_renames_forget,  // pending_renames_forget
-    no_list_step,           // shared_file_counts
-    no_list_failure_step,   // component_registration
-    no_list_failure_step,   // shortcuts
-    no_failure_step,        // registry_entries
-    no_failure_step,        // associations
-    no_failure_step,        // firewall
-    no_failure_step,        // extra_files
+    shared_file_counts_pass,  // shared_file_counts
+    component_registration_pass,  // component_registration
+    shortcuts_pass,         // shortcuts
+    registry_entries_pass,  // registry_entries
+    associations_pass,      // associations
+    firewall_pass,          // firewall
+    extra_files_pass,       // extra_files
     install_batch_post,     // batch_post_install
     no_step,                // restore_point_end
     no_choice,              // summary_page_choice
@@ -170,6 +173,7 @@ void write_uninstall_support(RunState& run, String& failures) {
   program_path_w(source.own_path_w);
   source.image = &setup_payload->uninstaller;
   source.time = &script.uninstaller_time;
+  source.icon_data = &script.uninstaller_icon;
   install_uninstaller(target_w, source, failures);
   UninstallEntryValues v;
   v.entry_name_w = script.uninstall_key_w;
@@ -184,6 +188,7 @@ void write_uninstall_support(RunState& run, String& failures) {
   v.start_menu_folder_w = s.start_menu_folder_w;
   v.shared_folder_w = s.shared_folder_w;
   v.fonts = run.lists.fonts;
+  v.shared_files = shared_files_counted();
   v.product_flags = run.flags;
   v.product_flags2 = setup_payload->header.flags;
   v.uninstall_batches[0] = script.later_batches[0];

@@ -3,6 +3,7 @@
 
 #include <shlobj.h>
 
+#include "installer/associations.h"
 #include "installer/uninstaller_ui.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
@@ -151,13 +152,6 @@ HKEY uninstall_classes_root_set(HKEY root) {
   HKEY previous = classes_root;
   classes_root = root ? root : HKEY_CLASSES_ROOT;
   return previous;
-}
-
-String association_backup_name(const String& display_name_w) {
-  String r = display_name_w;
-  r.append_w(L" Backup");
-  for (const wchar_t* c : {L"\\", L"\r", L"\n", L"\t"}) r.replace_all_w(c, L"");
-  return r;
 }
 
 void uninstall_associations(const Deque<UninstallAssociation>& records, const String& display_name_w) {

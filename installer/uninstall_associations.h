@@ -14,9 +14,5 @@
 // points it at a key of its own); returns the previous one, null restores.
 HKEY uninstall_classes_root_set(HKEY root);
 
-// The value that keeps an association's earlier value: the display name
-// and " Backup", without backslashes, CR, LF and tabs.
-String association_backup_name(const String& display_name_w);
-
 // Puts every association back (the shell is told when any was given).
 void uninstall_associations(const Deque<UninstallAssociation>& records, const String& display_name_w);

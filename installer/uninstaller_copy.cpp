@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "installer/crash_guard.h"
 #include "installer/install_file_write.h"
 #include "installer/install_log.h"
 #include "installer/installer_globals.h"
@@ -93,6 +94,7 @@ bool install_uninstaller(const String& target_w, const UninstallerSource& source
   request.replace_allowed = true;
   bool registered = false;
   if (!install_file_write(request, failures, registered)) return false;
-  if (source.icon_data != nullptr && !source.icon_data->is_empty()) replace_icon(target_w, *source.icon_data);
+  if (source.icon_data != nullptr && !source.icon_data->is_empty())
+    crash_guarded([&] { replace_icon(target_w, *source.icon_data); });
   return true;
 }

@@ -86,3 +86,44 @@ bool all_users_key_delete(const String& key_path_w, int flags, REGSAM view) {
   }
   return ok;
 }
+
+namespace {
+
+// Calls `visit` with key_path opened (created) below each hive; false when
+// one hive's key could not be made or `visit` failed.
+template <class Visit>
+bool each_hive_key(const String& key_path_w, REGSAM view, Visit visit) {
+  List<String> hives;
+  user_hives_list(hives);
+  bool ok = true;
+  for (const String& hive_w : hives) {
+    String below_w = registry_path_join_w(hive_w, key_path_w);
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(source().users_root, below_w.c_str_w(), 0, nullptr, 0, RK_ACCESS_WRITE | view, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
+      ok = false;
+      continue;
+    }
+    if (!visit(key)) ok = false;
+    RegCloseKey(key);
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool all_users_value_set(const String& key_path_w, const String& name_w, DWORD type, const String& bytes,
+                         REGSAM view) {
+  return each_hive_key(key_path_w, view, [&](HKEY key) {
+    return RegSetValueExW(key, name_w.length_w() > 0 ? name_w.c_str_w() : nullptr, 0, type,
+                          reinterpret_cast<const BYTE*>(bytes.data), static_cast<DWORD>(bytes.length)) ==
+           ERROR_SUCCESS;
+  });
+}
+
+bool all_users_value_delete(const String& key_path_w, const String& name_w, REGSAM view) {
+  return each_hive_key(key_path_w, view, [&](HKEY key) {
+    LSTATUS r = RegDeleteValueW(key, name_w.length_w() > 0 ? name_w.c_str_w() : nullptr);
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+  });
+}

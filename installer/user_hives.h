@@ -34,3 +34,11 @@ bool all_users_key_create(const String& key_path_w, REGSAM view);
 // subkeys; RK_DELETE_ONLY_EMPTY: only when empty); false when one deletion
 // failed. An empty path does nothing.
 bool all_users_key_delete(const String& key_path_w, int flags, REGSAM view);
+
+// Writes one value (type and bytes as stored) into key_path below every
+// hive, creating the key; false when one write failed.
+bool all_users_value_set(const String& key_path_w, const String& name_w, DWORD type, const String& bytes,
+                         REGSAM view);
+// Deletes one value of key_path below every hive (creating the key when it
+// is missing); false when one deletion of a present value failed.
+bool all_users_value_delete(const String& key_path_w, const String& name_w, REGSAM view);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/associations.h"
 #include "installer/component_services.h"
 #include "installer/install_run_late_steps.h"
 #include "installer/special_folders.h"

@@ -64,9 +64,12 @@
 #include "installer/uninstall_removal.h"
 #include "installer/uninstaller_ui.h"
 #include "qx/system/shell_verbs.h"
+#include "installer/utility_services.h"
 #include "qx/net/socket.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/os_version.h"
+#include "qx/system/shell_folders.h"
+#include "qx/system/shell_verbs.h"
 #include "qx/system/vendor_info.h"
 
 namespace {
@@ -136,13 +139,59 @@ void fill_pages() {
 }
 
 void fake_system() {
-  char bits[8] = {};
-  if (!GetEnvironmentVariableA("INSTALLER_PROBE_SYSTEM", bits, sizeof bits)) return;
+  char bits[8] = {}, major[8] = {};
+  bool has_bits = GetEnvironmentVariableA("INSTALLER_PROBE_SYSTEM", bits, sizeof bits) != 0;
+  bool has_major = GetEnvironmentVariableA("INSTALLER_PROBE_WINDOWS", major, sizeof major) != 0;
+  if (!has_bits && !has_major) return;
   static OS_VersionSeam seam = {};
   seam.version = os_version_info().version;
-  seam.is_64bit = std::strcmp(bits, "64") == 0;
+  seam.is_64bit = has_bits ? std::strcmp(bits, "64") == 0 : os_version_info().is_64bit;
+  if (has_major) {
+    seam.version.dwMajorVersion = static_cast<DWORD>(std::atoi(major));
+    seam.version.dwMinorVersion = 0;
+  }
   seam.wine_version = wine_version();
   os_version_seam_set(&seam);
+}
+
+// ---- the shell's folders and verbs ----
+std::wstring folder_base() {
+  wchar_t base[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"INSTALLER_PROBE_FOLDERS", base, MAX_PATH);
+  return base;
+}
+
+BOOL WINAPI probe_special_folder(HWND, LPWSTR out, int csidl, BOOL) {
+  std::wstring path = folder_base() + L"\\f" + std::to_wstring(csidl & 0xFF);
+  CreateDirectoryW(path.c_str(), nullptr);
+  lstrcpynW(out, path.c_str(), MAX_PATH);
+  return TRUE;
+}
+
+bool no_registry_text(HKEY, const wchar_t*, const wchar_t*, String&) { return false; }
+
+HINSTANCE WINAPI recorded_shell_execute(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR, INT) {
+  bool present = file && GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES;
+  out("shell " + utf8(verb ? verb : L"") + " " + utf8(file ? file : L"") + (present ? " present" : " missing"));
+  return reinterpret_cast<HINSTANCE>(42);
+}
+
+// INSTALLER_PROBE_FOLDERS names a folder whose subfolders "f<CSIDL>" stand
+// for the shell's folders (desktop, Start menu, Startup, application data
+// ...); the shell's verbs are then printed as "shell <verb> <file>
+// present|missing" and succeed. INSTALLER_PROBE_WINDOWS gives the major
+// version the system reports (minor 0); INSTALLER_PROBE_REMOVABLE makes
+// every drive removable.
+void fake_shell() {
+  if (GetEnvironmentVariableA("INSTALLER_PROBE_REMOVABLE", nullptr, 0))
+    removable_media_test_set([](const String&) { return true; });
+  if (folder_base().empty()) return;
+  static ShellFolderSource source = shell_folder_source_system();
+  source.special_folder_path = probe_special_folder;
+  source.known_folder_path = nullptr;
+  source.registry_text = no_registry_text;
+  shell_folder_source_set(&source);
+  shell_execute_w_function_set(recorded_shell_execute);
 }
 
 int box(const wchar_t* text, const wchar_t* title, unsigned style) {
@@ -346,6 +395,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   installer_startup_list_run();
   fill_pages();
   fake_system();
+  fake_shell();
   installer_exit_hooks.notify_cleanup_at_exit = [] { out("installer exit"); };
   installer_main(instance);
 }
