@@ -174,7 +174,18 @@ uint64_t disk_free_space(const String& path, uint64_t* total) {
 
 bool drive_is_network(const String& path) { return (drive_kind(path) & DRIVE_KIND_REMOTE) != 0; }
 
+namespace {
+RemovableMediaTest removable_media_test = nullptr;
+}  // namespace
+
+RemovableMediaTest removable_media_test_set(RemovableMediaTest test) {
+  RemovableMediaTest previous = removable_media_test;
+  removable_media_test = test;
+  return previous;
+}
+
 bool drive_is_removable_media(const String& path) {
+  if (removable_media_test) return removable_media_test(path);
   return (drive_kind(path) & (DRIVE_KIND_REMOVABLE | DRIVE_KIND_CDROM | DRIVE_KIND_RAMDISK)) != 0;
 }
 

@@ -55,6 +55,10 @@ const DiskSpaceFunctions* disk_space_functions_set(const DiskSpaceFunctions* fun
 // fixed 3, network 33, CD-ROM 13, RAM disk 17, else 0.
 bool drive_is_network(const String& path);
 bool drive_is_removable_media(const String& path);
+// Replaces the removable-media answer (null: the drive's kind); returns
+// the previous one. For the tests, which have no removable drive.
+using RemovableMediaTest = bool (*)(const String& path);
+RemovableMediaTest removable_media_test_set(RemovableMediaTest test);
 // The drive letter and a colon when the path begins with a letter, else empty.
 String drive_text(const String& path);
 
