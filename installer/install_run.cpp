@@ -8,6 +8,8 @@
 #include "installer/firewall_extras.h"
 #include "installer/install_log.h"
 #include "installer/install_run_late_steps.h"
+#include "installer/installer_main.h"
+#include "installer/installer_switches.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
@@ -20,6 +22,7 @@
 #include "installer/shortcuts.h"
 #include "installer/special_folders.h"
 #include "installer/uninstall_entry.h"
+#include "installer/uninstall_entry_fill.h"
 #include "installer/uninstall_record.h"
 #include "installer/uninstaller_copy.h"
 #include "installer/utility_services.h"
@@ -198,7 +201,9 @@ void write_uninstall_support(RunState& run, String& failures) {
   v.desktop_folder_w = script.desktop_folder_w;
   v.custom_values = &script.custom_values;
   v.install_folder_w = s.install_folder_w;
+  uninstall_entry_script_values(v, script, s.mono_color, s.uninstall_data_folder_w, s.install_folder_w);
   write_uninstall_entry(v, failures);
+  if (script.install_path_value.length > 0) install_path_value_write(script.install_path_value, s.install_folder_w);
 }
 
 // Step 17: the empty hidden marker file.
@@ -259,6 +264,15 @@ void after_files(RunState& run, String& failures) {
   progress(99);
 }
 
+// Step 24.
+void close_progress_page() {
+  wait_minimum_status_time();
+  if (install_run_hooks.progress_close) install_run_hooks.progress_close();
+  if (!installer_switches.built()) return;
+  const String& program_w = installer_switches->run_at_end_w;
+  if (program_w.length_w() > 0) log_concat_w(L"Launch on exit: ", program_w.c_str_w(), L"\r\n", nullptr);
+}
+
 // Steps 16 to 24.
 void record_installation(RunState& run, String& failures) {
   if (run.flags & PRODUCT_UNINSTALL_SUPPORT) write_uninstall_support(run, failures);
@@ -271,8 +285,9 @@ void record_installation(RunState& run, String& failures) {
   String address = closing_notify_address(installer_settings->notify_addresses, install_type(copy), copy.present(),
                                           installer_settings->version);
   if (address.length > 0) notify_url_request(address);
+  desktop_changed_notify(setup_script->shortcut_mode == 1);
   install_run_passes.restore_point_end();
-  wait_minimum_status_time();
+  close_progress_page();
 }
 
 // Steps 25 to 30.
@@ -282,6 +297,7 @@ void record_installation(RunState& run, String& failures) {
   bool reboot = install_run_passes.reboot_chosen();
   install_run_passes.batch_exit();
   remove_empty_folders(run);
+  installer_redirection_restore();
   if (reboot) {
     install_run_passes.restart();
   } else {

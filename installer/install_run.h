@@ -1,10 +1,12 @@
 // The install run: everything after the pages are answered, in a fixed
 // order. Each step shows its progress value and status text; the steps of
-// later passes (registrations, shortcuts, registry, firewall, extra files,
-// batches, deletions, restart, restore point, summary page, notification)
-// are reached through install_run_passes, whose members start as steps
-// that do nothing. Failures are logged and collected in the failure
-// summary; only a corrupt archive stops the run.
+// other modules are reached through install_run_passes: the batches, the
+// cleanup of pending renames, the conditional deletions, the reboot
+// question and the restart are real steps; the others (restore point,
+// shared-file counts, registrations, shortcuts, registry, associations,
+// firewall, extra files, summary page, end programs) are still steps that
+// do nothing until their modules put their own in. Failures are logged and
+// collected in the failure summary; only a corrupt archive stops the run.
 #pragma once
 
 #include <cstdint>
@@ -45,11 +47,13 @@ inline constexpr uint8_t SHARED_BASE_COMMON_FILES_64 = 3;
 // What the progress page is told (null: nothing).
 struct InstallRunHooks {
   void (*progress)(int percent) = nullptr;
+  // The progress page closes (after the last status).
+  void (*progress_close)() = nullptr;
 };
 extern InstallRunHooks install_run_hooks;
 
-// The steps of later passes. Each member starts as a step that does
-// nothing; a pass's module puts its own in at start-up.
+// The steps of other modules. A member that is still a step doing nothing
+// (see the list at the top) gets its module's own at start-up.
 struct InstallRunPasses {
   void (*restore_point_begin)() ;
   void (*batch_pre_install)();

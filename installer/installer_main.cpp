@@ -36,6 +36,7 @@ constexpr int ICON_PROGRAM = 1;
 CrashHandler crash_handler_choice = installer_crash_filter;
 void (*after_payload)() = nullptr;
 [[maybe_unused]] void* redirection_old_value = nullptr;
+[[maybe_unused]] bool redirection_switched_off = false;
 
 // Step 1.
 void start_up(HINSTANCE instance) {
@@ -80,7 +81,8 @@ bool redirection_off() {
 #ifdef _WIN64
   return true;
 #else
-  return disable_fs_redirection(&redirection_old_value);
+  redirection_switched_off = disable_fs_redirection(&redirection_old_value);
+  return redirection_switched_off;
 #endif
 }
 
@@ -199,4 +201,11 @@ void installer_main(HINSTANCE instance) {
     installer_exit(1);
   }
   run_install();
+}
+
+void installer_redirection_restore() {
+#ifndef _WIN64
+  if (redirection_switched_off) revert_fs_redirection(redirection_old_value);
+  redirection_switched_off = false;
+#endif
 }

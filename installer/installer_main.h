@@ -17,3 +17,7 @@ void installer_crash_handler_set(CrashHandler handler);
 // and the install folder). Null: nothing; the run then ends with exit
 // code 1.
 void installer_after_payload_set(void (*step)());
+
+// Puts back the file-system redirection that a 64-bit product's script had
+// switched off (nothing in a 64-bit installer).
+void installer_redirection_restore();

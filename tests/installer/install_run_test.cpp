@@ -3,6 +3,7 @@
 // run with their progress values, status texts and installed files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -209,12 +210,13 @@ SetupScript run_script(const std::wstring& folder, uint64_t flags = 0) {
   return s;
 }
 
-RunResult run_install_probe(const SetupScript& s, Deque<SetupFileEntry>& files) {
+RunResult run_install_probe(const SetupScript& s, Deque<SetupFileEntry>& files,
+                            const std::wstring& arguments = L"/a") {
   RunResult r;
   String installer, error;
   EXPECT_TRUE(package_installer(probe_program(), s, files, PayloadWriteOptions{}, installer, error)) << std_of(error);
   ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
-  r.run = run_installer(installer, L"/a");
+  r.run = run_installer(installer, arguments);
   for (const std::string& l : r.run.lines) {
     if (l.compare(0, 9, "progress ") == 0) r.progress.push_back(std::stoi(l.substr(9)));
     // The run's own texts (the entries show their paths between them).
@@ -296,6 +298,171 @@ TEST(InstallRun, UninstallSupportLeavesRecordEntryAndLog) {
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
   remove_tree(folder);
+}
+
+// ---- the uninstall entry's values and the uninstall data folder ----
+std::wstring uninstall_key_of(const SetupScript& s) {
+  return L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + wstd_of(s.uninstall_key_w);
+}
+
+bool entry_exists(const SetupScript& s) {
+  HKEY k = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstall_key_of(s).c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+  RegCloseKey(k);
+  return true;
+}
+
+void entry_delete(const SetupScript& s) {
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstall_key_of(s).c_str());
+  RegDeleteKeyW(HKEY_LOCAL_MACHINE, uninstall_key_of(s).c_str());
+}
+
+// A value as its type and raw bytes; type 0 when it is absent.
+struct RawValue {
+  DWORD type = 0;
+  std::string bytes;
+  std::wstring text() const {
+    std::wstring w(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    while (!w.empty() && w.back() == 0) w.pop_back();
+    return w;
+  }
+  DWORD dword() const { return bytes.size() == 4 ? *reinterpret_cast<const DWORD*>(bytes.data()) : 0; }
+};
+
+RawValue raw_value(HKEY root, const std::wstring& key, const wchar_t* name) {
+  RawValue v;
+  char data[4096];
+  DWORD size = sizeof data;
+  if (RegGetValueW(root, key.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &v.type, data, &size) == ERROR_SUCCESS)
+    v.bytes.assign(data, size);
+  else
+    v.type = 0;
+  return v;
+}
+
+TEST(InstallRun, UninstallEntryHoldsTheScriptsValuesAndThePathValue) {
+  std::wstring folder = probe_folder() + L"\\entry" + std::to_wstring(GetCurrentProcessId());
+  SetupScript s = run_script(folder, PRODUCT_UNINSTALL_SUPPORT | PRODUCT_KEEP_LOG);
+  s.uninstall_subdir_w = wide_of(L"uninst");
+  s.uninstaller_file_name.assign("uninstall.exe");
+  s.display_icon.assign("ICON-BYTES");
+  s.display_title.assign("Caf\xE9 title");  // code page 1252
+  s.copyright_pos = 2;
+  s.copyright_text.assign("(c) Probe");
+  s.title_color = 0x00112233;
+  s.copyright_color = RGB(0x12, 0xAB, 0x0F);
+  s.background_bitmap.assign("BM");  // without ProductFlags bit 15: not kept
+  s.bitmap_size = 40;
+  s.notify[NOTIFY_UNINSTALL].assign("http://127.0.0.1/gone");
+  s.support_offer.assign("http://127.0.0.1/help");
+  s.extra_space = 10 * 1024 * 1024;
+  std::wstring path_key = L"Software\\QxRunPath" + std::to_wstring(GetCurrentProcessId());
+  String path_value;
+  wide_to_multibyte_str(wide_of((L"HKCU\\" + path_key + L"\\Folder").c_str()), path_value, CP_ACP, "?");
+  s.install_path_value = path_value;
+  Deque<SetupFileEntry> files;
+  files.add(plain_entry("readme.txt", "read me"));
+  RunResult r = run_install_probe(s, files, L"/a /R:\"C:\\later.exe\"");
+  EXPECT_EQ(r.run.exit_code, 0u);
+
+  // The install folder as UTF-16 text in the value the script names.
+  RawValue recorded = raw_value(HKEY_CURRENT_USER, path_key, L"Folder");
+  EXPECT_EQ(recorded.type, static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(recorded.text(), folder);
+
+  std::wstring key = uninstall_key_of(s);
+  std::wstring icon = folder + L"\\uninst\\product.ico";
+  EXPECT_EQ(std_of(read_whole_file(icon)), "ICON-BYTES");
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"DisplayIcon").text(), icon);
+  EXPECT_NE(std_of(read_whole_file(folder + L"\\uninst\\Uninstall.DAT")).find("product.ico"), std::string::npos);
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"DisplayTitle").text(), L"Caf\u00E9 title");
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"CopyrightText").text(), L"(c) Probe");
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"TitleColor").dword(), 0x00112233u);
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"CopyrightColor").text(), L"12AB0F");
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"BitmapSize").type, 0u);
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"NotifyURL").text(), L"http://127.0.0.1/gone");
+  EXPECT_EQ(raw_value(HKEY_LOCAL_MACHINE, key, L"SupportOffer").text(), L"http://127.0.0.1/help");
+  // The extra space, one cluster for the file and the uninstaller, in KB.
+  RawValue size = raw_value(HKEY_LOCAL_MACHINE, key, L"EstimatedSize");
+  EXPECT_EQ(size.type, static_cast<DWORD>(REG_DWORD));
+  EXPECT_GE(size.dword(), 10u * 1024 + 4);
+  EXPECT_LT(size.dword(), 10u * 1024 + 4 + 64 * 1024);
+
+  // The progress page closes after the last status; the program to start
+  // at the end is named in the log.
+  auto at = [&](const std::string& line) {
+    return std::find(r.run.lines.begin(), r.run.lines.end(), line) - r.run.lines.begin();
+  };
+  EXPECT_TRUE(r.run.has_line("closed progress page"));
+  EXPECT_LT(at("progress 100"), at("closed progress page"));
+  std::string log = std_of(read_whole_file(folder + L"\\uninst\\Install.log"));
+  EXPECT_NE(log.find("Launch on exit: C:\\later.exe\r\n"), std::string::npos) << log;
+
+  entry_delete(s);
+  RegDeleteTreeW(HKEY_CURRENT_USER, path_key.c_str());
+  RegDeleteKeyW(HKEY_CURRENT_USER, path_key.c_str());
+  remove_tree(folder);
+}
+
+TEST(InstallRun, UninstallDataFolderThatCannotBeMadeIsLogged) {
+  std::wstring folder = probe_folder() + L"\\nodata" + std::to_wstring(GetCurrentProcessId());
+  CreateDirectoryW(folder.c_str(), nullptr);
+  // A file of the folder's name stops it being made; after the folders'
+  // step the probe puts a folder in the file's place, so that the log has
+  // a place to go.
+  std::wstring blocker = folder + L"\\uninst";
+  write_file(blocker);
+  ProbeVariable unblock("INSTALLER_PROBE_UNBLOCK", std_of([&] {
+                          String b;
+                          wide_to_multibyte_str(wide_of(blocker.c_str()), b, CP_ACP, "?");
+                          return b;
+                        }()).c_str());
+  SetupScript s = run_script(folder, PRODUCT_UNINSTALL_SUPPORT | PRODUCT_KEEP_LOG);
+  s.uninstall_subdir_w = wide_of(L"uninst");
+  s.uninstaller_file_name.assign("uninstall.exe");
+  Deque<SetupFileEntry> files;
+  files.add(plain_entry("readme.txt", "read me"));
+  RunResult r = run_install_probe(s, files);
+  EXPECT_EQ(r.run.exit_code, 0u);
+  std::string log = std_of(read_whole_file(folder + L"\\uninst\\Install.log"));
+  String blocker_8;
+  wide_to_multibyte_str(wide_of(blocker.c_str()), blocker_8, CP_UTF8);
+  EXPECT_NE(log.find("Failed to create uninstall data folder \"" + std_of(blocker_8) + "\": "), std::string::npos)
+      << log;
+  entry_delete(s);
+  remove_tree(folder);
+}
+
+// ProductFlags bit 56 turns uninstall support off on a removable target
+// only: no uninstaller, record or entry there.
+TEST(InstallRun, NoUninstallSupportOnRemovableTargetWithBit56) {
+  const struct {
+    bool removable;
+    uint64_t flags;
+    bool supported;
+  } cases[] = {
+      {true, PRODUCT_NO_UNINSTALL_ON_REMOVABLE, false},
+      {false, PRODUCT_NO_UNINSTALL_ON_REMOVABLE, true},
+      {true, 0, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::wstring folder = probe_folder() + L"\\removable" + std::to_wstring(n++);
+    ProbeVariable removable("INSTALLER_PROBE_REMOVABLE", c.removable ? "1" : nullptr);
+    SetupScript s = run_script(folder, PRODUCT_UNINSTALL_SUPPORT | c.flags);
+    s.uninstall_subdir_w = wide_of(L"uninst");
+    s.uninstaller_file_name.assign("uninstall.exe");
+    Deque<SetupFileEntry> files;
+    files.add(plain_entry("readme.txt", "read me"));
+    RunResult r = run_install_probe(s, files);
+    EXPECT_EQ(r.run.exit_code, 0u);
+    EXPECT_TRUE(exists(folder + L"\\readme.txt")) << n;
+    EXPECT_EQ(exists(folder + L"\\uninst\\uninstall.exe"), c.supported) << n;
+    EXPECT_EQ(exists(folder + L"\\uninst\\Uninstall.DAT"), c.supported) << n;
+    EXPECT_EQ(entry_exists(s), c.supported) << n;
+    entry_delete(s);
+    remove_tree(folder);
+  }
 }
 
 }  // namespace

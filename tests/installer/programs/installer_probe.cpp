@@ -63,6 +63,7 @@
 #include "installer/system_shutdown.h"
 #include "installer/uninstall_removal.h"
 #include "installer/uninstaller_ui.h"
+#include "installer/utility_services.h"
 #include "qx/system/shell_verbs.h"
 #include "installer/utility_services.h"
 #include "qx/net/socket.h"
@@ -373,6 +374,24 @@ void run_action() {
   if (a.compare(0, 6, "crash:") == 0) crash_now();
 }
 
+// The install run's seams: its progress values, the progress page's close,
+// and what the environment asks for: INSTALLER_PROBE_REMOVABLE makes every
+// drive removable; INSTALLER_PROBE_UNBLOCK names a file that becomes a
+// folder of that name once the run's folders are made (at progress 2).
+void install_run_seams() {
+  install_run_hooks.progress = [](int percent) {
+    out("progress " + std::to_string(percent));
+    wchar_t unblock[MAX_PATH] = {};
+    if (percent == 2 && GetEnvironmentVariableW(L"INSTALLER_PROBE_UNBLOCK", unblock, MAX_PATH)) {
+      DeleteFileW(unblock);
+      CreateDirectoryW(unblock, nullptr);
+    }
+  };
+  install_run_hooks.progress_close = [] { out("closed progress page"); };
+  if (GetEnvironmentVariableA("INSTALLER_PROBE_REMOVABLE", nullptr, 0))
+    removable_media_test_set([](const String&) { return true; });
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -382,7 +401,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   std::string a = action();
   if (a.compare(0, 6, "crash:") == 0) installer_crash_handler_set(filtered_crash);
   if (a == "install") {
-    install_run_hooks.progress = [](int percent) { out("progress " + std::to_string(percent)); };
+    install_run_seams();
     installer_page_hooks.show_status = [](const String& text) { out("status " + utf8_of(text)); };
   } else if (a.empty())
     installer_after_payload_set(take_entries);
