@@ -375,9 +375,9 @@ void run_action() {
 }
 
 // The install run's seams: its progress values, the progress page's close,
-// and what the environment asks for: INSTALLER_PROBE_REMOVABLE makes every
-// drive removable; INSTALLER_PROBE_UNBLOCK names a file that becomes a
-// folder of that name once the run's folders are made (at progress 2).
+// and INSTALLER_PROBE_UNBLOCK, a file that becomes a folder of that name once
+// the run's folders are made (at progress 2). (INSTALLER_PROBE_REMOVABLE is
+// read with the shell's seams.)
 void install_run_seams() {
   install_run_hooks.progress = [](int percent) {
     out("progress " + std::to_string(percent));
@@ -388,8 +388,6 @@ void install_run_seams() {
     }
   };
   install_run_hooks.progress_close = [] { out("closed progress page"); };
-  if (GetEnvironmentVariableA("INSTALLER_PROBE_REMOVABLE", nullptr, 0))
-    removable_media_test_set([](const String&) { return true; });
 }
 
 }  // namespace
