@@ -2,6 +2,7 @@
 // a local box, and the runner that the window system's box path calls.
 #include <cwchar>
 
+#include "qx/controls/control_error_box.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/window/error_box.h"
 #include "qx/window/keyboard_input.h"
@@ -221,6 +222,21 @@ int box_request_run(const MessageBoxRequest& r) {
   return box.run();
 }
 
+// The error at a control: the bound box with an OK button, the detail in
+// its edit box.
+int control_error_box_run(WindowBase* owner, Control* control, const String& title_w, const String& message_w,
+                          const String& detail_w, Picture* picture, uint32_t style) {
+  ControlBoundBoxWindow box(control);
+  if (picture) box.icon_picture = picture;
+  box.prepare(owner, style);
+  box.button_ok_add(box_icon_picture);
+  box.answer.options |= editbox_read_only;
+  return box.run_input_w(owner, title_w, message_w, detail_w, style);
+}
+
 }  // namespace
 
-void message_box_windows_install() { message_box_windows_set(box_request_run); }
+void message_box_windows_install() {
+  message_box_windows_set(box_request_run);
+  control_error_box_hooks.run = control_error_box_run;
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editbox_fixture.h"
+#include "qx/controls/control_error_box.h"
 #include "qx/controls/popup_services.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/system/sound.h"
@@ -55,6 +56,7 @@ class BoxTest : public EditboxTest {
     window_tick_count_set(old_ticks_);
     sound_event_recorder_set(old_recorder_);
     message_box_windows_set(nullptr);
+    control_error_box_hooks.run = nullptr;
     message_box_hook_set(old_hook_);
     EditboxTest::TearDown();
   }

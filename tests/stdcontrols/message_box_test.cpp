@@ -376,4 +376,36 @@ TEST_F(BoxTest, TheBoxPathRunsTheFrameworkBoxes) {
   EXPECT_EQ(style & error_box_scrolling_style, error_box_scrolling_style);
 }
 
+// ---- the error at a control ----
+
+TEST_F(BoxTest, AnErrorAtAControlBlinksItsHighlightInTheBoundBox) {
+  FormWindow w;
+  open(w);
+  EditboxControl field;
+  host(w, field, Rect(10, 10, 200, 30));
+  std::vector<bool> blinks;
+  std::wstring detail;
+  uint32_t style = 0;
+  when_open({[&](MessageBoxWindow& b) {
+    auto& bound = static_cast<InputBoxWindow&>(b);
+    detail = wide(bound.answer.text_w());
+    style = b.style;
+    for (int i = 0; i < 3; ++i) {
+      b.on_timer(box_blink_timer);
+      blinks.push_back((field.flags & control_highlighted) != 0);
+    }
+    b.button_at(0)->click(0);
+  }});
+  w.control_error_show_w(nullptr, &field, w_string(L"The value is wrong."), w_string(L"Line 3: no number"));
+  watchdog_stop();
+  EXPECT_EQ(detail, L"Line 3: no number");
+  EXPECT_EQ(style & 0x801014u, 0x801014u);
+  EXPECT_EQ(style & box_width_class_mask, 0u);
+  ASSERT_EQ(blinks.size(), 3u);
+  EXPECT_NE(blinks[0], blinks[1]);
+  EXPECT_NE(blinks[1], blinks[2]);
+  EXPECT_FALSE(field.flags & control_highlighted);
+  w.close(close_no_ask);
+}
+
 }  // namespace
