@@ -446,6 +446,11 @@ class FormWindow : public WindowBase {
   // flags): "Window" with its options and "WindowPosition", "Controls"
   // with the controls' options, "States" with their values.
   bool state_exchange(SettingsStore& store, uint32_t exchange_flags);
+  // The window's state in an XML file of its own (path text): reading
+  // loads and exchanges; writing creates the folder and replaces the file
+  // only once the whole document is written beside it. False when nothing
+  // was read or written (form_window_state_file.cpp).
+  bool state_exchange_file(const String& path, bool reading, uint32_t exchange_flags);
 
   // ---- broadcasts, dependencies, errors and height (form_window_broadcasts.cpp) ----
   void on_settings_notify(WPARAM code, LPARAM argument) override;
