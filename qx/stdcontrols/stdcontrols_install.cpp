@@ -2,6 +2,7 @@
 
 #include "qx/controls/control_factory.h"
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
 
@@ -24,4 +25,5 @@ void stdcontrols_install() {
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();
+  balloon_help_install();
 }
