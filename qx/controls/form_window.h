@@ -470,6 +470,9 @@ class FormWindow : public WindowBase {
   void control_error_show_fmt(Picture* picture, Control* control, const char* format, ...);
   // Resizes the window so that the client holds the content height.
   void client_height_fit(int content_height);
+  // Writes every control's help keywords to a temporary file (deleted at
+  // exit) and starts the help viewer on the window's help file with it.
+  bool help_keywords_show();
 
   // ---- fields ----
   Control* controls_head = nullptr;

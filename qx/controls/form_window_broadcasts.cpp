@@ -9,6 +9,10 @@
 #include "qx/controls/control_error_box.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
+#include "qx/system/file.h"
+#include "qx/system/file_transfer.h"
+#include "qx/system/program_entry.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_reload_hooks.h"
 #include "qx/window/window_settings.h"
@@ -289,4 +293,35 @@ void FormWindow::client_height_fit(int content_height) {
   // are kept free for it.
   int bar = hscrollbar.get() ? hscroll_height(true) + 1 : 0;
   client_height_set(content_height + uncovered + bar);
+}
+
+// ---- help keywords ----
+
+bool FormWindow::help_keywords_show() {
+  String keywords;
+  each_control(*this, [&](Control* c) { c->help_keywords_add(keywords); });
+  if (!is_alive(this)) return false;
+  String extension;
+  extension.assign_w(L"txt");
+  String path = temp_file_name_with_extension_w(extension);
+  if (path.length <= 0) return false;
+  File file;
+  if (file.open(path, FOPEN_CREATE_ALWAYS | FOPEN_WRITE_ONLY | FOPEN_WIDE_NAME) != 0) return false;
+  bool written = keywords.length <= 0 || file.write(keywords.data, keywords.length);
+  file.close();
+  exit_delete_register_w(path);
+  if (!written) return false;
+  help_keywords_written(path);
+  if (!is_alive(this)) return false;
+  // The viewer: the help file in quotes, then /t and the keyword file in
+  // quotes.
+  String help_file_w;
+  multibyte_to_wide(texts[0].c_str(), texts[0].length, help_file_w, CP_ACP);
+  String line = help_viewer_command();
+  line.append_w(L" \"");
+  if (help_file_w.length > 0) line.append_w(help_file_w.c_str_w(), help_file_w.length_w());
+  line.append_w(L"\" /t\"");
+  line.append_w(path.c_str_w(), path.length_w());
+  line.append_w(L"\"");
+  return help_viewer_start(line);
 }

@@ -12,6 +12,8 @@
 #include "qx/controls/popup_services.h"
 #include "qx/controls/slider.h"
 #include "qx/system/environment.h"
+#include "qx/system/program_entry.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/window_reload_hooks.h"
 
 namespace {
@@ -335,6 +337,49 @@ TEST_F(FormBroadcastTest, HeightFittingKeepsRoomForTheHorizontalBar) {
   int uncovered = w.client_height() - (content.bottom - content.top + 1);
   w.client_height_fit(150);
   EXPECT_EQ(w.client_height(), 150 + uncovered + w.hscroll_height(true) + 1);
+  w.close(close_no_ask);
+}
+
+// ---- help keywords ----
+
+struct Started {
+  static inline std::wstring line;
+  static bool start(const String& command_line_w, const String&) {
+    line.assign(command_line_w.c_str_w(), command_line_w.length_w());
+    return true;
+  }
+};
+
+TEST_F(FormBroadcastTest, HelpKeywordsGoToAFileTheViewerIsStartedWith) {
+  ProbeWindow w;
+  open(w);
+  Probe a, b;
+  a.help_topic.assign("first-topic");
+  b.help_topic.assign("second-topic");
+  host(w, a);
+  host(w, b);
+  w.texts[0].assign("app.nqfc");
+  HelpLaunchHooks hooks;
+  hooks.process_start = Started::start;
+  HelpLaunchHooks old = help_launch_hooks_set(&hooks);
+  int at_exit = exit_delete_count_w();
+  EXPECT_TRUE(w.help_keywords_show());
+  help_launch_hooks_set(&old);
+  EXPECT_EQ(exit_delete_count_w(), at_exit + 1);
+  const std::wstring arguments = L" \"app.nqfc\" /t\"";
+  size_t at = Started::line.find(arguments);
+  ASSERT_NE(at, std::wstring::npos) << std::string(Started::line.begin(), Started::line.end());
+  std::wstring path = Started::line.substr(at + arguments.size());
+  ASSERT_FALSE(path.empty());
+  path.pop_back();  // the closing quote
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  char buffer[64] = {};
+  DWORD got = 0;
+  ReadFile(f, buffer, sizeof(buffer) - 1, &got, nullptr);
+  CloseHandle(f);
+  DeleteFileW(path.c_str());
+  EXPECT_EQ(std::string(buffer, got), "first-topic\r\nsecond-topic\r\n");
   w.close(close_no_ask);
 }
 
