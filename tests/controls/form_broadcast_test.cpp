@@ -274,6 +274,34 @@ TEST_F(FormBroadcastTest, MissingNamedSourcesAndComboValuesLeaveTheControlAlone)
   w.close(close_no_ask);
 }
 
+TEST_F(FormBroadcastTest, TextSourcesCountWhenNotBlankAndOwnedControlsFollowTheirOwner) {
+  ProbeWindow w;
+  open(w);
+  Probe text, by_text, by_owner;
+  CheckboxControl owner_box;
+  text.kind = control_kind_editbox;
+  text.text.assign("  \r\n");
+  by_text.dependency_kind = 4;
+  by_owner.dependency_kind = 33;
+  host(w, text);
+  host(w, by_text);
+  host(w, owner_box);
+  owner_box.subcontrol_add(&by_owner);
+  host(w, by_owner);
+  w.control_dependencies_update();
+  EXPECT_TRUE(by_text.flags & control_disabled);
+  EXPECT_TRUE(by_owner.flags & control_disabled);
+  text.text.assign("x");
+  Var on;
+  on.bool_set(true);
+  owner_box.value_set(on);
+  w.control_dependencies_update();
+  EXPECT_FALSE(by_text.flags & control_disabled);
+  EXPECT_FALSE(by_owner.flags & control_disabled);
+  by_owner.owner_detach();
+  w.close(close_no_ask);
+}
+
 // ---- the error at a control ----
 
 struct ErrorRun {
