@@ -1,11 +1,15 @@
 // Control: the mouse on the base level: presence (inside, leave), the
 // subcontrol under a point, the cursor, and the default middle and right
 // clicks.
+#include "qx/controls/balloon_request.h"
 #include "qx/controls/control.h"
 #include "qx/controls/form_window.h"
 #include "qx/window/keyboard_input.h"
 
 namespace {
+
+// A move that was replayed, not made by the mouse: no balloon help.
+constexpr int move_replayed = 0x800;
 
 Point in_space(const Control* c, int x, int y) {
   Point p(x, y);
@@ -22,6 +26,11 @@ bool Control::mouse_move_dispatch(int x, int y, int keys) {
   bool entered = !(flags & control_mouse_inside);
   if (entered) {
     mouse_inside_set(true);
+    if (!(keys & move_replayed) || (flags2 & control2_balloon_every_move)) flags |= control_balloon_armed;
+    bool keeps = balloon_help_hooks.flags && (balloon_help_hooks.flags() & balloon_stays_on_move);
+    if (!keeps && !balloon_keep && balloon_help_hooks.is_shown && balloon_help_hooks.is_shown() &&
+        balloon_help_hooks.hide)
+      balloon_help_hooks.hide();
     bool was = (flags & control_inactive_look) != 0;
     inactive_look_update(false);
     if (was != ((flags & control_inactive_look) != 0) || (flags & control_repaint_on_hover)) invalidate();
@@ -50,8 +59,11 @@ bool Control::mouse_move_dispatch(int x, int y, int keys) {
     Control* holder = window_capture_find();
     (holder ? holder : this)->cursor_update(in_space(this, x, y));
   }
-  // Step 5 (balloon help comes with the balloons).
-  return sub_took;
+  // Step 5: balloon help for a control just entered.
+  if (keys & move_replayed) return false;
+  if (sub_took) return true;
+  if (entered || (flags2 & control2_balloon_every_move)) return control_balloon_try(this, x, y);
+  return false;
 }
 
 bool Control::mouse_leave_dispatch() {

@@ -289,10 +289,10 @@ class FormWindow : public WindowBase {
   virtual void spare_window_hook_d(ControlArg a, ControlArg b) {}
   // The 8-bit texts are in code page 1252; passed on as UTF-16.
   virtual void control_error_show_for(Control* control, const char* message, const char* detail, Picture* picture);
-  // Shows an error pointing at the control; nothing until error display
-  // comes.
+  // Shows an error pointing at the control: focus and blinking highlight,
+  // the box bound to it, the highlight off afterwards.
   virtual void control_error_show_for_w(Control* control, const String& message_w, const String& detail_w,
-                                        Picture* picture) {}
+                                        Picture* picture);
   virtual bool drag_accept_hook(Control* control, DropRecord& record) { return false; }
   virtual bool data_drop_before(Control* control, DropRecord& record) { return false; }
   virtual bool data_drop_after(Control* control, DropRecord& record) { return false; }
@@ -446,6 +446,33 @@ class FormWindow : public WindowBase {
   // flags): "Window" with its options and "WindowPosition", "Controls"
   // with the controls' options, "States" with their values.
   bool state_exchange(SettingsStore& store, uint32_t exchange_flags);
+  // The window's state in an XML file of its own (path text): reading
+  // loads and exchanges; writing creates the folder and replaces the file
+  // only once the whole document is written beside it. False when nothing
+  // was read or written (form_window_state_file.cpp).
+  bool state_exchange_file(const String& path, bool reading, uint32_t exchange_flags);
+
+  // ---- broadcasts, dependencies, errors and height (form_window_broadcasts.cpp) ----
+  void on_settings_notify(WPARAM code, LPARAM argument) override;
+  void on_closing() override;
+  void on_system_settings_changed() override;
+  bool on_show_window(bool shown, int reason) override;
+  bool on_notify(HWND from, UINT_PTR id, UINT code, NMHDR* header, LRESULT* result) override;
+  void refresh_all() override;
+  void on_move() override;
+  void position_restore() override;
+  bool on_power_suspend_query() override;
+  // The window's own closing hook, after the controls were told.
+  virtual void closing_hook() {}
+  void control_error_show(Picture* picture, Control* control, const char* message, const char* detail);
+  void control_error_show_w(Picture* picture, Control* control, const String& message_w, const String& detail_w);
+  void control_error_show_default(Control* control, const char* message, const char* detail);
+  void control_error_show_fmt(Picture* picture, Control* control, const char* format, ...);
+  // Resizes the window so that the client holds the content height.
+  void client_height_fit(int content_height);
+  // Writes every control's help keywords to a temporary file (deleted at
+  // exit) and starts the help viewer on the window's help file with it.
+  bool help_keywords_show();
 
   // ---- fields ----
   Control* controls_head = nullptr;

@@ -1,6 +1,7 @@
 // FormWindow: the running-command lock and the default help opening for a
 // control.
 #include "qx/controls/form_window.h"
+#include "qx/controls/popup_services.h"
 #include "qx/system/environment.h"
 #include "qx/system/message_pump.h"
 
@@ -16,7 +17,7 @@ bool FormWindow::command_begin(int command, uint32_t command_flags) {
   if (running_command != command_not_running) return false;
   running_command = command;
   running_command_flags = command_flags;
-  if (command_flags & command_keep_awake) keep_system_awake(KEEP_SYSTEM_AWAKE);
+  if (command_flags & command_keep_awake) popup_services().keep_awake(KEEP_SYSTEM_AWAKE);
   return true;
 }
 
@@ -25,7 +26,7 @@ void FormWindow::command_end(int command) {
   uint32_t ended_flags = running_command_flags;
   running_command = command_not_running;
   running_command_flags = 0;
-  if (ended_flags & command_keep_awake) keep_system_awake(0);
+  if (ended_flags & command_keep_awake) popup_services().keep_awake(0);
   // Clicks and keys made during a long command must not act afterwards.
   if (!(ended_flags & command_keep_input)) discard_input_messages();
   command_ended(command);

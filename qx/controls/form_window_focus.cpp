@@ -158,6 +158,16 @@ bool FormWindow::focus_move(bool gained, HWND other) {
 
 void FormWindow::focus_clear() {
   control_focus_clear(true);
+  if (!is_alive(this)) return;
+  // The native window goes: the controls are detached, or only taken off
+  // screen, by the release mode.
+  focus_control = captured_control = remembered_focus_control = nullptr;
+  unclipped_control = initial_focus_control = nullptr;
+  if (release_mode) {
+    controls_detach();
+  } else {
+    for (Control* c = controls_head; c; c = c->window_next) c->shown_set(false);
+  }
   if (is_alive(this)) WindowBase::focus_clear();
 }
 

@@ -35,9 +35,6 @@ void FormWindow::slider_moved(Control* slider) {
   layout_now();
 }
 
-// Enabling by dependencies is not kept yet: nothing changes.
-void FormWindow::control_dependencies_update() {}
-
 void FormWindow::activate_embedded_focus(Control* embedded) {
   WindowBase::activate_if_top();
   if (is_alive(this) && control_is_alive(embedded)) embedded->focus_set(true);

@@ -2,7 +2,9 @@
 
 #include "qx/controls/control_factory.h"
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/message_box_window.h"
 
 namespace {
 
@@ -22,4 +24,6 @@ void stdcontrols_install() {
   control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
+  message_box_windows_install();
+  balloon_help_install();
 }

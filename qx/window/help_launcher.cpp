@@ -89,6 +89,8 @@ bool viewer_open(const String& file, const String& topic, const String& caption)
 
 }  // namespace
 
+bool help_viewer_start(const String& command_line_w) { return process_start(command_line_w, program_folder_w()); }
+
 HelpLaunchHooks help_launch_hooks_set(const HelpLaunchHooks* replacement) {
   HelpLaunchHooks old = hooks;
   hooks = replacement ? *replacement : HelpLaunchHooks{};

@@ -41,5 +41,8 @@ bool help_topic_is_url(const String& topic);
 
 // The start of the viewer's command line (UTF-16).
 String help_viewer_command();
+// Starts the viewer's command line (UTF-16) in the program folder through
+// the launcher's process hook; true when the process was created.
+bool help_viewer_start(const String& command_line_w);
 
 bool help_open(HWND owner, const String& file, const String& topic, const String& caption);
