@@ -348,6 +348,16 @@ class EditboxControl : public Control {
   bool text_cstr_set(const char* text);
   bool text_wcstr_set(const wchar_t* text);
   String selection_text();
+  // The column selection: its rectangle in text pixels (ordered, rounded to
+  // whole lines, and unless clip is false kept to x >= 0, y >= 0 and the
+  // laid-out text), its text (each crossed line's part, joined with no line
+  // break) and its deletion as one change.
+  Rect block_rect(bool clip = true);
+  String block_text();
+  bool block_delete();
+  // A control point in text pixels.
+  Point text_point(int x, int y);
+  void block_highlight_draw(Canvas& canvas);
   String selection_text_w();
   String selection_or_text();
   String selection_or_text_a();

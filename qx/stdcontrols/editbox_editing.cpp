@@ -333,6 +333,7 @@ bool EditboxControl::delete_range(int first, int last, bool with_undo) {
 }
 
 bool EditboxControl::delete_selection() {
+  if (selection_state == editbox_selection_block) return block_delete();
   if (!has_normal_selection()) return false;
   return delete_range(selection_start(), selection_end() - 1, true);
 }

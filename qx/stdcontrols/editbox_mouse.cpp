@@ -55,7 +55,14 @@ bool EditboxControl::mouse_left_down(int x, int y, int keys) {
   if (!shift || !selection_allowed()) deselect();
   caret_to_line_column(line, p, true);
   if (selection_allowed()) {
-    if (!shift) {
+    if ((k & (input_alt | input_shift | input_ctrl)) == input_alt && is_multi_line()) {
+      // A column selection, both corners at the caret's place.
+      selection_state = editbox_selection_block;
+      anchor = -1;
+      Point corner = position_point(caret);
+      corner.y = line_of(caret) * layout.line_height();
+      block_start = block_end = corner;
+    } else if (!shift) {
       selection_state = (k & input_double_press) ? editbox_selection_words : editbox_selection_chars;
       anchor = caret;
     } else if (!has_normal_selection()) {
@@ -75,6 +82,14 @@ bool EditboxControl::mouse_left_down(int x, int y, int keys) {
 void EditboxControl::mouse_select_extend(int x, int y) {
   int line = 0;
   int p = position_at_point(x, y, line);
+  if (selection_state == editbox_selection_block) {
+    // The second corner follows the point; the caret moves only.
+    block_end = text_point(x, y);
+    if (p != caret) caret_to_line_column(line, p, true);
+    selection_redraw();
+    mouse_autoscroll(x);
+    return;
+  }
   if (selection_state == editbox_selection_words && anchor >= 0) {
     int start = 0, end = 0;
     bool found = text_mode() == editbox_mode_utf16 ? layout.text.word_at_w(p, start, end)

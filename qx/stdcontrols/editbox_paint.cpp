@@ -95,6 +95,21 @@ void EditboxControl::draw_selection_state() {
   selection_colors_apply();
 }
 
+// A shown column selection: its rectangle filled in the highlight colour
+// under the text.
+void EditboxControl::block_highlight_draw(Canvas& canvas) {
+  if (selection_state != editbox_selection_block) return;
+  bool shown = !(flags & control_unfocusable) ? (has_focus() || (options & editbox_selection_always_shown)) : true;
+  if (!shown) return;
+  Rect r = block_rect(true);
+  if (r.right < r.left || r.bottom < r.top) return;
+  int scroll_y = layout.first_visible_line * layout.line_height();
+  Rect on_screen(r.left + text_rect.left - layout.horizontal_scroll, r.top + text_rect.top - scroll_y,
+                 r.right + text_rect.left - layout.horizontal_scroll, r.bottom + text_rect.top - scroll_y);
+  selection_colors_apply();
+  canvas.rect_fill(on_screen, layout.selection_background_color);
+}
+
 void EditboxControl::draw(Canvas& canvas) {
   if (layout.wrap_width == INT_MAX) return;
   draw_label(canvas);
@@ -113,6 +128,7 @@ void EditboxControl::draw(Canvas& canvas) {
   Color text_color;
   color_text_get(text_color);
   canvas.clip_push_intersect(text_rect);
+  block_highlight_draw(canvas);
   bool was_transparent = canvas.bk_transparent_set(true);
   if (text_length() > 0) {
     uint32_t before = canvas.text_color_set(text_color.value);

@@ -227,7 +227,9 @@ void EditboxControl::unicode_switch() {
 
 String EditboxControl::selection_text() {
   String out;
-  if (is_hidden() || !has_normal_selection()) return out;
+  if (is_hidden()) return out;
+  if (selection_state == editbox_selection_block) return block_text();
+  if (!has_normal_selection()) return out;
   int start = selection_start(), end = selection_end();
   if (text_mode() == editbox_mode_utf16)
     out.assign_w(layout.text.c_str_w() + start, end - start);
