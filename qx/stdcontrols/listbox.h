@@ -515,6 +515,7 @@ class ListboxControl : public Control {
   int32_t drag_effects = DROPEFFECT_COPY;
   uint8_t drag_wide = 0;
   OwnedPtr<EditboxControl> rename_box;
+  int32_t rename_previous = -1;  // the current entry before the rename began
   Deque<ListboxFeatureButton> feature_buttons;
   ScrollbarControl vbar;
   // Drawing state, set at each paint.
