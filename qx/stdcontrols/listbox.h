@@ -531,6 +531,7 @@ class ListboxControl : public Control {
   // The content rectangle (below the band, inside the border, less the bar
   // and the button row).
   Rect content_rect{0, 0, 0, 0};
+  uint8_t bar_updating = 0;  // the list itself is setting the bar
 
  private:
   void construct();

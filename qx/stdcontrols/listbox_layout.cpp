@@ -159,7 +159,11 @@ void ListboxControl::top_entry_set(int index) {
 
 void ListboxControl::update_scrollbar() {
   if (scrollbar_width <= 0 && !(list_flags & list_bar_hidden)) return;
+  // The bar's own clamping (its last value is count - rows_full, while the
+  // top may reach one further) must not move the top back.
+  bar_updating = 1;
   vbar.configure(0, std::max(0, entries.count - 1), std::max(1, rows_full), top);
+  bar_updating = 0;
 }
 
 int ListboxControl::page_down_target() { return std::min(current + rows_full - 1, entries.count - 1); }
@@ -167,7 +171,7 @@ int ListboxControl::page_down_target() { return std::min(current + rows_full - 1
 int ListboxControl::page_up_target() { return std::max(0, current - rows_full + 1); }
 
 void ListboxControl::scroll_notify(ControlArg bar, ControlArg value) {
-  if (bar == reinterpret_cast<ControlArg>(&vbar)) top_entry_set(static_cast<int>(value));
+  if (bar == reinterpret_cast<ControlArg>(&vbar) && !bar_updating) top_entry_set(static_cast<int>(value));
 }
 
 bool ListboxControl::wheel(int x, int y, double delta) {

@@ -8,6 +8,7 @@
 
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/system/main_thread.h"
 
 struct ListEvents {
   static inline std::vector<std::string> log;
@@ -63,6 +64,12 @@ class ListboxTest : public EditboxTest {
   void SetUp() override {
     EditboxTest::SetUp();
     ListEvents::log.clear();
+    previous_thread_ = main_thread_id;
+    main_thread_id_record();
+  }
+  void TearDown() override {
+    main_thread_id = previous_thread_;
+    EditboxTest::TearDown();
   }
 
   // Puts the list into the shown window at r and shows it.
@@ -84,6 +91,8 @@ class ListboxTest : public EditboxTest {
     }
     return out;
   }
+
+  uint32_t previous_thread_ = 0;
 
   static std::string log_text() {
     std::string out;
