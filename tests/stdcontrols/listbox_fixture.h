@@ -9,9 +9,11 @@
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/main_thread.h"
+#include "qx/system/sound.h"
 
 struct ListEvents {
   static inline std::vector<std::string> log;
+  static inline std::vector<std::string> sounds;
   static void add(const std::string& s) { log.push_back(s); }
 };
 
@@ -64,11 +66,14 @@ class ListboxTest : public EditboxTest {
   void SetUp() override {
     EditboxTest::SetUp();
     ListEvents::log.clear();
+    ListEvents::sounds.clear();
+    previous_recorder_ = sound_event_recorder_set([](const char* e) { ListEvents::sounds.push_back(e); });
     previous_thread_ = main_thread_id;
     main_thread_id_record();
   }
   void TearDown() override {
     main_thread_id = previous_thread_;
+    sound_event_recorder_set(previous_recorder_);
     EditboxTest::TearDown();
   }
 
@@ -93,6 +98,7 @@ class ListboxTest : public EditboxTest {
   }
 
   uint32_t previous_thread_ = 0;
+  SoundEventRecorder previous_recorder_ = nullptr;
 
   static std::string log_text() {
     std::string out;
