@@ -24,8 +24,10 @@ ListboxControl::ListboxControl(CheckList) {
   construct();
   checklist_set();
   value_kind = list_value_selection;
-  if (ListboxFeatureButton* b = feature_button_check_all_add()) b->button->text_set("");
-  if (ListboxFeatureButton* b = feature_button_uncheck_all_add()) b->button->text_set("");
+  // This layer has no stock pictures for them: the buttons keep their
+  // captions.
+  feature_button_check_all_add();
+  feature_button_uncheck_all_add();
 }
 
 void ListboxControl::construct() {

@@ -199,19 +199,25 @@ void ListboxControl::statistics_show() {
 }
 
 // Every text that occurs more than once, once, in the order of its first
-// occurrence (a hash count instead of comparing pairs).
+// occurrence (counted in a hash table instead of comparing pairs).
 String ListboxControl::duplicates_text() {
   std::unordered_map<std::string, int> seen;
   seen.reserve(static_cast<size_t>(entries.count) + 1);
-  std::vector<const String*> order;
+  auto key = [](const String& t) { return std::string(t.c_str(), static_cast<size_t>(t.length)); };
+  for (ListboxEntry& e : entries) ++seen[key(e.text)];
+  String out;
+  bool any = false;
   for (ListboxEntry& e : entries) {
-    int& count = seen[std::string(e.text.c_str(), static_cast<size_t>(e.text.length))];
-    if (++count == 2) order.push_back(&e.text);
+    int& count = seen[key(e.text)];
+    if (count < 2) continue;
+    count = 0;  // listed
+    out.append_line(e.text);
+    any = true;
   }
-  if (order.empty()) return String("There are no duplicates.");
-  String out("The following duplicates were found:\r\n");
-  for (const String* t : order) out.append_line(*t);
-  return out;
+  if (!any) return String("There are no duplicates.");
+  String report("The following duplicates were found:\r\n");
+  report.append(out);
+  return report;
 }
 
 bool ListboxControl::duplicates_show() {
