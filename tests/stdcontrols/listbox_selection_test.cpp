@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "listbox_fixture.h"
+#include "qx/system/ini_settings_store.h"
 
 TEST_F(ListboxTest, CurrentEntrySetSendsBeforeAndAfterAndRefusesNoOps) {
   ListWindow w;
@@ -227,4 +228,32 @@ TEST_F(ListboxTest, TextSetWithAnUnknownTextChangesNothing) {
   EXPECT_FALSE(list.text_set("zz"));
   EXPECT_EQ(list.current, 1);
   EXPECT_EQ(narrow(list.text_get()), "b");
+}
+
+TEST_F(ListboxTest, ANamedListOfLinesComesBackWholeThroughAnIniStore) {
+  wchar_t dir[MAX_PATH];
+  GetTempPathW(MAX_PATH, dir);
+  std::wstring path = std::wstring(dir) + L"listbox_state_test.ini";
+  DeleteFileW(path.c_str());
+  String file;
+  file.assign_w(path.c_str());
+  file.to_multibyte(CP_ACP);
+  ListboxControl list;
+  list.name_set("Names");
+  for (int i = 0; i < 1000; ++i) list.entry_add(String::from_format("entry number %04d", i));
+  {
+    INI_SettingsStore store(file);
+    store.set_path("Lists");
+    store.writing = true;
+    EXPECT_TRUE(list.state_load(store));  // the value goes both ways here
+  }
+  ListboxControl back;
+  back.name_set("Names");
+  INI_SettingsStore store(file);
+  store.set_path("Lists");
+  EXPECT_TRUE(back.state_load(store));
+  ASSERT_EQ(back.count(), 1000);
+  EXPECT_EQ(narrow(back.entry_text(0)), "entry number 0000");
+  EXPECT_EQ(narrow(back.entry_text(999)), "entry number 0999");
+  DeleteFileW(path.c_str());
 }
