@@ -21,6 +21,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "qx/containers/deque.h"
 #include "qx/containers/owned_ptr.h"
@@ -251,6 +252,10 @@ struct ListboxEntry {
   String data;    // the data text (the entry's alias)
   OwnedPtr<Picture> picture;
   int32_t swatch = -1;  // a colour; -1 or above 0xFFFFFF for none
+  // The sort order's key of the text and a check of the text it was made
+  // from: a changed text makes it again (listbox_order.cpp).
+  std::string sort_key;
+  uint64_t sort_key_source = 0;
 
   bool is_selected() const { return (flags & list_entry_selected) != 0; }
 };
@@ -535,13 +540,13 @@ class ListboxControl : public Control {
 
  private:
   void construct();
-  ListboxEntry* entry_make(const String& text, const String& text_w, int32_t value, const String& data,
-                           uint32_t add_flags);
+  ListboxEntry* entry_make(String& text, String& text_w, int32_t value, String& data, uint32_t add_flags);
+  ListboxEntry* entry_add_taking(String& text, int32_t value, String& data, uint32_t add_flags);
   bool entry_add_prepare(String& text, String& data, uint32_t add_flags, bool& wide);
   bool duplicate_found(const String& text, bool wide, int32_t value, const String& data, uint32_t add_flags);
   void text_make_unique(String& text, bool wide);
   void after_add(ListboxEntry* entry, int index, uint32_t add_flags);
-  int sorted_position(const ListboxEntry& entry);
+  int sorted_position(ListboxEntry& entry);
   void sorted_insert_fix(int index, ListboxEntry* entry);
   void after_bulk();
   bool delete_query(int index);

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "qx/containers/hashtable.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/listbox_text_index.h"
 
 namespace {
 
@@ -62,13 +62,6 @@ void trim_text(String& text, bool wide, bool leading, bool trailing) {
   if (trailing)
     while (b > a && is_blank_char(text.data[b - 1])) --b;
   if (a > 0 || b < n) text = text.substr(a, b - a);
-}
-
-// The key of a text under the list's case rule (ASCII case folded).
-String case_key(const String& text, bool case_sensitive) {
-  String key = text;
-  if (!case_sensitive) key.to_lower_ascii();
-  return key;
 }
 
 }  // namespace
@@ -163,13 +156,14 @@ void ListboxControl::text_make_unique(String& text, bool wide) {
   }
 }
 
-ListboxEntry* ListboxControl::entry_make(const String& text, const String& text_w, int32_t value,
-                                         const String& data, uint32_t add_flags) {
+// Makes the entry first or last; the texts are taken over.
+ListboxEntry* ListboxControl::entry_make(String& text, String& text_w, int32_t value, String& data,
+                                         uint32_t add_flags) {
   ListboxEntry* e = (add_flags & list_add_first) ? entries.insert_new_at(0) : entries.add_new();
-  e->text = text;
-  e->text_w = text_w;
+  e->text.take(text);
+  e->text_w.take(text_w);
   e->value = value;
-  e->data = data;
+  e->data.take(data);
   if (add_flags & list_add_selected) e->flags |= list_entry_selected;
   if (add_flags & list_add_not_in_value) e->flags |= list_entry_not_in_value;
   return e;
@@ -178,15 +172,20 @@ ListboxEntry* ListboxControl::entry_make(const String& text, const String& text_
 ListboxEntry* ListboxControl::entry_add(const String& text_in, int32_t value, const String& data_in,
                                         uint32_t add_flags) {
   String text = text_in, data = data_in;
+  return entry_add_taking(text, value, data, add_flags);
+}
+
+// The steps of an add; text and data are taken over.
+ListboxEntry* ListboxControl::entry_add_taking(String& text, int32_t value, String& data, uint32_t add_flags) {
   bool wide = false;
   if (!entry_add_prepare(text, data, add_flags, wide)) return nullptr;
   if (duplicate_found(text, wide, value, data, add_flags)) return nullptr;
   if (add_flags & list_add_number_text) text_make_unique(text, wide);
   String narrow_text, wide_text;
   if (wide) {
-    wide_text = text;
     narrow_text = text;
     narrow_text.to_multibyte(code_page_get(), "?", CODEPAGE_NO_BEST_FIT);
+    wide_text.take(text);
   } else {
     narrow_text.take(text);
   }
@@ -217,22 +216,37 @@ void ListboxControl::after_add(ListboxEntry* e, int index, uint32_t add_flags) {
 // The new entry of a sorted list goes to its place at once: the order the
 // whole sort would give (equal texts may stand in any order).
 void ListboxControl::sorted_insert_fix(int index, ListboxEntry* e) {
-  ListboxEntry** base = entries.data + entries.front;
-  int n = entries.count;
-  // The entry is taken out and the rest stays sorted.
-  for (int i = index; i < n - 1; ++i) base[i] = base[i + 1];
-  base[n - 1] = e;
+  // The new entry was put first or last: it is taken out, the rest stays
+  // sorted.
+  if (index == 0) {
+    ++entries.front;
+  } else {
+    ListboxEntry** base = entries.data + entries.front;
+    std::memmove(base + index, base + index + 1,
+                 sizeof(ListboxEntry*) * static_cast<size_t>(entries.count - 1 - index));
+  }
+  --entries.count;
   if (current > index) --current;
-  if (hot_entry > index) --hot_entry;
-  entries.count = n - 1;
   int place = sorted_position(*e);
-  entries.count = n;
-  for (int i = n - 1; i > place; --i) base[i] = base[i - 1];
-  base[place] = e;
+  // In again at its place, moving the shorter side.
+  int n = entries.count;
+  if (place < n / 2 && entries.front > 0) {
+    ListboxEntry** base = entries.data + entries.front;
+    std::memmove(base - 1, base, sizeof(ListboxEntry*) * static_cast<size_t>(place));
+    --entries.front;
+  } else {
+    entries.grow_for(n + 1);
+    ListboxEntry** base = entries.data + entries.front;
+    std::memmove(base + place + 1, base + place, sizeof(ListboxEntry*) * static_cast<size_t>(n - place));
+  }
+  entries.data[entries.front + place] = e;
+  entries.count = n + 1;
   if (current >= place) ++current;
   hot_entry = -1;
   list_flags |= list_sorted_now;
-  if (!(list_flags & list_multiple)) current_after_sort();
+  // As after a whole sort, the first selected entry of a single-selection
+  // list is current: the old current one, or the new one before it.
+  if (!(list_flags & list_multiple) && e->is_selected() && (current < 0 || place < current)) current = place;
 }
 
 // ---- bulk ----
@@ -241,13 +255,13 @@ int ListboxControl::entries_add(const char* const* texts, int n, uint32_t add_fl
   if (add_flags & list_add_clear_first) entries_clear();
   bool case_sensitive = (list_flags & list_text_case_sensitive) != 0;
   bool utf8 = (add_flags & list_add_utf8) != 0;
-  HashTable<bool, String> seen;
   bool unique = (add_flags & list_add_unique_text) != 0;
-  if (unique) {
-    int base = entries.count > 10 ? entries.count : 10;
-    seen.init_capacity(static_cast<int>(1.25 * (base + 1 + n)));
-    for (ListboxEntry& e : entries) seen.set(case_key(e.text, case_sensitive), true);
-  }
+  // The texts of the list and of the batch so far, sized as
+  // 1.25 x (max(count, 10) + 1) and the batch.
+  int base = entries.count > 10 ? entries.count : 10;
+  TextIndex seen = text_index_make(unique ? static_cast<size_t>(1.25 * (base + 1) + n) : 0, case_sensitive);
+  if (unique)
+    for (ListboxEntry& e : entries) seen.emplace(std::string_view(e.text.c_str(), e.text.length), 0);
   int counter = entries.count, added = 0;
   uint32_t each = (add_flags & ~(list_add_clear_first | list_add_unique_text | list_add_data_in_braces | list_add_value_in_brackets |
                                  list_add_cut_at_line_break)) | list_add_bulk;
@@ -271,13 +285,16 @@ int ListboxControl::entries_add(const char* const* texts, int n, uint32_t add_fl
       each &= ~list_add_utf8;
     }
     if (unique) {
-      String narrow = text;
-      if (utf8) narrow.to_multibyte(code_page_get(), "?", CODEPAGE_NO_BEST_FIT);
-      String key = case_key(narrow, case_sensitive);
-      if (seen.value_find(key)) continue;
-      seen.set(key, true);
+      String narrow;
+      if (utf8) {
+        narrow = text;
+        narrow.to_multibyte(code_page_get(), "?", CODEPAGE_NO_BEST_FIT);
+      }
+      const String& key = utf8 ? narrow : text;
+      if (seen.count(std::string_view(key.c_str(), key.length))) continue;
     }
-    if (entry_add(text, value, data, each)) {
+    if (ListboxEntry* e = entry_add_taking(text, value, data, each)) {
+      if (unique) seen.emplace(std::string_view(e->text.c_str(), e->text.length), 0);
       ++added;
       ++counter;
     }

@@ -4,6 +4,7 @@
 // Every query and notification may destroy the list: each walk re-tests the
 // live mark and the serial after it and re-reads the count each step.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "qx/controls/form_window.h"
@@ -171,22 +172,77 @@ bool ListboxControl::entry_move_raw(int from, int to) {
 }
 
 // ---- sorting ----
+//
+// Entries order by their UTF-16 text, or their 8-bit text read as code page
+// 1252, ignoring case by the invariant locale. Sorting and sorted inserts
+// compare the system's sort keys of the texts, kept with each entry
+// (comparing two sort keys byte by byte orders as comparing the texts
+// does).
 
 namespace {
 
-// The sort key of an entry: its UTF-16 text, or the 8-bit text read as
-// code page 1252, made once per sort.
+constexpr DWORD sort_compare_flags = NORM_IGNORECASE | SORT_STRINGSORT;
+constexpr int stack_units = 256;
+
+// The entry's text as UTF-16 units: its own, or the 8-bit text converted
+// into the caller's buffer (the heap one when the stack one is too short).
+const wchar_t* entry_units(const ListboxEntry& e, wchar_t* stack, std::vector<wchar_t>& heap, int& count) {
+  if (!e.text_w.is_empty()) {
+    count = e.text_w.length_w();
+    return e.text_w.c_str_w();
+  }
+  if (e.text.is_empty()) {
+    count = 0;
+    return L"";
+  }
+  wchar_t* out = stack;
+  if (e.text.length > stack_units) {
+    heap.resize(static_cast<size_t>(e.text.length));
+    out = heap.data();
+  }
+  count = MultiByteToWideChar(1252, 0, e.text.data, e.text.length, out, e.text.length);
+  return out;
+}
+
+// The sort key bytes of the entry's text; empty for an empty text.
+std::string entry_sort_key(const ListboxEntry& e) {
+  wchar_t stack[stack_units];
+  std::vector<wchar_t> heap;
+  int count = 0;
+  const wchar_t* units = entry_units(e, stack, heap, count);
+  if (count <= 0) return std::string();
+  int n = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count, nullptr, 0);
+  std::string key(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0)
+    LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count,
+                 reinterpret_cast<wchar_t*>(&key[0]), n);
+  while (!key.empty() && key.back() == '\0') key.pop_back();
+  return key;
+}
+
+// A check of the text a sort key is made from; never 0.
+uint64_t sort_source_check(const ListboxEntry& e) {
+  const String& t = e.text_w.is_empty() ? e.text : e.text_w;
+  uint64_t h = e.text_w.is_empty() ? 1469598103934665603ULL : 1099511628211ULL;
+  for (int i = 0; i < t.length; ++i) h = (h ^ static_cast<unsigned char>(t.data[i])) * 1099511628211ULL;
+  h ^= static_cast<uint64_t>(t.length) << 32;
+  return h ? h : 1;
+}
+
+// The entry's sort key, made again when its text changed.
+const std::string& cached_sort_key(ListboxEntry& e) {
+  uint64_t check = sort_source_check(e);
+  if (check != e.sort_key_source) {
+    e.sort_key = entry_sort_key(e);
+    e.sort_key_source = check;
+  }
+  return e.sort_key;
+}
+
 struct SortItem {
   ListboxEntry* entry;
-  String key;
+  const std::string* key;
 };
-
-String sort_key(const ListboxEntry& e) {
-  if (!e.text_w.is_empty()) return e.text_w;
-  String w = e.text;
-  w.to_wide(1252);
-  return w;
-}
 
 }  // namespace
 
@@ -197,10 +253,9 @@ void ListboxControl::sort() {
     items.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
       ListboxEntry* e = entries.get(i);
-      items.push_back(SortItem{e, sort_key(*e)});
+      items.push_back(SortItem{e, &cached_sort_key(*e)});
     }
-    std::sort(items.begin(), items.end(),
-              [](const SortItem& a, const SortItem& b) { return a.key.compare_w_nocase(b.key) < 0; });
+    std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) { return *a.key < *b.key; });
     ListboxEntry** base = entries.data + entries.front;
     for (int i = 0; i < n; ++i) base[i] = items[static_cast<size_t>(i)].entry;
   }
@@ -221,14 +276,14 @@ void ListboxControl::current_after_sort() {
   }
 }
 
-// Where an entry goes in the sorted entries (binary search, same order as
-// the sort).
-int ListboxControl::sorted_position(const ListboxEntry& entry) {
-  String key = sort_key(entry);
+// Where an entry goes in the sorted entries: after the last that does not
+// order after it (binary search over the kept sort keys).
+int ListboxControl::sorted_position(ListboxEntry& entry) {
+  const std::string& own = cached_sort_key(entry);
   int low = 0, high = entries.count;
   while (low < high) {
     int mid = (low + high) / 2;
-    if (sort_key(*entries.get(mid)).compare_w_nocase(key) <= 0)
+    if (cached_sort_key(*entries.get(mid)) <= own)
       low = mid + 1;
     else
       high = mid;

@@ -2,14 +2,14 @@
 // pasting text as entries, the list search, the statistics and duplicates
 // reports (listbox.h).
 #include <algorithm>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/listbox_text_index.h"
 #include "qx/system/clipboard.h"
 #include "qx/system/sound.h"
 #include "qx/window/error_box.h"
@@ -201,14 +201,13 @@ void ListboxControl::statistics_show() {
 // Every text that occurs more than once, once, in the order of its first
 // occurrence (counted in a hash table instead of comparing pairs).
 String ListboxControl::duplicates_text() {
-  std::unordered_map<std::string, int> seen;
-  seen.reserve(static_cast<size_t>(entries.count) + 1);
-  auto key = [](const String& t) { return std::string(t.c_str(), static_cast<size_t>(t.length)); };
-  for (ListboxEntry& e : entries) ++seen[key(e.text)];
+  TextIndex seen = text_index_make(static_cast<size_t>(entries.count) + 1, true);
+  auto view = [](const String& t) { return std::string_view(t.c_str(), static_cast<size_t>(t.length)); };
+  for (ListboxEntry& e : entries) ++seen[view(e.text)];
   String out;
   bool any = false;
   for (ListboxEntry& e : entries) {
-    int& count = seen[key(e.text)];
+    int& count = seen[view(e.text)];
     if (count < 2) continue;
     count = 0;  // listed
     out.append_line(e.text);

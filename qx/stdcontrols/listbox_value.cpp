@@ -2,20 +2,10 @@
 // texts, the list's text and its saved state (listbox.h).
 #include <vector>
 
-#include "qx/containers/hashtable.h"
 #include "qx/core/codepage.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/listbox_text_index.h"
 #include "qx/system/settings_store.h"
-
-namespace {
-
-String folded(const String& text, bool case_sensitive) {
-  String key = text;
-  if (!case_sensitive) key.to_lower_ascii();
-  return key;
-}
-
-}  // namespace
 
 // ---- the whole list as lines (kind 4) ----
 
@@ -195,16 +185,18 @@ bool ListboxControl::selection_text_set(const String& text) {
     deselect_all(true);
   // The first entry of each text under find_text's case rule, found once.
   bool exact = (list_flags & list_text_case_sensitive) != 0;
-  HashTable<int32_t, String> first_of;
-  first_of.init_capacity(entries.count + 1);
-  for (int i = entries.count - 1; i >= 0; --i) first_of.set(folded(entries.get(i)->text, exact), i);
+  TextIndex first_of = text_index_make(static_cast<size_t>(entries.count) + 1, exact);
+  for (int i = 0; i < entries.count; ++i) {
+    const String& t = entries.get(i)->text;
+    first_of.emplace(std::string_view(t.c_str(), t.length), i);
+  }
   String list = inverted ? text.substr(1, text.length - 1) : text;
   Deque<String> names;
   list.split(names, ";");
   for (String& name : names) {
     name.url_decode();
-    int32_t* index = first_of.value_find(folded(name, exact));
-    if (index) entry_selected_set(*index, !inverted);
+    auto found = first_of.find(std::string_view(name.c_str(), name.length));
+    if (found != first_of.end()) entry_selected_set(found->second, !inverted);
   }
   return true;
 }

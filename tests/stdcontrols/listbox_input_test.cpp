@@ -75,7 +75,9 @@ TEST_F(ListboxInputTest, KeysMoveTheCurrentEntry) {
     ListEvents::log.clear();
     EXPECT_EQ(list.key_down(c.key, c.modifiers), c.handled) << c.name;
     EXPECT_EQ(list.current, c.current_after) << c.name;
-    if (c.current_after != c.current) EXPECT_EQ(ListEvents::log.front(), "before 2") << c.name;
+    if (c.current_after != c.current) {
+      EXPECT_EQ(ListEvents::log.front(), "before 2") << c.name;
+    }
     list.window_set(nullptr);
   }
 }
