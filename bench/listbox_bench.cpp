@@ -108,61 +108,37 @@ double key_time(ListboxControl& list, int key, int modifiers) {
   return now_seconds() - t;
 }
 
-void run(FormWindow& window, int n) {
-  std::vector<std::string> texts = make_texts(n);
-  double before = commit_mb();
-  ListboxControl list;
-  list.window_set(&window);
-  list.rect_set(Rect(10, 10, 400, 400));
-  list.shown_set(true);
+// Times one phase: the clock and the thread's processor time.
+template <typename Phase>
+void timed(const char* what, double goal, Phase phase) {
   double t = now_seconds();
   cpu_mark = thread_seconds();
-  if (std::getenv("LISTBOX_BENCH_PARTS")) {
-    ListboxControl plain;
-    std::vector<const char*> narrow;
-    for (size_t i = 0; i < texts.size(); ++i)
-      if (i % 10) narrow.push_back(texts[i].c_str());
-    t = now_seconds();
-    cpu_mark = thread_seconds();
-  cpu_mark = thread_seconds();
-    plain.entries_add(narrow.data(), static_cast<int>(narrow.size()), 0);
-    std::printf("  8-bit bulk without the repeat test: %.3f s\n", now_seconds() - t);
-    std::vector<const char*> wide;
-    for (size_t i = 0; i < texts.size(); i += 10) wide.push_back(texts[i].c_str());
-    t = now_seconds();
-    cpu_mark = thread_seconds();
-  cpu_mark = thread_seconds();
-    plain.entries_add(wide.data(), static_cast<int>(wide.size()), list_add_utf8);
-    std::printf("  UTF-8 bulk without the repeat test: %.3f s\n", now_seconds() - t);
-    t = now_seconds();
-    cpu_mark = thread_seconds();
-  cpu_mark = thread_seconds();
-  }
-  bulk_add(list, texts, list_add_unique_text);
-  report("bulk add with repeats skipped", now_seconds() - t, 0.3);
+  phase();
+  report(what, now_seconds() - t, goal);
+}
+
+void adds_and_sort(ListboxControl& list, const std::vector<std::string>& texts) {
+  double before = commit_mb();
+  timed("bulk add with repeats skipped", 0.3, [&] { bulk_add(list, texts, list_add_unique_text); });
   int64_t text_bytes = 0;
   for (ListboxEntry& e : list.entries) text_bytes += e.text.length + e.text_w.length + e.data.length;
+  double texts_mb = static_cast<double>(text_bytes) / (1024.0 * 1024.0);
   std::printf("%-44s %8.1f MB beyond %0.1f MB of texts (goal 25 MB)\n", "memory of the entries",
-              commit_mb() - before - static_cast<double>(text_bytes) / (1024.0 * 1024.0),
-              static_cast<double>(text_bytes) / (1024.0 * 1024.0));
-
-  t = now_seconds();
-  cpu_mark = thread_seconds();
-  list.sort();
-  report("sort", now_seconds() - t, 0.3);
-
+              commit_mb() - before - texts_mb, texts_mb);
+  timed("sort", 0.3, [&] { list.sort(); });
   ListboxControl sorted;
   sorted.sorted_set(true);
-  t = now_seconds();
-  cpu_mark = thread_seconds();
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (i % 10 == 0)
-      sorted.entry_add(String(texts[i].c_str()), 0, String(), list_add_utf8);
-    else
-      sorted.entry_add(texts[i].c_str());
-  }
-  report("alphabetised adds one by one", now_seconds() - t, 1.0);
+  timed("alphabetised adds one by one", 1.0, [&] {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i % 10 == 0)
+        sorted.entry_add(String(texts[i].c_str()), 0, String(), list_add_utf8);
+      else
+        sorted.entry_add(texts[i].c_str());
+    }
+  });
+}
 
+void painting_and_keys(FormWindow& window, ListboxControl& list, int n) {
   HDC dc = GetDC(window.hwnd);
   Canvas canvas;
   canvas.dc_attach(dc);
@@ -172,56 +148,48 @@ void run(FormWindow& window, int n) {
   canvas.dc_release();
   ReleaseDC(window.hwnd, dc);
   report("a page painted (worst of top, middle, end)", worst, 0.005);
-
   list.current_entry_set(0, list_change_plain);
   worst = 0;
   cpu_mark = thread_seconds();
-  worst = std::max(worst, key_time(list, key_arrow_down, 0));
-  worst = std::max(worst, key_time(list, key_page_down, 0));
-  worst = std::max(worst, key_time(list, key_end, 0));
-  worst = std::max(worst, key_time(list, 'q', 0));
+  for (int key : {key_arrow_down, key_page_down, key_end, int{'q'}}) worst = std::max(worst, key_time(list, key, 0));
   report("Down, Page Down, End, a letter (worst)", worst, 0.002);
+}
 
+void selection_deletion_paste(ListboxControl& list, const std::vector<std::string>& texts) {
   list.list_flags |= list_multiple;
   list.value_kind = list_value_selection;
   for (int i = 0; i < 60000 && i < list.count(); ++i) list.entry_get(i)->flags |= list_entry_selected;
-  t = now_seconds();
-  cpu_mark = thread_seconds();
   Var value;
-  list.value_get(value);
-  report("selection value of 60,000 read", now_seconds() - t, 0.5);
+  timed("selection value of 60,000 read", 0.5, [&] { list.value_get(value); });
   list.deselect_all(true);
-  t = now_seconds();
-  cpu_mark = thread_seconds();
-  list.value_set(value);
-  report("selection value of 60,000 written", now_seconds() - t, 0.5);
-
+  timed("selection value of 60,000 written", 0.5, [&] { list.value_set(value); });
   list.deselect_all(true);
   for (int i = 0; i < list.count(); i += 2) list.entry_get(i)->flags |= list_entry_selected;
-  t = now_seconds();
-  cpu_mark = thread_seconds();
-  list.selection_delete();
-  report("50,000 selected entries deleted", now_seconds() - t, 0.5);
-
+  timed("50,000 selected entries deleted", 0.5, [&] { list.selection_delete(); });
   String paste;
-  for (int i = 0; i < n; ++i) {
-    paste.append(texts[static_cast<size_t>(i)].c_str());
+  for (const std::string& t : texts) {
+    paste.append(t.c_str());
     paste.append("\r\n", 2);
   }
   clipboard_set_text(paste, 0);
   list.list_flags &= ~list_multiple;
   list.list_flags |= list_paste_allowed;
   list.current_entry_set(list.count() / 2, list_change_plain);
-  t = now_seconds();
-  cpu_mark = thread_seconds();
-  list.paste_clipboard();
-  report("100,000 lines pasted", now_seconds() - t, 0.5);
-
-  t = now_seconds();
-  cpu_mark = thread_seconds();
-  String duplicates = list.duplicates_text();
-  report("duplicates", now_seconds() - t, 0.5);
+  timed("100,000 lines pasted", 0.5, [&] { list.paste_clipboard(); });
+  String duplicates;
+  timed("duplicates", 0.5, [&] { duplicates = list.duplicates_text(); });
   std::printf("(%d entries, %d bytes of duplicates report)\n", list.count(), duplicates.length);
+}
+
+void run(FormWindow& window, int n) {
+  std::vector<std::string> texts = make_texts(n);
+  ListboxControl list;
+  list.window_set(&window);
+  list.rect_set(Rect(10, 10, 400, 400));
+  list.shown_set(true);
+  adds_and_sort(list, texts);
+  painting_and_keys(window, list, n);
+  selection_deletion_paste(list, texts);
   list.window_set(nullptr);
 }
 

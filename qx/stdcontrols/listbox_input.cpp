@@ -50,95 +50,113 @@ bool ListboxControl::current_entry_move(int key, int modifiers) {
   return true;
 }
 
+namespace {
+
+// Pages and arrows without Alt: the target entry by the key and modifiers.
+bool key_move_current(ListboxControl& list, int key, bool shift_or_ctrl) {
+  if (list.count() == 0) return true;
+  int last = list.count() - 1;
+  bool down = key == key_page_down || key == key_arrow_down;
+  int target;
+  if (shift_or_ctrl)
+    target = down ? last : 0;
+  else if (key == key_page_down)
+    target = list.page_down_target();
+  else if (key == key_page_up)
+    target = list.has_current() ? list.page_up_target() : 0;
+  else if (!list.has_current())
+    target = 0;
+  else
+    target = list.current + (down ? 1 : -1);
+  list.current_entry_set(std::clamp(target, 0, last), list_change_keyboard);
+  return true;
+}
+
+// Ctrl alone: A, F and V.
+bool key_with_ctrl(ListboxControl& list, int key, bool& handled) {
+  handled = true;
+  switch (upper(key)) {
+    case 'A':
+      if (list.list_flags & list_no_select_all_key) return handled = false;
+      list.select_all(false);
+      return true;
+    case 'F':
+      list.list_search(true);
+      return true;
+    case 'V':
+      list.paste_clipboard();
+      return true;
+    default:
+      return handled = false;
+  }
+}
+
+// Keys without modifiers: Enter, Escape, Space, Insert, Delete, letters.
+bool key_plain(ListboxControl& list, int key) {
+  uint32_t f = list.list_flags;
+  switch (key) {
+    case key_enter:
+      if (f & list_renamable)
+        list.rename_begin(list.current, 0, list_change_keyboard);
+      else
+        list.change_pair_send(list_change_enter);
+      return true;
+    case key_escape:
+      if (!(f & list_escape_sends)) return false;
+      list.change_pair_send(list_change_escape);
+      return true;
+    case key_space:
+      if (!(f & list_multiple) || !list.has_current()) return false;
+      list.entry_toggle(list.current, list_change_keyboard);
+      return true;
+    case key_insert:
+      if (!(f & (list_add_at_end | list_insert_at_current))) return false;
+      list.new_entry_for_naming();
+      return true;
+    case key_delete:
+      if (!(f & list_deletable)) return false;
+      list.selection_delete();
+      return true;
+    default:
+      return is_ascii_letter(key) && list.jump_to_initial(key);
+  }
+}
+
+}  // namespace
+
 bool ListboxControl::key_down(int key, int modifiers) {
   int32_t serial_before = serial;
-  bool alive_after = true;
-  auto alive = [&]() { return alive_after = control_is_alive(this) && serial == serial_before; };
-  // Step 1: an open rename box.
+  // Step 1: an open rename box takes the keys; those it leaves apply the
+  // rename first.
   if (rename_box.get()) {
     if (key == key_enter && !(modifiers & modifier_alt)) return rename_end(false), true;
     if (key == key_escape) return rename_end(true), true;
     if (rename_box->key_down(key, modifiers)) return true;
-    if (!alive()) return true;
+    if (!control_is_alive(this) || serial != serial_before) return true;
     rename_end(false);
-    if (!alive()) return true;
+    if (!control_is_alive(this) || serial != serial_before) return true;
   }
   bool shift_or_ctrl = (modifiers & (modifier_shift | modifier_ctrl)) != 0;
   bool alt = (modifiers & modifier_alt) != 0;
-  int last = entries.count - 1;
-  // Steps 2 and 3: pages and arrows.
-  if (key == key_page_up || key == key_page_down || key == key_arrow_up || key == key_arrow_down) {
-    if (alt) return current_entry_move(key, modifiers);
-    if (entries.count == 0) return true;
-    bool down = key == key_page_down || key == key_arrow_down;
-    int target;
-    if (shift_or_ctrl)
-      target = down ? last : 0;
-    else if (key == key_page_down)
-      target = page_down_target();
-    else if (key == key_page_up)
-      target = has_current() ? page_up_target() : 0;
-    else if (!has_current())
-      target = 0;
-    else
-      target = current + (down ? 1 : -1);
-    current_entry_set(std::clamp(target, 0, last), list_change_keyboard);
-    return true;
-  }
+  // Steps 2 and 3: pages and arrows (Alt moves the entry).
+  if (key == key_page_up || key == key_page_down || key == key_arrow_up || key == key_arrow_down)
+    return alt ? current_entry_move(key, modifiers) : key_move_current(*this, key, shift_or_ctrl);
   // Step 4: F3 continues the list search.
   if (key == key_f3 && !shift_or_ctrl && !alt) return list_search(false), true;
-  // Step 5.
+  // Step 5: the ends and the Ctrl keys.
   if (alt) return false;
   if (key == key_home || key == key_end) {
-    if (entries.count > 0) current_entry_set(key == key_home ? 0 : last, list_change_keyboard);
+    if (entries.count > 0) current_entry_set(key == key_home ? 0 : entries.count - 1, list_change_keyboard);
     return true;
   }
   if ((modifiers & modifier_ctrl) && !(modifiers & modifier_shift)) {
-    switch (upper(key)) {
-      case 'A':
-        if (list_flags & list_no_select_all_key) return false;
-        select_all(false);
-        return true;
-      case 'F':
-        list_search(true);
-        return true;
-      case 'V':
-        paste_clipboard();
-        return true;
-      default:
-        break;
-    }
+    bool handled = false;
+    bool result = key_with_ctrl(*this, key, handled);
+    if (handled) return result;
   }
-  // Step 6.
+  // Step 6: the plain keys.
   if (shift_or_ctrl) return false;
-  switch (key) {
-    case key_enter:
-      if (list_flags & list_renamable)
-        rename_begin(current, 0, list_change_keyboard);
-      else
-        change_pair_send(list_change_enter);
-      return true;
-    case key_escape:
-      if (!(list_flags & list_escape_sends)) return false;
-      change_pair_send(list_change_escape);
-      return true;
-    case key_space:
-      if (!(list_flags & list_multiple) || !has_current()) return false;
-      entry_toggle(current, list_change_keyboard);
-      return true;
-    case key_insert:
-      if (!(list_flags & (list_add_at_end | list_insert_at_current))) return false;
-      new_entry_for_naming();
-      return true;
-    case key_delete:
-      if (!(list_flags & list_deletable)) return false;
-      selection_delete();
-      return true;
-    default:
-      break;
-  }
-  if (is_ascii_letter(key)) return jump_to_initial(key);
-  return false;
+  return key_plain(*this, key);
 }
 
 // ---- points ----
