@@ -31,6 +31,7 @@
 #include "qx/core/geometry.h"
 #include "qx/window/margins.h"
 #include "qx/window/picture.h"
+#include "qx/window/window_frame.h"
 
 class EditboxControl;
 class ListboxControl;
@@ -218,12 +219,9 @@ enum ListboxElement : int32_t {
   element_listbox_caption_text = 35,
   element_checkmark_background = 56,
   element_checkmark_foreground = 57,
-  element_highlight2_background = 69,
-  element_highlight2_text = 70,
 };
-
-// Framework setting: picture quality of control icons.
-constexpr int setting_control_icon_quality = 102;
+// The highlight of a list's selected rows: element_highlight2_background
+// and element_highlight2_text (qx/window/window_frame.h).
 
 // Clipboard formats a list drags out.
 constexpr int32_t list_drag_format_none = -32768;
