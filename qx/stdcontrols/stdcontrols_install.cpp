@@ -5,6 +5,7 @@
 #include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/stdcontrols/listbox.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void selection_changed(FormWindow* window, EditboxControl* box) { window->editbo
 
 void stdcontrols_install() {
   control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
+  control_factory_set(control_kind_listbox, control_maker<ListboxControl>, nullptr);
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();

@@ -3,11 +3,17 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "qx/system/path_text.h"
 
 namespace {
 
 constexpr int kProfileBuffer = 4096;
+// The largest value ini_read_string_if_present reads (units): a read that
+// fills its buffer is repeated with one four times larger up to this, so
+// that a settings store gets long values whole.
+constexpr int kProfileBufferMax = 64 * 1024 * 1024;
 
 String wide(const char* text) {
   String w;
@@ -38,6 +44,21 @@ int hex_value(char c) {
 
 bool is_ini_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The value whole, as UTF-16 units: GetPrivateProfileStringW answers
+// size - 1 when it had to cut the value, and the read is repeated larger.
+String profile_read(const String& s, const String& k, const wchar_t* d, const String& f) {
+  for (int size = kProfileBuffer;; size *= 4) {
+    std::vector<wchar_t> buffer(static_cast<size_t>(size));
+    DWORD n = GetPrivateProfileStringW(s.c_str_w(), k.c_str_w(), d, buffer.data(), static_cast<DWORD>(size),
+                                       file_arg(f));
+    if (static_cast<int>(n) < size - 1 || size >= kProfileBufferMax) {
+      String value;
+      value.assign_w(buffer.data(), static_cast<int>(n));
+      return value;
+    }
+  }
+}
+
 }  // namespace
 
 String ini_read_string(const char* section, const char* key, const char* default_text, const String& file) {
@@ -52,10 +73,9 @@ String ini_read_string(const char* section, const char* key, const char* default
 bool ini_read_string_if_present(String* out, const char* section, const char* key, const String& file) {
   if (!section || !*section || !key || !*key) return false;
   String s = wide(section), k = wide(key), f = path_to_wide(file);
-  wchar_t buffer[kProfileBuffer];
-  DWORD n = GetPrivateProfileStringW(s.c_str_w(), k.c_str_w(), kAbsentMarker, buffer, kProfileBuffer, file_arg(f));
-  if (n == 8 && wcsncmp(buffer, kAbsentMarker, 8) == 0) return false;
-  if (out) *out = ansi_from_wide(buffer, static_cast<int>(n));
+  String value = profile_read(s, k, kAbsentMarker, f);
+  if (value.length_w() == 8 && wcsncmp(value.c_str_w(), kAbsentMarker, 8) == 0) return false;
+  if (out) *out = ansi_from_wide(value.c_str_w(), value.length_w());
   return true;
 }
 

@@ -16,7 +16,8 @@
 
 String ini_read_string(const char* section, const char* key, const char* default_text, const String& file);
 // True when the key is present (an empty value counts); the value goes to
-// out when out is given. False for an empty section or key.
+// out when out is given, whole however long. False for an empty section or
+// key.
 bool ini_read_string_if_present(String* out, const char* section, const char* key, const String& file);
 // ini_read_string_if_present, then percent-decoding of the value.
 bool ini_read_escaped_string(String* out, const char* section, const char* key, const String& file);

@@ -1,0 +1,29 @@
+// DialogHooks: the table and its callers with their stand-ins
+// (dialog_hooks.h).
+#include "qx/stdcontrols/dialog_hooks.h"
+
+#include "qx/controls/form_window.h"
+#include "qx/window/error_box.h"
+
+DialogHooks dialog_hooks;
+
+bool dialog_input_ask(FormWindow* owner, const String& title, const String& prompt, int max_length,
+                      String& text) {
+  if (!dialog_hooks.input_ask) return false;
+  return dialog_hooks.input_ask(owner, title, prompt, max_length, text);
+}
+
+void dialog_text_view_show(FormWindow* owner, const String& title, const String& text) {
+  if (dialog_hooks.text_view_show) {
+    dialog_hooks.text_view_show(owner, title, text);
+    return;
+  }
+  MessageBoxRequest request;
+  request.kind = box_kind_ok;
+  request.owner = owner;
+  request.text = text;
+  request.text.to_wide(CP_ACP);
+  request.caption = title;
+  request.caption.to_wide(CP_ACP);
+  message_box_request_run(request);
+}

@@ -1,0 +1,104 @@
+// ListboxControl painting details and showing: the focus frame, the hover
+// that ends when the cursor leaves, and the first entry selected on show.
+#include "listbox_fixture.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/surface.h"
+
+namespace {
+
+class ElementColors {
+ public:
+  explicit ElementColors(std::initializer_list<std::pair<int, uint32_t>> colors) {
+    for (const auto& c : colors) {
+      saved_.push_back({c.first, *skin_element_surface(c.first)});
+      skin_element_surface(c.first)->color_set(c.second);
+    }
+  }
+  ~ElementColors() {
+    for (auto& s : saved_) *skin_element_surface(s.first) = s.second;
+  }
+  ElementColors(const ElementColors&) = delete;
+  ElementColors& operator=(const ElementColors&) = delete;
+
+ private:
+  std::vector<std::pair<int, Surface>> saved_;
+};
+
+}  // namespace
+
+// How many pixels of the colour the window shows along the row's edges.
+static int frame_pixels(FormWindow& w, const Rect& row, COLORREF color) {
+  InvalidateRect(w.hwnd, nullptr, FALSE);
+  UpdateWindow(w.hwnd);
+  Point a(row.left, row.top), b(row.right, row.bottom);
+  w.point_logical_to_client(a);
+  w.point_logical_to_client(b);
+  HDC dc = GetDC(w.hwnd);
+  int n = 0;
+  for (int x = a.x; x <= b.x; ++x)
+    for (int y : {a.y, b.y}) n += (GetPixel(dc, x, y) & 0xFFFFFF) == color;
+  ReleaseDC(w.hwnd, dc);
+  return n;
+}
+
+TEST_F(ListboxTest, TheFocusFrameNeedsFocusTextAndNoHotEntry) {
+  ListWindow w;
+  open(w);
+  ElementColors colors{{element_listbox_background, 0xFFFFFF},
+                       {element_highlight2_background, 0xFF0000},
+                       {element_highlight2_text, 0x00FF00}};
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  list.hover_tracking = 0;
+  fill(list, {"a", "b", ""});
+  list.current_entry_set(1, list_change_plain);
+  Rect row = list.entry_rect(1);
+  EXPECT_EQ(frame_pixels(w, row, 0x00FF00), 0) << "no focus: no frame";
+  ASSERT_TRUE(w.focus_to(&list, true));
+  EXPECT_GT(frame_pixels(w, row, 0x00FF00), 10) << "focused: the frame in the text colour";
+  list.hot_entry = 0;
+  EXPECT_EQ(frame_pixels(w, row, 0x00FF00), 0) << "an entry is hot: no frame";
+  list.hot_entry = -1;
+  list.current_entry_set(2, list_change_plain);
+  EXPECT_EQ(frame_pixels(w, list.entry_rect(2), 0x00FF00), 0) << "an empty text: no frame";
+  list.window_set(nullptr);
+}
+
+TEST_F(ListboxTest, TheHoverEndsWhenTheCursorLeaves) {
+  ListWindow w;
+  open(w);
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  fill(list, {"a", "b"});
+  list.hover_tracking = 1;
+  Rect row = list.entry_rect(1);
+  list.mouse_move(row.left + 3, row.top + 2, 0);
+  EXPECT_EQ(list.hot_entry, 1);
+  EXPECT_TRUE(list.flags & control_in_tick_list);
+  SetCursorPos(5000, 5000);
+  list.tick();
+  EXPECT_EQ(list.hot_entry, -1);
+  EXPECT_FALSE(list.flags & control_in_tick_list);
+  list.list_flags |= list_no_hover;
+  list.mouse_move(row.left + 3, row.top + 2, 0);
+  EXPECT_EQ(list.hot_entry, -1);
+  list.window_set(nullptr);
+}
+
+TEST_F(ListboxTest, ShowingSortsAndSelectsTheFirstEntry) {
+  ListWindow w;
+  open(w);
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  list.shown_set(false);
+  list.list_flags |= list_alphabetized | list_select_first_on_show;
+  list.entry_add("b", 0, nullptr, list_add_bulk);
+  list.entry_add("a", 0, nullptr, list_add_bulk);
+  list.shown_set(true);
+  EXPECT_EQ(texts(list), "a,b");
+  EXPECT_EQ(list.current, 0);
+  list.hot_entry = 1;
+  list.shown_set(false);
+  EXPECT_EQ(list.hot_entry, -1);
+  list.window_set(nullptr);
+}
