@@ -25,6 +25,7 @@
 
 class TableControl;
 class TableEntryList;
+struct TablePaintContext;
 
 // Column types.
 enum TableColumnType : int32_t {
@@ -763,6 +764,11 @@ class TableControl : public Control {
   void scrollbars_make();
   bool editor_open(int row, int column);
   void editor_text_load(int row, int column);
+  // Painting steps (table_paint.cpp).
+  void odd_rows_paint(Canvas& canvas);
+  void columns_paint(TablePaintContext& context);
+  void cell_paint(TablePaintContext& context, const Rect& r, int row, int column);
+  void empty_text_paint(Canvas& canvas, TablePaintContext& context);
   int selected_count_ = 0;
   int control_columns_ = 0;
   bool deleting_runs_ = false;
