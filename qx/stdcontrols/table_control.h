@@ -659,6 +659,7 @@ class TableControl : public Control {
   bool subcontrol_key(ControlArg a, ControlArg b, ControlArg c) override;
   void edit_changed(Control* source, int code) override;
   void focus_changed(bool gained) override;
+  void radio_checked(ControlArg radio) override;
   void draw(Canvas& canvas) override;
 
   // ---- fields ----

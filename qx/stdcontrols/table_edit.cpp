@@ -325,6 +325,15 @@ bool TableControl::subcontrol_key(ControlArg source, ControlArg key, ControlArg)
   return true;
 }
 
+void TableControl::radio_checked(ControlArg radio) {
+  Control* control = reinterpret_cast<Control*>(radio);
+  int row, column;
+  if (!control_cell_find(control, row, column)) return;
+  columns_[column]->selected_row = row;
+  flags2 |= control2_changed_mark;
+  if (window) window->cell_radio_hook(this, control, row, column);
+}
+
 void TableControl::subcontrol_focus_changed(Control* sub, bool gained) {
   if (!gained || !sub || sub == cell_editor_.get()) return;
   int row, column;

@@ -52,6 +52,7 @@ void TableControl::row_controls_make(int first, int last) {
       made->subcontrols_register_all();
       made->padding_off_set(true);
       made->enable(!(flags & control_disabled));
+      made->rect = Rect(-1, -1, -2, -2);  // off screen until placed
     }
   }
 }

@@ -389,4 +389,60 @@ TEST_F(TableView, DestroyedMidEditCommitsFirst) {
   EXPECT_EQ(w.log[0], "2,0 was 'before' rows 4");
 }
 
+TEST_F(TableView, ControlsHeldInCellsArePlacedOnScreenOnly) {
+  table->column_add_control("r", control_kind_radio, 1.0);
+  host(100);
+  int radios = table->find_column("r", 0);
+  ASSERT_GE(radios, 0);
+  const Rect off(-1, -1, -2, -2);
+  Control* first = table->cell_control(0, radios);
+  Control* lower = table->cell_control(50, radios);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(lower, nullptr);
+  EXPECT_EQ(first->rect, table->cell_rect(0, radios));
+  EXPECT_EQ(lower->rect, off);
+  long long before = table->rows_visited();
+  ASSERT_TRUE(table->top_row_set(50, 0));
+  EXPECT_LE(table->rows_visited() - before, 2 * table->partial_rows_visible);
+  EXPECT_EQ(first->rect, off);
+  EXPECT_EQ(lower->rect, table->cell_rect(50, radios));
+  // A radio held in a cell names the column's selected row.
+  int row = -1, column = -1;
+  EXPECT_TRUE(table->control_cell_find(lower, row, column));
+  EXPECT_EQ(row, 50);
+  table->radio_checked(reinterpret_cast<ControlArg>(lower));
+  EXPECT_EQ(table->column(radios)->selected_row, 50);
+}
+
+TEST_F(TableView, ListChoiceIsStoredAtOnce) {
+  host(3);
+  table->cell_text_set(0, text, "one");
+  ASSERT_TRUE(table->begin_edit(0, text));
+  editor()->text_set_fresh("two");
+  table->edit_changed(editor(), 1);  // an entry chosen from the list
+  ASSERT_EQ(w.log.size(), 1u);
+  EXPECT_EQ(w.log[0], "0,0 was 'one' rows 3");
+  EXPECT_EQ(narrow(table->cell_text(0, text)), "two");
+  table->table_flags |= 0x40000000;
+  EXPECT_TRUE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
+  EXPECT_EQ(narrow(table->cell_text(0, text)), "two");
+  EXPECT_EQ(w.log.size(), 1u);
+}
+
+TEST_F(TableView, WheelGoesToTheBarUnderThePoint) {
+  host(100);
+  table->column(plain)->width = 2000;
+  table->update_scrollbars();
+  table->top_row_set(10, 0);
+  Point in_rows(table->inner_rect.left + 5, table->rows_top() + 5);
+  EXPECT_TRUE(table->wheel(in_rows.x, in_rows.y, 1.0));
+  EXPECT_NE(table->top_row, 10);
+  EXPECT_EQ(table->scroll_x, 0);
+  Rect bar = table->horizontal_bar()->rect;
+  int top = table->top_row;
+  EXPECT_TRUE(table->wheel((bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2, 1.0));
+  EXPECT_EQ(table->top_row, top);
+  EXPECT_GT(table->scroll_x, 0);
+}
+
 }  // namespace
