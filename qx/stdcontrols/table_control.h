@@ -17,6 +17,7 @@
 
 #include "qx/controls/button.h"
 #include "qx/controls/control.h"
+#include "qx/containers/owned_ptr.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/core/date.h"
 #include "qx/core/var.h"
@@ -137,11 +138,12 @@ struct TableColumn {
   uint8_t hidden = 0;
   int32_t code_page = 65001;
   int32_t reset_mode = 0;
-  // The header button (owned) and whether the name is UTF-16 text.
-  std::unique_ptr<ButtonControl> header;
+  // The header button (owned) and whether the name is UTF-16 text. The
+  // owning pointers are never copied: a copied column starts without them.
+  OwnedPtr<ButtonControl> header;
   uint8_t header_utf16 = 0;
   // The list editor of a text column (owned), null without one.
-  std::unique_ptr<Control> column_editor;
+  OwnedPtr<Control> column_editor;
 
   TableColumn();
   ~TableColumn();

@@ -112,7 +112,7 @@ Control* TableControl::editor_create(int row, int column) {
   const TableColumn* col = this->column(column);
   if (!col) return nullptr;
   if (col->flags & COLUMN_FILE_PATH) return file_editor_factory ? file_editor_factory(this, column) : nullptr;
-  if (!col->column_editor) return nullptr;
+  if (!col->column_editor.get()) return nullptr;
   return control_clone(col->column_editor.get());
 }
 
@@ -152,7 +152,7 @@ bool TableControl::begin_edit(int row, int column) {
     if (window && !has_focus()) focus_set(true);
     // A column made without any editor only takes the focus; one whose
     // editor could not be made answers false.
-    bool editor_source = col->column_editor || (col->flags & COLUMN_FILE_PATH) || col->type == table_column_glyph;
+    bool editor_source = col->column_editor.get() || (col->flags & COLUMN_FILE_PATH) || col->type == table_column_glyph;
     editing = editor_open(row, column) || !editor_source;
   }
   // Step 8.

@@ -446,3 +446,19 @@ TEST_F(TableView, WheelGoesToTheBarUnderThePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copied column starts without the header and editor it would share.
+TEST(TableColumnCopy, OwningPointersAreNotCopied) {
+  TableColumn column;
+  column.column_editor.adopt(new EditboxControl());
+  column.width = 77;
+  TableColumn copy(column);
+  EXPECT_EQ(copy.width, 77);
+  EXPECT_EQ(copy.column_editor.get(), nullptr);
+  EXPECT_EQ(copy.header.get(), nullptr);
+  EXPECT_NE(column.column_editor.get(), nullptr);
+}
+
+}  // namespace
