@@ -369,6 +369,22 @@ TEST_F(TableView, TabNumbers) {
   EXPECT_FALSE(table->cell_from_tab_number(5 + 3 * 3, row, column));  // past the rows
 }
 
+TEST_F(TableView, FocusPassesToTheEditor) {
+  host(3);
+  EditboxControl other;
+  other.window_set(&w);
+  other.rect_set(Rect(320, 10, 390, 30));
+  other.shown_set(true);
+  ASSERT_TRUE(table->begin_edit(0, text));
+  EXPECT_TRUE(editor()->has_focus());
+  other.focus_set(true);
+  EXPECT_FALSE(editor()->has_focus());
+  table->focus_set(true);
+  EXPECT_TRUE(editor()->has_focus());
+  table->end_edit(true);
+  other.window_set(nullptr);
+}
+
 TEST_F(TableView, HidingCommits) {
   host(3);
   ASSERT_TRUE(table->begin_edit(0, text));
