@@ -13,7 +13,7 @@
 
 // ---- the column record ----
 
-TableColumn::TableColumn() : header(std::make_unique<ButtonControl>()) {}
+TableColumn::TableColumn() { header.adopt(new ButtonControl()); }
 TableColumn::~TableColumn() = default;
 
 int TableColumn::alignment() const {
@@ -96,7 +96,7 @@ int TableControl::column_insert_editor(int position, const char* name, uint32_t 
   TableColumn& col = *columns_[c];
   col.type = table_column_text;
   if (editor) {
-    col.column_editor.reset(editor);
+    col.column_editor.adopt(editor);
     col.editor_prototype = editor;
     editor->padding_off_set(true);
     const TableListEditorHooks& hooks = table_list_editor_hooks();

@@ -17,9 +17,8 @@ TableControl::TableControl() {
   TableStoreReleaseHooks hooks;
   hooks.cell_value = [](intptr_t value, void*) { delete reinterpret_cast<Control*>(value); };
   store_.release_hooks_set(hooks);
+  scrollbars_make();
 }
-
-TableControl::~TableControl() = default;
 
 // ---- columns ----
 

@@ -17,6 +17,8 @@
 
 #include "qx/controls/button.h"
 #include "qx/controls/control.h"
+#include "qx/containers/owned_ptr.h"
+#include "qx/controls/scrollbar.h"
 #include "qx/core/date.h"
 #include "qx/core/var.h"
 #include "qx/stdcontrols/table_cell_store.h"
@@ -24,6 +26,7 @@
 
 class TableControl;
 class TableEntryList;
+struct TablePaintContext;
 
 // Column types.
 enum TableColumnType : int32_t {
@@ -135,11 +138,12 @@ struct TableColumn {
   uint8_t hidden = 0;
   int32_t code_page = 65001;
   int32_t reset_mode = 0;
-  // The header button (owned) and whether the name is UTF-16 text.
-  std::unique_ptr<ButtonControl> header;
+  // The header button (owned) and whether the name is UTF-16 text. The
+  // owning pointers are never copied: a copied column starts without them.
+  OwnedPtr<ButtonControl> header;
   uint8_t header_utf16 = 0;
   // The list editor of a text column (owned), null without one.
-  std::unique_ptr<Control> column_editor;
+  OwnedPtr<Control> column_editor;
 
   TableColumn();
   ~TableColumn();
@@ -208,15 +212,15 @@ class TableControl : public Control {
   ~TableControl() override;
 
   // ---- the table's own operations, in their fixed order ----
-  virtual Control* editor_get() { return nullptr; }
+  virtual Control* editor_get() { return cell_editor_.get(); }
   virtual int column_best_width_get(int column, int flags);
   virtual void column_menu_add(Menu& menu) {}
   virtual void options_menu_add(Menu& menu) {}
   virtual void table_menu_add(Menu& menu) {}
   virtual bool column_participates_query(int column, ControlArg argument) { return false; }
-  virtual void layout_refresh(int flags) {}
-  virtual bool edit_focus_lost(ControlArg a, ControlArg b, ControlArg c) { return false; }
-  virtual bool edit_begin_request(ControlArg a, ControlArg b, ControlArg c) { return false; }
+  virtual void layout_refresh(int flags);
+  virtual bool edit_focus_lost(ControlArg a, ControlArg b, ControlArg c) { return end_edit(false); }
+  virtual bool edit_begin_request(ControlArg a, ControlArg b, ControlArg c) { return begin_edit_focus_cell(); }
   virtual void column_menu_extend(Menu& menu) {}
   virtual void column_header_menu_add(Menu& menu, int column) {}
   virtual void column_header_menu_extend(Menu& menu, int column) {}
@@ -241,10 +245,10 @@ class TableControl : public Control {
   virtual void rows_changed();
   virtual bool statistics_text_get(String& out) { return false; }
   virtual void editor_created(int row, int column, Control* editor) {}
-  virtual Control* editor_create(int row, int column) { return nullptr; }
+  virtual Control* editor_create(int row, int column);
   virtual bool files_drop_query(ControlArg list) { return false; }
   virtual bool files_drop_query_w(ControlArg list) { return false; }
-  virtual void scrolled(int flags) {}
+  virtual void scrolled(int flags);
   virtual void swap_anchor_set(int row, int column) {}
   virtual void swap_with_anchor(int row1, int column1, int row2, int column2) {}
   virtual void statistics_show() {}
@@ -413,15 +417,81 @@ class TableControl : public Control {
   int focus_row_single() const { return selection_mode == 1 ? focus_row : -1; }
   bool is_cell_navigable_at(int position, int column) const;
   int position_step(int position, int direction, int amount, bool check);
-  int page_rows() const { return full_rows_visible > 1 ? full_rows_visible - 1 : 1; }
+  int page_rows() const { return full_rows_visible > 3 ? full_rows_visible - 1 : 2; }
   void bookmark_set();
   bool bookmark_return();
-  // The in-cell edit: until the editing code comes, nothing is being edited
-  // and opening an edit moves the plain focus to the cell.
-  bool is_editing(int row, int column) const { return false; }
-  void edit_end(bool commit) {}
+  // The in-cell edit (table_edit.cpp).
+  bool is_editing(int row, int column) const { return is_editing_cell(row, column); }
+  void edit_end(bool commit) { end_edit(!commit); }
   bool begin_edit(int row, int column);
-  void scroll_into_view(int row, int column, int flags) {}
+  bool begin_edit_focus_cell() { return begin_edit(focus_row, focus_column); }
+  bool is_editing_cell(int row, int column) const;
+  void commit_edit();
+  bool end_edit(bool cancel);
+  void editor_place();
+  bool control_cell_find(const Control* control, int& row, int& column) const;
+  bool cell_from_tab_number(int number, int& row, int& column) const;
+  Control* cell_editor() const { return cell_editor_.get(); }
+  // The row (or column, or both) brought into view; -1 leaves that axis.
+  void scroll_into_view(int row, int column, int flags);
+
+  // ---- geometry (table_geometry.cpp) ----
+  int rows_top() const;
+  Rect rows_area() const;
+  int rows_shown_full() const;
+  int rows_shown() const;
+  bool is_position_fully_visible(int position) const {
+    return position >= top_row && position < top_row + full_rows_visible;
+  }
+  bool is_position_on_screen(int position) const {
+    return position >= top_row && position < top_row + partial_rows_visible;
+  }
+  // full_rows_visible and partial_rows_visible from the inner rectangle,
+  // header_height and row_height.
+  void rows_visible_calc();
+  Rect cell_rect(int row, int column);
+  bool row_rect(int row, Rect& out);
+  bool row_rect_at_offset(int offset, Rect& out);
+  TableColumn* cell_at_point(const Point& p, int& position, int& column);
+  int row_at_point(const Point& p);
+  TableColumn* column_at_point(const Point& p, int& position);
+  int header_at_point(const Point& p);
+  int column_border_at_point(const Point& p);
+  bool point_in_rows_area(const Point& p) const;
+  bool point_in_editor(const Point& p) const;
+  void redraw_cell(int row, int column);
+  void row_redraw(int row);
+  void rect_invalidate(const Rect& r);
+  void header_height_update();
+  void relayout();
+  // The square right of the horizontal and below the vertical scroll bar.
+  Rect corner_rect;
+  ScrollbarControl* vertical_bar() const { return vertical_bar_.get(); }
+  ScrollbarControl* horizontal_bar() const { return horizontal_bar_.get(); }
+  // The arrangement flags of a feature button with the given button flags.
+  static uint32_t feature_arrange_flags(uint32_t button_flags);
+  bool column_dividers_shown() const;
+
+  // ---- scrolling (table_scroll.cpp) ----
+  bool top_row_set(int position, int flags);
+  void top_row_reapply() { top_row_set(top_row, 0); }
+  bool scroll_x_set(int x, int flags);
+  void scroll_x_clamp(int flags);
+  bool scroll_to_cell(int row, int column, int flags);
+  bool scroll_to_row(int row, int flags);
+  bool scroll_to_focus_row(int flags) { return scroll_to_row(focus_row, flags); }
+  bool scroll_to_position(int position, int flags);
+  bool scroll_to_column(int column, int flags);
+  bool scroll_home(int flags);
+  void update_scrollbars();
+  void subcontrols_place();
+  bool editor_list_open() const;
+  // ---- hot tracking ----
+  bool hot_cell_set(int row, int column);
+  void hot_cell_clear();
+  void hot_cell_update();
+  bool hot_cell_at_point(const Point& p);
+  bool border_dragging() const { return resize_column >= 0; }
 
   // ---- selection (table_selection.cpp) ----
   void row_selection_mode_set() { selection_mode = 1; }
@@ -573,11 +643,26 @@ class TableControl : public Control {
   virtual void feature_buttons_update();
   virtual void sort_changed_notify() {}
   // Repaints of a cell or of a row (the drawing comes with the geometry).
-  virtual void cell_repaint(int row, int column) {}
-  virtual void row_repaint(int row) {}
+  virtual void cell_repaint(int row, int column) { redraw_cell(row, column); }
+  virtual void row_repaint(int row) { row_redraw(row); }
   virtual void cell_changed_notify(int row, int column) {}
 
   bool invariants_hold() const;
+
+  // ---- Control operations the table overrides ----
+  void client_rect_calc() override;
+  int height_preferred_get(int available_width) override;
+  void scroll_notify(ControlArg bar, ControlArg value) override;
+  bool wheel(int x, int y, double delta) override;
+  void window_set_children() override;
+  void metrics_update(int options) override;
+  void hide_before(bool hiding) override;
+  void subcontrol_focus_changed(Control* sub, bool gained) override;
+  bool subcontrol_key(ControlArg a, ControlArg b, ControlArg c) override;
+  void edit_changed(Control* source, int code) override;
+  void focus_changed(bool gained) override;
+  void radio_checked(ControlArg radio) override;
+  void draw(Canvas& canvas) override;
 
   // ---- fields ----
   uint8_t redraw_immediately = 1;
@@ -671,6 +756,22 @@ class TableControl : public Control {
   bool list_text_store(int row, int column, TableEntryList* list, int entry);
   std::vector<FeatureButton> feature_buttons_;
   std::unique_ptr<ButtonControl> corner_control_;
+  std::unique_ptr<ScrollbarControl> vertical_bar_;
+  std::unique_ptr<ScrollbarControl> horizontal_bar_;
+  std::unique_ptr<Control> cell_editor_;
+  // The controls held in cells that the last placement put on screen.
+  std::vector<Control*> placed_controls_;
+  bool updating_bars_ = false;
+  bool painting_ = false;
+  int feature_area_height() const;
+  void scrollbars_make();
+  bool editor_open(int row, int column);
+  void editor_text_load(int row, int column);
+  // Painting steps (table_paint.cpp).
+  void odd_rows_paint(Canvas& canvas);
+  void columns_paint(TablePaintContext& context);
+  void cell_paint(TablePaintContext& context, const Rect& r, int row, int column);
+  void empty_text_paint(Canvas& canvas, TablePaintContext& context);
   int selected_count_ = 0;
   int control_columns_ = 0;
   bool deleting_runs_ = false;

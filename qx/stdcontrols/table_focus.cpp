@@ -104,7 +104,6 @@ bool TableControl::focus_cell_set(int row, int column, int focus_flags) {
   return true;
 }
 
-bool TableControl::begin_edit(int row, int column) { return focus_cell_set(row, column, FOCUS_NO_EDITOR); }
 
 bool TableControl::focus_cell_set_guarded(int row, int column, int focus_flags) {
   if (focus_guard) return false;

@@ -24,7 +24,7 @@ const TableListEditorHooks& table_list_editor_hooks() { return hooks_in_force; }
 
 TableEntryList* TableControl::column_list(int column) const {
   const TableColumn* col = this->column(column);
-  if (!col || !col->column_editor || !hooks_in_force.list_get) return nullptr;
+  if (!col || !col->column_editor.get() || !hooks_in_force.list_get) return nullptr;
   return hooks_in_force.list_get(col->column_editor.get());
 }
 

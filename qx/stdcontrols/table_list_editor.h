@@ -56,6 +56,8 @@ struct TableListEditorHooks {
   int (*selected_value)(Control* combo) = nullptr;
   bool (*select_by_value)(Control* combo, int value) = nullptr;
   bool (*select_by_text_w)(Control* combo, const String& text) = nullptr;
+  // Whether the editor's drop-down list is open.
+  bool (*dropdown_open)(Control* editor) = nullptr;
 };
 
 // The hooks in force; setting answers the hooks before.

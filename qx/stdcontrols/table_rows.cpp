@@ -52,6 +52,7 @@ void TableControl::row_controls_make(int first, int last) {
       made->subcontrols_register_all();
       made->padding_off_set(true);
       made->enable(!(flags & control_disabled));
+      made->rect = Rect(-1, -1, -2, -2);  // off screen until placed
     }
   }
 }
@@ -73,7 +74,7 @@ bool TableControl::rows_grow(int count) {
   for (int c = 0; c < column_count(); ++c) {
     const TableColumn& col = *columns_[c];
     if (col.type == table_column_control) continue;
-    if (col.column_editor && col.column_editor->default_value.type != VAR_NULL) {
+    if (col.column_editor.get() && col.column_editor->default_value.type != VAR_NULL) {
       for (int r = first; r < count; ++r) reset_cell(r, c, true);
       continue;
     }

@@ -103,15 +103,15 @@ TEST_F(TableColumns, ListEditorsByFlags) {
   int plain = t.column_add("plain", COLUMN_LIST_ONLY, 1.0);
   ASSERT_EQ(EditorLog::made, (std::vector<uint32_t>{TABLE_LIST_EDITOR_OPTION2}));
   const TableColumn* col = t.column(plain);
-  ASSERT_NE(col->column_editor, nullptr);
+  ASSERT_NE(col->column_editor.get(), nullptr);
   EXPECT_EQ(col->editor_prototype, col->column_editor.get());
   EXPECT_EQ(col->flags & COLUMN_LIST_ONLY, 0u);  // not stored
   EXPECT_EQ(EditorLog::list_only, (std::vector<bool>{true}));
   t.column_add("open", 0, 1.0);
   EXPECT_EQ(EditorLog::list_only.back(), false);
   // Read-only and file-path columns get none.
-  EXPECT_EQ(t.column(t.column_add("ro", COLUMN_READ_ONLY, 1.0))->column_editor, nullptr);
-  EXPECT_EQ(t.column(t.column_add("path", COLUMN_FILE_PATH, 1.0))->column_editor, nullptr);
+  EXPECT_EQ(t.column(t.column_add("ro", COLUMN_READ_ONLY, 1.0))->column_editor.get(), nullptr);
+  EXPECT_EQ(t.column(t.column_add("path", COLUMN_FILE_PATH, 1.0))->column_editor.get(), nullptr);
   EXPECT_EQ(EditorLog::made.size(), 2u);
   // A password column's editor hides its text.
   int secret = t.column_add("secret", COLUMN_PASSWORD, 1.0);
