@@ -5,7 +5,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "installer/install_run.h"
@@ -642,6 +644,49 @@ TEST(UninstallRun, SupportOfferAndNotifyAddressFromTheScript) {
   peer.stop();
   ASSERT_EQ(peer.received().size(), 1u);
   EXPECT_EQ(peer.received()[0].rfind("GET /gone?v=3.1 HTTP/1.1\r\n", 0), 0u) << peer.received()[0];
+}
+
+// The real program as the uninstaller, with its own background and progress
+// windows (automatic: no question is asked), removes the product and ends.
+TEST(UninstallRun, TheRealProgramRemovesBehindItsOwnWindows) {
+  Installed p{probe_folder() + L"\\" + unique(L"real"), unique(L"QxReal")};
+  // The first uninstall batch keeps the progress window up a while.
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_PROGRESS_WINDOW | PRODUCT_UNINSTALL_BATCH1_HIDDEN, "echo removing");
+  // The windows of other processes seen while the uninstaller runs.
+  std::atomic<bool> running{true}, background_seen{false}, progress_seen{false};
+  struct Seen {
+    std::atomic<bool>* background;
+    std::atomic<bool>* progress;
+  } seen{&background_seen, &progress_seen};
+  std::thread watcher([&] {
+    while (running) {
+      EnumWindows(
+          [](HWND w, LPARAM l) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process == GetCurrentProcessId()) return TRUE;
+            wchar_t name[64] = {}, title[64] = {};
+            GetClassNameW(w, name, 64);
+            InternalGetWindowText(w, title, 64);
+            Seen* s = reinterpret_cast<Seen*>(l);
+            if (std::wstring(name) == L"VOV Window Class") *s->background = true;
+            if (std::wstring(name) == L"#32770" && std::wstring(title) == L"U55") *s->progress = true;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&seen));
+      Sleep(1);
+    }
+  });
+  ProbeRun r = run_installer(read_whole_file(test_program_path(L"installer.exe")), L"/U:\"" + p.key + L"\"",
+                             L"real_uninstall.exe");
+  running = false;
+  watcher.join();
+  wait_for_self_delete_batch();
+  EXPECT_TRUE(background_seen);
+  EXPECT_TRUE(progress_seen);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
 }  // namespace
