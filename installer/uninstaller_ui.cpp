@@ -4,8 +4,10 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
+#include "installer/link_recognize.h"
 #include "installer/uninstall_removal.h"
 #include "qx/system/message_seam.h"
+#include "qx/system/path_text.h"
 
 UninstallerWindowHooks uninstaller_window_hooks;
 
@@ -60,5 +62,5 @@ bool support_offer_is_link(const String& text) {
   if (t.length <= 0) return false;
   for (int i = 0; i < t.length; i++)
     if (static_cast<unsigned char>(t.c_str()[i]) <= ' ') return false;
-  return t.starts_with_nocase("http://") || t.starts_with_nocase("https://") || t.starts_with_nocase("www.");
+  return link_recognize_w(path_to_wide(t, CP_ACP), 0);
 }

@@ -46,6 +46,6 @@ void uninstall_progress(int percent);
 // passed since it was set, pumping messages.
 void uninstall_wait();
 
-// A link the support offer may open: "http://", "https://" or "www." at
-// the start of the trimmed text, no blank or control character in it.
+// A link the support offer may open: the trimmed text, with no blank or
+// control character in it, recognised as a link with no extra flags.
 bool support_offer_is_link(const String& text);

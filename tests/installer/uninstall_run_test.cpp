@@ -5,7 +5,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "installer/install_run.h"
@@ -20,6 +22,7 @@
 #include "tests/installer/close_target.h"
 #include "tests/installer/probe_runs.h"
 #include "tests/support/child_process.h"
+#include "tests/support/loopback_peer.h"
 
 namespace {
 
@@ -608,6 +611,82 @@ TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
   EXPECT_TRUE(exists(p.folder + L"\\small.tmp"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   DeleteFileW(out.c_str());
+}
+
+// The script's support offer and uninstall notify address reach the entry;
+// a taken offer opens the link and removes nothing, a clean removal
+// requests the address (the version put in) before the program ends.
+TEST(UninstallRun, SupportOfferAndNotifyAddressFromTheScript) {
+  TcpPeer peer("127.0.0.1", [](PeerConnection& c) {
+    c.read_until("\r\n\r\n");
+    c.send_bytes("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  std::string address = "http://127.0.0.1:" + std::to_string(peer.port()) + "/gone?v=%version%";
+  Installed p{probe_folder() + L"\\" + unique(L"offer"), unique(L"QxOffer")};
+  SetupScript s = product_script(p, 0);
+  s.support_offer.assign("https://127.0.0.1/help");
+  s.notify[NOTIFY_UNINSTALL].assign(address.c_str());
+  ASSERT_EQ(install_script(s).exit_code, 0u);
+  EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, p.entry(), L"SupportOffer"), L"https://127.0.0.1/help");
+  EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, p.entry(), L"NotifyURL"), std::wstring(address.begin(), address.end()));
+  ProbeRun r = uninstall(p.uninstaller(), p.key, "6,1001");
+  EXPECT_TRUE(r.has_line("support offer https://127.0.0.1/help"));
+  EXPECT_TRUE(r.has_line("shell open https://127.0.0.1/help"));
+  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_EQ(peer.connections(), 0);
+  // An offer that is no link is not made.
+  set_entry_text(p, L"SupportOffer", L"www.example.org");
+  r = uninstall(p.uninstaller(), p.key, "6");
+  EXPECT_EQ(r.exit_code, 0u);
+  for (const std::string& l : r.lines) EXPECT_NE(l.compare(0, 14, "support offer "), 0) << l;
+  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
+  peer.stop();
+  ASSERT_EQ(peer.received().size(), 1u);
+  EXPECT_EQ(peer.received()[0].rfind("GET /gone?v=3.1 HTTP/1.1\r\n", 0), 0u) << peer.received()[0];
+}
+
+// The real program as the uninstaller, with its own background and progress
+// windows (automatic: no question is asked), removes the product and ends.
+TEST(UninstallRun, TheRealProgramRemovesBehindItsOwnWindows) {
+  Installed p{probe_folder() + L"\\" + unique(L"real"), unique(L"QxReal")};
+  // The first uninstall batch keeps the progress window up a while.
+  install(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_PROGRESS_WINDOW | PRODUCT_UNINSTALL_BATCH1_HIDDEN, "echo removing");
+  // The windows of other processes seen while the uninstaller runs.
+  std::atomic<bool> running{true}, background_seen{false}, progress_seen{false};
+  struct Seen {
+    std::atomic<bool>* background;
+    std::atomic<bool>* progress;
+  } seen{&background_seen, &progress_seen};
+  std::thread watcher([&] {
+    while (running) {
+      EnumWindows(
+          [](HWND w, LPARAM l) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process == GetCurrentProcessId()) return TRUE;
+            wchar_t name[64] = {}, title[64] = {};
+            GetClassNameW(w, name, 64);
+            InternalGetWindowText(w, title, 64);
+            Seen* s = reinterpret_cast<Seen*>(l);
+            if (std::wstring(name) == L"VOV Window Class") *s->background = true;
+            if (std::wstring(name) == L"#32770" && std::wstring(title) == L"U55") *s->progress = true;
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&seen));
+      Sleep(1);
+    }
+  });
+  ProbeRun r = run_installer(read_whole_file(test_program_path(L"installer.exe")), L"/U:\"" + p.key + L"\"",
+                             L"real_uninstall.exe");
+  running = false;
+  watcher.join();
+  wait_for_self_delete_batch();
+  EXPECT_TRUE(background_seen);
+  EXPECT_TRUE(progress_seen);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
 }  // namespace

@@ -103,9 +103,10 @@ TEST(UninstallSteps, BackupNameAndSupportLinks) {
     const char* text;
     bool link;
   } cases[] = {
-      {"http://127.0.0.1/help", true}, {"  https://example.test/x  ", true}, {"www.example.test", true},
-      {"WWW.Example.test", true},       {"ftp://example.test", false},        {"http://a b", false},
-      {"", false},                      {"call us", false},
+      {"http://127.0.0.1/help", true},   {"  https://example.org/x  ", true}, {"www.example.org", false},
+      {"WWW.Example.org", false},         {"ftp://example.org/f", true},       {"http://a b", false},
+      {"", false},                        {"call us", false},                  {"a@b.org", false},
+      {"file:///C:/Windows/notepad.exe", false}, {"javascript:alert(1)", false}, {"http://x/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(support_offer_is_link(String(c.text)), c.link) << c.text;
 }
