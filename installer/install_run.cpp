@@ -198,8 +198,6 @@ void write_uninstall_support(RunState& run, String& failures) {
   v.uninstall_batches[1] = script.later_batches[1];
   v.uninstall_subdir_w = s.uninstall_subdir_w;
   v.shortcut_mode = script.shortcut_mode;
-  v.notify_url = s.notify_addresses[NOTIFY_UNINSTALL];
-  v.support_offer = script.support_offer;
   v.desktop_folder_w = script.desktop_folder_w;
   v.custom_values = &script.custom_values;
   v.install_folder_w = s.install_folder_w;
