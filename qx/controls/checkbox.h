@@ -14,6 +14,7 @@
 #include "qx/containers/throng.h"
 #include "qx/controls/control.h"
 #include "qx/window/text_box.h"
+#include "qx/window/window_frame.h"
 
 // Bits of CheckboxControl::check_state.
 enum CheckState : uint32_t {
@@ -62,8 +63,8 @@ enum CheckboxSetting : int {
   setting_control_box_thickness = 60,
   setting_box_text_shadow = 89,
   setting_box_text_hilite = 90,
-  setting_control_icon_quality = 102,
 };
+// (The icon quality, setting_control_icon_quality, is the frame's.)
 
 // Skin elements of check boxes and radio buttons.
 enum CheckboxElement : int32_t {

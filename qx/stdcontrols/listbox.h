@@ -26,6 +26,7 @@
 #include "qx/containers/deque.h"
 #include "qx/containers/owned_ptr.h"
 #include "qx/controls/button.h"
+#include "qx/controls/checkbox.h"
 #include "qx/controls/control.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/core/geometry.h"
@@ -217,9 +218,9 @@ enum ListboxElement : int32_t {
   element_listbox_text = 33,
   element_listbox_caption_background = 34,
   element_listbox_caption_text = 35,
-  element_checkmark_background = 56,
-  element_checkmark_foreground = 57,
 };
+// A check list's boxes: element_checkmark_background and element_checkmark
+// (qx/controls/checkbox.h).
 // The highlight of a list's selected rows: element_highlight2_background
 // and element_highlight2_text (qx/window/window_frame.h).
 

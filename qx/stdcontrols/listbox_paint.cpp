@@ -58,7 +58,7 @@ void ListboxControl::entries_draw(Canvas& canvas, const Rect& area) {
   check_inset = std::max(1, row_height / 10);
   check_style = window_setting_bool(setting_black_control_edge) ? check_style_black_edge : check_style_plain;
   check_background = control_element_color(disabled ? int{element_disabled_background} : int{element_checkmark_background}).value;
-  check_mark = control_element_color(disabled ? int{element_disabled_text} : int{element_checkmark_foreground}).value;
+  check_mark = control_element_color(disabled ? int{element_disabled_text} : int{element_checkmark}).value;
   Color c;
   color_text_get(c);
   text_color = c.value;

@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   // The skin colours of the list (no skin is loaded here).
   const std::pair<int, uint32_t> colours[] = {{element_listbox_background, 0xFFFFFF}, {element_listbox_text, 0x000000},
                                               {element_checkmark_background, 0xFFFFFF},
-                                              {element_checkmark_foreground, 0x000000},
+                                              {element_checkmark, 0x000000},
                                               {element_highlight2_background, 0x0000FF}};
   for (const auto& c : colours) skin_element_surface(c.first)->color_set(c.second);
   FormWindow w;
