@@ -299,6 +299,131 @@ static bool break_line(TextBox& box, TextBoxMeasure& m, LayoutFont& lf, FontSpec
   return !terminator && pos >= m.length;
 }
 
+namespace {
+
+// Measures laid-out lines: each character's advance into the widths, each
+// line's width, left offset and style at both ends. The font follows the
+// format codes met on the way.
+class LineMeasurer {
+ public:
+  LineMeasurer(TextBox& box, TextBoxMeasure& m, LayoutFont& lf, FontSpec& spec, int just)
+      : box_(box), m_(m), lf_(lf), spec_(spec), just_(just) {}
+
+  bool start() {
+    if (!font_reselect()) return false;
+    tab_ = box_.tab_width(f_);
+    w_ = box_.widths.count > 0 ? box_.widths.at(0) : nullptr;
+    return true;
+  }
+
+  // False when a font cannot be had (the measuring stops).
+  bool line(TextBoxLine& rec) {
+    rec.width = 0;
+    rec.left_offset = 0;
+    int pos = rec.start;
+    int end = rec.start + rec.count;
+    if (!leading_codes(pos, end)) return false;
+    rec.flags = spec_.style | justify_bits(just_);
+    x_ = 0;
+    overhang_ = 0;
+    first_char_ = true;
+    tab_seen_ = false;
+    while (pos < end) {
+      int ch = m_.at(pos);
+      if (box_.escape && ch == static_cast<unsigned char>(box_.escape) && pos + 1 < end) {
+        int code = m_.at(pos + 1);
+        w_[pos++] = 0;
+        if (code != ch) {
+          w_[pos++] = 0;
+          if (!code_apply(code)) return false;
+          continue;
+        }
+        ch = code;
+      }
+      pos += ch == '\t' ? tab_advance(pos) : char_advance(rec, ch, pos, end);
+    }
+    // Terminators and break spaces are not drawn.
+    for (int k = end; k < rec.start + rec.length && k < m_.length; ++k) w_[k] = 0;
+    rec.width = x_ + overhang_;
+    rec.end_flags = spec_.style | justify_bits(just_);
+    return true;
+  }
+
+ private:
+  bool font_reselect() {
+    f_ = lf_.select(spec_);
+    if (!f_) return false;
+    fixed_ = box_.password ? f_->advances['*'] : f_->fixed_width;
+    return true;
+  }
+
+  bool code_apply(int code) { return !text_box_code_apply(spec_, box_.font, code, &just_) || font_reselect(); }
+
+  // Codes at the very start of the line, justification included.
+  bool leading_codes(int& pos, int end) {
+    const int esc = static_cast<unsigned char>(box_.escape);
+    while (box_.escape && pos + 1 < end && m_.at(pos) == esc && m_.at(pos + 1) != esc) {
+      if (!code_apply(m_.at(pos + 1))) return false;
+      w_[pos] = w_[pos + 1] = 0;
+      pos += 2;
+    }
+    return true;
+  }
+
+  int tab_advance(int pos) {
+    int stop = tab_ > 0 ? (x_ / tab_ + 1) * tab_ : x_;
+    w_[pos] = static_cast<int16_t>(stop - x_);
+    x_ = stop;
+    tab_seen_ = true;
+    first_char_ = false;
+    return 1;
+  }
+
+  // The advance of the character (cluster) at pos; its units after the
+  // first get 0. Answers the units taken.
+  int char_advance(TextBoxLine& rec, int ch, int pos, int end) {
+    int n = box_.password ? 1 : m_.cluster(pos);
+    int adv;
+    if (fixed_ > 0) {
+      adv = fixed_;
+    } else {
+      FontABC abc = m_.abc(f_, pos);
+      if (first_char_ && !tab_seen_ && abc.a < 0) {
+        x_ += -abc.a;
+        rec.left_offset = -abc.a;
+      }
+      adv = abc.a + abc.b + abc.c;
+      if (pos + n < end) {
+        int next = m_.at(pos + n);
+        if (next > 32) adv += f_->kerning_get(ch, next);
+      }
+      int over = abc.c < 0 ? -abc.c : 0;
+      overhang_ = overhang_ - adv > over ? overhang_ - adv : over;
+    }
+    first_char_ = false;
+    w_[pos] = static_cast<int16_t>(adv);
+    for (int k = 1; k < n; ++k) w_[pos + k] = 0;
+    x_ += adv;
+    return n;
+  }
+
+  TextBox& box_;
+  TextBoxMeasure& m_;
+  LayoutFont& lf_;
+  FontSpec& spec_;
+  int just_;
+  FontData* f_ = nullptr;
+  int fixed_ = 0;
+  int tab_ = 0;
+  int16_t* w_ = nullptr;
+  int x_ = 0;
+  int overhang_ = 0;
+  bool first_char_ = true;
+  bool tab_seen_ = false;
+};
+
+}  // namespace
+
 void TextBox::measure_lines(int first, int last) {
   if (!canvas || first > last) return;
   TextBoxMeasure m{*this, canvas->hdc, text_length()};
@@ -310,88 +435,10 @@ void TextBox::measure_lines(int first, int last) {
   int just = justify_code(spec.style);
   spec.style &= ~font_style_justify_mask;
   LayoutFont lf(canvas);
-  FontData* f = lf.select(spec);
-  if (!f) return;
-  int fixed = password ? f->advances['*'] : f->fixed_width;
-  int tab = tab_width(f);
-  int16_t* w = widths.count > 0 ? widths.at(0) : nullptr;
-  for (int ln = first; ln <= last && ln < lines.count; ++ln) {
-    TextBoxLine& rec = *lines.at(ln);
-    rec.width = 0;
-    rec.left_offset = 0;
-    int pos = rec.start;
-    int end = rec.start + rec.count;
-    // Codes at the very start of the line, justification included.
-    while (escape && pos + 1 < end && m.at(pos) == static_cast<unsigned char>(escape) &&
-           m.at(pos + 1) != static_cast<unsigned char>(escape)) {
-      if (text_box_code_apply(spec, font, m.at(pos + 1), &just)) {
-        f = lf.select(spec);
-        if (!f) return;
-        fixed = password ? f->advances['*'] : f->fixed_width;
-      }
-      w[pos] = w[pos + 1] = 0;
-      pos += 2;
-    }
-    rec.flags = spec.style | justify_bits(just);
-    int x = 0, e = 0;
-    bool first_char = true;
-    bool tab_seen = false;
-    while (pos < end) {
-      int ch = m.at(pos);
-      if (escape && ch == static_cast<unsigned char>(escape) && pos + 1 < end) {
-        int code = m.at(pos + 1);
-        w[pos] = 0;
-        ++pos;
-        if (code != ch) {
-          w[pos] = 0;
-          ++pos;
-          if (text_box_code_apply(spec, font, code, &just)) {
-            f = lf.select(spec);
-            if (!f) return;
-            fixed = password ? f->advances['*'] : f->fixed_width;
-          }
-          continue;
-        }
-        ch = code;
-      }
-      if (ch == '\t') {
-        int stop = tab > 0 ? (x / tab + 1) * tab : x;
-        w[pos] = static_cast<int16_t>(stop - x);
-        x = stop;
-        ++pos;
-        tab_seen = true;
-        first_char = false;
-        continue;
-      }
-      int n = password ? 1 : m.cluster(pos);
-      int adv;
-      if (fixed > 0) {
-        adv = fixed;
-      } else {
-        FontABC abc = m.abc(f, pos);
-        if (first_char && !tab_seen && abc.a < 0) {
-          x += -abc.a;
-          rec.left_offset = -abc.a;
-        }
-        adv = abc.a + abc.b + abc.c;
-        if (pos + n < end) {
-          int next = m.at(pos + n);
-          if (next > 32) adv += f->kerning_get(ch, next);
-        }
-        int over = abc.c < 0 ? -abc.c : 0;
-        e = e - adv > over ? e - adv : over;
-      }
-      first_char = false;
-      w[pos] = static_cast<int16_t>(adv);
-      for (int k = 1; k < n; ++k) w[pos + k] = 0;
-      x += adv;
-      pos += n;
-    }
-    // Terminators and break spaces are not drawn.
-    for (int k = end; k < rec.start + rec.length && k < m.length; ++k) w[k] = 0;
-    rec.width = x + e;
-    rec.end_flags = spec.style | justify_bits(just);
-  }
+  LineMeasurer measurer(*this, m, lf, spec, just);
+  if (!measurer.start()) return;
+  for (int ln = first; ln <= last && ln < lines.count; ++ln)
+    if (!measurer.line(*lines.at(ln))) return;
 }
 
 void TextBox::justify_lines(int first, int last) {
