@@ -21,7 +21,11 @@ while [ $# -gt 0 ]; do
 done
 
 start=$(date +%s)
+# since START: the seconds since START (a date +%s) (the phases' times
+# in the output are the CI budget's figures).
+since() { echo $(( $(date +%s) - $1 )); }
 scripts/setup.sh
+echo "test: dependencies ready in $(since "$start") s"
 scripts/check-layers
 
 # configure_build ARCH: configures build/ARCH (every time: a new subsystem
@@ -32,7 +36,14 @@ configure_build() {
   cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=$build_type >/dev/null
   echo "test: building $arch"
-  cmake --build "$b" -j "$(nproc)"
+  local t0; t0=$(date +%s)
+  cmake --build "$b" -j "$(nproc)" || {
+    echo "test: $arch build FAILED. An error in a Unity/unity_*.cxx file about a file-local"
+    echo "  name (redefinition, conflicting declaration, ambiguous) is two files of one"
+    echo "  unity group colliding: list the file named in cmake/unity-alone.txt"
+    return 1
+  }
+  echo "test: $arch built in $(since "$t0") s"
 }
 
 configure_build x86_64
@@ -49,12 +60,15 @@ if [ $quick = 0 ]; then
 fi
 
 status=0
+tests_start=$(date +%s)
 ctest --test-dir build/x86_64 -j "$(nproc)" --output-on-failure "${ctest_args[@]}" || status=$?
 scripts/wine-run --prefix build/x86_64/wineprefix --stop
+echo "test: tests ran in $(since "$tests_start") s"
 if [ -n "$i686_pid" ]; then
   if wait "$i686_pid"; then
     # Its compiler warnings are shown as the x86_64 build's are.
     if grep -q 'warning:' "$i686_log"; then cat "$i686_log"; fi
+    grep '^test: i686 built' "$i686_log" || true
     echo "test: i686 build done"
   else
     cat "$i686_log"
