@@ -43,7 +43,7 @@ class FirewallLines : public ::testing::Test {
   }
   void TearDown() override {
     firewall_object_factory_set(nullptr);
-    tree_remove(folder);
+    ScratchFolder::remove_tree(folder);
   }
   std::wstring folder;
   std::string narrow_folder() const { return std::string(folder.begin(), folder.end()); }

@@ -19,40 +19,6 @@
 
 namespace {
 
-// Sets an environment variable the probe reads while the object lives.
-struct ProbeVariable {
-  const char* name;
-  ProbeVariable(const char* n, const char* value) : name(n) { SetEnvironmentVariableA(name, value); }
-  ~ProbeVariable() { SetEnvironmentVariableA(name, nullptr); }
-};
-
-void write_file(const std::wstring& path, const char* text = "x") {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(h, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-  CloseHandle(h);
-}
-
-bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void remove_tree(const std::wstring& folder) {
-  WIN32_FIND_DATAW d;
-  HANDLE f = FindFirstFileW((folder + L"\\*").c_str(), &d);
-  if (f != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring n = d.cFileName;
-      if (n == L"." || n == L"..") continue;
-      std::wstring p = folder + L"\\" + n;
-      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        remove_tree(p);
-      else
-        DeleteFileW(p.c_str());
-    } while (FindNextFileW(f, &d));
-    FindClose(f);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 // A plain file entry installed under its own name.
 SetupFileEntry plain_entry(const char* name, const std::string& data) {
@@ -76,16 +42,16 @@ TEST(InstallRunFolders, EmptyOrShellFilesOnlyIsRemoved) {
   for (const auto& c : cases) {
     std::wstring folder = probe_folder() + L"\\empty" + std::to_wstring(GetCurrentProcessId());
     CreateDirectoryW(folder.c_str(), nullptr);
-    for (const wchar_t* f : c.files) write_file(folder + L"\\" + f);
+    for (const wchar_t* f : c.files) ScratchFolder::write(folder + L"\\" + f, "x");
     if (c.subfolder) CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
     String folder_w = wide_of(folder.c_str());
     EXPECT_EQ(remove_folder_if_empty(folder_w), c.removed) << c.files.size();
-    EXPECT_EQ(exists(folder), !c.removed);
+    EXPECT_EQ(ScratchFolder::exists(folder), !c.removed);
     // What is kept stays whole: no shell file is deleted from a folder that stays.
     if (!c.removed) {
-      for (const wchar_t* f : c.files) EXPECT_TRUE(exists(folder + L"\\" + f));
+      for (const wchar_t* f : c.files) EXPECT_TRUE(ScratchFolder::exists(folder + L"\\" + f));
     }
-    remove_tree(folder);
+    ScratchFolder::remove_tree(folder);
   }
   EXPECT_FALSE(remove_folder_if_empty(wide_of(L"")));
 }
@@ -239,8 +205,8 @@ TEST(InstallRun, StepsInOrderAndFilesInstalled) {
   EXPECT_EQ(r.status, (std::vector<std::string>{"T113", "T8", "T62", "T54", "T29", "T54", "T26", "T78", "T32", "T36"}));
   EXPECT_EQ(std_of(read_whole_file(folder + L"\\readme.txt")), "read me");
   EXPECT_EQ(std_of(read_whole_file(folder + L"\\data\\table.csv")), "a,b\r\n");
-  EXPECT_FALSE(exists(folder + L"\\reboot.dat"));
-  remove_tree(folder);
+  EXPECT_FALSE(ScratchFolder::exists(folder + L"\\reboot.dat"));
+  ScratchFolder::remove_tree(folder);
 }
 
 TEST(InstallRun, RebootMarkerIsHidden) {
@@ -254,7 +220,7 @@ TEST(InstallRun, RebootMarkerIsHidden) {
   ASSERT_NE(a, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(a & FILE_ATTRIBUTE_HIDDEN);
   EXPECT_EQ(read_whole_file(folder + L"\\reboot.dat").length, 0);
-  remove_tree(folder);
+  ScratchFolder::remove_tree(folder);
 }
 
 TEST(InstallRun, FoldersLeftEmptyAreRemoved) {
@@ -265,15 +231,15 @@ TEST(InstallRun, FoldersLeftEmptyAreRemoved) {
   RunResult r = run_install_probe(s, files);
   EXPECT_EQ(r.run.exit_code, 0u);
   EXPECT_TRUE(r.run.has_line("installer exit"));
-  EXPECT_FALSE(exists(folder + L"\\uninst"));
-  EXPECT_FALSE(exists(folder));
-  remove_tree(folder);
+  EXPECT_FALSE(ScratchFolder::exists(folder + L"\\uninst"));
+  EXPECT_FALSE(ScratchFolder::exists(folder));
+  ScratchFolder::remove_tree(folder);
 }
 
 TEST(InstallRun, UninstallSupportLeavesRecordEntryAndLog) {
   std::wstring folder = probe_folder() + L"\\kept" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(folder.c_str(), nullptr);
-  write_file(folder + L"\\blocker");
+  ScratchFolder::write(folder + L"\\blocker", "x");
   SetupScript s = run_script(folder, PRODUCT_UNINSTALL_SUPPORT | PRODUCT_KEEP_LOG);
   s.uninstall_subdir_w = wide_of(L"uninst");
   s.uninstaller_file_name.assign("uninstall.exe");
@@ -284,8 +250,8 @@ TEST(InstallRun, UninstallSupportLeavesRecordEntryAndLog) {
   files.add(plain_entry("readme.txt", "read me"));
   RunResult r = run_install_probe(s, files);
   EXPECT_EQ(r.run.exit_code, 0u);
-  EXPECT_TRUE(exists(folder + L"\\uninst\\uninstall.exe"));
-  EXPECT_TRUE(exists(folder + L"\\uninst\\Uninstall.DAT"));
+  EXPECT_TRUE(ScratchFolder::exists(folder + L"\\uninst\\uninstall.exe"));
+  EXPECT_TRUE(ScratchFolder::exists(folder + L"\\uninst\\Uninstall.DAT"));
   std::string log = std_of(read_whole_file(folder + L"\\uninst\\Install.log"));
   std::wstring shared_text = folder + L"\\blocker\\shared";
   String shared_8;
@@ -297,7 +263,7 @@ TEST(InstallRun, UninstallSupportLeavesRecordEntryAndLog) {
   if (k) RegCloseKey(k);
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
-  remove_tree(folder);
+  ScratchFolder::remove_tree(folder);
 }
 
 // ---- the uninstall entry's values and the uninstall data folder ----
@@ -401,7 +367,7 @@ TEST(InstallRun, UninstallEntryHoldsTheScriptsValuesAndThePathValue) {
   entry_delete(s);
   RegDeleteTreeW(HKEY_CURRENT_USER, path_key.c_str());
   RegDeleteKeyW(HKEY_CURRENT_USER, path_key.c_str());
-  remove_tree(folder);
+  ScratchFolder::remove_tree(folder);
 }
 
 TEST(InstallRun, UninstallDataFolderThatCannotBeMadeIsLogged) {
@@ -411,7 +377,7 @@ TEST(InstallRun, UninstallDataFolderThatCannotBeMadeIsLogged) {
   // step the probe puts a folder in the file's place, so that the log has
   // a place to go.
   std::wstring blocker = folder + L"\\uninst";
-  write_file(blocker);
+  ScratchFolder::write(blocker, "x");
   ProbeVariable unblock("INSTALLER_PROBE_UNBLOCK", std_of([&] {
                           String b;
                           wide_to_multibyte_str(wide_of(blocker.c_str()), b, CP_ACP, "?");
@@ -430,7 +396,7 @@ TEST(InstallRun, UninstallDataFolderThatCannotBeMadeIsLogged) {
   EXPECT_NE(log.find("Failed to create uninstall data folder \"" + std_of(blocker_8) + "\": "), std::string::npos)
       << log;
   entry_delete(s);
-  remove_tree(folder);
+  ScratchFolder::remove_tree(folder);
 }
 
 // ProductFlags bit 56 turns uninstall support off on a removable target
@@ -456,12 +422,12 @@ TEST(InstallRun, NoUninstallSupportOnRemovableTargetWithBit56) {
     files.add(plain_entry("readme.txt", "read me"));
     RunResult r = run_install_probe(s, files);
     EXPECT_EQ(r.run.exit_code, 0u);
-    EXPECT_TRUE(exists(folder + L"\\readme.txt")) << n;
-    EXPECT_EQ(exists(folder + L"\\uninst\\uninstall.exe"), c.supported) << n;
-    EXPECT_EQ(exists(folder + L"\\uninst\\Uninstall.DAT"), c.supported) << n;
+    EXPECT_TRUE(ScratchFolder::exists(folder + L"\\readme.txt")) << n;
+    EXPECT_EQ(ScratchFolder::exists(folder + L"\\uninst\\uninstall.exe"), c.supported) << n;
+    EXPECT_EQ(ScratchFolder::exists(folder + L"\\uninst\\Uninstall.DAT"), c.supported) << n;
     EXPECT_EQ(entry_exists(s), c.supported) << n;
     entry_delete(s);
-    remove_tree(folder);
+    ScratchFolder::remove_tree(folder);
   }
 }
 

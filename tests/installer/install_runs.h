@@ -15,37 +15,6 @@
 #include "installer/installer_services.h"
 #include "tests/installer/probe_runs.h"
 
-// Sets an environment variable the probe reads while the object lives.
-struct RunVariable {
-  const char* name;
-  RunVariable(const char* n, const char* value) : name(n) { SetEnvironmentVariableA(name, value); }
-  ~RunVariable() { SetEnvironmentVariableA(name, nullptr); }
-};
-
-inline bool path_present(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-inline void tree_remove(const std::wstring& folder) {
-  WIN32_FIND_DATAW d;
-  HANDLE f = FindFirstFileW((folder + L"\\*").c_str(), &d);
-  if (f != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring n = d.cFileName;
-      if (n == L"." || n == L"..") continue;
-      std::wstring p = folder + L"\\" + n;
-      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        tree_remove(p);
-      else
-        DeleteFileW(p.c_str());
-    } while (FindNextFileW(f, &d));
-    FindClose(f);
-  }
-  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(folder.c_str());
-}
-
 // One run's folders: the install folder and the shell's stand-ins, named
 // after the test and the process; removed at the end with the run's
 // uninstall key.
@@ -58,13 +27,13 @@ struct RunFolders {
     install = probe_folder() + L"\\" + id;
     shell = probe_folder() + L"\\" + id + L"_shell";
     key_name = L"QxReg" + id;
-    tree_remove(install);
-    tree_remove(shell);
+    ScratchFolder::remove_tree(install);
+    ScratchFolder::remove_tree(shell);
     CreateDirectoryW(shell.c_str(), nullptr);
   }
   ~RunFolders() {
-    tree_remove(install);
-    tree_remove(shell);
+    ScratchFolder::remove_tree(install);
+    ScratchFolder::remove_tree(shell);
     std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + key_name;
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, key.c_str());
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
@@ -97,9 +66,9 @@ inline ProbeRun registration_run(const RunFolders& f, const SetupScript& s, Dequ
   PayloadWriteOptions o;
   o.header_flags = header_flags;
   EXPECT_TRUE(package_installer(probe_program(), s, files, o, installer, error)) << std_of(error);
-  RunVariable action("INSTALLER_PROBE_ACTION", "install");
+  ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
   std::string shell(f.shell.begin(), f.shell.end());
-  RunVariable folders("INSTALLER_PROBE_FOLDERS", shell.c_str());
+  ProbeVariable folders("INSTALLER_PROBE_FOLDERS", shell.c_str());
   return run_installer(installer, L"/a");
 }
 

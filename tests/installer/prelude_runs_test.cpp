@@ -18,13 +18,6 @@
 
 namespace {
 
-// An environment variable the probe reads, set while the object lives.
-struct ProbeVariable {
-  const char* name;
-  ProbeVariable(const char* n, const char* value) : name(n) { SetEnvironmentVariableA(name, value); }
-  ~ProbeVariable() { SetEnvironmentVariableA(name, nullptr); }
-};
-
 std::wstring unique(const wchar_t* base) { return base + std::to_wstring(GetCurrentProcessId()); }
 
 // A key of the test prefix's registry, removed with its values afterwards.

@@ -10,6 +10,7 @@
 
 #include "tests/installer/installer_test_support.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 struct ProbeRun {
   bool started = false;
@@ -134,3 +135,10 @@ inline std::string corrupt_box(int error) {
          "persists, check your system for viruses.\\r\\n\\r\\nError code: " +
          std::to_string(error);
 }
+
+// Sets an environment variable the probe reads while the object lives.
+struct ProbeVariable {
+  const char* name;
+  ProbeVariable(const char* n, const char* value) : name(n) { SetEnvironmentVariableA(name, value); }
+  ~ProbeVariable() { SetEnvironmentVariableA(name, nullptr); }
+};

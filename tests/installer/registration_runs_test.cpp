@@ -114,11 +114,11 @@ TEST(RegistrationRun, ComServersTypeLibraryAndDriver) {
   EXPECT_EQ(run.exit_code, 0u);
   std::string log = f.log();
   std::string b8 = narrow(bin);
-  EXPECT_TRUE(path_present(bin + L"\\com_probe.dll.regsvr32"));
+  EXPECT_TRUE(ScratchFolder::exists(bin + L"\\com_probe.dll.regsvr32"));
   EXPECT_TRUE(has(log, "Registering COM File \"" + b8 + "\\com_probe.dll\"...OK\r\n")) << log;
   // Refused by regsvr32, registered in-process: "OK" whatever it answered.
-  EXPECT_FALSE(path_present(bin + L"\\com_probe_refused.dll.regsvr32"));
-  EXPECT_TRUE(path_present(bin + L"\\com_probe_refused.dll.in-process"));
+  EXPECT_FALSE(ScratchFolder::exists(bin + L"\\com_probe_refused.dll.regsvr32"));
+  EXPECT_TRUE(ScratchFolder::exists(bin + L"\\com_probe_refused.dll.in-process"));
   EXPECT_TRUE(has(log, "Registering COM File \"" + b8 + "\\com_probe_refused.dll\"...OK\r\n"));
   // The crash is passed over, reported, and the next item runs.
   EXPECT_TRUE(has(log, "Registering COM File \"" + b8 + "\\com_probe_crash.dll\"...CRASHED!\r\n"));
@@ -272,7 +272,7 @@ TEST(RegistrationRun, AppletKeysAndAMissingClass) {
 // lines, associations or firewall exceptions.
 TEST(RegistrationRun, RemovableTargetSkipsWhatItsScriptForbids) {
   RunFolders f(L"portable");
-  RunVariable removable("INSTALLER_PROBE_REMOVABLE", "1");
+  ProbeVariable removable("INSTALLER_PROBE_REMOVABLE", "1");
   std::wstring key = L"Software\\TabrellexTest\\" + f.key_name;
   std::wstring extension = L".qxp" + std::to_wstring(GetCurrentProcessId());
   SetupScript s = registration_script(f);

@@ -109,8 +109,8 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
   EXPECT_EQ(b.arguments, L"/switch");
   EXPECT_EQ(b.working_folder, L"C:\\");
 
-  EXPECT_FALSE(path_present(f.shell + L"\\Escape.lnk"));
-  EXPECT_FALSE(path_present(f.csidl(CSIDL_DESKTOPDIRECTORY) + L"\\..\\Escape.lnk"));
+  EXPECT_FALSE(ScratchFolder::exists(f.shell + L"\\Escape.lnk"));
+  EXPECT_FALSE(ScratchFolder::exists(f.csidl(CSIDL_DESKTOPDIRECTORY) + L"\\..\\Escape.lnk"));
 
   LinkRead d = link_read(menu() + L"\\Run prog.exe.lnk");
   ASSERT_TRUE(d.loaded);
@@ -157,7 +157,7 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
   ASSERT_FALSE(pin_line.empty());
   EXPECT_TRUE(has(pin_line, "\\Pinned Probe Product.lnk present")) << pin_line;
   std::string temp_link = pin_line.substr(17, pin_line.size() - 17 - 8);
-  EXPECT_FALSE(path_present(std::wstring(temp_link.begin(), temp_link.end())));
+  EXPECT_FALSE(ScratchFolder::exists(std::wstring(temp_link.begin(), temp_link.end())));
   EXPECT_TRUE(has(log, "Pin to taskbar(C:\\Probe\\pin.exe): OK\r\n"));
   EXPECT_TRUE(has(record, narrow(f.csidl(CSIDL_APPDATA)) +
                               "\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar\\Pinned Probe "
@@ -165,7 +165,7 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
 }
 
 TEST_F(ShortcutRun, NoPinOnWindows10) {
-  RunVariable windows("INSTALLER_PROBE_WINDOWS", "10");
+  ProbeVariable windows("INSTALLER_PROBE_WINDOWS", "10");
   ProbeRun run = registration_run(f, s, files);
   EXPECT_EQ(run.exit_code, 0u);
   for (const std::string& l : run.lines) EXPECT_NE(l.compare(0, 6, "shell "), 0) << l;
@@ -242,7 +242,7 @@ TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
 // A removable target with shortcuts forbidden there: none of the list is
 // made and nothing is pinned, but the root-of-drive shortcut is.
 TEST_F(ShortcutRun, RemovableTargetGetsOnlyTheRootShortcut) {
-  RunVariable removable("INSTALLER_PROBE_REMOVABLE", "1");
+  ProbeVariable removable("INSTALLER_PROBE_REMOVABLE", "1");
   std::wstring name = L"Probe Product Root" + std::to_wstring(GetCurrentProcessId());
   s.root_shortcut_command_w = wide_of(L"\"%InstallDir%\\prog.exe\" /portable");
   s.root_shortcut_name.assign(("<product> Root" + std::to_string(GetCurrentProcessId())).c_str());

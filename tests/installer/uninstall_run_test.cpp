@@ -28,39 +28,6 @@ namespace {
 
 constexpr wchar_t ENTRIES[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-struct ProbeVariable {
-  const char* name;
-  ProbeVariable(const char* n, const char* value) : name(n) { SetEnvironmentVariableA(name, value); }
-  ~ProbeVariable() { SetEnvironmentVariableA(name, nullptr); }
-};
-
-void write_file(const std::wstring& path, const char* text = "x") {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(h, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-  CloseHandle(h);
-}
-
-bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void remove_tree(const std::wstring& folder) {
-  WIN32_FIND_DATAW d;
-  HANDLE f = FindFirstFileW((folder + L"\\*").c_str(), &d);
-  if (f != INVALID_HANDLE_VALUE) {
-    do {
-      std::wstring n = d.cFileName;
-      if (n == L"." || n == L"..") continue;
-      std::wstring p = folder + L"\\" + n;
-      SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        remove_tree(p);
-      else
-        DeleteFileW(p.c_str());
-    } while (FindNextFileW(f, &d));
-    FindClose(f);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 bool key_exists(HKEY root, const std::wstring& path) {
   HKEY k = nullptr;
@@ -83,7 +50,7 @@ struct Installed {
   std::wstring uninstaller() const { return folder + L"\\uninst\\uninstall.exe"; }
   std::wstring entry() const { return ENTRIES + key; }
   ~Installed() {
-    remove_tree(folder);
+    ScratchFolder::remove_tree(folder);
     delete_key(HKEY_LOCAL_MACHINE, entry());
   }
 };
@@ -134,7 +101,7 @@ void install(const Installed& p, uint64_t flags, const char* batch1 = nullptr, c
   ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
   ProbeRun r = run_installer(installer, L"/a");
   ASSERT_EQ(r.exit_code, 0u);
-  ASSERT_TRUE(exists(p.uninstaller()));
+  ASSERT_TRUE(ScratchFolder::exists(p.uninstaller()));
   ASSERT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
@@ -144,7 +111,7 @@ void wait_for_self_delete_batch() {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   std::wstring batch = std::wstring(temp) + L"delunins.bat";
-  for (int waited = 0; exists(batch) && waited < 20000; waited += 50) Sleep(50);
+  for (int waited = 0; ScratchFolder::exists(batch) && waited < 20000; waited += 50) Sleep(50);
 }
 
 // The installed uninstaller, run as a copy beside the test's other programs.
@@ -194,8 +161,8 @@ std::string small_icon_file() {
 TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
   Installed p{probe_folder() + L"\\" + unique(L"gone"), unique(L"QxRemoval")};
   install(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_KEEP_LOG);
-  ASSERT_TRUE(exists(p.folder + L"\\uninst\\Install.log"));
-  write_file(p.folder + L"\\mine.txt", "the user's own");
+  ASSERT_TRUE(ScratchFolder::exists(p.folder + L"\\uninst\\Install.log"));
+  ScratchFolder::write(p.folder + L"\\mine.txt", "the user's own");
   std::string icon = small_icon_file();
   HANDLE h = CreateFileW((p.folder + L"\\uninst\\uninstall.ico").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
                          nullptr);
@@ -216,11 +183,11 @@ TEST(UninstallRun, RemovesWhatTheInstallationRecorded) {
   // The uninstall folder's icon is the windows' icon.
   EXPECT_TRUE(r.has_line("background window with icon"));
   EXPECT_FALSE(r.has_line("progress window 2"));
-  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
-  EXPECT_FALSE(exists(p.folder + L"\\data\\table.csv"));
-  EXPECT_FALSE(exists(p.folder + L"\\data"));
-  EXPECT_FALSE(exists(p.folder + L"\\uninst\\Uninstall.DAT"));
-  EXPECT_FALSE(exists(p.folder + L"\\uninst\\Install.log"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\data\\table.csv"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\data"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\uninst\\Uninstall.DAT"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\uninst\\Install.log"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   // The user's file stays, and with it its folder.
   EXPECT_EQ(std_of(read_whole_file(p.folder + L"\\mine.txt")), "the user's own");
@@ -285,7 +252,7 @@ TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
   ProbeRun r = uninstall(p.uninstaller(), p.key, "7");
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_EQ(r.boxes(), (std::vector<std::string>{"U55|U53"}));
-  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   // The support offer taken: the link opens, nothing is removed.
   set_entry_text(p, L"SupportOffer", L"  http://127.0.0.1/help  ");
@@ -293,8 +260,8 @@ TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
   EXPECT_EQ(r.exit_code, 0u);
   EXPECT_TRUE(r.has_line("support offer http://127.0.0.1/help"));
   EXPECT_TRUE(r.has_line("shell open http://127.0.0.1/help"));
-  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
-  EXPECT_TRUE(exists(p.folder + L"\\uninst\\Uninstall.DAT"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\uninst\\Uninstall.DAT"));
   // Declined: the removal goes on, and ends with the completion message and
   // the question before the restart it needs (answered Yes).
   set_entry_text(p, L"ProductFlags2", std::to_wstring(PRODUCT2_COMPLETION_MESSAGE));
@@ -307,7 +274,7 @@ TEST(UninstallRun, NoToTheQuestionEndsWithCodeOne) {
     if (l.compare(0, 9, "shutdown ") == 0) restarted = true;
   EXPECT_TRUE(restarted);
   EXPECT_FALSE(r.has_line("shell open http://127.0.0.1/help"));
-  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
@@ -320,8 +287,8 @@ TEST(UninstallRun, FileHeldOpenStaysRecordedWithTheEntry) {
   ProbeRun r = uninstall(p.uninstaller(), p.key, "6");
   CloseHandle(held);
   EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_FALSE(exists(p.folder + L"\\data\\table.csv"));
-  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\data\\table.csv"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   std::string record = std_of(read_whole_file(p.folder + L"\\uninst\\Uninstall.DAT"));
   EXPECT_NE(record.find("readme.txt\r\n"), std::string::npos) << record;
   EXPECT_EQ(record.find("table.csv"), std::string::npos) << record;
@@ -343,7 +310,7 @@ TEST(UninstallRun, FileHeldOpenStaysRecordedWithTheEntry) {
   r = uninstall(p.uninstaller(), p.key, nullptr, L" /a");
   EXPECT_EQ(r.exit_code, 0u);
   EXPECT_TRUE(r.boxes().empty());
-  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
@@ -361,7 +328,7 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
                  std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT | PRODUCT_ERRORS_IN_AUTOMATIC_MODE |
                                  PRODUCT_UNINSTALL_RESTART_PENDING | PRODUCT_NO_BACKGROUND | PRODUCT_PROGRESS_WINDOW |
                                  PRODUCT_UNINSTALL_KEEPS_LOG));
-  write_file(p.folder + L"\\uninst\\uninstall.ico", "not an icon");
+  ScratchFolder::write(p.folder + L"\\uninst\\uninstall.ico", "not an icon");
   ProbeRun r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
   std::string folder(p.folder.begin(), p.folder.end());
@@ -375,7 +342,7 @@ TEST(UninstallRun, BatchesRunAroundTheRemovalAndARestartIsMadeAtOnce) {
   EXPECT_TRUE(r.has_line("progress window 2"));
   EXPECT_TRUE(r.has_line("progress window closed"));
   // The log is kept on request.
-  EXPECT_TRUE(exists(p.folder + L"\\uninst\\Install.log"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\uninst\\Install.log"));
   EXPECT_TRUE(r.boxes().empty());
   DeleteFileW(before.c_str());
   DeleteFileW(after.c_str());
@@ -392,7 +359,7 @@ void add_deletion(SetupScript& s, const char* pattern, uint8_t condition, const 
 TEST(UninstallRun, WholeInstallFolderOnRequest) {
   Installed p{probe_folder() + L"\\" + unique(L"tree"), unique(L"QxTree")};
   install(p, PRODUCT_UNINSTALL_AUTOMATIC);
-  write_file(p.folder + L"\\mine.txt");
+  ScratchFolder::write(p.folder + L"\\mine.txt", "x");
   set_entry_text(p, L"ProductFlags", std::to_wstring(PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_UNINSTALL_SUPPORT |
                                                      PRODUCT_DELETE_INSTALL_TREE));
   // The program named by /R: starts at the end.
@@ -400,11 +367,11 @@ TEST(UninstallRun, WholeInstallFolderOnRequest) {
   ASSERT_TRUE(CopyFileW(test_program_path(L"command_recorder.exe").c_str(), recorder.c_str(), FALSE));
   ProbeRun r = uninstall(p.uninstaller(), p.key, nullptr, L" /r:\"" + recorder + L"\"");
   EXPECT_EQ(r.exit_code, 0u);
-  for (int waited = 0; !exists(recorder + L".txt") && waited < 20000; waited += 50) Sleep(50);
-  EXPECT_TRUE(exists(recorder + L".txt"));
+  for (int waited = 0; !ScratchFolder::exists(recorder + L".txt") && waited < 20000; waited += 50) Sleep(50);
+  EXPECT_TRUE(ScratchFolder::exists(recorder + L".txt"));
   DeleteFileW((recorder + L".txt").c_str());
   DeleteFileW(recorder.c_str());
-  EXPECT_FALSE(exists(p.folder));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
@@ -437,11 +404,11 @@ TEST(UninstallRun, TheUninstallerDeletesItself) {
   install(p, PRODUCT_UNINSTALL_AUTOMATIC);
   ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
   EXPECT_EQ(run_in_place(p.uninstaller(), L"/U:\"" + p.key + L"\""), 0u);
-  for (int waited = 0; exists(p.folder) && waited < 20000; waited += 50) Sleep(50);
+  for (int waited = 0; ScratchFolder::exists(p.folder) && waited < 20000; waited += 50) Sleep(50);
   wait_for_self_delete_batch();
-  EXPECT_FALSE(exists(p.uninstaller()));
-  EXPECT_FALSE(exists(p.folder + L"\\uninst"));
-  EXPECT_FALSE(exists(p.folder));
+  EXPECT_FALSE(ScratchFolder::exists(p.uninstaller()));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\uninst"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 
@@ -477,7 +444,7 @@ TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
                                                           std::string(ext.begin(), ext.end()) + "~!~" +
                                                           std::string(program.begin(), program.end()) + "~!~open~!~\r\n");
   std::wstring shared = p.folder + L"\\shared.dll";
-  write_file(shared);
+  ScratchFolder::write(shared, "x");
   const std::wstring counts = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
   DWORD one = 1;
   RegSetKeyValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str(), REG_DWORD, &one, sizeof one);
@@ -486,7 +453,7 @@ TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
   GetWindowsDirectoryW(windows, MAX_PATH);
   std::wstring font_file = L"qxrt" + std::to_wstring(GetCurrentProcessId()) + L".ttf";
   std::wstring font_path = std::wstring(windows) + L"\\Fonts\\" + font_file;
-  write_file(font_path);
+  ScratchFolder::write(font_path, "x");
   const std::wstring fonts = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
   set_text(HKEY_LOCAL_MACHINE, fonts, L"Qx Round Trip (TrueType)", font_file);
   set_entry_text(p, L"ProductFonts", L"\"Qx Round Trip (TrueType)\" \"" + font_file + L"\"");
@@ -513,7 +480,7 @@ TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
   ProbeRun r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
   EXPECT_TRUE(r.boxes().empty());
-  EXPECT_FALSE(exists(menu));
+  EXPECT_FALSE(ScratchFolder::exists(menu));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, L"Software\\" + vendor));
   EXPECT_FALSE(key_exists(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Product"));
   EXPECT_FALSE(key_exists(HKEY_CURRENT_USER, L"Software\\" + vendor + L"\\Lines\\Empty"));
@@ -524,12 +491,12 @@ TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
   EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, nullptr), L"Earlier.Doc");
   EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, L"Probe Removal Backup"), L"(none)");
   EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, program));
-  EXPECT_FALSE(exists(shared));
+  EXPECT_FALSE(ScratchFolder::exists(shared));
   DWORD count = 7, size = sizeof count;
   EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str(), RRF_RT_REG_DWORD, nullptr, &count, &size),
             ERROR_SUCCESS);
   EXPECT_EQ(count, 0u);
-  EXPECT_FALSE(exists(font_path));
+  EXPECT_FALSE(ScratchFolder::exists(font_path));
   EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, fonts, L"Qx Round Trip (TrueType)"), L"(none)");
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   delete_key(HKEY_CLASSES_ROOT, ext);
@@ -551,7 +518,7 @@ TEST(UninstallRun, APackageThatStaysKeepsTheRecordAndTheEntry) {
   ASSERT_EQ(r.boxes().size(), 2u);
   const std::string failed = "U20|U10Failed to uninstall missing.msi, code ";
   EXPECT_EQ(r.boxes()[1].compare(0, failed.size(), failed), 0) << r.boxes()[1];
-  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   std::string record = std_of(read_whole_file(p.folder + L"\\uninst\\Uninstall.DAT"));
   EXPECT_NE(record.find("[MSI]\r\n" + line + "\r\n"), std::string::npos) << record;
   EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
@@ -569,7 +536,7 @@ TEST(UninstallRun, ProgramsClosedBeforeTheQuestion) {
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_EQ(target.finish(), 10u);
   EXPECT_EQ(target.text, "ready\nclose\n");
-  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
 }
 
 // The install run's own batches, its deletions and its restart; the
@@ -579,7 +546,7 @@ TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
   std::wstring out = probe_folder() + L"\\" + unique(L"batches") + L".txt";
   std::string out_8(out.begin(), out.end());
   CreateDirectoryW(p.folder.c_str(), nullptr);
-  write_file(p.folder + L"\\old.log", "from an earlier version");
+  ScratchFolder::write(p.folder + L"\\old.log", "from an earlier version");
   SetupScript s = product_script(p, PRODUCT_UNINSTALL_AUTOMATIC | PRODUCT_RESTART_PENDING | PRODUCT_KEEP_LOG);
   s.batches[0].assign(("echo pre [%InstallDir%]>>\"" + out_8 + "\"\r\necho seen in the log").c_str());
   s.batches[1].assign(("echo post>>\"" + out_8 + "\"").c_str());
@@ -594,7 +561,7 @@ TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
   EXPECT_EQ(log.find("Post-Installation"), std::string::npos) << log;
   std::string folder(p.folder.begin(), p.folder.end());
   EXPECT_EQ(std_of(read_whole_file(out)), "pre [" + folder + "]\r\npost\r\nexit\r\n");
-  EXPECT_FALSE(exists(p.folder + L"\\old.log"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\old.log"));
   bool restarted = false;
   for (const std::string& l : r.lines)
     if (l.compare(0, 9, "shutdown ") == 0 && l.find("80040002") != std::string::npos) restarted = true;
@@ -603,12 +570,12 @@ TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
   EXPECT_NE(record.find("[ConditionalDelete]\r\n*.tmp,5,100,8\r\n"), std::string::npos) << record;
   EXPECT_EQ(record.find("old.log"), std::string::npos) << record;
   // A file of 100 bytes meets "at least 100"; one of 99 does not.
-  write_file(p.folder + L"\\big.tmp", std::string(100, 'b').c_str());
-  write_file(p.folder + L"\\small.tmp", std::string(99, 's').c_str());
+  ScratchFolder::write(p.folder + L"\\big.tmp", std::string(100, 'b').c_str());
+  ScratchFolder::write(p.folder + L"\\small.tmp", std::string(99, 's').c_str());
   r = uninstall(p.uninstaller(), p.key);
   EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_FALSE(exists(p.folder + L"\\big.tmp"));
-  EXPECT_TRUE(exists(p.folder + L"\\small.tmp"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\big.tmp"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\small.tmp"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   DeleteFileW(out.c_str());
 }
@@ -632,14 +599,14 @@ TEST(UninstallRun, SupportOfferAndNotifyAddressFromTheScript) {
   ProbeRun r = uninstall(p.uninstaller(), p.key, "6,1001");
   EXPECT_TRUE(r.has_line("support offer https://127.0.0.1/help"));
   EXPECT_TRUE(r.has_line("shell open https://127.0.0.1/help"));
-  EXPECT_TRUE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_TRUE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   EXPECT_EQ(peer.connections(), 0);
   // An offer that is no link is not made.
   set_entry_text(p, L"SupportOffer", L"www.example.org");
   r = uninstall(p.uninstaller(), p.key, "6");
   EXPECT_EQ(r.exit_code, 0u);
   for (const std::string& l : r.lines) EXPECT_NE(l.compare(0, 14, "support offer "), 0) << l;
-  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
   peer.stop();
   ASSERT_EQ(peer.received().size(), 1u);
@@ -685,7 +652,7 @@ TEST(UninstallRun, TheRealProgramRemovesBehindItsOwnWindows) {
   EXPECT_TRUE(background_seen);
   EXPECT_TRUE(progress_seen);
   EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_FALSE(exists(p.folder + L"\\readme.txt"));
+  EXPECT_FALSE(ScratchFolder::exists(p.folder + L"\\readme.txt"));
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
 

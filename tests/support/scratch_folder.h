@@ -80,7 +80,10 @@ class ScratchFolder {
     return out;
   }
 
- private:
+  // Whether a file or folder of that name exists.
+  static bool exists(const std::wstring& name) { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  // Deletes a folder with everything in it, read-only entries included.
   static void remove_tree(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
@@ -89,17 +92,18 @@ class ScratchFolder {
         std::wstring n = data.cFileName;
         if (n == L"." || n == L"..") continue;
         std::wstring full = folder + L"\\" + n;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
           remove_tree(full);
-        } else {
-          SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+        else
           DeleteFileW(full.c_str());
-        }
       } while (FindNextFileW(find, &data));
       FindClose(find);
     }
+    SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
     RemoveDirectoryW(folder.c_str());
   }
 
+ private:
   std::wstring path_;
 };
