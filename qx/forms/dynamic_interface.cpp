@@ -27,6 +27,8 @@ bool DynamicInterface::route_to_container(Control* control, uint32_t flags) {
   switch (top->kind) {
     case form_container_checkbox:
       static_cast<CheckboxControl*>(top->container)->dependent_add(control, flags);
+      // The block follows its check box unless it names a dependency of its own.
+      if (control->dependency_kind == dependency_none) control->dependency_kind = form_depends_on_owner;
       return true;
     case form_container_drawer_bar:
       return form_drawer_folder_control_add(top->container, top->index, control, flags);

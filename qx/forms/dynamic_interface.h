@@ -71,6 +71,9 @@ enum FormStandardButtons : uint32_t {
   form_buttons_in_group = 0x80,
 };
 
+// The dependency kind of the controls of a check box's block: enabled while
+// their owner is enabled and checked.
+constexpr int32_t form_depends_on_owner = 33;
 // The group box's option bit that add_group clears without form_group_option.
 constexpr uint32_t form_groupbox_option_bit = 0x40;
 // Font scale of buttons in large-button mode.

@@ -24,13 +24,10 @@ int factory_kind_of(int form_class) {
   }
 }
 
-// Stand-ins are told apart by a mark in their second serial-free field: the
-// set of addresses made here would need bookkeeping, so each stand-in class
-// answers through dynamic_cast instead.
+// The stand-in of a row whose class is not registered.
 Control* stand_in_make(int form_class) {
   switch (form_class) {
-    case form_class_text:
-    case form_class_fancy_text: return new FormTextStandIn();
+    case form_class_text: return new FormTextStandIn();
     case form_class_combo:
     case form_class_history_combo:
     case form_class_font_combo: return new FormComboStandIn();

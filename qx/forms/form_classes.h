@@ -11,8 +11,10 @@
 //   one filled with the code pages;
 // - drawer bar: a group box that takes the drawer's folder operations
 //   (folders ignored, their controls become its items);
-// - text: a read-only text box; combo box: a small stand-in with entries,
-//   storage mode and editability; the rest: a plain control.
+// - text (while the text control is not in the control factories): a
+//   read-only text box; combo box: a small stand-in with entries, storage
+//   mode and editability; the rest (fancy text, image view, texture
+//   control, glyph combo box): a plain control.
 // Main thread only.
 #pragma once
 
