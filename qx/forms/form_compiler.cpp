@@ -163,10 +163,12 @@ bool DynamicInterface::compile_form(StringStream& text, int* error_offset, Strin
   error_column = 0;
   FormReader r{text};
   if (r.s.cursor < 0) r.s.cursor = 0;
+  const int start = r.s.cursor;
   bool first = true;
   for (;;) {
     r.skip_space();
-    if (r.at_end() && (!first || text.text.length == 0)) return true;
+    // The end ends the form after an element, or when nothing at all is left.
+    if (r.at_end() && (!first || start >= text.text.length)) return true;
     first = false;
     String type;
     int type_end = 0;

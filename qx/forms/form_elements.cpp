@@ -482,6 +482,25 @@ int form_property_int(FormProperties& properties, const char* name, int absent) 
   return n > INT_MAX || n < INT_MIN ? 0 : static_cast<int>(n);
 }
 
+uint32_t form_font_filter(const String& words) {
+  struct Word {
+    const char* word;
+    uint32_t bit;
+  };
+  static const Word table[] = {{"truetype", 1}, {"raster", 2}, {"device", 4}, {"fixed", 8}, {"variable", 16}};
+  uint32_t bits = 0;
+  for (const Word& w : table)
+    if (std::strstr(words.c_str(), w.word)) bits |= w.bit;
+  return bits;
+}
+
+void form_file_filter(int n, String& filter, String& extension) {
+  static const char* const filters[] = {"Text Files (*.txt)", "Text Log Files (*.log;*.txt)",
+                                        "Image Files (*.jpg;*.gif;*.png)", "HTML Files (*.htm;*.html)"};
+  filter = n >= 1 && n <= 4 ? String(filters[n - 1]) : String();
+  extension = n == 4 ? String("htm") : String();
+}
+
 uint32_t form_layout_flags(FormProperties& p) {
   uint32_t flags = form_property_has(p, "samerow") ? 0u : static_cast<uint32_t>(form_new_row);
   if (form_property_has(p, "indent")) flags |= form_indent;

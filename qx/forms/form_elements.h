@@ -45,3 +45,11 @@ extern FormEditboxHooks form_editbox_hooks;
 
 // The list's double-click-acts bit.
 constexpr uint32_t form_list_double_click_acts = 0x40000;
+
+// The font filter of a font-face combo box's `fontspec` words (found as
+// substrings): truetype 1, raster 2, device 4, fixed 8, variable 16; 0 (all
+// fonts) for an empty value.
+uint32_t form_font_filter(const String& words);
+// The browse filter of a file chooser's `filespec` number, with the default
+// extension; both empty for a number without one.
+void form_file_filter(int n, String& filter, String& extension);

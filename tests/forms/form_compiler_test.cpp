@@ -268,6 +268,33 @@ TEST_F(FormCompilerTest, ComboAndListProperties) {
   EXPECT_GE(list->feature_buttons.count, 2);
 }
 
+TEST_F(FormCompilerTest, FontAndFileFilters) {
+  EXPECT_EQ(form_font_filter(String("")), 0u);
+  EXPECT_EQ(form_font_filter(String("fixed,variable")), 24u);
+  EXPECT_EQ(form_font_filter(String("truetype raster device")), 7u);
+  String filter, extension;
+  form_file_filter(4, filter, extension);
+  EXPECT_EQ(filter, "HTML Files (*.htm;*.html)");
+  EXPECT_EQ(extension, "htm");
+  form_file_filter(2, filter, extension);
+  EXPECT_EQ(filter, "Text Log Files (*.log;*.txt)");
+  EXPECT_TRUE(extension.is_empty());
+  form_file_filter(9, filter, extension);
+  EXPECT_TRUE(filter.is_empty());
+}
+
+TEST_F(FormCompilerTest, CompilingFromTheStreamPosition) {
+  DynamicInterface form;
+  StringStream s;
+  s.text = String("xx checkbox");
+  s.cursor = 3;
+  EXPECT_TRUE(form.compile_form(s, nullptr, nullptr));
+  EXPECT_EQ(form.count(), 1);
+  s.cursor = s.text.length;
+  EXPECT_TRUE(form.compile_form(s, nullptr, nullptr));
+  EXPECT_EQ(form.count(), 1);
+}
+
 TEST_F(FormCompilerTest, ScrollProperties) {
   DynamicInterface form;
   ASSERT_TRUE(compile(form,
