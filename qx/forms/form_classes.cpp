@@ -35,11 +35,13 @@ Control* stand_in_make(int form_class) {
       FormComboStandIn* c = new FormComboStandIn();
       c->drop_list_only = true;
       c->editable = false;
+      c->options |= editbox_read_only;
       return c;
     }
     case form_class_code_page_combo: {
       FormComboStandIn* c = new FormComboStandIn();
       c->editable = false;
+      c->options |= editbox_read_only;
       c->storage = form_storage_id;
       c->code_pages_add();
       return c;

@@ -2,6 +2,7 @@
 #include "qx/forms/form_elements.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -169,7 +170,8 @@ void incdec_apply(EditboxControl* e, const String& value) {
   const char* p = value.c_str();
   while (*p && n < 3) {
     char* end = nullptr;
-    numbers[n++] = std::strtod(p, &end);
+    double v = std::strtod(p, &end);
+    numbers[n++] = std::isfinite(v) ? v : 0;
     const char* comma = std::strchr(p, ',');
     if (!comma) break;
     p = comma + 1;

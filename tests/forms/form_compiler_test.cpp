@@ -385,4 +385,34 @@ TEST_F(FormCompilerTest, SettingsFormLaysOutInRows) {
   close(w);
 }
 
+TEST_F(FormCompilerTest, EveryFragmentOnOneWindowArrangesAndPaints) {
+  std::string all;
+  for (int i = 0; i < settings_count(); ++i) {
+    Quillox_Setting* s = setting_at(i);
+    if (s && s->form) all += std::string(s->form) + ";\r\n";
+  }
+  all += "bar-start; folder-start{text='F'}; text{fancy; text='Big'}; bar-stop; glyph; color; texture;"
+         "edit{dirspec}; edit{filespec=1}; edit{filespec; multiline=3}; combo{fontspec}; combo{charsetspec}";
+  FormWindow w;
+  open(w, 700, 600);
+  DynamicInterface form;
+  std::string error;
+  ASSERT_TRUE(compile(form, all, nullptr, &error)) << error;
+  form.attach_to(&w);
+  int used = w.controls_arrange_list(0, form.row_layout);
+  EXPECT_GT(used, 0);
+  RedrawWindow(w.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  pump();
+  int top = INT_MIN;
+  for (int i = 0; i < form.row_layout.count(); ++i) {
+    const ArrangeEntry& e = form.row_layout.entries()[i];
+    if (e.flags & form_new_row) {
+      EXPECT_GT(e.control->rect.top, top) << i;
+      top = e.control->rect.top;
+    }
+  }
+  form.clear();
+  close(w);
+}
+
 }  // namespace
