@@ -24,6 +24,8 @@ Control* DynamicInterface::find_control(const char* name) {
 
 bool DynamicInterface::route_to_container(Control* control, uint32_t flags) {
   FormContainerEntry* top = stack.get(stack.count - 1);
+  // Every entry of the stack holds the container it was pushed with.
+  if (!top->container) internal_fatal_error(__FILE__, __LINE__);
   switch (top->kind) {
     case form_container_checkbox:
       static_cast<CheckboxControl*>(top->container)->dependent_add(control, flags);
@@ -75,6 +77,7 @@ CheckboxControl* DynamicInterface::push_checkbox_dependency() {
 }
 
 void DynamicInterface::push_indexed(Control* container, FormIndexedContainer* indexed, int index) {
+  if (!container || !indexed) return;
   stack.add(FormContainerEntry{form_container_indexed, container, index, indexed});
 }
 

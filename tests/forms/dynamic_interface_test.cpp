@@ -150,6 +150,48 @@ TEST_F(FormBuilderTest, AddersSetUpTheirControls) {
   EXPECT_EQ(form.add_cancel_button_cmd(0)->command_plain, form_command_cancel);
 }
 
+// A class of another module, registered for a row of the form-class table.
+class RegisteredImage : public PlainControl {
+ public:
+  String seen;
+};
+
+TEST_F(FormBuilderTest, RegisteredClassesReplaceTheirStandIns) {
+  DynamicInterface form;
+  Control* before = form.add_image(0);
+  EXPECT_EQ(dynamic_cast<RegisteredImage*>(before), nullptr);
+  ASSERT_TRUE(form_class_register(
+      form_class_texture, []() -> Control* { return new RegisteredImage(); },
+      [](Control* c, FormProperties& p) {
+        if (String* v = p.value_find(String("look"))) static_cast<RegisteredImage*>(c)->seen = *v;
+      }));
+  EXPECT_TRUE(form_class_registered(form_class_texture));
+  ASSERT_TRUE(compile(form, "texture{look='stone'}"));
+  RegisteredImage* texture = dynamic_cast<RegisteredImage*>(form.last_control());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->seen, "stone");
+  ASSERT_TRUE(form_class_register(form_class_texture, nullptr, nullptr));
+  EXPECT_FALSE(form_class_registered(form_class_texture));
+  EXPECT_EQ(dynamic_cast<RegisteredImage*>(form.add_texture(0)), nullptr);
+  EXPECT_FALSE(form_class_register(form_class_count, nullptr, nullptr));
+
+  // The stand-ins keep the indexes of the form.
+  const int count = form.count();
+  ASSERT_TRUE(compile(form, "edit{dirspec}; edit{filespec=1}; edit{filespec; multiline}; color; combo{fontspec};"
+                            "combo{charsetspec}; text{fancy}; glyph; bar-start; bar-stop"));
+  EXPECT_EQ(form.count(), count + 9);
+  EditboxControl* list = static_cast<EditboxControl*>(form.control_at(count + 2)->as_editbox());
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->is_multi_line());
+  EXPECT_NE(form.control_at(count + 3)->as_editbox(), nullptr);
+  if (FormComboStandIn* pages = dynamic_cast<FormComboStandIn*>(form.control_at(count + 5))) {
+    EXPECT_FALSE(pages->editable);
+    EXPECT_EQ(pages->storage, form_storage_id);
+    EXPECT_GE(pages->entries.count, 1);
+  }
+  EXPECT_NE(dynamic_cast<GroupboxControl*>(form.control_at(count + 8)), nullptr);
+}
+
 TEST_F(FormBuilderTest, SpacerIsTwoThirdsOfALine) {
   FormWindow w;
   open(w);
