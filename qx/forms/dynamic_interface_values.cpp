@@ -19,7 +19,7 @@ bool combo_editable(Control* c) {
   return e ? !e->is_read_only() : true;
 }
 
-bool is_checked(Control* c) {
+bool form_box_checked(Control* c) {
   CheckboxControl* box = dynamic_cast<CheckboxControl*>(c);
   return box && box->is_checked();
 }
@@ -81,7 +81,7 @@ void DynamicInterface::collect_values() {
     Control* c = controls.get(i)->control;
     switch (c->kind) {
       case control_kind_checkbox:
-      case control_kind_radio: value_text_set(i, is_checked(c) ? "X" : ""); break;
+      case control_kind_radio: value_text_set(i, form_box_checked(c) ? "X" : ""); break;
       case control_kind_editbox: value_text_set(i, c->text_get()); break;
       case control_kind_listbox:
       case control_kind_combobox:

@@ -60,7 +60,7 @@ Control* stand_in_make(int form_class) {
   }
 }
 
-bool is_comma(const String& text, int i) { return i < text.length && text.data[i] == ','; }
+bool form_comma_at(const String& text, int i) { return i < text.length && text.data[i] == ','; }
 
 }  // namespace
 
@@ -127,8 +127,8 @@ void form_entries_split(const String& text, Deque<String>& out) {
     entry = String();
   };
   for (int i = 0; i < text.length; ++i) {
-    if (is_comma(text, i)) {
-      if (is_comma(text, i + 1)) {
+    if (form_comma_at(text, i)) {
+      if (form_comma_at(text, i + 1)) {
         entry += ',';
         ++i;
         continue;

@@ -21,9 +21,9 @@ const char* const message_property_value = "Expected a property value inside tic
 const char* const message_property_end = "Expected a semi-colon or closing brace.";
 const char* const message_element_end = "Expected a semi-colon.";
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool form_char_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool form_char_digit(char c) { return c >= '0' && c <= '9'; }
+bool form_char_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The reader over the stream: every step leaves the cursor after what it
 // took, or where it was on failure.
@@ -33,7 +33,7 @@ struct FormReader {
   bool at_end() const { return s.cursor >= s.text.length; }
   char peek() const { return at_end() ? '\0' : s.text.data[s.cursor]; }
   void skip_space() {
-    while (!at_end() && is_space(peek())) ++s.cursor;
+    while (!at_end() && form_char_space(peek())) ++s.cursor;
   }
   bool accept(char c) {
     if (peek() != c || at_end()) return false;
@@ -43,9 +43,9 @@ struct FormReader {
   // A name: a letter or '_', then letters, digits, '_' (and '-' in type
   // names).
   bool name(String& out, bool hyphens) {
-    if (at_end() || !is_letter(peek())) return false;
+    if (at_end() || !form_char_name_start(peek())) return false;
     int start = s.cursor;
-    while (!at_end() && (is_letter(peek()) || is_digit(peek()) || (hyphens && peek() == '-'))) ++s.cursor;
+    while (!at_end() && (form_char_name_start(peek()) || form_char_digit(peek()) || (hyphens && peek() == '-'))) ++s.cursor;
     out = s.text.substr(start, s.cursor - start);
     return true;
   }
@@ -75,7 +75,7 @@ struct FormReader {
     int i = start;
     if (i < s.text.length && s.text.data[i] == '-') ++i;
     int digits = i;
-    while (i < s.text.length && is_digit(s.text.data[i])) ++i;
+    while (i < s.text.length && form_char_digit(s.text.data[i])) ++i;
     if (i == digits) return false;
     out = s.text.substr(start, i - start);
     s.cursor = i;
