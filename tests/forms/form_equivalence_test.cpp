@@ -122,6 +122,21 @@ TEST_F(FormTest, TextAndCallsGiveTheSameForm) {
          f.pop_container();
          f.add_texture(row);
        }},
+      {"text{text=' Port: '; help='~*~'; small; big; widthgroup=8; indent; samerow}",
+       [](DynamicInterface& f) {
+         Control* t = f.add_text(form_natural_width | form_indent, " Port: ");
+         t->help_topic = String("Port");
+         t->font_scale = 0.85;
+       }},
+      {"edit{depend_cb=0; depend_eb=2; name='N'}",
+       [](DynamicInterface& f) {
+         Control* e = f.add_edit(row);
+         e->dependency_kind = 4;
+         e->flags2 |= control2_dependency_inverted;
+         e->name_set("N");
+       }},
+      {"button{text='`Save'; tips='Keeps it'; center}",
+       [](DynamicInterface& f) { f.add_button(row | form_centred_button, "`Save")->balloon_text = String("Keeps it"); }},
       {"bar-start; folder-start{text='F'}; edit; bar-stop; text{fancy; text='Big'}",
        [](DynamicInterface& f) {
          f.add_bar(row);
