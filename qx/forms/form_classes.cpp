@@ -7,6 +7,7 @@
 
 #include "qx/controls/control_factory.h"
 #include "qx/controls/plain_control.h"
+#include "qx/system/fatal.h"
 
 FormDrawerHooks form_drawer_hooks;
 
@@ -67,7 +68,7 @@ bool form_comma_at(const String& text, int i) { return i < text.length && text.d
 bool form_class_register(int form_class, FormClassMaker maker, FormClassApplier applier) {
   if (form_class < 0 || form_class >= form_class_count) return false;
   class_rows[form_class].maker = maker;
-  class_rows[form_class].applier = maker ? applier : nullptr;
+  class_rows[form_class].applier = applier;
   return true;
 }
 
@@ -82,7 +83,9 @@ const FormClassRow* form_class_row(int form_class) {
 Control* form_class_make(int form_class) {
   if (form_class < 0 || form_class >= form_class_count) return new PlainControl();
   if (FormClassMaker maker = class_rows[form_class].maker) {
-    if (Control* c = maker()) return c;
+    Control* c = maker();
+    if (!c) fatal_error("form: a registered class made no control");
+    return c;
   }
   int kind = factory_kind_of(form_class);
   if (kind >= 0) {
@@ -94,6 +97,16 @@ Control* form_class_make(int form_class) {
 bool form_class_is_stand_in(const Control* control) {
   return dynamic_cast<const FormTextStandIn*>(control) || dynamic_cast<const FormComboStandIn*>(control) ||
          dynamic_cast<const FormDrawerStandIn*>(control);
+}
+
+void form_class_apply(int form_class, Control* control, FormProperties& properties) {
+  const FormClassRow* row = form_class_row(form_class);
+  if (!row || !row->applier || !control) return;
+  // A stand-in takes no class properties: the control was made by the row's
+  // maker (which made it just now), or by the control factories for the
+  // rows they serve.
+  bool module_made = row->maker ? true : factory_kind_of(form_class) >= 0 && !form_class_is_stand_in(control);
+  if (module_made) row->applier(control, properties);
 }
 
 // ---- drawer bar ----

@@ -51,9 +51,10 @@ enum FormClass : int {
 // The properties of one element of a form text: names to texts, 13 buckets.
 using FormProperties = HashTable<String, String>;
 
+// A maker answers a new control (failing to make one is fatal).
 using FormClassMaker = Control* (*)();
 // Applies the element's properties the class understands (after the builder
-// made and added the control).
+// made and added the control); never called for a stand-in.
 using FormClassApplier = void (*)(Control* control, FormProperties& properties);
 
 struct FormClassRow {
@@ -61,13 +62,16 @@ struct FormClassRow {
   FormClassApplier applier = nullptr;
 };
 
-// Fills a row (a null maker brings the stand-in back); false outside the
-// table.
+// Fills a row (a null maker brings the stand-in back, or the control
+// factories' class for the text, combo box and glyph combo box rows; an
+// applier may come alone for those); false outside the table.
 bool form_class_register(int form_class, FormClassMaker maker, FormClassApplier applier);
 bool form_class_registered(int form_class);
 const FormClassRow* form_class_row(int form_class);
 // A new control of the row's class, or its stand-in.
 Control* form_class_make(int form_class);
+// Calls the row's applier when a module made the control.
+void form_class_apply(int form_class, Control* control, FormProperties& properties);
 // True when the control is the stand-in of a row.
 bool form_class_is_stand_in(const Control* control);
 

@@ -51,8 +51,7 @@ int scroll_bound(int v) {
 
 // Applies a registered class's own properties.
 void class_apply(int form_class, Control* c, FormProperties& p) {
-  const FormClassRow* row = form_class_row(form_class);
-  if (row && row->maker && row->applier) row->applier(c, p);
+  form_class_apply(form_class, c, p);
 }
 
 // ---- the properties every control takes ----

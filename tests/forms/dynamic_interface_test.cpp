@@ -175,6 +175,14 @@ TEST_F(FormBuilderTest, RegisteredClassesReplaceTheirStandIns) {
   EXPECT_EQ(dynamic_cast<RegisteredImage*>(form.add_texture(0)), nullptr);
   EXPECT_FALSE(form_class_register(form_class_count, nullptr, nullptr));
 
+  // An applier alone never reaches a stand-in.
+  static int applied = 0;
+  applied = 0;
+  form_class_register(form_class_texture, nullptr, [](Control*, FormProperties&) { ++applied; });
+  ASSERT_TRUE(compile(form, "texture{look='x'}"));
+  EXPECT_EQ(applied, 0);
+  form_class_register(form_class_texture, nullptr, nullptr);
+
   // The stand-ins keep the indexes of the form.
   const int count = form.count();
   ASSERT_TRUE(compile(form, "edit{dirspec}; edit{filespec=1}; edit{filespec; multiline}; color; combo{fontspec};"
