@@ -42,6 +42,11 @@ enum DrawerOpenFlag : uint32_t {
 constexpr uint32_t drawer_item_new_row = arrange_new_row;  // dropped on a folder's first control
 constexpr uint32_t drawer_item_skipped = arrange_skip;     // left out when folders are compared
 
+// Tick reasons of a drawer (Control::press_state).
+constexpr uint32_t drawer_hot_ticks = 0x1;     // a hot tab waits for the mouse to leave
+constexpr uint32_t drawer_repeat_ticks = 0x2;  // a held arrow repeats
+constexpr uint32_t drawer_march_ticks = 0x4;   // the hot frame's dashes march
+
 // The standard command a tab click posts to the window.
 constexpr int command_drawer_tab_clicked = 11512;
 
@@ -167,22 +172,27 @@ class DrawerControl : public Control {
   HRGN clip_region = nullptr;
 
  protected:
+  // Where the tabs must end (a bar keeps room for its icons); INT_MAX: the
+  // control's inner right edge.
+  int32_t tabs_right = INT_MAX;
   // Steps of current_folder_set a derived drawer may extend.
   virtual bool folder_change_vetoed(int from, int to, uint32_t open_flags);
   virtual void folder_swap(int from, int to, uint32_t open_flags);
   void folder_changed_notify(int from, int to, uint32_t open_flags);
   void hot_tab_set(int i);
+  // The pointer in the control's coordinates; false when it is unknown.
+  bool pointer_point(Point& p) const;
   // Captions measured into tab_width; the sum.
   int tab_widths_measure(int inner_width);
   int tab_text_width(const DrawerFolder& folder);
   void tab_shape_draw(Canvas& canvas, const DrawerFolder& folder, bool open, bool hot, Color fill, Color light,
                       Color dark);
   void caption_draw(Canvas& canvas, const DrawerFolder& folder, const Rect& r, Color color, bool focus_frame);
+  void clip_region_build();
 
  private:
   int rows_assign(int inner_width, int total);
   void tabs_shrink(int inner_width, int total);
   void rows_place(const Rect& inner);
-  void clip_region_build();
   void group_release(DrawerFolder& folder);
 };

@@ -12,19 +12,18 @@ namespace {
 
 constexpr int drawer_digit_keys = 9;
 
-// The pointer in the control's coordinates; false when it is unknown.
-bool drawer_pointer_get(const Control& control, Point& p) {
-  if (!control.window || !control.window->hwnd) return false;
+}  // namespace
+
+bool DrawerControl::pointer_point(Point& p) const {
+  if (!window || !window->hwnd) return false;
   Point screen;
   if (!input_cursor_pos(&screen)) return false;
   POINT client{screen.x, screen.y};
-  ScreenToClient(control.window->hwnd, &client);
-  p = input_point_to_logical(control.window, Point(client.x, client.y));
-  control.window->control_point(&control, p);
+  ScreenToClient(window->hwnd, &client);
+  p = input_point_to_logical(window, Point(client.x, client.y));
+  window->control_point(this, p);
   return true;
 }
-
-}  // namespace
 
 int DrawerControl::tab_hit(const Point& p) {
   if (!layout_valid || !tab_row_rect().contains(p)) return -1;
@@ -43,7 +42,7 @@ void DrawerControl::hot_tab_set(int i) {
   hot_tab_rect = hot_tab >= 0 ? folders.at(hot_tab)->tab_rect : Rect(0, 0, -1, -1);
   if (hot_tab >= 0) {
     tab_invalidate(hot_tab);
-    press_state_set(0x1);
+    press_state_set(drawer_hot_ticks);
   }
 }
 
@@ -111,20 +110,20 @@ void DrawerControl::mouse_leave() { hot_tab_set(-1); }
 
 void DrawerControl::tick() {
   if (hot_tab < 0) {
-    press_state_clear(0x1);
+    press_state_clear(drawer_hot_ticks);
     return;
   }
   Point p;
-  if (!drawer_pointer_get(*this, p) || !tab_row_rect().contains(p) || tab_hit(p) != hot_tab) {
+  if (!pointer_point(p) || !tab_row_rect().contains(p) || tab_hit(p) != hot_tab) {
     hot_tab_set(-1);
-    press_state_clear(0x1);
+    press_state_clear(drawer_hot_ticks);
   }
 }
 
 bool DrawerControl::drag_accept(IDataObject* data) {
   if (!is_visible_enabled()) return false;
   Point p;
-  if (!drawer_pointer_get(*this, p)) return false;
+  if (!pointer_point(p)) return false;
   int i = tab_hit(p);
   if (i >= 0 && i != current) current_folder_set(i, 0);
   return false;

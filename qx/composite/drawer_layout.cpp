@@ -92,7 +92,7 @@ void DrawerControl::rows_place(const Rect& inner) {
 
 bool DrawerControl::calcs() {
   if (!is_shown() || folders.count == 0 || !window) return false;
-  Rect inner(rect.left + padding, rect.top, rect.right - padding, rect.bottom);
+  Rect inner(rect.left + padding, rect.top, std::min(rect.right - padding, tabs_right), rect.bottom);
   int inner_width = std::max(1, inner.width());
   int total = tab_widths_measure(inner_width);
   rows = rows_assign(inner_width, total);
