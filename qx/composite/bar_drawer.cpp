@@ -112,7 +112,7 @@ void BarDrawerControl::client_rect_calc() {
   icons_place();
   if (!calcs()) return;
   scroll_layout();
-  clip_set(tab_row_rect(), &layout_valid);
+  inner_rect = tab_row_rect();
 }
 
 void BarDrawerControl::scroll_layout() {

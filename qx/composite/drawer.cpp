@@ -71,7 +71,8 @@ void DrawerControl::metrics_update(int options) {
 void DrawerControl::client_rect_calc() {
   Control::client_rect_calc();
   metrics();
-  if (calcs()) clip_set(tab_row_rect(), &layout_valid);
+  // The tab rows are where the drawer itself answers the mouse.
+  if (calcs()) inner_rect = tab_row_rect();
 }
 
 void DrawerControl::layout_invalidate() {

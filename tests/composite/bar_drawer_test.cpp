@@ -52,6 +52,7 @@ class BarDrawerTest : public CompositeTest {
     sources.cursor_pos = [](POINT* out) { return FakeInput::cursor_pos(out) != FALSE; };
     previous_sources_ = input_sources_set(&sources);
     FakeInput::left_down = false;
+    plain_colours();
   }
   void TearDown() override {
     tick_function_set(previous_ticks_);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "qx/window/canvas.h"
 #include "qx/window/error_box.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/surface.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
@@ -123,6 +126,7 @@ class CompositeTest : public ::testing::Test {
 
   void TearDown() override {
     pump();
+    restore_colours();
     main_thread_id = previous_thread_;
     sound_event_recorder_set(previous_recorder_);
     window_settings_access_set(previous_.int_get ? &previous_ : nullptr);
@@ -182,6 +186,22 @@ class CompositeTest : public ::testing::Test {
     return ((bgrx & 0xFF) << 16) | (bgrx & 0xFF00) | ((bgrx >> 16) & 0xFF);
   }
 
+  // Plain skin colours for the elements a drawer paints with, the old
+  // surfaces put back by restore_colours.
+  void plain_colours() {
+    const std::pair<int, uint32_t> colours[] = {{10, 0x802020}, {11, 0xFFFFFF}, {17, 0xE0F0D0}, {18, 0x101010},
+                                                {69, 0x30A0F0}, {70, 0x000000}, {71, 0xF5DFC3}, {72, 0x202020}};
+    for (const auto& c : colours) {
+      Surface* s = skin_element_surface(c.first);
+      saved_.push_back({c.first, *s});
+      s->color_set(c.second);
+    }
+  }
+  void restore_colours() {
+    for (auto& saved : saved_) *skin_element_surface(saved.first) = saved.second;
+    saved_.clear();
+  }
+
   static std::string log_text() {
     std::string out;
     for (auto& s : CompositeEvents::log) {
@@ -192,6 +212,7 @@ class CompositeTest : public ::testing::Test {
   }
 
  private:
+  std::vector<std::pair<int, Surface>> saved_;
   WindowSettingsAccess previous_{};
   SoundEventRecorder previous_recorder_ = nullptr;
   uint32_t previous_thread_ = 0;
