@@ -59,8 +59,7 @@ void DrawerControl::caption_draw(Canvas& canvas, const DrawerFolder& folder, con
   if (!font_select(canvas)) return;
   canvas.bk_transparent_set(true);
   canvas.text_color_set(color);
-  canvas.text_draw_w(r, folder.name_w.c_str_w(), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX,
-                     folder.name_w.length_w());
+  canvas.text_draw_justified_w(r, folder.name_w.c_str_w(), justification_centre, folder.name_w.length_w());
   if (focus_frame) {
     int width = canvas.text_width_w(folder.name_w.c_str_w(), folder.name_w.length_w());
     int middle = (r.left + r.right) / 2;
@@ -75,9 +74,8 @@ void DrawerControl::draw(Canvas& canvas) {
   if (!layout_valid && !calcs()) return;
   clip_region_build();
   Surface* surface = background_element_get();
-  Rect body(rect.left, rect.top + rows * tab_row_height - 1, rect.right, rect.bottom);
   canvas.clip_push_region(clip_region);
-  if (!(flags & control_transparent)) background_fill_at(canvas, body, 0, focus_brightness_get(), nullptr);
+  if (!(flags & control_transparent)) background_fill_at(canvas, rect, 0, focus_brightness_get(), nullptr);
   canvas.clip_pop();
   Color fill = surface ? Color(surface->average_color()) : control_element_color(background_element);
   if (!fill.is_drawable()) fill = Color(0xFFFFFF);

@@ -243,8 +243,8 @@ TEST_F(BarDrawerTest, FolderChangesSlideOnlyWhenAllowed) {
       {bar_slide_always, true, drawer_open_no_slide, false},
   };
   for (const Case& c : cases) {
-    CountingBar bar;
     DrawerWindow window;
+    CountingBar bar;
     open(window);
     place(bar, window, Rect(10, 10, 469, 209));
     bar.folder_add("One", "", nullptr);
