@@ -9,6 +9,7 @@
 #include "qx/composite/drawer.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/window_system.h"
 
 namespace {
 
@@ -168,6 +169,26 @@ TEST_F(DrawerLayoutTest, ClicksOpenOtherTabsAndSoundOtherwise) {
   d.mouse_left_click(q.x, q.y, input_ctrl);
   EXPECT_EQ(d.current_folder(), 2);
   EXPECT_EQ(CompositeEvents::sounds.size(), 2u);
+  // Disabled: a sound and no change.
+  d.enable(false);
+  d.mouse_left_click(q.x, q.y, 0);
+  EXPECT_EQ(d.current_folder(), 2);
+  EXPECT_EQ(CompositeEvents::sounds.size(), 3u);
+}
+
+TEST_F(DrawerLayoutTest, TheHandCursorOverOtherTabsOnly) {
+  DrawerControl d;
+  build(d, 6);
+  auto middle = [&](int i) {
+    Rect r = d.folder_at(i)->tab_rect;
+    return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  EXPECT_TRUE(d.cursor_update(middle(3)));
+  EXPECT_EQ(GetCursor(), stock_cursor(cursor_hand));
+  SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  d.cursor_update(middle(0));
+  EXPECT_NE(GetCursor(), stock_cursor(cursor_hand));
 }
 
 }  // namespace
