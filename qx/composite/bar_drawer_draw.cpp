@@ -86,6 +86,8 @@ void BarDrawerControl::draw(Canvas& canvas) {
   uint32_t edges = window_setting_bool(setting_black_control_edge) ? edge_black : 0;
   if (Surface* bar = skin_element_surface(element_bar_background))
     canvas.surface_fill_bordered(rect, *bar, frame_padding, edges, bright);
+  if (framed && frame_padding == 0)
+    canvas.rect_border_fill(rect, control_element_color(element_bar_text), std::max(1, padding));
   if (!(flags & control_transparent)) {
     clip_region_build();
     canvas.clip_push_region(clip_region);

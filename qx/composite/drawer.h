@@ -96,6 +96,8 @@ class DrawerControl : public Control {
   bool folder_control_add(int i, Control* control, uint32_t layout_flags);
   // (control, flags) pairs up to a null control; false as soon as one fails.
   bool folder_controls_add(int i, Control* control, ...);
+  // The same from a form's list of pairs.
+  bool folder_controls_add_list(int i, ArrangeList& list);
   bool folder_controls_sync(int i, const Throng<GroupboxItem>& list);
   bool folder_delete(int i);
   bool folder_focus_set(int i, Control* control);

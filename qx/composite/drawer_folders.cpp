@@ -83,6 +83,13 @@ bool DrawerControl::folder_controls_add(int i, Control* control, ...) {
   return ok;
 }
 
+bool DrawerControl::folder_controls_add_list(int i, ArrangeList& list) {
+  if (!folder_at(i)) return false;
+  for (const ArrangeEntry* e = list.entries(); e && e->control; ++e)
+    if (!folder_control_add(i, e->control, e->flags)) return false;
+  return true;
+}
+
 // The pairs that take part in a comparison: skipped ones left out.
 static Throng<GroupboxItem> drawer_items_kept(const Throng<GroupboxItem>& list) {
   Throng<GroupboxItem> kept;

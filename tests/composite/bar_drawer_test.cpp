@@ -12,6 +12,7 @@
 #include "qx/window/input_hooks.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/pen.h"
 #include "qx/window/window_seams.h"
 
 namespace {
@@ -261,6 +262,34 @@ TEST_F(BarDrawerTest, FolderChangesSlideOnlyWhenAllowed) {
     EXPECT_TRUE(a.is_hidden());
     EXPECT_FALSE(b.is_hidden());
   }
+}
+
+TEST_F(BarDrawerTest, TheHotTabsDashesMarchWithTheTick) {
+  window_tick_count_set(FakeClock::get);
+  BarDrawerControl bar;
+  build(bar, 3);
+  Rect t = bar.folder_at(2)->tab_rect;
+  Point p((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+  cursor_at(p);
+  bar.cursor_update(p);
+  ASSERT_EQ(bar.hot_tab, 2);
+  marching_ants_reset(FakeClock::now);
+  pump();
+  ValidateRect(w.hwnd, nullptr);
+  struct Step {
+    uint32_t advance;
+    bool fancy;
+    bool redrawn;
+  };
+  const Step steps[] = {{100, true, false}, {100, true, true}, {500, false, false}};
+  for (const Step& s : steps) {
+    bar.fancy_pens = s.fancy;
+    FakeClock::now += s.advance;
+    bar.tick();
+    EXPECT_EQ(GetUpdateRect(w.hwnd, nullptr, FALSE) != 0, s.redrawn) << s.advance;
+    ValidateRect(w.hwnd, nullptr);
+  }
+  EXPECT_EQ(bar.hot_tab, 2);
 }
 
 TEST_F(BarDrawerTest, NoTabHitsWhileAModalStateIsActive) {

@@ -54,6 +54,19 @@ TEST_F(DrawerFoldersTest, ControlsJoinTheirFolderHiddenUnlessItIsOpen) {
   EXPECT_EQ(d.folder_of_control(&d), -1);
   EXPECT_TRUE(d.folder_controls_add(1, &a, 0u, &b, 0u, static_cast<Control*>(nullptr)));
   EXPECT_FALSE(d.folder_controls_add(5, &a, 0u, static_cast<Control*>(nullptr)));
+  // A form's list of pairs.
+  Patch e, f;
+  ArrangeList list;
+  list.add(&e, drawer_item_new_row);
+  list.add(&f, drawer_item_new_row);
+  DrawerControl other;
+  place(other, w, Rect(10, 260, 409, 299));
+  other.folder_add("Only", "", nullptr);
+  EXPECT_FALSE(other.folder_controls_add_list(1, list));
+  EXPECT_TRUE(other.folder_controls_add_list(0, list));
+  ASSERT_EQ(other.folder_at(0)->group->items.count, 2);
+  EXPECT_EQ(other.folder_at(0)->group->items.at(0)->flags & drawer_item_new_row, 0u);
+  EXPECT_EQ(other.folder_of_control(&f), 0);
 }
 
 TEST_F(DrawerFoldersTest, SyncRefillsOnlyWhenAControlOrFlagDiffers) {
