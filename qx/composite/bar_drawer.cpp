@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr double bar_row_height_factor = 1.12;
-constexpr double bar_arrow_factor = 0.66;
-constexpr double bar_icon_inset_factor = 0.08;
-constexpr double bar_icon_gap_units = 0.2;
-constexpr double bar_wheel_units = 1.7;
+constexpr double bar_drawer_row_height_factor = 1.12;
+constexpr double bar_drawer_arrow_factor = 0.66;
+constexpr double bar_drawer_icon_inset_factor = 0.08;
+constexpr double bar_drawer_icon_gap_units = 0.2;
+constexpr double bar_drawer_wheel_units = 1.7;
 
 }  // namespace
 
@@ -77,9 +77,9 @@ void BarDrawerControl::window_set_children() {
 void BarDrawerControl::icons_place() {
   tabs_right = INT_MAX;
   if (!window) return;
-  int inset = window->control_border_width + static_cast<int>(bar_icon_inset_factor * tab_row_height);
+  int inset = window->control_border_width + static_cast<int>(bar_drawer_icon_inset_factor * tab_row_height);
   int size = std::max(1, tab_row_height - 2 * inset);
-  int gap = units_to_pixels_int(bar_icon_gap_units, window);
+  int gap = units_to_pixels_int(bar_drawer_icon_gap_units, window);
   int x = rect.right - padding;
   bool placed = false;
   for (int i = 0; i < icons.count; ++i) {
@@ -97,7 +97,7 @@ void BarDrawerControl::icons_place() {
 void BarDrawerControl::metrics() {
   if (!window) return;
   frame_padding = (options & drawer_no_frame_padding) ? 0 : window->control_border_width;
-  tab_row_height = static_cast<int>((line_height + 2 * frame_padding + 1) * bar_row_height_factor) +
+  tab_row_height = static_cast<int>((line_height + 2 * frame_padding + 1) * bar_drawer_row_height_factor) +
                    gap_pixels(tab_padding[1], window);
   drawer_gap = static_cast<int>(std::lround(units_to_pixels(gap_units, window)));
 }
@@ -128,7 +128,7 @@ void BarDrawerControl::scroll_layout() {
     return;
   }
   scrolling = true;
-  arrow_width = static_cast<int>(bar_arrow_factor * tab_row_height);
+  arrow_width = static_cast<int>(bar_drawer_arrow_factor * tab_row_height);
   for (DrawerFolder& folder : folders) folder.tab_rect.offset(arrow_width, 0);
   scroll_max = total - available + 2 * arrow_width;
   scroll = std::clamp(scroll, 0, scroll_max);
@@ -144,7 +144,7 @@ Rect BarDrawerControl::tabs_view() const {
 // ---- scrolling ----
 
 int BarDrawerControl::wheel_step_pixels(double notches) {
-  int step = static_cast<int>(std::fabs(units_to_pixels(bar_wheel_units * notches, window)));
+  int step = static_cast<int>(std::fabs(units_to_pixels(bar_drawer_wheel_units * notches, window)));
   return std::max(1, step);
 }
 
@@ -267,7 +267,7 @@ bool BarDrawerControl::slide_wanted(int from, uint32_t open_flags) {
 }
 
 // The visible controls of a folder's box.
-static Throng<Control*> bar_folder_items(DrawerFolder* folder) {
+static Throng<Control*> bar_drawer_folder_items(DrawerFolder* folder) {
   Throng<Control*> items;
   if (!folder || !folder->group) return items;
   int cursor;
@@ -283,10 +283,10 @@ void BarDrawerControl::folder_swap(int from, int to, uint32_t open_flags) {
   }
   int direction = to > from ? slide_left : slide_right;
   int32_t me = serial;
-  Throng<Control*> leaving = bar_folder_items(folder_at(from));
+  Throng<Control*> leaving = bar_drawer_folder_items(folder_at(from));
   controls_slide(leaving, direction, bar_slide_ms, false, this);
   if (!control_is_alive(this) || serial != me) return;
   DrawerControl::folder_swap(from, to, open_flags);
-  Throng<Control*> arriving = bar_folder_items(folder_at(to));
+  Throng<Control*> arriving = bar_drawer_folder_items(folder_at(to));
   controls_slide(arriving, direction, bar_slide_ms, true, this);
 }

@@ -13,32 +13,32 @@
 
 namespace {
 
-constexpr int bar_glyph_left = 73;
-constexpr int bar_glyph_right = 69;
-constexpr double bar_glyph_inset_units = 0.2;
-constexpr double bar_open_tab_inset_units = 0.04;
-constexpr int bar_focus_inset_divisor = 16;
+constexpr int bar_drawer_glyph_left = 73;
+constexpr int bar_drawer_glyph_right = 69;
+constexpr double bar_drawer_glyph_inset_units = 0.2;
+constexpr double bar_drawer_open_tab_inset_units = 0.04;
+constexpr int bar_drawer_focus_inset_divisor = 16;
 
-Rect bar_rect_inset(const Rect& r, int n) { return Rect(r.left + n, r.top + n, r.right - n, r.bottom - n); }
+Rect bar_drawer_rect_inset(const Rect& r, int n) { return Rect(r.left + n, r.top + n, r.right - n, r.bottom - n); }
 
 }  // namespace
 
 void BarDrawerControl::arrows_draw(Canvas& canvas) {
   if (!scrolling) return;
-  int inset = units_to_pixels_int(bar_glyph_inset_units, window);
+  int inset = units_to_pixels_int(bar_drawer_glyph_inset_units, window);
   struct Arrow {
     const Rect& area;
     int pressed;
     int hot;
     int glyph;
   };
-  const Arrow arrows[] = {{left_arrow, bar_arrow_left_pressed, bar_arrow_left_hot, bar_glyph_left},
-                          {right_arrow, bar_arrow_right_pressed, bar_arrow_right_hot, bar_glyph_right}};
+  const Arrow arrows[] = {{left_arrow, bar_arrow_left_pressed, bar_arrow_left_hot, bar_drawer_glyph_left},
+                          {right_arrow, bar_arrow_right_pressed, bar_arrow_right_hot, bar_drawer_glyph_right}};
   for (const Arrow& a : arrows) {
     bool lit = arrow_state == a.pressed || arrow_state == a.hot;
     if (lit) canvas.rect_fill(a.area, control_element_color(element_highlight_background));
     Color glyph_color = control_element_color(lit ? static_cast<int>(element_highlight_text) : static_cast<int>(element_bar_text));
-    glyph_draw(canvas, a.glyph, bar_rect_inset(a.area, inset), glyph_color);
+    glyph_draw(canvas, a.glyph, bar_drawer_rect_inset(a.area, inset), glyph_color);
   }
 }
 
@@ -47,7 +47,7 @@ void BarDrawerControl::bar_tabs_draw(Canvas& canvas) {
   Color text = control_element_color(element_bar_text);
   if (bright != 1.0) text = text.lightness_scaled(bright);
   Surface* open_surface = skin_element_surface(element_bar_open_tab);
-  int open_inset = units_to_pixels_int(bar_open_tab_inset_units, window);
+  int open_inset = units_to_pixels_int(bar_drawer_open_tab_inset_units, window);
   int border = window ? window->control_border_width : 1;
   canvas.clip_push_intersect(tabs_view());
   for (int i = 0; i < folders.count; ++i) {
@@ -55,13 +55,13 @@ void BarDrawerControl::bar_tabs_draw(Canvas& canvas) {
     Rect r = folder.tab_rect;
     r.offset(-scroll, 0);
     if (i == current) {
-      Rect fill = bar_rect_inset(r, open_inset);
+      Rect fill = bar_drawer_rect_inset(r, open_inset);
       if (!open_surface || !canvas.surface_fill(fill, *open_surface, bright))
         canvas.rect_fill(fill, open_surface ? open_surface->average_color()
                                             : control_element_color(element_bar_open_tab).value);
       caption_draw(canvas, folder, r, control_element_color(element_bar_open_tab_text), false);
       if (has_focus()) {
-        RECT frame = canvas.rect_exclusive(bar_rect_inset(r, std::max(1, tab_row_height / bar_focus_inset_divisor)));
+        RECT frame = canvas.rect_exclusive(bar_drawer_rect_inset(r, std::max(1, tab_row_height / bar_drawer_focus_inset_divisor)));
         DrawFocusRect(canvas.hdc_get(), &frame);
       }
       continue;
