@@ -83,6 +83,11 @@ void DrawerControl::draw(Canvas& canvas) {
   Color dark = fill.lightened(drawer_dark_shade);
   Color text;
   text_color_get(text);
+  // The content's top edge, which the open tab breaks where it joins.
+  if (DrawerFolder* open = current_folder_get()) {
+    int y = open->tab_rect.bottom + 1;
+    canvas.line_draw_color(rect.left + padding, y, rect.right - padding, y, dark);
+  }
   // Rows away from the content first; the open tab last, over its row.
   for (int position = 0; position < rows; ++position) {
     for (int i = 0; i < folders.count; ++i) {
