@@ -16,9 +16,7 @@ namespace {
 constexpr int CLEAR_NO_BUTTONS = 0x20;
 constexpr int FOCUS_NO_EDITOR = 0x1;
 // Table flags of editing.
-constexpr uint32_t TABLE_NO_EDITOR = 0x10000000;
 constexpr uint32_t TABLE_EDIT_COMMITTED = 0x20000000;
-constexpr uint32_t TABLE_EDITOR_KEYS = 0x40000000;
 // The setting of the extra row height.
 constexpr int setting_table_padding_y = 115;
 // A multi-line editor without wrapping: its option bits.
