@@ -706,7 +706,7 @@ class TableControl : public Control {
   // Repaints of a cell or of a row (the drawing comes with the geometry).
   virtual void cell_repaint(int row, int column) { redraw_cell(row, column); }
   virtual void row_repaint(int row) { row_redraw(row); }
-  virtual void cell_changed_notify(int row, int column) {}
+  virtual void cell_changed_notify(int row, int column) { cell_changed_send(row, column, nullptr); }
 
   bool invariants_hold() const;
 
@@ -738,6 +738,7 @@ class TableControl : public Control {
   bool button_pressed(Control* button) override;
   void table_notify(ControlArg argument) override;
   void table_change_notify(ControlArg argument) override;
+  void check_changed(ControlArg source, ControlArg checked) override;
   bool drag_over(int press_x, int press_y, int button) override;
   bool drag_accept(IDataObject* data) override;
   bool files_drop(DropRecord& record, Vector<String>& names_w) override;

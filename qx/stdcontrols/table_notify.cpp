@@ -38,3 +38,11 @@ void TableControl::table_change_notify(ControlArg argument) {
   flags2 |= control2_changed_mark;
   if (window) window->table_changed_hook(this, argument);
 }
+
+void TableControl::check_changed(ControlArg source, ControlArg checked) {
+  Control* control = reinterpret_cast<Control*>(source);
+  int row, column;
+  if (!control_cell_find(control, row, column)) return;
+  flags2 |= control2_changed_mark;
+  cell_changed_send(row, column, control);
+}

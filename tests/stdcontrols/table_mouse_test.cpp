@@ -378,3 +378,28 @@ TEST_F(TableMouse, CursorOverEachKindOfCell) {
   table->enable(false);
   EXPECT_EQ(table->cursor_at(at(1, check)), nullptr);
 }
+
+TEST_F(TableMouse, ButtonsAndCheckboxesHeldInCells) {
+  int buttons = table->column_add_control("b", control_kind_button, 1.0);
+  int boxes = table->column_add_control("c", control_kind_checkbox, 1.0);
+  table->add_rows(3, 0x1);
+  table->window_set(&w);
+  table->rect_set(Rect(10, 10, 309, 229));
+  table->shown_set(true);
+  Control* button = table->cell_control(1, buttons);
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(table->button_pressed(button));
+  EXPECT_EQ(TableInputLog::text(), "cell button 1,0");
+  TableInputLog::log.clear();
+  Control* box = table->cell_control(2, boxes);
+  ASSERT_NE(box, nullptr);
+  table->flags2 &= ~control2_changed_mark;
+  table->check_changed(reinterpret_cast<ControlArg>(box), 1);
+  EXPECT_EQ(TableInputLog::text(), "window changed 2,1 control");
+  EXPECT_NE(table->flags2 & control2_changed_mark, 0u);
+  // A user toggle of a checkbox cell reports the change without a control.
+  TableInputLog::log.clear();
+  int plain_check = table->column_add_checkbox("p", 0, 1.0);
+  EXPECT_TRUE(table->toggle_cell_checked(0, plain_check));
+  EXPECT_EQ(TableInputLog::text(), "window changed 0,2");
+}
