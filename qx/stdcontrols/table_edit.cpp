@@ -139,7 +139,7 @@ bool TableControl::begin_edit(int row, int column) {
   // Step 5: the window may refuse.
   if (window && window->cell_edit_query(this, row, column, true)) return false;
   // Step 6.
-  swap_anchor_row = swap_anchor_column = -1;
+  swap_anchor_drop();
   focus_row = row;
   focus_column = column;
   scroll_to_cell(row, column, 0);

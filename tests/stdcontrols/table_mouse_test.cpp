@@ -403,3 +403,14 @@ TEST_F(TableMouse, ButtonsAndCheckboxesHeldInCells) {
   EXPECT_TRUE(table->toggle_cell_checked(0, plain_check));
   EXPECT_EQ(TableInputLog::text(), "window changed 0,2");
 }
+
+TEST_F(TableMouse, MovingTheFocusDropsTheSwapAnchor) {
+  host(4);
+  table->table_flags |= TABLE_ALT_CLICK_SWAPS;
+  Point a = at(1, text);
+  EXPECT_TRUE(table->mouse_left_click(a.x, a.y, input_alt));
+  EXPECT_TRUE(table->is_cell_selected(1, text));
+  ASSERT_TRUE(table->focus_cell_set(3, check, 0x1));
+  EXPECT_EQ(table->swap_anchor_row, -1);
+  EXPECT_FALSE(table->is_cell_selected(1, text));
+}
