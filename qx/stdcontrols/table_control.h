@@ -848,6 +848,7 @@ class TableControl : public Control {
   void scrollbars_make();
   bool editor_open(int row, int column);
   void editor_text_load(int row, int column);
+  bool editor_keys_first(int key, int modifiers);
   // Keyboard moves (table_moves.cpp).
   bool move_row_itself(int direction, int amount);
   bool move_row_focus(int direction, int amount, int move_flags);

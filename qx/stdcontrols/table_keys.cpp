@@ -40,17 +40,21 @@ bool TableControl::typeahead(int letter, int column) {
   return false;
 }
 
+bool TableControl::editor_keys_first(int key, int modifiers) {
+  // The open editor with the keyboard focus takes its keys first; the
+  // table's own Enter and Escape rule comes before it.
+  Control* editor = cell_editor_.get();
+  if (!editor || !editor->has_focus()) return false;
+  int32_t serial_before = serial;
+  if (subcontrol_key(reinterpret_cast<ControlArg>(editor), key, modifiers)) return true;
+  if (editor->key_handle(key, modifiers)) return true;
+  return !control_is_alive(this) || serial != serial_before;
+}
+
 bool TableControl::key_down(int key, int modifiers) {
   int mods = modifiers & static_cast<int>(input_modifier_mask);
   bool shift = mods & input_shift, ctrl = mods & input_ctrl, alt = mods & input_alt;
-  // The open editor with the keyboard focus takes its keys first.
-  Control* editor = cell_editor_.get();
-  if (editor && editor->has_focus()) {
-    int32_t serial_before = serial;
-    if (subcontrol_key(reinterpret_cast<ControlArg>(editor), key, modifiers)) return true;
-    if (editor->key_handle(key, modifiers)) return true;
-    if (!control_is_alive(this) || serial != serial_before) return true;
-  }
+  if (editor_keys_first(key, modifiers)) return true;
   // Step 1: the column search continues.
   if (ctrl && !shift && !alt && upper_letter(key) == 'N') {
     if (!is_valid_column(replace_column)) replace_column = focus_column;

@@ -414,3 +414,38 @@ TEST_F(TableMouse, MovingTheFocusDropsTheSwapAnchor) {
   EXPECT_EQ(table->swap_anchor_row, -1);
   EXPECT_FALSE(table->is_cell_selected(1, text));
 }
+
+namespace {
+
+struct MessageClock {
+  static inline uint32_t now = 0;
+  static uint32_t time() { return now; }
+};
+
+}  // namespace
+
+TEST_F(TableMouse, RealClicksAndDoubleClicksWithMessageTimes) {
+  host(5);
+  table->column(plain)->flags |= COLUMN_READ_ONLY;
+  InputSources sources;
+  sources.message_time = MessageClock::time;
+  InputSources previous = input_sources_set(&sources);
+  auto send = [&](UINT message, const Point& p, uint32_t time) {
+    MessageClock::now = time;
+    SendMessageW(w.hwnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  };
+  Point p = at(2, plain);
+  send(WM_LBUTTONDOWN, p, 1000);
+  send(WM_LBUTTONUP, p, 1050);
+  send(WM_LBUTTONDOWN, p, 1150);  // the window tells double clicks by their times
+  send(WM_LBUTTONUP, p, 1200);
+  EXPECT_EQ(TableInputLog::text(), "click query 2,1; table double 2,1; window double 2,1");
+  // Well apart in time: two clicks.
+  TableInputLog::log.clear();
+  send(WM_LBUTTONDOWN, p, 5000);
+  send(WM_LBUTTONUP, p, 5050);
+  send(WM_LBUTTONDOWN, p, 9000);
+  send(WM_LBUTTONUP, p, 9050);
+  EXPECT_EQ(TableInputLog::text(), "click query 2,1; click query 2,1");
+  input_sources_set(previous.message_time ? &previous : nullptr);
+}
