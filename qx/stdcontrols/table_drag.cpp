@@ -30,8 +30,8 @@ bool is_shell_file(const std::basic_string<Char>& name) {
   return lower == "desktop.ini" || lower == "thumbs.db";
 }
 
-std::wstring wide_of(const String& s) { return s.length ? std::wstring(s.c_str_w()) : std::wstring(); }
-std::string narrow_of(const String& s) { return s.length ? std::string(s.c_str(), s.length) : std::string(); }
+std::wstring path_wide(const String& s) { return s.length ? std::wstring(s.c_str_w()) : std::wstring(); }
+std::string path_narrow(const String& s) { return s.length ? std::string(s.c_str(), s.length) : std::string(); }
 
 bool offers_text(IDataObject* data) {
   for (CLIPFORMAT format : {static_cast<CLIPFORMAT>(CF_TEXT), static_cast<CLIPFORMAT>(CF_UNICODETEXT)}) {
@@ -153,7 +153,7 @@ bool TableControl::path_store(int& row_counter, const String& path, bool wide) {
   if (!is_valid_row(row_counter)) return true;
   bool names_only = (table_flags & TABLE_DROP_NAMES_ONLY) != 0;
   if (wide) {
-    std::wstring full = wide_of(path);
+    std::wstring full = path_wide(path);
     std::wstring name = name_part(full);
     if (is_shell_file(name)) return false;
     String text;
@@ -163,7 +163,7 @@ bool TableControl::path_store(int& row_counter, const String& path, bool wide) {
     else
       cell_text_from_w_set(row_counter, file_drop_column, text);
   } else {
-    std::string full = narrow_of(path);
+    std::string full = path_narrow(path);
     std::string name = name_part(full);
     if (is_shell_file(name)) return false;
     const std::string& kept = names_only ? name : full;

@@ -11,8 +11,8 @@ namespace {
 // The menu command that continues the column search.
 constexpr int TABLE_COMMAND_SEARCH_CONTINUE = 11392;
 
-int upper_letter(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
-bool is_letter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
+int key_upper_letter(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
+bool is_key_letter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 
 // A navigation request of a key.
 struct TableKeyMove {
@@ -26,14 +26,14 @@ struct TableKeyMove {
 bool TableControl::typeahead(int letter, int column) {
   int rows = row_count();
   if (rows == 0 || !is_valid_column(column)) return false;
-  int wanted = upper_letter(letter);
+  int wanted = key_upper_letter(letter);
   int start = is_valid_row(focus_row) ? physical_row(focus_row) : -1;
   for (int i = 1; i <= rows; ++i) {
     int position = (start + i) % rows;
     int row = row_at_position(position);
     if (row < 0 || is_row_hidden(row)) continue;
     String text = cell_text(row, column);
-    if (text.length == 0 || upper_letter(static_cast<unsigned char>(text.data[0])) != wanted) continue;
+    if (text.length == 0 || key_upper_letter(static_cast<unsigned char>(text.data[0])) != wanted) continue;
     if (selection_mode == 1) return row_focus_single_set(row);
     return focus_cell_set_guarded(row, column, 0);
   }
@@ -56,13 +56,13 @@ bool TableControl::key_down(int key, int modifiers) {
   bool shift = mods & input_shift, ctrl = mods & input_ctrl, alt = mods & input_alt;
   if (editor_keys_first(key, modifiers)) return true;
   // Step 1: the column search continues.
-  if (ctrl && !shift && !alt && upper_letter(key) == 'N') {
+  if (ctrl && !shift && !alt && key_upper_letter(key) == 'N') {
     if (!is_valid_column(replace_column)) replace_column = focus_column;
     command_run(TABLE_COMMAND_SEARCH_CONTINUE, 0, this);
     return true;
   }
   // Step 2: type-ahead.
-  if (mods == 0 && is_letter(key) && is_valid_column(typeahead_column)) {
+  if (mods == 0 && is_key_letter(key) && is_valid_column(typeahead_column)) {
     typeahead(key, typeahead_column);
     return true;
   }

@@ -17,7 +17,7 @@
 namespace {
 
 // layout_refresh: keep the horizontal scrolling as it is.
-constexpr int LAYOUT_NO_CLAMP = 16;
+constexpr int BORDER_DRAG_LAYOUT = 16;
 constexpr int DRAG_BUTTON_LEFT = 1;
 constexpr int DRAG_BUTTON_RIGHT = 2;
 
@@ -32,7 +32,7 @@ bool opens_on_press(const TableColumn& col) {
   return (col.type == table_column_text && !(col.flags & COLUMN_READ_ONLY)) || col.type == table_column_integer;
 }
 
-bool swappable(const TableColumn& col) {
+bool swaps_by_alt_click(const TableColumn& col) {
   return (col.type == table_column_text || col.type == table_column_integer) && !(col.flags & COLUMN_READ_ONLY);
 }
 
@@ -63,7 +63,7 @@ void TableControl::border_drag_widen(int amount) {
   int grow = std::max(amount, 1 - col->width);
   col->width += grow;
   resize_start_x += grow;
-  layout_refresh(LAYOUT_NO_CLAMP);
+  layout_refresh(BORDER_DRAG_LAYOUT);
 }
 
 void TableControl::tick() {
@@ -83,7 +83,7 @@ void TableControl::tick() {
   int divider = std::max(1, grid_width());
   col->width += divider;
   scroll_x += divider;
-  layout_refresh(LAYOUT_NO_CLAMP);
+  layout_refresh(BORDER_DRAG_LAYOUT);
 }
 
 // ---- the left button ----
@@ -162,7 +162,7 @@ void TableControl::swap_anchor_drop() {
 bool TableControl::alt_click(const Point& p, int keys) {
   int position, column;
   TableColumn* col = cell_at_point(p, position, column);
-  if (!col || !swappable(*col)) {
+  if (!col || !swaps_by_alt_click(*col)) {
     swap_anchor_drop();
     return true;
   }

@@ -37,7 +37,7 @@ int decimal_digits(int n) {
   return digits;
 }
 
-String wide_text(const wchar_t* text) {
+String move_box_text(const wchar_t* text) {
   String s;
   s.assign_w(text);
   return s;
@@ -71,8 +71,8 @@ bool TableControl::move_row_itself(int direction, int amount) {
     MessageBoxRequest request;
     request.kind = box_kind_ok_cancel;
     request.owner = window;
-    request.caption = wide_text(L"Move Row");
-    request.text = wide_text(L"Rows cannot be moved because the table is sorted.  Would you like to disable sorting?");
+    request.caption = move_box_text(L"Move Row");
+    request.text = move_box_text(L"Rows cannot be moved because the table is sorted.  Would you like to disable sorting?");
     int32_t serial_before = serial;
     int answer = message_box_request_run(request);
     // The box ran nested: the table may be gone.
