@@ -449,3 +449,54 @@ TEST_F(TableMouse, RealClicksAndDoubleClicksWithMessageTimes) {
   EXPECT_EQ(TableInputLog::text(), "click query 2,1; click query 2,1");
   input_sources_set(previous.message_time ? &previous : nullptr);
 }
+
+TEST_F(TableMouse, APictureSquareIsAHotspotAndIntegerCellsOpenOnPress) {
+  host(3);
+  table->column(check)->flags |= COLUMN_PICTURES;
+  int picture_stand_in = 0;
+  table->cell_picture_set(1, check, &picture_stand_in);
+  Rect r = table->cell_rect(1, check);
+  Point square(r.left + 2, (r.top + r.bottom) / 2);
+  EXPECT_TRUE(table->mouse_left_click(square.x, square.y, 0));
+  EXPECT_EQ(TableInputLog::text(), "click query 1,2; table hotspot 1,2; window hotspot 1,2");
+  EXPECT_FALSE(table->is_cell_checked(1, check));
+  int numbers = table->column_insert_editor(3, "n", 0, 1.0, new EditboxControl());
+  table->column(numbers)->type = table_column_integer;
+  table->column(numbers)->width = 50;
+  table->layout_refresh(0);
+  Point p = at(2, numbers);
+  table->mouse_left_down(p.x, p.y, 0);
+  EXPECT_EQ(cell_id(table->focus_row, table->focus_column), "2,3");
+  EXPECT_NE(editor(), nullptr);
+}
+
+TEST_F(TableMouse, CtrlClicksOpenTheEditorOnlyWhenTheColumnAsks) {
+  host(4);
+  int many = table->column_insert_editor(3, "many", COLUMN_MULTI_SELECT, 1.0, new EditboxControl());
+  table->column(many)->width = 50;
+  table->layout_refresh(0);
+  Point p = at(2, many);
+  EXPECT_TRUE(table->mouse_left_click(p.x, p.y, input_ctrl));
+  EXPECT_TRUE(table->is_cell_selected(2, many));
+  EXPECT_EQ(editor(), nullptr);
+  table->column(many)->flags |= COLUMN_CTRL_CLICK_EDITS;
+  p = at(3, many);
+  EXPECT_TRUE(table->mouse_left_click(p.x, p.y, input_ctrl));
+  EXPECT_TRUE(table->is_cell_selected(3, many));
+  EXPECT_NE(editor(), nullptr);
+}
+
+TEST_F(TableMouse, AHeaderPressDropsTheInputQueuedMeanwhile) {
+  host(4);
+  PostMessageW(w.hwnd, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_TRUE(table->button_pressed(table->column(text)->header.get()));
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, w.hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+  // A real click on the header button reaches the table the same way.
+  Rect h = table->column(plain)->header->rect;
+  Point c((h.left + h.right) / 2, (h.top + h.bottom) / 2);
+  SendMessageW(w.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+  SendMessageW(w.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+  EXPECT_EQ(table->sort_column, plain);
+  EXPECT_EQ(TableInputLog::text(), "header 0; header 1");
+}
