@@ -500,3 +500,15 @@ TEST_F(TableMouse, AHeaderPressDropsTheInputQueuedMeanwhile) {
   EXPECT_EQ(table->sort_column, plain);
   EXPECT_EQ(TableInputLog::text(), "header 0; header 1");
 }
+
+TEST_F(TableMouse, ARealBorderDragThroughTheWindow) {
+  host(3);
+  Point b = border(1);
+  SendMessageW(w.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b.x, b.y));
+  EXPECT_EQ(table->resize_column, 1);
+  SendMessageW(w.hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.x + 20, b.y));
+  EXPECT_EQ(table->column_width(1), 80);
+  SendMessageW(w.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(b.x + 20, b.y));
+  EXPECT_EQ(table->resize_column, -1);
+  EXPECT_EQ(table->sort_column, -1);  // the header button took no press
+}
