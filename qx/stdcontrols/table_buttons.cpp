@@ -122,7 +122,6 @@ ButtonControl* TableControl::menu_button_setup() {
   return b;
 }
 
-
 void TableControl::move_buttons_add(int style, uint32_t button_flags) {
   table_flags |= TABLE_MOVE_BUTTONS;
   bool bare = style >= 3 && style <= 5;

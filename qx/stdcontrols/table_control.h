@@ -42,10 +42,10 @@ enum : uint32_t {
   COLUMN_RIGHT_ALIGNED = 0x1,
   COLUMN_SINGLE_SELECT = 0x2,   // one cell of the column can be selected
   COLUMN_MULTI_SELECT = 0x4,    // several cells; Shift+click selects a range
-  COLUMN_REFRESHES_WINDOW = 0x80,  // a changed cell re-evaluates the window's enabled states
   COLUMN_LIST_ONLY = 0x10,      // the list editor takes no text outside its entries (not stored)
   COLUMN_NOT_SORTABLE = 0x40,   // password column: cannot be sorted
   COLUMN_PASSWORD = 0x40,
+  COLUMN_REFRESHES_WINDOW = 0x80,  // a changed cell re-evaluates the window's enabled states
   COLUMN_READ_ONLY = 0x100,
   COLUMN_MULTI_LINE = 0x200,
   COLUMN_NOT_COPIED = 0x400,    // glyph columns: not copied to the clipboard whole
@@ -325,6 +325,9 @@ class TableControl : public Control {
   bool column_hidden_flag_set(int column, bool hidden);
   bool is_column_read_only(int column) const {
     return !is_valid_column(column) || (columns_[column]->flags & COLUMN_READ_ONLY);
+  }
+  bool column_refreshes_window(int column) const {
+    return is_valid_column(column) && (columns_[column]->flags & COLUMN_REFRESHES_WINDOW);
   }
   bool is_column_utf16(int column) const { return is_valid_column(column) && (columns_[column]->flags & COLUMN_UTF16); }
   bool is_column_not_printed(int column) const {
@@ -862,13 +865,12 @@ class TableControl : public Control {
   bool header_press(Control* button);
   void border_drag_start(int column, int x);
   void border_drag_widen(int amount);
-  int tick_serial_ = 0;
   // Rows dragged out (table_drag.cpp).
   bool rows_drag_out(int button);
   bool path_store(int& row_counter, const String& path, bool wide);
   template <typename List>
   bool file_list_take(List& paths, bool wide);
-
+  // Painting steps (table_paint.cpp).
   void odd_rows_paint(Canvas& canvas);
   void columns_paint(TablePaintContext& context);
   void cell_paint(TablePaintContext& context, const Rect& r, int row, int column);

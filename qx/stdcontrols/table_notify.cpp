@@ -18,8 +18,7 @@ void TableControl::cell_changed_send(int row, int column, Control* control) {
   }
   if (!taken && window) window->cell_changed(this, control, row, column);
   if (!control_is_alive(this)) return;
-  const TableColumn* col = this->column(column);
-  if (col && (col->flags & COLUMN_REFRESHES_WINDOW) && window) window->control_dependencies_update();
+  if (column_refreshes_window(column) && window) window->control_dependencies_update();
 }
 
 bool TableControl::hotspot_click_send(int row, int column) {
