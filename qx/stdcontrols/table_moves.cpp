@@ -10,6 +10,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/error_box.h"
+#include "qx/window/glyph_pictures.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int SCROLL_CENTRED = 128;
 constexpr uint32_t JUMP_DIALOG_FLAGS = 0xF000008;
 constexpr int JUMP_DIALOG_WIDTH = 70;
 constexpr int JUMP_DIALOG_HEIGHT = 19;
+constexpr uint32_t MOVE_BOX_ARROW_COLOR = 0x000000;
 
 EditboxControl* move_editbox_of(Control* control) {
   return control ? static_cast<EditboxControl*>(control->as_editbox()) : nullptr;
@@ -73,6 +75,9 @@ bool TableControl::move_row_itself(int direction, int amount) {
     request.owner = window;
     request.caption = move_box_text(L"Move Row");
     request.text = move_box_text(L"Rows cannot be moved because the table is sorted.  Would you like to disable sorting?");
+    // The box's icon: the arrow of the asked direction.
+    request.picture = glyph_picture(direction == TABLE_MOVE_UP ? glyph_kind_arrow_up : glyph_kind_arrow_down,
+                                    MOVE_BOX_ARROW_COLOR, MOVE_BOX_ARROW_COLOR);
     int32_t serial_before = serial;
     int answer = message_box_request_run(request);
     // The box ran nested: the table may be gone.

@@ -19,6 +19,7 @@ struct TableInputLog {
   static inline std::vector<std::string> sounds;
   static inline std::vector<std::string> boxes;
   static inline int box_answer = box_cancelled;
+  static inline Picture* box_picture = nullptr;
   static void add(const std::string& s) { log.push_back(s); }
   static std::string text() {
     std::string out;
@@ -34,6 +35,7 @@ struct TableInputLog {
     std::wstring caption(r.caption.length ? r.caption.c_str_w() : L"");
     std::wstring text(r.text.length ? r.text.c_str_w() : L"");
     boxes.push_back(std::string(caption.begin(), caption.end()) + ": " + std::string(text.begin(), text.end()));
+    box_picture = r.picture;
     return box_answer;
   }
 };

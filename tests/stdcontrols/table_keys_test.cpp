@@ -2,6 +2,7 @@
 // type-ahead, moving the focus cell, the row focus and the focus row
 // itself, keeping the editor's caret place, and jumping to a row.
 #include "qx/stdcontrols/dialog_hooks.h"
+#include "qx/window/glyph_pictures.h"
 #include "qx/window/keyboard_input.h"
 #include "table_input_fixture.h"
 
@@ -240,6 +241,8 @@ TEST_F(TableKeys, MovingARowOfASortedTableOffersToStopSorting) {
   EXPECT_EQ(TableInputLog::boxes[0],
             "Move Row: Rows cannot be moved because the table is sorted.  Would you like to disable sorting?");
   EXPECT_EQ(table->sort_column, 0);
+  EXPECT_EQ(TableInputLog::box_picture, glyph_picture(glyph_kind_arrow_up, 0, 0));
+  EXPECT_NE(TableInputLog::box_picture, nullptr);
   TableInputLog::box_answer = box_button_first;
   EXPECT_FALSE(table->focus_row_move_up());
   EXPECT_EQ(table->sort_column, -1);
