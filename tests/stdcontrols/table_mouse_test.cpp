@@ -512,3 +512,18 @@ TEST_F(TableMouse, ARealBorderDragThroughTheWindow) {
   EXPECT_EQ(table->resize_column, -1);
   EXPECT_EQ(table->sort_column, -1);  // the header button took no press
 }
+
+TEST_F(TableMouse, TheHotCellFollowsTheMouseAndLeavingEndsADrag) {
+  EditboxSettings::values[setting_separate_hot] = 1;
+  host(4);
+  Point p = at(2, check);
+  EXPECT_FALSE(table->mouse_move(p.x, p.y, 0));
+  EXPECT_EQ(cell_id(table->hot_row, table->hot_column), "2,2");
+  EXPECT_FALSE(table->mouse_move(table->rect.right - 1, table->rect.bottom - 1, 0));
+  EXPECT_EQ(table->hot_row, -1);
+  Point b = border(0);
+  EXPECT_TRUE(table->mouse_move(b.x, b.y, 0));  // over a border: the cursor follows
+  ASSERT_TRUE(table->mouse_left_down(b.x, b.y, 0));
+  table->mouse_leave();
+  EXPECT_EQ(table->resize_column, -1);
+}
