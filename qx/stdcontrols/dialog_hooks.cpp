@@ -13,6 +13,11 @@ bool dialog_input_ask(FormWindow* owner, const String& title, const String& prom
   return dialog_hooks.input_ask(owner, title, prompt, max_length, text);
 }
 
+bool dialog_number_ask(FormWindow* owner, const NumberAskRequest& request, int& value) {
+  if (!dialog_hooks.number_ask) return false;
+  return dialog_hooks.number_ask(owner, request, value);
+}
+
 void dialog_text_view_show(FormWindow* owner, const String& title, const String& text) {
   if (dialog_hooks.text_view_show) {
     dialog_hooks.text_view_show(owner, title, text);

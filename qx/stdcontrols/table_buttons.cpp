@@ -122,9 +122,6 @@ ButtonControl* TableControl::menu_button_setup() {
   return b;
 }
 
-bool TableControl::focus_row_move_down() { return false; }
-bool TableControl::focus_row_move_up() { return false; }
-
 void TableControl::move_buttons_add(int style, uint32_t button_flags) {
   table_flags |= TABLE_MOVE_BUTTONS;
   bool bare = style >= 3 && style <= 5;

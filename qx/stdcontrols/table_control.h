@@ -45,13 +45,17 @@ enum : uint32_t {
   COLUMN_LIST_ONLY = 0x10,      // the list editor takes no text outside its entries (not stored)
   COLUMN_NOT_SORTABLE = 0x40,   // password column: cannot be sorted
   COLUMN_PASSWORD = 0x40,
+  COLUMN_REFRESHES_WINDOW = 0x80,  // a changed cell re-evaluates the window's enabled states
   COLUMN_READ_ONLY = 0x100,
   COLUMN_MULTI_LINE = 0x200,
   COLUMN_NOT_COPIED = 0x400,    // glyph columns: not copied to the clipboard whole
+  COLUMN_PICTURES = 0x4000,     // a cell's picture square is a hotspot
+  COLUMN_CTRL_CLICK_EDITS = 0x8000,
   COLUMN_FILE_PATH = 0x10000,
   COLUMN_NUMERIC_SORT = 0x20000,
   COLUMN_SORT_BLANKS_LOW = 0x40000,
   COLUMN_PROGRAM_HIDDEN = 0x80000,
+  COLUMN_PLAIN_CLICK_KEEPS = 0x100000,  // mode 2: a plain click on a selected row only moves the focus
   COLUMN_NOT_DUPLICATED = 0x200000,
   COLUMN_DISABLED_LOOK = 0x1000000,
   COLUMN_UTF16 = 0x2000000,
@@ -66,7 +70,30 @@ enum : uint32_t {
   TABLE_FOCUS_ANY_CELL = 0x8000,
   TABLE_SELECT_NEW_FOCUS_ROW = 0x10000,
   TABLE_BUTTONS_NO_TAB_STOP = 0x100000,
+  TABLE_DROP_EXPANDS_FOLDERS = 0x2,
+  TABLE_DROP_RECURSES = 0x20,
+  TABLE_CHECK_SELECTS_ROW = 0x80000,
+  TABLE_ALT_CLICK_SWAPS = 0x1000000,
+  TABLE_DROP_NAMES_ONLY = 0x2000000,
+  TABLE_NO_EDITOR = 0x10000000,     // cells open no editor (the arrow cursor over them)
+  TABLE_EDITOR_KEYS = 0x40000000,   // the editor's Enter and Escape end the edit
 };
+
+// Keyboard moves: directions, amounts and flags of move_rows.
+enum : int {
+  TABLE_MOVE_UP = 1,
+  TABLE_MOVE_RIGHT = 2,
+  TABLE_MOVE_DOWN = 3,
+  TABLE_MOVE_LEFT = 4,
+  TABLE_STEP_ONE = 0,
+  TABLE_STEP_PAGE = 1,
+  TABLE_STEP_END = 2,
+  TABLE_MOVE_ROW_ITSELF = 0x1,
+  TABLE_MOVE_EXTEND = 0x2,
+  TABLE_MOVE_SELECT_TEXT = 0x4,
+};
+// drag_format when dragging is off.
+constexpr int32_t TABLE_DRAG_OFF = -32768;
 
 // Alignment code letters of a column.
 constexpr int TABLE_ALIGN_LEFT = '`';
@@ -228,8 +255,10 @@ class TableControl : public Control {
   virtual bool export_cell_hook(uint32_t& field_flags, int& encoding, int separator, const char* line_end) {
     return false;
   }
-  virtual bool drag_data_collect(ControlArg drag, ControlArg data) { return false; }
-  virtual bool row_drag_text_get(int row, int column, String& out) { return false; }
+  // drag: the DataObject being filled; data: the String the texts are
+  // collected in (UTF-16 when drag_utf16).
+  virtual bool drag_data_collect(ControlArg drag, ControlArg data);
+  virtual bool row_drag_text_get(int row, int column, String& out);
   virtual void drag_before(ControlArg drag) {}
   virtual bool drag_refuse_query(ControlArg drag) { return false; }
   virtual bool cell_draw_hook(Canvas& canvas, const Rect& r, int row, int column) { return false; }
@@ -237,8 +266,10 @@ class TableControl : public Control {
                                   uint32_t background_color) {
     return false;
   }
-  virtual bool dropped_path_add(int& row_counter, const String& path) { return false; }
-  virtual bool dropped_path_add_w(int& row_counter, const String& path) { return false; }
+  // Stores a dropped path in file_drop_column of row_counter (then counted
+  // on); true stops the walk.
+  virtual bool dropped_path_add(int& row_counter, const String& path);
+  virtual bool dropped_path_add_w(int& row_counter, const String& path);
   virtual void export_header_hook(ControlArg dialog, uint32_t& export_flags) {}
   virtual void export_row_hook(ControlArg dialog, uint32_t& export_flags) {}
   virtual void import_dialog_hook(ControlArg dialog) {}
@@ -249,8 +280,8 @@ class TableControl : public Control {
   virtual bool files_drop_query(ControlArg list) { return false; }
   virtual bool files_drop_query_w(ControlArg list) { return false; }
   virtual void scrolled(int flags);
-  virtual void swap_anchor_set(int row, int column) {}
-  virtual void swap_with_anchor(int row1, int column1, int row2, int column2) {}
+  virtual void swap_anchor_set(int row, int column);
+  virtual void swap_with_anchor(int row1, int column1, int row2, int column2);
   virtual void statistics_show() {}
 
   // ---- columns ----
@@ -294,6 +325,9 @@ class TableControl : public Control {
   bool column_hidden_flag_set(int column, bool hidden);
   bool is_column_read_only(int column) const {
     return !is_valid_column(column) || (columns_[column]->flags & COLUMN_READ_ONLY);
+  }
+  bool column_refreshes_window(int column) const {
+    return is_valid_column(column) && (columns_[column]->flags & COLUMN_REFRESHES_WINDOW);
   }
   bool is_column_utf16(int column) const { return is_valid_column(column) && (columns_[column]->flags & COLUMN_UTF16); }
   bool is_column_not_printed(int column) const {
@@ -526,10 +560,40 @@ class TableControl : public Control {
   };
   int collect_selected_rows(RowCollector& collector, int flags);
 
-  // ---- notifications (table_notify.cpp) ----
+  // ---- notifications (table_focus.cpp, table_notify.cpp) ----
   bool cell_focus_query_send(int row, int column, bool entering);
   void cell_focus_changed_send(int row, int column, bool entering);
   bool row_selection_changed_send(int row, int column, int state);
+  // The owners nearest first until one answers true, else the window; then
+  // the window's dependencies for a column that refreshes it.
+  void cell_changed_send(int row, int column, Control* control);
+  // The table and its owners until one answers true, else the window.
+  bool hotspot_click_send(int row, int column);
+
+  // ---- keys and keyboard moves (table_keys.cpp, table_moves.cpp) ----
+  // direction: TABLE_MOVE_UP .. TABLE_MOVE_LEFT; amount: TABLE_STEP_ONE,
+  // TABLE_STEP_PAGE, TABLE_STEP_END; flags: TABLE_MOVE_* bits.
+  bool move_rows(int direction, int amount, int move_flags);
+  bool typeahead(int letter, int column);
+  // Asks for a row number (1-based, storage order) and goes there.
+  void jump_to_row_dialog();
+  bool jump_to_row(int number);
+
+  // ---- the mouse (table_mouse.cpp) ----
+  bool checkbox_cell_click(const Point& p, int row, int column);
+  // Drops the swap anchor (deselecting its cell under TABLE_ALT_CLICK_SWAPS).
+  void swap_anchor_drop();
+  void border_drag_end();
+  // The cursor the table shows at p (null: the control's own).
+  HCURSOR cursor_at(const Point& p);
+
+  // ---- dragging rows out and dropping in (table_drag.cpp) ----
+  // The drag-accept step at a point in the window's space.
+  bool drag_accept_at_point(IDataObject* data, const Point& p);
+  bool file_list_drop(Vector<String>& paths);
+  bool file_list_drop_w(Vector<String>& paths_w);
+  // The effect a drag of rows out ended with.
+  virtual void drag_done(uint32_t effect);
 
   // ---- feature buttons and the menu button (table_buttons.cpp) ----
   ButtonControl* feature_button_add(const char* caption, int command, const char* balloon, const char* help_topic,
@@ -645,7 +709,7 @@ class TableControl : public Control {
   // Repaints of a cell or of a row (the drawing comes with the geometry).
   virtual void cell_repaint(int row, int column) { redraw_cell(row, column); }
   virtual void row_repaint(int row) { row_redraw(row); }
-  virtual void cell_changed_notify(int row, int column) {}
+  virtual void cell_changed_notify(int row, int column) { cell_changed_send(row, column, nullptr); }
 
   bool invariants_hold() const;
 
@@ -663,6 +727,25 @@ class TableControl : public Control {
   void focus_changed(bool gained) override;
   void radio_checked(ControlArg radio) override;
   void draw(Canvas& canvas) override;
+  bool key_down(int key, int modifiers) override;
+  bool mouse_left_down(int x, int y, int keys) override;
+  bool mouse_left_up(int x, int y, int keys) override;
+  bool mouse_left_click(int x, int y, int keys) override;
+  bool mouse_left_double(int x, int y, int keys) override;
+  bool mouse_right_down(int x, int y, int keys) override;
+  bool mouse_right_click(int x, int y, int keys) override;
+  bool mouse_move(int x, int y, int keys) override;
+  void mouse_leave() override;
+  void tick() override;
+  bool cursor_update(const Point& p) override;
+  bool button_pressed(Control* button) override;
+  void table_notify(ControlArg argument) override;
+  void table_change_notify(ControlArg argument) override;
+  void check_changed(ControlArg source, ControlArg checked) override;
+  bool drag_over(int press_x, int press_y, int button) override;
+  bool drag_accept(IDataObject* data) override;
+  bool files_drop(DropRecord& record, Vector<String>& names_w) override;
+  bool folders_drop(DropRecord& record, Vector<String>& names) override;
 
   // ---- fields ----
   uint8_t redraw_immediately = 1;
@@ -733,6 +816,7 @@ class TableControl : public Control {
   int32_t swap_anchor_row = -1;
   int32_t swap_anchor_column = -1;
   int32_t edit_lock = 0;
+  HCURSOR resize_saved_cursor = nullptr;
   int32_t checkbox_width = 0;
   int32_t checkbox_height = 0;
   int32_t horizontal_range_min = 0;
@@ -767,6 +851,25 @@ class TableControl : public Control {
   void scrollbars_make();
   bool editor_open(int row, int column);
   void editor_text_load(int row, int column);
+  bool editor_keys_first(int key, int modifiers);
+  // Keyboard moves (table_moves.cpp).
+  bool move_row_itself(int direction, int amount);
+  bool move_row_focus(int direction, int amount, int move_flags);
+  bool move_focus_vertical(int position, int column, int direction, int amount);
+  bool move_focus_across(int position, int column, int direction, int amount, int move_flags);
+  bool focus_across_at(int position, int column, int move_flags);
+  // The mouse (table_mouse.cpp).
+  bool left_click_cell(const Point& p, int position, int column, int keys);
+  bool left_click_selects(int row, int column, int keys);
+  bool alt_click(const Point& p, int keys);
+  bool header_press(Control* button);
+  void border_drag_start(int column, int x);
+  void border_drag_widen(int amount);
+  // Rows dragged out (table_drag.cpp).
+  bool rows_drag_out(int button);
+  bool path_store(int& row_counter, const String& path, bool wide);
+  template <typename List>
+  bool file_list_take(List& paths, bool wide);
   // Painting steps (table_paint.cpp).
   void odd_rows_paint(Canvas& canvas);
   void columns_paint(TablePaintContext& context);

@@ -16,9 +16,7 @@ namespace {
 constexpr int CLEAR_NO_BUTTONS = 0x20;
 constexpr int FOCUS_NO_EDITOR = 0x1;
 // Table flags of editing.
-constexpr uint32_t TABLE_NO_EDITOR = 0x10000000;
 constexpr uint32_t TABLE_EDIT_COMMITTED = 0x20000000;
-constexpr uint32_t TABLE_EDITOR_KEYS = 0x40000000;
 // The setting of the extra row height.
 constexpr int setting_table_padding_y = 115;
 // A multi-line editor without wrapping: its option bits.
@@ -141,7 +139,7 @@ bool TableControl::begin_edit(int row, int column) {
   // Step 5: the window may refuse.
   if (window && window->cell_edit_query(this, row, column, true)) return false;
   // Step 6.
-  swap_anchor_row = swap_anchor_column = -1;
+  swap_anchor_drop();
   focus_row = row;
   focus_column = column;
   scroll_to_cell(row, column, 0);

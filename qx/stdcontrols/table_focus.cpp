@@ -76,7 +76,7 @@ bool TableControl::focus_cell_set(int row, int column, int focus_flags) {
       if (!held) return false;
       focus_cell_clear(0);
       if (cell_focus_query_send(row, column, true)) return false;
-      swap_anchor_row = swap_anchor_column = -1;
+      swap_anchor_drop();
       if (!held->focus_set(true)) return false;
       feature_buttons_update();
       cell_focus_changed_send(row, column, true);
@@ -90,7 +90,7 @@ bool TableControl::focus_cell_set(int row, int column, int focus_flags) {
   // Step 6: the plain focus.
   focus_cell_clear(0);
   if (cell_focus_query_send(row, column, true)) return false;
-  swap_anchor_row = swap_anchor_column = -1;
+  swap_anchor_drop();
   focus_row = row;
   focus_column = column;
   if (is_shown()) {

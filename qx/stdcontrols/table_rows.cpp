@@ -114,7 +114,7 @@ bool TableControl::row_count_set(int count, int row_flags, int delete_flags) {
   if (!(row_flags & ROWS_NO_WINDOW) && window && window->row_count_query(this, count)) return false;
   focus_cell_clear(0x20);
   focus_row = focus_column = -1;
-  swap_anchor_row = swap_anchor_column = -1;
+  swap_anchor_drop();
   if (count < old) {
     if (!delete_rows(count, old - 1, delete_flags)) return false;
   } else if (!rows_grow(count)) {
@@ -201,7 +201,7 @@ bool TableControl::delete_rows(int first, int last, int delete_flags) {
   int kept_position = (delete_flags & DELETE_FOCUS_FOLLOWS) ? physical_row(focus_row) : -1;
   focus_cell_clear(0x20);
   focus_row = focus_column = -1;
-  swap_anchor_row = swap_anchor_column = -1;
+  swap_anchor_drop();
   // Step 6: each row's share.
   for (int r = first; r <= last; ++r) {
     if (store_.row_selected(r)) selected_count_adjust(r, false);
