@@ -12,8 +12,8 @@
 namespace {
 
 // Framework key codes of F1 to F12.
-constexpr int toolbar_key_f1 = 0x1000000B;
-constexpr int toolbar_key_f12 = 0x10000016;
+constexpr int toolbar_key_f1 = key_f1;
+constexpr int toolbar_key_f12 = key_f1 + 11;
 constexpr int toolbar_key_enter = 13;
 // Mouse buttons and kinds of on_mouse_button.
 constexpr int toolbar_left_button = 0;
