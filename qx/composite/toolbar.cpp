@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr const char* help_button_description =
+constexpr const char* toolbar_help_description =
     "Open the help file.  To get help for a specific control, right click on it and choose \"Help\".";
 
-ToolbarCustomizeDialog customize_dialog = nullptr;
+ToolbarCustomizeDialog toolbar_customize_hook = nullptr;
 
 }  // namespace
 
 ToolbarCustomizeDialog toolbar_customize_dialog_set(ToolbarCustomizeDialog dialog) {
-  ToolbarCustomizeDialog before = customize_dialog;
-  customize_dialog = dialog;
+  ToolbarCustomizeDialog before = toolbar_customize_hook;
+  toolbar_customize_hook = dialog;
   return before;
 }
 
@@ -121,7 +121,7 @@ ToolItem* Toolbar::button_add_glyph(int32_t glyph, int32_t command, int32_t grou
 }
 
 ToolItem* Toolbar::help_button_add(uint32_t flags, const char* description) {
-  const char* text = description && *description ? description : help_button_description;
+  const char* text = description && *description ? description : toolbar_help_description;
   return button_add(stock_picture_named("Help"), toolbar_command_help, tool_group_push, text, "Help", flags,
                     nullptr, "F1");
 }
@@ -180,9 +180,9 @@ bool Toolbar::item_description_set(int32_t command, const char* text) {
 ToolItem* Toolbar::find_item_by_control(Control* control) { return find_control_item(control, tool_kind_combobox); }
 
 bool Toolbar::customize() {
-  if (customize_off || !hwnd || !customize_dialog) return false;
+  if (customize_off || !hwnd || !toolbar_customize_hook) return false;
   WindowBase* top_window = owner ? owner->owner_outermost() : nullptr;
-  if (!customize_dialog(*this, top_window ? top_window : owner)) return false;
+  if (!toolbar_customize_hook(*this, top_window ? top_window : owner)) return false;
   order_normalize();
   return true;
 }

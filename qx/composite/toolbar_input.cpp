@@ -31,7 +31,7 @@ constexpr int32_t toolbar_size_radio_group = 1;
 constexpr uint32_t toolbar_setting_changed_code = 0x46053175;
 constexpr uint32_t toolbar_setting_resizes = 0x8000;
 
-bool popup_menu_open() {
+bool toolbar_popup_open() {
   const InputHooks& hooks = input_hooks();
   return hooks.popup_innermost && hooks.popup_innermost() != nullptr;
 }
@@ -174,7 +174,7 @@ void ToolbarCore::timer_tick() {
   }
   // Step: the moving dashes of the hot frame.
   if (marching_hot_frame) {
-    if (popup_menu_open()) {
+    if (toolbar_popup_open()) {
       hot_clear();
       return;
     }

@@ -18,10 +18,10 @@
 namespace {
 
 constexpr int toolbar_height_min = 10;
-constexpr int label_fallback = 10;
+constexpr int toolbar_label_fallback = 10;
 
 // The widest line of a text cut at CR and LF.
-int widest_line(Canvas& canvas, const String& text) {
+int toolbar_widest_line(Canvas& canvas, const String& text) {
   const char* s = text.c_str();
   int widest = 0;
   int start = 0;
@@ -36,7 +36,7 @@ int widest_line(Canvas& canvas, const String& text) {
 }
 
 // The running state of one layout pass.
-struct LayoutRun {
+struct ToolbarLayoutRun {
   int x0 = 0, x = 0, y = 0, x_limit = 0, row = 0;
   int p = 0, g = 0, t = 0, s35 = 0, s105 = 0;
   bool labels = false;  // "Icons & Label"
@@ -89,7 +89,7 @@ namespace {
 
 // The width and height of a visible item (w <= 0: it takes no room), and
 // the advance after it.
-void item_measure(ToolbarCore& core, LayoutRun& run, ToolItem* item, int& w, int& h, int& extra) {
+void toolbar_item_measure(ToolbarCore& core, ToolbarLayoutRun& run, ToolItem* item, int& w, int& h, int& extra) {
   WindowBase* window = core.window;
   int ih = core.item_height;
   h = ih;
@@ -116,7 +116,7 @@ void item_measure(ToolbarCore& core, LayoutRun& run, ToolItem* item, int& w, int
       }
       if (run.labels) {
         const String& text = item->caption.length > 0 ? item->caption : item->name;
-        if (run.caption_font) w = std::max(w, widest_line(*window, text) + run.s105);
+        if (run.caption_font) w = std::max(w, toolbar_widest_line(*window, text) + run.s105);
       } else if (item->flags & tool_dropdown_arrow) {
         w += core.arrow_width;
       }
@@ -136,8 +136,8 @@ void item_measure(ToolbarCore& core, LayoutRun& run, ToolItem* item, int& w, int
         w = core.label_gap + run.label_font->text_width(item->label_text.c_str(), item->label_text.length);
         h = run.label_font->height;
       } else {
-        w = core.label_gap + label_fallback;
-        h = label_fallback;
+        w = core.label_gap + toolbar_label_fallback;
+        h = toolbar_label_fallback;
       }
       if (run.labels && run.after_separator) run.x += units_to_pixels_int(0.25, nullptr);
       break;
@@ -154,7 +154,7 @@ void item_measure(ToolbarCore& core, LayoutRun& run, ToolItem* item, int& w, int
 }
 
 // Places a measured item, wrapping to the next row when it does not fit.
-void item_place(ToolbarCore& core, LayoutRun& run, ToolItem* item, int w, int h) {
+void toolbar_item_place(ToolbarCore& core, ToolbarLayoutRun& run, ToolItem* item, int w, int h) {
   if (w <= 0) {
     item->rect = WindowBase::rect_empty();
     return;
@@ -177,7 +177,7 @@ void item_place(ToolbarCore& core, LayoutRun& run, ToolItem* item, int w, int h)
   run.x += w;
 }
 
-void group_end(ToolbarCore& core, LayoutRun& run, ToolItem* item) {
+void toolbar_group_end_place(ToolbarCore& core, ToolbarLayoutRun& run, ToolItem* item) {
   run.group_has_item = false;
   run.after_separator = true;
   if (run.labels && run.previous_was_button) run.x += run.s35 - run.t;
@@ -192,7 +192,7 @@ void group_end(ToolbarCore& core, LayoutRun& run, ToolItem* item) {
 void ToolbarCore::layout_items() {
   if (!window) return;
   metrics_update();
-  LayoutRun run;
+  ToolbarLayoutRun run;
   int b = border_get();
   run.p = edge_gap_get();
   run.labels = appearance == toolbar_icons_and_label;
@@ -225,14 +225,14 @@ void ToolbarCore::layout_items() {
       if (run.labels && is_button && run.previous_was_button) run.x -= run.t;
       run.previous_was_button = is_button;
       int w = 0, h = 0, extra = 0;
-      item_measure(*this, run, item, w, h, extra);
-      item_place(*this, run, item, w, h);
+      toolbar_item_measure(*this, run, item, w, h, extra);
+      toolbar_item_place(*this, run, item, w, h);
       item->row = run.row;
       if (item->control && w > 0) item->control->rect_set(item->rect);
       run.x += run.t + extra;
       run.after_separator = false;
     }
-    if ((item->flags & tool_group_end) && run.group_has_item) group_end(*this, run, item);
+    if ((item->flags & tool_group_end) && run.group_has_item) toolbar_group_end_place(*this, run, item);
   }
   // Step: the fonts restored.
   if (run.caption_font) canvas.font_restore();

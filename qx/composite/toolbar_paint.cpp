@@ -21,20 +21,20 @@ namespace {
 
 // Flags of the background fill.
 constexpr uint32_t toolbar_fill_black_edge = 0x2;
-constexpr double separator_shade = 0.15;
-constexpr double separator_height_share = 0.8;
+constexpr double toolbar_separator_shade = 0.15;
+constexpr double toolbar_separator_height_share = 0.8;
 
-Color element_color(int element) {
+Color toolbar_element_color(int element) {
   const Surface* surface = skin_element_surface(element);
   return surface ? Color(surface->color1) : Color(0u);
 }
 
-bool rect_visible(Canvas& canvas, const Rect& r) {
+bool toolbar_rect_visible(Canvas& canvas, const Rect& r) {
   RECT e{r.left, r.top, r.right + 1, r.bottom + 1};
   return RectVisible(canvas.hdc_get(), &e) != 0;
 }
 
-bool image_has_transparency(Picture& picture) {
+bool toolbar_image_transparent(Picture& picture) {
   const DIB_Image& image = picture.image;
   return image.bits() == 32 || image.transparent_index >= 0 || image.mask.length > 0;
 }
@@ -60,7 +60,7 @@ void ToolbarCore::paint(Canvas& canvas) {
   }
   // Step: the items.
   canvas.bk_transparent_set(true);
-  canvas.text_color_set(element_color(element_toolbar_text));
+  canvas.text_color_set(toolbar_element_color(element_toolbar_text));
   bool label_font = has_labels && canvas.control_font_select() != nullptr;
   int icon_quality = window_setting_int(setting_toolbar_icon_quality);
   separator_suppressed = true;
@@ -74,14 +74,14 @@ void ToolbarCore::paint(Canvas& canvas) {
 
 namespace {
 
-void button_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item, int index, int icon_quality) {
-  if (!rect_visible(canvas, item->rect)) return;
+void toolbar_button_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item, int index, int icon_quality) {
+  if (!toolbar_rect_visible(canvas, item->rect)) return;
   if (!item->image && !item->glyph) return;
   bool label_mode = core.appearance == toolbar_icons_and_label && !(item->flags & tool_small);
-  Color text = element_color(element_toolbar_text);
+  Color text = toolbar_element_color(element_toolbar_text);
   // Step: the down or pressed background.
   if (item->is_down() || core.pressed == item)
-    canvas.rect_fill(item->rect, element_color(element_toolbar_highlight_background));
+    canvas.rect_fill(item->rect, toolbar_element_color(element_toolbar_highlight_background));
   // Step: the icon's rectangle.
   Rect icon = item->rect;
   if (label_mode) {
@@ -102,7 +102,7 @@ void button_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item, int index, i
   } else if (item->image) {
     uint32_t flags = 0;
     if (!item->is_enabled()) flags |= dib_draw_shaded;
-    if (image_has_transparency(*item->image)) flags |= dib_draw_transparent;
+    if (toolbar_image_transparent(*item->image)) flags |= dib_draw_transparent;
     canvas.picture_draw(*item->image, icon, flags, icon_quality, 1.0);
   }
   // Step: the drop-down arrow beside the icon.
@@ -130,7 +130,7 @@ void button_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item, int index, i
   }
 }
 
-void separator_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item) {
+void toolbar_separator_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item) {
   if (core.appearance != toolbar_icons_and_label) return;
   if (!(item->flags & tool_group_end) || item->separator_x <= 0 || core.separator_suppressed) return;
   core.separator_suppressed = true;
@@ -142,14 +142,14 @@ void separator_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item) {
   row.bottom = row.top + core.item_height - 1;
   const Surface* background = skin_element_surface(element_toolbar_background);
   Color c(background ? background->average_color() : 0u);
-  int k = static_cast<int>(std::trunc(core.item_height * separator_height_share));
+  int k = static_cast<int>(std::trunc(core.item_height * toolbar_separator_height_share));
   int half = core.separator_width / 2;
   if (half <= 0) return;
   Rect first = Rect::from_xywh(item->separator_x, 0, half, k);
   first.move_center_y((row.top + row.bottom) / 2);
-  canvas.rect_fill(first, c.lightened(-separator_shade));
+  canvas.rect_fill(first, c.lightened(-toolbar_separator_shade));
   first.offset(half, 0);
-  canvas.rect_fill(first, c.lightened(separator_shade));
+  canvas.rect_fill(first, c.lightened(toolbar_separator_shade));
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void ToolbarCore::item_draw(Canvas& canvas, ToolItem* item, int index, int icon_
     separator_suppressed = false;
     switch (item->kind) {
       case tool_kind_button:
-        button_draw(*this, canvas, item, index, icon_quality);
+        toolbar_button_draw(*this, canvas, item, index, icon_quality);
         break;
       case tool_kind_combobox:
       case tool_kind_checkbox:
@@ -174,5 +174,5 @@ void ToolbarCore::item_draw(Canvas& canvas, ToolItem* item, int index, int icon_
         break;
     }
   }
-  separator_draw(*this, canvas, item);
+  toolbar_separator_draw(*this, canvas, item);
 }

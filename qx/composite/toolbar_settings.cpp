@@ -9,13 +9,13 @@
 namespace {
 
 // The value bits of one stored pair.
-constexpr uint32_t custom_hidden_bit = 0x1;
-constexpr uint32_t custom_group_end_bit = 0x2;
+constexpr uint32_t toolbar_custom_hidden_bit = 0x1;
+constexpr uint32_t toolbar_custom_group_end_bit = 0x2;
 
 // A decimal number at s (an optional '-' when signed); saturates at the
 // 64-bit limits so that any run of digits is read whole. False without a
 // digit.
-bool number_read(const char*& s, bool is_signed, int64_t& out) {
+bool toolbar_number_read(const char*& s, bool is_signed, int64_t& out) {
   bool negative = false;
   const char* p = s;
   if (is_signed && *p == '-') {
@@ -74,8 +74,8 @@ String ToolbarCore::custom_order_text() {
     int v = 0;
     if (n >= 0 && n < items.count) {
       uint32_t flags = item_get(n)->flags;
-      if (flags & tool_hidden) v |= custom_hidden_bit;
-      if (flags & tool_group_end) v |= custom_group_end_bit;
+      if (flags & tool_hidden) v |= toolbar_custom_hidden_bit;
+      if (flags & tool_group_end) v |= toolbar_custom_group_end_bit;
     }
     char pair[32];
     std::snprintf(pair, sizeof pair, "%s%d,%d", i > 0 ? ";" : "", n, v);
@@ -90,7 +90,7 @@ void ToolbarCore::custom_order_parse(const char* text) {
   for (int i = 0; i < items.count; ++i) *seen.add_new() = 0;
   const char* s = text ? text : "";
   int64_t n = 0;
-  while (number_read(s, true, n) && *s == ',') {
+  while (toolbar_number_read(s, true, n) && *s == ',') {
     ++s;
     // An entry that names no item, or an item already placed, is kept as
     // an entry that names none: it changes nothing and is skipped.
@@ -98,12 +98,12 @@ void ToolbarCore::custom_order_parse(const char* text) {
     int32_t entry = names_item ? static_cast<int32_t>(n) : -1;
     *order.add_new() = entry;
     int64_t v = 0;
-    if (!number_read(s, false, v)) break;
+    if (!toolbar_number_read(s, false, v)) break;
     if (names_item) {
       *seen.at(entry) = 1;
       ToolItem* item = item_get(entry);
-      item->flags = (v & custom_hidden_bit) ? (item->flags | tool_hidden) : (item->flags & ~tool_hidden);
-      item->flags = (v & custom_group_end_bit) ? (item->flags | tool_group_end) : (item->flags & ~tool_group_end);
+      item->flags = (v & toolbar_custom_hidden_bit) ? (item->flags | tool_hidden) : (item->flags & ~tool_hidden);
+      item->flags = (v & toolbar_custom_group_end_bit) ? (item->flags | tool_group_end) : (item->flags & ~tool_group_end);
     }
     if (*s != ';') break;
     ++s;

@@ -124,4 +124,35 @@ TEST_F(ToolbarPaintTest, SeparatorsOnlyWithLabelsAndBetweenVisibleGroups) {
   EXPECT_EQ(light, Color(background_color).lightened(0.15).value);
 }
 
+TEST_F(ToolbarPaintTest, DisabledImageButtonIsGreyed) {
+  DIB_Image red;
+  red.create(16, 16, 24);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) red.pixel_set(x, y, 0x0000FF);
+  Picture picture;
+  picture.image_set(red);
+  ToolItem* a = toolbar_.button_add(&picture, 1, 0, "", "Red");
+  ToolItem* b = toolbar_.button_add(&picture, 2, 0, "", "Red");
+  toolbar_.item_enabled_set(2, false);
+  MemoryCanvas canvas(300, 28);
+  paint_twice(canvas);
+  Point pa = Point((a->rect.left + a->rect.right) / 2, (a->rect.top + a->rect.bottom) / 2);
+  Point pb = Point((b->rect.left + b->rect.right) / 2, (b->rect.top + b->rect.bottom) / 2);
+  EXPECT_EQ(canvas.pixel(pa.x, pa.y), 0x0000FFu);
+  EXPECT_NE(canvas.pixel(pb.x, pb.y), 0x0000FFu);
+  toolbar_.close();  // before the picture goes
+}
+
+TEST_F(ToolbarPaintTest, DropDownButtonDrawsItsArrowBesideTheIcon) {
+  ToolItem* a = toolbar_.button_add_glyph(2, 1, 0, "", "Menu", tool_dropdown_arrow);
+  MemoryCanvas canvas(300, 28);
+  paint_twice(canvas);
+  EXPECT_EQ(a->rect.width(), toolbar_.item_height + toolbar_.arrow_width);
+  int arrow_left = a->rect.left + toolbar_.item_height + 2;
+  int arrow_pixels = 0;
+  for (int x = arrow_left; x < arrow_left + toolbar_.arrow_width; ++x)
+    for (int y = a->rect.top; y <= a->rect.bottom; ++y) arrow_pixels += canvas.pixel(x, y) == text_color;
+  EXPECT_GT(arrow_pixels, 0);
+}
+
 }  // namespace
