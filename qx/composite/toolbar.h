@@ -86,6 +86,8 @@ class Toolbar : public FormWindow, public ToolbarCore {
   void selection_changed_hook(Control* control, int code) override;
   void change_hook(Control* control, int code) override;
   void closing_hook() override;
+  // The capture lost after a press: the held button is released.
+  bool on_message(UINT message, WPARAM wparam, LPARAM lparam) override;
 
   bool active = false;
 };

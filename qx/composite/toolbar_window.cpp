@@ -121,6 +121,16 @@ void Toolbar::on_settings_notify(WPARAM code, LPARAM argument) {
   if (is_alive(this)) FormWindow::on_settings_notify(code, argument);
 }
 
+bool Toolbar::on_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lparam) != hwnd) {
+    // The owner's controls leave their hover state, then the held button
+    // is released.
+    if (auto* form = dynamic_cast<FormWindow*>(owner)) form->mouse_leave_all();
+    mouse_capture_lost();
+  }
+  return FormWindow::on_message(message, wparam, lparam);
+}
+
 void Toolbar::check_changed_hook(Control* control, bool checked) { checkbox_toggled(control); }
 
 void Toolbar::selection_changed_hook(Control* control, int code) {

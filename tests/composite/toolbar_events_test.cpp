@@ -314,4 +314,14 @@ TEST_F(ToolbarEventsTest, HistoriesAreSavedInSectionsNamedAfterTheControls) {
   EXPECT_EQ(named->saves, 2);
 }
 
+TEST_F(ToolbarEventsTest, LostCaptureReleasesTheHeldButton) {
+  open_arranged();
+  ToolItem* a = add_button(1);
+  toolbar_.layout_items();
+  toolbar_.mouse_down(centre(a));
+  ASSERT_EQ(toolbar_.pressed, a);
+  SendMessageW(toolbar_.hwnd, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(owner_.hwnd));
+  EXPECT_EQ(toolbar_.pressed, nullptr);
+}
+
 }  // namespace
