@@ -80,12 +80,12 @@ enum ToolbarSetting : int {
   setting_black_toolbar_edge = 53,
   setting_toolbar_gap = 61,
   setting_toolbar_border = 62,
-  setting_toolbar_icon_quality = 102,
 };
 
 // Skin elements the toolbar paints with.
+// (The down-button fill is element_highlight_background, control_flags.h;
+// the icon quality is setting_control_icon_quality, window_frame.h.)
 enum ToolbarElement : int {
-  element_toolbar_highlight_background = 10,
   element_toolbar_background = 30,
   element_toolbar_text = 31,
 };

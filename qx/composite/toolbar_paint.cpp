@@ -15,6 +15,7 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_base.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -62,7 +63,7 @@ void ToolbarCore::paint(Canvas& canvas) {
   canvas.bk_transparent_set(true);
   canvas.text_color_set(toolbar_element_color(element_toolbar_text));
   bool label_font = has_labels && canvas.control_font_select() != nullptr;
-  int icon_quality = window_setting_int(setting_toolbar_icon_quality);
+  int icon_quality = window_setting_int(setting_control_icon_quality);
   separator_suppressed = true;
   int count = order.count > 0 ? order.count : items.count;
   for (int position = 0; position < count; ++position) {
@@ -81,7 +82,7 @@ void toolbar_button_draw(ToolbarCore& core, Canvas& canvas, ToolItem* item, int 
   Color text = toolbar_element_color(element_toolbar_text);
   // Step: the down or pressed background.
   if (item->is_down() || core.pressed == item)
-    canvas.rect_fill(item->rect, toolbar_element_color(element_toolbar_highlight_background));
+    canvas.rect_fill(item->rect, toolbar_element_color(element_highlight_background));
   // Step: the icon's rectangle.
   Rect icon = item->rect;
   if (label_mode) {

@@ -45,7 +45,7 @@ class ToolbarPaintTest : public ToolbarTest {
     for (auto [element, color] : std::initializer_list<std::pair<int, uint32_t>>{
              {element_toolbar_background, background_color},
              {element_toolbar_text, text_color},
-             {element_toolbar_highlight_background, highlight_color}}) {
+             {element_highlight_background, highlight_color}}) {
       saved_.push_back({element, *skin_element_surface(element)});
       skin_element_surface(element)->color_set(color);
     }

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   skin_element_surface(element_toolbar_background)->color_set(band_colour);
   skin_element_surface(element_toolbar_text)->color_set(text_colour);
-  skin_element_surface(element_toolbar_highlight_background)->color_set(0xFFFFFF);
+  skin_element_surface(element_highlight_background)->color_set(0xFFFFFF);
 
   Owner w;
   if (!w.create_with_style(creation_default)) return 3;
