@@ -1,6 +1,8 @@
 // The toolbar's clicks (push, toggle, radio, disabled, labels, drop-down
 // vetoes), auto-repeat on the timer, hover balloons, the wheel, commands,
 // the context menu and the held items forgotten on closing.
+#include "qx/controls/checkbox.h"
+#include "qx/window/font_data.h"
 #include "qx/window/menu.h"
 #include "toolbar_fixture.h"
 
@@ -230,6 +232,30 @@ TEST_F(ToolbarTest, CollectsCommandTextsAndDebugLines) {
   EXPECT_TRUE(dump.c_str() == std::string("Toolbar height: 28\r\nToolbar item height: 22\r\nToolbar row height: 23\r\n"
                                           "Toolbar padding: 1\r\nToolbar separator width: ") +
                                   std::to_string(toolbar_.separator_width) + "\r\n");
+}
+
+TEST_F(ToolbarTest, PressOnAnEmbeddedControlIsLeftToTheControl) {
+  open_arranged();
+  CheckboxControl* box = toolbar_.checkbox_add("Wrap", 801, "", "Wrap");
+  toolbar_.activate();
+  toolbar_.layout_items();
+  ToolItem* item = toolbar_.find_checkbox_item(box);
+  ASSERT_FALSE(item->rect.is_empty());
+  EXPECT_EQ(box->rect, item->rect);
+  Point p(item->rect.left + 1, item->rect.top + 1);
+  EXPECT_FALSE(toolbar_.mouse_down(p));
+  EXPECT_FALSE(toolbar_.mouse_up(p));
+  EXPECT_EQ(toolbar_.mouse_down_item, nullptr);
+}
+
+TEST_F(ToolbarTest, CaptionsUseAFontAQuarterOfTheItemHigh) {
+  open_arranged();
+  toolbar_.appearance = toolbar_icons_and_label;
+  toolbar_.metrics_update();
+  FontData* font = toolbar_.caption_font_get(toolbar_);
+  ASSERT_NE(font, nullptr);
+  EXPECT_NEAR(toolbar_.points_to_pixels(font->spec.size), toolbar_.item_height / 4, 1.0);
+  toolbar_.font_restore();
 }
 
 }  // namespace
