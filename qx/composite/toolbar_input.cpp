@@ -75,8 +75,13 @@ bool ToolbarCore::mouse_down(const Point& p) {
     // The menu stands for the button: its release runs nothing more.
     mouse_down_item = nullptr;
     if (!owner || dropdown_veto(item, item->dropdown_menu)) return true;
-    MenuOption* chosen = window ? window->popup_menu_at_rect(item_screen_rect(item), item->dropdown_menu, 0) : nullptr;
-    command_run(chosen ? chosen->command : 0);
+    WindowBase* own = window;
+    if (!own) return true;
+    MenuOption* chosen = own->popup_menu_at_rect(item_screen_rect(item), item->dropdown_menu, 0);
+    // The menu runs modally: the toolbar or its items may be gone after it.
+    if (!WindowBase::is_alive(own)) return true;
+    bool item_kept = item_index_of(item) >= 0;
+    command_run(chosen && item_kept ? chosen->command : 0);
     return true;
   }
   if (item->group == tool_group_push) pressed = item;

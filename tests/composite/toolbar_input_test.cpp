@@ -4,6 +4,7 @@
 #include "qx/controls/checkbox.h"
 #include "qx/window/font_data.h"
 #include "qx/window/menu.h"
+#include "qx/window/popup_menu.h"
 #include "toolbar_fixture.h"
 
 namespace {
@@ -256,6 +257,45 @@ TEST_F(ToolbarTest, CaptionsUseAFontAQuarterOfTheItemHigh) {
   ASSERT_NE(font, nullptr);
   EXPECT_NEAR(toolbar_.points_to_pixels(font->spec.size), toolbar_.item_height / 4, 1.0);
   toolbar_.font_restore();
+}
+
+// A menu run without a menu window: it opens at once and answers the option
+// the test picked.
+struct ScriptedMenu {
+  static inline WindowBase* window = nullptr;
+  static inline MenuOption* answer = nullptr;
+  static inline Rect anchor{0, 0, -1, -1};
+  static WindowBase* create(Control*) { return window; }
+  static bool at_rect(WindowBase*, WindowBase*, Menu*, uint32_t, const Rect& r) {
+    anchor = r;
+    return true;
+  }
+  static MenuOption* result(WindowBase*) { return answer; }
+  static void destroy(WindowBase*) {}
+};
+
+TEST_F(ToolbarTest, DropDownRunsTheChosenOptionAndNothingElse) {
+  open_arranged();
+  WindowBase menu_window;  // never created: its loop ends at once
+  MenuWindowHooks hooks;
+  hooks.create = ScriptedMenu::create;
+  hooks.popup_at_rect = ScriptedMenu::at_rect;
+  hooks.result_get = ScriptedMenu::result;
+  hooks.destroy = ScriptedMenu::destroy;
+  MenuWindowHooks previous = menu_window_hooks_set(&hooks);
+  ScriptedMenu::window = &menu_window;
+  ToolItem* a = add_button(401);
+  a->dropdown_menu = new Menu();
+  a->dropdown_menu->item_add("One", 402);
+  a->dropdown_menu->item_add("Two", 403);
+  toolbar_.layout_items();
+  ScriptedMenu::answer = a->dropdown_menu->option_at(1);
+  click(a);
+  EXPECT_EQ(ScriptedMenu::anchor, toolbar_.item_screen_rect(a));
+  ScriptedMenu::answer = nullptr;
+  click(a);
+  menu_window_hooks_set(&previous);
+  EXPECT_EQ(owner_.commands, std::vector<int>{403});
 }
 
 }  // namespace
