@@ -392,6 +392,10 @@ class WindowBase : public Canvas {
   // The mouse over the window while one of its popups is open (screen
   // point); true when the window's menu bar took it.
   virtual bool menu_bar_mouse_move(const Point& screen_point) { return false; }
+  // A right click on a toolbar the window owns (toolbar point, flags, the
+  // command of the item under it or 11000); true when taken. The base
+  // declines.
+  virtual bool toolbar_right_click(int x, int y, int flags, int command) { return false; }
 
   // ---- drag and drop, rendering and background operations ----
   // Virtual operations beyond the numbered slots; the bases accept nothing.
@@ -929,6 +933,13 @@ class WindowBase : public Canvas {
   LONG_PTR window_style() const;
   // Posts a framework command to the window (false without a window).
   bool command_post(int id, LPARAM parameter = 0) const;
+  // Posts a framework command to the owner window (false without one).
+  bool owner_command_post(int id, LPARAM parameter = 0) const;
+  // The owner's window is missing, hidden or minimised (false without an
+  // owner).
+  bool owner_hidden() const;
+  // The window exists, is visible and is not minimised.
+  bool is_showing() const;
   // Releases the window DC attached for a CS_OWNDC class.
   void window_dc_release();
 

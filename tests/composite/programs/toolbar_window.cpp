@@ -1,0 +1,150 @@
+// Shows an owner window at 40,40 of the screen with a toolbar of two glyph
+// buttons, for the toolbar's screenshot test. The skin elements are plain
+// colours and the settings pinned (no skin is loaded here). Once painted it
+// writes to the file named by its argument, in screen pixels and #RRGGBB
+// colours:
+//   band L T R B COLOUR   the toolbar window and its background colour
+//   client T              the top of the owner's client area
+// then clicks the first button with SendInput; the command that reaches
+// the owner is appended as "command N". It ends after 20 seconds.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "qx/composite/toolbar.h"
+#include "qx/system/display_metrics.h"
+#include "qx/system/main_thread.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/surface.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_globals.h"
+#include "qx/window/window_settings.h"
+
+namespace {
+
+constexpr UINT_PTR quit_timer = 0x7101;
+constexpr UINT_PTR click_timer = 0x7102;
+constexpr UINT lifetime_ms = 20000;
+constexpr UINT click_delay_ms = 1500;
+constexpr int button_command = 701;
+constexpr uint32_t band_colour = 0x40A020;  // BGR
+constexpr uint32_t text_colour = 0x000000;
+
+const char* report_path = nullptr;
+
+double setting_double(int index) {
+  switch (index) {
+    case setting_control_font_size: return 11.0;
+    case setting_gap_factor: return 1.0;
+    case setting_toolbar_height: return 0.25;
+    case setting_toolbar_gap: return 0.2;
+    case setting_toolbar_border: return 0.2;
+    case 121: return 1.0;  // focus brightness
+    // The own frame with a caption, as the window tests show it.
+    case setting_caption_height:
+    case setting_menubar_height: return 50;
+    case setting_nc_appearance: return 2;
+    case 119: return 1;  // CaptionButtonTrans
+    case 51: return 96;
+    case setting_border_thickness: return 0.35;
+    case setting_sizable_border_thickness:
+    case setting_static_border_thickness: return 0.25;
+    case 57: return 0.25;  // CaptionButtonWidth
+    default: return 0.0;
+  }
+}
+int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+uint32_t setting_flags(int) { return 0; }
+
+uint32_t rgb(uint32_t colorref) {
+  return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
+}
+
+void report(const char* format, int a, int b = 0, int c = 0, int d = 0, uint32_t colour = 0) {
+  if (FILE* f = std::fopen(report_path, "ab")) {
+    std::fprintf(f, format, a, b, c, d, colour);
+    std::fclose(f);
+  }
+}
+
+class Owner : public FormWindow {
+ public:
+  Toolbar toolbar;
+  bool on_command(int id, LPARAM source) override {
+    if (id == button_command) {
+      report("command %d\n", id);
+      return true;
+    }
+    return FormWindow::on_command(id, source);
+  }
+  void on_timer(UINT_PTR id) override {
+    if (id == click_timer) click();
+  }
+  void click() {
+    KillTimer(hwnd, click_timer);
+    ToolItem* item = toolbar.item_get(0);
+    POINT p{(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2};
+    ClientToScreen(toolbar.hwnd, &p);
+    SetCursorPos(p.x, p.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  report_path = argv[1];
+  main_thread_id_record();
+  screen_caps_refresh();
+  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+  window_settings_access_set(&access);
+  window_class_register_w(window_class_framework, nullptr, -1);
+  message_handlers_install(RegisteredMessages{});
+  skin_element_surface(element_toolbar_background)->color_set(band_colour);
+  skin_element_surface(element_toolbar_text)->color_set(text_colour);
+  skin_element_surface(element_highlight_background)->color_set(0xFFFFFF);
+
+  Owner w;
+  if (!w.create_with_style(creation_default)) return 3;
+  window_main_handle_set(w.hwnd);
+  MoveWindow(w.hwnd, 40, 40, 400, 300, TRUE);
+  ShowWindow(w.hwnd, SW_SHOW);
+  if (!w.toolbar.create(&w, 0)) return 4;
+  w.toolbar.button_add_glyph(2, button_command, tool_group_push, "Does the first thing.", "First");
+  w.toolbar.end_group();
+  w.toolbar.button_add_glyph(3, button_command + 1, tool_group_push, "Does the second thing.", "Second");
+  w.toolbar.activate();
+  w.toolbar.arrange(w.client_width());
+  SetForegroundWindow(w.hwnd);
+  InvalidateRect(w.toolbar.hwnd, nullptr, TRUE);
+  UpdateWindow(w.toolbar.hwnd);
+  // The first paint shows the background alone and asks for another.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  UpdateWindow(w.toolbar.hwnd);
+
+  RECT band{};
+  GetWindowRect(w.toolbar.hwnd, &band);
+  POINT client{0, 0};
+  ClientToScreen(w.hwnd, &client);
+  report("client %d\n", client.y);
+  report("band %d %d %d %d #%06X\n", band.left, band.top, band.right - 1, band.bottom - 1, rgb(band_colour));
+  SetTimer(w.hwnd, click_timer, click_delay_ms, nullptr);
+  SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.wParam == quit_timer) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  w.toolbar.close();
+  return 0;
+}
