@@ -3,6 +3,7 @@
 #include "combobox_fixture.h"
 #include "qx/controls/control_factory.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
+#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/window/color.h"
 
 TEST_F(ComboboxTest, ConstructionMakesTheButtonAndAnOffScreenList) {
@@ -245,7 +246,9 @@ TEST_F(ComboboxTest, InsertMovesTheCurrentEntryAndCopyTakesEntries) {
 }
 
 TEST_F(ComboboxTest, ClonesAreComboBoxesAndGlyphBoxesStayGlyphBoxes) {
+  TableListEditorHooks hooks_before = table_list_editor_hooks();
   stdcontrols_install();
+  table_list_editor_hooks_set(hooks_before);
   HistoryComboboxControl history;
   history.entry_add("kept");
   Control* copy = control_clone(&history);
