@@ -195,13 +195,6 @@ int ComboboxControl::width_preferred_get() {
   return width;
 }
 
-void ComboboxControl::debug_info_append(String& out) {
-  out.append(String::from_format("Combobox flags: 0x%X, list mode %d, entries %d, current %d\r\n", combo_flags,
-                                 list_mode, list.count(), list.current));
-  out.append(String::from_format("Dropped: %s, kept index %d, visible rows %d\r\n", is_dropped() ? "yes" : "no",
-                                 kept_index, visible_rows));
-}
-
 // ---- the list and the button in the window ----
 
 void ComboboxControl::window_set_children() {

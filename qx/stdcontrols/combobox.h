@@ -99,6 +99,9 @@ enum ComboCommand : int {
   combo_command_dont_remember = 11176,
   combo_command_sort_list = 11395,
   combo_command_clear_list = 11119,
+  combo_command_open = 11233,
+  combo_command_open_append = 11084,
+  combo_command_statistics = 11380,
 };
 
 // The drop-down's rectangle in screen pixels for a box (screen, less its
@@ -112,6 +115,11 @@ bool combobox_dropdown_rect(const Rect& box, const Rect& work_area, int list_hei
 // restores the window's. Returns the one before.
 using ComboWorkAreaSource = Rect (*)(const Rect& box_screen);
 ComboWorkAreaSource combobox_work_area_source_set(ComboWorkAreaSource source);
+
+// The yes/no question of "Clear list" (tests answer it themselves); null
+// restores the message box. Returns the one before.
+using ComboQuestion = bool (*)(const char* title, const char* text, WindowBase* owner);
+ComboQuestion combobox_question_set(ComboQuestion ask);
 
 class ComboboxControl : public EditboxControl {
  public:
@@ -155,6 +163,27 @@ class ComboboxControl : public EditboxControl {
   void char_typed(int character, int typed_flags) override;
   void feature_buttons_update() override;
   void debug_info_append(String& out) override;
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  bool menu_command(int command) override;
+  bool state_save(SettingsStore& store) override;
+  bool state_load(SettingsStore& store) override;
+  void focus_changed(bool gained) override;
+  void metrics_update(int options) override;
+  void hide_after(bool hiding) override;
+  void setting_changed(ControlArg a, ControlArg b) override;
+  void multi_line_set(bool on) override;
+  void change_end() override;
+  void options_menu_begin(Menu& menu) override;
+  void tools_menu_end(Menu& menu) override;
+  void statistics_run() override;
+  void text_delete_all() override;
+  // A new plain combo box copied from this one (any variety).
+  virtual ComboboxControl* clone();
+
+  // ---- menus and state (combobox_menus.cpp) ----
+  bool list_clear_asked();
+  // A focused static box shows its focus look again after a skin change.
+  void skin_changed();
 
   // ---- modes (combobox.cpp) ----
   void list_only_set();
@@ -192,7 +221,9 @@ class ComboboxControl : public EditboxControl {
   int entry_matching_text();
 
   // ---- the drop-down (combobox_dropdown.cpp) ----
-  bool dropdown_open();
+  // append: choosing appends to the text (append_mode 1) instead of
+  // replacing it.
+  bool dropdown_open(bool append = false);
   bool dropdown_hide();
   bool dropdown_close();
   bool dropdown_toggle();

@@ -6,6 +6,7 @@
 #include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/system/process.h"
+#include "qx/window/popup_menu.h"
 
 namespace {
 
@@ -16,13 +17,15 @@ bool dropdown_is_check_list(const ListboxControl& list) { return (list.list_flag
 // Codes of the drop-down notifications to the owners and the window.
 enum DropdownCode : int { dropdown_closed = 0, dropdown_opened = 1 };
 
+// The window first, then the box and each owner up the chain.
 void owners_tell(ComboboxControl* box, int code) {
   int32_t serial_before = box->serial;
-  for (Control* o = box->owner(); o; o = o->owner()) {
+  if (box->window && WindowBase::is_alive(box->window)) box->window->dropdown_changed_hook(box, code);
+  if (!control_is_alive(box) || box->serial != serial_before) return;
+  for (Control* o = box; o; o = o->owner()) {
     o->dropdown_changed(reinterpret_cast<ControlArg>(box), code);
     if (!control_is_alive(box) || box->serial != serial_before) return;
   }
-  if (box->window && WindowBase::is_alive(box->window)) box->window->dropdown_changed_hook(box, code);
 }
 
 }  // namespace
@@ -35,18 +38,19 @@ ComboWorkAreaSource combobox_work_area_source_set(ComboWorkAreaSource source) {
 
 bool combobox_dropdown_rect(const Rect& box, const Rect& work, int list_height, Rect& out) {
   if (box.is_empty() || work.is_empty() || list_height <= 0) return false;
-  Rect below(box.left, box.bottom + 1, box.right, box.bottom + list_height);
+  Rect below(box.left, box.bottom, box.right, box.bottom + list_height - 1);
   int room_below = work.bottom - box.bottom;
   int room_above = box.top - work.top;
   if (below.bottom <= work.bottom || room_below >= room_above) {
     out = below;
     return true;
   }
-  // Above, one pixel taller (over the box's top edge), its top kept inside.
-  int top = box.top - list_height;
+  // Above, one pixel taller, its top kept inside the work area.
+  int bottom = box.top - 1;
+  int top = bottom - (list_height - 1) - 1;
   if (top < work.top) top = work.top;
-  out = Rect(box.left, top, box.right, box.top);
-  return true;
+  out = Rect(box.left, top, box.right, bottom);
+  return !out.is_empty();
 }
 
 // ---- placing and opening ----
@@ -69,32 +73,32 @@ bool ComboboxControl::dropdown_place(Rect& out) {
   return true;
 }
 
-bool ComboboxControl::dropdown_open() {
-  if (list.is_shown() || !is_visible_enabled() || list.count() == 0 || (combo_flags & combo_busy) || !window)
-    return false;
-  combo_flags |= combo_busy;
+bool ComboboxControl::dropdown_open(bool append) {
+  if (list.is_shown() || (combo_flags & combo_busy)) return false;
+  append_mode = append ? 1 : 0;
+  if (!is_visible_enabled() || !window) return false;
   int32_t serial_before = serial;
   owners_tell(this, dropdown_opened);
   if (!control_is_alive(this) || serial != serial_before) return false;
-  // The current entry: the edit text written into it, or the entry that
-  // matches the text.
-  if (combo_flags & combo_open_writes_entry) {
+  Rect placed;
+  if (list.count() == 0 || !dropdown_place(placed)) return false;
+  combo_flags |= combo_busy;
+  // An editable box: the edit text written into the current entry, or the
+  // entry that matches the text made current.
+  if (!is_static() && (combo_flags & combo_open_writes_entry)) {
     if (list.has_current()) {
       if (text_mode() == editbox_mode_utf16)
         list.current_entry_text_w_set(text_w());
       else
         list.entry_text_set(list.current, text());
     }
-  } else {
+  } else if (!is_static()) {
+    list.current = -1;
     int match = entry_matching_text();
     if (match >= 0) list.current_entry_set(match, list_change_plain);
   }
   balloon_help_hide();
-  Rect placed;
-  if (!dropdown_place(placed)) {
-    combo_flags &= ~combo_busy;
-    return false;
-  }
+  popup_menu_close_active();
   kept_index = list.current;
   list.flags &= ~control_show_refused;
   list.window_set(window);

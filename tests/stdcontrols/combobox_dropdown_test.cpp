@@ -16,15 +16,15 @@ struct PlaceCase {
 };
 
 const PlaceCase place_cases[] = {
-    {"fits below", Rect(10, 100, 200, 120), Rect(0, 0, 1023, 767), 150, true, Rect(10, 121, 200, 270)},
+    {"fits below", Rect(10, 100, 200, 120), Rect(0, 0, 1023, 767), 150, true, Rect(10, 120, 200, 269)},
     {"fits below with more room above", Rect(10, 500, 200, 520), Rect(0, 0, 1023, 767), 200, true,
-     Rect(10, 521, 200, 720)},
+     Rect(10, 520, 200, 719)},
     {"above when the bottom is passed", Rect(10, 700, 200, 720), Rect(0, 0, 1023, 767), 150, true,
-     Rect(10, 550, 200, 700)},
+     Rect(10, 549, 200, 699)},
     {"above keeps its top inside", Rect(10, 700, 200, 720), Rect(0, 600, 1023, 767), 300, true,
-     Rect(10, 600, 200, 700)},
+     Rect(10, 600, 200, 699)},
     {"more room below opens down past the end", Rect(10, 300, 200, 320), Rect(0, 200, 1023, 767), 600, true,
-     Rect(10, 321, 200, 920)},
+     Rect(10, 320, 200, 919)},
     {"empty box", Rect(10, 10, 5, 20), Rect(0, 0, 1023, 767), 100, false, Rect()},
     {"empty work area", Rect(10, 10, 50, 20), Rect(0, 0, -1, -1), 100, false, Rect()},
     {"no height", Rect(10, 10, 50, 20), Rect(0, 0, 1023, 767), 0, false, Rect()},
@@ -69,7 +69,7 @@ TEST_F(ComboDropTest, OpensBelowWithRowsForItsEntries) {
   Rect screen, list_screen;
   box.window_rect(screen);
   box.list.window_rect(list_screen);
-  EXPECT_EQ(list_screen.top, screen.bottom + 1);
+  EXPECT_EQ(list_screen.top, screen.bottom);
   EXPECT_EQ(list_screen.left, screen.left);
   EXPECT_TRUE(box.dropdown_button.is_pressed());
   EXPECT_FALSE(box.dropdown_open());  // already open
@@ -108,7 +108,7 @@ TEST_F(ComboDropTest, OpensAboveNearTheBottomOfTheWorkArea) {
   ASSERT_TRUE(box.dropdown_open());
   Rect list_screen;
   box.list.window_rect(list_screen);
-  EXPECT_EQ(list_screen.bottom, screen.top);
+  EXPECT_EQ(list_screen.bottom, screen.top - 1);
   EXPECT_LT(list_screen.top, screen.top);
 }
 
