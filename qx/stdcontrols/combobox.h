@@ -316,5 +316,7 @@ constexpr int combo_glyph_count = 78;
 
 // Fills the table's list-editor hooks with the combo box's.
 void combobox_table_hooks_install();
+// Fills the form window's combo-box hooks.
+void combobox_window_hooks_install();
 // Frees the box's table view of its entries.
 void combobox_table_entries_free(ComboboxControl* box);

@@ -1,7 +1,9 @@
-// The combo box as a table's list editor: the hooks a table column uses to
+// The combo box as the form window sees it (static or not, its selected
+// value, remembering its text) and as a table's list editor: the hooks a table column uses to
 // make its editor, switch it to a drop-down list, measure its button, read
 // its entries and select in a combo box held in a cell (combobox.h,
 // table_list_editor.h).
+#include "qx/controls/combo_window_hooks.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/table_list_editor.h"
 
@@ -69,7 +71,7 @@ TableEntryList* editor_list(Control* editor) {
   return box->table_entries;
 }
 
-int combo_selected_value(Control* c) {
+int cell_combo_selected_value(Control* c) {
   ComboboxControl* box = as_combo(c);
   return box ? box->selected_value() : -1;
 }
@@ -89,7 +91,30 @@ bool editor_dropped(Control* editor) {
   return box && box->is_dropped();
 }
 
+bool window_combo_is_static(Control* c) {
+  ComboboxControl* box = as_combo(c);
+  return box && box->is_static();
+}
+
+int32_t window_combo_selected_value(Control* c) {
+  ComboboxControl* box = as_combo(c);
+  return box ? box->selected_value() : -1;
+}
+
+void window_combo_remember(Control* c) {
+  ComboboxControl* box = as_combo(c);
+  if (box) box->remember_text();
+}
+
 }  // namespace
+
+void combobox_window_hooks_install() {
+  ComboWindowHooks hooks;
+  hooks.is_static = window_combo_is_static;
+  hooks.selected_value = window_combo_selected_value;
+  hooks.remember_text = window_combo_remember;
+  combo_window_hooks_set(hooks);
+}
 
 void combobox_table_hooks_install() {
   TableListEditorHooks hooks;
@@ -97,7 +122,7 @@ void combobox_table_hooks_install() {
   hooks.list_only_set = editor_list_only_set;
   hooks.buttons_width = editor_buttons_width;
   hooks.list_get = editor_list;
-  hooks.selected_value = combo_selected_value;
+  hooks.selected_value = cell_combo_selected_value;
   hooks.select_by_value = combo_select_by_value;
   hooks.select_by_text_w = combo_select_by_text_w;
   hooks.dropdown_open = editor_dropped;

@@ -29,6 +29,7 @@ void stdcontrols_install() {
   control_factory_set(control_kind_glyph_combobox, control_maker<GlyphComboboxControl>,
                       control_copier<GlyphComboboxControl>);
   combobox_table_hooks_install();
+  combobox_window_hooks_install();
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();
