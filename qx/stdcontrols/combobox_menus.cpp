@@ -141,7 +141,11 @@ void ComboboxControl::multi_line_set(bool on) {
 
 void ComboboxControl::change_end() {
   if (!is_static() && raw_text == 0 && list.current >= 0) {
-    list.deselect_all(true);
+    // A single-selection list has only its current entry selected.
+    if (list.list_flags & list_multiple)
+      list.deselect_all(true);
+    else if (ListboxEntry* e = list.current_entry_get())
+      e->flags &= ~list_entry_selected;
     list.current = -1;
   }
   EditboxControl::change_end();

@@ -6,14 +6,13 @@
 
 namespace {
 
-// A cheap mark of the entries' texts: their count, lengths and blocks.
+// A cheap mark of the entries: their count and the addresses of their
+// records in order (adding, removing, moving and sorting change it; a text
+// changed in place clears widest_width itself).
 uint64_t widest_entries_mark(Deque<ListboxEntry>& entries) {
   uint64_t mark = 1469598103934665603ull ^ static_cast<uint64_t>(entries.count);
-  for (ListboxEntry& e : entries) {
-    uint64_t piece = static_cast<uint64_t>(e.text.length) * 31u + static_cast<uint64_t>(e.text_w.length);
-    piece ^= reinterpret_cast<uintptr_t>(e.text.data) ^ (reinterpret_cast<uintptr_t>(e.text_w.data) << 1);
-    mark = (mark ^ piece) * 1099511628211ull;
-  }
+  ListboxEntry** slots = entries.data ? entries.data + entries.front : nullptr;
+  for (int i = 0; i < entries.count; ++i) mark = (mark ^ reinterpret_cast<uintptr_t>(slots[i])) * 1099511628211ull;
   return mark;
 }
 

@@ -335,3 +335,63 @@ TEST_F(ComboDropTest, AutoCompletionAtTheEndOnly) {
   box.key_down('a', 0);
   EXPECT_EQ(narrow(box.text()), "Baa");
 }
+
+TEST_F(ComboDropTest, PreferredWidthByButtonsAndCharactersOrTheWidestEntry) {
+  ComboboxControl alone;
+  EXPECT_EQ(alone.width_preferred_get(), 30);
+  int plain = box.width_preferred_get();
+  EXPECT_GT(plain, box.buttons_width());
+  box.combo_flags |= combo_width_by_entries;
+  int by_entries = box.width_preferred_get();
+  box.entry_add("a much, much longer entry than any before it");
+  EXPECT_GT(box.width_preferred_get(), by_entries);
+  int longer = box.width_preferred_get();
+  box.list.entry_text_set(3, String("x"));
+  EXPECT_LT(box.width_preferred_get(), longer);
+}
+
+TEST_F(ComboDropTest, InsideATableEnterOpensAndDownDoesNot) {
+  Control table;
+  table.kind = control_kind_table;
+  table.window_set(&w);
+  table.subcontrol_add(&box);
+  box.key_down(key_arrow_down, 0);
+  EXPECT_FALSE(box.is_dropped());
+  EXPECT_TRUE(box.key_down(key_enter, 0));
+  EXPECT_TRUE(box.is_dropped());
+  box.dropdown_hide();
+  box.owner_detach();
+}
+
+TEST_F(ComboDropTest, ReleaseOutsideShowsTheButtonUnpressed) {
+  box.dropdown_button.pressed_set(true, 0);
+  box.mouse_outside_button(0, 0);
+  EXPECT_FALSE(box.dropdown_button.is_pressed());
+}
+
+TEST_F(ComboDropTest, ListCodesChooseAndEscapeCancels) {
+  box.select_index(0);
+  ASSERT_TRUE(box.dropdown_open());
+  box.list.current_entry_set(2, list_change_keyboard);
+  ComboEvents::log.clear();
+  EXPECT_TRUE(box.subcontrol_message(reinterpret_cast<ControlArg>(&box.list), list_change_left_mouse));
+  EXPECT_EQ(narrow(box.text()), "gamma");
+  EXPECT_FALSE(box.is_dropped());
+  ASSERT_TRUE(box.dropdown_open());
+  box.list.current_entry_set(1, list_change_keyboard);
+  EXPECT_TRUE(box.subcontrol_message(reinterpret_cast<ControlArg>(&box.list), list_change_escape));
+  EXPECT_FALSE(box.is_dropped());
+  EXPECT_EQ(box.list.current, 2);
+  EXPECT_FALSE(box.subcontrol_message(reinterpret_cast<ControlArg>(&box.list), list_change_keyboard));
+  EXPECT_EQ(ComboEvents::pauses.size(), 1u);
+}
+
+TEST_F(ComboDropTest, EntryDeletionReachesTheWindowForItsOwnListOnly) {
+  ListboxControl other;
+  EXPECT_FALSE(box.entry_delete_notify(reinterpret_cast<ControlArg>(&other), 1));
+  box.entry_deleted(reinterpret_cast<ControlArg>(&other), 1);
+  EXPECT_EQ(events(), "");
+  box.entry_delete_notify(reinterpret_cast<ControlArg>(&box.list), 1);
+  box.entry_deleted(reinterpret_cast<ControlArg>(&box.list), 1);
+  EXPECT_EQ(events(), "delete query; entry deleted");
+}
