@@ -169,6 +169,27 @@ int ComboboxControl::buttons_width() {
 // text kept left of it.
 void ComboboxControl::client_rect_calc() {
   EditboxControl::client_rect_calc();
+  if (is_dropped()) dropdown_follow_layout();
+  dropdown_button_place();
+}
+
+// The open drop-down after a new layout: placed again, or hidden when it
+// no longer fits.
+void ComboboxControl::dropdown_follow_layout() {
+  if (combo_flags & combo_busy) return;
+  dropdown_button.pressed_set(false, 0);
+  list.press_state_clear(list.press_state);
+  list.list_flags |= list_no_hover;
+  Rect placed;
+  if (!dropdown_place(placed)) {
+    dropdown_hide();
+    return;
+  }
+  list.rect_set(placed);
+  list.unclipped_position();
+}
+
+void ComboboxControl::dropdown_button_place() {
   if (!window || dropdown_button.is_hidden()) return;
   int w = buttons_width();
   if (w <= 0) return;

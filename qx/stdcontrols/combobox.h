@@ -195,6 +195,8 @@ class ComboboxControl : public EditboxControl {
   void dropdown_button_update();
   bool dropdown_button_wanted() const;
   int buttons_width();
+  void dropdown_button_place();
+  void dropdown_follow_layout();
 
   // ---- entries (combobox_entries.cpp) ----
   ListboxEntry* entry_add(const char* text, int32_t number = 0, const char* data = nullptr, uint32_t add_flags = 0);

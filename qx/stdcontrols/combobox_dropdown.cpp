@@ -107,9 +107,10 @@ bool ComboboxControl::dropdown_open(bool append) {
   list.unclipped_set(true);
   list.scroll_to_current();
   caret_hide();
+  cursor_set(LoadCursor(nullptr, IDC_ARROW));
   dropdown_button.pressed_set(true, 0);
-  list.window_capture_take();
   combo_flags &= ~combo_busy;
+  list.list_flags &= ~list_no_hover;
   return true;
 }
 
@@ -121,8 +122,10 @@ bool ComboboxControl::dropdown_hide() {
   list.shown_set(false);
   list.unclipped_set(false);
   list.flags |= control_show_refused;
+  if (!is_static()) cursor_set(LoadCursor(nullptr, IDC_IBEAM));
   dropdown_button.pressed_set(false, 0);
   if (has_focus()) caret_update(false);
+  // The balloon goes (it is not switched off for the window).
   balloon_help_hide();
   owners_tell(this, dropdown_closed);
   if (!control_is_alive(this) || serial != serial_before) return true;

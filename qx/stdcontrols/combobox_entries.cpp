@@ -175,10 +175,15 @@ bool ComboboxControl::select_index(int index) {
   if ((combo_flags & (combo_text_kept | combo_selection_keeps_text)) !=
       (combo_text_kept | combo_selection_keeps_text)) {
     RawTextScope raw(this);
-    if (e->text_w.length > 0)
+    if (e->text_w.length > 0) {
       EditboxControl::text_set_w(e->text_w.c_str_w());
-    else
+    } else if (text_mode() == editbox_mode_utf16) {
+      String converted = e->text;
+      converted.to_wide(code_page_get());
+      EditboxControl::text_set_w(converted.c_str_w());
+    } else {
       EditboxControl::text_set(e->text.c_str());
+    }
     caret_reset();
   }
   list.current_entry_set(index, list_change_plain);

@@ -72,6 +72,7 @@ void ComboboxControl::subcontrol_event(ControlArg source) {
   int32_t serial_before = serial;
   focus_set(true);
   if (!control_is_alive(this) || serial != serial_before) return;
+  list.list_flags &= ~list_no_hover;
   dropdown_toggle();
 }
 
