@@ -49,6 +49,12 @@ bool ComboboxControl::key_down(int key, int modifiers) {
 // ---- the mouse ----
 
 bool ComboboxControl::mouse_left_down(int x, int y, int keys) {
+  // The window offers the press to the box first: one on the button is
+  // the button's.
+  if (dropdown_button.is_visible() && dropdown_button.rect.contains(Point(x, y)) && !(flags & control_disabled)) {
+    subcontrol_event(reinterpret_cast<ControlArg>(&dropdown_button));
+    return true;
+  }
   if (!is_static()) return EditboxControl::mouse_left_down(x, y, keys);
   if (flags & control_disabled) {
     sound_play_error();
