@@ -302,3 +302,73 @@ TEST_F(ComboboxTest, RememberingHistoryTextsAndTheSkinStep) {
   plain.shown_set(false);
   combo_window_hooks_set(before);
 }
+
+namespace {
+
+// A window that destroys the box from the first notification it gets.
+class DestroyingWindow : public ComboWindow {
+ public:
+  void selection_changed_hook(Control* c, int code) override {
+    ComboEvents::add("selection " + std::to_string(code));
+    if (victim) {
+      ComboboxControl* box = victim;
+      victim = nullptr;
+      box->shown_set(false);
+      delete box;
+    }
+  }
+  ComboboxControl* victim = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ComboboxTest, NotificationsThatDestroyTheBoxEndItsWork) {
+  DestroyingWindow w;
+  open(w);
+  struct Step {
+    const char* name;
+    void (*run)(ComboboxControl* box);
+  };
+  const Step steps[] = {
+      {"notified select", [](ComboboxControl* box) { box->select_index_notify(1, 3); }},
+      {"choice cleared", [](ComboboxControl* box) { box->choice_clear(4); }},
+      {"wheel", [](ComboboxControl* box) { box->wheel(box->rect.left + 2, box->rect.top + 2, 1); }},
+      {"list chooses",
+       [](ComboboxControl* box) {
+         box->dropdown_open();
+         box->list.current_entry_set(1, list_change_keyboard);
+         box->subcontrol_message(reinterpret_cast<ControlArg>(&box->list), list_change_enter);
+       }},
+  };
+  for (const Step& s : steps) {
+    auto* box = new ComboboxControl();
+    host(w, *box, Rect(10, 10, 200, 35));
+    box->entry_add("alpha");
+    box->entry_add("beta");
+    box->select_index(0);
+    box->command = 11500;
+    ComboEvents::log.clear();
+    w.victim = box;
+    s.run(box);
+    EXPECT_EQ(w.victim, nullptr) << s.name;
+    EXPECT_EQ(events().find("command"), std::string::npos) << s.name;
+  }
+}
+
+TEST_F(ComboboxTest, StaticActivateOpensAndStateByListMode) {
+  ComboWindow w;
+  open(w);
+  ComboboxControl box;
+  host(w, box, Rect(10, 10, 200, 35));
+  fill(box, {"alpha", "beta"});
+  box.activate();
+  EXPECT_FALSE(box.is_dropped());
+  box.editable_set(false);
+  box.activate();
+  EXPECT_TRUE(box.is_dropped());
+  box.dropdown_hide();
+  EditboxSettings::values[setting_ba_dropdown_static] = 31;
+  box.setting_changed(broadcast_setting_reload, setting_ba_dropdown_static);
+  EXPECT_EQ(box.dropdown_button.glyph, 31);
+  box.shown_set(false);
+}
