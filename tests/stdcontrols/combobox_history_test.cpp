@@ -1,6 +1,8 @@
 // The history combo box (remembering, cutting, saving through an INI file,
 // loading without duplicates, its commands) and the glyph combo box.
 #include "combobox_fixture.h"
+#include <map>
+
 #include "qx/system/ini_settings_store.h"
 
 namespace {
@@ -155,4 +157,53 @@ TEST_F(ComboboxTest, GlyphBoxOffersTheStockGlyphs) {
   EXPECT_TRUE(box.value_set(Var(78)));
   EXPECT_EQ(box.icon_glyph, 77);
   EXPECT_EQ(value_text(box), "77");
+}
+
+namespace {
+
+// A store keeping its values in memory by name.
+class NamedMemoryStore : public SettingsStore {
+ public:
+  bool exchange(const char* name, Var& value) override {
+    if (writing) {
+      values[name] = value;
+      return true;
+    }
+    auto it = values.find(name);
+    if (it == values.end()) return false;
+    value = it->second;
+    return true;
+  }
+  std::map<std::string, Var> values;
+};
+
+}  // namespace
+
+TEST_F(ComboboxTest, AutoCompleteSavedWithTheOptionAndValueByListMode) {
+  NamedMemoryStore store;
+  ComboboxControl box;
+  box.name_set("Box");
+  box.combo_flags |= combo_auto_complete_offered;
+  box.auto_complete = true;
+  store.writing = true;
+  box.state_save(store);
+  EXPECT_EQ(store.values.count("BoxAutoComplete"), 1u);
+  box.entry_add("alpha", 10);
+  box.entry_add("beta", 20);
+  box.list_mode_set(combo_mode_number);
+  box.select_index(1);
+  box.state_load(store);
+  EXPECT_EQ(store.values["Box"].to_int(), 20);
+  ComboboxControl back;
+  back.name_set("Box");
+  back.combo_flags |= combo_auto_complete_offered;
+  back.entry_add("alpha", 10);
+  back.entry_add("beta", 20);
+  back.list_mode_set(combo_mode_number);
+  store.writing = false;
+  back.state_save(store);
+  EXPECT_TRUE(back.auto_complete);
+  back.state_load(store);
+  EXPECT_EQ(back.list.current, 1);
+  EXPECT_EQ(narrow(back.text()), "beta");
 }
