@@ -75,3 +75,16 @@ TEST_F(ComboMessagesTest, WheelOverTheBoxSteps) {
   SendMessageW(w.hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at);
   EXPECT_EQ(box.list.current, 0);
 }
+
+TEST_F(ComboMessagesTest, ListWindowStaysWhereItIsPlacedPastTheScreen) {
+  SetWindowPos(w.hwnd, nullptr, 0, 700, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  ComboEvents::work_area = Rect(0, 0, 1999, 1999);
+  ASSERT_TRUE(box.dropdown_open());
+  Rect wanted;
+  box.list.window_rect(wanted);
+  RECT real{};
+  GetWindowRect(box.list.unclipped_window->hwnd, &real);
+  EXPECT_GT(wanted.bottom, 767);
+  EXPECT_EQ(real.top, wanted.top);
+  EXPECT_EQ(real.bottom - real.top, wanted.height());
+}
