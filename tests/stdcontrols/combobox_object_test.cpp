@@ -271,3 +271,16 @@ TEST_F(ComboboxTest, ClonesAreComboBoxesAndGlyphBoxesStayGlyphBoxes) {
   EXPECT_EQ(typeid(*made), typeid(ComboboxControl));
   delete made;
 }
+
+TEST_F(ComboboxTest, CommonCodePagesAndFontsFillTheList) {
+  ComboboxControl pages;
+  pages.add_common_code_pages();
+  EXPECT_GT(pages.list.count(), 0);
+  for (int i = 0; i < pages.list.count(); ++i) EXPECT_FALSE(pages.list.entry_text(i).is_empty());
+  ComboboxControl fonts;
+  fonts.entry_add("gone");
+  fonts.list.list_flags |= list_alphabetized;
+  fonts.add_fonts(0);
+  EXPECT_EQ(fonts.list.find_text("gone"), -1);
+  EXPECT_TRUE(fonts.list.list_flags & list_alphabetized);
+}
