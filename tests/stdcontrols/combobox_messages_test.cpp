@@ -1,5 +1,6 @@
 // ComboboxControl under real window messages: keys to the focused box and
-// its open list, presses on the drop-down button, and the wheel.
+// its open list, presses on the drop-down button, a click into the list's
+// own window, and the wheel.
 #include "combobox_fixture.h"
 #include "qx/window/key_tables.h"
 
@@ -59,6 +60,21 @@ TEST_F(ComboMessagesTest, ButtonPressesToggleTheList) {
   SendMessageW(w.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(w.hwnd, WM_LBUTTONUP, 0, at);
   EXPECT_FALSE(box.is_dropped());
+}
+
+TEST_F(ComboMessagesTest, AClickInTheListsOwnWindowChooses) {
+  ASSERT_TRUE(box.dropdown_open());
+  ASSERT_NE(box.list.unclipped_window, nullptr);
+  HWND own = box.list.unclipped_window->hwnd;
+  ASSERT_NE(own, nullptr);
+  Rect row = box.list.entry_rect(2);
+  // The own window's client point: the list's point less its top left.
+  LPARAM in_list = MAKELPARAM(row.left + 5 - box.list.rect.left, (row.top + row.bottom) / 2 - box.list.rect.top);
+  SendMessageW(own, WM_LBUTTONDOWN, MK_LBUTTON, in_list);
+  SendMessageW(own, WM_LBUTTONUP, 0, in_list);
+  EXPECT_FALSE(box.is_dropped());
+  EXPECT_EQ(narrow(box.text()), "gamma");
+  EXPECT_EQ(ComboEvents::pauses.size(), 1u);
 }
 
 TEST_F(ComboMessagesTest, WheelOverTheBoxSteps) {
