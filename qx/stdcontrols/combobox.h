@@ -231,6 +231,8 @@ class ComboboxControl : public EditboxControl {
   bool dropdown_toggle();
   bool is_dropped() const { return list.is_shown(); }
   bool dropdown_place(Rect& out);
+  // The drop-down's invariants (header comment); false when one is broken.
+  bool invariants_hold() const;
   void entry_choose(int reason);
   bool list_message(int code);
   void auto_complete_run();

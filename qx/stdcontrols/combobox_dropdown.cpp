@@ -5,6 +5,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/combobox.h"
+#include "qx/system/fatal.h"
 #include "qx/system/process.h"
 #include "qx/window/popup_menu.h"
 
@@ -111,6 +112,7 @@ bool ComboboxControl::dropdown_open(bool append) {
   dropdown_button.pressed_set(true, 0);
   combo_flags &= ~combo_busy;
   list.list_flags &= ~list_no_hover;
+  if (!invariants_hold()) internal_fatal_error(__FILE__, __LINE__);
   return true;
 }
 
@@ -131,7 +133,15 @@ bool ComboboxControl::dropdown_hide() {
   if (!control_is_alive(this) || serial != serial_before) return true;
   combo_flags &= ~combo_busy;
   if (window && has_focus()) focus_set(true);
+  if (control_is_alive(this) && serial == serial_before && !invariants_hold())
+    internal_fatal_error(__FILE__, __LINE__);
   return true;
+}
+
+bool ComboboxControl::invariants_hold() const {
+  if (combo_flags & combo_busy) return false;
+  if (list.is_shown() == ((list.flags & control_show_refused) != 0)) return false;
+  return kept_index >= -1;
 }
 
 bool ComboboxControl::dropdown_close() {

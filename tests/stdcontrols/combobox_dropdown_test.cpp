@@ -61,8 +61,10 @@ class ComboDropTest : public ComboboxTest {
 };
 
 TEST_F(ComboDropTest, OpensBelowWithRowsForItsEntries) {
+  EXPECT_TRUE(box.invariants_hold());
   EXPECT_TRUE(box.dropdown_open());
   EXPECT_TRUE(box.is_dropped());
+  EXPECT_TRUE(box.invariants_hold());
   EXPECT_FALSE(box.list.flags & control_show_refused);
   EXPECT_NE(box.list.unclipped_window, nullptr);
   EXPECT_EQ(box.list.preferred_rows, 3);
