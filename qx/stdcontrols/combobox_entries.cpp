@@ -259,6 +259,8 @@ bool ComboboxControl::text_set(const char* text) {
   if (!is_static() || raw_text > 0) return EditboxControl::text_set(text);
   if (select_text(text)) return true;
   if (!(combo_flags & combo_accepts_unknown)) return false;
+  list.deselect_all(true);
+  list.current = -1;
   RawTextScope raw(this);
   return EditboxControl::text_set(text);
 }

@@ -227,6 +227,8 @@ TEST_F(ComboboxTest, StaticTextSetTakesOnlyEntryTexts) {
   box.combo_flags |= combo_accepts_unknown;
   EXPECT_TRUE(box.text_set("gamma"));
   EXPECT_EQ(narrow(box.text()), "gamma");
+  EXPECT_EQ(box.list.current, -1);
+  box.select_index(0);
   box.text_clear();
   EXPECT_EQ(box.list.current, -1);
 }
