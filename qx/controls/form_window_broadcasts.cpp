@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cwchar>
 
+#include "qx/controls/combo_window_hooks.h"
 #include "qx/controls/control_error_box.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
@@ -53,6 +54,7 @@ void FormWindow::on_settings_notify(WPARAM code, LPARAM argument) {
   uint32_t c = static_cast<uint32_t>(code);
   if (c != broadcast_setting_reload && c != broadcast_setting_changed) {
     WindowBase::on_settings_notify(code, argument);
+    if (c == broadcast_skin_changed_full && is_alive(this)) form_window_combo_skin_step(*this);
     return;
   }
   int index = static_cast<int>(argument);
@@ -186,10 +188,15 @@ int named_condition(Control* source) {
     case control_kind_checkbox:
     case control_kind_radio: return is_checked(source) ? 1 : 0;
     case control_kind_editbox: return source->text_is_blank() ? 0 : 1;
-    // A combo box's selected value comes with the combo box.
-    case control_kind_combobox: return -1;
     default: return 0;
   }
+}
+
+// A named source's condition against the dependency value (a combo box
+// compares its list's selected value).
+int named_condition_for(Control* source, int32_t value) {
+  if (source->kind != control_kind_combobox) return named_condition(source);
+  return is_enabled(source) && combo_selected_value(source) == value ? 1 : 0;
 }
 
 }  // namespace
@@ -198,6 +205,7 @@ void FormWindow::control_dependencies_update() {
   Control* last_checkbox = nullptr;
   Control* last_radio = nullptr;
   Control* last_text = nullptr;
+  Control* last_combo = nullptr;
   for (Control* c = controls_head; c; c = c->window_next) {
     int condition = -1;  // -1: left alone
     switch (c->dependency_kind) {
@@ -215,10 +223,12 @@ void FormWindow::control_dependencies_update() {
         break;
       case dependency_named:
         if (Control* source = c->dependency_name.is_empty() ? nullptr : control_find(c->dependency_name.c_str()))
-          condition = named_condition(source);
+          condition = named_condition_for(source, c->dependency_value);
+        break;
+      case depends_on_combo_value:
+        if (last_combo) condition = is_enabled(last_combo) && combo_selected_value(last_combo) == c->dependency_value;
         break;
       default:
-        // Kind 6 (a combo box's selected value) comes with the combo box.
         break;
     }
     if (condition >= 0) {
@@ -231,6 +241,7 @@ void FormWindow::control_dependencies_update() {
     if (c->kind == control_kind_checkbox) last_checkbox = c;
     if (c->kind == control_kind_radio) last_radio = c;
     if (is_text_source(c)) last_text = c;
+    if (c->kind == control_kind_combobox) last_combo = c;
   }
 }
 

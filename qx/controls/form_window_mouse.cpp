@@ -41,8 +41,11 @@ int button_of(int flags) {
   return mouse_left;
 }
 
+// A control shown in an own unclipped window (or inside one) belongs to the
+// window it was put in: the own window's buttons reach it all the same.
 bool gone(const FormWindow* w, const Control* c) {
-  return !WindowBase::is_alive(w) || !control_is_alive(c) || c->window != w;
+  if (!WindowBase::is_alive(w) || !control_is_alive(c)) return true;
+  return c->window != w && !c->unclipped_in_chain();
 }
 
 }  // namespace

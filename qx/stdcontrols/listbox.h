@@ -451,6 +451,9 @@ class ListboxControl : public Control {
   int page_down_target();
   int page_up_target();
   void layout_update();
+  // The pixel width the widest entry needs (its text, icon and padding);
+  // measured once per change of the entries.
+  int widest_entry_width();
 
   // ---- keys and mouse (listbox_input.cpp) ----
   bool current_entry_move(int key, int modifiers);
@@ -536,6 +539,9 @@ class ListboxControl : public Control {
   // and the button row).
   Rect content_rect{0, 0, 0, 0};
   uint8_t bar_updating = 0;  // the list itself is setting the bar
+  // The measured widest entry and what it was measured for.
+  int32_t widest_width = -1;
+  uint64_t widest_source = 0;
 
  private:
   void construct();

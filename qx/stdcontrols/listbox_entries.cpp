@@ -408,6 +408,7 @@ bool ListboxControl::entry_text_set(int index, const String& text) {
   ListboxEntry* e = entries.get(index);
   if (!e) return false;
   e->text = text;
+  widest_width = -1;
   list_flags &= ~list_sorted_now;
   repaint();
   return true;
@@ -417,6 +418,7 @@ bool ListboxControl::entry_text_w_set(int index, const String& text_w) {
   ListboxEntry* e = entries.get(index);
   if (!e) return false;
   e->text_w = text_w;
+  widest_width = -1;
   e->text = text_w;
   e->text.to_multibyte(code_page_get(), "?", CODEPAGE_NO_BEST_FIT);
   list_flags &= ~list_sorted_now;

@@ -3,6 +3,7 @@
 #include "qx/controls/control_factory.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/balloon_help.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/listbox.h"
@@ -24,6 +25,11 @@ void selection_changed(FormWindow* window, EditboxControl* box) { window->editbo
 void stdcontrols_install() {
   control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
   control_factory_set(control_kind_listbox, control_maker<ListboxControl>, nullptr);
+  control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
+  control_factory_set(control_kind_glyph_combobox, control_maker<GlyphComboboxControl>,
+                      control_copier<GlyphComboboxControl>);
+  combobox_table_hooks_install();
+  combobox_window_hooks_install();
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();

@@ -31,6 +31,9 @@ const DefaultSetting defaults[] = {
     {setting_select_on_paste, 0},           {setting_auto_indent, 1},
     {setting_tab_distance_fixed, 8},        {setting_tab_distance_variable, 1.0},
     {setting_caret_width, 0.115},           {setting_line_spacing, 1.1},
+    // The combo box: SeparateFocus, CBIgnoreWheel, BA_Dropdown_D and
+    // BA_Dropdown_S.
+    {58, 0}, {59, 0}, {74, 25}, {75, 25},
 };
 
 double default_value(int index) {
