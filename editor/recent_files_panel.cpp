@@ -1,0 +1,220 @@
+// The start page: its list of recent files and the commands on them.
+#include "editor/recent_files_panel.h"
+
+#include "editor/document_window.h"
+#include "qx/system/file_transfer.h"
+#include "qx/system/folders.h"
+#include "qx/system/path_text.h"
+#include "qx/system/shell_verbs.h"
+#include "qx/system/system_errors.h"
+#include "qx/window/error_box.h"
+#include "qx/window/keyboard_input.h"
+
+std::wstring document_file_name(const String& path);
+
+namespace {
+
+std::wstring wide_text(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
+
+std::wstring wide_of_path_text(const String& path) { return wide_text(path_to_wide(path)); }
+
+std::wstring folder_of(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+bool is_absolute(const std::wstring& text) {
+  return (text.size() >= 2 && text[1] == L':') || (text.size() >= 2 && text[0] == L'\\' && text[1] == L'\\');
+}
+
+}  // namespace
+
+RecentFilesPanel::RecentFilesPanel(DocumentWindow* owner) : window(owner) {}
+
+RecentFilesPanel::~RecentFilesPanel() = default;
+
+void RecentFilesPanel::build() {
+  if (built || !window) return;
+  heading_text = L"Recent " + kind_title + L"s";
+  list.window_set(window);
+  std::wstring balloon = L"Before clicking an icon on the right, you can select one of these recently opened " +
+                         kind_lower + L"s.  Otherwise, you will be prompted to choose a " + kind_file_lower +
+                         L" from the hard drive.";
+  list.balloon_help_w_set(heading_text.c_str(), balloon.c_str(), nullptr, nullptr);
+  built = true;
+}
+
+void RecentFilesPanel::refresh(bool rebuild) {
+  if (!window) return;
+  if (rebuild) {
+    list.entries_clear();
+    for (int i = 0; i < window->recent_files.count; ++i) {
+      const String& path = *window->recent_files.at(i);
+      std::wstring path_w = wide_of_path_text(path);
+      if (path_w.find_first_not_of(L" \t") == std::wstring::npos) continue;
+      std::wstring name = document_file_name(path);
+      // Of two equal names the earlier shows its full path.
+      for (int j = 0; j < list.count(); ++j)
+        if (_wcsicmp(wide_text(list.entry_text_w(j)).c_str(), name.c_str()) == 0) {
+          String data_w = path_to_wide(list.entry_data(j));
+          list.entry_text_w_set(j, data_w);
+        }
+      String text_w;
+      text_w.assign_w(name.c_str());
+      list.entry_add(text_w, 0, path, list_add_wide);
+    }
+  }
+  list.sorted_set(sort);
+  if (sort) list.sort();
+  list.invalidate();
+}
+
+void RecentFilesPanel::show(bool on) {
+  shown = on;
+  if (on) refresh(true);
+  list.shown_set(on);
+}
+
+void RecentFilesPanel::arrange() {}
+
+bool RecentFilesPanel::on_key(int key, int flags) {
+  if (!shown || (flags & input_modifier_mask)) return false;
+  if (key != key_arrow_up && key != key_arrow_down) return false;
+  if (list.has_current() || list.count() == 0) return false;
+  if (window && window->hwnd && !IsWindowEnabled(window->hwnd)) return false;
+  list.current_entry_set(0, 0);
+  if (window) window->focus_to(&list, true);
+  return true;
+}
+
+bool RecentFilesPanel::on_command(int id) {
+  if (!shown) return false;
+  switch (id) {
+    case start_command_remove: remove_current(); return true;
+    case start_command_delete: delete_current(); return true;
+    case start_command_rename: rename_current(); return true;
+    case start_command_open_folder: open_current_folder(); return true;
+    default: return false;
+  }
+}
+
+String RecentFilesPanel::selected_path() {
+  if (!list.has_current()) return String();
+  return list.current_entry_data();
+}
+
+bool RecentFilesPanel::current_entry_check(const std::wstring& title) {
+  if (list.has_current()) return true;
+  if (window) window->message_show(L"Please select a " + kind_lower + L" first.", title);
+  return false;
+}
+
+void RecentFilesPanel::path_remove(const String& path) {
+  if (!window) return;
+  int history = window->recent_file_index(path);
+  if (history >= 0) window->recent_file_remove(history);
+  for (int i = 0; i < list.count(); ++i)
+    if (document_paths_equal(list.entry_data(i), path)) {
+      list.entry_delete(i);
+      break;
+    }
+  list.invalidate();
+}
+
+void RecentFilesPanel::remove_current() {
+  String path = selected_path();
+  if (path.is_empty()) return;
+  path_remove(path);
+}
+
+void RecentFilesPanel::delete_current() {
+  std::wstring title = L"Delete " + kind_title + L"?";
+  if (!current_entry_check(title)) return;
+  String path = selected_path();
+  String path_w = path_to_wide(path);
+  DWORD attributes = GetFileAttributesW(path_w.c_str_w());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    path_remove(path);
+    return;
+  }
+  MessageBoxRequest request;
+  request.kind = box_kind_choice;
+  request.owner = window;
+  request.caption.assign_w(title.c_str());
+  request.text.assign_w(
+      (L"Are you sure you want to delete the " + kind_file_lower + L" \"" + wide_text(path_w) + L"\"?").c_str());
+  request.buttons.assign_w(L"Delete\nCancel");
+  if (message_box_request_run(request) != 0) return;
+  if (!file_delete_w(path_w, DELETE_TO_RECYCLE_BIN)) {
+    String error = last_error_text_w();
+    window->message_show(L"The " + kind_file_lower + L" \"" + wide_text(path_w) + L"\" could not be deleted.\r\n\r\n" +
+                             wide_text(error),
+                         L"Error");
+    return;
+  }
+  path_remove(path);
+}
+
+void RecentFilesPanel::rename_current() {
+  std::wstring title = L"Rename " + kind_title;
+  if (!current_entry_check(title)) return;
+  String path = selected_path();
+  String path_w = path_to_wide(path);
+  if (GetFileAttributesW(path_w.c_str_w()) == INVALID_FILE_ATTRIBUTES) {
+    window->message_show(L"The " + kind_file_lower + L" does not exist.  It will be removed from the list.", title);
+    path_remove(path);
+    return;
+  }
+  list.menu_command(list_command_rename);
+}
+
+bool RecentFilesPanel::rename_current_to(const std::wstring& text) {
+  if (!list.has_current() || !window) return false;
+  int index = list.selection_index_get();
+  String old_path = list.entry_data(index);
+  std::wstring old_w = wide_of_path_text(old_path);
+  std::wstring new_w = text;
+  if (!is_absolute(text)) {
+    std::wstring name = document_file_name(old_path);
+    size_t dot = name.find_last_of(L'.');
+    std::wstring extension = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+    new_w = folder_of(old_w) + text + extension;
+  }
+  if (GetFileAttributesW(old_w.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    window->message_show(L"The " + kind_file_lower + L" does not exist.  It will be removed from the list.",
+                         L"Rename " + kind_title);
+    path_remove(old_path);
+    return false;
+  }
+  if (new_w == old_w) return false;
+  String from, to;
+  from.assign_w(old_w.c_str());
+  to.assign_w(new_w.c_str());
+  if (!file_move_w(from, to, MOVE_NO_OVERWRITE)) {
+    String error = last_error_text_w();
+    window->message_show(L"Rename failed.\r\n\r\n" + wide_text(error), L"Rename " + kind_title);
+    String name_w;
+    name_w.assign_w(document_file_name(old_path).c_str());
+    list.entry_text_w_set(index, name_w);
+    return false;
+  }
+  String new_path = path_from_wide(new_w.c_str());
+  int history = window->recent_file_index(old_path);
+  if (history >= 0) *window->recent_files.at(history) = new_path;
+  String name_w;
+  name_w.assign_w(document_file_name(new_path).c_str());
+  list.entry_text_w_set(index, name_w);
+  list.entry_data_set(index, new_path);
+  list.invalidate();
+  return true;
+}
+
+void RecentFilesPanel::open_current_folder() {
+  String path = selected_path();
+  if (path.is_empty()) return;
+  std::wstring folder = folder_of(wide_of_path_text(path));
+  String folder_w;
+  folder_w.assign_w(folder.c_str());
+  if (!folder_exists_w(folder_w)) return;
+  shell_explore_folder_w(folder_w, EXPLORE_OPEN);
+}
