@@ -138,6 +138,10 @@ class DocumentWindow : public FormWindow {
   bool on_key(int key, int flags) override;
   void on_menu_open2(WindowBase* menu_window, Menu* menu) override;
   bool on_query_end_session() override;
+  int arrange() override;
+  // The start page's list renames its entry's file in place.
+  bool entry_rename_end_query(Control* list, int index, const String& text, bool text_is_wide,
+                              bool& cancel) override;
   LRESULT on_string_message_w(WPARAM wparam, const String& text) override;
   bool folder_change_hook(Control* drawer, ControlArg a, ControlArg b, ControlArg c) override;
   bool drag_over(DropRecord& record) override;

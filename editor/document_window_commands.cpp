@@ -168,6 +168,26 @@ void DocumentWindow::start_page_refresh() {
   }
 }
 
+int DocumentWindow::arrange() {
+  int result = FormWindow::arrange();
+  if (start_page_showing()) start_page->arrange();
+  arrange_bar();
+  return result;
+}
+
+bool DocumentWindow::entry_rename_end_query(Control* list, int index, const String& text, bool text_is_wide,
+                                            bool& cancel) {
+  if (!start_page || list != &start_page->list)
+    return FormWindow::entry_rename_end_query(list, index, text, text_is_wide, cancel);
+  if (!cancel) {
+    String text_w = text_is_wide ? text : path_to_wide(text);
+    start_page->rename_current_to(std::wstring(text_w.c_str_w(), text_w.length_w()));
+    // The page set the entry's text itself.
+    cancel = true;
+  }
+  return false;
+}
+
 void DocumentWindow::start_page_apply() {
   if (!start_page) return;
   bool wanted = documents.empty();

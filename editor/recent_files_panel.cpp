@@ -1,18 +1,33 @@
 // The start page: its list of recent files and the commands on them.
 #include "editor/recent_files_panel.h"
 
+#include <algorithm>
+
 #include "editor/document_window.h"
 #include "qx/system/file_transfer.h"
 #include "qx/system/folders.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/system/system_errors.h"
+#include "qx/system/message_pump.h"
+#include "qx/system/vendor_info.h"
+#include "qx/window/canvas.h"
+#include "qx/window/interface_metrics.h"
+#include "qx/window/key_tables.h"
+#include "qx/window/picture.h"
 #include "qx/window/error_box.h"
 #include "qx/window/keyboard_input.h"
 
 std::wstring document_file_name(const String& path);
 
 namespace {
+
+constexpr int32_t start_key_f2 = key_code_base + 0xC;
+constexpr double page_icon_units = 2.5;
+constexpr double page_margin_units = 0.5;
+constexpr double page_line_units = 1.5;
+constexpr double heading_font_scale = 1.2;
+constexpr double title_font_scale = 0.75;
 
 std::wstring wide_text(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
 
@@ -29,18 +44,76 @@ bool is_absolute(const std::wstring& text) {
 
 }  // namespace
 
-RecentFilesPanel::RecentFilesPanel(DocumentWindow* owner) : window(owner) {}
+// ---- the page's controls ----
+
+void PagePictureControl::draw(Canvas& canvas) {
+  if (!picture || picture->is_empty()) return;
+  canvas.picture_draw_scaled(*picture, rect, 0, 1.0);
+}
+
+void PageTextControl::draw(Canvas& canvas) {
+  FontData* font = font_select(canvas);
+  canvas.bk_transparent_set(true);
+  canvas.text_draw_w(rect, text.c_str(), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (font) canvas.font_restore();
+}
+
+bool RecentFilesList::context_menu_entries_add(Control* requester, int x, int y) {
+  if (!panel || is_renaming()) return false;
+  menu_separator_add();
+  menu_option_add_w((L"Delete " + panel->kind_file_title).c_str(), start_command_delete);
+  menu_option_add_w(L"Open containing folder", start_command_open_folder);
+  menu_option_add_w((L"Remove " + panel->kind_lower + L" from list").c_str(), start_command_remove);
+  menu_option_add_w((L"Rename " + panel->kind_file_title + L"\tF2").c_str(), start_command_rename);
+  return true;
+}
+
+bool RecentFilesList::menu_command(int command) {
+  if (command >= start_command_remove && command <= start_command_open_folder && panel)
+    return panel->on_command(command);
+  return ListboxControl::menu_command(command);
+}
+
+bool RecentFilesList::key_down(int key, int modifiers) {
+  if (!is_renaming() && !modifiers && window && window->hwnd) {
+    if (key == key_enter) return post_command(window->hwnd, start_command_open, 0);
+    if (key == start_key_f2) return post_command(window->hwnd, start_command_rename, 0);
+  }
+  return ListboxControl::key_down(key, modifiers);
+}
+
+bool RecentFilesList::mouse_left_double(int x, int y, int keys) {
+  ListboxControl::mouse_left_double(x, y, keys);
+  if (window && window->hwnd && has_current()) post_command(window->hwnd, start_command_open, 0);
+  return true;
+}
+
+// ---- the page ----
+
+RecentFilesPanel::RecentFilesPanel(DocumentWindow* owner) : window(owner) { list.panel = this; }
 
 RecentFilesPanel::~RecentFilesPanel() = default;
 
 void RecentFilesPanel::build() {
   if (built || !window) return;
-  heading_text = L"Recent " + kind_title + L"s";
-  list.window_set(window);
+  heading.text = L"Recent " + kind_title + L"s";
+  heading.font_scale = heading_font_scale;
+  title.font_scale = title_font_scale;
+  std::wstring product = vendor_info.product_name_w ? vendor_info.product_name_w : window->display_name.c_str();
+  title.text = product;
+  if (vendor_info.version_text) {
+    String version = path_to_wide(String(vendor_info.version_text));
+    title.text += L" " + wide_text(version);
+  }
+  for (Control* c : {static_cast<Control*>(&icon), static_cast<Control*>(&title), static_cast<Control*>(&heading),
+                     static_cast<Control*>(&list)})
+    c->window_set(window);
+  for (Control* b : buttons) b->window_set(window);
   std::wstring balloon = L"Before clicking an icon on the right, you can select one of these recently opened " +
                          kind_lower + L"s.  Otherwise, you will be prompted to choose a " + kind_file_lower +
                          L" from the hard drive.";
-  list.balloon_help_w_set(heading_text.c_str(), balloon.c_str(), nullptr, nullptr);
+  list.balloon_help_w_set(heading.text.c_str(), balloon.c_str(), nullptr, nullptr);
+  list.background_element = start_list_color_element;
   built = true;
 }
 
@@ -70,12 +143,56 @@ void RecentFilesPanel::refresh(bool rebuild) {
 }
 
 void RecentFilesPanel::show(bool on) {
+  if (!window) return;
+  if (on) {
+    if (clip_state == 1) clip_state = window->no_clip() ? 2 : 0;
+    window->no_clip_set(background >= 0);
+  } else if (clip_state != 1) {
+    window->no_clip_set(clip_state == 2);
+    clip_state = 1;
+  }
   shown = on;
   if (on) refresh(true);
-  list.shown_set(on);
+  for (Control* c : {static_cast<Control*>(&icon), static_cast<Control*>(&title), static_cast<Control*>(&heading),
+                     static_cast<Control*>(&list)})
+    c->shown_set(on && (c != &icon || icon.picture));
+  for (Control* b : buttons) b->shown_set(on);
+  if (on) arrange();
 }
 
-void RecentFilesPanel::arrange() {}
+// Top to bottom: the picture, the title, the heading, the list, and the
+// buttons in a row at the bottom.
+void RecentFilesPanel::arrange() {
+  if (!window || !window->hwnd || !shown) return;
+  RECT client{};
+  GetClientRect(window->hwnd, &client);
+  int margin = units_to_pixels_int(page_margin_units, nullptr);
+  int line = units_to_pixels_int(page_line_units, nullptr);
+  int top = margin;
+  int width = client.right;
+  if (icon.picture) {
+    int side = units_to_pixels_int(page_icon_units, nullptr);
+    icon.rect = Rect((width - side) / 2, top, (width + side) / 2, top + side);
+    top += side + margin;
+  }
+  title.rect = Rect(margin, top, width - margin, top + line);
+  top += line;
+  heading.rect = Rect(margin, top, width - margin, top + line * 3 / 2);
+  top += line * 3 / 2;
+  int button_height = buttons.empty() ? 0 : line * 2;
+  int bottom = client.bottom - margin - (button_height ? button_height + margin : 0);
+  list.rect = Rect(margin, top, width - margin, std::max(top + line, bottom));
+  list.client_rect_calc();
+  if (!buttons.empty()) {
+    int each = (width - margin) / static_cast<int>(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      int left = margin + static_cast<int>(i) * each;
+      buttons[i]->rect = Rect(left, bottom + margin, left + each - margin, bottom + margin + button_height);
+      buttons[i]->client_rect_calc();
+    }
+  }
+  if (window->hwnd) InvalidateRect(window->hwnd, nullptr, FALSE);
+}
 
 bool RecentFilesPanel::on_key(int key, int flags) {
   if (!shown || (flags & input_modifier_mask)) return false;

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qx/controls/plain_control.h"
 #include "qx/core/string.h"
 #include "qx/stdcontrols/listbox.h"
 
 class DocumentWindow;
+class Picture;
 
 // Commands of the page.
 constexpr int start_command_remove = 12941;
@@ -27,6 +29,31 @@ constexpr int start_command_open_folder = 12944;
 constexpr int start_command_open = 12946;
 // The list's colour element.
 constexpr int start_list_color_element = 59;
+
+// The program picture, drawn fitted into its square.
+class PagePictureControl : public PlainControl {
+ public:
+  void draw(Canvas& canvas) override;
+  Picture* picture = nullptr;  // borrowed
+};
+
+// A line of text, centred.
+class PageTextControl : public PlainControl {
+ public:
+  void draw(Canvas& canvas) override;
+  std::wstring text;
+};
+
+// The list of recent files: its own context menu, Enter and a double click
+// open the entry (12946), F2 renames it.
+class RecentFilesList : public ListboxControl {
+ public:
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  bool menu_command(int command) override;
+  bool key_down(int key, int modifiers) override;
+  bool mouse_left_double(int x, int y, int keys) override;
+  RecentFilesPanel* panel = nullptr;
+};
 
 class RecentFilesPanel {
  public:
@@ -59,14 +86,15 @@ class RecentFilesPanel {
   std::wstring kind_file_title = L"Project File";
   int32_t clip_state = 1;
   int32_t background = -1;
-  PlainControl title;
-  PlainControl heading;
-  ListboxControl list;
+  PagePictureControl icon;
+  PageTextControl title;
+  PageTextControl heading;
+  RecentFilesList list;
+  // The window's start buttons (borrowed), placed in a row under the list.
+  std::vector<Control*> buttons;
   bool built = false;
   bool shown = false;
   bool sort = false;
-  std::wstring title_text;
-  std::wstring heading_text;
 
  private:
   bool current_entry_check(const std::wstring& title);

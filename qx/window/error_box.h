@@ -64,6 +64,7 @@ using MessageBoxRunner = int (*)(const MessageBoxRequest& request);
 MessageBoxRunner message_box_windows_set(MessageBoxRunner runner);
 // Takes every request when set (null: off); returns the hook before.
 MessageBoxRunner message_box_hook_set(MessageBoxRunner hook);
+MessageBoxRunner message_box_hook_get();
 int message_box_request_run(const MessageBoxRequest& request);
 
 // ---- error boxes ----

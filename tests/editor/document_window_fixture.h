@@ -15,6 +15,8 @@
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/window/error_box.h"
+#include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/string_messages.h"
 #include "qx/window/window_class.h"
@@ -45,7 +47,7 @@ class RecordingDocumentWindow : public DocumentWindow {
   int document_open(const String& path, int flags) override {
     calls.push_back(L"open " + path_wide(path) + L" " + std::to_wstring(flags));
     if (!(flags & open_skip_already_open) && !check_already_open(path)) return 1;
-    if (GetFileAttributesW(path_wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) return 1;
+    if (fail_open || GetFileAttributesW(path_wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) return 1;
     document_add(path);
     set_current_path(path);
     current_instance()->file_time = document_file_time(path);
@@ -65,6 +67,7 @@ class RecordingDocumentWindow : public DocumentWindow {
 
   std::vector<std::wstring> calls;
   bool fail_save = false;
+  bool fail_open = false;
 };
 
 class DocumentWindowTest : public ::testing::Test {
