@@ -139,7 +139,7 @@ void DocumentWindow::arrange_bar() {
   RECT client{};
   GetClientRect(hwnd, &client);
   int height = document_bar->height_preferred_get(client.right);
-  document_bar->rect = Rect(0, 0, client.right, height);
+  document_bar->rect_set(Rect(0, 0, client.right, height));
   document_bar->invalidate();
 }
 

@@ -172,23 +172,21 @@ void RecentFilesPanel::arrange() {
   int width = client.right;
   if (icon.picture) {
     int side = units_to_pixels_int(page_icon_units, nullptr);
-    icon.rect = Rect((width - side) / 2, top, (width + side) / 2, top + side);
+    icon.rect_set(Rect((width - side) / 2, top, (width + side) / 2, top + side));
     top += side + margin;
   }
-  title.rect = Rect(margin, top, width - margin, top + line);
+  title.rect_set(Rect(margin, top, width - margin, top + line));
   top += line;
-  heading.rect = Rect(margin, top, width - margin, top + line * 3 / 2);
+  heading.rect_set(Rect(margin, top, width - margin, top + line * 3 / 2));
   top += line * 3 / 2;
   int button_height = buttons.empty() ? 0 : line * 2;
   int bottom = client.bottom - margin - (button_height ? button_height + margin : 0);
-  list.rect = Rect(margin, top, width - margin, std::max(top + line, bottom));
-  list.client_rect_calc();
+  list.rect_set(Rect(margin, top, width - margin, std::max(top + line, bottom)));
   if (!buttons.empty()) {
     int each = (width - margin) / static_cast<int>(buttons.size());
     for (size_t i = 0; i < buttons.size(); ++i) {
       int left = margin + static_cast<int>(i) * each;
-      buttons[i]->rect = Rect(left, bottom + margin, left + each - margin, bottom + margin + button_height);
-      buttons[i]->client_rect_calc();
+      buttons[i]->rect_set(Rect(left, bottom + margin, left + each - margin, bottom + margin + button_height));
     }
   }
   if (window->hwnd) InvalidateRect(window->hwnd, nullptr, FALSE);

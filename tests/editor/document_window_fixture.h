@@ -12,8 +12,10 @@
 
 #include "editor/document_window.h"
 #include "editor/recent_files_panel.h"
+#include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
+#include "qx/window/canvas.h"
 #include "qx/window/error_box.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
@@ -21,6 +23,7 @@
 #include "qx/window/string_messages.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_settings.h"
 #include "tests/support/scratch_folder.h"
 
 inline std::wstring wide_string(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
@@ -64,6 +67,12 @@ class RecordingDocumentWindow : public DocumentWindow {
   void options_from_document() override { calls.push_back(L"options"); }
   void document_reloaded() override { calls.push_back(L"reloaded"); }
   void table_event() override { calls.push_back(L"table event"); }
+  // Without a skin nothing paints the background: black first, so that a
+  // hidden control leaves no picture behind in the shared paint buffer.
+  void paint_content(Canvas& canvas) override {
+    canvas.rect_fill(client_rect_logical(), 0x000000);
+    DocumentWindow::paint_content(canvas);
+  }
 
   std::vector<std::wstring> calls;
   bool fail_save = false;
@@ -76,9 +85,23 @@ class DocumentWindowTest : public ::testing::Test {
     window_class_register_w(window_class_framework, nullptr, -1);
     window_class_register(window_class_menu, nullptr, 0x20023);
     message_handlers_install(RegisteredMessages{});
+    // Controls paint on the main thread only.
+    main_thread_id_record();
   }
 
+  // The window settings the painting reads: the control font's size and
+  // the gap factor; every other one reads 0.
+  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+  static double setting_double(int index) {
+    if (index == setting_control_font_size) return 10.0;
+    if (index == setting_gap_factor) return 1.0;
+    return 0.0;
+  }
+  static uint32_t setting_flags(int) { return 0; }
+
   void SetUp() override {
+    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+    old_settings_ = window_settings_access_set(&access);
     boxes.clear();
     box_answers.clear();
     dialogs.clear();
@@ -95,6 +118,7 @@ class DocumentWindowTest : public ::testing::Test {
     pump();
     message_box_hook_set(old_box_);
     file_dialog_runner_set(old_dialog_);
+    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
   }
 
   static void pump() {
@@ -162,4 +186,5 @@ class DocumentWindowTest : public ::testing::Test {
  private:
   MessageBoxRunner old_box_ = nullptr;
   FileDialogRunner old_dialog_ = nullptr;
+  WindowSettingsAccess old_settings_{};
 };

@@ -197,3 +197,48 @@ TEST_F(StartPageTest, UpOrDownWithoutCurrentEntrySelectsTheFirst) {
   EXPECT_EQ(page().list.selection_index_get(), 0);
   EXPECT_FALSE(window.on_key(key_code_base + 0x8, input_shift) && page().list.selection_index_get() != 0);
 }
+
+namespace {
+
+// The colour the window shows at a logical point once it painted over a
+// magenta client (what it leaves unpainted stays magenta).
+COLORREF pixel_at(FormWindow& w, int x, int y) {
+  HDC own = GetDC(w.hwnd);
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  FillRect(own, &client, magenta);
+  DeleteObject(magenta);
+  ReleaseDC(w.hwnd, own);
+  InvalidateRect(w.hwnd, nullptr, FALSE);
+  UpdateWindow(w.hwnd);
+  Point p(x, y);
+  w.point_logical_to_client(p);
+  HDC dc = GetDC(w.hwnd);
+  COLORREF c = GetPixel(dc, p.x, p.y) & 0xFFFFFF;
+  ReleaseDC(w.hwnd, dc);
+  return c;
+}
+
+}  // namespace
+
+TEST_F(StartPageTest, BarPaintedWithDocumentsAndGoneWithTheStartPage) {
+  ShowWindow(window.hwnd, SW_SHOWNA);
+  SetWindowPos(window.hwnd, nullptr, 0, 0, 500, 400, SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_EQ(open(L"a.csv"), 0);
+  ASSERT_EQ(open(L"b.csv"), 0);
+  pump();
+  window.arrange();
+  Rect first = window.document_bar->tab_rect(0);
+  Rect second = window.document_bar->tab_rect(1);
+  int y = (first.top + first.bottom) / 2;
+  int free_x = second.right + 20;
+  EXPECT_EQ(pixel_at(window, free_x, y), 0xD8D8D8u) << "the bar's background";
+  EXPECT_EQ(pixel_at(window, second.right - 3, y), 0xFFFFFFu) << "the current tab";
+  EXPECT_EQ(pixel_at(window, first.right - 3, y), 0xC0C0C0u) << "the other tab";
+  window.close_all();
+  pump();
+  EXPECT_TRUE(window.start_page_showing());
+  EXPECT_FALSE(window.document_bar->is_visible());
+  EXPECT_NE(pixel_at(window, free_x, y), 0xD8D8D8u) << "no bar over the start page";
+}
