@@ -28,6 +28,8 @@ constexpr double page_margin_units = 0.5;
 constexpr double page_line_units = 1.5;
 constexpr double heading_font_scale = 1.2;
 constexpr double title_font_scale = 0.75;
+// Canvas::text_draw_justified_w: centred.
+constexpr int text_centred = 97;
 
 std::wstring wide_text(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
 
@@ -54,7 +56,7 @@ void PagePictureControl::draw(Canvas& canvas) {
 void PageTextControl::draw(Canvas& canvas) {
   FontData* font = font_select(canvas);
   canvas.bk_transparent_set(true);
-  canvas.text_draw_w(rect, text.c_str(), DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  canvas.text_draw_justified_w(rect, text.c_str(), text_centred);
   if (font) canvas.font_restore();
 }
 
