@@ -294,3 +294,39 @@ TEST_F(DocumentWindowTest, CaptionDrops) {
   window.caption_drop(one);
   EXPECT_EQ(window.document_count(), 1);
 }
+
+TEST_F(DocumentWindowTest, OpenPromptWithoutAWindowAnswersOne) {
+  RecordingDocumentWindow unmade;
+  EXPECT_EQ(unmade.document_open_prompt(), open_prompt_no_window);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(DocumentWindowTest, EnsureDocumentMakesANewOneOnlyWhenNoneIsOpen) {
+  EXPECT_TRUE(window.ensure_document());
+  EXPECT_EQ(window.document_count(), 1);
+  EXPECT_TRUE(window.ensure_document());
+  EXPECT_EQ(window.document_count(), 1);
+}
+
+TEST_F(DocumentWindowTest, SavingAnUntitledDocumentRunsSaveAs) {
+  window.document_new();
+  dialog_answers = {file(L"n.csv")};
+  EXPECT_TRUE(window.document_save());
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].substr(0, 15), L"save Save File ");
+  EXPECT_EQ(ScratchFolder::read(file(L"n.csv")), "saved");
+  EXPECT_EQ(path_wide(window.current_path()), file(L"n.csv"));
+  EXPECT_EQ(path_wide(window.last_document), file(L"n.csv"));
+  EXPECT_EQ(path_wide(window.last_directory), folder.path() + L"\\");
+}
+
+TEST_F(DocumentWindowTest, PreparingASavePathMakesTheFolderAndClearsReadOnlyAndHidden) {
+  std::wstring deep = file(L"sub\\deeper\\a.csv");
+  EXPECT_FALSE(window.prepare_path_for_save(path_text(deep)));
+  EXPECT_NE(GetFileAttributesW(file(L"sub\\deeper").c_str()), INVALID_FILE_ATTRIBUTES);
+  make(L"locked.csv");
+  SetFileAttributesW(file(L"locked.csv").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  window.prepare_path_for_save(path_text(file(L"locked.csv")));
+  DWORD attributes = GetFileAttributesW(file(L"locked.csv").c_str());
+  EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
+}
