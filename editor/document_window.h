@@ -92,6 +92,8 @@ struct DocumentInstance {
 int64_t document_file_time(const String& path);
 // Paths equal as paths: ignoring case and trailing backslashes.
 bool document_paths_equal(const String& a, const String& b);
+// The file-name part of a path (UTF-16).
+std::wstring document_file_name(const String& path);
 // A path without a folder part (a new document's name).
 bool document_path_is_untitled(const String& path);
 

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int32_t key_f11 = key_code_base + 0x15;
 constexpr int32_t key_f12 = key_code_base + 0x16;
+// WindowBase::settings_exchange direction: load (0 saves).
+constexpr int settings_load = 1;
 
 }  // namespace
 
@@ -86,13 +88,14 @@ void DocumentWindow::on_menu_open2(WindowBase* menu_window, Menu* menu) {
     MenuOption::enable_set(menu, command, any);
 }
 
+// True vetoes the end of the session.
 bool DocumentWindow::on_query_end_session() {
-  if (!close_query(close_all_documents)) return false;
+  if (!close_query(close_all_documents)) return true;
   return FormWindow::on_query_end_session();
 }
 
 void DocumentWindow::create_commands() {
-  settings_exchange(0, 0);
+  settings_exchange(settings_load, 0);
   caption_update();
   accelerator_add('O', input_ctrl, command_document_open);
   accelerator_add('S', input_ctrl, command_document_save);

@@ -15,8 +15,6 @@
 #include "qx/window/recent_files.h"
 #include "qx/window/stock_pictures.h"
 
-std::wstring document_file_name(const String& path);
-
 namespace {
 
 std::wstring wide_of_path(const String& path) {

@@ -12,8 +12,6 @@
 #include "qx/window/popup_menu.h"
 #include "qx/window/string_messages.h"
 
-std::wstring document_file_name(const String& path);
-
 namespace {
 
 std::wstring first_line(const String& text_w) {
@@ -72,8 +70,7 @@ void DocumentWindow::on_activate(bool active) {
 
 HWND DocumentWindow::send_to_instances(HWND skip, const String& text_w, bool open) {
   if (text_w.length_w() == 0) return nullptr;
-  String class_w;
-  class_w.assign_w(L"Tabrelle Window Class");
+  String class_w = path_to_wide(String(document_window_class));
   HWND candidate = nullptr;
   for (int asked = 0; asked < instance_windows_max;) {
     candidate = FindWindowExW(nullptr, candidate, class_w.c_str_w(), nullptr);

@@ -18,8 +18,6 @@
 #include "qx/window/error_box.h"
 #include "qx/window/keyboard_input.h"
 
-std::wstring document_file_name(const String& path);
-
 namespace {
 
 constexpr int32_t start_key_f2 = key_code_base + 0xC;

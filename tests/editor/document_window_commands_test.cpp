@@ -174,8 +174,11 @@ TEST_F(DocumentWindowTest, CancelledCloseVetoesTheEndOfSession) {
   ASSERT_EQ(open(L"a.csv"), 0);
   window.modified_set(true);
   box_answers = {box_button_third};
-  EXPECT_FALSE(window.on_query_end_session());
+  EXPECT_TRUE(window.on_query_end_session()) << "vetoed";
   EXPECT_EQ(window.document_count(), 1);
+  box_answers = {box_button_second};
+  EXPECT_FALSE(window.on_query_end_session());
+  EXPECT_EQ(window.document_count(), 0);
 }
 
 TEST_F(DocumentWindowTest, NoChangeQuestionWhileTheWindowIsDisabledByAModalWindow) {

@@ -133,7 +133,9 @@ TEST_F(DocumentWindowTest, CloseQuestionAnswers) {
     EXPECT_EQ(window.document_count(), c.closed ? 0 : 1);
     EXPECT_EQ(ScratchFolder::read(file(L"a.csv")) == "saved", c.saved);
     // A document that stays keeps its time.
-    if (!c.closed) EXPECT_EQ(window.current_instance()->file_time, time);
+    if (!c.closed) {
+      EXPECT_EQ(window.current_instance()->file_time, time);
+    }
   }
 }
 
