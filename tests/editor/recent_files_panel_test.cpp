@@ -242,3 +242,62 @@ TEST_F(StartPageTest, BarPaintedWithDocumentsAndGoneWithTheStartPage) {
   EXPECT_FALSE(window.document_bar->is_visible());
   EXPECT_NE(pixel_at(window, free_x, y), 0xD8D8D8u) << "no bar over the start page";
 }
+
+TEST_F(StartPageTest, ListMenuKeysAndDoubleClick) {
+  history({file(L"a.csv")});
+  choose(0);
+  page().list.menu.options.clear();
+  ASSERT_TRUE(page().list.context_menu_entries_add(&page().list, 0, 0));
+  std::vector<std::wstring> items;
+  for (MenuOption& o : page().list.menu.options)
+    items.push_back(o.is_separator() ? L"-" : wide_string(o.text_w));
+  std::vector<std::wstring> expected = {L"-", L"Delete CSV File", L"Open containing folder",
+                                        L"Remove CSV file from list", L"Rename CSV File\tF2"};
+  EXPECT_EQ(items, expected);
+  struct Case {
+    int key;
+    int command;
+  } cases[] = {{0xD, start_command_open}, {key_code_base + 0xC, start_command_rename}};
+  for (const Case& c : cases) {
+    MSG msg;
+    while (PeekMessageW(&msg, window.hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+    }
+    page().list.key_down(c.key, 0);
+    ASSERT_TRUE(PeekMessageW(&msg, window.hwnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(msg.wParam), c.command);
+  }
+}
+
+TEST_F(StartPageTest, RenameInPlaceEndsThroughTheWindow) {
+  make(L"a.csv");
+  history({file(L"a.csv")});
+  choose(0);
+  bool cancel = false;
+  String text;
+  text.assign_w(L"y");
+  EXPECT_FALSE(window.entry_rename_end_query(&page().list, 0, text, true, cancel));
+  EXPECT_TRUE(cancel) << "the page set the entry's text itself";
+  EXPECT_EQ(ScratchFolder::read(file(L"y.csv")), "x");
+  EXPECT_EQ(texts()[0], L"y.csv");
+}
+
+TEST_F(StartPageTest, ResortRebuildsTheListInItsOrder) {
+  window.recent_files.clear();
+  for (const wchar_t* p : {L"C:\\d\\c.csv", L"C:\\d\\a.csv", L"C:\\d\\b.csv"}) window.recent_files.add(path_text(p));
+  page().sort = true;
+  window.on_command(command_start_page_resort, 0);
+  std::vector<std::wstring> expected = {L"a.csv", L"b.csv", L"c.csv"};
+  EXPECT_EQ(texts(), expected);
+}
+
+TEST_F(StartPageTest, NoClipFlagFollowsTheBackgroundAndIsRestored) {
+  ASSERT_EQ(open(L"a.csv"), 0);
+  pump();
+  window.no_clip_set(true);
+  window.close_all();
+  pump();
+  EXPECT_FALSE(window.no_clip()) << "no background picture";
+  ASSERT_EQ(open(L"b.csv"), 0);
+  pump();
+  EXPECT_TRUE(window.no_clip()) << "restored";
+}
