@@ -146,6 +146,7 @@ class DocumentWindow : public FormWindow {
                               bool& cancel) override;
   LRESULT on_string_message_w(WPARAM wparam, const String& text) override;
   bool folder_change_hook(Control* drawer, ControlArg a, ControlArg b, ControlArg c) override;
+  bool drag_enter(DropRecord& record) override;
   bool drag_over(DropRecord& record) override;
   bool drop_files_w(DropRecord& record, Vector<String>& names_w) override;
   // The bar changed its folder.

@@ -161,17 +161,19 @@ bool DocumentWindow::caption_drop(const Vector<String>& names_w) {
 
 namespace {
 
+// The drop target hands screen points.
 bool drop_on_caption(DocumentWindow& window, const DropRecord& record) {
   if (!window.hwnd) return false;
-  POINT p{record.x, record.y};
-  ClientToScreen(window.hwnd, &p);
-  RECT frame{};
-  GetWindowRect(window.hwnd, &frame);
-  Point window_point{p.x - frame.left, p.y - frame.top};
-  return window.nc_hit_test(window_point) == hit_caption;
+  LPARAM point = MAKELPARAM(static_cast<int16_t>(record.x), static_cast<int16_t>(record.y));
+  return SendMessageW(window.hwnd, WM_NCHITTEST, 0, point) == HTCAPTION;
 }
 
 }  // namespace
+
+bool DocumentWindow::drag_enter(DropRecord& record) {
+  if (drop_on_caption(*this, record)) return true;
+  return FormWindow::drag_enter(record);
+}
 
 bool DocumentWindow::drag_over(DropRecord& record) {
   if (drop_on_caption(*this, record)) return true;

@@ -332,3 +332,28 @@ TEST_F(DocumentWindowTest, PreparingASavePathMakesTheFolderAndClearsReadOnlyAndH
   DWORD attributes = GetFileAttributesW(file(L"locked.csv").c_str());
   EXPECT_EQ(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), 0u);
 }
+
+TEST_F(DocumentWindowTest, FilesDroppedOnTheCaptionOpenOthersGoToTheForm) {
+  make(L"a.csv");
+  RECT frame{};
+  GetWindowRect(window.hwnd, &frame);
+  POINT client_origin{0, 0};
+  ClientToScreen(window.hwnd, &client_origin);
+  // A screen point of the caption, as the drop target hands it.
+  int x = (frame.left + frame.right) / 2;
+  int caption_y = -1;
+  for (int y = frame.top; y < client_origin.y && caption_y < 0; ++y)
+    if (SendMessageW(window.hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION) caption_y = y;
+  ASSERT_GE(caption_y, 0) << "no caption found";
+  Deque<String> names;
+  names.add(folder.file_w(L"a.csv"));
+  DropRecord record;
+  record.x = x;
+  record.y = caption_y;
+  EXPECT_TRUE(window.drop_files_w(record, names));
+  EXPECT_EQ(window.document_count(), 1);
+  record.y = client_origin.y + 40;
+  window.calls.clear();
+  window.drop_files_w(record, names);
+  EXPECT_TRUE(window.calls.empty());
+}
