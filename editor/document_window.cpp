@@ -9,6 +9,7 @@
 #include "qx/system/path_text.h"
 #include "qx/system/path_transform.h"
 #include "qx/system/shell_folders.h"
+#include "qx/system/vendor_info.h"
 #include "qx/window/recent_files.h"
 #include "qx/window/window_class.h"
 
@@ -66,6 +67,7 @@ DocumentWindow::DocumentWindow() {
   std::wstring folder(documents.c_str_w(), documents.length_w());
   if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
   last_directory = path_from_wide(folder.c_str());
+  if (vendor_info.product_name_w) display_name = vendor_info.product_name_w;
   class_name.assign(document_window_class);
   window_class_register_w(document_window_class, nullptr, -1);
 }
@@ -187,9 +189,7 @@ void DocumentWindow::document_remove(int index) {
 
 void DocumentWindow::document_new() {
   if (document_new_veto()) return;
-  std::wstring name = L"new ";
-  String noun_1252 = path_from_wide(document_noun.c_str());
-  name += wide_path(noun_1252);
+  std::wstring name = L"new " + document_noun;
   if (!default_extension.empty()) name += L"." + default_extension;
   document_add(path_from_wide(name.c_str()));
   if (document_bar) document_bar->folder_select(document_bar->folder_count() - 1, false);

@@ -207,6 +207,7 @@ class DocumentWindow : public FormWindow {
   // ---- fields ----
   String last_directory;
   String last_document;
+  // The product's name (vendor_info) when it is set at construction.
   std::wstring display_name = L"Tabrelle";
   std::wstring file_filter;  // pairs separated by NULs
   std::wstring default_extension;
