@@ -1,6 +1,7 @@
 // The input box, the control-bound box, the convenience functions that run
 // a local box, and the runner that the window system's box path calls.
 #include <cwchar>
+#include <string>
 
 #include "qx/controls/control_error_box.h"
 #include "qx/stdcontrols/message_box_window.h"
@@ -177,6 +178,26 @@ int message_box_choice(const char* title, const char* text, std::initializer_lis
 
 namespace {
 
+// One button per line of the captions; a caption may carry its balloon
+// after the marker.
+void choice_buttons_add(MessageBoxWindow& box, const String& captions_w) {
+  std::wstring all(captions_w.c_str_w(), captions_w.length_w());
+  std::wstring marker(box_balloon_marker_w);
+  size_t start = 0;
+  while (start <= all.size()) {
+    size_t end = all.find(L'\n', start);
+    std::wstring line = all.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    if (!line.empty()) {
+      size_t split = line.find(marker);
+      std::wstring caption = line.substr(0, split);
+      std::wstring balloon = split == std::wstring::npos ? std::wstring() : line.substr(split + marker.size());
+      box.button_add_w(caption.c_str(), balloon.empty() ? nullptr : balloon.c_str());
+    }
+    if (end == std::wstring::npos) break;
+    start = end + 1;
+  }
+}
+
 // Kinds 0 to 3 are the OK, OK/Cancel, Yes/No and Yes/No/Cancel boxes and
 // answer the pressed index; kind 4 is the long error text in a read-only
 // input box under its heading.
@@ -205,6 +226,10 @@ int box_request_run(const MessageBoxRequest& r) {
       box.prepare(r.owner, flags | box_first_default);
       box.buttons_yes_no_add(box_icon_picture);
       box.button_cancel_add(box_icon_picture);
+      break;
+    case box_kind_choice:
+      box.prepare(r.owner, flags | box_first_default);
+      choice_buttons_add(box, r.buttons);
       break;
     default:
       box.prepare(r.owner, flags | message_box_flags);

@@ -11,6 +11,7 @@
 #include "qx/system/clipboard.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/sound.h"
+#include "qx/window/error_box.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/keyboard_input.h"
@@ -92,6 +93,11 @@ void caption_split(std::wstring& caption, std::wstring& balloon) {
   caption.erase(at);
 }
 
+std::string title_without_backquotes(std::string s) {
+  s.erase(std::remove(s.begin(), s.end(), '`'), s.end());
+  return s;
+}
+
 std::wstring without_backquotes(std::wstring s) {
   s.erase(std::remove(s.begin(), s.end(), L'`'), s.end());
   return s;
@@ -138,6 +144,7 @@ ButtonControl* MessageBoxWindow::button_add_w(const wchar_t* caption, const wcha
   caption_split(text, tip);
   auto* button = new ButtonControl();
   buttons.emplace_back(button);
+  caption_record(without_backquotes(text));
   button->text_set_w(text.c_str());
   if (!tip.empty()) button->balloon_help_w_set(without_backquotes(text).c_str(), tip.c_str(), nullptr, nullptr);
   button->id = button_count() - 1;
@@ -155,6 +162,7 @@ ButtonControl* MessageBoxWindow::button_add(const char* caption, const char* bal
   }
   auto* button = new ButtonControl();
   buttons.emplace_back(button);
+  caption_record(std_wide(wide_of(title_without_backquotes(text).c_str())));
   button->text_set(text.c_str());
   std::string title = text;
   title.erase(std::remove(title.begin(), title.end(), '`'), title.end());
@@ -452,7 +460,32 @@ int MessageBoxWindow::arrange() {
   return used;
 }
 
+void MessageBoxWindow::caption_record(const std::wstring& caption_w) {
+  if (button_captions_w.length > 0) button_captions_w.append_w(L"\n");
+  button_captions_w.append_w(caption_w.c_str());
+}
+
+// With a box hook installed the box is not shown: the hook answers the
+// request the box describes (its buttons named one a line).
+int MessageBoxWindow::hook_run(MessageBoxRunner hook) {
+  MessageBoxRequest request;
+  request.kind = box_kind_choice;
+  request.owner = owner;
+  if (caption_w.length > 0)
+    request.caption = caption_w;
+  else
+    request.caption = wide_of(caption.c_str());
+  request.text = text_w;
+  request.style = style;
+  request.picture = icon_picture;
+  request.buttons = button_captions_w;
+  if (hwnd) close_now(close_no_ask);
+  result = hook(request);
+  return result;
+}
+
 int MessageBoxWindow::run() {
+  if (MessageBoxRunner hook = message_box_hook_get()) return hook_run(hook);
   if (!hwnd) return result;
   discard_input_messages();
   message_loop();

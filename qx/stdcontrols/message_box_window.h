@@ -24,6 +24,7 @@
 #include "qx/controls/group_box.h"
 #include "qx/controls/plain_control.h"
 #include "qx/stdcontrols/box_text_control.h"
+#include "qx/window/error_box.h"
 
 // Style word of a run.
 enum MessageBoxStyle : uint32_t {
@@ -129,6 +130,7 @@ class MessageBoxWindow : public FormWindow {
   void texts_set_w(const String& title_w, const String& text_w);
   // Buttons, look, native window, width, placement, showing and sound.
   void box_layout();
+  // With a box hook installed (error_box.h) the hook answers instead.
   int run() override;
   int run_with_buttons(const char* title, const char* text, std::initializer_list<const char*> captions,
                        uint32_t flags, WindowBase* owner_window);
@@ -155,6 +157,8 @@ class MessageBoxWindow : public FormWindow {
   // The extra hooks of the arrangement (the input box adds its answer in
   // the fourth).
   virtual void arrange_hook(int which, ArrangeList& list) {}
+  void caption_record(const std::wstring& caption_w);
+  int hook_run(MessageBoxRunner hook);
   // The box's picture size (3.5 interface units).
   virtual int picture_size_get() { return picture_size; }
 
@@ -177,6 +181,8 @@ class MessageBoxWindow : public FormWindow {
   bool has_picture = false;
   BoxTextControl heading;
   BoxTextControl message;
+  // The buttons' captions (UTF-16, without hotkey marks), one a line.
+  String button_captions_w;
   std::vector<std::unique_ptr<Control>> extras;
   std::unique_ptr<DividerControl> divider;
   std::unique_ptr<GroupboxControl> button_group;

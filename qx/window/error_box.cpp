@@ -110,6 +110,8 @@ MessageBoxRunner message_box_hook_set(MessageBoxRunner hook) {
   return old;
 }
 
+MessageBoxRunner message_box_hook_get() { return box_hook; }
+
 int message_box_request_run(const MessageBoxRequest& request) {
   if (box_hook) return box_hook(request);
   if (request.kind != box_kind_system && box_windows) return box_windows(request);

@@ -33,6 +33,7 @@ enum MessageBoxKind : int32_t {
   box_kind_yes_no_cancel = 3,
   box_kind_input = 4,          // an input box: the message in a scrolling edit control
   box_kind_system = 5,         // the system's own message box, no owner
+  box_kind_choice = 6,         // the buttons named in `buttons`
 };
 
 // Button indices a run answers (the order the buttons are added), and the
@@ -51,6 +52,9 @@ struct MessageBoxRequest {
   uint32_t style = 0;  // the framework's box style flags (MB_* for the system box)
   bool read_only = false;
   Picture* picture = nullptr;  // the box icon, or null
+  // box_kind_choice: the button captions (UTF-16), one a line, each
+  // optionally followed by box_balloon_marker and its balloon text.
+  String buttons;
 };
 
 // Answers the pressed button's index (the system box: its MB_* answer).
@@ -60,6 +64,7 @@ using MessageBoxRunner = int (*)(const MessageBoxRequest& request);
 MessageBoxRunner message_box_windows_set(MessageBoxRunner runner);
 // Takes every request when set (null: off); returns the hook before.
 MessageBoxRunner message_box_hook_set(MessageBoxRunner hook);
+MessageBoxRunner message_box_hook_get();
 int message_box_request_run(const MessageBoxRequest& request);
 
 // ---- error boxes ----
