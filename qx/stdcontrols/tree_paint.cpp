@@ -1,0 +1,361 @@
+// TreeControl: painting (the header band, the background that moves with
+// the content, furlers, linkage lines, the highlight, the hover frame,
+// pictures and labels), the linkage fading, the hover tracking on the tick
+// and the balloon of a clipped label (tree_control.h).
+#include <algorithm>
+
+#include "qx/controls/balloon_request.h"
+#include "qx/controls/form_window.h"
+#include "qx/stdcontrols/balloon_help.h"
+#include "qx/stdcontrols/tree_control.h"
+#include "qx/system/ticks.h"
+#include "qx/window/canvas.h"
+#include "qx/window/interface_metrics.h"
+#include "qx/window/pen.h"
+#include "qx/window/surface.h"
+#include "qx/window/window_frame.h"
+#include "qx/window/window_settings.h"
+
+namespace {
+
+constexpr uint32_t tree_fade_in_ms = 250;
+constexpr uint32_t tree_fade_out_ms = 750;
+constexpr double tree_unfocused_highlight = 0.17;
+constexpr double tree_caption_margin_units = 0.1;
+constexpr uint32_t tree_edge_plain = 1;
+constexpr uint32_t tree_color_none_above = 0xFFFFFF;
+// The clipped-label balloon: shown at once, anywhere, even with balloon
+// help switched off.
+constexpr uint32_t tree_label_balloon_flags = 2110;
+constexpr wchar_t tree_utf16_mark = 0xFEFF;
+
+}  // namespace
+
+bool TreeControl::lines_drawn() const {
+  if (linkage_lines_mode == 0) return false;
+  if (linkage_lines_mode == 2) return true;
+  return window_setting_bool(setting_tree_draw_linkage);
+}
+
+// ---- painting ----
+
+void TreeControl::draw(Canvas& canvas) {
+  // Step 1.
+  if (!layout_branches(tree_layout_no_scroll)) return;
+  update_scrollbars();
+  if (!font_select(canvas)) return;
+  // Step 2: the header band.
+  int band = header_height();
+  if (band > 0) {
+    Rect band_rect(rect.left, rect.top, rect.right, rect.top + band - 1);
+    canvas.rect_fill(band_rect, control_element_color(element_tree_caption_background).value);
+    uint32_t before = canvas.text_color_set(control_element_color(element_tree_caption_text).value);
+    bool was_transparent = canvas.bk_transparent_set(true);
+    int margin = units_to_pixels_int(tree_caption_margin_units, window);
+    canvas.text_out(band_rect.left + padding + margin, band_rect.top + padding + margin, watermark.c_str(),
+                    &band_rect, 0);
+    canvas.bk_transparent_set(was_transparent);
+    canvas.text_color_set(before);
+  }
+  // Step 3: the background moves with the content.
+  bool black_edge = window_setting_bool(setting_black_control_edge);
+  Rect outer(content_rect.left - padding, content_rect.top - padding, content_rect.right + padding,
+             content_rect.bottom + padding);
+  Point offset(scroll_x, scroll_y);
+  background_fill(canvas, outer, black_edge ? edge_black | tree_edge_plain : tree_edge_plain, &offset);
+  // Step 4: the branches.
+  canvas.clip_push_intersect(content_rect);
+  Color c;
+  color_text_get(c);
+  text_color = c.value;
+  draw_origin = Point(content_rect.left - scroll_x, content_rect.top - scroll_y);
+  branches_draw(canvas);
+  canvas.clip_pop();
+  canvas.font_restore();
+}
+
+void TreeControl::branches_draw(Canvas& canvas) {
+  // Step 1.
+  label_padding_px = label_padding.to_pixels(window);
+  background_color = control_element_color(background_element).value;
+  canvas.text_color_set(text_color);
+  bool was_transparent = canvas.bk_transparent_set(true);
+  // Step 2: the linkage colour by the fade.
+  if (linkage_fade_state == tree_fade_in || linkage_fade_state == tree_fade_out) {
+    uint32_t span = linkage_fade_state == tree_fade_in ? tree_fade_in_ms : tree_fade_out_ms;
+    float level = std::clamp(static_cast<float>(tick_now() - fade_start_tick) / static_cast<float>(span), 0.0f, 1.0f);
+    fade_level = linkage_fade_state == tree_fade_out ? 1.0f - level : level;
+    linkage_color = Color(background_color).mix(Color(text_color), fade_level).value;
+  } else {
+    linkage_color = text_color;
+    fade_level = 1.0f;
+  }
+  linkage_visible = linkage_fade_state != tree_fade_hidden && (lines_drawn() || collapsable);
+  // Step 3.
+  linkage_brush.solid_create(Color(linkage_color));
+  Pen pen;
+  pen.solid_create(Color(linkage_color), line_width);
+  canvas.pen_push(pen.handle);
+  Throng<TreeControlBranch*> order;
+  tree_display_order(&main_branches, alphabetize_main != 0, order);
+  for (int i = 0; i < order.count; ++i) branch_draw(canvas, *order.at(i), 0);
+  canvas.pen_pop();
+  canvas.bk_transparent_set(was_transparent);
+}
+
+int TreeControl::branch_draw(Canvas& canvas, TreeControlBranch* b, int parent_line_x) {
+  if (!(b->flags & branch_shown)) return 0;
+  // Step 1.
+  int covered = branch_gap_px + b->row_height;
+  bool linkage = linkage_visible || printing;
+  bool lines = lines_drawn();
+  // Step 2: the box, the furler square and the line x.
+  Rect box(b->rect.left + draw_origin.x, b->rect.top + draw_origin.y, b->rect.right + draw_origin.x,
+           b->rect.bottom + draw_origin.y);
+  int sq_top = std::max((box.top + box.bottom) / 2 - furler_width / 2, label_padding_px.top);
+  Rect square(box.left + furler_margin, sq_top + furler_margin, box.left + furler_width - 1 - furler_margin,
+              sq_top + furler_width - 1 - furler_margin);
+  int line_x;
+  if (collapsable) {
+    line_x = (square.left + square.right) / 2;
+  } else {
+    line_x = b->parent ? parent_line_x + text_height : box.left + text_height / 2;
+    square.bottom = box.bottom;
+  }
+  Rect clip = canvas.clip_box_get();
+  bool meets = box.bottom >= clip.top && box.top <= clip.bottom;
+  bool children = b->has_children();
+  bool forced_plus = (tree_flags & tree_unloaded_children) && !(b->flags & branch_loaded);
+  bool bare_end = collapsable && !forced_plus && !children && b->parent;
+  bool has_square = collapsable && !bare_end;
+  int mid_y = (box.top + box.bottom) / 2;
+  if (meets) {
+    // Step 4: the line from the parent.
+    if (linkage && b->parent && lines) {
+      int end = (bare_end || !collapsable) ? square.right + 1 : square.left + 1;
+      canvas.rect_fill(Rect(parent_line_x, mid_y, end - 1, mid_y + line_width - 1), linkage_color);
+    }
+    // Step 5: the furler.
+    int label_left = box.left;
+    if (collapsable) {
+      if (has_square && linkage) {
+        if (!printing && !is_hot()) {
+          uint32_t fill = Color(background_color)
+                              .mix(control_element_color(element_tree_furler_background), fade_level)
+                              .value;
+          bool separate = window_setting_bool(setting_tree_separate_focus);
+          if (!has_focus() || !separate) canvas.rect_fill(square, fill);
+        }
+        Pen frame;
+        frame.solid_create(Color(linkage_color), line_width);
+        canvas.rect_frame_pen(square, frame);
+        int inset = 2 * line_width;
+        int cy = (square.top + square.bottom) / 2;
+        int cx = (square.left + square.right) / 2;
+        if (children || forced_plus)
+          canvas.rect_fill(Rect(square.left + inset, cy - line_width / 2, square.right - inset,
+                                cy - line_width / 2 + line_width - 1),
+                           linkage_color);
+        if (!b->is_unfurled() || forced_plus)
+          if (children || forced_plus)
+            canvas.rect_fill(Rect(cx - line_width / 2, square.top + inset, cx - line_width / 2 + line_width - 1,
+                                  square.bottom - inset),
+                             linkage_color);
+      }
+      label_left += furler_width;
+    }
+    Rect label(label_left, box.top, box.right, box.bottom);
+    // Step 6: the current branch.
+    uint32_t color = b->color >= 0 && static_cast<uint32_t>(b->color) <= tree_color_none_above
+                         ? static_cast<uint32_t>(b->color)
+                         : text_color;
+    if (b == current && !printing) {
+      Color hc;
+      color_highlight_text_get(hc);
+      color = hc.value;
+      bool strong = has_focus() && !hot_branch;
+      if (Surface* s = highlight_element_get())
+        canvas.surface_fill(label, *s, strong ? 1.0 : tree_unfocused_highlight);
+      else
+        canvas.rect_fill(label, control_element_color(highlight_background_element).value);
+      if (strong) {
+        Pen focus;
+        focus.border_create(Color(color), 1);
+        canvas.rect_frame_pen(label, focus);
+      }
+    }
+    // Step 7: the hover frame.
+    if (b == hot_branch && !printing) {
+      Pen hover;
+      if (marching_ants)
+        hover.marching_create(Color(color), 1);
+      else
+        hover.border_create(Color(color), 1);
+      canvas.rect_frame_pen(label, hover);
+    }
+    // Steps 8 to 10: picture and text.
+    int x = label.left + label_padding_px.left;
+    if (show_images && b->image) {
+      int s = static_cast<int>(std::lround(b->text_height * b->image_scale));
+      Rect pic(x, label.top + label_padding_px.top, x + s - 1, label.top + label_padding_px.top + s - 1);
+      canvas.picture_draw(*b->image, pic, dib_draw_transparent, window_setting_int(setting_control_icon_quality),
+                          1.0);
+      x += s + image_gap;
+    }
+    b->label_rect = label;
+    String text = display_text(b);
+    bool own_font = b->font_style != 0 || b->text_scale != 1.0;
+    if (own_font) canvas.font_select(branch_font(b, canvas));
+    uint32_t before = canvas.text_color_set(color);
+    int ty = label.top + std::max(0, (label.height() - b->text_height) / 2);
+    Rect text_clip(label.left + label_padding_px.left, label.top, label.right - label_padding_px.right,
+                   label.bottom);
+    canvas.text_out_w(x, ty, text.c_str_w(), printing ? nullptr : &text_clip, 0, text.length_w());
+    canvas.text_color_set(before);
+    if (own_font) font_select(canvas);
+  }
+  // Step 11: the children and the connector.
+  if (b->is_unfurled() && children) {
+    Throng<TreeControlBranch*> order;
+    tree_display_order(b->children.get(), (b->flags & branch_alphabetized) != 0, order);
+    TreeControlBranch* last = nullptr;
+    for (int i = 0; i < order.count; ++i) {
+      TreeControlBranch* child = *order.at(i);
+      int h = branch_draw(canvas, child, line_x);
+      covered += h;
+      if (h > 0 && (!last || child->rect.top > last->rect.top)) last = child;
+    }
+    if (linkage && lines && last) {
+      int from = has_square ? square.bottom + 1 : box.bottom + 1;
+      int to = last->rect.top + draw_origin.y + last->row_height / 2;
+      from = std::max(from, clip.top);
+      to = std::min(to, clip.bottom);
+      if (to >= from) canvas.rect_fill(Rect(line_x, from, line_x + line_width - 1, to), linkage_color);
+    }
+  }
+  return covered + b->space_above_px;
+}
+
+// ---- fading, hovering and the tick ----
+
+void TreeControl::linkage_fade_mode_set(int mode) {
+  linkage_fade_mode = mode;
+  linkage_setting_changed();
+}
+
+// The linkage shows at once when fading no longer applies, and hides when
+// it does and the mouse is away.
+void TreeControl::linkage_setting_changed() {
+  bool fades = linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
+  if (!fades)
+    linkage_fade_state = tree_fade_shown;
+  else if (!is_hot())
+    linkage_fade_state = tree_fade_hidden;
+  repaint();
+}
+
+void TreeControl::mouse_enter(int x, int y, int keys) {
+  bool fades = linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
+  if (!fades) return;
+  if (linkage_fade_state != tree_fade_shown && linkage_fade_state != tree_fade_in) {
+    uint32_t now = tick_now();
+    fade_start_tick = linkage_fade_state == tree_fade_out ? now - static_cast<uint32_t>(fade_level * tree_fade_in_ms)
+                                                          : now;
+    linkage_fade_state = tree_fade_in;
+    tick_join();
+    repaint();
+  }
+  leave_wanted = 1;
+}
+
+void TreeControl::mouse_leave() {
+  leave_wanted = 0;
+  hot_set_branch(nullptr);
+  if (linkage_fade_state == tree_fade_hidden || linkage_fade_state == tree_fade_out) return;
+  bool fades = linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
+  if (!fades) return;
+  uint32_t now = tick_now();
+  fade_start_tick = linkage_fade_state == tree_fade_in
+                        ? now - static_cast<uint32_t>((1.0f - fade_level) * tree_fade_out_ms)
+                        : now;
+  linkage_fade_state = tree_fade_out;
+  tick_join();
+  repaint();
+}
+
+bool TreeControl::mouse_move(int x, int y, int keys) {
+  if (!marching_ants || rename_box.get() || dragging) return false;
+  hot_set_branch(branch_at_point(x, y));
+  if (hot_branch) tick_join();
+  return false;
+}
+
+void TreeControl::hot_set_branch(TreeControlBranch* branch) {
+  if (branch == hot_branch) return;
+  TreeControlBranch* old = hot_branch;
+  hot_branch = branch;
+  branch_repaint(old);
+  branch_repaint(branch);
+  if (!old || !branch) branch_repaint(current);
+}
+
+void TreeControl::tick() {
+  bool busy = false;
+  uint32_t now = tick_now();
+  // Fades.
+  if (linkage_fade_state == tree_fade_in || linkage_fade_state == tree_fade_out) {
+    uint32_t span = linkage_fade_state == tree_fade_in ? tree_fade_in_ms : tree_fade_out_ms;
+    if (now - fade_start_tick >= span)
+      linkage_fade_state = linkage_fade_state == tree_fade_in ? tree_fade_shown : tree_fade_hidden;
+    else
+      busy = true;
+    repaint();
+  }
+  // The cursor's place: a missed leave, and the hover.
+  POINT cursor{};
+  HWND handle = hwnd();
+  bool known = window && handle && GetCursorPos(&cursor) && ScreenToClient(handle, &cursor);
+  Point p = known ? window->point_to_logical(Point(cursor.x, cursor.y)) : Point(INT_MIN, INT_MIN);
+  if (leave_wanted && !rect_contains(p)) mouse_leave();
+  if (hot_branch) {
+    bool inside = p.x >= content_rect.left && p.x <= content_rect.right && p.y >= content_rect.top &&
+                  p.y <= content_rect.bottom;
+    if (!inside)
+      hot_set_branch(nullptr);
+    else if (pen_dash_phase_due())
+      branch_repaint(hot_branch);
+    busy = busy || hot_branch != nullptr;
+  }
+  if (!busy && !leave_wanted) tick_leave();
+}
+
+// ---- the balloon of a clipped label ----
+
+bool TreeControl::appearance_query(ControlArg request) {
+  auto* r = reinterpret_cast<BalloonHelpRequest*>(request);
+  if (!r || rename_box.get() || !window) return false;
+  POINT cursor{};
+  HWND handle = hwnd();
+  if (!handle || !GetCursorPos(&cursor) || !ScreenToClient(handle, &cursor)) return false;
+  Point p = window->point_to_logical(Point(cursor.x, cursor.y));
+  TreeControlBranch* b = branch_at_point(p.x, p.y);
+  if (!b) return false;
+  const Rect& l = b->label_rect;
+  bool inside = l.left >= content_rect.left && l.right <= content_rect.right && l.top >= content_rect.top &&
+                l.bottom <= content_rect.bottom;
+  if (inside) return false;
+  String text;
+  text.append_wchar(tree_utf16_mark);
+  String shown = display_text(b);
+  text.append_w(shown.c_str_w(), shown.length_w());
+  r->text = text;
+  Rect at(std::max(l.left, content_rect.left), l.top, l.right, l.bottom);
+  POINT corners[2] = {{at.left, at.top}, {at.right, at.bottom}};
+  MapWindowPoints(handle, nullptr, corners, 2);
+  r->position = Rect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+  r->flags = tree_label_balloon_flags;
+  r->padding = label_padding;
+  r->force = true;
+  r->owner_control = this;
+  return true;
+}
