@@ -3,9 +3,9 @@
 // and down, alphabetising, collapsing and expanding, and copying the
 // current name (tree_control.h).
 #include "qx/controls/form_window.h"
-#include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/error_box.h"
 
 namespace {
 
@@ -125,12 +125,19 @@ bool TreeControl::current_branch_delete_asking() {
   if (!current || !may_delete(current) || rename_box.get()) return false;
   int n = current->child_count();
   if (n > 0) {
-    String text;
-    String name;
-    wide_to_multibyte_str(current->name, name, 1252);
-    text.append_format("Do you want to delete the branch \"%s\" and its %d child branch%s?", name.c_str(), n,
-                       n >= 2 ? "es" : "");
-    if (!message_box_yes_no("Delete Branch?", text.c_str(), 0, window)) return false;
+    // The name is an argument of the question, never part of a format.
+    String count;
+    count.append_format("%d", n);
+    MessageBoxRequest ask;
+    ask.kind = box_kind_yes_no;
+    ask.owner = window;
+    ask.caption.assign_w(L"Delete Branch?");
+    ask.text.assign_w(L"Do you want to delete the branch \"");
+    ask.text.append_w(current->name.c_str_w(), current->name.length_w());
+    ask.text.append_w(L"\" and its ");
+    for (int i = 0; i < count.length; ++i) ask.text.append_wchar(static_cast<wchar_t>(count.c_str()[i]));
+    ask.text.append_w(n >= 2 ? L" child branches?" : L" child branch?");
+    if (message_box_request_run(ask) != box_button_first) return false;
   }
   if (!branch_delete(current)) return false;
   feature_buttons_update();
