@@ -263,6 +263,7 @@ class TreeControl : public Control {
   bool mouse_move(int x, int y, int keys) override;
   void scroll_notify(ControlArg bar, ControlArg value) override;
   bool appearance_query(ControlArg request) override;
+  void setting_changed(ControlArg code, ControlArg index) override;
   void subcontrols_register() override;
   void entries_clear() override;
 
@@ -395,7 +396,7 @@ class TreeControl : public Control {
   int branch_draw(Canvas& canvas, TreeControlBranch* branch, int parent_line_x);
   bool lines_drawn() const;
   void linkage_fade_mode_set(int mode);
-  void linkage_setting_changed();
+  bool linkage_fades() const;
   void hot_set_branch(TreeControlBranch* branch);
   void branch_repaint(TreeControlBranch* branch);
   void repaint();
@@ -490,6 +491,7 @@ class TreeControl : public Control {
   Rect content_rect{0, 0, -1, -1};
   uint8_t bar_updating = 0;  // the tree itself is setting the bars
   uint8_t leave_wanted = 0;  // a fade waits for the mouse to leave
+  uint8_t mouse_inside = 0;
   // The branch a drag holds, cleared with its subtree.
   TreeControlBranch* drag_branch = nullptr;
 

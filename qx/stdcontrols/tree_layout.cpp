@@ -143,8 +143,11 @@ void TreeControl::branch_layout(TreeControlBranch* b, int& y, int level, bool sh
   {
     String text = display_text(b);
     bool own_font = b->font_style != 0 || b->text_scale != 1.0;
-    if (own_font) canvas.font_select(branch_font(b, canvas));
-    w = canvas.text_width_w(text.c_str_w(), text.length_w());
+    FontData* fd = own_font ? canvas.font_select(branch_font(b, canvas)) : canvas.font_current();
+    if (fd)
+      w = fd->text_width_w(canvas.hdc, text.c_str_w(), text.length_w());
+    else
+      w = canvas.text_width_w(text.c_str_w(), text.length_w());
     if (own_font) font_select(canvas);
   }
   // Steps 5 to 8: the box.
@@ -319,6 +322,8 @@ bool TreeControl::branch_scroll_into_view(TreeControlBranch* branch, int mode, u
     high = std::max(0, high);
     if (scroll_y < low) scroll_y = low;
     if (scroll_y > high) scroll_y = high;
+    // Centring the last rows must not scroll past the end the bar can show.
+    scroll_y = std::min(scroll_y, std::max(0, content_height - h));
   }
   bool changed = scroll_x != old_x || scroll_y != old_y;
   if (changed && !(view_flags & tree_view_quiet)) view_changed();

@@ -29,6 +29,17 @@ constexpr uint32_t tree_color_none_above = 0xFFFFFF;
 constexpr uint32_t tree_label_balloon_flags = 2110;
 constexpr wchar_t tree_utf16_mark = 0xFEFF;
 
+// The linkage's strength now: 0 hidden, 1 shown, between while fading.
+float tree_fade_level_now(const TreeControl& t, uint32_t now) {
+  if (t.linkage_fade_state == tree_fade_in || t.linkage_fade_state == tree_fade_out) {
+    bool in = t.linkage_fade_state == tree_fade_in;
+    float level = static_cast<float>(now - t.fade_start_tick) / static_cast<float>(in ? tree_fade_in_ms : tree_fade_out_ms);
+    level = std::clamp(level, 0.0f, 1.0f);
+    return in ? level : 1.0f - level;
+  }
+  return t.linkage_fade_state == tree_fade_shown ? 1.0f : 0.0f;
+}
+
 }  // namespace
 
 bool TreeControl::lines_drawn() const {
@@ -82,9 +93,7 @@ void TreeControl::branches_draw(Canvas& canvas) {
   bool was_transparent = canvas.bk_transparent_set(true);
   // Step 2: the linkage colour by the fade.
   if (linkage_fade_state == tree_fade_in || linkage_fade_state == tree_fade_out) {
-    uint32_t span = linkage_fade_state == tree_fade_in ? tree_fade_in_ms : tree_fade_out_ms;
-    float level = std::clamp(static_cast<float>(tick_now() - fade_start_tick) / static_cast<float>(span), 0.0f, 1.0f);
-    fade_level = linkage_fade_state == tree_fade_out ? 1.0f - level : level;
+    fade_level = tree_fade_level_now(*this, tick_now());
     linkage_color = Color(background_color).mix(Color(text_color), fade_level).value;
   } else {
     linkage_color = text_color;
@@ -238,46 +247,55 @@ int TreeControl::branch_draw(Canvas& canvas, TreeControlBranch* b, int parent_li
 
 // ---- fading, hovering and the tick ----
 
+// The state is set at once, without fading: mode 0 hidden, 1 shown; mode 2
+// shown while the mouse is inside or the setting is off; above, shown only
+// while the mouse is inside.
 void TreeControl::linkage_fade_mode_set(int mode) {
   linkage_fade_mode = mode;
-  linkage_setting_changed();
-}
-
-// The linkage shows at once when fading no longer applies, and hides when
-// it does and the mouse is away.
-void TreeControl::linkage_setting_changed() {
-  bool fades = linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
-  if (!fades)
-    linkage_fade_state = tree_fade_shown;
-  else if (!is_hot())
-    linkage_fade_state = tree_fade_hidden;
+  bool shown;
+  if (mode <= 1)
+    shown = mode == 1;
+  else if (mode == 2)
+    shown = mouse_inside || !window_setting_bool(setting_tree_hide_linkage);
+  else
+    shown = mouse_inside != 0;
+  linkage_fade_state = shown ? tree_fade_shown : tree_fade_hidden;
   repaint();
 }
 
+bool TreeControl::linkage_fades() const {
+  return linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
+}
+
+// A change of "TreeHideLinkage" sets the fading mode 2 again.
+void TreeControl::setting_changed(ControlArg code, ControlArg index) {
+  Control::setting_changed(code, index);
+  if (index == setting_tree_hide_linkage && linkage_fade_mode == 2) linkage_fade_mode_set(2);
+}
+
 void TreeControl::mouse_enter(int x, int y, int keys) {
-  bool fades = linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
-  if (!fades) return;
+  mouse_inside = 1;
+  if (!linkage_fades()) return;
   if (linkage_fade_state != tree_fade_shown && linkage_fade_state != tree_fade_in) {
     uint32_t now = tick_now();
-    fade_start_tick = linkage_fade_state == tree_fade_out ? now - static_cast<uint32_t>(fade_level * tree_fade_in_ms)
-                                                          : now;
+    float level = tree_fade_level_now(*this, now);
+    fade_start_tick = now - static_cast<uint32_t>(level * tree_fade_in_ms);
     linkage_fade_state = tree_fade_in;
-    tick_join();
     repaint();
   }
   leave_wanted = 1;
+  tick_join();
 }
 
 void TreeControl::mouse_leave() {
   leave_wanted = 0;
+  mouse_inside = 0;
   hot_set_branch(nullptr);
   if (linkage_fade_state == tree_fade_hidden || linkage_fade_state == tree_fade_out) return;
-  bool fades = linkage_fade_mode >= 3 || (linkage_fade_mode == 2 && window_setting_bool(setting_tree_hide_linkage));
-  if (!fades) return;
+  if (!linkage_fades()) return;
   uint32_t now = tick_now();
-  fade_start_tick = linkage_fade_state == tree_fade_in
-                        ? now - static_cast<uint32_t>((1.0f - fade_level) * tree_fade_out_ms)
-                        : now;
+  float level = tree_fade_level_now(*this, now);
+  fade_start_tick = now - static_cast<uint32_t>((1.0f - level) * tree_fade_out_ms);
   linkage_fade_state = tree_fade_out;
   tick_join();
   repaint();

@@ -131,6 +131,14 @@ struct TreeTestFont {
     return TRUE;
   }
   static DWORD kerning(HDC, DWORD, KERNINGPAIR*) { return 0; }
+  static BOOL widths(HDC, UINT first, UINT last, int* out) {
+    for (UINT c = first; c <= last; ++c) out[c - first] = 10;
+    return TRUE;
+  }
+  static BOOL abc_widths(HDC, UINT first, UINT last, ABC* out) {
+    for (UINT c = first; c <= last; ++c) out[c - first] = ABC{0, 10, 0};
+    return TRUE;
+  }
 };
 
 class TreeTest : public EditboxTest {
@@ -142,6 +150,8 @@ class TreeTest : public EditboxTest {
     calls.text_metrics = TreeTestFont::metrics;
     calls.text_extent_w = TreeTestFont::extent;
     calls.kerning_pairs = TreeTestFont::kerning;
+    calls.char_widths = TreeTestFont::widths;
+    calls.char_abc_widths = TreeTestFont::abc_widths;
     previous_font_ = font_gdi_set(&calls);
   }
   void TearDown() override {
