@@ -183,10 +183,14 @@ int TreeControl::branch_draw(Canvas& canvas, TreeControlBranch* b, int parent_li
       color_highlight_text_get(hc);
       color = hc.value;
       bool strong = has_focus() && !hot_branch;
-      if (Surface* s = highlight_element_get())
-        canvas.surface_fill(label, *s, strong ? 1.0 : tree_unfocused_highlight);
+      Surface* s = highlight_element_get();
+      uint32_t highlight = control_element_color(highlight_background_element).value;
+      if (!strong)
+        canvas.rect_fill(label, Color(background_color).mix(Color(highlight), tree_unfocused_highlight).value);
+      else if (s)
+        canvas.surface_fill(label, *s);
       else
-        canvas.rect_fill(label, control_element_color(highlight_background_element).value);
+        canvas.rect_fill(label, highlight);
       if (strong) {
         Pen focus;
         focus.border_create(Color(color), 1);

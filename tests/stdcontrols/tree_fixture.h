@@ -8,6 +8,7 @@
 
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/tree_control.h"
+#include "qx/system/main_thread.h"
 #include "qx/window/font_gdi.h"
 
 struct TreeEvents {
@@ -153,8 +154,11 @@ class TreeTest : public EditboxTest {
     calls.char_widths = TreeTestFont::widths;
     calls.char_abc_widths = TreeTestFont::abc_widths;
     previous_font_ = font_gdi_set(&calls);
+    previous_thread_ = main_thread_id;
+    main_thread_id_record();
   }
   void TearDown() override {
+    main_thread_id = previous_thread_;
     font_gdi_set(previous_font_.text_metrics ? &previous_font_ : nullptr);
     EditboxTest::TearDown();
   }
@@ -191,4 +195,5 @@ class TreeTest : public EditboxTest {
   }
 
   FontGdi previous_font_;
+  uint32_t previous_thread_ = 0;
 };
