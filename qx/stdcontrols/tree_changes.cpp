@@ -108,6 +108,8 @@ bool TreeControl::branch_delete(TreeControlBranch* branch) {
   borrowed_clear(branch);
   if (!branch_remove(branch)) return false;
   if (parent && !parent->has_children()) parent->flags &= ~branch_unfurled;
+  // The chains may run through the removed branches until the next layout.
+  first_visible = all_first = last_visible = all_last = view_hint = nullptr;
   layout_invalidate();
   // Step 7.
   deleted_send(path);

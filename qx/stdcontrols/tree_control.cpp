@@ -334,7 +334,7 @@ void TreeControl::subcontrols_register() {
 void TreeControl::entries_clear() {
   rename_finish(true);
   current = hot_branch = pending_rename = pressed = second_click = drag_branch = nullptr;
-  first_visible = all_first = last_visible = all_last = nullptr;
+  first_visible = all_first = last_visible = all_last = view_hint = nullptr;
   visible_count = branch_count = 0;
   content_height = 0;
   tree_table_free(main_branches);

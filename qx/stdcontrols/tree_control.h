@@ -388,6 +388,9 @@ class TreeControl : public Control {
   int button_row_height();
   int width_needed();
   TreeControlBranch* branch_at_point(int x, int y);
+  // The first shown branch whose row reaches down to the content y, or the
+  // last shown one; walks from the branch found last.
+  TreeControlBranch* shown_branch_at_y(int content_y);
   // The tree font with the branch's style bits and scaled size.
   FontSpec branch_font(const TreeControlBranch* branch, Canvas& canvas) const;
 
@@ -494,6 +497,8 @@ class TreeControl : public Control {
   uint8_t mouse_inside = 0;
   // The branch a drag holds, cleared with its subtree.
   TreeControlBranch* drag_branch = nullptr;
+  // Where the last search by height ended; reset by each layout.
+  TreeControlBranch* view_hint = nullptr;
 
  private:
   TreeControlBranch* branch_file(TreeBranchTable* table, String& name, TreeControlBranch* parent,

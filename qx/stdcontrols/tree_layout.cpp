@@ -79,9 +79,10 @@ bool TreeControl::layout_branches(uint32_t layout_flags) {
   if (furler_width > 0 && (furler_width - line_width) % 2 != 0) --furler_width;
   // Step 7: the branches.
   int y = content_padding_px.top;
-  first_visible = all_first = last_visible = all_last = nullptr;
+  first_visible = all_first = last_visible = all_last = view_hint = nullptr;
   children_layout(&main_branches, nullptr, y, 0, true, canvas);
   content_height = y + content_padding_px.bottom;
+  view_hint = first_visible;
   canvas.font_restore();
   bars_place(layout_flags);
   return true;
@@ -416,15 +417,23 @@ void TreeControl::bars_enable(bool on) {
 
 int TreeControl::width_needed() { return scrollbar_height_get() + content_width + 2 * padding; }
 
+TreeControlBranch* TreeControl::shown_branch_at_y(int content_y) {
+  if (!layout_branches(tree_layout_no_scroll)) return nullptr;
+  TreeControlBranch* b = view_hint ? view_hint : first_visible;
+  if (!b) return nullptr;
+  while (b->prev_visible && b->prev_visible->rect.bottom >= content_y) b = b->prev_visible;
+  while (b->rect.bottom < content_y && b->next_visible) b = b->next_visible;
+  view_hint = b;
+  return b;
+}
+
 TreeControlBranch* TreeControl::branch_at_point(int x, int y) {
   if (!layout_branches(0)) return nullptr;
   if (x < content_rect.left || x > content_rect.right || y < content_rect.top || y > content_rect.bottom)
     return nullptr;
   int cy = y - content_rect.top + scroll_y;
   int cx = x - content_rect.left + scroll_x;
-  for (TreeControlBranch* b = first_visible; b; b = b->next_visible) {
-    if (b->rect.top > cy) break;
-    if (cy <= b->rect.bottom && cx >= b->rect.left && cx <= b->rect.right) return b;
-  }
+  TreeControlBranch* b = shown_branch_at_y(cy);
+  if (b && cy >= b->rect.top && cy <= b->rect.bottom && cx >= b->rect.left && cx <= b->rect.right) return b;
   return nullptr;
 }

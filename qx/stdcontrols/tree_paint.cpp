@@ -105,9 +105,12 @@ void TreeControl::branches_draw(Canvas& canvas) {
   Pen pen;
   pen.solid_create(Color(linkage_color), line_width);
   canvas.pen_push(pen.handle);
-  Throng<TreeControlBranch*> order;
-  tree_display_order(&main_branches, alphabetize_main != 0, order);
-  for (int i = 0; i < order.count; ++i) branch_draw(canvas, *order.at(i), 0);
+  // Layout left the display order in the sibling links.
+  Rect clip = canvas.clip_box_get();
+  for (TreeControlBranch* m = all_first; m; m = m->next_sibling) {
+    if (m->rect.top + draw_origin.y > clip.bottom) break;
+    branch_draw(canvas, m, 0);
+  }
   canvas.pen_pop();
   canvas.bk_transparent_set(was_transparent);
 }
@@ -229,18 +232,26 @@ int TreeControl::branch_draw(Canvas& canvas, TreeControlBranch* b, int parent_li
   }
   // Step 11: the children and the connector.
   if (b->is_unfurled() && children) {
-    Throng<TreeControlBranch*> order;
-    tree_display_order(b->children.get(), (b->flags & branch_alphabetized) != 0, order);
+    // The first child in display order follows its parent in the chain of
+    // all branches; rows below the clip end the walk, subtrees above it are
+    // passed over.
     TreeControlBranch* last = nullptr;
-    for (int i = 0; i < order.count; ++i) {
-      TreeControlBranch* child = *order.at(i);
-      int h = branch_draw(canvas, child, line_x);
+    bool below_clip = false;
+    for (TreeControlBranch* child = b->next_all; child; child = child->next_sibling) {
+      if (!(child->flags & branch_shown)) continue;
+      int top = child->rect.top + draw_origin.y;
+      if (top > clip.bottom) {
+        below_clip = true;
+        break;
+      }
+      int extent = top + child->row_height + child->offspring_height + branch_gap_px;
+      int h = extent < clip.top ? child->row_height + child->offspring_height : branch_draw(canvas, child, line_x);
       covered += h;
-      if (h > 0 && (!last || child->rect.top > last->rect.top)) last = child;
+      if (h > 0) last = child;
     }
     if (linkage && lines && last) {
       int from = has_square ? square.bottom + 1 : box.bottom + 1;
-      int to = last->rect.top + draw_origin.y + last->row_height / 2;
+      int to = below_clip ? clip.bottom : last->rect.top + draw_origin.y + last->row_height / 2;
       from = std::max(from, clip.top);
       to = std::min(to, clip.bottom);
       if (to >= from) canvas.rect_fill(Rect(line_x, from, line_x + line_width - 1, to), linkage_color);

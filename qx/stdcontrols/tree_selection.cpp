@@ -187,6 +187,7 @@ bool TreeControl::select_path(const char* path, uint32_t select_flags, int code)
 // ---- navigating ----
 
 TreeControlBranch* TreeControl::step_shown(TreeControlBranch* from, int steps) {
+  if (!layout_branches(tree_layout_no_scroll)) return nullptr;
   if (!from) from = current;
   if (!from || !(from->flags & branch_shown)) return nullptr;
   TreeControlBranch* b = from;
@@ -196,6 +197,7 @@ TreeControlBranch* TreeControl::step_shown(TreeControlBranch* from, int steps) {
 }
 
 TreeControlBranch* TreeControl::step_pixels(TreeControlBranch* from, int pixels) {
+  if (!layout_branches(tree_layout_no_scroll)) return nullptr;
   if (!from || !(from->flags & branch_shown)) return nullptr;
   bool down = pixels > 0;
   int left = std::abs(pixels) - from->row_height;
@@ -244,8 +246,7 @@ TreeControlBranch* TreeControl::navigation_target(int code, uint32_t select_flag
       return first;
     }
     case tree_nav_page_up: {
-      TreeControlBranch* b = first_visible;
-      while (b && b->rect.bottom < view.left) b = b->next_visible;
+      TreeControlBranch* b = shown_branch_at_y(view.left);
       if (b && b->rect.top < view.left && b->next_visible) b = b->next_visible;
       if (b && b == c) return step_pixels(c, -inner_height());
       return b;
@@ -265,8 +266,7 @@ TreeControlBranch* TreeControl::navigation_target(int code, uint32_t select_flag
       return tree_first_shown_child(c);
     case tree_nav_page_down: {
       if (!c) return last_visible;
-      TreeControlBranch* b = last_visible;
-      while (b && b->rect.top > view.right) b = b->prev_visible;
+      TreeControlBranch* b = shown_branch_at_y(view.right);
       if (b && b->rect.bottom > view.right && b->prev_visible) b = b->prev_visible;
       if (b && b == c) return step_pixels(c, inner_height());
       return b;
