@@ -6,6 +6,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/tree_control.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void selection_changed(FormWindow* window, EditboxControl* box) { window->editbo
 void stdcontrols_install() {
   control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
   control_factory_set(control_kind_listbox, control_maker<ListboxControl>, nullptr);
+  control_factory_set(control_kind_tree, control_maker<TreeControl>, nullptr);
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();

@@ -397,6 +397,7 @@ class TreeControl : public Control {
   // ---- painting, hover and fading (tree_paint.cpp) ----
   void branches_draw(Canvas& canvas);
   int branch_draw(Canvas& canvas, TreeControlBranch* branch, int parent_line_x);
+  int children_draw(Canvas& canvas, TreeControlBranch* branch, int from, int line_x, const Rect& clip);
   bool lines_drawn() const;
   void linkage_fade_mode_set(int mode);
   bool linkage_fades() const;

@@ -115,149 +115,180 @@ void TreeControl::branches_draw(Canvas& canvas) {
   canvas.bk_transparent_set(was_transparent);
 }
 
+namespace {
+
+// Where one branch's parts lie in the drawing pass.
+struct TreeRowGeometry {
+  Rect box;
+  Rect square;
+  int line_x = 0;
+  bool children = false;
+  bool forced_plus = false;
+  bool bare_end = false;
+  bool has_square = false;
+  bool linkage = false;
+  bool lines = false;
+};
+
+TreeRowGeometry tree_row_geometry(TreeControl& t, const TreeControlBranch* b, int parent_line_x) {
+  TreeRowGeometry g;
+  g.linkage = t.linkage_visible || t.printing;
+  g.lines = t.lines_drawn();
+  g.box = Rect(b->rect.left + t.draw_origin.x, b->rect.top + t.draw_origin.y, b->rect.right + t.draw_origin.x,
+               b->rect.bottom + t.draw_origin.y);
+  int sq_top = std::max((g.box.top + g.box.bottom) / 2 - t.furler_width / 2, t.label_padding_px.top);
+  g.square = Rect(g.box.left + t.furler_margin, sq_top + t.furler_margin,
+                  g.box.left + t.furler_width - 1 - t.furler_margin, sq_top + t.furler_width - 1 - t.furler_margin);
+  if (t.collapsable) {
+    g.line_x = (g.square.left + g.square.right) / 2;
+  } else {
+    g.line_x = b->parent ? parent_line_x + t.text_height : g.box.left + t.text_height / 2;
+    g.square.bottom = g.box.bottom;
+  }
+  g.children = b->has_children();
+  g.forced_plus = (t.tree_flags & tree_unloaded_children) && !(b->flags & branch_loaded);
+  g.bare_end = t.collapsable && !g.forced_plus && !g.children && b->parent;
+  g.has_square = t.collapsable && !g.bare_end;
+  return g;
+}
+
+// The square with its plus or minus, filled unless the mouse is over the
+// tree.
+void tree_furler_draw(TreeControl& t, Canvas& canvas, const TreeControlBranch* b, const TreeRowGeometry& g) {
+  const Rect& sq = g.square;
+  if (!t.printing && !t.is_hot()) {
+    uint32_t fill =
+        Color(t.background_color).mix(control_element_color(element_tree_furler_background), t.fade_level).value;
+    bool separate = window_setting_bool(setting_tree_separate_focus);
+    if (!t.has_focus() || !separate) canvas.rect_fill(sq, fill);
+  }
+  int lw = t.line_width;
+  Pen frame;
+  frame.solid_create(Color(t.linkage_color), lw);
+  canvas.rect_frame_pen(sq, frame);
+  if (!g.children && !g.forced_plus) return;
+  int inset = 2 * lw;
+  int cy = (sq.top + sq.bottom) / 2, cx = (sq.left + sq.right) / 2;
+  canvas.rect_fill(Rect(sq.left + inset, cy - lw / 2, sq.right - inset, cy - lw / 2 + lw - 1), t.linkage_color);
+  if (!b->is_unfurled() || g.forced_plus)
+    canvas.rect_fill(Rect(cx - lw / 2, sq.top + inset, cx - lw / 2 + lw - 1, sq.bottom - inset), t.linkage_color);
+}
+
+// The highlight of the current branch and the hover frame; answers the
+// label's text colour.
+uint32_t tree_label_marks_draw(TreeControl& t, Canvas& canvas, const TreeControlBranch* b, const Rect& label) {
+  uint32_t color = b->color >= 0 && static_cast<uint32_t>(b->color) <= tree_color_none_above
+                       ? static_cast<uint32_t>(b->color)
+                       : t.text_color;
+  if (b == t.current && !t.printing) {
+    Color hc;
+    t.color_highlight_text_get(hc);
+    color = hc.value;
+    bool strong = t.has_focus() && !t.hot_branch;
+    Surface* s = t.highlight_element_get();
+    uint32_t highlight = control_element_color(t.highlight_background_element).value;
+    if (!strong)
+      canvas.rect_fill(label, Color(t.background_color).mix(Color(highlight), tree_unfocused_highlight).value);
+    else if (s)
+      canvas.surface_fill(label, *s);
+    else
+      canvas.rect_fill(label, highlight);
+    if (strong) {
+      Pen focus;
+      focus.border_create(Color(color), 1);
+      canvas.rect_frame_pen(label, focus);
+    }
+  }
+  if (b == t.hot_branch && !t.printing) {
+    Pen hover;
+    if (t.marching_ants)
+      hover.marching_create(Color(color), 1);
+    else
+      hover.border_create(Color(color), 1);
+    canvas.rect_frame_pen(label, hover);
+  }
+  return color;
+}
+
+// The picture and the display text inside the label.
+void tree_label_content_draw(TreeControl& t, Canvas& canvas, TreeControlBranch* b, const Rect& label,
+                             uint32_t color) {
+  int x = label.left + t.label_padding_px.left;
+  if (t.show_images && b->image) {
+    int s = static_cast<int>(std::lround(b->text_height * b->image_scale));
+    int top = label.top + t.label_padding_px.top;
+    canvas.picture_draw(*b->image, Rect(x, top, x + s - 1, top + s - 1), dib_draw_transparent,
+                        window_setting_int(setting_control_icon_quality), 1.0);
+    x += s + t.image_gap;
+  }
+  String text = TreeControl::display_text(b);
+  bool own_font = b->font_style != 0 || b->text_scale != 1.0;
+  if (own_font) canvas.font_select(t.branch_font(b, canvas));
+  uint32_t before = canvas.text_color_set(color);
+  int ty = label.top + std::max(0, (label.height() - b->text_height) / 2);
+  Rect text_clip(label.left + t.label_padding_px.left, label.top, label.right - t.label_padding_px.right,
+                 label.bottom);
+  canvas.text_out_w(x, ty, text.c_str_w(), t.printing ? nullptr : &text_clip, 0, text.length_w());
+  canvas.text_color_set(before);
+  if (own_font) t.font_select(canvas);
+}
+
+}  // namespace
+
 int TreeControl::branch_draw(Canvas& canvas, TreeControlBranch* b, int parent_line_x) {
   if (!(b->flags & branch_shown)) return 0;
-  // Step 1.
+  // Steps 1 and 2.
   int covered = branch_gap_px + b->row_height;
-  bool linkage = linkage_visible || printing;
-  bool lines = lines_drawn();
-  // Step 2: the box, the furler square and the line x.
-  Rect box(b->rect.left + draw_origin.x, b->rect.top + draw_origin.y, b->rect.right + draw_origin.x,
-           b->rect.bottom + draw_origin.y);
-  int sq_top = std::max((box.top + box.bottom) / 2 - furler_width / 2, label_padding_px.top);
-  Rect square(box.left + furler_margin, sq_top + furler_margin, box.left + furler_width - 1 - furler_margin,
-              sq_top + furler_width - 1 - furler_margin);
-  int line_x;
-  if (collapsable) {
-    line_x = (square.left + square.right) / 2;
-  } else {
-    line_x = b->parent ? parent_line_x + text_height : box.left + text_height / 2;
-    square.bottom = box.bottom;
-  }
+  TreeRowGeometry g = tree_row_geometry(*this, b, parent_line_x);
   Rect clip = canvas.clip_box_get();
-  bool meets = box.bottom >= clip.top && box.top <= clip.bottom;
-  bool children = b->has_children();
-  bool forced_plus = (tree_flags & tree_unloaded_children) && !(b->flags & branch_loaded);
-  bool bare_end = collapsable && !forced_plus && !children && b->parent;
-  bool has_square = collapsable && !bare_end;
-  int mid_y = (box.top + box.bottom) / 2;
-  if (meets) {
-    // Step 4: the line from the parent.
-    if (linkage && b->parent && lines) {
-      int end = (bare_end || !collapsable) ? square.right + 1 : square.left + 1;
+  // Steps 3 to 10, for a row that meets the clip.
+  if (g.box.bottom >= clip.top && g.box.top <= clip.bottom) {
+    int mid_y = (g.box.top + g.box.bottom) / 2;
+    if (g.linkage && b->parent && g.lines) {
+      int end = (g.bare_end || !collapsable) ? g.square.right + 1 : g.square.left + 1;
       canvas.rect_fill(Rect(parent_line_x, mid_y, end - 1, mid_y + line_width - 1), linkage_color);
     }
-    // Step 5: the furler.
-    int label_left = box.left;
-    if (collapsable) {
-      if (has_square && linkage) {
-        if (!printing && !is_hot()) {
-          uint32_t fill = Color(background_color)
-                              .mix(control_element_color(element_tree_furler_background), fade_level)
-                              .value;
-          bool separate = window_setting_bool(setting_tree_separate_focus);
-          if (!has_focus() || !separate) canvas.rect_fill(square, fill);
-        }
-        Pen frame;
-        frame.solid_create(Color(linkage_color), line_width);
-        canvas.rect_frame_pen(square, frame);
-        int inset = 2 * line_width;
-        int cy = (square.top + square.bottom) / 2;
-        int cx = (square.left + square.right) / 2;
-        if (children || forced_plus)
-          canvas.rect_fill(Rect(square.left + inset, cy - line_width / 2, square.right - inset,
-                                cy - line_width / 2 + line_width - 1),
-                           linkage_color);
-        if (!b->is_unfurled() || forced_plus)
-          if (children || forced_plus)
-            canvas.rect_fill(Rect(cx - line_width / 2, square.top + inset, cx - line_width / 2 + line_width - 1,
-                                  square.bottom - inset),
-                             linkage_color);
-      }
-      label_left += furler_width;
-    }
-    Rect label(label_left, box.top, box.right, box.bottom);
-    // Step 6: the current branch.
-    uint32_t color = b->color >= 0 && static_cast<uint32_t>(b->color) <= tree_color_none_above
-                         ? static_cast<uint32_t>(b->color)
-                         : text_color;
-    if (b == current && !printing) {
-      Color hc;
-      color_highlight_text_get(hc);
-      color = hc.value;
-      bool strong = has_focus() && !hot_branch;
-      Surface* s = highlight_element_get();
-      uint32_t highlight = control_element_color(highlight_background_element).value;
-      if (!strong)
-        canvas.rect_fill(label, Color(background_color).mix(Color(highlight), tree_unfocused_highlight).value);
-      else if (s)
-        canvas.surface_fill(label, *s);
-      else
-        canvas.rect_fill(label, highlight);
-      if (strong) {
-        Pen focus;
-        focus.border_create(Color(color), 1);
-        canvas.rect_frame_pen(label, focus);
-      }
-    }
-    // Step 7: the hover frame.
-    if (b == hot_branch && !printing) {
-      Pen hover;
-      if (marching_ants)
-        hover.marching_create(Color(color), 1);
-      else
-        hover.border_create(Color(color), 1);
-      canvas.rect_frame_pen(label, hover);
-    }
-    // Steps 8 to 10: picture and text.
-    int x = label.left + label_padding_px.left;
-    if (show_images && b->image) {
-      int s = static_cast<int>(std::lround(b->text_height * b->image_scale));
-      Rect pic(x, label.top + label_padding_px.top, x + s - 1, label.top + label_padding_px.top + s - 1);
-      canvas.picture_draw(*b->image, pic, dib_draw_transparent, window_setting_int(setting_control_icon_quality),
-                          1.0);
-      x += s + image_gap;
-    }
+    if (collapsable && g.has_square && g.linkage) tree_furler_draw(*this, canvas, b, g);
+    Rect label(g.box.left + (collapsable ? furler_width : 0), g.box.top, g.box.right, g.box.bottom);
+    uint32_t color = tree_label_marks_draw(*this, canvas, b, label);
     b->label_rect = label;
-    String text = display_text(b);
-    bool own_font = b->font_style != 0 || b->text_scale != 1.0;
-    if (own_font) canvas.font_select(branch_font(b, canvas));
-    uint32_t before = canvas.text_color_set(color);
-    int ty = label.top + std::max(0, (label.height() - b->text_height) / 2);
-    Rect text_clip(label.left + label_padding_px.left, label.top, label.right - label_padding_px.right,
-                   label.bottom);
-    canvas.text_out_w(x, ty, text.c_str_w(), printing ? nullptr : &text_clip, 0, text.length_w());
-    canvas.text_color_set(before);
-    if (own_font) font_select(canvas);
+    tree_label_content_draw(*this, canvas, b, label, color);
   }
-  // Step 11: the children and the connector.
-  if (b->is_unfurled() && children) {
-    // The first child in display order follows its parent in the chain of
-    // all branches; rows below the clip end the walk, subtrees above it are
-    // passed over.
-    TreeControlBranch* last = nullptr;
-    bool below_clip = false;
-    for (TreeControlBranch* child = b->next_all; child; child = child->next_sibling) {
-      if (!(child->flags & branch_shown)) continue;
-      int top = child->rect.top + draw_origin.y;
-      if (top > clip.bottom) {
-        below_clip = true;
-        break;
-      }
-      int extent = top + child->row_height + child->offspring_height + branch_gap_px;
-      int h = extent < clip.top ? child->row_height + child->offspring_height : branch_draw(canvas, child, line_x);
-      covered += h;
-      if (h > 0) last = child;
-    }
-    if (linkage && lines && last) {
-      int from = has_square ? square.bottom + 1 : box.bottom + 1;
-      int to = below_clip ? clip.bottom : last->rect.top + draw_origin.y + last->row_height / 2;
-      from = std::max(from, clip.top);
-      to = std::min(to, clip.bottom);
-      if (to >= from) canvas.rect_fill(Rect(line_x, from, line_x + line_width - 1, to), linkage_color);
-    }
+  // Step 11.
+  if (b->is_unfurled() && g.children) {
+    int from = g.has_square ? g.square.bottom + 1 : g.box.bottom + 1;
+    covered += children_draw(canvas, b, from, g.line_x, clip);
   }
   return covered + b->space_above_px;
+}
+
+// The first child in display order follows its parent in the chain of all
+// branches; rows below the clip end the walk, subtrees above it are passed
+// over. The connector runs from `from` to the middle of the last child.
+int TreeControl::children_draw(Canvas& canvas, TreeControlBranch* b, int from, int line_x, const Rect& clip) {
+  int covered = 0;
+  TreeControlBranch* last = nullptr;
+  bool below_clip = false;
+  for (TreeControlBranch* child = b->next_all; child; child = child->next_sibling) {
+    if (!(child->flags & branch_shown)) continue;
+    int top = child->rect.top + draw_origin.y;
+    if (top > clip.bottom) {
+      below_clip = true;
+      break;
+    }
+    int extent = top + child->row_height + child->offspring_height + branch_gap_px;
+    int h = extent < clip.top ? child->row_height + child->offspring_height : branch_draw(canvas, child, line_x);
+    covered += h;
+    if (h > 0) last = child;
+  }
+  bool linkage = linkage_visible || printing;
+  if (linkage && lines_drawn() && last) {
+    int to = below_clip ? clip.bottom : last->rect.top + draw_origin.y + last->row_height / 2;
+    from = std::max(from, clip.top);
+    to = std::min(to, clip.bottom);
+    if (to >= from) canvas.rect_fill(Rect(line_x, from, line_x + line_width - 1, to), linkage_color);
+  }
+  return covered;
 }
 
 // ---- fading, hovering and the tick ----
