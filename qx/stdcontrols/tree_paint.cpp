@@ -33,7 +33,8 @@ constexpr wchar_t tree_utf16_mark = 0xFEFF;
 float tree_fade_level_now(const TreeControl& t, uint32_t now) {
   if (t.linkage_fade_state == tree_fade_in || t.linkage_fade_state == tree_fade_out) {
     bool in = t.linkage_fade_state == tree_fade_in;
-    float level = static_cast<float>(now - t.fade_start_tick) / static_cast<float>(in ? tree_fade_in_ms : tree_fade_out_ms);
+    uint32_t span = in ? tree_fade_in_ms : tree_fade_out_ms;
+    float level = static_cast<float>(now - t.fade_start_tick) / static_cast<float>(span);
     level = std::clamp(level, 0.0f, 1.0f);
     return in ? level : 1.0f - level;
   }

@@ -136,7 +136,8 @@ TEST_F(TreeLayout, SpaceAboveGapsAndPictureSquares) {
   t.layout_invalidate();
   ASSERT_TRUE(t.layout_branches());
   EXPECT_EQ(a->row_height, 32 + t.label_padding_px.top + t.label_padding_px.bottom);
-  EXPECT_EQ(a->rect.right - a->rect.left + 1, 10 + 32 + t.image_gap + t.label_padding_px.left + t.label_padding_px.right);
+  EXPECT_EQ(a->rect.right - a->rect.left + 1,
+            10 + 32 + t.image_gap + t.label_padding_px.left + t.label_padding_px.right);
   EXPECT_EQ(t.image_gap, 2);
   a->image = nullptr;
 }

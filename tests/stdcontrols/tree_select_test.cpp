@@ -59,7 +59,8 @@ TEST_F(TreeSelect, EventsInOrderAndAncestorsOpenTopDown) {
   EXPECT_EQ(TreeEvents::text(), "select? b");
   TreeEvents::log.clear();
   EXPECT_TRUE(t.select_branch(c, 0, 0));
-  EXPECT_EQ(TreeEvents::text(), "select? c; tree query 0; owner query 0; window query 0; tree notify 0; owner notify 0");
+  EXPECT_EQ(TreeEvents::text(),
+            "select? c; tree query 0; owner query 0; window query 0; tree notify 0; owner notify 0");
 }
 
 TEST_F(TreeSelect, AnyReceiverMayRefuse) {
@@ -150,7 +151,8 @@ TEST_F(TreeSelect, DeselectAsksAndTells) {
   TreeEvents::log.clear();
   EXPECT_TRUE(t.deselect());
   EXPECT_EQ(t.current, nullptr);
-  EXPECT_EQ(TreeEvents::text(), "tree query 4; owner query 4; window query 4; tree notify 4; owner notify 4; window notify 4");
+  EXPECT_EQ(TreeEvents::text(),
+            "tree query 4; owner query 4; window query 4; tree notify 4; owner notify 4; window notify 4");
 }
 
 TEST_F(TreeSelect, PathSelection) {
