@@ -420,6 +420,7 @@ bool TreeControl::appearance_query(ControlArg request) {
   r->position = Rect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
   r->flags = tree_label_balloon_flags;
   r->padding = label_padding;
+  if (show_images && b->image && b->image_scale > 1.0f) r->fixed_height = l.height();
   r->force = true;
   r->owner_control = this;
   return true;

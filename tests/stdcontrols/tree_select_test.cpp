@@ -350,6 +350,15 @@ TEST_F(TreeSelect, CollapsingAndExpanding) {
   EXPECT_FALSE(t.branches_all_set(true));
 }
 
+TEST_F(TreeSelect, TheAddedEventGoesToTheTreeAndOwnersThenTheWindow) {
+  TreeWindow win;
+  RecordingTree t;
+  RecordingOwner owner;
+  make(win, t, owner);
+  t.added_send(b1);
+  EXPECT_EQ(TreeEvents::text(), "tree added b1; window added b1");
+}
+
 TEST_F(TreeSelect, CopiesTheCurrentNameAsUnicodeText) {
   TreeWindow win;
   RecordingTree t;
