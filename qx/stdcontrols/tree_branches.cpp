@@ -86,6 +86,7 @@ TreeControlBranch* TreeControl::branch_file(TreeBranchTable* table, String& name
   // Step 4: filed and placed.
   table->grow_if_loaded(tree_table_load, tree_table_growth);
   TreeBranchTable::Entry* e = table->bucket_find_or_add(key);
+  ++structure_stamp;
   if (position) {
     TreeBranchTable::Entry* after = tree_entry_of(table, position, name_key(position->name));
     if (after) table->move_after(e, after);

@@ -91,6 +91,7 @@ bool TreeControl::branch_remove(TreeControlBranch* branch) {
   if (!e) return false;
   TreeBranchTable* table = parent_table(branch);
   if (branch->children.get()) tree_table_free(*branch->children);
+  ++structure_stamp;
   return table->remove_bucket(e);
 }
 

@@ -339,6 +339,7 @@ void TreeControl::entries_clear() {
   content_height = 0;
   tree_table_free(main_branches);
   main_branches.clear();
+  ++structure_stamp;
   layout_invalidate();
 }
 

@@ -500,6 +500,11 @@ class TreeControl : public Control {
   TreeControlBranch* drag_branch = nullptr;
   // Where the last search by height ended; reset by each layout.
   TreeControlBranch* view_hint = nullptr;
+  // Counts the branches made and removed; the sorted orders below belong to
+  // one count and are dropped when it moves on.
+  uint32_t structure_stamp = 0;
+  uint32_t sorted_stamp = 0;
+  HashTable<Throng<TreeControlBranch*>, const TreeBranchTable*> sorted_orders;
 
  private:
   TreeControlBranch* branch_file(TreeBranchTable* table, String& name, TreeControlBranch* parent,
@@ -516,6 +521,8 @@ class TreeControl : public Control {
   void children_layout(TreeBranchTable* table, TreeControlBranch* parent, int& y, int level, bool shown,
                        Canvas& canvas);
   void branch_layout(TreeControlBranch* branch, int& y, int level, bool shown, Canvas& canvas);
+  const Throng<TreeControlBranch*>& display_order_cached(TreeBranchTable* table, bool alphabetized,
+                                                         Throng<TreeControlBranch*>& scratch);
 };
 
 // The one re-entry flag of selection, shared by every tree.

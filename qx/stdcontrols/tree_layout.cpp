@@ -88,13 +88,32 @@ bool TreeControl::layout_branches(uint32_t layout_flags) {
   return true;
 }
 
+// A sorted order is kept until a branch is made or removed anywhere, so
+// that a toggle lays out again without sorting.
+const Throng<TreeControlBranch*>& TreeControl::display_order_cached(TreeBranchTable* table, bool alphabetized,
+                                                                    Throng<TreeControlBranch*>& scratch) {
+  if (!alphabetized || !table || table->count < 2) {
+    tree_display_order(table, false, scratch);
+    return scratch;
+  }
+  if (sorted_stamp != structure_stamp) {
+    sorted_orders.clear();
+    sorted_stamp = structure_stamp;
+  }
+  if (sorted_orders.bucket_count() == 0) sorted_orders.clear(16);
+  sorted_orders.grow_if_loaded(4, 2.0);
+  auto* e = sorted_orders.bucket_find_or_add(table);
+  if (e->value.count != table->count) tree_display_order(table, true, e->value);
+  return e->value;
+}
+
 void TreeControl::children_layout(TreeBranchTable* table, TreeControlBranch* parent, int& y, int level, bool shown,
                                   Canvas& canvas) {
-  Throng<TreeControlBranch*> order;
-  tree_display_order(table, is_alphabetized(parent), order);
+  Throng<TreeControlBranch*> scratch;
+  const Throng<TreeControlBranch*>& order = display_order_cached(table, is_alphabetized(parent), scratch);
   TreeControlBranch* prev = nullptr;
   for (int i = 0; i < order.count; ++i) {
-    TreeControlBranch* b = *order.at(i);
+    TreeControlBranch* b = order.data[order.front + i];
     b->parent = parent;
     b->prev_sibling = prev;
     b->next_sibling = nullptr;

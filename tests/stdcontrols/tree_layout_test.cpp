@@ -89,6 +89,18 @@ TEST_F(TreeLayout, AlphabetisedChildrenShowSortedWhileTheChainKeepsItsOrder) {
   ASSERT_TRUE(t.layout_branches());
   EXPECT_EQ(shown_names(t), "p,A,ab,b,c");
   EXPECT_EQ(chain_names(p->children.get()), "b,A,c,ab");
+  // The kept sorted order follows adding and deleting.
+  t.branch_add("0", p, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,0,A,ab,b,c");
+  ASSERT_TRUE(t.branch_delete(t.find_path("p\\ab", 0)));
+  t.branch_add("aa", p, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,0,A,aa,b,c");
+  ASSERT_TRUE(t.branch_toggle(p));
+  ASSERT_TRUE(t.branch_toggle(p));
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,0,A,aa,b,c");
   t.tree_flags |= tree_case_sensitive;
   TreeControl cs;
   cs.tree_flags |= tree_case_sensitive;
