@@ -4,6 +4,7 @@
 #include "qx/composite/toolbar.h"
 
 #include "qx/controls/checkbox.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_class.h"
 
@@ -141,6 +142,23 @@ CheckboxControl* Toolbar::checkbox_add(const char* caption_text, int32_t command
   box->hot_text_element = element_toolbar_text;
   box->focus_text_element = element_toolbar_text;
   control_item_add(tool_kind_checkbox, box, command, description, name, flags);
+  return box;
+}
+
+HistoryComboboxControl* Toolbar::combobox_add(int32_t width_chars, int32_t command, const char* description,
+                                              const char* name, uint32_t flags) {
+  auto* box = new HistoryComboboxControl();
+  if (ToolItem* item = control_item_add(tool_kind_combobox, box, command, description, name, flags))
+    item->width_chars = width_chars;
+  return box;
+}
+
+ComboboxControl* Toolbar::combobox_add_plain(int32_t width_chars, int32_t command, const char* description,
+                                             const char* name, uint32_t flags) {
+  auto* box = new ComboboxControl();
+  if (flags & tool_alphabetised) box->list.sorted_set(true);
+  if (ToolItem* item = control_item_add(tool_kind_combobox, box, command, description, name, flags))
+    item->width_chars = width_chars;
   return box;
 }
 

@@ -12,6 +12,8 @@
 #include "qx/controls/form_window.h"
 
 class CheckboxControl;
+class ComboboxControl;
+class HistoryComboboxControl;
 class SettingsStore;
 
 // The toolbar's window class and window name.
@@ -51,6 +53,12 @@ class Toolbar : public FormWindow, public ToolbarCore {
   ToolItem* label_add(const char* text, uint32_t flags = 0);
   CheckboxControl* checkbox_add(const char* caption, int32_t command, const char* description, const char* name,
                                 uint32_t flags = 0);
+  // A combo box width_chars characters wide that remembers entered texts;
+  // the plain one's entries are sorted with tool_alphabetised.
+  HistoryComboboxControl* combobox_add(int32_t width_chars, int32_t command, const char* description,
+                                       const char* name, uint32_t flags = 0);
+  ComboboxControl* combobox_add_plain(int32_t width_chars, int32_t command, const char* description,
+                                      const char* name, uint32_t flags = 0);
   void end_group();
   bool item_down_set(int32_t command, bool down);
   bool item_enabled_set(int32_t command, bool enabled);

@@ -181,6 +181,7 @@ Control* DynamicInterface::add_file_list(uint32_t flags) { return made(form_clas
 Control* DynamicInterface::add_combo(uint32_t flags) {
   Control* c = form_class_make(form_class_combo);
   if (FormComboStandIn* s = dynamic_cast<FormComboStandIn*>(c)) s->combo_options |= form_combo_option_1;
+  else if (EditboxControl* e = dynamic_cast<EditboxControl*>(c)) e->options |= editbox_select_on_activate;
   return made(c, flags);
 }
 

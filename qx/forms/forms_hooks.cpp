@@ -2,6 +2,7 @@
 // hook tables.
 #include "qx/forms/forms_hooks.h"
 
+#include "qx/forms/form_combo_classes.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
@@ -99,4 +100,5 @@ void forms_hooks_install() {
   surface_picture_loader_set(skin_surface_picture_load);
   frame_install();
   commands_install();
+  form_combo_classes_register();
 }

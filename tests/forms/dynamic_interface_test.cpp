@@ -14,6 +14,7 @@
 #include "qx/controls/radio.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/forms/form_classes.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/window/interface_metrics.h"
@@ -278,15 +279,22 @@ TEST_F(FormBuilderTest, IntValues) {
   edit->text_set("42");
   Control* fixed = form.add_combo_box(0);
   Control* typed = form.add_combo(0);
-  FormComboStandIn* fixed_combo = dynamic_cast<FormComboStandIn*>(fixed);
-  FormComboStandIn* typed_combo = dynamic_cast<FormComboStandIn*>(typed);
   EXPECT_EQ(form.control_int_value(0), 42);
   EXPECT_EQ(form.control_int_value(3), INT_MIN);
   EXPECT_EQ(form.control_int_value(-1), INT_MIN);
-  if (!fixed_combo || !typed_combo) GTEST_SKIP() << "combo boxes of their own module";
-  fixed_combo->storage = form_storage_id;
-  fixed_combo->entries_set(String("Right[98], Left[96]"));
-  fixed_combo->text_set("Left");
+  // The drop-down list is a stand-in or, once the combo boxes' rows are
+  // registered, the real control.
+  if (FormComboStandIn* stand_in = dynamic_cast<FormComboStandIn*>(fixed)) {
+    stand_in->storage = form_storage_id;
+    stand_in->entries_set(String("Right[98], Left[96]"));
+  } else {
+    ComboboxControl* real = dynamic_cast<ComboboxControl*>(fixed);
+    ASSERT_NE(real, nullptr);
+    real->list_mode_set(combo_mode_number);
+    real->entry_add("Right", 98);
+    real->entry_add("Left", 96);
+  }
+  fixed->text_set("Left");
   typed->text_set("12");
   EXPECT_EQ(form.control_int_value(1), 96);
   EXPECT_EQ(form.control_int_value(2), 12);
