@@ -1,6 +1,7 @@
 // Installs the forms layer's skin and menu code into the window system's
 // hook tables.
 #include "qx/forms/forms_hooks.h"
+#include "qx/forms/dialogs_install.h"
 
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
@@ -99,4 +100,5 @@ void forms_hooks_install() {
   surface_picture_loader_set(skin_surface_picture_load);
   frame_install();
   commands_install();
+  input_dialogs_install();
 }
