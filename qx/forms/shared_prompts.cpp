@@ -1,8 +1,14 @@
 // The shared prompts.
 #include "qx/forms/shared_prompts.h"
 
+#include <cwchar>
+
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/core/number_text.h"
+#include "qx/system/file_ops.h"
 #include "qx/system/folders.h"
+#include "qx/system/path_parts.h"
+#include "qx/system/shell_verbs.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/system_errors.h"
 #include "qx/window/error_box.h"
@@ -72,4 +78,62 @@ bool create_folder_or_report(WindowBase* parent, const String& path_w) {
   if (system.length > 0) text.append_w(system.c_str_w());
   prompt_error_show(parent, text);
   return false;
+}
+
+// ---- the report of an export ----
+
+String export_result_text(const String& path_w, const String& message_w, int64_t size, int64_t records,
+                          double compression) {
+  String folder, name;
+  path_split_w(path_w, folder, name);
+  String text;
+  if (message_w.length > 0) text = message_w;
+  else text.assign_w(L"The export was successful.");
+  auto add = [&text](const wchar_t* label, const String& value) {
+    text.append_w(label);
+    if (value.length > 0) text.append_w(value.c_str_w());
+  };
+  add(L"\r\n\r\nFilename:  ", name);
+  add(L"\r\nFolder:  ", folder);
+  add(L"\r\nSize:  ", format_size_short_w(size));
+  if (records >= 0) {
+    // Four-digit counts are grouped too ("1,234").
+    String count = String::from_int64_w(records);
+    count.group_thousands_w(true);
+    add(L"\r\nRecords: ", count);
+  }
+  if (compression != export_no_compression) {
+    wchar_t buffer[64];
+    swprintf(buffer, 64, L"\r\nCompression: %.1f%%", compression);
+    text.append_w(buffer);
+  }
+  return text;
+}
+
+bool report_export_result(WindowBase* parent, const String& path_w, const String& caption_w,
+                          const String& message_w, int64_t records, double compression) {
+  String caption = caption_w;
+  if (caption.length == 0) caption.assign_w(L"Export");
+  int64_t size = file_size_by_name_w(path_w);
+  if (size < 0) {
+    MessageBoxRequest r;
+    r.kind = box_kind_ok;
+    r.owner = parent;
+    r.text.assign_w(L"The export failed.");
+    r.caption = caption;
+    message_box_request_run(r);
+    return false;
+  }
+  MessageBoxWindow box;
+  box.prepare(parent, export_report_style);
+  box.button_ok_add();
+  box.button_add_w(L"Open", L"Open the exported file using the associated application.");
+  box.button_add_w(L"Explore", L"Open the folder where the file was exported in File Explorer.");
+  box.texts_set_w(caption, export_result_text(path_w, message_w, size, records, compression));
+  int pressed = box.run();
+  String folder, name;
+  path_split_w(path_w, folder, name);
+  if (pressed == 1) shell_open_w(path_w.c_str_w(), folder.length > 0 ? folder.c_str_w() : nullptr, SW_SHOWNORMAL);
+  if (pressed == 2 && folder.length > 0) shell_open_w(folder.c_str_w(), nullptr, SW_SHOWNORMAL);
+  return true;
 }

@@ -9,16 +9,25 @@
 #include "form_fixture.h"
 #include "qx/forms/shared_prompts.h"
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/system/shell_verbs.h"
 #include "qx/window/window_globals.h"
 
 namespace {
 
 std::vector<std::wstring> box_texts;
+std::vector<std::wstring> box_captions;
 
 int record_box(const MessageBoxRequest& r) {
   box_texts.emplace_back(r.text.c_str_w());
-  EXPECT_EQ(std::wstring(r.caption.c_str_w()), L"Error");
+  box_captions.emplace_back(r.caption.c_str_w());
   return box_button_first;
+}
+
+std::vector<std::wstring> opened;
+
+HINSTANCE WINAPI record_shell(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+  opened.emplace_back(file ? file : L"");
+  return reinterpret_cast<HINSTANCE>(42);
 }
 
 String wide(const std::wstring& s) {
@@ -32,13 +41,18 @@ class SharedPromptsTest : public FormTest {
   void SetUp() override {
     FormTest::SetUp();
     box_texts.clear();
+    box_captions.clear();
+    opened.clear();
     message_box_hook_set(record_box);
+    old_shell_ = shell_execute_w_function_set(record_shell);
   }
   void TearDown() override {
     message_box_hook_set(unexpected_box);
     session_ending_set(false);
+    shell_execute_w_function_set(old_shell_);
     FormTest::TearDown();
   }
+  ShellExecuteWFunction old_shell_ = nullptr;
 };
 
 struct FolderCase {
@@ -61,6 +75,7 @@ TEST_F(SharedPromptsTest, FolderSpecChecks) {
     if (c.message) {
       ASSERT_EQ(box_texts.size(), 1u);
       EXPECT_EQ(box_texts[0], c.message);
+      EXPECT_EQ(box_captions[0], L"Error");
     } else {
       EXPECT_TRUE(box_texts.empty());
     }
@@ -116,6 +131,48 @@ TEST_F(SharedPromptsTest, ConfirmAbort) {
     EXPECT_EQ(confirm_abort(nullptr, String()), button == 1);
     EXPECT_NE(shown_text.find(L"Abort the operation?"), std::wstring::npos);
   }
+}
+
+size_t line_count(const std::wstring& s) {
+  size_t n = 1;
+  for (size_t i = s.find(L"\r\n"); i != std::wstring::npos; i = s.find(L"\r\n", i + 2)) ++n;
+  return n;
+}
+
+TEST_F(SharedPromptsTest, ExportReportTexts) {
+  String path = wide(L"C:\\data\\out.csv");
+  std::wstring plain = export_result_text(path, String(), 2048, export_no_records, export_no_compression).c_str_w();
+  EXPECT_EQ(plain.find(L"The export was successful.\r\n\r\nFilename:  out.csv\r\nFolder:  C:\\data"), 0u);
+  EXPECT_EQ(line_count(plain), 5u) << "the message, a blank line and three lines";
+  std::wstring full = export_result_text(path, wide(L"Done."), 2048, 1234, 12.34).c_str_w();
+  EXPECT_NE(full.find(L"\r\nRecords: 1,234"), std::wstring::npos);
+  EXPECT_NE(full.find(L"\r\nCompression: 12.3%"), std::wstring::npos);
+  EXPECT_EQ(full.find(L"Done."), 0u);
+}
+
+TEST_F(SharedPromptsTest, ExportReportOfAMissingFileFails) {
+  std::filesystem::path missing = std::filesystem::temp_directory_path() / "qx_no_such_export.csv";
+  std::filesystem::remove(missing);
+  EXPECT_FALSE(report_export_result(nullptr, wide(missing.wstring()), String(), String(), 5, 1.0));
+  ASSERT_EQ(box_texts.size(), 1u);
+  EXPECT_EQ(box_texts[0], L"The export failed.");
+  EXPECT_EQ(box_captions[0], L"Export");
+}
+
+TEST_F(SharedPromptsTest, ExportReportOpensTheFileOrItsFolder) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "qx_export_report";
+  std::filesystem::create_directories(folder);
+  std::filesystem::path file = folder / "out.csv";
+  { FILE* f = _wfopen(file.wstring().c_str(), L"wb"); fputs("a,b\n", f); fclose(f); }
+  for (int button : {1, 2}) {
+    opened.clear();
+    answer_button = button;
+    SetTimer(nullptr, 0, 30, answer_timer);
+    EXPECT_TRUE(report_export_result(nullptr, wide(file.wstring()), String(), String(), -1, export_no_compression));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], button == 1 ? file.wstring() : folder.wstring() + L"\\");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
