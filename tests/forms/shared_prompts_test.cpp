@@ -10,6 +10,7 @@
 #include "qx/forms/shared_prompts.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/system/shell_verbs.h"
+#include "qx/system/sound.h"
 #include "qx/window/window_globals.h"
 
 namespace {
@@ -45,14 +46,18 @@ class SharedPromptsTest : public FormTest {
     opened.clear();
     message_box_hook_set(record_box);
     old_shell_ = shell_execute_w_function_set(record_shell);
+    // The boxes' sounds are recorded, never played.
+    old_sound_ = sound_event_recorder_set([](const char*) {});
   }
   void TearDown() override {
     message_box_hook_set(unexpected_box);
     session_ending_set(false);
     shell_execute_w_function_set(old_shell_);
+    sound_event_recorder_set(old_sound_);
     FormTest::TearDown();
   }
   ShellExecuteWFunction old_shell_ = nullptr;
+  decltype(sound_event_recorder_set(nullptr)) old_sound_ = nullptr;
 };
 
 struct FolderCase {
