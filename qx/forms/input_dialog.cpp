@@ -36,6 +36,12 @@ int64_t input_number_of(const String& text) {
   return static_cast<int64_t>(v);  // strtoll saturates at the limits
 }
 
+uint32_t input_window_style(bool has_owner, uint32_t flags) {
+  uint32_t style = has_owner ? input_style_owned : input_style_alone;
+  if (!(flags & input_no_style_20000)) style |= input_style_extra;
+  return style;
+}
+
 InputDialog::InputDialog() { size_chars_set(85, 19); }
 
 EditboxControl* InputDialog::editbox() {
@@ -82,6 +88,9 @@ bool InputDialog::run(WindowBase* parent, const char* caption, const char* text,
                       const String& initial) {
   flags = run_flags;
   message = add_message_text(text ? text : "");
+  if (message && (flags & input_message_larger)) message->font_scale = input_message_scale;
+  if (message && !(flags & input_message_centred)) message->justification = justification_left;
+  creation_style = input_window_style(parent != nullptr, flags);
   EditboxControl* e = editbox();
   form.focus_control = e;
   if (flags & input_multi_line) e->multi_line_set(true);

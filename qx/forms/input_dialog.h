@@ -23,7 +23,18 @@ enum InputDialogFlag : uint32_t {
   input_select_all = 0x1000,
   input_email = 0x10000,
   input_email_with_name = 0x20000,
+  input_message_larger = 0x1000000,
+  input_message_centred = 0x2000000,
+  input_no_style_20000 = 0x8000000,
 };
+
+// The window style of the input and list dialogs: 63 with an owner, 31
+// without, plus 0x20000 unless the flags refuse it.
+constexpr uint32_t input_style_owned = 63;
+constexpr uint32_t input_style_alone = 31;
+constexpr uint32_t input_style_extra = 0x20000;
+constexpr double input_message_scale = 1.1;
+uint32_t input_window_style(bool has_owner, uint32_t flags);
 
 constexpr double input_no_lower_limit = -1.7e308;
 constexpr double input_no_upper_limit = 1.7e308;

@@ -159,6 +159,22 @@ TEST_F(InputDialogTest, LineBreaksStayOnlyInAMultiLineValue) {
   }
 }
 
+TEST_F(InputDialogTest, WindowStyleAndFocus) {
+  EXPECT_EQ(input_window_style(false, 0), 31u | 0x20000u);
+  EXPECT_EQ(input_window_style(true, 0), 63u | 0x20000u);
+  EXPECT_EQ(input_window_style(true, input_no_style_20000), 63u);
+  Scripted<InputDialog> d;
+  Control* focused = nullptr;
+  d.start = [&](Scripted<InputDialog>& s) {
+    s.activate_if_top();
+    focused = s.focus_control;
+    s.command_post(form_command_cancel);
+  };
+  EXPECT_FALSE(d.run(nullptr, "Focus", "Value:", 0, input_no_style_20000, String("v")));
+  EXPECT_EQ(focused, d.editbox());
+  EXPECT_EQ(d.creation_style & ~creation_no_restore, 31u);
+}
+
 // The step run in the next open input dialog by a one-shot timer.
 std::function<void(InputDialog&)> pending_step;
 
