@@ -1,7 +1,12 @@
 // The list-choice dialog.
 #include "qx/forms/list_choice_dialog.h"
 
+#include <cstring>
+#include <string>
+
 #include "qx/controls/button.h"
+#include "qx/controls/radio.h"
+#include "qx/forms/input_dialog.h"
 #include "qx/stdcontrols/listbox.h"
 
 ListChoiceDialog::ListChoiceDialog() { size_chars_set(85, 19); }
@@ -51,5 +56,43 @@ bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* 
       ++it;
     }
   }
+  return true;
+}
+
+bool ListChoiceDialog::run_options(WindowBase* parent, const char* caption, const char* message,
+                                   Collection<String>& entries, int& index, uint32_t run_flags) {
+  flags = run_flags;
+  add_message_text(message ? message : "");
+  creation_style = (parent ? choice_option_style_owned : choice_option_style_alone) |
+                   (input_window_style(false, flags) & input_style_extra);
+  int i = 0;
+  for (auto it = entries.begin(); it != entries.end(); ++it, ++i) {
+    std::string label((*it).c_str(), (*it).length);
+    bool disabled = false;
+    size_t mark = label.size() >= 3 ? label.size() - 3 : std::string::npos;
+    if (mark != std::string::npos && label.compare(mark, 3, choice_disabled_marker) == 0) {
+      label.erase(mark);
+      disabled = true;
+    }
+    std::string tip;
+    size_t tip_at = label.find(choice_tip_marker);
+    if (tip_at != std::string::npos) {
+      tip = label.substr(tip_at + std::strlen(choice_tip_marker));
+      label.erase(tip_at);
+    }
+    RadioControl* radio = form.add_radio(form_new_row, label.c_str());
+    if (!tip.empty()) radio->balloon_text = String(tip.c_str());
+    if (disabled) radio->enable(false);
+    if (i == index) radio->check_set(true, 0);
+    radios.add(radio);
+  }
+  ok_button = add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  if (run_modal(parent, caption) != dialog_result_ok) return false;
+  index = -1;
+  for (int k = 0; k < radios.count; ++k)
+    if ((*radios[k])->is_checked()) {
+      index = k;
+      break;
+    }
   return true;
 }

@@ -9,9 +9,20 @@
 #include <cstdint>
 
 #include "qx/containers/collection.h"
+#include "qx/containers/throng.h"
 #include "qx/forms/dialog.h"
 
 class ListboxControl;
+class RadioControl;
+
+// The option form: an entry text ending in this marker gives a disabled
+// button; the part after the tip marker becomes the button's tip.
+constexpr const char* choice_disabled_marker = "~~D";
+constexpr const char* choice_tip_marker = "~!~";
+// The option form's window style: 59 with an owner, 27 without (plus the
+// input dialogs' 0x20000 unless refused).
+constexpr uint32_t choice_option_style_owned = 59;
+constexpr uint32_t choice_option_style_alone = 27;
 
 // ---- ListChoiceDialog flags ----
 enum ListChoiceFlag : uint32_t {
@@ -29,6 +40,10 @@ class ListChoiceDialog : public Dialog {
   // checked are removed from the caller's list.
   bool run(WindowBase* parent, const char* caption, const char* message, Collection<String>& entries, int& index,
            uint32_t flags);
+  // The option form: one radio button per entry, the one at index checked
+  // first; true after OK with index the first checked button (-1 none).
+  bool run_options(WindowBase* parent, const char* caption, const char* message, Collection<String>& entries,
+                   int& index, uint32_t flags);
   void ok_refresh();
   bool list_changed_hook(Control* control, int code) override;
 
@@ -36,4 +51,5 @@ class ListChoiceDialog : public Dialog {
   int32_t required_count = 0;
   ListboxControl* list = nullptr;
   ButtonControl* ok_button = nullptr;
+  Throng<RadioControl*> radios;
 };

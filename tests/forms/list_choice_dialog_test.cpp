@@ -8,6 +8,7 @@
 #include "form_fixture.h"
 #include "qx/containers/list.h"
 #include "qx/controls/button.h"
+#include "qx/controls/radio.h"
 #include "qx/forms/list_choice_dialog.h"
 #include "qx/stdcontrols/listbox.h"
 
@@ -83,6 +84,26 @@ TEST_F(ListChoiceTest, ADoubleClickTakesTheCurrentEntry) {
   EXPECT_TRUE(d.run(nullptr, "Choose", "Which?", entries, index, 0));
   EXPECT_TRUE(enabled);
   EXPECT_EQ(index, 2);
+}
+
+TEST_F(ListChoiceTest, TheOptionFormMarksTipsAndDisabledButtons) {
+  List<String> entries = entries_of({"First~!~The first one", "Second~~D", "Third"});
+  ScriptedChoice d;
+  d.start = [](ScriptedChoice& s) {
+    (*s.radios[2])->check_set(true, 0);
+    s.command_post(form_command_ok);
+  };
+  int index = 0;
+  EXPECT_TRUE(d.run_options(nullptr, "Options", "Which one?", entries, index, 0));
+  EXPECT_EQ(index, 2);
+  ASSERT_EQ(d.radios.count, 3);
+  EXPECT_STREQ((*d.radios[0])->balloon_text.c_str(), "The first one");
+  String first = (*d.radios[0])->text_get();
+  EXPECT_EQ(std::string(first.c_str(), first.length), "First");
+  EXPECT_TRUE((*d.radios[1])->flags & control_disabled);
+  String second = (*d.radios[1])->text_get();
+  EXPECT_EQ(std::string(second.c_str(), second.length), "Second");
+  EXPECT_EQ(d.creation_style & ~creation_no_restore, 27u | 0x20000u);
 }
 
 }  // namespace
