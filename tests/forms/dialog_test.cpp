@@ -15,6 +15,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 
@@ -187,6 +188,36 @@ TEST_F(DialogTest, AButtonOutsideTheFormEndsNothingAndItsCommandGoesOn) {
   };
   EXPECT_EQ(d.run_modal(nullptr, "Feature"), dialog_result_cancel);
   EXPECT_NE(std::find(d.commands.begin(), d.commands.end(), 12346), d.commands.end());
+}
+
+int help_starts = 0;
+bool record_help_start(const String&, const String&) {
+  ++help_starts;
+  return true;
+}
+
+TEST_F(DialogTest, AHelpButtonOpensItsTopicAndEndsNothing) {
+  HelpLaunchHooks hooks;
+  hooks.process_start = record_help_start;
+  hooks.win_help = [](HWND, const char*, UINT, ULONG_PTR) -> BOOL {
+    ++help_starts;
+    return TRUE;
+  };
+  HelpLaunchHooks old = help_launch_hooks_set(&hooks);
+  help_starts = 0;
+  ScriptedDialog d;
+  d.form.add_edit(form_new_row);
+  ButtonControl* help = d.form.add_help_button(form_new_row, "dialogs");
+  d.add_standard_buttons(form_buttons_default);
+  bool open_after = false;
+  d.start = [&](ScriptedDialog& s) {
+    help->press(0);
+    open_after = s.hwnd != nullptr && !s.state_has(state_closing);
+    s.command_post(form_command_cancel);
+  };
+  EXPECT_EQ(d.run_modal(nullptr, "Help"), dialog_result_cancel);
+  EXPECT_TRUE(open_after);
+  help_launch_hooks_set(&old);
 }
 
 TEST_F(DialogTest, ADoubleClickOnADclickListEndsWithItsIndexAlsoInASubclass) {
