@@ -7,6 +7,7 @@
 #include "qx/core/number_text.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/folders.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/system/path_checks.h"
@@ -80,6 +81,19 @@ bool create_folder_or_report(WindowBase* parent, const String& path_w) {
   return false;
 }
 
+bool open_file_or_report(WindowBase* parent, const String& path_w, uint32_t flags) {
+  pump_messages();
+  SetLastError(0);
+  if (shell_open_w(path_w.length > 0 ? path_w.c_str_w() : L"", nullptr, SW_SHOWNORMAL)) return true;
+  if (flags & open_quietly) return false;
+  String text = joined_w(L"Failed to open the file \"", path_w);
+  text.append_w(L"\".\r\n\r\n");
+  String system = last_error_text_w();
+  if (system.length > 0) text.append_w(system.c_str_w());
+  prompt_error_show(parent, text);
+  return false;
+}
+
 // ---- the report of an export ----
 
 String export_result_text(const String& path_w, const String& message_w, int64_t size, int64_t records,
@@ -133,7 +147,7 @@ bool report_export_result(WindowBase* parent, const String& path_w, const String
   int pressed = box.run();
   String folder, name;
   path_split_w(path_w, folder, name);
-  if (pressed == 1) shell_open_w(path_w.c_str_w(), folder.length > 0 ? folder.c_str_w() : nullptr, SW_SHOWNORMAL);
+  if (pressed == 1) open_file_or_report(parent, path_w, 0);
   if (pressed == 2 && folder.length > 0) shell_open_w(folder.c_str_w(), nullptr, SW_SHOWNORMAL);
   return true;
 }

@@ -20,6 +20,12 @@ bool check_folder_spec(WindowBase* parent, const String& path_w);
 // "Failed to create folder:" and the system's text.
 bool create_folder_or_report(WindowBase* parent, const String& path_w);
 
+// Opens the file with its associated program; on failure, unless
+// open_quietly, "Failed to open the file" with the path and the system's
+// text. True when it opened.
+constexpr uint32_t open_quietly = 0x400000;
+bool open_file_or_report(WindowBase* parent, const String& path_w, uint32_t flags);
+
 // ---- the report of an export ----
 constexpr int64_t export_no_records = -1;
 constexpr double export_no_compression = -1.7e308;

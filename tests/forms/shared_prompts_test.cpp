@@ -180,4 +180,21 @@ TEST_F(SharedPromptsTest, ExportReportOpensTheFileOrItsFolder) {
   std::filesystem::remove_all(folder);
 }
 
+HINSTANCE WINAPI refuse_shell(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  return reinterpret_cast<HINSTANCE>(SE_ERR_FNF);
+}
+
+TEST_F(SharedPromptsTest, OpenFileReportsAFailureUnlessQuiet) {
+  EXPECT_TRUE(open_file_or_report(nullptr, wide(L"C:\\x.csv"), 0));
+  EXPECT_TRUE(box_texts.empty());
+  shell_execute_w_function_set(refuse_shell);
+  EXPECT_FALSE(open_file_or_report(nullptr, wide(L"C:\\x.csv"), open_quietly));
+  EXPECT_TRUE(box_texts.empty());
+  EXPECT_FALSE(open_file_or_report(nullptr, wide(L"C:\\x.csv"), 0));
+  ASSERT_EQ(box_texts.size(), 1u);
+  EXPECT_EQ(box_texts[0].find(L"Failed to open the file \"C:\\x.csv\".\r\n\r\n"), 0u);
+  EXPECT_EQ(box_captions[0], L"Error");
+}
+
 }  // namespace
