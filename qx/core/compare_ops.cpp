@@ -20,6 +20,8 @@ bool compare_op_int64(int op, int64_t a, int64_t b) {
   return compare_op_sign(op, a < b ? -1 : a > b ? 1 : 0);
 }
 
+bool compare_op_int(int op, const int& a, const int& b) { return compare_op_int64(op, a, b); }
+
 bool compare_op(int op, const double* a, const double* b) {
   switch (op) {
     case COMPARE_EQUAL: return *a == *b;

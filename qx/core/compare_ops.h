@@ -24,6 +24,7 @@ enum CompareOp : int {
 // The sign c of a three-way comparison (negative, 0, positive) tested by op.
 bool compare_op_sign(int op, int c);
 bool compare_op_int64(int op, int64_t a, int64_t b);
+bool compare_op_int(int op, const int& a, const int& b);
 bool compare_op(int op, const double* a, const double* b);
 bool compare_op_datetime(int op, const DateTime* a, const DateTime* b);
 bool compare_op_string(int op, const String* a, const String* b);

@@ -34,6 +34,25 @@ bool SettingsStore::exchange_bool(const char* name, bool* value) {
   return true;
 }
 
+bool SettingsStore::read_bool(const char* name, bool& value) {
+  bool was_writing = writing;
+  writing = false;
+  Var v;
+  bool ok = exchange(name, v) && !v.is_empty();
+  writing = was_writing;
+  if (ok) value = v.to_bool();
+  return ok;
+}
+
+bool SettingsStore::write_bool(const char* name, const bool& value) {
+  bool was_writing = writing;
+  writing = true;
+  bool v = value;
+  bool ok = exchange_bool(name, &v);
+  writing = was_writing;
+  return ok;
+}
+
 bool SettingsStore::exchange_int(const char* name, int* value) {
   Var v;
   if (writing) {

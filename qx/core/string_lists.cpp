@@ -147,3 +147,49 @@ void StringList::join_into(String& target) {
   }
   target.take(out);
 }
+
+// ---- exact comparisons ----
+
+int index_of_string(Collection<String>& list, const String& text) {
+  int i = 0;
+  for (auto it = list.begin(); it != list.end(); ++it, ++i)
+    if ((*it).compare(text) == 0 && (*it).length == text.length) return i;
+  return -1;
+}
+
+namespace {
+
+bool among_first_exact(Collection<String>& list, int n, const String& e) {
+  int i = 0;
+  for (auto it = list.begin(); it != list.end() && i < n; ++it, ++i)
+    if ((*it).length == e.length && (*it).compare(e) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int remove_duplicate_strings(Collection<String>& list) {
+  int removed = 0;
+  int kept = 0;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (among_first_exact(list, kept, *it)) {
+      it.remove_current();
+      ++removed;
+    } else {
+      ++kept;
+    }
+  }
+  return removed;
+}
+
+int collect_duplicate_strings(Collection<String>& list, Collection<String>& out) {
+  int appended = 0;
+  int seen = 0;
+  for (auto it = list.begin(); it != list.end(); ++it, ++seen) {
+    if (!among_first_exact(list, seen, *it)) continue;
+    if (index_of_string(out, *it) >= 0) continue;
+    out.add(*it);
+    ++appended;
+  }
+  return appended;
+}

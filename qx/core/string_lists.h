@@ -22,6 +22,14 @@ bool remove_string(Collection<String>& list, const char* text, bool exact);
 // Keeps the first of each group equal ignoring ASCII case; returns how many
 // were removed.
 int remove_duplicate_strings_nocase(Collection<String>& list);
+// Index of the first element equal to text byte for byte, -1 when none.
+int index_of_string(Collection<String>& list, const String& text);
+// Keeps the first of each group of byte-equal elements; returns how many
+// were removed.
+int remove_duplicate_strings(Collection<String>& list);
+// Appends to out, once each, every element that occurs more than once;
+// returns how many were appended.
+int collect_duplicate_strings(Collection<String>& list, Collection<String>& out);
 // Removes each element equal to its predecessor ignoring ASCII case.
 int remove_adjacent_duplicates_nocase(Collection<String>& list);
 

@@ -2,6 +2,7 @@
 // hook tables.
 #include "qx/forms/forms_hooks.h"
 
+#include "qx/forms/dialogs_install.h"
 #include "qx/forms/form_combo_classes.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
@@ -101,4 +102,5 @@ void forms_hooks_install() {
   frame_install();
   commands_install();
   form_combo_classes_register();
+  input_dialogs_install();
 }

@@ -55,6 +55,11 @@ class SettingsStore {
   // succeeds, unwrapped into the caller's value (true); otherwise the
   // caller's value is untouched (false).
   bool exchange_bool(const char* name, bool* value);
+  // A truth value read, or written, whatever the writing flag says (the
+  // flag is set for the call and restored); reading changes the value only
+  // when it exists.
+  bool read_bool(const char* name, bool& value);
+  bool write_bool(const char* name, const bool& value);
   bool exchange_int(const char* name, int* value);
   bool exchange_string(const char* name, String& text);
   // Decimal numbers joined by ","; reading replaces the values only when the

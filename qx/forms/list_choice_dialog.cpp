@@ -1,0 +1,98 @@
+// The list-choice dialog.
+#include "qx/forms/list_choice_dialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "qx/controls/button.h"
+#include "qx/controls/radio.h"
+#include "qx/forms/input_dialog.h"
+#include "qx/stdcontrols/listbox.h"
+
+ListChoiceDialog::ListChoiceDialog() { size_chars_set(85, 19); }
+
+void ListChoiceDialog::ok_refresh() {
+  if (!ok_button || !list) return;
+  bool complete;
+  if (flags & choice_check_list) complete = list->selected_count() > 0;
+  else if (required_count > 0) complete = list->selected_count() == required_count;
+  else complete = list->has_current();
+  ok_button->enable(complete);
+}
+
+bool ListChoiceDialog::list_changed_hook(Control* control, int code) {
+  if (control == list && code == list_change_double_click) {
+    command_post(form_command_ok);
+    return true;
+  }
+  bool taken = Dialog::list_changed_hook(control, code);
+  if (control == list) ok_refresh();
+  return taken;
+}
+
+bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* message,
+                           Collection<String>& entries, int& index, uint32_t run_flags) {
+  flags = run_flags;
+  add_message_text(message ? message : "");
+  list = form.add_list(form_new_row);
+  if (flags & choice_sorted) list->list_flags |= list_alphabetized;
+  if (flags & (choice_several | choice_check_list)) list->list_flags |= list_multiple;
+  if (flags & choice_check_list) list->checklist_set();
+  for (auto it = entries.begin(); it != entries.end(); ++it) list->entry_add(*it);
+  if (index >= 0 && index < entries.count) list->current_entry_set(index, 0);
+  form.focus_control = list;
+  ok_button = add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  ok_refresh();
+  if (run_modal(parent, caption) != dialog_result_ok) return false;
+  index = list->has_current() ? list->current : -1;
+  if (flags & choice_keep_checked_only) {
+    int i = 0;
+    for (auto it = entries.begin(); it != entries.end(); ++i) {
+      if (list->is_entry_selected(i)) {
+        ++it;
+        continue;
+      }
+      it.remove_current();
+      ++it;
+    }
+  }
+  return true;
+}
+
+bool ListChoiceDialog::run_options(WindowBase* parent, const char* caption, const char* message,
+                                   Collection<String>& entries, int& index, uint32_t run_flags) {
+  flags = run_flags;
+  add_message_text(message ? message : "");
+  creation_style = (parent ? choice_option_style_owned : choice_option_style_alone) |
+                   (input_window_style(false, flags) & input_style_extra);
+  int i = 0;
+  for (auto it = entries.begin(); it != entries.end(); ++it, ++i) {
+    std::string label((*it).c_str(), (*it).length);
+    bool disabled = false;
+    size_t mark = label.size() >= 3 ? label.size() - 3 : std::string::npos;
+    if (mark != std::string::npos && label.compare(mark, 3, choice_disabled_marker) == 0) {
+      label.erase(mark);
+      disabled = true;
+    }
+    std::string tip;
+    size_t tip_at = label.find(choice_tip_marker);
+    if (tip_at != std::string::npos) {
+      tip = label.substr(tip_at + std::strlen(choice_tip_marker));
+      label.erase(tip_at);
+    }
+    RadioControl* radio = form.add_radio(form_new_row, label.c_str());
+    if (!tip.empty()) radio->balloon_text = String(tip.c_str());
+    if (disabled) radio->enable(false);
+    if (i == index) radio->check_set(true, 0);
+    radios.add(radio);
+  }
+  ok_button = add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  if (run_modal(parent, caption) != dialog_result_ok) return false;
+  index = -1;
+  for (int k = 0; k < radios.count; ++k)
+    if ((*radios[k])->is_checked()) {
+      index = k;
+      break;
+    }
+  return true;
+}

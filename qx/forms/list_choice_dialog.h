@@ -1,0 +1,55 @@
+// ListChoiceDialog: lets the user pick one entry of a list, or check
+// several, under a message. OK is enabled only when the choice is
+// complete: a check list needs one checked entry, a required count needs
+// exactly that many selected, otherwise an entry must be current. A double
+// click on an entry presses OK.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "qx/containers/collection.h"
+#include "qx/containers/throng.h"
+#include "qx/forms/dialog.h"
+
+class ListboxControl;
+class RadioControl;
+
+// The option form: an entry text ending in this marker gives a disabled
+// button; the part after the tip marker becomes the button's tip.
+constexpr const char* choice_disabled_marker = "~~D";
+constexpr const char* choice_tip_marker = "~!~";
+// The option form's window style: 59 with an owner, 27 without (plus the
+// input dialogs' 0x20000 unless refused).
+constexpr uint32_t choice_option_style_owned = 59;
+constexpr uint32_t choice_option_style_alone = 27;
+
+// ---- ListChoiceDialog flags ----
+enum ListChoiceFlag : uint32_t {
+  choice_sorted = 0x2,
+  choice_several = 0x10,
+  choice_check_list = 0x20,
+  choice_keep_checked_only = 0x80000,
+};
+
+class ListChoiceDialog : public Dialog {
+ public:
+  ListChoiceDialog();
+  // Shows the entries; true after OK, with index the current entry's
+  // position (-1 when none). With choice_keep_checked_only the entries not
+  // checked are removed from the caller's list.
+  bool run(WindowBase* parent, const char* caption, const char* message, Collection<String>& entries, int& index,
+           uint32_t flags);
+  // The option form: one radio button per entry, the one at index checked
+  // first; true after OK with index the first checked button (-1 none).
+  bool run_options(WindowBase* parent, const char* caption, const char* message, Collection<String>& entries,
+                   int& index, uint32_t flags);
+  void ok_refresh();
+  bool list_changed_hook(Control* control, int code) override;
+
+  uint32_t flags = 0;
+  int32_t required_count = 0;
+  ListboxControl* list = nullptr;
+  ButtonControl* ok_button = nullptr;
+  Throng<RadioControl*> radios;
+};

@@ -1,0 +1,373 @@
+// The dialog base classes: how a run ends and what it answers, running
+// again, the defaults, the standard buttons, the message text and its copy,
+// the focus on activation, the dependencies and the close hook. Each modal
+// run is driven from its own start (on_modal_start); a watchdog closes a
+// dialog still open after 5 s and fails the test.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "qx/controls/button.h"
+#include "qx/controls/checkbox.h"
+#include "qx/forms/dialog.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/listbox.h"
+#include "qx/system/clipboard.h"
+#include "qx/window/help_launcher.h"
+#include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
+
+namespace {
+
+// A dialog whose start, OK and end are scripted, and which records what
+// reached it.
+class ScriptedDialog : public Dialog {
+ public:
+  std::function<void(ScriptedDialog&)> start;
+  std::function<bool(ScriptedDialog&)> ok;
+  std::vector<int> commands;
+  std::vector<int> exchanges;
+  int starts = 0;
+  int dependency_updates = 0;
+  HWND started_hwnd = nullptr;
+
+  void on_modal_start() override {
+    ++starts;
+    started_hwnd = hwnd;
+    if (start) start(*this);
+  }
+  bool on_ok() override { return ok ? ok(*this) : false; }
+  bool on_command(int id, LPARAM source) override {
+    commands.push_back(id);
+    return Dialog::on_command(id, source);
+  }
+  bool settings_exchange(int direction, int flags) override {
+    exchanges.push_back(direction);
+    return true;
+  }
+  void control_dependencies_update() override {
+    ++dependency_updates;
+    Dialog::control_dependencies_update();
+  }
+};
+
+// A subclass whose own end ignores the index it is given.
+class OwnEndDialog : public ScriptedDialog {
+ public:
+  int own_ends = 0;
+  void end_dialog(int n) override {
+    ++own_ends;
+    Dialog::end_dialog(40);
+  }
+};
+
+class DialogTest : public FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    key_tables_fill();
+    watchdog_ = SetTimer(nullptr, 0, 5000, watchdog);
+  }
+  void TearDown() override {
+    KillTimer(nullptr, watchdog_);
+    FormTest::TearDown();
+  }
+
+  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    ADD_FAILURE() << "dialog still open after 5 s";
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM) -> BOOL {
+          if (auto* d = dynamic_cast<FormDialog*>(window_from_hwnd(h))) d->close(close_no_ask);
+          return TRUE;
+        },
+        0);
+  }
+
+  static void key_post(FormDialog& d, int vk) {
+    PostMessageW(d.hwnd, WM_KEYDOWN, vk, 1);
+    PostMessageW(d.hwnd, WM_KEYUP, vk, 0xC0000001);
+  }
+
+  static void build(Dialog& d) {
+    d.form.add_text(form_new_row, "Message");
+    d.form.add_edit(form_new_row);
+    d.add_standard_buttons(form_buttons_default);
+  }
+
+  UINT_PTR watchdog_ = 0;
+};
+
+struct EndCase {
+  const char* name;
+  std::function<void(ScriptedDialog&)> start;
+  int result;
+};
+
+TEST_F(DialogTest, EachEndingGivesItsResult) {
+  const EndCase cases[] = {
+      {"escape key", [](ScriptedDialog& d) { key_post(d, VK_ESCAPE); }, dialog_result_escape},
+      {"enter key", [](ScriptedDialog& d) { key_post(d, VK_RETURN); }, dialog_result_ok},
+      {"ok command", [](ScriptedDialog& d) { d.command_post(form_command_ok); }, dialog_result_ok},
+      {"cancel command", [](ScriptedDialog& d) { d.command_post(form_command_cancel); }, dialog_result_cancel},
+      {"end_dialog(2)", [](ScriptedDialog& d) { d.end_dialog(2); }, 3},
+      {"caption close", [](ScriptedDialog& d) { PostMessageW(d.hwnd, WM_CLOSE, 0, 0); }, dialog_result_closed},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedDialog d;
+    d.form.add_text(form_new_row, "Message");
+    d.form.add_edit(form_new_row);
+    d.form.add_checkbox(form_new_row, "box");
+    d.add_standard_buttons(form_buttons_default | dialog_buttons_keep_close | dialog_buttons_ok_default);
+    d.start = c.start;
+    EXPECT_EQ(d.run_modal(nullptr, "Ending"), c.result);
+    EXPECT_EQ(d.starts, 1);
+    EXPECT_EQ(d.hwnd, nullptr);
+  }
+}
+
+TEST_F(DialogTest, EndDialogMarksItsValueText) {
+  ScriptedDialog d;
+  build(d);
+  d.start = [](ScriptedDialog& s) { s.end_dialog(2); };
+  EXPECT_EQ(d.run_modal(nullptr, "Mark"), 3);
+  ASSERT_GT(d.form.values.count, 2);
+  EXPECT_STREQ(d.form.values.at(2)->c_str(), "X");
+}
+
+TEST_F(DialogTest, EscapeIsNotConsumedWithoutTheDialogFlag) {
+  FormDialog plain;
+  EXPECT_FALSE(plain.on_key(key_escape, 0));
+  EXPECT_EQ(plain.result, dialog_result_closed);
+  Dialog dialog;
+  EXPECT_EQ(dialog.dialog_flags & dialog_flag_escape_ends, dialog_flag_escape_ends);
+}
+
+TEST_F(DialogTest, OkAnsweringTrueKeepsTheDialogOpen) {
+  ScriptedDialog d;
+  build(d);
+  int oks = 0;
+  int result_after_refusal = 99;
+  d.ok = [&](ScriptedDialog& s) {
+    if (++oks == 1) {
+      result_after_refusal = s.result;
+      s.command_post(form_command_cancel);
+      return true;
+    }
+    return false;
+  };
+  d.start = [](ScriptedDialog& s) { s.command_post(form_command_ok); };
+  EXPECT_EQ(d.run_modal(nullptr, "Refuse"), dialog_result_cancel);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(result_after_refusal, dialog_result_closed);
+}
+
+TEST_F(DialogTest, AFormButtonEndsWithItsIndexWhateverItsCommand) {
+  ScriptedDialog d;
+  d.form.add_text(form_new_row, "Message");
+  d.form.add_edit(form_new_row);
+  ButtonControl* third = d.form.add_button(form_new_row, "Third");
+  third->command_plain = 12345;
+  d.start = [third](ScriptedDialog&) { third->press(0); };
+  EXPECT_EQ(d.run_modal(nullptr, "Third"), 3);
+}
+
+TEST_F(DialogTest, AButtonOutsideTheFormEndsNothingAndItsCommandGoesOn) {
+  ScriptedDialog d;
+  build(d);
+  ButtonControl feature;
+  feature.command_plain = 12346;
+  d.start = [&feature](ScriptedDialog& s) {
+    feature.window_set(&s);
+    feature.press(0);
+    s.command_post(form_command_cancel);
+  };
+  EXPECT_EQ(d.run_modal(nullptr, "Feature"), dialog_result_cancel);
+  EXPECT_NE(std::find(d.commands.begin(), d.commands.end(), 12346), d.commands.end());
+}
+
+int help_starts = 0;
+bool record_help_start(const String&, const String&) {
+  ++help_starts;
+  return true;
+}
+
+TEST_F(DialogTest, AHelpButtonOpensItsTopicAndEndsNothing) {
+  HelpLaunchHooks hooks;
+  hooks.process_start = record_help_start;
+  hooks.win_help = [](HWND, const char*, UINT, ULONG_PTR) -> BOOL {
+    ++help_starts;
+    return TRUE;
+  };
+  HelpLaunchHooks old = help_launch_hooks_set(&hooks);
+  help_starts = 0;
+  ScriptedDialog d;
+  d.form.add_edit(form_new_row);
+  ButtonControl* help = d.form.add_help_button(form_new_row, "dialogs");
+  d.add_standard_buttons(form_buttons_default);
+  bool open_after = false;
+  d.start = [&](ScriptedDialog& s) {
+    help->press(0);
+    open_after = s.hwnd != nullptr && !s.state_has(state_closing);
+    s.command_post(form_command_cancel);
+  };
+  EXPECT_EQ(d.run_modal(nullptr, "Help"), dialog_result_cancel);
+  EXPECT_TRUE(open_after);
+  help_launch_hooks_set(&old);
+}
+
+TEST_F(DialogTest, ADoubleClickOnADclickListEndsWithItsIndexAlsoInASubclass) {
+  for (bool subclass : {false, true}) {
+    SCOPED_TRACE(subclass ? "subclass" : "dialog");
+    OwnEndDialog own;
+    ScriptedDialog plain;
+    ScriptedDialog& d = subclass ? own : plain;
+    ASSERT_TRUE(compile(d.form, "'a'; 'b'; 'c'; edit; list{entries='x,y'; dclick}"));
+    d.add_standard_buttons(form_buttons_default);
+    auto* list = dynamic_cast<ListboxControl*>(d.form.control_at(4));
+    ASSERT_NE(list, nullptr);
+    d.start = [list](ScriptedDialog&) { list->changed_send(list_change_double_click); };
+    EXPECT_EQ(d.run_modal(nullptr, "List"), 5);
+    EXPECT_EQ(own.own_ends, 0);
+  }
+}
+
+TEST_F(DialogTest, RunningAgainMakesANewWindowButNeverASecondOne) {
+  ScriptedDialog d;
+  build(d);
+  ASSERT_TRUE(d.create(nullptr, "Once"));
+  HWND made = d.hwnd;
+  d.start = [](ScriptedDialog& s) { s.command_post(form_command_ok); };
+  EXPECT_EQ(d.run_modal(nullptr, "Once"), dialog_result_ok);
+  EXPECT_EQ(d.started_hwnd, made);
+  EXPECT_EQ(d.run_modal(nullptr, "Twice"), dialog_result_ok);
+  EXPECT_NE(d.started_hwnd, nullptr);
+  EXPECT_EQ(d.starts, 2);
+}
+
+TEST_F(DialogTest, WithoutAWindowShowDoesNothingAndTheLoopAnswersAtOnce) {
+  ScriptedDialog d;
+  d.result = 7;
+  d.show();
+  EXPECT_EQ(d.hwnd, nullptr);
+  EXPECT_EQ(d.modal_loop(), 7);
+  EXPECT_EQ(d.starts, 0);
+}
+
+TEST_F(DialogTest, QuitOnEndPostsAQuitInsteadOfClosing) {
+  ScriptedDialog d;
+  build(d);
+  d.quit_on_end = true;
+  d.start = [](ScriptedDialog& s) { s.end_dialog(0); };
+  EXPECT_EQ(d.run_modal(nullptr, "Quit"), 1);
+  EXPECT_NE(d.hwnd, nullptr);
+  d.clear_form();
+  EXPECT_EQ(d.hwnd, nullptr);
+  EXPECT_EQ(d.form.count(), 0);
+}
+
+TEST_F(DialogTest, DefaultsAndCreation) {
+  FormDialog plain;
+  EXPECT_EQ(plain.arrange_flags, dialog_arrange_default);
+  EXPECT_EQ(plain.show_command, dialog_show_activate_or_restore);
+  EXPECT_EQ(plain.creation_style, dialog_creation_default);
+  EXPECT_TRUE(plain.size_tables);
+  EXPECT_FALSE(plain.quit_on_end || plain.no_state_exchange || plain.keep_position);
+  EXPECT_EQ(plain.dialog_flags, 0u);
+
+  FormWindow parent;
+  open(parent);
+  ScriptedDialog d;
+  build(d);
+  ASSERT_TRUE(d.create(&parent, "Owned"));
+  EXPECT_EQ(d.owner, parent.owner_outermost());
+  EXPECT_EQ(d.creation_style & creation_no_restore, creation_no_restore);
+  d.clear_form();
+  close(parent);
+}
+
+TEST_F(DialogTest, StandardButtonsSetTheCloseBitsAndTheDefaultControl) {
+  Dialog a;
+  ButtonControl* ok = a.add_standard_buttons(dialog_buttons_ok_default);
+  EXPECT_TRUE(a.state_has(state_close_disabled_80));
+  EXPECT_TRUE(a.state_has(state_close_disabled));
+  EXPECT_EQ(a.default_control, ok);
+  Dialog b;
+  b.add_standard_buttons(dialog_buttons_keep_close);
+  EXPECT_FALSE(b.state_has(dialog_buttons_window_state));
+  EXPECT_EQ(b.default_control, nullptr);
+}
+
+TEST_F(DialogTest, MessageTextAndItsCopy) {
+  ScriptedDialog d;
+  d.form.add_edit(form_new_row);
+  Control* m = d.add_message_text("Copy me");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(d.message_control, m);
+  EXPECT_EQ(m->justification, justification_centre);
+  EXPECT_EQ(m->text_element, dialog_message_text_element);
+  EXPECT_EQ(m->flags & dialog_message_cleared_flag, 0u);
+
+  EXPECT_FALSE(d.on_key('C', input_ctrl)) << "not shown yet";
+  bool copied = false;
+  bool plain_c = true;
+  String text;
+  d.start = [&](ScriptedDialog& s) {
+    plain_c = s.on_key('C', 0);
+    copied = s.on_key('C', input_ctrl);
+    clipboard_get_text(text);
+    s.command_post(form_command_cancel);
+  };
+  d.add_standard_buttons(form_buttons_default);
+  EXPECT_EQ(d.run_modal(nullptr, "Copy"), dialog_result_cancel);
+  EXPECT_TRUE(copied);
+  EXPECT_FALSE(plain_c);
+  EXPECT_STREQ(text.c_str(), "Copy me");
+}
+
+TEST_F(DialogTest, ActivationFocusesTheFormsFocusControl) {
+  ScriptedDialog d;
+  d.form.add_text(form_new_row, "Name");
+  EditboxControl* edit = d.form.add_edit(form_new_row);
+  d.form.focus_control = edit;
+  d.add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  Control* focused = nullptr;
+  d.start = [&](ScriptedDialog& s) {
+    s.activate_if_top();
+    focused = s.focus_control;
+    s.form.focus_control = nullptr;
+    s.activate_if_top();
+    EXPECT_EQ(s.focus_control, s.default_control);
+    s.command_post(form_command_cancel);
+  };
+  d.run_modal(nullptr, "Focus");
+  EXPECT_EQ(focused, edit);
+}
+
+TEST_F(DialogTest, ChangesReevaluateTheDependenciesAndClosingSavesTheState) {
+  for (bool exchange : {true, false}) {
+    SCOPED_TRACE(exchange ? "with state exchange" : "without");
+    ScriptedDialog d;
+    d.no_state_exchange = !exchange;
+    CheckboxControl* box = d.form.add_checkbox(form_new_row, "box");
+    d.form.add_edit(form_new_row);
+    d.add_standard_buttons(form_buttons_default);
+    int before = 0, after = 0;
+    d.start = [&](ScriptedDialog& s) {
+      before = s.dependency_updates;
+      s.check_changed_hook(box, true);
+      after = s.dependency_updates;
+      s.command_post(form_command_ok);
+    };
+    EXPECT_EQ(d.run_modal(nullptr, "State"), dialog_result_ok);
+    EXPECT_EQ(after, before + 1);
+    if (exchange) EXPECT_EQ(d.exchanges, (std::vector<int>{dialog_state_load, dialog_state_save}));
+    else EXPECT_TRUE(d.exchanges.empty());
+  }
+}
+
+}  // namespace
