@@ -423,7 +423,7 @@ bool WindowBase::standard_command(int id) {
     case command_activate_top:
       if (!parent_hwnd) activate();
       return true;
-    case command_image_copy:
+    case command_window_image_copy:
       // The window image is the drawing services' (a global command hook)
       // unless a stand-in is installed.
       if (command_hooks.image_to_clipboard) return command_hooks.image_to_clipboard(this, 0, 1.0);

@@ -73,7 +73,7 @@ enum StandardCommand : int {
   command_edge_gap_option = 11531,
   command_arrange = 11532,
   command_activate_top = 11534,
-  command_image_copy = 11536,
+  command_window_image_copy = 11536,
   command_size_check2 = 11540,
   command_frame_reapply = 11541,
   command_nc_move_refresh = 11542,
