@@ -7,6 +7,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/tree_control.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void stdcontrols_install() {
                       control_copier<GlyphComboboxControl>);
   combobox_table_hooks_install();
   combobox_window_hooks_install();
+  control_factory_set(control_kind_tree, control_maker<TreeControl>, nullptr);
   editbox_window_hooks = EditboxWindowHooks{changing, changed, mode_query, caret_query,
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();

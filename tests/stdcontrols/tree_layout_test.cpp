@@ -1,0 +1,290 @@
+// TreeControl layout and scrolling: the measures from a text height of 16,
+// counts, display order, printing, the scroll bars and their needs,
+// scrolling into view and the scroll setters, with the font seam's metrics.
+#include <string>
+
+#include "qx/window/interface_metrics.h"
+#include "tree_fixture.h"
+
+namespace {
+
+class TreeLayout : public TreeTest {
+ protected:
+  // n main branches "m0".. in a shown tree of the given height.
+  static void fill(TreeControl& t, int n) {
+    for (int i = 0; i < n; ++i) t.branch_add(("m" + std::to_string(i)).c_str(), nullptr, 0, nullptr);
+  }
+};
+
+TEST_F(TreeLayout, NeedsAWindowAndAShownTree) {
+  TreeControl t;
+  t.branch_add("a", nullptr, 0, nullptr);
+  EXPECT_FALSE(t.layout_branches());
+  FormWindow w;
+  open(w);
+  t.window_set(&w);
+  t.rect_set(Rect(0, 0, 100, 100));
+  EXPECT_FALSE(t.layout_branches());
+  t.shown_set(true);
+  EXPECT_TRUE(t.layout_branches());
+  EXPECT_TRUE(t.layout_is_valid());
+  t.branch_add("b", nullptr, 0, nullptr);
+  EXPECT_FALSE(t.layout_is_valid());
+}
+
+TEST_F(TreeLayout, MeasuresOfACollapsableTreeAtTextHeight16) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  t.collapsable = 1;
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  TreeControlBranch* a = t.branch_add("abc", nullptr, 0, nullptr);
+  TreeControlBranch* b = t.branch_add("b", a, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(t.text_height, 16);
+  EXPECT_EQ(t.line_width, 1);
+  EXPECT_EQ(t.furler_margin, 2);
+  EXPECT_EQ(t.furler_width, 15);
+  EXPECT_EQ(t.level_width, 11);
+  EXPECT_EQ(t.branch_count, 2);
+  EXPECT_EQ(t.visible_count, 1);  // b lies under a collapsed parent
+  EXPECT_FALSE(b->flags & branch_shown);
+  Rect lp = t.label_padding_px, cp = t.content_padding_px;
+  EXPECT_EQ(a->rect.left, cp.left);
+  EXPECT_EQ(a->rect.top, cp.top);
+  EXPECT_EQ(a->rect.right, a->rect.left + 30 + 15 - 1 + lp.left + lp.right);
+  EXPECT_EQ(a->rect.bottom, a->rect.top + 16 - 1 + lp.top + lp.bottom);
+  EXPECT_EQ(t.content_height, cp.top + a->row_height + cp.bottom);
+  EXPECT_EQ(t.width_needed(), t.scrollbar_height_get() + t.content_width + 2 * t.padding);
+  ASSERT_TRUE(t.branch_toggle(a));
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(t.visible_count, 2);
+  EXPECT_EQ(b->rect.left, cp.left + 11);
+  EXPECT_EQ(b->level, 1);
+  EXPECT_EQ(a->offspring_height, b->row_height);
+}
+
+TEST_F(TreeLayout, ATreeThatIsNotCollapsableIndentsByTheTextHeight) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  TreeControlBranch* a = t.branch_add("a", nullptr, 0, nullptr);
+  TreeControlBranch* b = t.branch_add("b", a, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(t.furler_width, 0);
+  EXPECT_EQ(t.level_width, 16);
+  EXPECT_EQ(b->rect.left - a->rect.left, 16);
+  EXPECT_EQ(a->rect.right - a->rect.left, 10 - 1 + t.label_padding_px.left + t.label_padding_px.right);
+}
+
+TEST_F(TreeLayout, AlphabetisedChildrenShowSortedWhileTheChainKeepsItsOrder) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  TreeControlBranch* p = t.branch_add("p", nullptr, 0, nullptr);
+  p->flags |= branch_alphabetized;
+  for (const char* n : {"b", "A", "c", "ab"}) t.branch_add(n, p, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,A,ab,b,c");
+  EXPECT_EQ(chain_names(p->children.get()), "b,A,c,ab");
+  // The kept sorted order follows adding and deleting.
+  t.branch_add("0", p, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,0,A,ab,b,c");
+  ASSERT_TRUE(t.branch_delete(t.find_path("p\\ab", 0)));
+  t.branch_add("aa", p, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,0,A,aa,b,c");
+  ASSERT_TRUE(t.branch_toggle(p));
+  ASSERT_TRUE(t.branch_toggle(p));
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "p,0,A,aa,b,c");
+  t.tree_flags |= tree_case_sensitive;
+  TreeControl cs;
+  cs.tree_flags |= tree_case_sensitive;
+  cs.alphabetize_main = 1;
+  host_tree(w, cs, Rect(10, 10, 300, 250));
+  for (const char* n : {"b", "B", "a"}) cs.branch_add(n, nullptr, 0, nullptr);
+  ASSERT_TRUE(cs.layout_branches());
+  EXPECT_EQ(shown_names(cs).substr(0, 1), "a");
+}
+
+TEST_F(TreeLayout, PrintingDropsUnprintedBranchesWithTheirChildren) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  TreeControlBranch* a = t.branch_add("a", nullptr, 0, nullptr);
+  t.branch_add("a1", a, 0, nullptr);
+  t.branch_add("b", nullptr, 0, nullptr);
+  a->flags |= branch_not_printed;
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "a,a1,b");
+  t.printing = 1;
+  t.layout_invalidate();
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(shown_names(t), "b");
+  EXPECT_EQ(t.branch_count, 3);
+}
+
+TEST_F(TreeLayout, SpaceAboveGapsAndPictureSquares) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  t.main_branch_gap = 1.0f;
+  TreeControlBranch* a = t.branch_add("a", nullptr, 0, nullptr);
+  TreeControlBranch* b = t.branch_add("b", nullptr, 0, nullptr);
+  b->space_above = 1.0;
+  ASSERT_TRUE(t.layout_branches());
+  int unit = units_to_pixels_int(1.0, &w);
+  EXPECT_EQ(b->rect.top, a->rect.bottom + 1 + t.main_branch_gap_px + unit);
+  EXPECT_EQ(t.main_branch_gap_px, unit);
+  Picture picture;
+  a->image = &picture;
+  a->image_scale = 2.0f;
+  t.layout_invalidate();
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(a->row_height, 32 + t.label_padding_px.top + t.label_padding_px.bottom);
+  EXPECT_EQ(a->rect.right - a->rect.left + 1,
+            10 + 32 + t.image_gap + t.label_padding_px.left + t.label_padding_px.right);
+  EXPECT_EQ(t.image_gap, 2);
+  a->image = nullptr;
+}
+
+TEST_F(TreeLayout, BarsComeWhenNeededAndBothWithTheFlag) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 200, 120));
+  fill(t, 2);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_FALSE(t.vbar_needed);
+  EXPECT_FALSE(t.hbar_needed);
+  fill(t, 20);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_TRUE(t.vbar_needed);
+  EXPECT_FALSE(t.hbar_needed);
+  EXPECT_TRUE(t.vbar.is_shown());
+  EXPECT_EQ(t.content_rect.right, t.rect.right - t.padding - t.scrollbar_size_get());
+  t.tree_flags |= tree_bars_always;
+  t.entries_clear();
+  fill(t, 1);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_TRUE(t.vbar_needed);
+  EXPECT_TRUE(t.hbar_needed);
+}
+
+TEST_F(TreeLayout, NarrowingByOneBarBringsTheOther) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 200, 120));
+  // Wide enough only while no vertical bar takes its share.
+  t.content_padding = Margins{};
+  t.label_padding = Margins{};
+  int inner_w = 200 - 10 + 1 - 2 * t.padding;
+  std::string name(static_cast<size_t>((inner_w - 5) / 10), 'x');
+  t.branch_add(name.c_str(), nullptr, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_FALSE(t.hbar_needed);
+  fill(t, 20);
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_TRUE(t.vbar_needed);
+  EXPECT_TRUE(t.hbar_needed);
+}
+
+TEST_F(TreeLayout, ScrollingIntoViewAndTheSetters) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 200, 120));
+  fill(t, 30);
+  ASSERT_TRUE(t.layout_branches());
+  int h = t.inner_height();
+  int max_y = t.content_height - h;
+  TreeControlBranch* last = t.last_visible;
+  EXPECT_TRUE(t.branch_scroll_into_view(last, tree_view_minimal, 0));
+  EXPECT_EQ(t.scroll_y, std::max(0, last->rect.bottom - h + 1));
+  EXPECT_FALSE(t.branch_scroll_into_view(last, tree_view_minimal, 0));
+  TreeControlBranch* mid = t.find_path("m15", 0);
+  EXPECT_TRUE(t.branch_scroll_into_view(mid, tree_view_centred, 0));
+  EXPECT_EQ(t.scroll_y, mid->rect.bottom - h / 2 + mid->row_height);  // lowered from below to its high end
+  t.scroll_reset();
+  EXPECT_TRUE(t.branch_scroll_into_view(mid, tree_view_centred, 0));
+  EXPECT_EQ(t.scroll_y, mid->rect.bottom - h / 2);  // raised from above to its low end
+  EXPECT_FALSE(t.branch_scroll_into_view(t.first_visible, tree_view_minimal, tree_view_keep_y));
+  EXPECT_TRUE(t.scroll_y_set(-5));
+  EXPECT_EQ(t.scroll_y, 0);
+  EXPECT_FALSE(t.scroll_y_set(0));
+  t.scroll_to_bottom();
+  EXPECT_EQ(t.scroll_y, max_y);
+  EXPECT_FALSE(t.scroll_x_set(10));  // no horizontal bar
+  t.scroll_reset();
+  EXPECT_EQ(t.scroll_y, 0);
+  EXPECT_TRUE(t.scroll_one_step(true));
+  EXPECT_GT(t.scroll_y, 0);
+  int y = t.scroll_y;
+  EXPECT_TRUE(t.scroll_one_step(false));
+  EXPECT_LT(t.scroll_y, y);
+  // Selecting scrolls by the select flags.
+  t.scroll_reset();
+  ASSERT_TRUE(t.select_branch(mid, tree_scroll_none, 0));
+  EXPECT_EQ(t.scroll_y, 0);
+  ASSERT_TRUE(t.select_branch(last, tree_scroll_centre, 0));
+  EXPECT_EQ(t.scroll_y, max_y);
+  // The vertical bar follows.
+  EXPECT_EQ(t.vbar.value, t.scroll_y);
+}
+
+TEST_F(TreeLayout, PagingAndSteppingStopAtTheEnds) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 200, 120));
+  fill(t, 30);
+  ASSERT_TRUE(t.layout_branches());
+  TreeControlBranch* first = t.first_visible;
+  EXPECT_EQ(t.step_shown(first, -3), first);
+  EXPECT_EQ(t.step_shown(first, 1000), t.last_visible);
+  ASSERT_TRUE(t.select_branch(first, 0, 0));
+  ASSERT_TRUE(t.navigate(tree_nav_page_down, 0, tree_change_keyboard));
+  TreeControlBranch* page_end = t.current;
+  EXPECT_LE(page_end->rect.bottom, t.scroll_y + t.inner_height());
+  ASSERT_TRUE(t.navigate(tree_nav_page_down, 0, tree_change_keyboard));
+  EXPECT_GT(t.current->rect.top, page_end->rect.top);
+  ASSERT_TRUE(t.navigate(tree_nav_last, 0, 0));
+  EXPECT_FALSE(t.navigate(tree_nav_next, 0, 0));
+  ASSERT_TRUE(t.navigate(tree_nav_page_up, 0, 0));
+  ASSERT_TRUE(t.navigate(tree_nav_page_up, 0, 0));
+  EXPECT_LT(t.current->rect.top, t.last_visible->rect.top);
+}
+
+TEST_F(TreeLayout, FeatureButtonsSitInARowAndLeaveWithTheirRemoval) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  host_tree(w, t, Rect(10, 10, 200, 150));
+  fill(t, 2);
+  ButtonControl* b = t.feature_button_add("`Add", 100, "Adds a branch.", tree_button_when_current, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->flags2 & control2_outside_focus_chain);
+  EXPECT_TRUE(b->flags2 & control2_own_tab_stop);
+  EXPECT_STREQ(b->balloon_title.c_str(), "Add");
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_TRUE(b->is_shown());
+  EXPECT_EQ(b->rect.bottom, t.rect.bottom);
+  EXPECT_LT(t.content_rect.bottom, b->rect.top);
+  t.feature_buttons_update();
+  EXPECT_TRUE(b->flags & control_disabled);
+  ASSERT_TRUE(t.select_branch(t.first_visible, 0, 0));
+  EXPECT_FALSE(b->flags & control_disabled);
+  EXPECT_TRUE(t.feature_button_remove(0));
+  EXPECT_FALSE(t.feature_button_remove(0));
+  EXPECT_TRUE(t.layout_branches());
+  EXPECT_EQ(t.content_rect.bottom, t.rect.bottom - t.padding);
+}
+
+}  // namespace
