@@ -174,6 +174,21 @@ function(qx_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
+# qx_screenshot_test(NAME PROGRAM CHECK STATE...): the window program
+# PROGRAM (a target) shown on a real display by
+# tests/support/screenshot_run.sh, a screen taken at each STATE it reports,
+# the screens checked by CHECK (a Python script of the calling folder). Each
+# program has its own work folder, so its own Wine prefix and server: the
+# screenshot tests may run at the same time. The limit only guards against
+# a hang: a fresh Wine prefix under a loaded machine takes minutes to make.
+function(qx_screenshot_test name program check)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/screenshot_run.sh ${CMAKE_SOURCE_DIR}
+                   $<TARGET_FILE:${program}> ${CMAKE_CURRENT_BINARY_DIR}/screenshot-${program}
+                   ${program} ${CMAKE_CURRENT_SOURCE_DIR}/${check} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endfunction()
+
 # The #include lines against LAYERS, as one of the tests.
 function(qx_layer_check_test)
   add_test(NAME qx_layers COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-layers)

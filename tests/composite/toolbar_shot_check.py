@@ -4,32 +4,13 @@ and starts at the top of the owner's client area, right below the caption;
 its inside shows the toolbar background, the row above it does not; and
 the clicked button's command reached the owner.
 
-    toolbar_shot_check.py XWD REPORT
+    toolbar_shot_check.py REPORT XWD
 """
-import struct
+import os
 import sys
 
-
-def channel(value, mask):
-    if mask == 0:
-        return 0
-    shift = (mask & -mask).bit_length() - 1
-    return ((value & mask) >> shift) * 255 // (mask >> shift)
-
-
-class Dump:
-    def __init__(self, path):
-        self.data = open(path, "rb").read()
-        f = struct.unpack(">25I", self.data[:100])
-        self.start = f[0] + f[19] * 12
-        self.order = "little" if f[7] == 0 else "big"
-        self.size, self.line = f[11] // 8, f[12]
-        self.masks = f[14], f[15], f[16]
-
-    def pixel(self, x, y):
-        o = self.start + y * self.line + x * self.size
-        v = int.from_bytes(self.data[o:o + self.size], self.order)
-        return "#%02X%02X%02X" % tuple(channel(v, m) for m in self.masks)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
 
 
 BAND_HEIGHT = 28
@@ -37,8 +18,8 @@ BORDER = 2
 
 
 def main():
-    dump = Dump(sys.argv[1])
-    lines = {p[0]: p[1:] for p in (l.split() for l in open(sys.argv[2]).read().splitlines() if l.strip())}
+    lines = report(sys.argv[1])
+    dump = Dump(sys.argv[2])
     failures = []
     l, t, r, b = map(int, lines["band"][:4])
     colour = lines["band"][4]
@@ -57,10 +38,7 @@ def main():
         failures.append("the click reached no command")
     elif lines["command"][0] != "701":
         failures.append("the click ran command %s" % lines["command"][0])
-    for f in failures:
-        print(f)
-    print("toolbar screenshot: %s" % ("fine" if not failures else "%d faults" % len(failures)))
-    return 1 if failures else 0
+    return verdict("toolbar", failures)
 
 
 if __name__ == "__main__":

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
   Rect r = w.caption_rect;
   w.rect_window_to_screen(r);
   if (FILE* f = std::fopen(argv[1], "wb")) {
-    std::fprintf(f, "%d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+    std::fprintf(f, "caption %d %d %d %d\n", r.left, r.top, r.right, r.bottom);
     std::fclose(f);
   }
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);

@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Checks the document window's two screens: with two documents open the
+bar's grey shows to the right of their two tabs; on the start page, once
+both are closed, the bar is gone.
+
+    document_shot_check.py REPORT XWD_TWO XWD_START
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+
+BAR_COLOUR = "#D8D8D8"
+
+
+def main():
+    left, top = map(int, report(sys.argv[1])["two"][:2])
+    two, start = Dump(sys.argv[2]), Dump(sys.argv[3])
+    failures = []
+    # Two tabs of 120 pixels: the bar itself 20 pixels to the right of them.
+    x, y = left + 260, top + 11
+    if two.pixel(x, y) != BAR_COLOUR:
+        failures.append("two documents: no bar at %d,%d (%s)" % (x, y, two.pixel(x, y)))
+    if start.pixel(x, y) == BAR_COLOUR:
+        failures.append("start page: the bar is still there at %d,%d" % (x, y))
+    return verdict("document window", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
