@@ -9,12 +9,11 @@
 # header goes in, never a project header: a file still names every project
 # header it uses, and scripts/check-layers reads those #include lines.
 #
-# The test programs and the small programs compile as before, file by file
-# without a precompiled header: with <windows.h> and GoogleTest read first,
-# GCC 12 drew false -Warray-bounds warnings on inlined std::string code in
-# some test files (the header order changes its inlining), and a test file
-# gains little (loading a precompiled GoogleTest costs about half of
-# parsing it).
+# The test programs get the same precompiled <windows.h>, compiled once
+# with their own flags (target qx_pch_tests). GoogleTest stays out of it:
+# read first, it made GCC 12 draw false -Warray-bounds warnings on inlined
+# std::string code in some fifteen test files (the header order changes the
+# inlining). The small programs compile file by file without one.
 #
 # Switch: -DQX_PCH=OFF builds without it (each file then compiles from its
 # own #include lines alone, which shows a missing system #include).
@@ -106,6 +105,18 @@ function(qx_apply_build_speed)
   foreach(target IN LISTS libraries)
     qx_pch_skip_alone(${target} "${alone}")
     target_precompile_headers(${target} REUSE_FROM qx_pch_code)
+  endforeach()
+  # The test programs: the same header, compiled once with their flags.
+  add_library(qx_pch_tests OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(qx_pch_tests PRIVATE GTest::gtest)
+  target_include_directories(qx_pch_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  qx_test_compile_options(qx_pch_tests)
+  target_precompile_headers(qx_pch_tests PRIVATE ${QX_PCH_HEADERS})
+  qx_pch_checksum(qx_pch_tests)
+  get_property(tests GLOBAL PROPERTY QX_ALL_TESTS)
+  foreach(target IN LISTS tests)
+    qx_pch_skip_alone(${target} "${alone}")
+    target_precompile_headers(${target} REUSE_FROM qx_pch_tests)
   endforeach()
 endfunction()
 

@@ -19,6 +19,7 @@
 # the same file.
 
 set_property(GLOBAL PROPERTY QX_ALL_LIBRARIES "")
+set_property(GLOBAL PROPERTY QX_ALL_TESTS "")
 
 # Folder (from the source root) -> property name.
 function(qx_folder_key out folder)
@@ -172,6 +173,7 @@ function(qx_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  set_property(GLOBAL APPEND PROPERTY QX_ALL_TESTS ${name})
 endfunction()
 
 # qx_screenshot_test(NAME PROGRAM CHECK STATE...): the window program

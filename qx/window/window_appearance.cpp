@@ -242,7 +242,7 @@ void WindowBase::own_frame_set(bool on) {
   draws_own_frame = on ? 1 : 0;
   if (!hwnd) return;
   shape_kind_update();
-  if (!on && shape_kind != shape_custom_region) {
+  if (!on && shape_kind != shape_region) {
     SetWindowRgn(hwnd, nullptr, TRUE);
     region_set = 0;
   }
@@ -300,7 +300,7 @@ void WindowBase::nc_border_width_refresh() {
 }
 
 int WindowBase::shape_kind_update() {
-  if (shape_kind == shape_custom_region || shape_kind == shape_borderless) return shape_kind;
+  if (shape_kind == shape_region || shape_kind == shape_borderless) return shape_kind;
   if (!hwnd)
     shape_kind = shape_unknown;
   else if (border_width <= 0)

@@ -12,16 +12,9 @@
 
 #include <cstdint>
 
-class Picture;
+#include "qx/window/window_repaint.h"  // the shape kinds
 
-// Shape kinds.
-enum ShapeKind : int32_t {
-  shape_unknown = 0,
-  shape_system_frame = 1,
-  shape_borderless = 2,
-  shape_own_frame = 3,
-  shape_custom_region = 4,
-};
+class Picture;
 
 // The icon kind of a picture icon.
 constexpr int32_t icon_kind_picture = 3;

@@ -135,8 +135,8 @@ TEST_F(AppearanceTest, NonClientBorderWidthAndShapeKind) {
   framed.shape_kind = shape_unknown;
   framed.draws_own_frame = 1;
   EXPECT_EQ(framed.shape_kind_current(), shape_own_frame);
-  framed.shape_kind = shape_custom_region;
-  EXPECT_EQ(framed.shape_kind_update(), shape_custom_region);
+  framed.shape_kind = shape_region;
+  EXPECT_EQ(framed.shape_kind_update(), shape_region);
   framed.draws_own_frame = 0;
   framed.close(close_no_ask);
 }
