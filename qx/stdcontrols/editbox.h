@@ -26,6 +26,7 @@
 #include "qx/controls/scrollbar.h"
 #include "qx/core/memory.h"
 #include "qx/stdcontrols/editbox_mask.h"
+#include "qx/stdcontrols/editbox_transform.h"
 #include "qx/window/text_box.h"
 
 class EditboxControl;
@@ -539,6 +540,23 @@ class EditboxControl : public Control {
   // Hands the window's canvas and the control's font to the layout.
   void layout_attach();
   int top_line() const { return layout.first_visible_line; }
+
+  // ---- the text-transform engine (editbox_transform.cpp) ----
+  // Runs function over the target (the selection, else the whole text) and
+  // puts a changed result back as one undo step; result (when given) gets
+  // the function's answer. False when refused, failed or unchanged (true
+  // for unchanged with transform_unchanged_ok).
+  bool apply_text_transform(TextTransformFunction function, uint32_t transform_flags, int* result,
+                            intptr_t argument);
+  // The case, paragraph and indentation tools and the encoding conversions
+  // (editbox_text_tools.cpp); each plays the error sound when it changes
+  // nothing, except where noted there.
+  bool case_convert(int which);
+  bool paragraphs_reverse();
+  bool paragraphs_randomize();
+  bool characters_reverse();
+  bool lines_indent(int how);
+  bool encoding_convert(bool decode, int kind);
 
   // ---- stepping the integer at the caret (editbox_integer_step.cpp) ----
   // Adds delta to the integer at the caret (or at the selection's start) as
