@@ -277,7 +277,8 @@ class EditboxControl : public Control {
   // and menus come with their own code: until then they answer as the base
   // does or do nothing.
   bool context_menu_entries_add(Control* requester, int x, int y) override { return false; }
-  bool menu_command(int command) override { return Control::menu_command(command); }
+  // The command dispatcher (editbox_commands.cpp).
+  bool menu_command(int command) override;
   void tick() override;
   bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
   bool drag_over(int press_x, int press_y, int button) override { return false; }

@@ -1,9 +1,54 @@
 // The text-transform engine: refusals, the target, the appended line break,
 // one undo step, the selection kept in its direction, the caret rules; the
 // case, paragraph, character and indentation tools and the byte codecs.
+#include <shobjidl.h>
+
 #include "editbox_fixture.h"
+#include "qx/system/busy_state.h"
 
 namespace {
+
+// A taskbar list standing in for the shell's, so the busy state of the
+// transforms starts no COM server in the test program.
+struct QuietTaskbar : ITaskbarList3 {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+    *out = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, WINBOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetProgressValue(HWND, ULONGLONG, ULONGLONG) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetProgressState(HWND, TBPFLAG) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return S_OK; }
+};
+
+class EditboxTransformTest : public EditboxTest {
+ protected:
+  void SetUp() override {
+    EditboxTest::SetUp();
+    taskbar_list_use(&taskbar_);
+  }
+  void TearDown() override {
+    taskbar_list_release();
+    EditboxTest::TearDown();
+  }
+  QuietTaskbar taskbar_;
+};
 
 int transform_identity(String&, intptr_t) { return 0; }
 int transform_fail(String& t, intptr_t) {
@@ -15,7 +60,7 @@ int transform_append_bang(String& t, intptr_t) {
   return 7;
 }
 
-TEST_F(EditboxTest, TransformRefusals) {
+TEST_F(EditboxTransformTest, TransformRefusals) {
   EditboxControl box;
   EXPECT_FALSE(box.apply_text_transform(transform_append_bang, 0, nullptr, 0));  // empty text
   box.text_set("abc");
@@ -33,7 +78,7 @@ TEST_F(EditboxTest, TransformRefusals) {
   EXPECT_EQ(0, box.undo_list.count);
 }
 
-TEST_F(EditboxTest, TransformWholeTextOneUndoStepCaretRules) {
+TEST_F(EditboxTransformTest, TransformWholeTextOneUndoStepCaretRules) {
   EditboxControl box;
   box.text_set("abc");
   box.caret_set(2, false);
@@ -50,7 +95,7 @@ TEST_F(EditboxTest, TransformWholeTextOneUndoStepCaretRules) {
   EXPECT_EQ("!abc", narrow(box.text()));
 }
 
-TEST_F(EditboxTest, LowerCasingASelectionKeepsItInItsDirection) {
+TEST_F(EditboxTransformTest, LowerCasingASelectionKeepsItInItsDirection) {
   for (bool backwards : {false, true}) {
     SCOPED_TRACE(backwards ? "backwards" : "forwards");
     EditboxControl box;
@@ -94,7 +139,7 @@ const CaseCase case_cases[] = {
     {editbox_case_sentence, L"ONE. TWO", L"One. Two"},
 };
 
-TEST_F(EditboxTest, CaseToolsInBothTextModes) {
+TEST_F(EditboxTransformTest, CaseToolsInBothTextModes) {
   for (const CaseCase& c : case_cases) {
     for (bool utf16 : {false, true}) {
       EditboxControl box;
@@ -106,7 +151,7 @@ TEST_F(EditboxTest, CaseToolsInBothTextModes) {
   }
 }
 
-TEST_F(EditboxTest, ParagraphTools) {
+TEST_F(EditboxTransformTest, ParagraphTools) {
   // Reversing "b\na" with nothing selected gives "a\nb\n" as one step.
   EditboxControl box;
   box.multi_line_set(true);
@@ -125,7 +170,7 @@ TEST_F(EditboxTest, ParagraphTools) {
   EXPECT_EQ(7, box.caret);
 }
 
-TEST_F(EditboxTest, IndentTools) {
+TEST_F(EditboxTransformTest, IndentTools) {
   EditboxControl box;
   box.text_set("a");
   EXPECT_FALSE(box.lines_indent(editbox_indent_space));  // single-line
@@ -141,7 +186,7 @@ TEST_F(EditboxTest, IndentTools) {
   EXPECT_EQ(" a\n b", narrow(box.text()));
 }
 
-TEST_F(EditboxTest, ReverseCharactersKeepsSurrogatePairs) {
+TEST_F(EditboxTransformTest, ReverseCharactersKeepsSurrogatePairs) {
   EditboxControl box;
   box.text_set_w(L"a\xD83D\xDE00z");
   EXPECT_TRUE(box.characters_reverse());
@@ -152,7 +197,7 @@ TEST_F(EditboxTest, ReverseCharactersKeepsSurrogatePairs) {
   EXPECT_EQ("cba", narrow(narrow_box.text()));
 }
 
-TEST_F(EditboxTest, Base64EncodeThenDecodeRestores) {
+TEST_F(EditboxTransformTest, Base64EncodeThenDecodeRestores) {
   for (bool utf16 : {false, true}) {
     SCOPED_TRACE(utf16 ? "UTF-16" : "8-bit");
     EditboxControl box;
@@ -166,7 +211,7 @@ TEST_F(EditboxTest, Base64EncodeThenDecodeRestores) {
   }
 }
 
-TEST_F(EditboxTest, ByteCodecs) {
+TEST_F(EditboxTransformTest, ByteCodecs) {
   struct Case {
     int kind;
     bool decode;
@@ -188,6 +233,39 @@ TEST_F(EditboxTest, ByteCodecs) {
   bad.text_set("4G");
   EXPECT_FALSE(bad.encoding_convert(true, editbox_encoding_hex));
   EXPECT_EQ("4G", narrow(bad.text()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditboxTransformTest, DispatcherRunsTheTools) {
+  EditboxControl box;
+  box.multi_line_set(true);
+  box.text_set("x-9y");
+  box.caret_set(3, false);
+  EXPECT_TRUE(box.menu_command(11057));
+  EXPECT_EQ("x-8y", narrow(box.text()));
+  EXPECT_TRUE(box.menu_command(11475));  // upper case
+  EXPECT_EQ("X-8Y", narrow(box.text()));
+  EXPECT_TRUE(box.menu_command(11482));  // BASE64 encode
+  EXPECT_TRUE(box.menu_command(11481));  // and decode
+  EXPECT_EQ("X-8Y", narrow(box.text()));
+  EXPECT_TRUE(box.menu_command(11222));  // undo
+  EXPECT_NE("X-8Y", narrow(box.text()));
+  uint32_t before = box.options2;
+  EXPECT_TRUE(box.menu_command(16018));
+  EXPECT_EQ(before ^ editbox2_alternative_words, box.options2);
+  bool mode = editbox_insert_mode;
+  EXPECT_TRUE(box.menu_command(11343));
+  EXPECT_EQ(!mode, editbox_insert_mode);
+  editbox_insert_mode = mode;
+  bool wrap = box.layout.wrap;
+  EXPECT_TRUE(box.menu_command(11227));
+  EXPECT_EQ(!wrap, box.layout.wrap);
+  // Nothing to step: false.
+  box.text_set("abc");
+  EXPECT_FALSE(box.menu_command(11056));
 }
 
 }  // namespace
