@@ -47,6 +47,55 @@ void transform_strip(String& s, bool wide) {
   s.length_in_block_set(wide ? kept * 2 : kept);
 }
 
+// The target, cut in the box's text mode: the whole text, or the range of
+// a normal selection; false when it is empty.
+bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& target) {
+  target.last = box.text_length() - 1;
+  if (!(flags & transform_whole_text) && box.has_normal_selection()) {
+    target.kind = transform_target_range;
+    target.first = box.selection_start();
+    target.last = box.selection_end() - 1;
+    target.reversed = box.caret < box.anchor;
+    if ((flags & transform_drop_final_break) && target.last >= target.first &&
+        transform_is_break(box.char_at(target.last)))
+      --target.last;
+  }
+  int count = target.last - target.first + 1;
+  if (count <= 0) return false;
+  if (box.text_mode() == editbox_mode_utf16)
+    target.text.assign_w(box.layout.text.c_str_w() + target.first, count);
+  else
+    target.text.assign(box.layout.text.c_str() + target.first, count);
+  return true;
+}
+
+// The appended line break and the conversions on the way in; answers
+// whether the text is now UTF-16.
+bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarget& target) {
+  bool utf16 = box.text_mode() == editbox_mode_utf16, wide = utf16;
+  if (!(flags & transform_no_added_break) && !transform_is_break(transform_last_unit(target.text, wide))) {
+    if (wide)
+      target.text.append_wchar(L'\n');
+    else
+      target.text += '\n';
+    target.newline_added = !(flags & transform_keep_added_break);
+    target.break_appended = true;
+  }
+  if (flags & transform_strip_whitespace) transform_strip(target.text, wide);
+  if (utf16 && (flags & transform_in_code_page)) {
+    String narrow;
+    box.to_8bit(target.text, narrow);
+    target.text.take(narrow);
+    wide = false;
+  } else if (!utf16 && (flags & transform_in_utf16)) {
+    String converted;
+    box.to_wide(target.text, converted);
+    target.text.take(converted);
+    wide = true;
+  }
+  return wide;
+}
+
 }  // namespace
 
 bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32_t flags, int* result,
@@ -61,48 +110,11 @@ bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32
   BusyState busy;
   busy.begin();
 
-  // The target, cut in the box's text mode.
   bool utf16 = text_mode() == editbox_mode_utf16;
   TransformTarget target;
-  target.last = text_length() - 1;
-  if (!(flags & transform_whole_text) && has_normal_selection()) {
-    target.kind = transform_target_range;
-    target.first = selection_start();
-    target.last = selection_end() - 1;
-    target.reversed = caret < anchor;
-    if ((flags & transform_drop_final_break) && target.last >= target.first &&
-        transform_is_break(char_at(target.last)))
-      --target.last;
-  }
+  if (!transform_target_cut(*this, flags, target)) return false;
   int count = target.last - target.first + 1;
-  if (count <= 0) return false;
-  if (utf16)
-    target.text.assign_w(layout.text.c_str_w() + target.first, count);
-  else
-    target.text.assign(layout.text.c_str() + target.first, count);
-
-  // The appended line break and the conversions on the way in.
-  bool wide = utf16;
-  if (!(flags & transform_no_added_break) && !transform_is_break(transform_last_unit(target.text, wide))) {
-    if (wide)
-      target.text.append_wchar(L'\n');
-    else
-      target.text += '\n';
-    target.newline_added = !(flags & transform_keep_added_break);
-    target.break_appended = true;
-  }
-  if (flags & transform_strip_whitespace) transform_strip(target.text, wide);
-  if (utf16 && (flags & transform_in_code_page)) {
-    String narrow;
-    to_8bit(target.text, narrow);
-    target.text.take(narrow);
-    wide = false;
-  } else if (!utf16 && (flags & transform_in_utf16)) {
-    String converted;
-    to_wide(target.text, converted);
-    target.text.take(converted);
-    wide = true;
-  }
+  bool wide = transform_target_prepare(*this, flags, target);
 
   // The function on a copy.
   String copy = target.text;
