@@ -52,6 +52,7 @@ EditboxControl::EditboxControl(const EditboxControl& other) : Control(other) {
   placeholder_is_wide = other.placeholder_is_wide;
   button_placement = other.button_placement;
   auto_vertical_scrollbar = other.auto_vertical_scrollbar;
+  mask = other.mask;
 }
 
 // The construction steps after the base, in their order.
@@ -180,6 +181,11 @@ bool EditboxControl::cursor_update(const Point& p) {
 }
 
 void EditboxControl::activate_select() {
+  if (has_mask()) {
+    // From the last stop back to the first.
+    selection_set(mask.last_stop(layout.text), mask.first_stop(layout.text));
+    return;
+  }
   if (options & editbox_select_on_activate) select_all(true);
 }
 

@@ -25,6 +25,8 @@
 #include "qx/controls/control.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/core/memory.h"
+#include "qx/stdcontrols/editbox_mask.h"
+#include "qx/stdcontrols/editbox_transform.h"
 #include "qx/window/text_box.h"
 
 class EditboxControl;
@@ -95,6 +97,13 @@ enum EditboxOption2 : uint32_t {
   editbox2_text_raised = 0x10000000,
   editbox2_background_without_edge = 0x20000000,
 };
+
+// What installing an input mask switches off.
+constexpr uint32_t editbox_mask_options = editbox_no_paste | editbox_no_encoding_conversion |
+                                          editbox_no_statistics | editbox_no_character_map |
+                                          editbox_no_case_conversion;
+constexpr uint32_t editbox_mask_options2 = editbox2_no_reverse | editbox2_no_calculator | editbox2_no_spell_check |
+                                           editbox2_no_macros | editbox2_no_keypad_numbers;
 
 // Text modes (the layout's encodings).
 constexpr int32_t editbox_mode_8bit = text_box_8bit;
@@ -268,7 +277,8 @@ class EditboxControl : public Control {
   // and menus come with their own code: until then they answer as the base
   // does or do nothing.
   bool context_menu_entries_add(Control* requester, int x, int y) override { return false; }
-  bool menu_command(int command) override { return Control::menu_command(command); }
+  // The command dispatcher (editbox_commands.cpp).
+  bool menu_command(int command) override;
   void tick() override;
   bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
   bool drag_over(int press_x, int press_y, int button) override { return false; }
@@ -532,6 +542,39 @@ class EditboxControl : public Control {
   void layout_attach();
   int top_line() const { return layout.first_visible_line; }
 
+  // ---- the text-transform engine (editbox_transform.cpp) ----
+  // Runs function over the target (the selection, else the whole text) and
+  // puts a changed result back as one undo step; result (when given) gets
+  // the function's answer. False when refused, failed or unchanged (true
+  // for unchanged with transform_unchanged_ok).
+  bool apply_text_transform(TextTransformFunction function, uint32_t transform_flags, int* result,
+                            intptr_t argument);
+  // The case, paragraph and indentation tools and the encoding conversions
+  // (editbox_text_tools.cpp); each plays the error sound when it changes
+  // nothing, except where noted there.
+  bool case_convert(int which);
+  bool paragraphs_reverse();
+  bool paragraphs_randomize();
+  bool characters_reverse();
+  bool lines_indent(int how);
+  bool encoding_convert(bool decode, int kind);
+
+  // ---- stepping the integer at the caret (editbox_integer_step.cpp) ----
+  // Adds delta to the integer at the caret (or at the selection's start) as
+  // one undo step; false (nothing changed) for a read-only box, a column
+  // selection, no digits there or a number beyond 64 bits (with the error
+  // sound).
+  bool integer_step(int delta);
+
+  // ---- input mask (editbox_mask_control.cpp) ----
+  // Installs a mask: 8-bit text, a single line, the text formatted into the
+  // mask (the template when it does not fit), the caret on a stop.
+  void mask_set(const EditboxMask& given);
+  void mask_clear();
+  bool has_mask() const { return !mask.empty(); }
+  // Shows or hides the sign; false without a sign position.
+  bool mask_sign_set(bool on);
+
   // ---- painting (editbox_paint.cpp) ----
   void selection_colors_apply();
   Color placeholder_color();
@@ -603,6 +646,7 @@ class EditboxControl : public Control {
   ButtonControl* decrement_button = nullptr;
   // Kept for the form builder's UTF-16 editbox class (unicode_enable).
   int32_t unicode_value = 0;
+  EditboxMask mask;
 
   // Updates the feature buttons after a change (their code comes later).
   virtual void feature_buttons_update() {}
@@ -631,6 +675,15 @@ class EditboxControl : public Control {
   bool key_type(int key, uint32_t mods);
   bool type_surrogate_pair(int high, int low, uint32_t mods);
   bool move_caret_by_key(int position, bool shift);
+  // The masked forms of typing, overwriting and deleting.
+  bool mask_type_char(int c);
+  bool mask_overwrite_char(int c);
+  bool mask_delete_char(bool backward);
+  bool mask_delete_range(int first, int last, bool with_undo);
+  // Stores a masked text as one change and places the caret.
+  void mask_text_store(const String& text, int new_caret, bool with_undo);
+  // The caret keys of a masked box (Home, End, Left, Right).
+  bool mask_key_move(int position, bool forward, int move_flags);
   int page_lines();
 };
 

@@ -30,6 +30,8 @@ bool EditboxControl::position_clamp(int& position) {
   if (position > text_length()) position = text_length();
   if (position < 0) position = 0;
   step_over_low_surrogate(position, true);
+  // A masked caret rests on a stop.
+  if (has_mask()) mask.snap(layout.text, position, position < mask.pivot);
   return position != before;
 }
 

@@ -102,6 +102,7 @@ void EditboxControl::inserted_text_normalize_w(String& s) {
 // ---- typing ----
 
 bool EditboxControl::type_char(int c) {
+  if (has_mask()) return mask_type_char(c);
   if (c == '\t' && !(options & editbox_tab_types)) return false;
   if (c == '\n' && !is_multi_line()) return false;
   if (c < 32 && c != '\t' && c != '\n') return false;
@@ -121,6 +122,7 @@ bool EditboxControl::type_char(int c) {
 }
 
 bool EditboxControl::overwrite_char(int c) {
+  if (has_mask()) return mask_overwrite_char(c);
   if (has_selection()) return type_char(c);
   if (c < 32 && c != '\n' && c != '\t') return false;
   if (c > 255) return false;
@@ -282,6 +284,7 @@ bool EditboxControl::replace_selection_w(const wchar_t* given) {
 // ---- deleting ----
 
 bool EditboxControl::delete_char(bool backward) {
+  if (has_mask()) return mask_delete_char(backward);
   if (has_selection()) {
     delete_selection();
     return true;
@@ -318,6 +321,7 @@ bool EditboxControl::delete_char(bool backward) {
 
 bool EditboxControl::delete_range(int first, int last, bool with_undo) {
   if (last < first) return false;
+  if (has_mask()) return mask_delete_range(first, last, with_undo);
   if (first < 0) first = 0;
   if (last > text_length() - 1) last = text_length() - 1;
   if (with_undo) change_begin(true);

@@ -126,6 +126,7 @@ bool EditboxControl::move_caret_by_key(int position, bool shift) {
 
 bool EditboxControl::key_left(int move_flags) {
   if (move_flags & (input_ctrl | input_alt)) return false;
+  if (has_mask()) return mask_key_move(caret - 1, false, move_flags);
   bool shift = (move_flags & input_shift) != 0;
   if (has_selection() && !shift) {
     if (selection_state == editbox_selection_block) {
@@ -148,6 +149,7 @@ bool EditboxControl::key_left(int move_flags) {
 
 bool EditboxControl::key_right(int move_flags) {
   if (move_flags & (input_ctrl | input_alt)) return false;
+  if (has_mask()) return mask_key_move(caret + 1, true, move_flags);
   bool shift = (move_flags & input_shift) != 0;
   if (has_selection() && !shift) {
     if (selection_state == editbox_selection_block) {
@@ -221,6 +223,7 @@ bool EditboxControl::key_page_down(int move_flags) {
 }
 
 bool EditboxControl::key_home(int move_flags) {
+  if (has_mask()) return mask_key_move(0, false, move_flags);
   bool shift = (move_flags & input_shift) != 0;
   if (move_flags & input_ctrl) return caret_to_start(shift ? editbox_move_extend : 0);
   if (!shift) deselect();
@@ -247,6 +250,7 @@ bool EditboxControl::key_home(int move_flags) {
 }
 
 bool EditboxControl::key_end(int move_flags) {
+  if (has_mask()) return mask_key_move(text_length(), true, move_flags) || true;
   bool shift = (move_flags & input_shift) != 0;
   if (move_flags & input_ctrl) return caret_to_end(shift ? editbox_move_extend : 0) || true;
   int line = caret_line_get();

@@ -89,7 +89,14 @@ bool EditboxControl::text_equals_nocase(const char* other) {
 
 bool EditboxControl::text_set(const char* given) {
   layout.encoding = editbox_mode_8bit;
-  layout.text_set(given ? given : "");
+  if (has_mask()) {
+    // A masked text holds one character per position.
+    String formatted(given ? given : "");
+    if (!mask.fits(formatted)) mask.template_text(formatted);
+    layout.text_set(formatted);
+  } else {
+    layout.text_set(given ? given : "");
+  }
   set_text_prepare();
   return true;
 }
@@ -314,6 +321,10 @@ bool EditboxControl::value_set(const Var& value) {
 bool EditboxControl::value_is_default() {
   String wanted;
   default_value.text_get(wanted);
+  if (has_mask() && text_mode() != editbox_mode_utf16) {
+    if (wanted.is_empty()) return mask.is_blank_text(layout.text);
+    return mask.fits(wanted) && wanted.equals(layout.text);
+  }
   if (text_mode() != editbox_mode_utf16) return wanted.equals(layout.text);
   if (wanted.is_empty() && layout.text.is_empty()) return true;
   if (!(options2 & editbox2_wide_value)) {

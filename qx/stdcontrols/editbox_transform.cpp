@@ -1,0 +1,175 @@
+// EditboxControl::apply_text_transform: the target (whole text or range),
+// the appended line break, the flags' conversions, the function call and
+// the put-back as one undo step with the selection or caret rules
+// (editbox.h, editbox_transform.h).
+#include "qx/stdcontrols/editbox.h"
+#include "qx/system/busy_state.h"
+
+namespace {
+
+struct TransformTarget {
+  int32_t kind = transform_target_whole;
+  int32_t first = 0;
+  int32_t last = -1;
+  String text;
+  bool reversed = false;
+  bool newline_added = false;
+  bool break_appended = false;  // appended, kept or not
+};
+
+bool transform_is_break(int c) { return c == '\n' || c == '\r'; }
+
+int transform_last_unit(const String& s, bool wide) {
+  if (wide) return s.length >= 2 ? s.c_str_w()[s.length_w() - 1] : 0;
+  return s.length >= 1 ? static_cast<unsigned char>(s.data[s.length - 1]) : 0;
+}
+
+int transform_units(const String& s, bool wide) { return wide ? s.length_w() : s.length; }
+
+void transform_drop_last_unit(String& s, bool wide) {
+  if (wide)
+    s.length_in_block_set(s.length - 2);
+  else
+    s.length_in_block_set(s.length - 1);
+}
+
+// Removes spaces, CR, LF and tabs.
+void transform_strip(String& s, bool wide) {
+  int n = transform_units(s, wide), kept = 0;
+  for (int i = 0; i < n; ++i) {
+    int c = wide ? reinterpret_cast<wchar_t*>(s.data)[i] : s.data[i];
+    if (c == ' ' || c == '\r' || c == '\n' || c == '\t') continue;
+    if (wide)
+      reinterpret_cast<wchar_t*>(s.data)[kept++] = static_cast<wchar_t>(c);
+    else
+      s.data[kept++] = static_cast<char>(c);
+  }
+  s.length_in_block_set(wide ? kept * 2 : kept);
+}
+
+// The target, cut in the box's text mode: the whole text, or the range of
+// a normal selection; false when it is empty.
+bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& target) {
+  target.last = box.text_length() - 1;
+  if (!(flags & transform_whole_text) && box.has_normal_selection()) {
+    target.kind = transform_target_range;
+    target.first = box.selection_start();
+    target.last = box.selection_end() - 1;
+    target.reversed = box.caret < box.anchor;
+    if ((flags & transform_drop_final_break) && target.last >= target.first &&
+        transform_is_break(box.char_at(target.last)))
+      --target.last;
+  }
+  int count = target.last - target.first + 1;
+  if (count <= 0) return false;
+  if (box.text_mode() == editbox_mode_utf16)
+    target.text.assign_w(box.layout.text.c_str_w() + target.first, count);
+  else
+    target.text.assign(box.layout.text.c_str() + target.first, count);
+  return true;
+}
+
+// The appended line break and the conversions on the way in; answers
+// whether the text is now UTF-16.
+bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarget& target) {
+  bool utf16 = box.text_mode() == editbox_mode_utf16, wide = utf16;
+  if (!(flags & transform_no_added_break) && !transform_is_break(transform_last_unit(target.text, wide))) {
+    if (wide)
+      target.text.append_wchar(L'\n');
+    else
+      target.text += '\n';
+    target.newline_added = !(flags & transform_keep_added_break);
+    target.break_appended = true;
+  }
+  if (flags & transform_strip_whitespace) transform_strip(target.text, wide);
+  if (utf16 && (flags & transform_in_code_page)) {
+    String narrow;
+    box.to_8bit(target.text, narrow);
+    target.text.take(narrow);
+    wide = false;
+  } else if (!utf16 && (flags & transform_in_utf16)) {
+    String converted;
+    box.to_wide(target.text, converted);
+    target.text.take(converted);
+    wide = true;
+  }
+  return wide;
+}
+
+}  // namespace
+
+bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32_t flags, int* result,
+                                          intptr_t argument) {
+  // Refusals.
+  if (text_length() == 0 || !function) return false;
+  if ((flags & transform_needs_tab_option) && !(options & editbox_tab_types)) return false;
+  if ((flags & transform_needs_multi_line) && !is_multi_line()) return false;
+  if ((flags & transform_needs_selection) && !has_normal_selection()) return false;
+  // Column selections are not transformed.
+  if (!(flags & transform_whole_text) && selection_state == editbox_selection_block) return false;
+  BusyState busy;
+  busy.begin();
+
+  bool utf16 = text_mode() == editbox_mode_utf16;
+  TransformTarget target;
+  if (!transform_target_cut(*this, flags, target)) return false;
+  int count = target.last - target.first + 1;
+  bool wide = transform_target_prepare(*this, flags, target);
+
+  // The function on a copy.
+  String copy = target.text;
+  int answer = function(copy, argument);
+  if (result) *result = answer;
+  if (answer < 0) return false;
+  if (copy.equals(target.text) && copy.length == target.text.length) return (flags & transform_unchanged_ok) != 0;
+
+  // The conversions on the way back, the added break and the break in front.
+  if (utf16 && (flags & transform_from_code_page) && !wide) {
+    String converted;
+    to_wide(copy, converted);
+    copy.take(converted);
+    wide = true;
+  } else if (!utf16 && (flags & transform_from_utf16) && wide) {
+    String narrow;
+    to_8bit(copy, narrow);
+    copy.take(narrow);
+    wide = false;
+  }
+  if (wide != utf16) return false;  // the flags left the result in the other form
+  if (target.newline_added && transform_units(copy, wide) > 0 &&
+      transform_last_unit(copy, wide) == '\n')
+    transform_drop_last_unit(copy, wide);
+  int lead = 0;
+  if ((flags & transform_break_before) && target.first > 0 && !transform_is_break(char_at(target.first - 1))) {
+    if (wide)
+      copy.insert_w(L'\n', 0);
+    else
+      copy.insert_fill('\n', 1, 0);
+    lead = 1;
+  }
+
+  // Put back as one undo step.
+  int old_caret = caret;
+  change_begin(true);
+  insert_plain(copy, wide, target.first, count);
+  int end = target.first + transform_units(copy, wide);
+  // The selection leaves out a line break the engine appended and kept.
+  if (target.break_appended && !target.newline_added && end > target.first + lead &&
+      transform_is_break(char_at(end - 1)))
+    --end;
+  if (target.kind == transform_target_range && !(options & editbox_selection_locked)) {
+    int start = target.first + lead;
+    if (target.reversed)
+      selection_record_set(EditboxSelection{start, editbox_selection_chars, end});
+    else
+      selection_record_set(EditboxSelection{end, editbox_selection_chars, start});
+  } else {
+    selection_record_set(EditboxSelection{(flags & transform_caret_back) ? old_caret : 0, editbox_selection_none, -1});
+  }
+  caret_revalidate();
+  scrollbars_refresh();
+  invalidate();
+  caret_update(true);
+  change_end();
+  return true;
+}
