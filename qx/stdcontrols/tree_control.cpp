@@ -7,6 +7,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
 #include "qx/system/os_version.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/window_settings.h"
 
 namespace {
