@@ -255,8 +255,8 @@ class TableControl : public Control {
   // ---- the table's own operations, in their fixed order ----
   virtual Control* editor_get() { return cell_editor_.get(); }
   virtual int column_best_width_get(int column, int flags);
-  virtual void column_menu_add(Menu& menu) {}
-  virtual void options_menu_add(Menu& menu) {}
+  virtual void column_menu_add(Menu& menu);
+  virtual void options_menu_add(Menu& menu);
   virtual void table_menu_add(Menu& menu) {}
   virtual bool column_participates_query(int column, ControlArg argument) { return false; }
   virtual void layout_refresh(int flags);
@@ -750,6 +750,15 @@ class TableControl : public Control {
   // header to the inner bottom.
   bool column_cells_rect(int column, Rect& out) const;
   bool column_cells_redraw(int column);
+
+  // ---- menu commands (table_menu_commands.cpp) ----
+  bool menu_command(int command) override;
+  bool menu_value_chosen(int value, int command) override;
+  // "Don't sort rows" from a column's menu: the primary column promotes
+  // the secondary, the secondary column is dropped, any other ends the sort.
+  void column_sort_off(int column);
+  // After the "Dual column sorting" item changed dual_sort.
+  void dual_sort_toggled();
 
   // ---- the find (table_find.cpp) ----
   // Asks for the text when prompt is set or the text is empty, then
