@@ -257,7 +257,7 @@ class TableControl : public Control {
   virtual int column_best_width_get(int column, int flags);
   virtual void column_menu_add(Menu& menu);
   virtual void options_menu_add(Menu& menu);
-  virtual void table_menu_add(Menu& menu) {}
+  virtual void table_menu_add(Menu& menu);
   virtual bool column_participates_query(int column, ControlArg argument) { return false; }
   virtual void layout_refresh(int flags);
   virtual bool edit_focus_lost(ControlArg a, ControlArg b, ControlArg c) { return end_edit(false); }

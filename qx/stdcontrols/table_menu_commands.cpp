@@ -27,9 +27,12 @@ enum : int {
   cmd_copy_cell = 11164,
   cmd_select_all_toggle = 11184,
   cmd_select_all = 11212,
+  cmd_import_csv = 11297,
   cmd_move_up = 11299,
   cmd_move_down = 11300,
   cmd_jump_to_row = 11303,
+  cmd_export_html = 11324,
+  cmd_export_csv = 11347,
   cmd_select_all_toggle2 = 11351,
   cmd_duplicate_row = 11361,
   cmd_alt_rows = 11423,
@@ -53,6 +56,11 @@ enum : int {
 // Column flags that offer the column option submenus.
 constexpr uint32_t COLUMN_SORT_METHOD_MENU = 0x800000;
 constexpr uint32_t COLUMN_ALIGNMENT_MENU = 0x10000000;
+// Table flags of the tools.
+constexpr uint32_t TABLE_DELETE_ROWS_OFFERED = 0x8;
+constexpr uint32_t TABLE_NO_CSV_EXPORT = 0x1000;
+constexpr uint32_t TABLE_IMPORT_OFFERED = 0x2000;
+constexpr uint32_t TABLE_NO_HTML_EXPORT = 0x8000000;
 // The radio group of the "Hide columns" items.
 constexpr int32_t hide_columns_group = 1159;
 // column_widths_update flags of "Column widths: maximize".
@@ -114,6 +122,25 @@ void TableControl::column_menu_add(Menu& menu) {
     }
   }
   column_menu_extend(menu);
+}
+
+// The tools, in this order (the menu sorts them by text afterwards).
+void TableControl::table_menu_add(Menu& menu) {
+  bool enabled = !(flags & control_disabled);
+  if (is_valid_cell(bookmark_row, bookmark_column)) menu.item_add("Bookmark-return", cmd_bookmark_return);
+  if (is_valid_row(focus_row) && is_valid_column(focus_column)) menu.item_add("Bookmark-set", cmd_bookmark_set);
+  if (enabled && visible_row_count > 1) menu.item_add("Jump to row", cmd_jump_to_row);
+  menu.item_add("Column widths: default", cmd_widths_default);
+  menu.item_add("Column widths: maximize", cmd_widths_maximize);
+  menu.item_add("Column widths: minimize", cmd_widths_minimize);
+  if (row_count() > 0) menu.item_add("Statistics", cmd_statistics);
+  if (!enabled) return;
+  if ((table_flags & TABLE_DELETE_ROWS_OFFERED) && row_count() >= 2) menu.item_add("Delete all rows", cmd_delete_all_rows);
+  if (table_flags & TABLE_IMPORT_OFFERED) menu.item_add("Import from CSV file", cmd_import_csv);
+  if (row_count() > 0) {
+    if (!(table_flags & TABLE_NO_CSV_EXPORT)) menu.item_add("Export to CSV file", cmd_export_csv);
+    if (!(table_flags & TABLE_NO_HTML_EXPORT)) menu.item_add("Export to HTML file", cmd_export_html);
+  }
 }
 
 // ---- running the commands ----

@@ -130,6 +130,40 @@ TEST(TableMenus, ColumnOptions) {
   EXPECT_EQ(none.count(), 0);
 }
 
+TEST(TableMenus, ToolsByTheirConditions) {
+  struct Case {
+    bool disabled;
+    uint32_t flags;
+    bool focus;
+    bool bookmark;
+    std::vector<int> commands;
+  };
+  const Case cases[] = {
+      {false, 0, false, false, {11303, 11064, 11456, 11145, 11151, 11347, 11324}},
+      {false, 0x8 | 0x2000 | 0x1000 | 0x8000000, true, true, {11066, 11067, 11303, 11064, 11456, 11145, 11151, 11150, 11297}},
+      {true, 0x8 | 0x2000, true, false, {11067, 11064, 11456, 11145, 11151}},
+  };
+  for (const Case& c : cases) {
+    TableControl t;
+    table_make(t);
+    t.table_flags = c.flags;
+    if (c.disabled) t.flags |= control_disabled;
+    if (c.focus) {
+      t.focus_row = 1;
+      t.focus_column = 0;
+    }
+    if (c.bookmark) {
+      t.bookmark_row = 2;
+      t.bookmark_column = 1;
+    }
+    Menu menu;
+    t.table_menu_add(menu);
+    std::vector<int> commands;
+    for (const Item& i : items_of(menu)) commands.push_back(i.command);
+    EXPECT_EQ(commands, c.commands) << c.flags;
+  }
+}
+
 TEST(TableCommands, ColumnSortOffAndDualSort) {
   // From the secondary column: the primary stays, the secondary goes.
   {
