@@ -92,6 +92,20 @@ enum : int {
   TABLE_MOVE_EXTEND = 0x2,
   TABLE_MOVE_SELECT_TEXT = 0x4,
 };
+// Table flag bits of the saved state and the options menu.
+enum : uint32_t {
+  TABLE_DUAL_SORT_OPTION = 0x40,        // "Dual column sorting" offered and saved
+  TABLE_WIDTHS_RESTORED = 0x80,         // the widths came from the saved state
+  TABLE_NO_TAB_THROUGH_OPTION = 0x100,  // "Tab through cells" neither offered nor saved
+  TABLE_HIDE_COLUMNS_MENU = 0x200000,   // "Hide columns" offered; the hidden columns saved
+};
+
+// find_options bits.
+enum : uint32_t {
+  TABLE_FIND_WHOLE_ROWS = 0x1,         // the find focuses whole rows
+  TABLE_FIND_ALL_TEXT_COLUMNS = 0x2,   // read-only text columns searched too
+};
+
 // drag_format when dragging is off.
 constexpr int32_t TABLE_DRAG_OFF = -32768;
 
@@ -241,9 +255,9 @@ class TableControl : public Control {
   // ---- the table's own operations, in their fixed order ----
   virtual Control* editor_get() { return cell_editor_.get(); }
   virtual int column_best_width_get(int column, int flags);
-  virtual void column_menu_add(Menu& menu) {}
-  virtual void options_menu_add(Menu& menu) {}
-  virtual void table_menu_add(Menu& menu) {}
+  virtual void column_menu_add(Menu& menu);
+  virtual void options_menu_add(Menu& menu);
+  virtual void table_menu_add(Menu& menu);
   virtual bool column_participates_query(int column, ControlArg argument) { return false; }
   virtual void layout_refresh(int flags);
   virtual bool edit_focus_lost(ControlArg a, ControlArg b, ControlArg c) { return end_edit(false); }
@@ -713,6 +727,45 @@ class TableControl : public Control {
 
   bool invariants_hold() const;
 
+  // ---- saved state and column text forms (table_state.cpp) ----
+  // Both directions by the store's writing flag; a nameless table saves
+  // nothing (false).
+  bool state_save(SettingsStore& store) override;
+  void sort_state_exchange(SettingsStore& store);
+  void options_state_exchange(SettingsStore& store);
+  // The sorts as stored: 0 for none, column + 1, negative when descending
+  // (for the secondary, when sort2_ascending is clear).
+  int32_t sort_value() const;
+  int32_t sort2_value() const;
+  // Lists of one number per column joined by commas.
+  void column_widths_text(String& out) const;
+  String alignments_to_text() const;
+  bool alignments_from_text(const String& text);
+  String sort_types_to_text() const;
+  void sort_types_from_text(const String& text);
+  // TABLE_ALIGN_LEFT for a bad column.
+  int32_t column_alignment(int column) const;
+  bool column_alignment_set(int column, int code);
+  // The column's cell area: its header button's sides, from below the
+  // header to the inner bottom.
+  bool column_cells_rect(int column, Rect& out) const;
+  bool column_cells_redraw(int column);
+
+  // ---- menu commands (table_menu_commands.cpp) ----
+  bool menu_command(int command) override;
+  bool menu_value_chosen(int value, int command) override;
+  // "Don't sort rows" from a column's menu: the primary column promotes
+  // the secondary, the secondary column is dropped, any other ends the sort.
+  void column_sort_off(int column);
+  // After the "Dual column sorting" item changed dual_sort.
+  void dual_sort_toggled();
+
+  // ---- the find (table_find.cpp) ----
+  // Asks for the text when prompt is set or the text is empty, then
+  // searches on from the focus cell, wrapping to the top; a failed search
+  // offers to revise the text. True unless nothing could be asked.
+  bool find(bool prompt);
+
   // ---- Control operations the table overrides ----
   void client_rect_calc() override;
   int height_preferred_get(int available_width) override;
@@ -875,6 +928,11 @@ class TableControl : public Control {
   void columns_paint(TablePaintContext& context);
   void cell_paint(TablePaintContext& context, const Rect& r, int row, int column);
   void empty_text_paint(Canvas& canvas, TablePaintContext& context);
+  // Find steps (table_find.cpp).
+  bool find_text_ask();
+  bool find_column_searched(int column) const;
+  bool find_cell_matches(int row, int column, const String& wanted_w, std::vector<wchar_t>& buffer);
+  bool find_scan(int& found_row, int& found_column);
   int selected_count_ = 0;
   int control_columns_ = 0;
   bool deleting_runs_ = false;
@@ -910,3 +968,6 @@ class TableControl : public Control {
 // The name of a sort method by its place in the menu (0-5), with its command
 // and sort type; null outside 0-5.
 const char* table_sort_type_info(int index, int& command, int32_t& sort_type);
+
+// The tables' search text (UTF-16), one for the whole program.
+String& table_find_text();
