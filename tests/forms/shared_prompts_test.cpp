@@ -1,6 +1,7 @@
 // The shared prompts: the folder checks and their error boxes (answered by
 // the box seam), creating a folder with its parents, and the abort
-// question (answered in the box's own loop by a one-shot timer).
+// question and the export report (answered through the seam with a chosen
+// button).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -101,27 +102,11 @@ TEST_F(SharedPromptsTest, CreateFolderMakesItsParents) {
 int answer_button = -1;
 std::wstring shown_text;
 
-void CALLBACK answer_timer(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  MessageBoxWindow* box = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM out) -> BOOL {
-        auto* b = dynamic_cast<MessageBoxWindow*>(window_from_hwnd(h));
-        if (b && IsWindowVisible(h)) {
-          *reinterpret_cast<MessageBoxWindow**>(out) = b;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&box));
-  if (!box) {
-    ADD_FAILURE() << "no box open";
-    return;
-  }
-  String text = box->message_text_w();
-  shown_text = text.length > 0 ? std::wstring(text.c_str_w()) : std::wstring();
-  box->button_at(answer_button)->press(0);
+// Answers a box with answer_button and keeps its text: every box, the
+// program's own included, goes to the seam when one is set.
+int answer_box(const MessageBoxRequest& r) {
+  shown_text = std::wstring(r.text.c_str_w());
+  return answer_button;
 }
 
 TEST_F(SharedPromptsTest, ConfirmAbort) {
@@ -132,7 +117,7 @@ TEST_F(SharedPromptsTest, ConfirmAbort) {
   for (int button : {1, 0}) {
     answer_button = button;
     shown_text.clear();
-    SetTimer(nullptr, 0, 30, answer_timer);
+    message_box_hook_set(answer_box);
     EXPECT_EQ(confirm_abort(nullptr, String()), button == 1);
     EXPECT_NE(shown_text.find(L"Abort the operation?"), std::wstring::npos);
   }
@@ -172,7 +157,7 @@ TEST_F(SharedPromptsTest, ExportReportOpensTheFileOrItsFolder) {
   for (int button : {1, 2}) {
     opened.clear();
     answer_button = button;
-    SetTimer(nullptr, 0, 30, answer_timer);
+    message_box_hook_set(answer_box);
     EXPECT_TRUE(report_export_result(nullptr, wide(file.wstring()), String(), String(), -1, export_no_compression));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], button == 1 ? file.wstring() : folder.wstring() + L"\\");

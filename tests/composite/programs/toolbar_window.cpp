@@ -73,26 +73,42 @@ class Owner : public FormWindow {
   Toolbar toolbar;
   bool on_command(int id, LPARAM source) override {
     if (id == button_command) {
-      report("command %d\n", id);
+      if (!commanded) report("command %d\n", id);
+      commanded = true;
       return true;
     }
     return FormWindow::on_command(id, source);
   }
+  // The click is sent again each tick until the command arrives (a few
+  // times at most): on a busy X server the pointer may not have reached
+  // the button when the first press is read.
   void on_timer(UINT_PTR id) override {
-    if (id == click_timer) click();
+    if (id != click_timer) return;
+    if (commanded || clicks >= max_clicks) {
+      KillTimer(hwnd, click_timer);
+      return;
+    }
+    ++clicks;
+    click();
   }
   void click() {
-    KillTimer(hwnd, click_timer);
     ToolItem* item = toolbar.item_get(0);
     POINT p{(item->rect.left + item->rect.right) / 2, (item->rect.top + item->rect.bottom) / 2};
     ClientToScreen(toolbar.hwnd, &p);
     SetCursorPos(p.x, p.y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
+    // The move goes with the press, in the screen's 0..65535 scale.
+    INPUT input[3] = {};
+    input[0].type = input[1].type = input[2].type = INPUT_MOUSE;
+    input[0].mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input[0].mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, input, sizeof(INPUT));
   }
+  bool commanded = false;
+  int clicks = 0;
+  static constexpr int max_clicks = 5;
 };
 
 }  // namespace
