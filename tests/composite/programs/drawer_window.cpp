@@ -24,6 +24,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/report_colour.h"
 
 namespace {
 
@@ -42,10 +43,6 @@ double setting_double(int index) {
 }
 int setting_int(int index) { return static_cast<int>(setting_double(index)); }
 uint32_t setting_flags(int) { return 0; }
-
-uint32_t rgb(uint32_t colorref) {
-  return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
-}
 
 Rect screen_rect(HWND hwnd, Rect r) {
   POINT a{r.left, r.top}, b{r.right, r.bottom};
@@ -106,10 +103,10 @@ int main(int argc, char** argv) {
   Rect icon_area = screen_rect(w.hwnd, icon->rect);
   if (FILE* f = std::fopen(argv[1], "wb")) {
     std::fprintf(f, "rows %d\n", drawer.rows);
-    std::fprintf(f, "drawer_open %d %d #%06X\n", drawer_open.x, drawer_open.y, rgb(control_element_color(17).value));
-    std::fprintf(f, "bar_open %d %d #%06X\n", bar_open.x, bar_open.y, rgb(control_element_color(69).value));
+    std::fprintf(f, "drawer_open %d %d #%06X\n", drawer_open.x, drawer_open.y, report_rgb(control_element_color(17).value));
+    std::fprintf(f, "bar_open %d %d #%06X\n", bar_open.x, bar_open.y, report_rgb(control_element_color(69).value));
     std::fprintf(f, "arrow %d %d %d %d #%06X\n", arrow.left, arrow.top, arrow.right, arrow.bottom,
-                 rgb(control_element_color(72).value));
+                 report_rgb(control_element_color(72).value));
     std::fprintf(f, "icon %d %d %d %d\n", icon_area.left, icon_area.top, icon_area.right, icon_area.bottom);
     std::fclose(f);
   }

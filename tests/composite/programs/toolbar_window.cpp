@@ -20,6 +20,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/report_colour.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ double setting_double(int index) {
 }
 int setting_int(int index) { return static_cast<int>(setting_double(index)); }
 uint32_t setting_flags(int) { return 0; }
-
-uint32_t rgb(uint32_t colorref) {
-  return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
-}
 
 void report(const char* format, int a, int b = 0, int c = 0, int d = 0, uint32_t colour = 0) {
   if (FILE* f = std::fopen(report_path, "ab")) {
@@ -153,7 +150,7 @@ int main(int argc, char** argv) {
   POINT client{0, 0};
   ClientToScreen(w.hwnd, &client);
   report("client %d\n", client.y);
-  report("band %d %d %d %d #%06X\n", band.left, band.top, band.right - 1, band.bottom - 1, rgb(band_colour));
+  report("band %d %d %d %d #%06X\n", band.left, band.top, band.right - 1, band.bottom - 1, report_rgb(band_colour));
   SetTimer(w.hwnd, click_timer, click_delay_ms, nullptr);
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

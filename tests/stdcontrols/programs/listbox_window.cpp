@@ -21,6 +21,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/report_colour.h"
 
 namespace {
 
@@ -46,10 +47,6 @@ double setting_double(int index) {
   }
 }
 uint32_t setting_flags(int) { return 0; }
-
-uint32_t rgb(uint32_t colorref) {
-  return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
-}
 
 void screen_rect(HWND hwnd, Rect& r) {
   POINT a{r.left, r.top}, b{r.right, r.bottom};
@@ -102,11 +99,11 @@ int main(int argc, char** argv) {
   screen_rect(w.hwnd, square);
   screen_rect(w.hwnd, right);
   if (FILE* f = std::fopen(argv[1], "wb")) {
-    std::fprintf(f, "box %d %d %d %d #%06X\n", box.left, box.top, box.right, box.bottom, rgb(list.check_background));
+    std::fprintf(f, "box %d %d %d %d #%06X\n", box.left, box.top, box.right, box.bottom, report_rgb(list.check_background));
     std::fprintf(f, "glyph %d %d %d %d #%06X\n", square.left, square.top, square.right, square.bottom,
-                 rgb(list.text_color));
+                 report_rgb(list.text_color));
     std::fprintf(f, "row %d %d #%06X\n", right.left, right.top,
-                 rgb(control_element_color(element_listbox_background).value));
+                 report_rgb(control_element_color(element_listbox_background).value));
     std::fclose(f);
   }
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);

@@ -25,6 +25,7 @@
 #include "qx/window/window_frame.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/report_colour.h"
 
 namespace {
 
@@ -50,10 +51,6 @@ double setting_double(int index) {
   }
 }
 uint32_t setting_flags(int) { return 0; }
-
-uint32_t rgb(uint32_t colorref) {
-  return ((colorref & 0xFF) << 16) | (colorref & 0xFF00) | ((colorref >> 16) & 0xFF);
-}
 
 Rect on_screen(HWND hwnd, const TreeControl& tree, const Rect& content) {
   int ox = tree.content_rect.left - tree.scroll_x, oy = tree.content_rect.top - tree.scroll_y;
@@ -124,12 +121,12 @@ int main(int argc, char** argv) {
   int py = open->rect.top + tree.label_padding_px.top;
   Rect pic = on_screen(w.hwnd, tree, Rect(px, py, px + open->text_height - 1, py + open->text_height - 1));
   if (FILE* f = std::fopen(argv[1], "wb")) {
-    std::fprintf(f, "plus %d %d %d %d #%06X\n", plus.left, plus.top, plus.right, plus.bottom, rgb(tree.text_color));
+    std::fprintf(f, "plus %d %d %d %d #%06X\n", plus.left, plus.top, plus.right, plus.bottom, report_rgb(tree.text_color));
     std::fprintf(f, "line %d %d %d\n", line.left, line.top, line.bottom);
     std::fprintf(f, "current %d %d %d %d #%06X\n", label.left, label.top, label.right, label.bottom,
-                 rgb(control_element_color(element_highlight2_background).value));
+                 report_rgb(control_element_color(element_highlight2_background).value));
     std::fprintf(f, "picture %d %d %d %d\n", pic.left, pic.top, pic.right, pic.bottom);
-    std::fprintf(f, "background #%06X\n", rgb(control_element_color(element_tree_background).value));
+    std::fprintf(f, "background #%06X\n", report_rgb(control_element_color(element_tree_background).value));
     std::fclose(f);
   }
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
