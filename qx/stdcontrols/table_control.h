@@ -480,6 +480,8 @@ class TableControl : public Control {
   bool control_cell_find(const Control* control, int& row, int& column) const;
   bool cell_from_tab_number(int number, int& row, int& column) const;
   Control* cell_editor() const { return cell_editor_.get(); }
+  // The glyph combo box editing a glyph cell, null otherwise.
+  Control* glyph_editor() const { return glyph_editor_.get(); }
   // The row (or column, or both) brought into view; -1 leaves that axis.
   void scroll_into_view(int row, int column, int flags);
 
@@ -774,6 +776,8 @@ class TableControl : public Control {
   void window_set_children() override;
   void metrics_update(int options) override;
   void hide_before(bool hiding) override;
+  bool highlight_set(bool on, int options) override;
+  void enable_changed(bool enabled) override;
   void subcontrol_focus_changed(Control* sub, bool gained) override;
   bool subcontrol_key(ControlArg a, ControlArg b, ControlArg c) override;
   void edit_changed(Control* source, int code) override;
@@ -896,6 +900,12 @@ class TableControl : public Control {
   std::unique_ptr<ScrollbarControl> vertical_bar_;
   std::unique_ptr<ScrollbarControl> horizontal_bar_;
   std::unique_ptr<Control> cell_editor_;
+  std::unique_ptr<Control> glyph_editor_;
+  // The open editor (the cell editor, else the glyph editor), null.
+  Control* open_editor() const { return cell_editor_ ? cell_editor_.get() : glyph_editor_.get(); }
+  // Glyph cells (table_glyph_cells.cpp).
+  bool glyph_editor_open(int row, int column);
+  void glyph_edit_commit();
   // The controls held in cells that the last placement put on screen.
   std::vector<Control*> placed_controls_;
   bool updating_bars_ = false;

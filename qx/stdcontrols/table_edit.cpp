@@ -65,6 +65,19 @@ String crlf_lines_w(const String& text_w) {
   return result;
 }
 
+// Whether a key the window routes with `source` as its target was typed in
+// the editor: the target is the editor itself, or the table (or a control
+// holding it) whose keyboard focus lies in the editor.
+bool key_from_editor(TableControl* table, Control* editor, Control* source) {
+  if (!source) return false;
+  if (source == editor) return true;
+  bool holds_table = false;
+  for (Control* c = table; c && !holds_table; c = c->owner()) holds_table = c == source;
+  if (!holds_table) return false;
+  Control* leaf = table->active_leaf();
+  return leaf && (leaf == editor || editor->is_subcontrol(leaf));
+}
+
 }  // namespace
 
 TableFileEditorFactory table_file_editor_factory_set(TableFileEditorFactory factory) {
@@ -78,7 +91,7 @@ TableFileEditorFactory table_file_editor_factory() { return file_editor_factory;
 // ---- questions ----
 
 bool TableControl::is_editing_cell(int row, int column) const {
-  return cell_editor_ && row == focus_row && column == focus_column;
+  return open_editor() && row == focus_row && column == focus_column;
 }
 
 bool TableControl::cell_from_tab_number(int number, int& row, int& column) const {
@@ -93,7 +106,7 @@ bool TableControl::cell_from_tab_number(int number, int& row, int& column) const
 
 bool TableControl::control_cell_find(const Control* control, int& row, int& column) const {
   if (!control) return false;
-  if (control == cell_editor_.get()) {
+  if (control == open_editor()) {
     if (!focus_cell_is_set()) return false;
     row = focus_row;
     column = focus_column;
@@ -163,6 +176,7 @@ bool TableControl::begin_edit(int row, int column) {
 
 bool TableControl::editor_open(int row, int column) {
   const TableColumn& col = *columns_[column];
+  if (col.type == table_column_glyph) return glyph_editor_open(row, column);
   Control* editor = editor_create(row, column);
   if (!editor) return false;
   cell_editor_.reset(editor);
@@ -189,6 +203,12 @@ bool TableControl::editor_open(int row, int column) {
     if (col.type == table_column_integer) box->input_type_set(editbox_input_signed);
   }
   editor_text_load(row, column);
+  if (EditboxControl* box = editbox_of(editor)) {
+    // The text lines up with the cells' own: the cell margin at the sides,
+    // none above and below, single line spacing.
+    box->layout.margins = Margins{cell_margin, 0.0, cell_margin, 0.0};
+    box->layout.line_spacing_set(1.0);
+  }
   editor_place();
   editor->clip_set(inner_rect, this);
   editor_created(row, column, editor);
@@ -226,7 +246,7 @@ void TableControl::editor_text_load(int row, int column) {
 // ---- placing ----
 
 void TableControl::editor_place() {
-  Control* editor = cell_editor_.get();
+  Control* editor = open_editor();
   if (!editor || !focus_cell_is_set()) return;
   Rect r = cell_rect(focus_row, focus_column);
   if (r.is_empty()) {
@@ -236,11 +256,17 @@ void TableControl::editor_place() {
   if (!column_dividers_shown()) r.right += grid_width();
   EditboxControl* box = editbox_of(editor);
   if ((columns_[focus_column]->flags & COLUMN_MULTI_LINE) && editor_line_mode == 0 && box) {
-    // Three text lines high, centred on the cell, kept in the rows area.
-    int height = 3 * std::max(1, box->line_height_get()) + 2 * box->padding;
-    int centre = (r.top + r.bottom) / 2;
-    r.top = centre - height / 2;
-    r.bottom = r.top + height - 1;
+    if (editor == cell_editor_.get()) {
+      // Three text lines high, centred on the cell.
+      int height = 3 * std::max(1, box->line_height_get()) + 2 * box->padding;
+      int centre = (r.top + r.bottom) / 2;
+      r.top = centre - height / 2;
+      r.bottom = r.top + height - 1;
+    } else {
+      r.top -= row_height;
+      r.bottom += row_height;
+    }
+    // Kept in the rows area.
     Rect area = rows_area();
     if (r.bottom > area.bottom) {
       r.top -= r.bottom - area.bottom;
@@ -258,7 +284,11 @@ void TableControl::editor_place() {
 // ---- committing and ending ----
 
 void TableControl::commit_edit() {
-  if (!focus_cell_is_set() || !cell_editor_) return;
+  if (!focus_cell_is_set()) return;
+  if (!cell_editor_) {
+    glyph_edit_commit();
+    return;
+  }
   int row = focus_row, column = focus_column;
   Control* editor = cell_editor_.get();
   EditboxControl* box = editbox_of(editor);
@@ -284,7 +314,7 @@ void TableControl::commit_edit() {
 
 bool TableControl::end_edit(bool cancel) {
   // Step 1.
-  if (!cell_editor_) return false;
+  if (!open_editor()) return false;
   // Step 2.
   if (cancel) {
     table_flags &= ~TABLE_EDIT_COMMITTED;
@@ -296,12 +326,14 @@ bool TableControl::end_edit(bool cancel) {
   row_repaint(focus_row);
   if (window) {
     Control* leaf = active_leaf();
-    if (leaf && leaf != this && (leaf == cell_editor_.get() || cell_editor_->is_subcontrol(leaf)))
-      leaf->focus_release(true);
+    Control* editor = open_editor();
+    if (leaf && leaf != this && (leaf == editor || editor->is_subcontrol(leaf))) leaf->focus_release(true);
   }
   // Step 4.
   std::unique_ptr<Control> gone = std::move(cell_editor_);
   gone.reset();
+  std::unique_ptr<Control> gone_glyph = std::move(glyph_editor_);
+  gone_glyph.reset();
   // Step 5.
   feature_buttons_update();
   return true;
@@ -310,15 +342,15 @@ bool TableControl::end_edit(bool cancel) {
 // ---- events from the editor ----
 
 void TableControl::edit_changed(Control* source, int code) {
-  if (source && source == cell_editor_.get()) commit_edit();
+  if (source && source == open_editor()) commit_edit();
   flags2 |= control2_changed_mark;
   if (window) window->table_edit_hook(this, source, code);
 }
 
 bool TableControl::subcontrol_key(ControlArg source, ControlArg key, ControlArg) {
-  if (!cell_editor_ || reinterpret_cast<Control*>(source) != cell_editor_.get()) return false;
-  if (!(table_flags & TABLE_EDITOR_KEYS)) return false;
+  if (!cell_editor_ || !(table_flags & TABLE_EDITOR_KEYS)) return false;
   if (key != KEY_ENTER && key != KEY_ESCAPE) return false;
+  if (!key_from_editor(this, cell_editor_.get(), reinterpret_cast<Control*>(source))) return false;
   end_edit(key == KEY_ESCAPE);
   return true;
 }
@@ -333,7 +365,7 @@ void TableControl::radio_checked(ControlArg radio) {
 }
 
 void TableControl::subcontrol_focus_changed(Control* sub, bool gained) {
-  if (!gained || !sub || sub == cell_editor_.get()) return;
+  if (!gained || !sub || sub == open_editor()) return;
   int row, column;
   if (!control_cell_find(sub, row, column) || (row == focus_row && column == focus_column)) return;
   cell_focus_query_send(row, column, true);
@@ -347,7 +379,7 @@ void TableControl::subcontrol_focus_changed(Control* sub, bool gained) {
 void TableControl::focus_changed(bool gained) {
   static bool passing = false;
   if (!gained || passing) return;
-  Control* target = cell_editor_.get();
+  Control* target = open_editor();
   if (!target && focus_cell_is_set()) target = cell_control(focus_row, focus_column);
   if (!target) return;
   passing = true;

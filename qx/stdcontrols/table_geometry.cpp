@@ -125,7 +125,7 @@ void TableControl::client_rect_calc() {
     }
   }
   // Step 9: the editor's clip.
-  if (cell_editor_) cell_editor_->clip_set(inner_rect, this);
+  if (Control* editor = open_editor()) editor->clip_set(inner_rect, this);
   // Step 10.
   subcontrols_place();
   update_scrollbars();
@@ -176,7 +176,8 @@ bool TableControl::point_in_rows_area(const Point& p) const {
 }
 
 bool TableControl::point_in_editor(const Point& p) const {
-  return cell_editor_ && cell_editor_->is_visible() && cell_editor_->contains_point(p);
+  Control* editor = open_editor();
+  return editor && editor->is_visible() && editor->contains_point(p);
 }
 
 TableColumn* TableControl::cell_at_point(const Point& p, int& position, int& column) {

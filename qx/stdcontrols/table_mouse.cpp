@@ -301,7 +301,7 @@ bool TableControl::mouse_left_double(int x, int y, int keys) {
   if (col->is_checkbox()) return mods == 0 && checkbox_cell_click(p, row, column);
   // A second press on another row than the first is a click of its own.
   if (position != press_row) return mouse_left_click(x, y, keys);
-  if (is_editing_cell(row, column)) return cell_editor_->mouse_left_double(x, y, keys);
+  if (is_editing_cell(row, column) && cell_editor_) return cell_editor_->mouse_left_double(x, y, keys);
   if (mods != 0) return false;
   int32_t serial_before = serial;
   for (Control* c = this; c; c = c->owner()) {

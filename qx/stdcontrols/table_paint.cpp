@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/table_cell_pictures.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/canvas.h"
 #include "qx/window/glyph_pictures.h"
@@ -75,6 +76,18 @@ std::string shown_8bit(const TableTextView& view, bool password) {
     }
   }
   return out;
+}
+
+// The decimal number a glyph cell's text starts with (0 without one).
+int paint_view_number(const TableTextView& view) {
+  int number = 0;
+  int count = view.utf16 ? view.unit_count() : view.size;
+  for (int i = 0; i < count && number < 100000; ++i) {
+    int c = view.utf16 ? static_cast<int>(view.units()[i]) : static_cast<unsigned char>(view.bytes[i]);
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  return number;
 }
 
 }  // namespace
@@ -237,12 +250,22 @@ void TableControl::cell_paint(TablePaintContext& context, const Rect& cell, int 
     if ((col.flags & COLUMN_DRAW_HOOK) &&
         checkbox_draw_hook(canvas, cell, row, column, state.text, interior.value))
       return;
+    // A picture square at the left narrows the box's space by a row height.
+    Rect space = cell;
+    if (col.flags & COLUMN_PICTURES) {
+      uint32_t picture_flags = store_.flags(row, column) & CELL_PICTURE;
+      space.left += table_cell_square_draw(canvas, cell, picture_flags, store_.value(row, column), row_height,
+                                           state.text);
+    }
     Rect box(0, 0, checkbox_width - 1, checkbox_height - 1);
-    box.center_on(Point((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    box.center_on(Point((space.left + space.right) / 2, (space.top + space.bottom) / 2));
     check_box_draw(canvas, box, interior.value, state.text, is_cell_checked(row, column) ? glyph_checked : 0);
     return;
   }
-  if (col.type == table_column_glyph) return;
+  if (col.type == table_column_glyph) {
+    table_glyph_cell_draw(canvas, cell, paint_view_number(store_.text(row, column)), state.text);
+    return;
+  }
   uint32_t cell_flags = store_.flags(row, column);
   TableTextView view = store_.text(row, column);
   Rect text_rect = cell;
@@ -259,6 +282,10 @@ void TableControl::cell_paint(TablePaintContext& context, const Rect& cell, int 
       if (width > 0) canvas.rect_fill(Rect(cell.left, cell.top, cell.left + width - 1, cell.bottom),
                                       element_color(element_table_meter_fg));
     }
+  }
+  if (col.type == table_column_text) {
+    text_rect.left += table_cell_square_draw(canvas, cell, cell_flags & (CELL_PICTURE | CELL_GLYPH),
+                                             store_.value(row, column), row_height, state.text);
   }
   if (col.type != table_column_integer && view.is_empty()) return;
   // The text: single-line, vertically centred, by the column's alignment.
