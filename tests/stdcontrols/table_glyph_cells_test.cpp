@@ -1,0 +1,169 @@
+// TableControl painting of glyphs and pictures: a glyph cell's glyph drawn
+// inside its inset square (pixels read back from the window's own device
+// context), and the picture or glyph square that moves a text cell's text
+// to the right (text positions from the records of an enhanced metafile).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editbox_fixture.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/window/canvas.h"
+#include "qx/window/picture.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/surface.h"
+
+namespace {
+
+// Plain colours: a light table background, black table text.
+class GlyphCellColors {
+ public:
+  GlyphCellColors() {
+    for (int i = 0; i < 88; ++i) saved_[i] = *skin_element_surface(i);
+    skin_element_surface(52)->color_set(RGB(250, 250, 250));
+    skin_element_surface(53)->color_set(RGB(0, 0, 0));
+    skin_element_surface(13)->color_set(RGB(200, 220, 255));
+    skin_element_surface(14)->color_set(RGB(0, 0, 90));
+  }
+  ~GlyphCellColors() {
+    for (int i = 0; i < 88; ++i) *skin_element_surface(i) = saved_[i];
+  }
+
+ private:
+  Surface saved_[88];
+};
+
+// Each text output's string and reference x.
+struct GlyphCellsText {
+  std::wstring text;
+  int x;
+};
+
+int CALLBACK glyph_cells_collect_texts(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+  auto* texts = reinterpret_cast<std::vector<GlyphCellsText>*>(out);
+  if (record->iType == EMR_EXTTEXTOUTW) {
+    auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
+    texts->push_back({std::wstring(p, r->emrtext.nChars), static_cast<int>(r->emrtext.ptlReference.x)});
+  } else if (record->iType == EMR_EXTTEXTOUTA) {
+    auto* r = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+    auto* p = reinterpret_cast<const char*>(r) + r->emrtext.offString;
+    std::wstring text;
+    for (DWORD i = 0; i < r->emrtext.nChars; ++i) text.push_back(static_cast<unsigned char>(p[i]));
+    texts->push_back({text, static_cast<int>(r->emrtext.ptlReference.x)});
+  }
+  return 1;
+}
+
+class TableGlyphCells : public EditboxTest {
+ protected:
+  void SetUp() override {
+    EditboxTest::SetUp();
+    open(w);
+    table = std::make_unique<TableControl>();
+    text = table->column_add_plain("text", 0, 1.0);
+    glyphs = table->column_add_glyph("glyph", 0, 1.0);
+    table->column(text)->width = 120;
+    table->column(glyphs)->width = 40;
+    table->add_rows(4, 0x1);
+    table->window_set(&w);
+    table->rect_set(Rect(10, 10, 309, 229));
+    table->shown_set(true);
+  }
+  void TearDown() override {
+    table.reset();
+    EditboxTest::TearDown();
+  }
+  void paint() {
+    RECT all{0, 0, 400, 300};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(w.hdc, &all, red);
+    DeleteObject(red);
+    table->draw(w);
+  }
+  // Pixels of the colour inside r.
+  int count(const Rect& r, COLORREF color) {
+    int n = 0;
+    for (int y = r.top; y <= r.bottom; ++y)
+      for (int x = r.left; x <= r.right; ++x) n += GetPixel(w.hdc, x, y) == color;
+    return n;
+  }
+  std::vector<GlyphCellsText> texts() {
+    HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Canvas canvas;
+    canvas.dc_attach(emf);
+    table->draw(canvas);
+    canvas.dc_release();
+    HENHMETAFILE file = CloseEnhMetaFile(emf);
+    std::vector<GlyphCellsText> out;
+    EnumEnhMetaFile(nullptr, file, glyph_cells_collect_texts, &out, nullptr);
+    DeleteEnhMetaFile(file);
+    return out;
+  }
+  int text_x(const std::wstring& wanted) {
+    for (const GlyphCellsText& t : texts())
+      if (t.text == wanted) return t.x;
+    ADD_FAILURE() << "no text output";
+    return -1;
+  }
+  FormWindow w;
+  std::unique_ptr<TableControl> table;
+  int text = 0, glyphs = 0;
+};
+
+TEST_F(TableGlyphCells, GlyphCellsDrawTheirGlyphInsideTheInsetSquare) {
+  GlyphCellColors colors;
+  struct Case {
+    const char* cell;
+    bool drawn;
+  };
+  const Case cases[] = {{"", false}, {"0", false}, {"21", true}, {"76", true}, {"200", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    table->cell_text_set(1, glyphs, c.cell);
+    paint();
+    Rect cell = table->cell_rect(1, glyphs);
+    Rect inside = cell;
+    inside.inset(0.12);
+    inside.make_square();
+    int all = count(cell, RGB(0, 0, 0));
+    EXPECT_EQ(all > 0, c.drawn);
+    EXPECT_EQ(count(inside, RGB(0, 0, 0)), all);
+  }
+}
+
+TEST_F(TableGlyphCells, TheFocusedGlyphCellTakesTheFocusColours) {
+  GlyphCellColors colors;
+  table->cell_text_set(0, glyphs, "21");
+  table->table_flags |= 0x10000000;  // no editor: the focus only
+  ASSERT_TRUE(table->focus_cell_set(0, glyphs, 0x1));
+  table->table_flags |= 0x400;  // drawn as focused
+  paint();
+  Rect cell = table->cell_rect(0, glyphs);
+  EXPECT_GT(count(cell, RGB(0, 0, 90)), 0);
+  EXPECT_EQ(count(cell, RGB(0, 0, 0)), 0);
+  EXPECT_GT(count(cell, RGB(200, 220, 255)), 0);
+}
+
+TEST_F(TableGlyphCells, APictureOrGlyphMovesTheTextByARowHeight) {
+  GlyphCellColors colors;
+  table->cell_text_set(0, text, "plain");
+  table->cell_text_set(1, text, "glyph");
+  table->cell_text_set(2, text, "picture");
+  Picture picture;
+  ASSERT_TRUE(table->cell_glyph_set(1, text, 21));
+  ASSERT_TRUE(table->cell_picture_set(2, text, &picture));
+  int plain = text_x(L"plain");
+  EXPECT_EQ(text_x(L"glyph"), plain + table->row_height);
+  EXPECT_EQ(text_x(L"picture"), plain + table->row_height);
+  // The glyph is drawn in the square at the cell's left, in the text colour.
+  paint();
+  Rect cell = table->cell_rect(1, text);
+  Rect square(cell.left, cell.top, cell.left + table->row_height - 1, cell.bottom);
+  EXPECT_GT(count(square, RGB(0, 0, 0)), 0);
+  // A glyph number of 0 takes no square.
+  ASSERT_TRUE(table->cell_glyph_set(1, text, 0));
+  EXPECT_EQ(text_x(L"glyph"), plain);
+}
+
+}  // namespace
