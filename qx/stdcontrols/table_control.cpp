@@ -16,6 +16,9 @@ TableControl::TableControl() {
   // Controls held in cells are owned by their cells.
   TableStoreReleaseHooks hooks;
   hooks.cell_value = [](intptr_t value, void*) { delete reinterpret_cast<Control*>(value); };
+  // Row buttons are owned by their rows.
+  hooks.row_attachment = row_buttons_release;
+  hooks.context = this;
   store_.release_hooks_set(hooks);
   scrollbars_make();
 }

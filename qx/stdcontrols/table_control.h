@@ -26,6 +26,7 @@
 
 class TableControl;
 class TableEntryList;
+class TableRowButton;
 struct TablePaintContext;
 
 // Column types.
@@ -628,6 +629,14 @@ class TableControl : public Control {
   // of a UTF-8 file keep its bytes, and the table's code page becomes UTF-8.
   bool load_csv(String& image, const TableStoreLoadOptions& options, TableStoreLoadResult* result);
 
+  // ---- row buttons (table_row_buttons.cpp) ----
+  // A push button shown in the row right of the last column, owned by the
+  // row (it moves and goes with it); a press runs its command. Null for a
+  // bad row.
+  TableRowButton* row_button_add(int row, const char* caption, int command);
+  int row_button_count(int row) const;
+  TableRowButton* row_button(int row, int index) const;
+
   // ---- cells: access ----
   TableCell cell(int row, int column) { return TableCell(this, row, column); }
   bool is_valid_cell(int row, int column) const { return store_.is_valid_cell(row, column); }
@@ -945,6 +954,12 @@ class TableControl : public Control {
   bool find_scan(int& found_row, int& found_column);
   int selected_count_ = 0;
   int control_columns_ = 0;
+  // Rows holding row buttons; their placing and showing.
+  int row_button_rows_ = 0;
+  static void row_buttons_release(void* buttons, void* table);
+  void row_buttons_place(int x, std::vector<Control*>& placed);
+  void row_buttons_show(bool shown);
+  void row_buttons_join();
   bool deleting_runs_ = false;
   long long rows_visited_ = 0;
 

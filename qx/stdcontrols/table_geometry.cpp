@@ -284,6 +284,7 @@ void TableControl::window_set_children() {
   if (!feature_buttons_.empty() && window && feature_buttons_[0].button->line_height_get() == 0) {
     for (FeatureButton& record : feature_buttons_) record.button->metrics_update(0);
   }
+  row_buttons_join();
 }
 
 void TableControl::metrics_update(int options) {

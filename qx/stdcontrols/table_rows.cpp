@@ -348,13 +348,13 @@ void TableControl::subcontrols_show(bool shown) {
   if (is_shown() != shown) return;
   if (!shown) focus_cell_clear(0);
   for (auto& col : columns_) col->header->shown_set(shown && !col->is_hidden());
-  if (control_columns_ == 0) return;
-  for (int r = 0; r < row_count(); ++r) {
+  for (int r = 0; control_columns_ > 0 && r < row_count(); ++r) {
     ++rows_visited_;
     for (int c = 0; c < column_count(); ++c) {
       if (Control* held = cell_control(r, c)) held->shown_set(shown);
     }
   }
+  row_buttons_show(shown);
 }
 
 // ---- moving ----

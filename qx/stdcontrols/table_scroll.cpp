@@ -204,10 +204,10 @@ void TableControl::subcontrols_place() {
   // Step 2: controls held in cells, only on the rows that can change: those
   // on screen now and those the last placement put there.
   std::vector<Control*> placed;
+  for (Control* old : placed_controls_) {
+    if (control_is_alive(old)) old->rect_set(kOffScreen);
+  }
   if (control_columns_ > 0) {
-    for (Control* old : placed_controls_) {
-      if (control_is_alive(old)) old->rect_set(kOffScreen);
-    }
     int last = top_row + rows_shown();
     for (int position = top_row; position < last; ++position) {
       int row = row_at_position(position);
@@ -226,6 +226,8 @@ void TableControl::subcontrols_place() {
       }
     }
   }
+  // Step 4: the row buttons after the last column.
+  row_buttons_place(inner_rect.left - scroll_x + grid_total_width(), placed);
   placed_controls_.swap(placed);
   // Step 5.
   editor_place();
