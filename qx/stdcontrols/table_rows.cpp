@@ -6,6 +6,7 @@
 #include "qx/controls/control_factory.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/random.h"
+#include "qx/stdcontrols/table_cell_control_look.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/error_box.h"
 
@@ -51,6 +52,7 @@ void TableControl::row_controls_make(int first, int last) {
       made->id = corner + 2 + (r + 1) * columns + c;
       made->subcontrols_register_all();
       made->padding_off_set(true);
+      table_cell_control_look_apply(made, cell_margin);
       made->enable(!(flags & control_disabled));
       made->rect = Rect(-1, -1, -2, -2);  // off screen until placed
     }

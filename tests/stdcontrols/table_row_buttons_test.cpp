@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editbox_fixture.h"
+#include "qx/controls/checkbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_row_buttons.h"
 
@@ -108,6 +109,25 @@ TEST_F(RowButtonsInTable, NoRowIsWalkedWithoutRowButtons) {
   ASSERT_TRUE(table->top_row_set(500, 0));
   table->window_set_children();
   EXPECT_EQ(table->rows_visited(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Controls held in cells take the in-table look.
+TEST_F(RowButtonsInTable, CellCheckBoxesShowOnlyTheirBoxCentred) {
+  int boxes = table->column_add_control("c", control_kind_checkbox, 1.0);
+  int radios = table->column_add_control("r", control_kind_radio, 1.0);
+  host(2);
+  for (int column : {boxes, radios}) {
+    auto* box = dynamic_cast<CheckboxControl*>(table->cell_control(1, column));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->box_align, box_align_centred);
+    EXPECT_FALSE(box->box_face);
+    EXPECT_EQ(box->box_style, box_style_transparent);
+    EXPECT_NE(box->flags & control_transparent, 0u);
+  }
 }
 
 }  // namespace
