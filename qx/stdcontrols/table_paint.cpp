@@ -235,6 +235,29 @@ static CellState cell_state(TableControl& t, const TablePaintContext& context, i
   return state;
 }
 
+// A checkbox cell: the picture square (with COLUMN_PICTURES), then the box
+// centred in the space left, its interior lightened.
+static void table_checkbox_cell_paint(TableControl& t, const TablePaintContext& context, const CellState& state,
+                                const Rect& cell, int row, int column) {
+  Canvas& canvas = *context.canvas;
+  const TableColumn& col = *t.column(column);
+  Color interior(state.filled ? state.background : context.table_background);
+  interior = interior.lightened(kCheckboxInteriorLightening);
+  if ((col.flags & COLUMN_DRAW_HOOK) &&
+      t.checkbox_draw_hook(canvas, cell, row, column, state.text, interior.value))
+    return;
+  // A picture square at the left narrows the box's space by a row height.
+  Rect space = cell;
+  if (col.flags & COLUMN_PICTURES) {
+    uint32_t picture_flags = t.store().flags(row, column) & CELL_PICTURE;
+    space.left += table_cell_square_draw(canvas, cell, picture_flags, t.store().value(row, column), t.row_height,
+                                         state.text);
+  }
+  Rect box(0, 0, t.checkbox_width - 1, t.checkbox_height - 1);
+  box.center_on(Point((space.left + space.right) / 2, (space.top + space.bottom) / 2));
+  check_box_draw(canvas, box, interior.value, state.text, t.is_cell_checked(row, column) ? glyph_checked : 0);
+}
+
 void TableControl::cell_paint(TablePaintContext& context, const Rect& cell, int row, int column) {
   Canvas& canvas = *context.canvas;
   TableColumn& col = *columns_[column];
@@ -245,21 +268,7 @@ void TableControl::cell_paint(TablePaintContext& context, const Rect& cell, int 
   if (!context.column_dividers) filled.right += context.divider;
   if (state.filled) canvas.rect_fill(filled, state.background);
   if (col.type == table_column_checkbox) {
-    Color interior(state.filled ? state.background : context.table_background);
-    interior = interior.lightened(kCheckboxInteriorLightening);
-    if ((col.flags & COLUMN_DRAW_HOOK) &&
-        checkbox_draw_hook(canvas, cell, row, column, state.text, interior.value))
-      return;
-    // A picture square at the left narrows the box's space by a row height.
-    Rect space = cell;
-    if (col.flags & COLUMN_PICTURES) {
-      uint32_t picture_flags = store_.flags(row, column) & CELL_PICTURE;
-      space.left += table_cell_square_draw(canvas, cell, picture_flags, store_.value(row, column), row_height,
-                                           state.text);
-    }
-    Rect box(0, 0, checkbox_width - 1, checkbox_height - 1);
-    box.center_on(Point((space.left + space.right) / 2, (space.top + space.bottom) / 2));
-    check_box_draw(canvas, box, interior.value, state.text, is_cell_checked(row, column) ? glyph_checked : 0);
+    table_checkbox_cell_paint(*this, context, state, cell, row, column);
     return;
   }
   if (col.type == table_column_glyph) {
