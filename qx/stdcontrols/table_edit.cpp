@@ -215,6 +215,13 @@ bool TableControl::editor_open(int row, int column) {
   if (!cell_editor_) return false;
   editor->hidden_set(is_hidden());
   editor->shown_set(true);
+  // Its own buttons follow the font it took; it is laid out again with them.
+  if (EditboxControl* box = editbox_of(editor); box && box->feature_buttons.count > 0) {
+    for (EditboxFeatureButton& b : box->feature_buttons) {
+      if (b.button) b.button->metrics_update(0);
+    }
+    box->client_rect_calc();
+  }
   if (window) editor->focus_set(true);
   return true;
 }

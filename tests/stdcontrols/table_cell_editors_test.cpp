@@ -102,6 +102,14 @@ TEST_F(TableCellEditors, DropDownPartShowsWithEntriesOrAsAList) {
     ASSERT_NE(combo(), nullptr);
     EXPECT_EQ(combo()->list.count(), c.entries);
     EXPECT_EQ(combo()->dropdown_button_wanted(), c.wanted);
+    if (c.wanted) {
+      // The button lies inside the editor over the cell.
+      Rect button = combo()->dropdown_button.rect;
+      EXPECT_FALSE(button.is_empty());
+      EXPECT_GE(button.left, combo()->rect.left);
+      EXPECT_LE(button.right, combo()->rect.right);
+      EXPECT_LE(button.bottom, combo()->rect.bottom);
+    }
     table->end_edit(true);
   }
 }
