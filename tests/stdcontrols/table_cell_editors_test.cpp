@@ -36,6 +36,8 @@ class TableCellEditors : public EditboxTest {
   }
   void TearDown() override {
     table.reset();
+    // The edit-box row is left empty as the program starts.
+    control_factory_set(control_kind_editbox, nullptr, nullptr);
     EditboxTest::TearDown();
   }
   // A text column with the list editor, a glyph column and `rows` rows.
