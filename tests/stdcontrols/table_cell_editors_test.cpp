@@ -79,6 +79,34 @@ TEST_F(TableCellEditors, TextColumnEditsWithACloneOfItsListEditor) {
   EXPECT_EQ(w.log[0], "1,0 was 'before'");
 }
 
+TEST_F(TableCellEditors, ColumnInsertMakesTheRealListEditor) {
+  struct Case {
+    uint32_t flags;
+    bool editor;
+    bool list_only;
+    bool password;
+  };
+  const Case cases[] = {
+      {0x0, true, false, false},     {0x10, true, true, false},  {0x40, true, false, true},
+      {0x100, false, false, false},  {0x10000, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    table = std::make_unique<TableControl>();
+    text = table->column_insert(0, "text", c.flags, 1.0);
+    ASSERT_GE(text, 0);
+    EXPECT_EQ(table->column(text)->flags & 0x10u, 0u);  // list-only is not stored
+    ComboboxControl* box = list_editor();
+    EXPECT_EQ(box != nullptr, c.editor);
+    if (!box) continue;
+    EXPECT_EQ(box->kind, control_kind_combobox);
+    EXPECT_EQ(table->column(text)->editor_prototype, box);
+    EXPECT_NE(box->options2 & 0x1000u, 0u);
+    EXPECT_EQ(box->is_static(), c.list_only);
+    EXPECT_EQ(box->layout.password, c.password);
+  }
+}
+
 TEST_F(TableCellEditors, DropDownPartShowsWithEntriesOrAsAList) {
   struct Case {
     const char* name;
