@@ -166,4 +166,29 @@ TEST_F(TableGlyphCells, APictureOrGlyphMovesTheTextByARowHeight) {
   EXPECT_EQ(text_x(L"glyph"), plain);
 }
 
+TEST_F(TableGlyphCells, APictureNarrowsACheckboxCellsBoxSpace) {
+  GlyphCellColors colors;
+  int boxes = table->column_add_checkbox("c", COLUMN_PICTURES, 1.0);
+  table->column(boxes)->width = 80;
+  table->relayout();
+  // The mean x of the pixels the box drew in the cell.
+  auto box_centre = [&](int row) {
+    paint();
+    Rect cell = table->cell_rect(row, boxes);
+    long long sum = 0, n = 0;
+    for (int y = cell.top; y <= cell.bottom; ++y)
+      for (int x = cell.left; x <= cell.right; ++x) {
+        if (GetPixel(w.hdc, x, y) == RGB(250, 250, 250)) continue;
+        sum += x;
+        ++n;
+      }
+    EXPECT_GT(n, 0);
+    return n ? static_cast<double>(sum) / n : 0.0;
+  };
+  double plain = box_centre(0);
+  Picture picture;
+  ASSERT_TRUE(table->cell_picture_set(0, boxes, &picture));
+  EXPECT_NEAR(box_centre(0) - plain, table->row_height / 2.0, 1.0);
+}
+
 }  // namespace
