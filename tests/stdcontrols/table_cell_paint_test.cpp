@@ -1,7 +1,11 @@
-// TableControl painting of glyphs and pictures: a glyph cell's glyph drawn
-// inside its inset square (pixels read back from the window's own device
-// context), and the picture or glyph square that moves a text cell's text
-// to the right (text positions from the records of an enhanced metafile).
+// TableControl painting of what cells hold: a glyph cell's glyph inside its
+// inset square, a meter's filled part, the picture or glyph square that moves
+// a text cell's text (or a checkbox cell's box) to the right, marked cells in
+// bold and the three alignments by the cell margin. Pixels are read back
+// from the window's own device context, texts from the records of an
+// enhanced metafile.
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,8 @@ class GlyphCellColors {
     skin_element_surface(53)->color_set(RGB(0, 0, 0));
     skin_element_surface(13)->color_set(RGB(200, 220, 255));
     skin_element_surface(14)->color_set(RGB(0, 0, 90));
+    skin_element_surface(79)->color_set(RGB(0, 60, 0));
+    skin_element_surface(80)->color_set(RGB(0, 220, 0));
   }
   ~GlyphCellColors() {
     for (int i = 0; i < 88; ++i) *skin_element_surface(i) = saved_[i];
@@ -33,29 +39,34 @@ class GlyphCellColors {
   Surface saved_[88];
 };
 
-// Each text output's string and reference x.
+// Each text output's string and reference x, and the weight of the font
+// last created before it.
 struct GlyphCellsText {
   std::wstring text;
   int x;
+  int weight;
 };
 
 int CALLBACK glyph_cells_collect_texts(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
   auto* texts = reinterpret_cast<std::vector<GlyphCellsText>*>(out);
-  if (record->iType == EMR_EXTTEXTOUTW) {
+  static int weight = 0;
+  if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+    weight = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont.lfWeight;
+  } else if (record->iType == EMR_EXTTEXTOUTW) {
     auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
     auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
-    texts->push_back({std::wstring(p, r->emrtext.nChars), static_cast<int>(r->emrtext.ptlReference.x)});
+    texts->push_back({std::wstring(p, r->emrtext.nChars), static_cast<int>(r->emrtext.ptlReference.x), weight});
   } else if (record->iType == EMR_EXTTEXTOUTA) {
     auto* r = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
     auto* p = reinterpret_cast<const char*>(r) + r->emrtext.offString;
     std::wstring text;
     for (DWORD i = 0; i < r->emrtext.nChars; ++i) text.push_back(static_cast<unsigned char>(p[i]));
-    texts->push_back({text, static_cast<int>(r->emrtext.ptlReference.x)});
+    texts->push_back({text, static_cast<int>(r->emrtext.ptlReference.x), weight});
   }
   return 1;
 }
 
-class TableGlyphCells : public EditboxTest {
+class TableCellPaint : public EditboxTest {
  protected:
   void SetUp() override {
     EditboxTest::SetUp();
@@ -100,18 +111,19 @@ class TableGlyphCells : public EditboxTest {
     DeleteEnhMetaFile(file);
     return out;
   }
-  int text_x(const std::wstring& wanted) {
+  GlyphCellsText text_out(const std::wstring& wanted) {
     for (const GlyphCellsText& t : texts())
-      if (t.text == wanted) return t.x;
+      if (t.text == wanted) return t;
     ADD_FAILURE() << "no text output";
-    return -1;
+    return GlyphCellsText{L"", -1, 0};
   }
+  int text_x(const std::wstring& wanted) { return text_out(wanted).x; }
   FormWindow w;
   std::unique_ptr<TableControl> table;
   int text = 0, glyphs = 0;
 };
 
-TEST_F(TableGlyphCells, GlyphCellsDrawTheirGlyphInsideTheInsetSquare) {
+TEST_F(TableCellPaint, GlyphCellsDrawTheirGlyphInsideTheInsetSquare) {
   GlyphCellColors colors;
   struct Case {
     const char* cell;
@@ -132,7 +144,7 @@ TEST_F(TableGlyphCells, GlyphCellsDrawTheirGlyphInsideTheInsetSquare) {
   }
 }
 
-TEST_F(TableGlyphCells, TheFocusedGlyphCellTakesTheFocusColours) {
+TEST_F(TableCellPaint, TheFocusedGlyphCellTakesTheFocusColours) {
   GlyphCellColors colors;
   table->cell_text_set(0, glyphs, "21");
   table->table_flags |= 0x10000000;  // no editor: the focus only
@@ -145,7 +157,7 @@ TEST_F(TableGlyphCells, TheFocusedGlyphCellTakesTheFocusColours) {
   EXPECT_GT(count(cell, RGB(200, 220, 255)), 0);
 }
 
-TEST_F(TableGlyphCells, APictureOrGlyphMovesTheTextByARowHeight) {
+TEST_F(TableCellPaint, APictureOrGlyphMovesTheTextByARowHeight) {
   GlyphCellColors colors;
   table->cell_text_set(0, text, "plain");
   table->cell_text_set(1, text, "glyph");
@@ -166,7 +178,7 @@ TEST_F(TableGlyphCells, APictureOrGlyphMovesTheTextByARowHeight) {
   EXPECT_EQ(text_x(L"glyph"), plain);
 }
 
-TEST_F(TableGlyphCells, APictureNarrowsACheckboxCellsBoxSpace) {
+TEST_F(TableCellPaint, APictureNarrowsACheckboxCellsBoxSpace) {
   GlyphCellColors colors;
   int boxes = table->column_add_checkbox("c", COLUMN_PICTURES, 1.0);
   table->column(boxes)->width = 80;
@@ -189,6 +201,51 @@ TEST_F(TableGlyphCells, APictureNarrowsACheckboxCellsBoxSpace) {
   Picture picture;
   ASSERT_TRUE(table->cell_picture_set(0, boxes, &picture));
   EXPECT_NEAR(box_centre(0) - plain, table->row_height / 2.0, 1.0);
+}
+
+TEST_F(TableCellPaint, AMeterFillsItsFractionOfTheCell) {
+  GlyphCellColors colors;
+  // The fraction lives in the cell's value word under the meter flag.
+  float half = 0.5f;
+  uint32_t bits;
+  std::memcpy(&bits, &half, sizeof bits);
+  auto& store = const_cast<TableCellStore&>(table->store());
+  ASSERT_TRUE(store.value_set(0, text, static_cast<intptr_t>(bits)));
+  ASSERT_TRUE(store.flags_change(0, text, CELL_METER, 0));
+  paint();
+  Rect cell = table->cell_rect(0, text);
+  int y = (cell.top + cell.bottom) / 2;
+  int filled = 0, rest = 0;
+  for (int x = cell.left; x <= cell.right; ++x) {
+    filled += GetPixel(w.hdc, x, y) == RGB(0, 220, 0);
+    rest += GetPixel(w.hdc, x, y) == RGB(0, 60, 0);
+  }
+  EXPECT_EQ(filled, static_cast<int>(std::lround(cell.width() * 0.5)));
+  EXPECT_EQ(filled + rest, cell.width());
+}
+
+TEST_F(TableCellPaint, MarkedCellsBoldAndAlignmentsByTheCellMargin) {
+  table->cell_text_set(0, text, "left");
+  table->cell_text_set(1, text, "mark");
+  ASSERT_TRUE(table->cell_marked_set(1, text, true));
+  GlyphCellsText plain = text_out(L"left"), marked = text_out(L"mark");
+  EXPECT_LT(plain.weight, FW_BOLD);
+  EXPECT_GE(marked.weight, FW_BOLD);
+  // One text in the three alignments.
+  Rect cell = table->cell_rect(0, text);
+  int margin = table->cell_margin_pixels();
+  ASSERT_GT(margin, 0);
+  int left = text_x(L"left");
+  EXPECT_EQ(left, cell.left + margin);
+  table->column(text)->alignment_set('b');
+  int right = text_x(L"left");
+  table->column(text)->alignment_set('a');
+  int centred = text_x(L"left");
+  EXPECT_GT(right, centred);
+  EXPECT_GT(centred, left);
+  // Right-aligned ends the margin before the edge: its start and the left
+  // one's lie symmetric about the centred start.
+  EXPECT_NEAR(2 * centred, left + right, 1);
 }
 
 }  // namespace
