@@ -162,6 +162,35 @@ TEST_F(TableCellEditors, AnEntryChosenFromTheListIsStoredAtOnce) {
   EXPECT_EQ(w.log.size(), 1u);
 }
 
+TEST_F(TableCellEditors, WhileTheEditorsListIsOpenTheBarsOnlyRefresh) {
+  host(60);
+  list_editor()->entry_add("alpha");
+  list_editor()->entry_add("beta");
+  ASSERT_TRUE(table->begin_edit(0, text));
+  ASSERT_TRUE(combo()->dropdown_open());
+  ASSERT_TRUE(table->editor_list_open());
+  auto bar = reinterpret_cast<ControlArg>(table->vertical_bar());
+  table->scroll_notify(bar, 5);
+  EXPECT_EQ(table->top_row, 0);
+  EXPECT_EQ(combo()->list.count(), 2);
+  ASSERT_TRUE(combo()->dropdown_close());
+  EXPECT_FALSE(table->editor_list_open());
+  table->scroll_notify(bar, 5);
+  EXPECT_EQ(table->top_row, 5);
+}
+
+TEST_F(TableCellEditors, TheWheelGoesToTheFocusedEditorUnderThePoint) {
+  host(60);
+  ASSERT_TRUE(table->begin_edit(0, text));
+  Rect r = combo()->rect;
+  table->wheel((r.left + r.right) / 2, (r.top + r.bottom) / 2, 1.0);
+  EXPECT_EQ(table->top_row, 0);
+  // Away from the editor it scrolls the rows.
+  Point below(table->inner_rect.left + 5, table->rows_top() + 4 * table->row_height + 2);
+  EXPECT_TRUE(table->wheel(below.x, below.y, 1.0));
+  EXPECT_GT(table->top_row, 0);
+}
+
 TEST_F(TableCellEditors, EditorMarginsAreTheCellMarginAndLinesSingleSpaced) {
   EditboxSettings::values[setting_line_spacing] = 1.5;
   host(3);
