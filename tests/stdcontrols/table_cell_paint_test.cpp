@@ -45,23 +45,27 @@ struct GlyphCellsText {
   std::wstring text;
   int x;
   int weight;
+  COLORREF color;
 };
 
 int CALLBACK glyph_cells_collect_texts(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
   auto* texts = reinterpret_cast<std::vector<GlyphCellsText>*>(out);
   static int weight = 0;
-  if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+  static COLORREF color = 0;
+  if (record->iType == EMR_SETTEXTCOLOR) {
+    color = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
+  } else if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
     weight = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont.lfWeight;
   } else if (record->iType == EMR_EXTTEXTOUTW) {
     auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
     auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
-    texts->push_back({std::wstring(p, r->emrtext.nChars), static_cast<int>(r->emrtext.ptlReference.x), weight});
+    texts->push_back({std::wstring(p, r->emrtext.nChars), static_cast<int>(r->emrtext.ptlReference.x), weight, color});
   } else if (record->iType == EMR_EXTTEXTOUTA) {
     auto* r = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
     auto* p = reinterpret_cast<const char*>(r) + r->emrtext.offString;
     std::wstring text;
     for (DWORD i = 0; i < r->emrtext.nChars; ++i) text.push_back(static_cast<unsigned char>(p[i]));
-    texts->push_back({text, static_cast<int>(r->emrtext.ptlReference.x), weight});
+    texts->push_back({text, static_cast<int>(r->emrtext.ptlReference.x), weight, color});
   }
   return 1;
 }
@@ -115,7 +119,7 @@ class TableCellPaint : public EditboxTest {
     for (const GlyphCellsText& t : texts())
       if (t.text == wanted) return t;
     ADD_FAILURE() << "no text output";
-    return GlyphCellsText{L"", -1, 0};
+    return GlyphCellsText{L"", -1, 0, 0};
   }
   int text_x(const std::wstring& wanted) { return text_out(wanted).x; }
   FormWindow w;
@@ -246,6 +250,18 @@ TEST_F(TableCellPaint, MarkedCellsBoldAndAlignmentsByTheCellMargin) {
   // Right-aligned ends the margin before the edge: its start and the left
   // one's lie symmetric about the centred start.
   EXPECT_NEAR(2 * centred, left + right, 1);
+}
+
+TEST_F(TableCellPaint, TheEmptyTablesTextIsFadedTowardsTheBackground) {
+  GlyphCellColors colors;
+  table->delete_rows(0, table->row_count() - 1, 0);
+  table->empty_text.assign("None yet");
+  GlyphCellsText shown = text_out(L"None yet");
+  EXPECT_EQ(shown.color, Color(RGB(0, 0, 0)).mix(Color(RGB(250, 250, 250)), 0.66).value);
+  // Disabled: no message.
+  table->flags |= control_disabled;
+  for (const GlyphCellsText& t : texts()) EXPECT_NE(t.text, L"None yet");
+  table->flags &= ~control_disabled;
 }
 
 }  // namespace
