@@ -1,0 +1,189 @@
+// TableControl: "Export to CSV file": the save dialog, the export dialog
+// (through DialogHooks), and the file's bytes (table_export.h).
+#include <windows.h>
+
+#include "qx/core/codepage.h"
+#include "qx/core/csv_writer.h"
+#include "qx/core/string_stream.h"
+#include "qx/stdcontrols/dialog_hooks.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_export.h"
+#include "qx/stdcontrols/table_export_settings.h"
+#include "qx/system/busy_state.h"
+#include "qx/system/file.h"
+#include "qx/system/message_pump.h"
+#include "qx/system/shell_dialogs.h"
+
+namespace {
+
+constexpr const wchar_t* csv_export_title_w = L"Export To CSV File";
+
+// One field in the encoding: UTF-16 text converted for 8-bit encodings.
+bool csv_export_field(ByteSink& sink, const String& text_w, const TableCsvWrite& request, const String* newline) {
+  String field;
+  switch (request.encoding) {
+    case TABLE_CSV_UTF8:
+      wide_to_multibyte_str(text_w, field, CODEPAGE_UTF8);
+      return csv_write_field(sink, field, TEXT_UTF8, request.field_flags, newline);
+    case TABLE_CSV_UTF16LE:
+      return csv_write_field(sink, text_w, TEXT_UTF16LE, request.field_flags, newline);
+    case TABLE_CSV_UTF16BE:
+      return csv_write_field(sink, text_w, TEXT_UTF16BE, request.field_flags, newline);
+    default:
+      wide_to_multibyte_str(text_w, field, request.code_page, "?", CODEPAGE_NO_BEST_FIT);
+      return csv_write_field(sink, field, TEXT_ANSI, request.field_flags, newline);
+  }
+}
+
+bool csv_export_row_wanted(TableControl& table, int row, bool selected_only) {
+  if (table.is_row_hidden(row)) return false;
+  return !selected_only || table.is_row_selected(row);
+}
+
+String csv_export_utf16(const wchar_t* text) {
+  String out;
+  out.assign_w(text);
+  return out;
+}
+
+}  // namespace
+
+TableCsvFrame table_csv_frame(int encoding) {
+  TableCsvFrame f;
+  switch (encoding) {
+    case TABLE_CSV_UTF8:
+      f.mark.assign("\xEF\xBB\xBF", 3);
+      break;
+    case TABLE_CSV_UTF16LE:
+      f.mark.assign("\xFF\xFE", 2);
+      f.separator.assign(",\0", 2);
+      f.line_end.assign("\r\0\n\0", 4);
+      return f;
+    case TABLE_CSV_UTF16BE:
+      f.mark.assign("\xFE\xFF", 2);
+      f.separator.assign("\0,", 2);
+      f.line_end.assign("\0\r\0\n", 4);
+      return f;
+    default:
+      break;
+  }
+  f.separator.assign(",", 1);
+  f.line_end.assign("\r\n", 2);
+  return f;
+}
+
+bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& request) {
+  const TableCsvFrame frame = table_csv_frame(request.encoding);
+  StringStream buffer;
+  bool ok = true;
+  auto line_end = [&]() {
+    buffer.write_string(frame.line_end);
+    ok = sink.flush_buffer(buffer, TABLE_CSV_FLUSH_BYTES) && ok;
+  };
+  // Step 1: the name line; line breaks inside a name are written as they are.
+  if (request.names) {
+    for (size_t i = 0; i < request.columns.size(); ++i) {
+      if (i > 0) buffer.write_string(frame.separator);
+      csv_export_field(buffer, table.column_name_w(request.columns[i]), request, nullptr);
+    }
+    line_end();
+  }
+  // Step 2: the rows in storage order; a cell's line breaks become the line end.
+  String text_w;
+  for (int row = 0; ok && row < table.row_count(); ++row) {
+    if (!csv_export_row_wanted(table, row, request.selected_only)) continue;
+    for (size_t i = 0; i < request.columns.size(); ++i) {
+      if (i > 0) buffer.write_string(frame.separator);
+      text_w.clear();
+      table.cell_value_text_w(row, request.columns[i], text_w);
+      csv_export_field(buffer, text_w, request, &frame.line_end);
+    }
+    line_end();
+  }
+  return ok && sink.flush_buffer(buffer, 1);
+}
+
+void TableControl::export_csv_dialog() {
+  if (!window) return;
+  String path = table_export_path_get(false);
+  String path_w = path;
+  path_w.to_wide(CP_ACP);
+  if (!file_open_save_dialog(window->hwnd, FILE_DIALOG_SAVE, path_w, L"CSV Files (*.csv)\0*.csv\0", L"csv",
+                             csv_export_title_w))
+    return;
+  path = path_w;
+  path.to_multibyte(CP_ACP);
+  table_export_path_set(false, path);
+  export_csv_path(path.c_str(), TABLE_EXPORT_DIALOG_FLAGS);
+}
+
+void TableControl::export_csv_path(const char* path, uint32_t export_flags) {
+  String path_w(path ? path : "");
+  path_w.to_wide(CP_ACP);
+  export_csv(path_w, export_flags);
+}
+
+void TableControl::export_csv(const String& path_w, uint32_t export_flags) {
+  // Step 1: the column list.
+  commit_edit();
+  TableCsvExportChoice choice;
+  for (int c = 0; c < column_count(); ++c) {
+    if (column(c)->flags & COLUMN_NO_CSV_EXPORT) continue;
+    choice.names_w.push_back(column_name_w(c));
+    choice.columns.push_back(c);
+    choice.checked.push_back(1);
+  }
+  int row = -1;
+  choice.selected_only_offered = selection_mode == 2 && selected_row_count(row) > 0;
+  choice.encoding_offered = !(table_flags & TABLE_EXPORT_ENCODING_FIXED);
+  choice.encoding = value_text_encoding;
+  choice.export_flags = export_flags;
+  // Step 2: the dialog.
+  if (!dialog_hooks.table_csv_export_ask || !dialog_hooks.table_csv_export_ask(*this, choice)) return;
+  if (choice.encoding_offered) value_text_encoding = choice.encoding;
+  TableCsvWrite request;
+  for (size_t i = 0; i < choice.columns.size(); ++i)
+    if (i < choice.checked.size() && choice.checked[i]) request.columns.push_back(choice.columns[i]);
+  request.names = !(choice.export_flags & TABLE_EXPORT_NO_NAMES);
+  request.selected_only = choice.selected_only_offered && choice.selected_only;
+  request.encoding = value_text_encoding;
+  request.code_page = code_page_get();
+  // Step 3: the file.
+  pump_messages_no_input();
+  BusyCursor busy;
+  busy.begin();
+  File file;
+  if (file.open(path_w, FOPEN_CREATE_ALWAYS | FOPEN_WRITE_ONLY | FOPEN_WIDE_NAME) != 0 || !file.is_open()) {
+    busy.end();
+    String error_w = file.error_text;
+    error_w.to_wide(CP_ACP);
+    String message = String::from_format_w(L"Failed to create export file \"%ls\".\r\n%ls", path_w.c_str_w(),
+                                           error_w.length ? error_w.c_str_w() : L"");
+    WindowBase::error_show_w(window, message.c_str_w(), csv_export_title_w);
+    return;
+  }
+  // Step 4: the mark, then the hooks, which may write the file themselves.
+  TableCsvFrame frame = table_csv_frame(request.encoding);
+  bool ok = file.write_string(frame.mark);
+  int encoding = request.encoding;
+  if ((window && window->csv_export_hook(this, request.field_flags, encoding, ',', frame.line_end)) ||
+      export_cell_hook(request.field_flags, encoding, ',', frame.line_end.data)) {
+    file.close();
+    return;
+  }
+  request.encoding = encoding;
+  // Step 5: names and rows.
+  ok = ok && table_csv_write(*this, file, request);
+  String error_w = file.error_text;
+  file.close();
+  busy.end();
+  if (!ok) {
+    error_w.to_wide(CP_ACP);
+    String message = String::from_format_w(L"Failed to write export file \"%ls\".\r\n%ls", path_w.c_str_w(),
+                                           error_w.length ? error_w.c_str_w() : L"");
+    WindowBase::error_show_w(window, message.c_str_w(), csv_export_title_w);
+    return;
+  }
+  if (dialog_hooks.export_result_report)
+    dialog_hooks.export_result_report(window, path_w, csv_export_utf16(csv_export_title_w));
+}
