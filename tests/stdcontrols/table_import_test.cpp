@@ -13,6 +13,8 @@
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_export.h"
+#include "qx/system/ini_settings_store.h"
+#include "qx/system/shell_dialogs.h"
 
 namespace {
 
@@ -318,3 +320,101 @@ TEST(TableImportMapping, Check) {
 }
 
 }  // namespace
+
+// ---- the commands' file dialogs and the remembered paths ----
+
+struct FileDialogFake {
+  static inline std::vector<std::string> seen;
+  static inline std::wstring answer;
+  static BOOL run(OPENFILENAMEW* d, bool save) {
+    std::wstring filter(d->lpstrFilter ? d->lpstrFilter : L"");
+    std::wstring line = std::wstring(save ? L"save " : L"open ") + (d->lpstrTitle ? d->lpstrTitle : L"") + L" | " +
+                        filter + L" | " + (d->lpstrDefExt ? d->lpstrDefExt : L"") + L" | " +
+                        (d->lpstrInitialDir ? d->lpstrInitialDir : L"") + d->lpstrFile;
+    seen.push_back(std::string(line.begin(), line.end()));
+    if (answer.empty()) return FALSE;
+    for (size_t i = 0; i <= answer.size(); ++i) d->lpstrFile[i] = answer.c_str()[i];
+    return TRUE;
+  }
+};
+
+class TableExportCommands : public TableImport {
+ protected:
+  void SetUp() override {
+    TableImport::SetUp();
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    temp_ = dir;
+    ini_ = temp_ + L"qx_table_export_test.ini";
+    DeleteFileW(ini_.c_str());
+    String ini;
+    ini.assign_w(ini_.c_str());
+    ini.to_multibyte(CP_ACP);
+    previous_ini_ = ini_settings_default_file();
+    ini_settings_default_file_set(ini);
+    previous_runner_ = file_dialog_runner_set(FileDialogFake::run);
+    FileDialogFake::seen.clear();
+    FileDialogFake::answer.clear();
+    dialog_hooks.table_csv_export_ask = [](TableControl&, TableCsvExportChoice&) {
+      ImportFakes::log.push_back("export dialog");
+      return false;
+    };
+  }
+  void TearDown() override {
+    file_dialog_runner_set(previous_runner_);
+    ini_settings_default_file_set(previous_ini_);
+    DeleteFileW(ini_.c_str());
+    TableImport::TearDown();
+  }
+  std::string stored(const char* key) {
+    char buffer[MAX_PATH] = "";
+    std::string ini(ini_.begin(), ini_.end());
+    GetPrivateProfileStringA("Table", key, "", buffer, MAX_PATH, ini.c_str());
+    return buffer;
+  }
+  void store(const char* key, const std::string& value) {
+    std::string ini(ini_.begin(), ini_.end());
+    WritePrivateProfileStringA("Table", key, value.c_str(), ini.c_str());
+  }
+  std::wstring temp_, ini_;
+  String previous_ini_;
+  FileDialogRunner previous_runner_ = nullptr;
+};
+
+TEST_F(TableExportCommands, CsvExportDialogStartsFromAndStoresTheLastPath) {
+  std::string temp(temp_.begin(), temp_.end());
+  store("ExportFP", temp + "old.csv");
+  FileDialogFake::answer = temp_ + L"new.csv";
+  table.export_csv_dialog();
+  ASSERT_EQ(FileDialogFake::seen.size(), 1u);
+  EXPECT_EQ(FileDialogFake::seen[0], std::string("save Export To CSV File | CSV Files (*.csv) | csv | ") + temp + "old.csv");
+  EXPECT_EQ(stored("ExportFP"), temp + "new.csv");
+  EXPECT_EQ(ImportFakes::log, std::vector<std::string>{"export dialog"});
+  // Cancelled: nothing stored, no export dialog.
+  FileDialogFake::answer.clear();
+  table.export_csv_dialog();
+  EXPECT_EQ(stored("ExportFP"), temp + "new.csv");
+  EXPECT_EQ(ImportFakes::log.size(), 1u);
+}
+
+TEST_F(TableExportCommands, HtmlExportDialog) {
+  std::string temp(temp_.begin(), temp_.end());
+  table.column_add("a", 0, 1.0);
+  FileDialogFake::answer = temp_ + L"qx_table_export_test.htm";
+  EXPECT_TRUE(table.export_html_dialog(0, nullptr, 0, nullptr, 0x1));
+  ASSERT_EQ(FileDialogFake::seen.size(), 1u);
+  EXPECT_EQ(FileDialogFake::seen[0], "save Export To HTML File | HTML Files (*.htm;*.html) | htm | ");
+  EXPECT_EQ(stored("ExportHTMLFP"), temp + "qx_table_export_test.htm");
+  EXPECT_EQ(stored("ExportFP"), "");
+  FileDialogFake::answer.clear();
+  EXPECT_FALSE(table.export_html_dialog(0, nullptr, 0, nullptr, 0x1));
+  DeleteFileW((temp_ + L"qx_table_export_test.htm").c_str());
+}
+
+TEST_F(TableExportCommands, ImportDialogOpensFromTheExportPath) {
+  std::string temp(temp_.begin(), temp_.end());
+  store("ExportFP", temp + "old.csv");
+  table.import_csv_dialog();
+  ASSERT_EQ(FileDialogFake::seen.size(), 1u);
+  EXPECT_EQ(FileDialogFake::seen[0], std::string("open Import From CSV File | CSV Files (*.csv) | csv | ") + temp + "old.csv");
+}
