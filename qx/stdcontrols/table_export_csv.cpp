@@ -2,6 +2,7 @@
 // (through DialogHooks), and the file's bytes (table_export.h).
 #include <windows.h>
 
+#include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
 #include "qx/core/csv_writer.h"
 #include "qx/core/string_stream.h"
@@ -44,6 +45,43 @@ String csv_export_utf16(const wchar_t* text) {
   String out;
   out.assign_w(text);
   return out;
+}
+
+// The dialog's starting state: every column without COLUMN_NO_CSV_EXPORT,
+// all checked.
+TableCsvExportChoice csv_export_choice_build(TableControl& table, uint32_t export_flags) {
+  TableCsvExportChoice choice;
+  for (int c = 0; c < table.column_count(); ++c) {
+    if (table.column(c)->flags & COLUMN_NO_CSV_EXPORT) continue;
+    choice.names_w.push_back(table.column_name_w(c));
+    choice.columns.push_back(c);
+    choice.checked.push_back(1);
+  }
+  int row = -1;
+  choice.selected_only_offered = table.selection_mode == 2 && table.selected_row_count(row) > 0;
+  choice.encoding_offered = !(table.table_flags & TABLE_EXPORT_ENCODING_FIXED);
+  choice.encoding = table.value_text_encoding;
+  choice.export_flags = export_flags;
+  return choice;
+}
+
+TableCsvWrite csv_export_request_of(TableControl& table, const TableCsvExportChoice& choice) {
+  TableCsvWrite request;
+  for (size_t i = 0; i < choice.columns.size(); ++i)
+    if (i < choice.checked.size() && choice.checked[i]) request.columns.push_back(choice.columns[i]);
+  request.names = !(choice.export_flags & TABLE_EXPORT_NO_NAMES);
+  request.selected_only = choice.selected_only_offered && choice.selected_only;
+  request.encoding = table.value_text_encoding;
+  request.code_page = table.code_page_get();
+  return request;
+}
+
+// A failure message with the path and the file's error text.
+void csv_export_error(FormWindow* window, const wchar_t* format, const String& path_w, const String& error_text) {
+  String error_w = error_text;
+  error_w.to_wide(CP_ACP);
+  String message = String::from_format_w(format, path_w.c_str_w(), error_w.length ? error_w.c_str_w() : L"");
+  WindowBase::error_show_w(window, message.c_str_w(), csv_export_title_w);
 }
 
 }  // namespace
@@ -124,64 +162,37 @@ void TableControl::export_csv_path(const char* path, uint32_t export_flags) {
 }
 
 void TableControl::export_csv(const String& path_w, uint32_t export_flags) {
-  // Step 1: the column list.
+  // Step 1: the column list and the dialog.
   commit_edit();
-  TableCsvExportChoice choice;
-  for (int c = 0; c < column_count(); ++c) {
-    if (column(c)->flags & COLUMN_NO_CSV_EXPORT) continue;
-    choice.names_w.push_back(column_name_w(c));
-    choice.columns.push_back(c);
-    choice.checked.push_back(1);
-  }
-  int row = -1;
-  choice.selected_only_offered = selection_mode == 2 && selected_row_count(row) > 0;
-  choice.encoding_offered = !(table_flags & TABLE_EXPORT_ENCODING_FIXED);
-  choice.encoding = value_text_encoding;
-  choice.export_flags = export_flags;
-  // Step 2: the dialog.
+  TableCsvExportChoice choice = csv_export_choice_build(*this, export_flags);
   if (!dialog_hooks.table_csv_export_ask || !dialog_hooks.table_csv_export_ask(*this, choice)) return;
   if (choice.encoding_offered) value_text_encoding = choice.encoding;
-  TableCsvWrite request;
-  for (size_t i = 0; i < choice.columns.size(); ++i)
-    if (i < choice.checked.size() && choice.checked[i]) request.columns.push_back(choice.columns[i]);
-  request.names = !(choice.export_flags & TABLE_EXPORT_NO_NAMES);
-  request.selected_only = choice.selected_only_offered && choice.selected_only;
-  request.encoding = value_text_encoding;
-  request.code_page = code_page_get();
-  // Step 3: the file.
+  TableCsvWrite request = csv_export_request_of(*this, choice);
+  // Step 2: the file.
   pump_messages_no_input();
   BusyCursor busy;
   busy.begin();
   File file;
   if (file.open(path_w, FOPEN_CREATE_ALWAYS | FOPEN_WRITE_ONLY | FOPEN_WIDE_NAME) != 0 || !file.is_open()) {
     busy.end();
-    String error_w = file.error_text;
-    error_w.to_wide(CP_ACP);
-    String message = String::from_format_w(L"Failed to create export file \"%ls\".\r\n%ls", path_w.c_str_w(),
-                                           error_w.length ? error_w.c_str_w() : L"");
-    WindowBase::error_show_w(window, message.c_str_w(), csv_export_title_w);
+    csv_export_error(window, L"Failed to create export file \"%ls\".\r\n%ls", path_w, file.error_text);
     return;
   }
-  // Step 4: the mark, then the hooks, which may write the file themselves.
+  // Step 3: the mark, then the hooks, which may write the file themselves.
   TableCsvFrame frame = table_csv_frame(request.encoding);
   bool ok = file.write_string(frame.mark);
   int encoding = request.encoding;
   if ((window && window->csv_export_hook(this, request.field_flags, encoding, ',', frame.line_end)) ||
-      export_cell_hook(request.field_flags, encoding, ',', frame.line_end.data)) {
-    file.close();
+      export_cell_hook(request.field_flags, encoding, ',', frame.line_end.data))
     return;
-  }
   request.encoding = encoding;
-  // Step 5: names and rows.
+  // Step 4: names and rows; a failed write is reported instead of the result.
   ok = ok && table_csv_write(*this, file, request);
-  String error_w = file.error_text;
+  String error_text = file.error_text;
   file.close();
   busy.end();
   if (!ok) {
-    error_w.to_wide(CP_ACP);
-    String message = String::from_format_w(L"Failed to write export file \"%ls\".\r\n%ls", path_w.c_str_w(),
-                                           error_w.length ? error_w.c_str_w() : L"");
-    WindowBase::error_show_w(window, message.c_str_w(), csv_export_title_w);
+    csv_export_error(window, L"Failed to write export file \"%ls\".\r\n%ls", path_w, error_text);
     return;
   }
   if (dialog_hooks.export_result_report)
