@@ -106,25 +106,32 @@ bool table_csv_export_ask(TableControl& table, TableCsvExportChoice& choice) {
   return dialog.run_export(table, choice);
 }
 
-bool table_import_charset_ask(FormWindow* owner, int& code_page) {
-  Dialog dialog;
-  dialog.size_chars_set(charset_dialog_width_chars, charset_dialog_height_chars);
-  dialog.form.add_heading("If the file is in a different character set, you may choose that here.");
+TableImportCharsetDialog::TableImportCharsetDialog() {
+  size_chars_set(charset_dialog_width_chars, charset_dialog_height_chars);
+}
+
+bool TableImportCharsetDialog::run_charset(FormWindow* owner, int& code_page) {
+  form.add_heading("If the file is in a different character set, you may choose that here.");
   String default_text("The file is in the default character set:  ");
   default_text.append(charset_dialog_ansi_name());
-  RadioControl* default_radio = dialog.form.add_radio(form_new_row, default_text.c_str());
-  RadioControl* alternate_radio = dialog.form.add_radio(form_new_row, "Alternate character set:");
-  ComboboxControl* pages = new ComboboxControl();
+  default_radio = form.add_radio(form_new_row, default_text.c_str());
+  alternate_radio = form.add_radio(form_new_row, "Alternate character set:");
+  pages = new ComboboxControl();
   pages->combo_flags |= combo_static | combo_list_only;
   pages->list_mode = combo_mode_number;
   pages->add_code_pages(charset_dialog_code_pages);
-  dialog.form.add(pages, 0);
+  form.add(pages, 0);
   if (!pages->select_by_id(code_page)) pages->select_by_id(0);
   (code_page == 0 ? default_radio : alternate_radio)->check_set(true, 0);
-  dialog.add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
-  if (dialog.run_modal(owner, "Import From CSV File") != dialog_result_ok) return false;
+  add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  if (run_modal(owner, "Import From CSV File") != dialog_result_ok) return false;
   if (alternate_radio->is_checked()) code_page = pages->selected_value();
   return true;
+}
+
+bool table_import_charset_ask(FormWindow* owner, int& code_page) {
+  TableImportCharsetDialog dialog;
+  return dialog.run_charset(owner, code_page);
 }
 
 int table_two_choice_ask(FormWindow* owner, const String& title, const String& message, const String& first,

@@ -13,6 +13,7 @@
 class CheckboxControl;
 class ComboboxControl;
 class ButtonControl;
+class RadioControl;
 class FormWindow;
 class TableControl;
 struct TableCsvExportChoice;
@@ -37,6 +38,19 @@ class TableCsvExportDialog : public ListChoiceDialog {
  private:
   void extras_add(TableCsvExportChoice& choice);
   void answers_take(TableControl& table, TableCsvExportChoice& choice);
+};
+
+// The import's character-set dialog: the default set or one of the code
+// pages (with "System Default" and the two UTF-16 entries).
+class TableImportCharsetDialog : public Dialog {
+ public:
+  TableImportCharsetDialog();
+  // code_page in (0: the default set) and out; false when cancelled.
+  bool run_charset(FormWindow* owner, int& code_page);
+
+  RadioControl* default_radio = nullptr;
+  RadioControl* alternate_radio = nullptr;
+  ComboboxControl* pages = nullptr;
 };
 
 // The entries of the encoding box, in encoding order.

@@ -9,6 +9,7 @@
 #include "form_fixture.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
+#include "qx/controls/radio.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/listbox.h"
@@ -109,6 +110,54 @@ TEST_F(TableExportDialogTest, NamesCheckedClearsTheFlag) {
   d.start = [&](ScriptedExportDialog& s) { s.command_post(form_command_ok); };
   ASSERT_TRUE(d.run_export(table, choice));
   EXPECT_FALSE(choice.export_flags & TABLE_EXPORT_NO_NAMES);
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptedCharsetDialog : public TableImportCharsetDialog {
+ public:
+  std::function<void(ScriptedCharsetDialog&)> start;
+  void on_modal_start() override {
+    if (start) start(*this);
+  }
+};
+
+TEST_F(TableExportDialogTest, CharsetDialog) {
+  struct CharsetCase {
+    int code_page_in;
+    bool choose_alternate;
+    int choose;
+    bool default_checked;
+    int code_page_out;
+  } cases[] = {
+      {0, false, 0, true, 0},
+      {0, true, 1201, true, 1201},
+      {1252, false, 0, false, 1252},
+      {1200, true, 1200, false, 1200},
+  };
+  for (const CharsetCase& c : cases) {
+    ScriptedCharsetDialog d;
+    bool default_checked = false;
+    int listed = 0;
+    d.start = [&](ScriptedCharsetDialog& s) {
+      default_checked = s.default_radio->is_checked();
+      listed = s.pages->list.entries.count;
+      if (c.choose_alternate) {
+        s.alternate_radio->check_set(true, 0);
+        s.pages->select_by_id(c.choose);
+      } else if (!default_checked) {
+        s.default_radio->check_set(true, 0);
+      }
+      s.command_post(form_command_ok);
+    };
+    int code_page = c.code_page_in;
+    ASSERT_TRUE(d.run_charset(nullptr, code_page));
+    EXPECT_EQ(default_checked, c.default_checked) << c.code_page_in;
+    EXPECT_GT(listed, 3);
+    EXPECT_EQ(code_page, c.code_page_out) << c.code_page_in;
+  }
 }
 
 }  // namespace
