@@ -92,6 +92,15 @@ struct ImportFakes {
 class ImportWindow : public FormWindow {
  public:
   bool veto = false;
+  bool take_file = false;
+  bool take_command = false;
+  bool import_command_hook(Control*) override { return take_command; }
+  bool import_hook(Control*, const String& path_w, int64_t file_size, uint32_t& import_flags, int& code_page) override {
+    ImportFakes::log.push_back("file of " + std::to_string(file_size) + " bytes, flags " +
+                               std::to_string(import_flags) + ", code page " + std::to_string(code_page));
+    import_flags |= TABLE_IMPORT_BY_NAME;
+    return take_file;
+  }
   bool import_begin_hook(Control*) override {
     ImportFakes::log.push_back("begin");
     return veto;
@@ -417,4 +426,28 @@ TEST_F(TableExportCommands, ImportDialogOpensFromTheExportPath) {
   table.import_csv_dialog();
   ASSERT_EQ(FileDialogFake::seen.size(), 1u);
   EXPECT_EQ(FileDialogFake::seen[0], std::string("open Import From CSV File | CSV Files (*.csv) | csv | ") + temp + "old.csv");
+}
+
+TEST_F(TableExportCommands, ImportFileAndItsHooks) {
+  columns({"a"});
+  std::wstring path = temp_ + L"qx_table_import_test.csv";
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD n = 0;
+  WriteFile(h, "a\r\n1\r\n2\r\n", 10, &n, nullptr);
+  CloseHandle(h);
+  String path_w;
+  path_w.assign_w(path.c_str());
+  w.take_file = true;
+  EXPECT_TRUE(table.import_csv_file(path_w, TABLE_IMPORT_NO_PROGRESS | TABLE_IMPORT_QUIET));
+  EXPECT_EQ(ImportFakes::log, std::vector<std::string>{"file of 10 bytes, flags 17, code page 0"});
+  EXPECT_EQ(table.row_count(), 0);
+  w.take_file = false;
+  EXPECT_TRUE(table.import_csv_file(path_w, TABLE_IMPORT_NO_PROGRESS | TABLE_IMPORT_QUIET));
+  EXPECT_EQ(column_texts(0), "1|2");
+  // The window may take the whole command.
+  w.take_command = true;
+  table.import_csv_dialog();
+  EXPECT_TRUE(FileDialogFake::seen.empty());
+  DeleteFileW(path.c_str());
 }
