@@ -203,3 +203,25 @@ TEST(TableHtmlExport, FileMessagesAndReport) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HtmlFailingSink : ByteSink {
+  int writes = 0;
+  bool write(const void*, int) override {
+    ++writes;
+    return false;
+  }
+};
+
+TEST(TableHtmlExport, AFailedWriteEndsTheExport) {
+  TableControl t;
+  t.column_add("v", 0, 1.0);
+  t.add_rows(3000, 0);
+  for (int r = 0; r < 3000; ++r) t.cell_text_set(r, 0, "a row of some text");
+  HtmlFailingSink sink;
+  EXPECT_FALSE(t.write_html(sink, 0, 0, nullptr, 0, 2));
+  EXPECT_EQ(sink.writes, 1);
+}
+
+}  // namespace

@@ -451,3 +451,33 @@ TEST_F(TableExportCommands, ImportFileAndItsHooks) {
   EXPECT_TRUE(FileDialogFake::seen.empty());
   DeleteFileW(path.c_str());
 }
+
+TEST_F(TableImport, Utf16CellsTakeUtf16AndOthersTheirCodePage) {
+  table.column_add_w(L"u", COLUMN_UTF16, 1.0);
+  table.column_add("b", 0, 1.0);
+  import("\xEF\xBB\xBFu,b\r\n\xCE\xA9,\xCE\xA9\r\n", quiet_no_progress | TABLE_IMPORT_BY_NAME);
+  ASSERT_EQ(table.row_count(), 1);
+  ASSERT_TRUE(table.is_cell_utf16(0, 0));
+  EXPECT_EQ(table.cell_text_w(0, 0).c_str_w()[0], L'\u03A9');
+  EXPECT_EQ(import_test_narrow(table.cell_text_w(0, 1)), "?");
+}
+
+struct OverlayFake {
+  static inline std::vector<std::string> calls;
+  static void set(FormWindow*, bool shown) { calls.push_back(shown ? "shown" : "hidden"); }
+};
+
+TEST_F(TableImport, HtmlBusyOverlayOnlyOverAWindowWithoutModalChild) {
+  dialog_hooks.busy_overlay_set = OverlayFake::set;
+  OverlayFake::calls.clear();
+  columns({"a"});
+  StringStream out;
+  ASSERT_TRUE(table.write_html(out, 0, 0, nullptr, 0, 2));
+  EXPECT_EQ(OverlayFake::calls, (std::vector<std::string>{"shown", "hidden"}));
+  OverlayFake::calls.clear();
+  table.write_html(out, 0, 0, nullptr, 0x4, 2);
+  EXPECT_TRUE(OverlayFake::calls.empty());
+  TableControl alone;
+  alone.write_html(out, 0, 0, nullptr, 0, 2);
+  EXPECT_TRUE(OverlayFake::calls.empty());
+}
