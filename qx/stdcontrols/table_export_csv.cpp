@@ -36,6 +36,29 @@ bool csv_export_field(ByteSink& sink, const String& text_w, const TableCsvWrite&
   }
 }
 
+// A plain text cell holding 8-bit ASCII: its stored bytes are its field in
+// both 8-bit encodings, without the round trip through UTF-16 (the same
+// bytes, much faster on large tables).
+bool csv_export_ascii_cell(TableControl& table, int row, int column, String& field) {
+  if (table.column(column)->type != table_column_text || table.column_list(column) ||
+      table.cell_control(row, column))
+    return false;
+  TableTextView v = table.cell_text_ptr(row, column);
+  if (v.utf16) return false;
+  for (int i = 0; i < v.size; ++i)
+    if (static_cast<unsigned char>(v.bytes[i]) >= 0x80) return false;
+  field.assign(v.bytes, v.size);
+  return true;
+}
+
+// Whether ASCII cells may skip the conversion: an 8-bit encoding and a cell
+// code page in which ASCII bytes are themselves.
+bool csv_export_ascii_shortcut(TableControl& table, int encoding) {
+  if (encoding == TABLE_CSV_UTF16LE || encoding == TABLE_CSV_UTF16BE) return false;
+  int cells = table.code_page_get();
+  return cells != CODEPAGE_UTF7 && cells != CODEPAGE_UTF16LE && cells != CODEPAGE_UTF16BE;
+}
+
 bool csv_export_row_wanted(TableControl& table, int row, bool selected_only) {
   if (table.is_row_hidden(row)) return false;
   return !selected_only || table.is_row_selected(row);
@@ -127,11 +150,17 @@ bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& r
     line_end();
   }
   // Step 2: the rows in storage order; a cell's line breaks become the line end.
-  String text_w;
+  const bool shortcut = csv_export_ascii_shortcut(table, request.encoding);
+  const int format_8bit = request.encoding == TABLE_CSV_UTF8 ? TEXT_UTF8 : TEXT_ANSI;
+  String text_w, field;
   for (int row = 0; ok && row < table.row_count(); ++row) {
     if (!csv_export_row_wanted(table, row, request.selected_only)) continue;
     for (size_t i = 0; i < request.columns.size(); ++i) {
       if (i > 0) buffer.write_string(frame.separator);
+      if (shortcut && csv_export_ascii_cell(table, row, request.columns[i], field)) {
+        csv_write_field(buffer, field, format_8bit, request.field_flags, &frame.line_end);
+        continue;
+      }
       text_w.clear();
       table.cell_value_text_w(row, request.columns[i], text_w);
       csv_export_field(buffer, text_w, request, &frame.line_end);
