@@ -94,6 +94,13 @@ class ImportWindow : public FormWindow {
   bool veto = false;
   bool take_file = false;
   bool take_command = false;
+  bool take_export = false;
+  bool csv_export_hook(Control*, uint32_t& field_flags, int& encoding, int separator, const String& line_end) override {
+    ImportFakes::log.push_back("csv export encoding " + std::to_string(encoding) + ", separator " +
+                               std::to_string(separator) + ", line end " + std::to_string(line_end.length));
+    field_flags |= 0x20;
+    return take_export;
+  }
   bool import_command_hook(Control*) override { return take_command; }
   bool import_hook(Control*, const String& path_w, int64_t file_size, uint32_t& import_flags, int& code_page) override {
     ImportFakes::log.push_back("file of " + std::to_string(file_size) + " bytes, flags " +
@@ -480,4 +487,31 @@ TEST_F(TableImport, HtmlBusyOverlayOnlyOverAWindowWithoutModalChild) {
   TableControl alone;
   alone.write_html(out, 0, 0, nullptr, 0, 2);
   EXPECT_TRUE(OverlayFake::calls.empty());
+}
+
+TEST_F(TableExportCommands, WindowCsvExportHook) {
+  columns({"a"});
+  table.add_rows(1, 0);
+  table.cell_text_set(0, 0, "x");
+  ImportFakes::log.clear();
+  dialog_hooks.table_csv_export_ask = [](TableControl&, TableCsvExportChoice& choice) {
+    choice.encoding = TABLE_CSV_UTF16LE;
+    return true;
+  };
+  std::wstring path = temp_ + L"qx_table_export_hook.csv";
+  String path_w;
+  path_w.assign_w(path.c_str());
+  w.take_export = true;
+  table.export_csv(path_w, 0);
+  EXPECT_EQ(ImportFakes::log, std::vector<std::string>{"csv export encoding 2, separator 44, line end 4"});
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.nFileSizeLow, 2u);
+  // Not taken: the hook's field flags (quote every field) are the writer's.
+  w.take_export = false;
+  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&) {};
+  table.export_csv(path_w, 0);
+  ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
+  EXPECT_EQ(data.nFileSizeLow, 2u + 2 * (3 + 2) + 2 * (3 + 2));
+  DeleteFileW(path.c_str());
 }
