@@ -515,3 +515,11 @@ TEST_F(TableExportCommands, WindowCsvExportHook) {
   EXPECT_EQ(data.nFileSizeLow, 2u + 2 * (3 + 2) + 2 * (3 + 2));
   DeleteFileW(path.c_str());
 }
+
+TEST_F(TableExportCommands, MenuCommandsOpenTheirFileDialogs) {
+  for (int command : {11347, 11324, 11297}) EXPECT_TRUE(table.menu_command(command));
+  ASSERT_EQ(FileDialogFake::seen.size(), 3u);
+  EXPECT_EQ(FileDialogFake::seen[0].rfind("save Export To CSV File", 0), 0u);
+  EXPECT_EQ(FileDialogFake::seen[1].rfind("save Export To HTML File", 0), 0u);
+  EXPECT_EQ(FileDialogFake::seen[2].rfind("open Import From CSV File", 0), 0u);
+}
