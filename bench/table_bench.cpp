@@ -12,7 +12,10 @@
 //   sort    load8 into a table, then sorts by a text column (9), by a
 //           numeric column (3), and after one edit in the sort column again;
 //   save    load8, then every row in storage order through csv_write_field,
-//           and the saved text read back and compared field for field.
+//           and the saved text read back and compared field for field;
+//   export  load8 into a table, then "Export to CSV file"'s writer (UTF-8,
+//           every column, the name line) to a file; goal: at most 1.5 times
+//           the load.
 //
 //   scripts/wine-run build/x86_64/bench/table_bench.exe [file] [rows]
 // makes the file when it is missing (fixed seed) and runs every pass;
@@ -32,7 +35,9 @@
 #include "qx/core/string_stream.h"
 #include "qx/stdcontrols/table_cell_store.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_export.h"
 #include "qx/stdcontrols/table_store_load.h"
+#include "qx/system/file.h"
 
 namespace {
 
@@ -314,7 +319,34 @@ int pass_sort(const char* path) {
   return table.invariants_hold() ? 0 : 1;
 }
 
+int pass_export(const char* path) {
+  String image;
+  if (!read_file(path, image)) return 2;
+  TableControl table;
+  TableStoreLoadOptions o;
+  o.format = TEXT_UTF8;
+  double t0 = now_seconds();
+  if (!table.load_csv(image, o, nullptr)) return 2;
+  double load_seconds = now_seconds() - t0;
+  TableCsvWrite request;
+  request.encoding = TABLE_CSV_UTF8;
+  for (int c = 0; c < table.column_count(); ++c) request.columns.push_back(c);
+  t0 = now_seconds();
+  File file;
+  if (file.open("table_bench_export.csv", FOPEN_CREATE_ALWAYS | FOPEN_WRITE_ONLY) != 0) return 2;
+  bool written = file.write("\xEF\xBB\xBF", 3) && table_csv_write(table, file, request);
+  int64_t size = file.size();
+  file.close();
+  double export_seconds = now_seconds() - t0;
+  std::printf("export: load %.3f s, export %.3f s (%.1f MB, %.2f x load, goal <= 1.5)  peak %.0f MB\n", load_seconds,
+              export_seconds, static_cast<double>(size) / (1024.0 * 1024.0),
+              load_seconds > 0 ? export_seconds / load_seconds : 0.0, peak_working_set_mb());
+  DeleteFileA("table_bench_export.csv");
+  return written ? 0 : 1;
+}
+
 int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "export") == 0) return pass_export(path);
   if (std::strcmp(name, "sort") == 0) return pass_sort(path);
   if (std::strcmp(name, "arena") == 0) return pass_arena(path);
   if (std::strcmp(name, "load8") == 0) return pass_load(path, false);
@@ -357,7 +389,7 @@ int main(int argc, char** argv) {
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
-  for (const char* pass : {"arena", "load8", "load16", "sort", "save"}) {
+  for (const char* pass : {"arena", "load8", "load16", "sort", "save", "export"}) {
     int code = run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

@@ -8,6 +8,9 @@
 #include "qx/core/string.h"
 
 class FormWindow;
+class TableControl;
+struct TableCsvExportChoice;
+struct TableImportMapping;
 
 // What the number input dialog shows and accepts.
 struct NumberAskRequest {
@@ -32,6 +35,28 @@ struct DialogHooks {
   // The number input dialog: the value as default and answer; false when
   // cancelled. The caller checks the range.
   bool (*number_ask)(FormWindow* owner, const NumberAskRequest& request, int& value) = nullptr;
+  // ---- table export and import ----
+  // The "Export To CSV File" dialog; false when cancelled.
+  bool (*table_csv_export_ask)(TableControl& table, TableCsvExportChoice& choice) = nullptr;
+  // The export result report for a written file (UTF-16 path and caption).
+  void (*export_result_report)(FormWindow* owner, const String& path_w, const String& caption_w) = nullptr;
+  // The busy overlay over a window: shown, then hidden again.
+  void (*busy_overlay_set)(FormWindow* window, bool shown) = nullptr;
+  // The import's character-set dialog: code_page in (0: the default set)
+  // and out; false when cancelled.
+  bool (*import_charset_ask)(FormWindow* owner, int& code_page) = nullptr;
+  // A two-choice dialog: 0 or 1, -1 when cancelled.
+  int (*two_choice_ask)(FormWindow* owner, const String& title, const String& message, const String& first,
+                        const String& second) = nullptr;
+  // The import's column mapping dialog (runs the table's import_dialog_hook);
+  // false when cancelled.
+  bool (*import_mapping_ask)(TableControl& table, TableImportMapping& mapping) = nullptr;
+  // The progress window with Abort: opened, stepped (fraction 0..1; false
+  // once the user aborted), hidden and closed.
+  void* (*progress_open)(FormWindow* owner, const String& title, const String& text) = nullptr;
+  bool (*progress_step)(void* progress, double fraction) = nullptr;
+  void (*progress_hide)(void* progress) = nullptr;
+  void (*progress_close)(void* progress) = nullptr;
 };
 
 extern DialogHooks dialog_hooks;

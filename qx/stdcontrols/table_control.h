@@ -349,6 +349,10 @@ class TableControl : public Control {
     return !is_valid_column(column) || (columns_[column]->output_options & 0x1);
   }
   TableColumn* column_not_printed_set(int column, bool on);
+  bool is_column_not_exported(int column) const {
+    return !is_valid_column(column) || (columns_[column]->output_options & 0x2);
+  }
+  TableColumn* column_not_exported_set(int column, bool on);
   // mode: the comparison mode of compare_cstr (0 ignores case).
   int find_column(const char* name, int mode) const;
   int find_column_w(const wchar_t* name, int mode) const;
@@ -812,6 +816,21 @@ class TableControl : public Control {
   bool drag_accept(IDataObject* data) override;
   bool files_drop(DropRecord& record, Vector<String>& names_w) override;
   bool folders_drop(DropRecord& record, Vector<String>& names) override;
+
+  // ---- export and import (table_export_csv.cpp, table_export_html.cpp, table_import*.cpp) ----
+  void export_csv_dialog();
+  void export_csv_path(const char* path, uint32_t export_flags);
+  void export_csv(const String& path_w, uint32_t export_flags);
+  bool export_html_dialog(uint32_t exclude_mask, Picture* icon, double font_size, const char* font_family,
+                          uint32_t flags);
+  bool export_html_file(const String& path_w, uint32_t exclude_mask, Picture* icon, double font_size,
+                        const char* font_family, uint32_t flags, int cell_padding);
+  bool write_html(ByteSink& stream, uint32_t exclude_mask, double font_size, const char* font_family,
+                  uint32_t flags, int cell_padding);
+  void import_csv_dialog();
+  void import_csv_path(const char* path, uint32_t flags);
+  bool import_csv_file(const String& path_w, uint32_t flags);
+  void import_csv(ByteStream& stream, int64_t total_size, uint32_t flags, int code_page);
 
   // ---- fields ----
   uint8_t redraw_immediately = 1;

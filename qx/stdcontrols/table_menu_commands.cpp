@@ -194,6 +194,9 @@ bool TableControl::menu_command(int command) {
       invalidate();
       return true;
     case cmd_find: find(true); return true;
+    case cmd_import_csv: import_csv_dialog(); return true;
+    case cmd_export_csv: export_csv_dialog(); return true;
+    case cmd_export_html: export_html_dialog(0, nullptr, 0, nullptr, 0); return true;
     case cmd_find_next: find(false); return true;
     case cmd_align_left: column_alignment_set(c, TABLE_ALIGN_LEFT); return true;
     case cmd_align_centre: column_alignment_set(c, TABLE_ALIGN_CENTRE); return true;
