@@ -9,6 +9,17 @@
 #include "qx/forms/input_dialog.h"
 #include "qx/stdcontrols/listbox.h"
 
+namespace {
+
+// The list position of the entry with that value; -1 when none.
+int choice_index_of_value(ListboxControl& list, int value) {
+  for (int i = 0; i < list.count(); ++i)
+    if (list.entry_value(i) == value) return i;
+  return -1;
+}
+
+}  // namespace
+
 ListChoiceDialog::ListChoiceDialog() { size_chars_set(85, 19); }
 
 void ListChoiceDialog::ok_refresh() {
@@ -38,17 +49,21 @@ bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* 
   if (flags & choice_sorted) list->list_flags |= list_alphabetized;
   if (flags & (choice_several | choice_check_list)) list->list_flags |= list_multiple;
   if (flags & choice_check_list) list->checklist_set();
-  for (auto it = entries.begin(); it != entries.end(); ++it) list->entry_add(*it);
-  if (index >= 0 && index < entries.count) list->current_entry_set(index, 0);
+  // Each entry's value is its place in the caller's list, which a sorted
+  // list does not keep.
+  uint32_t add_flags = (flags & choice_utf16_entries) ? list_add_wide : 0;
+  int place = 0;
+  for (auto it = entries.begin(); it != entries.end(); ++it) list->entry_add(*it, place++, String(), add_flags);
+  if (index >= 0 && index < entries.count) list->current_entry_set(choice_index_of_value(*list, index), 0);
   form.focus_control = list;
   ok_button = add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
   ok_refresh();
   if (run_modal(parent, caption) != dialog_result_ok) return false;
-  index = list->has_current() ? list->current : -1;
+  index = list->has_current() ? list->entry_value(list->current) : -1;
   if (flags & choice_keep_checked_only) {
     int i = 0;
     for (auto it = entries.begin(); it != entries.end(); ++i) {
-      if (list->is_entry_selected(i)) {
+      if (list->is_entry_selected(choice_index_of_value(*list, i))) {
         ++it;
         continue;
       }

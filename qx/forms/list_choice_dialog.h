@@ -29,6 +29,7 @@ enum ListChoiceFlag : uint32_t {
   choice_sorted = 0x2,
   choice_several = 0x10,
   choice_check_list = 0x20,
+  choice_utf16_entries = 0x80,
   choice_keep_checked_only = 0x80000,
 };
 
