@@ -51,7 +51,7 @@ bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* 
   if (flags & choice_check_list) list->checklist_set();
   // Each entry's value is its place in the caller's list, which a sorted
   // list does not keep.
-  uint32_t add_flags = (flags & choice_utf16_entries) ? list_add_wide : 0;
+  uint32_t add_flags = (flags & choice_utf16_entries) ? static_cast<uint32_t>(list_add_wide) : 0u;
   int place = 0;
   for (auto it = entries.begin(); it != entries.end(); ++it) list->entry_add(*it, place++, String(), add_flags);
   if (index >= 0 && index < entries.count) list->current_entry_set(choice_index_of_value(*list, index), 0);
