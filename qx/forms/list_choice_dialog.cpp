@@ -7,6 +7,7 @@
 #include "qx/controls/button.h"
 #include "qx/controls/radio.h"
 #include "qx/forms/input_dialog.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 
 namespace {
@@ -41,11 +42,31 @@ bool ListChoiceDialog::list_changed_hook(Control* control, int code) {
   return taken;
 }
 
+void ListChoiceDialog::message_add(const char* message, bool option_form) {
+  Control* m = add_message_text(message ? message : "");
+  if (m && (flags & choice_message_larger))
+    m->font_scale = option_form ? choice_option_message_scale : choice_message_scale;
+  if (m && !(flags & choice_message_centred)) m->justification = justification_left;
+  if (auto* box = dynamic_cast<EditboxControl*>(m); box && (flags & choice_message_margins)) {
+    const double h = choice_message_margin;
+    const double v = option_form ? choice_option_message_margin_vertical : choice_message_margin;
+    box->layout.margins = Margins{h, v, h, v};
+  }
+}
+
+void ListChoiceDialog::buttons_add() {
+  uint32_t with_help = texts[0].length > 0 ? static_cast<uint32_t>(form_buttons_help) : 0u;
+  ok_button = add_standard_buttons(form_buttons_default | with_help | dialog_buttons_ok_default);
+}
+
 bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* message,
                            Collection<String>& entries, int& index, uint32_t run_flags) {
   flags = run_flags;
-  add_message_text(message ? message : "");
+  message_add(message, false);
+  creation_style = input_window_style(parent != nullptr, flags);
   list = form.add_list(form_new_row);
+  int rows = static_cast<int>((flags & choice_list_size_mask) >> choice_list_size_shift);
+  if (rows > 0) list->preferred_rows = rows;
   if (flags & choice_sorted) list->list_flags |= list_alphabetized;
   if (flags & (choice_several | choice_check_list)) list->list_flags |= list_multiple;
   if (flags & choice_check_list) list->checklist_set();
@@ -56,7 +77,7 @@ bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* 
   for (auto it = entries.begin(); it != entries.end(); ++it) list->entry_add(*it, place++, String(), add_flags);
   if (index >= 0 && index < entries.count) list->current_entry_set(choice_index_of_value(*list, index), 0);
   form.focus_control = list;
-  ok_button = add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  buttons_add();
   ok_refresh();
   if (run_modal(parent, caption) != dialog_result_ok) return false;
   index = list->has_current() ? list->entry_value(list->current) : -1;
@@ -77,7 +98,7 @@ bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* 
 bool ListChoiceDialog::run_options(WindowBase* parent, const char* caption, const char* message,
                                    Collection<String>& entries, int& index, uint32_t run_flags) {
   flags = run_flags;
-  add_message_text(message ? message : "");
+  message_add(message, true);
   creation_style = (parent ? choice_option_style_owned : choice_option_style_alone) |
                    (input_window_style(false, flags) & input_style_extra);
   int i = 0;
@@ -101,7 +122,7 @@ bool ListChoiceDialog::run_options(WindowBase* parent, const char* caption, cons
     if (i == index) radio->check_set(true, 0);
     radios.add(radio);
   }
-  ok_button = add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
+  buttons_add();
   if (run_modal(parent, caption) != dialog_result_ok) return false;
   index = -1;
   for (int k = 0; k < radios.count; ++k)
