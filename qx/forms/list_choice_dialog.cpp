@@ -33,7 +33,7 @@ void ListChoiceDialog::ok_refresh() {
 }
 
 bool ListChoiceDialog::list_changed_hook(Control* control, int code) {
-  if (control == list && code == list_change_double_click) {
+  if (control == list && (code == list_change_double_click || code == list_change_enter)) {
     command_post(form_command_ok);
     return true;
   }

@@ -2,8 +2,8 @@
 // several, under a message. OK is enabled only when the choice is
 // complete: a check list needs one checked entry, a required count needs
 // exactly that many selected, otherwise an entry must be current. A double
-// click on an entry presses OK.
-// Flag 0x4, a list option the table does not name, is not acted on.
+// click or Enter on an entry presses OK.
+// Flag 0x4 is kept for a list option and not acted on.
 // Main thread only.
 #pragma once
 

@@ -89,6 +89,18 @@ TEST_F(ListChoiceTest, ADoubleClickTakesTheCurrentEntry) {
   EXPECT_EQ(index, 2);
 }
 
+TEST_F(ListChoiceTest, EnterOnAnEntryTakesIt) {
+  List<String> entries = entries_of({"a", "b", "c"});
+  ScriptedChoice d;
+  d.start = [](ScriptedChoice& s) {
+    s.list->current_entry_set(1, 0);
+    s.list->changed_send(list_change_enter);
+  };
+  int index = -1;
+  EXPECT_TRUE(d.run(nullptr, "Choose", "Which?", entries, index, 0));
+  EXPECT_EQ(index, 1);
+}
+
 TEST_F(ListChoiceTest, TheOptionFormMarksTipsAndDisabledButtons) {
   List<String> entries = entries_of({"First~!~The first one", "Second~~D", "Third"});
   ScriptedChoice d;
