@@ -266,22 +266,22 @@ int matching_file_chosen(WindowBase* parent, const std::vector<MatchingFile>& fi
 
 }  // namespace
 
-bool choose_matching_file(WindowBase* parent, String& spec_w, const char* caption, const char* message,
+bool choose_matching_file(WindowBase* parent, String& pattern_w, const char* caption, const char* message,
                           Picture* icon, uint32_t flags) {
-  // Step 1: only a specification with wildcards needs resolving.
-  std::wstring spec = file_prompt_std(spec_w);
-  if (spec.find(L'*') == std::wstring::npos) {
-    if (spec.find(L'?') == std::wstring::npos) return true;
-    if (flags & matching_question_is_star) spec[spec.find(L'?')] = L'*';
+  // Step 1: only a pattern with wildcards needs resolving.
+  std::wstring pattern = file_prompt_std(pattern_w);
+  if (pattern.find(L'*') == std::wstring::npos) {
+    if (pattern.find(L'?') == std::wstring::npos) return true;
+    if (flags & matching_question_is_star) pattern[pattern.find(L'?')] = L'*';
   }
   // Step 2: the files that match.
-  std::vector<MatchingFile> files = matching_files_list(file_prompt_wide(spec));
+  std::vector<MatchingFile> files = matching_files_list(file_prompt_wide(pattern));
   String folder, name;
-  path_split_w(file_prompt_wide(spec), folder, name);
+  path_split_w(file_prompt_wide(pattern), folder, name);
   // Step 3: none, or one.
   if (files.empty()) {
     file_prompt_box(parent, L"No files were found.", file_prompt_error_caption(), 0);
-    spec_w.clear();
+    pattern_w.clear();
     return false;
   }
   // Step 4: several, newest first.
@@ -290,12 +290,12 @@ bool choose_matching_file(WindowBase* parent, String& spec_w, const char* captio
   if (files.size() > 1 && !(flags & matching_take_newest)) {
     chosen = matching_file_chosen(parent, files, caption, message, icon);
     if (chosen < 0 || chosen >= static_cast<int>(files.size())) {
-      spec_w.clear();
+      pattern_w.clear();
       return false;
     }
   }
   // Step 5: the chosen name in place of the pattern's.
-  spec_w = file_prompt_wide(file_prompt_std(folder) + files[chosen].name);
+  pattern_w = file_prompt_wide(file_prompt_std(folder) + files[chosen].name);
   return true;
 }
 

@@ -1,6 +1,6 @@
 // The file prompts: confirming a file's deletion, opening a folder in the
 // shell (offering to create a missing one), reporting a created file,
-// resolving a wildcard file specification to one file, and the system's
+// resolving a wildcard file pattern to one file, and the system's
 // open and save dialogs. Paths are UTF-16 texts; the _path forms take
 // framework path text and convert it first.
 // Main thread only.
@@ -56,11 +56,11 @@ void report_file_created(WindowBase* parent, const String& path_w, const String&
 // ---- choose_matching_file ----
 constexpr uint32_t matching_take_newest = 0x1;         // no list: the newest file
 constexpr uint32_t matching_question_is_star = 0x2;    // the first '?' becomes '*'
-// Resolves a specification with wildcards (UTF-16) to one file: a single
+// Resolves a file pattern with wildcards (UTF-16) to one file: a single
 // match at once, several by the newest (take newest) or the user's choice.
-// False, with the specification cleared, when nothing matched or nothing
-// was chosen. A specification without wildcards answers true unchanged.
-bool choose_matching_file(WindowBase* parent, String& spec_w, const char* caption, const char* message,
+// False, with the pattern cleared, when nothing matched or nothing
+// was chosen. A pattern without wildcards answers true unchanged.
+bool choose_matching_file(WindowBase* parent, String& pattern_w, const char* caption, const char* message,
                           Picture* icon, uint32_t flags);
 
 // ---- choose_file ----

@@ -1,5 +1,5 @@
 // The file prompts: confirming a deletion, opening (or creating) a folder,
-// the report of a created file, resolving a wildcard specification (by the
+// the report of a created file, resolving a wildcard pattern (by the
 // files' own times, newest first) and the system's file dialog. Boxes are
 // answered through the box seam with a scripted button, the shell and the
 // file dialog through their seams, sounds are recorded; files live in a
@@ -282,7 +282,7 @@ class MatchingFileTest : public FilePromptsTest {
     file_write_at(root_ / "log_c.txt", "c", 1998, 6, 1);
     file_write_at(root_ / "other.csv", "d", 2001, 1, 1);
   }
-  String spec(const wchar_t* pattern) { return file_wide((root_ / pattern).wstring()); }
+  String pattern_at(const wchar_t* pattern) { return file_wide((root_ / pattern).wstring()); }
 };
 
 struct MatchCase {
@@ -306,7 +306,7 @@ TEST_F(MatchingFileTest, WithoutAListDialog) {
   for (const MatchCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern, c.pattern + wcslen(c.pattern)));
     file_boxes.clear();
-    String s = spec(c.pattern);
+    String s = pattern_at(c.pattern);
     EXPECT_EQ(choose_matching_file(nullptr, s, nullptr, nullptr, nullptr, c.flags), c.found);
     std::wstring expected = !c.result ? (root_ / c.pattern).wstring() : *c.result ? (root_ / c.result).wstring() : L"";
     EXPECT_EQ(file_std(s), expected);
@@ -351,7 +351,7 @@ TEST_F(MatchingFileTest, SeveralAreOfferedNewestFirst) {
     matching_shown.clear();
     matching_pick = pick;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, matching_answer);
-    String s = spec(L"log_*.txt");
+    String s = pattern_at(L"log_*.txt");
     EXPECT_EQ(choose_matching_file(nullptr, s, nullptr, nullptr, nullptr, 0), pick >= 0);
     KillTimer(nullptr, timer);
     ASSERT_EQ(matching_shown.size(), 3u);
