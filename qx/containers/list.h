@@ -11,7 +11,9 @@
 // references. Every HashTable keeps its buckets as Lists of Bucket entries.
 #pragma once
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "qx/containers/collection.h"
 #include "qx/core/random.h"
@@ -140,6 +142,40 @@ class List : public Collection<T> {
     if (!n) return nullptr;
     set(p, n, n->next, n->prev);
     return n;
+  }
+  // Unlinks the node and relinks it as the head; false for null or a node
+  // already first.
+  bool move_to_front(Node* node) {
+    if (!node || node == head) return false;
+    node_unlink(node);
+    node->prev = nullptr;
+    node->next = head;
+    if (head) head->prev = node;
+    head = node;
+    if (!tail) tail = node;
+    ++count;
+    return true;
+  }
+  // Orders the nodes by compare(a, b) of their payloads (negative: a goes
+  // first), keeping equal payloads in their order; the nodes are relinked,
+  // never copied. Nothing for fewer than two nodes.
+  template <class Compare>
+  void sort(Compare compare) {
+    if (count < 2) return;
+    std::vector<Node*> nodes;
+    nodes.reserve(static_cast<size_t>(count));
+    for (Node* n = head; n; n = n->next) nodes.push_back(n);
+    std::stable_sort(nodes.begin(), nodes.end(),
+                     [&compare](const Node* a, const Node* b) { return compare(a->payload, b->payload) < 0; });
+    Node* previous = nullptr;
+    for (Node* n : nodes) {
+      n->prev = previous;
+      if (previous) previous->next = n;
+      previous = n;
+    }
+    previous->next = nullptr;
+    head = nodes.front();
+    tail = nodes.back();
   }
   // Becomes a copy of other, payload by payload.
   void assign_from(const List& other) {

@@ -2,7 +2,8 @@
 // optional checks (a positive number, an e-mail address) run when OK is
 // pressed; NumberInputDialog asks for a whole number within limits.
 // prompt_for_text runs one for a text and changes it only after OK.
-// The forms install step hands prompt_for_text to the standard controls.
+// The forms install step hands the text and number prompts to the standard
+// controls.
 // Main thread only.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include "qx/forms/dialog.h"
 #include "qx/forms/dialogs_install.h"
 
+class CheckboxControl;
+class ComboboxControl;
 class EditboxControl;
 
 // ---- InputDialog flags ----
@@ -18,6 +21,7 @@ enum InputDialogFlag : uint32_t {
   input_empty_allowed = 0x1,
   input_multi_line = 0x4,
   input_positive_number = 0x8,
+  input_minimizable = 0x40,
   input_utf16 = 0x80,
   input_compact = 0x100,
   input_select_all = 0x1000,
@@ -25,8 +29,15 @@ enum InputDialogFlag : uint32_t {
   input_email_with_name = 0x20000,
   input_message_larger = 0x1000000,
   input_message_centred = 0x2000000,
+  input_message_margins = 0x4000000,
   input_no_style_20000 = 0x8000000,
+  input_activate_or_restore = 0x20000000,
 };
+
+// The message's margins with input_message_margins, in interface units.
+constexpr double input_message_margin = 0.5;
+// The window style bit that input_minimizable adds.
+constexpr uint32_t input_style_minimize_box = 0x10000;
 
 // The window style of the input and list dialogs: 63 with an owner, 31
 // without, plus 0x20000 unless the flags refuse it.
@@ -34,6 +45,7 @@ constexpr uint32_t input_style_owned = 63;
 constexpr uint32_t input_style_alone = 31;
 constexpr uint32_t input_style_extra = 0x20000;
 constexpr double input_message_scale = 1.1;
+// Plus 0x10000 with input_minimizable.
 uint32_t input_window_style(bool has_owner, uint32_t flags);
 
 constexpr double input_no_lower_limit = -1.7e308;
@@ -42,8 +54,12 @@ constexpr double input_no_upper_limit = 1.7e308;
 class InputDialog : public Dialog {
  public:
   InputDialog();
-  // The value field, made on first use.
+  // The value field, made on first use as an edit box (unless a combo box
+  // was made first: the combo box is the field then).
   EditboxControl* editbox();
+  // The value field as a combo box, made on first use; null when an edit
+  // box was made first.
+  ComboboxControl* combobox();
   // True when OK ended the dialog; the value is then in the edit box.
   bool run(WindowBase* parent, const char* caption, const char* message, int max_length, uint32_t flags,
            const String& initial);
@@ -61,9 +77,20 @@ class InputDialog : public Dialog {
   uint32_t flags = 0;
   ButtonControl* ok_button = nullptr;
   Control* message = nullptr;
+  // The field's label (none when empty).
+  String field_label;
+  // The check box under the field, shown only with a text; its state after
+  // the run in `checked`.
+  String checkbox_text;
+  bool checked = false;
+  CheckboxControl* checkbox = nullptr;
+
+  void closing_hook() override;
 
  private:
+  void field_options_apply(int max_length, const String& initial);
   EditboxControl* field = nullptr;
+  bool field_is_combo = false;
 };
 
 class NumberInputDialog : public InputDialog {

@@ -2,7 +2,8 @@
 // several, under a message. OK is enabled only when the choice is
 // complete: a check list needs one checked entry, a required count needs
 // exactly that many selected, otherwise an entry must be current. A double
-// click on an entry presses OK.
+// click or Enter on an entry presses OK.
+// Flag 0x4 is kept for a list option and not acted on.
 // Main thread only.
 #pragma once
 
@@ -29,8 +30,20 @@ enum ListChoiceFlag : uint32_t {
   choice_sorted = 0x2,
   choice_several = 0x10,
   choice_check_list = 0x20,
+  choice_utf16_entries = 0x80,
   choice_keep_checked_only = 0x80000,
+  choice_list_size_mask = 0xE00000,  // 1-7: the list's visible rows
+  choice_message_larger = 0x1000000,
+  choice_message_centred = 0x2000000,
+  choice_message_margins = 0x4000000,
 };
+constexpr int choice_list_size_shift = 21;
+// The message's font scale and margins by the flags, in the list form and
+// in the option form.
+constexpr double choice_message_scale = 1.1;
+constexpr double choice_option_message_scale = 1.175;
+constexpr double choice_message_margin = 0.5;
+constexpr double choice_option_message_margin_vertical = 1.0;
 
 class ListChoiceDialog : public Dialog {
  public:
@@ -46,10 +59,18 @@ class ListChoiceDialog : public Dialog {
                    int& index, uint32_t flags);
   void ok_refresh();
   bool list_changed_hook(Control* control, int code) override;
+  // With a help file (help_file_set) the button row has a Help button;
+  // Help opens the dialog's help.
 
   uint32_t flags = 0;
   int32_t required_count = 0;
   ListboxControl* list = nullptr;
   ButtonControl* ok_button = nullptr;
   Throng<RadioControl*> radios;
+
+ private:
+  // The message and the window style by the flags; the buttons (Help with
+  // a help file).
+  void message_add(const char* message, bool option_form);
+  void buttons_add();
 };

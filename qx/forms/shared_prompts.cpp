@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "qx/forms/file_prompts.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/core/number_text.h"
 #include "qx/system/file_ops.h"
@@ -148,6 +149,6 @@ bool report_export_result(WindowBase* parent, const String& path_w, const String
   String folder, name;
   path_split_w(path_w, folder, name);
   if (pressed == 1) open_file_or_report(parent, path_w, 0);
-  if (pressed == 2 && folder.length > 0) shell_open_w(folder.c_str_w(), nullptr, SW_SHOWNORMAL);
+  if (pressed == 2) open_folder(parent, folder, open_folder_must_exist);
   return true;
 }

@@ -9,6 +9,8 @@
 
 #include "form_fixture.h"
 #include "qx/controls/button.h"
+#include "qx/controls/checkbox.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/forms/input_dialog.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/editbox.h"
@@ -237,6 +239,125 @@ TEST_F(InputDialogTest, PromptsChangeTheirValueOnlyAfterOk) {
   });
   EXPECT_TRUE(input_run_int(nullptr, "Count:", "Number", value));
   EXPECT_EQ(value, 42);
+}
+
+TEST_F(InputDialogTest, TheFieldIsAnEditBoxOrAComboBoxWhicheverCameFirst) {
+  InputDialog plain;
+  EditboxControl* e = plain.editbox();
+  EXPECT_EQ(plain.combobox(), nullptr);
+  EXPECT_EQ(plain.editbox(), e);
+  InputDialog combo;
+  ComboboxControl* c = combo.combobox();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(combo.combobox(), c);
+  EXPECT_EQ(combo.editbox(), static_cast<EditboxControl*>(c));
+}
+
+// What a run with the flags set up, seen from its start.
+struct FlagSetup {
+  bool utf16 = false;
+  std::wstring text_w;
+  std::string text;
+  int max_length = 0;
+  bool margins = false;
+  int show_command = 0;
+  uint32_t style = 0;
+};
+
+struct FlagCase {
+  const char* name;
+  uint32_t flags;
+  std::function<void(const FlagSetup&)> check;
+};
+
+TEST_F(InputDialogTest, FlagsShapeTheFieldMessageAndWindow) {
+  const FlagCase cases[] = {
+      {"utf-16 text without breaks", input_utf16,
+       [](const FlagSetup& f) {
+         EXPECT_TRUE(f.utf16);
+         EXPECT_EQ(f.text_w, L"a\x00e9b");
+       }},
+      {"compact", input_compact, [](const FlagSetup& f) { EXPECT_EQ(f.max_length, editbox_password_max_length); }},
+      {"plain", 0,
+       [](const FlagSetup& f) {
+         EXPECT_FALSE(f.utf16);
+         EXPECT_EQ(f.max_length, 12);
+         EXPECT_FALSE(f.margins);
+         EXPECT_EQ(f.show_command, dialog_show_bring_to_front);
+         EXPECT_EQ(f.style & ~creation_no_restore, 31u | 0x20000u);
+       }},
+      {"margins", input_message_margins, [](const FlagSetup& f) { EXPECT_TRUE(f.margins); }},
+      {"activate", input_activate_or_restore,
+       [](const FlagSetup& f) { EXPECT_EQ(f.show_command, dialog_show_activate_or_restore); }},
+      {"minimizable", input_minimizable,
+       [](const FlagSetup& f) { EXPECT_EQ(f.style & ~creation_no_restore, 31u | 0x10000u | 0x20000u); }},
+  };
+  for (const FlagCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scripted<InputDialog> d;
+    FlagSetup seen;
+    d.start = [&](Scripted<InputDialog>& s) {
+      EditboxControl* e = s.editbox();
+      seen.utf16 = e->text_mode() == editbox_mode_utf16;
+      String w = e->text_w();
+      seen.text_w = w.length > 0 ? w.c_str_w() : L"";
+      seen.max_length = e->max_length;
+      auto* m = dynamic_cast<EditboxControl*>(s.message);
+      seen.margins = m && m->layout.margins.left == input_message_margin && m->layout.margins.top == input_message_margin;
+      seen.show_command = s.show_command;
+      seen.style = s.creation_style;
+      s.command_post(form_command_cancel);
+    };
+    String initial;
+    if (c.flags & input_utf16) initial.assign_w(L"a\r\n\x00e9b");
+    else initial = String("v");
+    d.run(nullptr, "Flags", "Value:", 12, c.flags, initial);
+    c.check(seen);
+  }
+}
+
+TEST_F(InputDialogTest, TheCheckBoxShowsOnlyWithItsTextAndKeepsItsState) {
+  for (const char* text : {"", "Remember"}) {
+    SCOPED_TRACE(text);
+    Scripted<InputDialog> d;
+    d.checkbox_text = String(text);
+    d.start = [](Scripted<InputDialog>& s) {
+      if (s.checkbox) s.checkbox->check_set(true, 0);
+      s.command_post(form_command_ok);
+    };
+    EXPECT_TRUE(d.run(nullptr, "Check", "Value:", 0, 0, String("v")));
+    EXPECT_EQ(d.checkbox != nullptr, *text != 0);
+    EXPECT_EQ(d.checked, *text != 0);
+  }
+}
+
+TEST_F(InputDialogTest, TheNumberHookAsksWithinTheLimits) {
+  input_dialogs_install();
+  ASSERT_NE(dialog_hooks.number_ask, nullptr);
+  NumberAskRequest q;
+  q.title = String("Jump To Row");
+  q.message = String("Which row?");
+  q.label = String("Row:");
+  q.minimum = 1;
+  q.maximum = 500;
+  q.max_length = 3;
+  int value = 7;
+  when_open([](InputDialog& d) {
+    EXPECT_STREQ(d.editbox()->label.c_str(), "Row:");
+    d.editbox()->text_cstr_set("501");
+    d.on_command(form_command_ok, 0);
+    d.command_post(form_command_cancel);
+  });
+  EXPECT_FALSE(dialog_number_ask(nullptr, q, value));
+  EXPECT_EQ(value, 7);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"The value must be no greater than 500.");
+  when_open([](InputDialog& d) {
+    d.editbox()->text_cstr_set("12");
+    d.command_post(form_command_ok);
+  });
+  EXPECT_TRUE(dialog_number_ask(nullptr, q, value));
+  EXPECT_EQ(value, 12);
 }
 
 }  // namespace

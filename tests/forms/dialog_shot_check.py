@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Checks the dialog's screenshot and report: the edit box shows the skin's
+edit box background colour, Tab moved the focus from the edit box
+to the check box, and the runs ended with their keys' results: Enter -2
+(OK), Escape -4, Space on the third button (the form's control 2) 3.
+
+    dialog_shot_check.py REPORT XWD...
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+
+
+EXPECTED = {"tab": "1", "enter": "-2", "escape": "-4", "space": "3"}
+
+
+def main():
+    lines = report(sys.argv[1])
+    dump = Dump(sys.argv[2])
+    failures = []
+    x, y, colour = int(lines["shown"][0]), int(lines["shown"][1]), lines["shown"][2]
+    if dump.pixel(x, y) != colour:
+        failures.append("the edit box at %d,%d is %s, not %s" % (x, y, dump.pixel(x, y), colour))
+    for key, value in EXPECTED.items():
+        if key not in lines:
+            failures.append("no %s line" % key)
+        elif lines[key][0] != value:
+            failures.append("%s gave %s, not %s" % (key, lines[key][0], value))
+    return verdict("dialog", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
