@@ -333,6 +333,7 @@ int pass_find(const char* path) {
   int last_row = table.row_count() - 1, last_column = table.column_count() - 1;
   table.cell_text_set(last_row, last_column, "zqx needle");
   table.find_options |= TABLE_FIND_ALL_TEXT_COLUMNS;
+  table.flags |= control_shown;  // the found cell takes the focus
   table_find_text().assign_w(L"ZQX NEEDLE");
   TableFindCounters before = table_find_counters();
   t0 = now_seconds();
