@@ -8,6 +8,9 @@
 
 #include "editbox_fixture.h"
 #include "qx/controls/control_factory.h"
+#include "qx/controls/menu_window.h"
+#include "qx/window/input_hooks.h"
+#include "qx/window/popup_menu.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/system/clipboard.h"
@@ -315,4 +318,63 @@ TEST_F(TableContextMenu, RightClickAndKeyboardOpenAskAtTheirPoints) {
   table->row_selection_mode_set();
   table->context_menu_open();
   EXPECT_EQ(w.asked_at.x, INT_MIN);
+}
+
+namespace {
+
+// Drives the popup that a right click opens, from a one-shot timer inside
+// its loop (a watchdog closes a menu left open).
+struct TablePopupScript {
+  static inline std::string seen;
+  static inline const char* choose = nullptr;
+  static inline bool watchdog_fired = false;
+  static void CALLBACK fire(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    WindowBase* w = popup_menu_window_get();
+    if (!MenuWindow::is_menu_window(w)) return;
+    auto* mw = static_cast<MenuWindow*>(w);
+    seen = mw->menu ? menu_items(*mw->menu) : "";
+    MenuOption* chosen = nullptr;
+    for (int i = 0; mw->menu && i < mw->menu->count(); ++i) {
+      MenuOption* o = mw->menu->option_at(i);
+      if (choose && menu_text_of(o->text) == choose) chosen = o;
+    }
+    if (chosen)
+      mw->option_choose(chosen);
+    else
+      mw->close();
+  }
+  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    watchdog_fired = true;
+    popup_menu_close_active();
+  }
+};
+
+}  // namespace
+
+// A right click on a header opens the table's menu in the popup window;
+// choosing "Sort descending" there sorts by that column.
+TEST_F(TableContextMenu, ARightClickOnAHeaderOpensTheMenuAndItsChoiceRuns) {
+  host(3);
+  MenuWindowHooks saved_menu_hooks = menu_window_hooks();
+  InputHooks saved_input = input_hooks();
+  controls_hooks_install();
+  TablePopupScript::seen.clear();
+  TablePopupScript::choose = "Sort descending";
+  TablePopupScript::watchdog_fired = false;
+  UINT_PTR t = SetTimer(nullptr, 0, 1, TablePopupScript::fire);
+  UINT_PTR wd = SetTimer(nullptr, 0, 5000, TablePopupScript::watchdog);
+  Point p = header_point(0);
+  table->right_click_default(p.x, p.y, 0);
+  KillTimer(nullptr, t);
+  KillTimer(nullptr, wd);
+  pump();
+  menu_window_hooks_set(&saved_menu_hooks);
+  input_hooks_set(&saved_input);
+  EXPECT_FALSE(TablePopupScript::watchdog_fired);
+  EXPECT_EQ(TablePopupScript::seen.substr(0, 30), "Sort ascending|Sort descending");
+  EXPECT_EQ(table->sort_column, 0);
+  EXPECT_FALSE(table->sort_ascending);
+  EXPECT_EQ(narrow(table->cell_text(table->positions[0], 0)), "r2");
 }
