@@ -143,9 +143,12 @@ bool TableControl::context_menu_entries_add(Control* requester, int x, int y) {
   menu_separator_add();
   // Steps 2 to 4.
   const bool header_click = ctx_context_find(*this, requester, x, y);
+  // The menu source is stored on the control the menu is built for (the
+  // table, or a header button or editor of it).
+  const Control* source = requester ? requester : this;
   bool tools_inline = tools_menu_mode == ctx_tools_always_inline ||
                       (tools_menu_mode == ctx_tools_inline_when_alone && before == 0 && !header_click) ||
-                      menu_reason != ctx_menu_source_popup;
+                      source->menu_reason != ctx_menu_source_popup;
   // Step 5: the beginning hooks, the table's then the window's.
   table_menu_hook_begin(menu);
   if (window) window->table_menu_hook_begin(this);

@@ -171,6 +171,14 @@ TEST_F(TableContextMenu, ToolsGoByModeAndMenuSource) {
     EXPECT_EQ(items.find("Table tools[") == std::string::npos, c.inline_tools) << c.what << ": " << items;
     EXPECT_NE(items.find("Statistics"), std::string::npos) << c.what;
   }
+  // Built for a header button, the button's menu source counts.
+  table->tools_menu_mode = 1;
+  ButtonControl* header = table->column(1)->header.get();
+  for (int reason : {1, 0}) {
+    Menu target;
+    header->context_menu_build(target, reason, Point(INT_MIN, INT_MIN));
+    EXPECT_EQ(menu_items(target).find("Table tools[") == std::string::npos, reason == 0) << reason;
+  }
 }
 
 TEST_F(TableContextMenu, RowsPart) {
