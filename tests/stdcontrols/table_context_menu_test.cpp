@@ -14,6 +14,7 @@
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/system/clipboard.h"
+#include "qx/system/sound.h"
 #include "qx/window/menu.h"
 
 namespace {
@@ -367,6 +368,9 @@ TEST_F(TableContextMenu, ARightClickOnAHeaderOpensTheMenuAndItsChoiceRuns) {
   host(3);
   MenuWindowHooks saved_menu_hooks = menu_window_hooks();
   InputHooks saved_input = input_hooks();
+  // The menu's sounds go nowhere (a real one would keep the sound worker
+  // busy into the next tests).
+  PlaySoundFunction saved_sound = play_sound_function_set([](const wchar_t*, HMODULE, DWORD) -> BOOL { return TRUE; });
   controls_hooks_install();
   TablePopupScript::seen.clear();
   TablePopupScript::choose = "Sort descending";
@@ -380,6 +384,8 @@ TEST_F(TableContextMenu, ARightClickOnAHeaderOpensTheMenuAndItsChoiceRuns) {
   pump();
   menu_window_hooks_set(&saved_menu_hooks);
   input_hooks_set(&saved_input);
+  Sleep(20);  // the sound worker finishes what it was given
+  play_sound_function_set(saved_sound);
   EXPECT_FALSE(TablePopupScript::watchdog_fired);
   EXPECT_EQ(TablePopupScript::seen.substr(0, 30), "Sort ascending|Sort descending");
   EXPECT_EQ(table->sort_column, 0);
