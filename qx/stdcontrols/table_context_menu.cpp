@@ -3,6 +3,7 @@
 // and opening it from the keyboard.
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_menu_glyphs.h"
 #include "qx/system/clipboard.h"
 #include "qx/window/menu.h"
 
@@ -35,6 +36,10 @@ enum : int {
   ctx_cmd_paste_rows = 11471,
   ctx_cmd_reset_column = 11525,
 };
+
+// The stock glyphs of the two sort items.
+constexpr int ctx_glyph_sort_ascending = 49;
+constexpr int ctx_glyph_sort_descending = 45;
 
 // The command range sorted ignoring case in "Table tools" (every valid
 // command number).
@@ -209,8 +214,9 @@ void TableControl::column_header_menu_add(Menu& target, int c) {
   // Step 2.
   if (v > 0) {
     if (is_column_sortable(c)) {
-      target.item_add("Sort ascending", ctx_cmd_sort_ascending);
-      target.item_add("Sort descending", ctx_cmd_sort_descending);
+      target.item_add("Sort ascending", ctx_cmd_sort_ascending, table_menu_glyph_picture(ctx_glyph_sort_ascending));
+      target.item_add("Sort descending", ctx_cmd_sort_descending,
+                      table_menu_glyph_picture(ctx_glyph_sort_descending));
     }
     if (c == sort_column || c == sort2_column) target.item_add("Don't sort rows", ctx_cmd_column_sort_off);
   }

@@ -264,6 +264,32 @@ TEST_F(TableContextMenu, ColumnHeaderMenu) {
   }
 }
 
+// The two sort items carry their stock glyphs as pictures (ink on a
+// transparent ground); the other items have none.
+TEST_F(TableContextMenu, SortItemsCarryTheirGlyphs) {
+  host(3);
+  Menu m;
+  table->column_header_menu_add(m, 0);
+  Picture* pictures[2] = {nullptr, nullptr};
+  for (int i = 0; i < m.count(); ++i) {
+    MenuOption* o = m.option_at(i);
+    if (o->command == 11142) pictures[0] = o->picture;
+    else if (o->command == 11143) pictures[1] = o->picture;
+    else EXPECT_EQ(o->picture, nullptr) << menu_text_of(o->text);
+  }
+  ASSERT_NE(pictures[0], nullptr);
+  ASSERT_NE(pictures[1], nullptr);
+  EXPECT_NE(pictures[0], pictures[1]);
+  for (Picture* p : pictures) {
+    ASSERT_FALSE(p->is_empty());
+    int ink = 0, clear = 0;
+    for (int y = 0; y < p->image.height(); ++y)
+      for (int x = 0; x < p->image.width(); ++x) (p->image.pixel_get(x, y) ? ink : clear)++;
+    EXPECT_GT(ink, 10);
+    EXPECT_GT(clear, ink);
+  }
+}
+
 TEST_F(TableContextMenu, SearchContinueAndPasteNewRows) {
   host(3);
   table->replace_row = 1;
