@@ -16,6 +16,8 @@
 //   export  load8 into a table, then "Export to CSV file"'s writer (UTF-8,
 //           every column, the name line) to a file; goal: at most 1.5 times
 //           the load.
+//   find    load8 into a table, then the find command for a text only the
+//           last cell holds (every cell read once through its view).
 //
 //   scripts/wine-run build/x86_64/bench/table_bench.exe [file] [rows]
 // makes the file when it is missing (fixed seed) and runs every pass;
@@ -38,6 +40,7 @@
 #include "qx/stdcontrols/table_export.h"
 #include "qx/stdcontrols/table_store_load.h"
 #include "qx/system/file.h"
+#include "qx/window/error_box.h"
 
 namespace {
 
@@ -345,7 +348,39 @@ int pass_export(const char* path) {
   return written ? 0 : 1;
 }
 
+// Every box answered OK (a find that matched nothing would ask).
+int bench_box_answer(const MessageBoxRequest&) { return 0; }
+
+int pass_find(const char* path) {
+  String image;
+  if (!read_file(path, image)) return 2;
+  TableControl table;
+  TableStoreLoadOptions o;
+  o.format = TEXT_UTF8;
+  double t0 = now_seconds();
+  if (!table.load_csv(image, o, nullptr)) return 2;
+  double load_seconds = now_seconds() - t0;
+  message_box_hook_set(bench_box_answer);
+  int last_row = table.row_count() - 1, last_column = table.column_count() - 1;
+  table.cell_text_set(last_row, last_column, "zqx needle");
+  table.find_options |= TABLE_FIND_ALL_TEXT_COLUMNS;
+  table.flags |= control_shown;  // the found cell takes the focus
+  table_find_text().assign_w(L"ZQX NEEDLE");
+  TableFindCounters before = table_find_counters();
+  t0 = now_seconds();
+  table.find(false);
+  double find_seconds = now_seconds() - t0;
+  TableFindCounters after = table_find_counters();
+  bool found = table.focus_row == last_row && table.focus_column == last_column;
+  std::printf("find:   load %.3f s, find %.3f s (%lld cells read, %lld buffer growths): %s  peak %.0f MB\n",
+              load_seconds, find_seconds, after.cells_read - before.cells_read,
+              after.buffer_growths - before.buffer_growths, found ? "found in the last cell" : "NOT FOUND",
+              peak_working_set_mb());
+  return found ? 0 : 1;
+}
+
 int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "find") == 0) return pass_find(path);
   if (std::strcmp(name, "export") == 0) return pass_export(path);
   if (std::strcmp(name, "sort") == 0) return pass_sort(path);
   if (std::strcmp(name, "arena") == 0) return pass_arena(path);
@@ -389,7 +424,7 @@ int main(int argc, char** argv) {
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
-  for (const char* pass : {"arena", "load8", "load16", "sort", "save", "export"}) {
+  for (const char* pass : {"arena", "load8", "load16", "sort", "save", "export", "find"}) {
     int code = run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

@@ -3,13 +3,37 @@
 #include "qx/stdcontrols/dialog_hooks.h"
 
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/message_box_window.h"
+#include "qx/stdcontrols/text_window.h"
 #include "qx/window/error_box.h"
 
 DialogHooks dialog_hooks;
 
+namespace {
+
+// The input box of this layer: the prompt, the text as default answer and
+// OK; the answer is cut to max_length characters.
+bool dialog_hooks_input_box_ask(FormWindow* owner, const String& title, const String& prompt, int max_length,
+                                String& text) {
+  InputBoxWindow box;
+  if (max_length > 0) box.answer.max_length_set(max_length);
+  int pressed = box.run_input(owner, title.c_str(), prompt.c_str(), text.c_str(), 0);
+  if (pressed != box_button_first) return false;
+  String answer = box.answer.text();
+  if (max_length > 0 && answer.length > max_length) {
+    String cut;
+    cut.assign_max(answer.c_str(), max_length);
+    answer = cut;
+  }
+  text = answer;
+  return true;
+}
+
+}  // namespace
+
 bool dialog_input_ask(FormWindow* owner, const String& title, const String& prompt, int max_length,
                       String& text) {
-  if (!dialog_hooks.input_ask) return false;
+  if (!dialog_hooks.input_ask) return dialog_hooks_input_box_ask(owner, title, prompt, max_length, text);
   return dialog_hooks.input_ask(owner, title, prompt, max_length, text);
 }
 
@@ -21,6 +45,12 @@ bool dialog_number_ask(FormWindow* owner, const NumberAskRequest& request, int& 
 void dialog_text_view_show(FormWindow* owner, const String& title, const String& text) {
   if (dialog_hooks.text_view_show) {
     dialog_hooks.text_view_show(owner, title, text);
+    return;
+  }
+  // The text window runs modally; while every box is answered by a hook
+  // (nobody to close a window) the text goes to the box instead.
+  if (!message_box_hook_get()) {
+    text_view_show(owner, title.c_str(), text, nullptr, 0);
     return;
   }
   MessageBoxRequest request;

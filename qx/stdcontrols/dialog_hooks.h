@@ -1,7 +1,8 @@
 // DialogHooks: the framework dialogs the standard controls ask for, which
 // live in a higher layer (the forms); that layer fills the table at its
-// start. Unset entries answer as a cancelled dialog (input) or show the text
-// in a plain message box (text view).
+// start. Unset entries use this layer's own windows: the input box and the
+// text window (a plain message box while a hook answers every box); the
+// number dialog unset answers as cancelled.
 // Main thread only.
 #pragma once
 

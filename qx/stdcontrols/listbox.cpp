@@ -24,10 +24,9 @@ ListboxControl::ListboxControl(CheckList) {
   construct();
   checklist_set();
   value_kind = list_value_selection;
-  // This layer has no stock pictures for them: the buttons keep their
-  // captions.
-  feature_button_check_all_add();
-  feature_button_uncheck_all_add();
+  // The two buttons show their stock pictures without captions.
+  for (ListboxFeatureButton* b : {feature_button_check_all_add(), feature_button_uncheck_all_add()})
+    if (b->button->picture.get()) b->button->text_set("");
 }
 
 void ListboxControl::construct() {

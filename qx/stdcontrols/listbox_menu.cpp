@@ -3,6 +3,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/glyph_pictures.h"
 #include "qx/window/keyboard_input.h"
 
 namespace {
@@ -46,28 +47,52 @@ struct StockButton {
   const char* balloon;
   uint32_t flags;
   int glyph;
+  GlyphKind picture;  // glyph_kind_count: none
 };
 
-const StockButton stock_add = {"Add", list_command_add_entry, "Add a new entry to the list.", 0, list_glyph_add};
-const StockButton stock_check_all = {"Check All", list_command_select_all, "Select all entries in the list.", 0, 0};
+// The stock pictures of the check-all and uncheck-all buttons: the check
+// mark and the cross in the text colour, made once from the glyph
+// bitmaps and kept for the life of the process (buttons borrow them).
+constexpr uint32_t stock_picture_color = 0x000000;
+constexpr uint32_t stock_picture_backdrop = 0xFFFFFF;
+
+Picture* listbox_stock_picture(GlyphKind kind) {
+  static Picture* check_mark = nullptr;
+  static Picture* cross = nullptr;
+  Picture*& kept = kind == glyph_kind_check_mark ? check_mark : cross;
+  if (kept) return kept;
+  Picture* glyph = glyph_picture(kind, stock_picture_color, stock_picture_backdrop);
+  if (!glyph || glyph->is_empty()) return nullptr;
+  kept = new Picture(*glyph);
+  return kept;
+}
+
+const StockButton stock_add = {"Add", list_command_add_entry, "Add a new entry to the list.", 0, list_glyph_add,
+                               glyph_kind_count};
+const StockButton stock_check_all = {"Check All", list_command_select_all, "Select all entries in the list.", 0, 0,
+                                     glyph_kind_check_mark};
 const StockButton stock_uncheck_all = {"Uncheck All", list_command_deselect_all, "Deselect all entries in the list.",
-                                       0, 0};
+                                       0, 0, glyph_kind_cross};
 const StockButton stock_delete = {"Delete", list_command_delete_selection, "Delete the current entry.",
-                                  list_button_when_selected, list_glyph_delete};
+                                  list_button_when_selected, list_glyph_delete, glyph_kind_count};
 const StockButton stock_up = {"Move Up", list_command_move_up, "Move the current entry up.",
-                              list_button_when_selected, list_glyph_up};
+                              list_button_when_selected, list_glyph_up, glyph_kind_count};
 const StockButton stock_down = {"Move Down", list_command_move_down, "Move the current entry down.",
-                                list_button_when_selected, list_glyph_down};
+                                list_button_when_selected, list_glyph_down, glyph_kind_count};
 const StockButton stock_rename = {"Rename", list_command_rename,
                                   "Rename the current entry.  Press Enter when you are done.",
-                                  list_button_when_selected, list_glyph_rename};
+                                  list_button_when_selected, list_glyph_rename, glyph_kind_count};
 
 }  // namespace
 
-// A stock button: with a picture style it gets the stock glyph (the
-// pictures of this layer are its glyphs); style 3 drops the caption.
+// A stock button: with a picture style it gets its stock picture, or the
+// stock glyph where this layer draws it as a glyph; style 3 drops the
+// caption.
 static ListboxFeatureButton* stock_button_add(ListboxControl* list, const StockButton& s, int style) {
-  ListboxFeatureButton* b = list->feature_button_add(s.caption, s.command, s.balloon, s.flags, nullptr);
+  Picture* picture = s.picture != glyph_kind_count && style != list_button_style_glyph
+                         ? listbox_stock_picture(s.picture)
+                         : nullptr;
+  ListboxFeatureButton* b = list->feature_button_add(s.caption, s.command, s.balloon, s.flags, picture);
   if (s.glyph) b->button->glyph_set(s.glyph);
   if (style == list_button_style_picture_only) b->button->text_set("");
   return b;

@@ -183,6 +183,7 @@ namespace {
 
 constexpr DWORD sort_compare_flags = NORM_IGNORECASE | SORT_STRINGSORT;
 constexpr int stack_units = 256;
+constexpr int sort_key_stack_bytes = 512;
 
 // The entry's text as UTF-16 units: its own, or the 8-bit text converted
 // into the caller's buffer (the heap one when the stack one is too short).
@@ -211,11 +212,20 @@ std::string entry_sort_key(const ListboxEntry& e) {
   int count = 0;
   const wchar_t* units = entry_units(e, stack, heap, count);
   if (count <= 0) return std::string();
-  int n = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count, nullptr, 0);
-  std::string key(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0)
-    LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count,
-                 reinterpret_cast<wchar_t*>(&key[0]), n);
+  // One call for the usual key; a longer one is measured first.
+  char bytes[sort_key_stack_bytes];
+  int n = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count,
+                       reinterpret_cast<wchar_t*>(bytes), sizeof bytes);
+  std::string key;
+  if (n > 0) {
+    key.assign(bytes, static_cast<size_t>(n));
+  } else {
+    n = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count, nullptr, 0);
+    key.assign(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+      LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | sort_compare_flags, units, count,
+                   reinterpret_cast<wchar_t*>(&key[0]), n);
+  }
   while (!key.empty() && key.back() == '\0') key.pop_back();
   return key;
 }

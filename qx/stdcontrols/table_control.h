@@ -264,7 +264,7 @@ class TableControl : public Control {
   virtual bool edit_focus_lost(ControlArg a, ControlArg b, ControlArg c) { return end_edit(false); }
   virtual bool edit_begin_request(ControlArg a, ControlArg b, ControlArg c) { return begin_edit_focus_cell(); }
   virtual void column_menu_extend(Menu& menu) {}
-  virtual void column_header_menu_add(Menu& menu, int column) {}
+  virtual void column_header_menu_add(Menu& menu, int column);
   virtual void column_header_menu_extend(Menu& menu, int column) {}
   virtual bool corner_clicked() { return false; }
   virtual bool export_cell_hook(uint32_t& field_flags, int& encoding, int separator, const char* line_end) {
@@ -734,7 +734,7 @@ class TableControl : public Control {
   long long sort_keys_computed() const { return keys_computed_; }
   // Hooks for what the feature buttons and the hosting window do.
   virtual void feature_buttons_update();
-  virtual void sort_changed_notify() {}
+  virtual void sort_changed_notify();
   // Repaints of a cell or of a row (the drawing comes with the geometry).
   virtual void cell_repaint(int row, int column) { redraw_cell(row, column); }
   virtual void row_repaint(int row) { row_redraw(row); }
@@ -812,6 +812,10 @@ class TableControl : public Control {
   void table_notify(ControlArg argument) override;
   void table_change_notify(ControlArg argument) override;
   void check_changed(ControlArg source, ControlArg checked) override;
+  void dropdown_changed(ControlArg source, ControlArg argument) override;
+  void selection_changed(Control* source, int code) override;
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  void context_menu_open() override;
   bool drag_over(int press_x, int press_y, int button) override;
   bool drag_accept(IDataObject* data) override;
   bool files_drop(DropRecord& record, Vector<String>& names_w) override;
@@ -1015,3 +1019,11 @@ const char* table_sort_type_info(int index, int& command, int32_t& sort_type);
 
 // The tables' search text (UTF-16), one for the whole program.
 String& table_find_text();
+// What the finds have done since the start: cells whose text was read
+// (through the store's views) and growths of the one conversion buffer
+// each scan reuses (no text object is made per cell).
+struct TableFindCounters {
+  long long cells_read = 0;
+  long long buffer_growths = 0;
+};
+TableFindCounters& table_find_counters();

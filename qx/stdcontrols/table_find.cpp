@@ -84,6 +84,11 @@ String& table_find_text() {
   return text;
 }
 
+TableFindCounters& table_find_counters() {
+  static TableFindCounters counters;
+  return counters;
+}
+
 bool TableControl::find_text_ask() {
   String& wanted = table_find_text();
   int cp = code_page_get();
@@ -104,6 +109,7 @@ bool TableControl::find_column_searched(int column) const {
 
 bool TableControl::find_cell_matches(int row, int column, const String& wanted_w, std::vector<wchar_t>& buffer) {
   TableTextView view = store_.text(row, column);
+  ++table_find_counters().cells_read;
   if (view.is_empty()) return false;
   const wchar_t* pattern = reinterpret_cast<const wchar_t*>(wanted_w.data);
   int pattern_len = wanted_w.length / 2;
@@ -111,7 +117,10 @@ bool TableControl::find_cell_matches(int row, int column, const String& wanted_w
   int cp = code_page_get();
   int n = MultiByteToWideChar(cp, 0, view.bytes, view.size, nullptr, 0);
   if (n <= 0) return false;
-  if (static_cast<int>(buffer.size()) < n) buffer.resize(n);
+  if (static_cast<int>(buffer.size()) < n) {
+    buffer.resize(n);
+    ++table_find_counters().buffer_growths;
+  }
   MultiByteToWideChar(cp, 0, view.bytes, view.size, buffer.data(), n);
   return find_in_text_w(buffer.data(), n, pattern, pattern_len, 0, FIND_NOCASE) >= 0;
 }

@@ -45,3 +45,19 @@ void TableControl::check_changed(ControlArg source, ControlArg checked) {
   flags2 |= control2_changed_mark;
   cell_changed_send(row, column, control);
 }
+
+// A control held in a cell opened or closed its drop-down list.
+void TableControl::dropdown_changed(ControlArg source, ControlArg argument) {
+  Control* control = reinterpret_cast<Control*>(source);
+  int row, column;
+  if (!control_cell_find(control, row, column)) return;
+  if (window) window->table_dropdown_hook(this, control, argument, row, column);
+}
+
+void TableControl::selection_changed(Control* source, int code) {
+  if (window) window->table_selection_hook(this, source, code);
+}
+
+void TableControl::sort_changed_notify() {
+  if (window) window->sort_changed(this);
+}

@@ -7,6 +7,7 @@
 
 #include "qx/core/locale.h"
 #include "qx/core/wcstr.h"
+#include "qx/stdcontrols/table_collation.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/window_settings.h"
 
@@ -38,12 +39,6 @@ int compare_units(const String& a, const String& b) {
                     std::min(na, nb));
   if (r != 0) return r;
   return na < nb ? -1 : na > nb ? 1 : 0;
-}
-
-int compare_nocase(const String& a, const String& b) {
-  if (a.length == 0 || b.length == 0) return (a.length != 0) - (b.length != 0);
-  return compare_w_nocase_counted(reinterpret_cast<const wchar_t*>(a.data), a.length_w(),
-                                  reinterpret_cast<const wchar_t*>(b.data), b.length_w());
 }
 
 }  // namespace
@@ -100,6 +95,9 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out) {
   }
   switch (type) {
     case sort_text_nocase:
+      if (!wide) text.to_wide(code_page_get());
+      table_collation_key(reinterpret_cast<const wchar_t*>(text.data), text.length_w(), out.text);
+      break;
     case sort_text_case:
       if (!wide) text.to_wide(code_page_get());
       out.text = std::move(text);
@@ -206,7 +204,7 @@ bool TableControl::sort(int flags) {
     bool desc2 = sort_ascending == sort2_ascending;
     bool tie_desc = secondary >= 0 ? desc2 : desc1;
     auto compare_key = [](int type, const SortKey& a, const SortKey& b) {
-      if (type == sort_text_nocase) return compare_nocase(a.text, b.text);
+      if (type == sort_text_nocase) return table_collation_key_compare(a.text, b.text);
       if (type == sort_text_case) return compare_units(a.text, b.text);
       return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
     };

@@ -34,6 +34,9 @@ const DefaultSetting defaults[] = {
     // The combo box: SeparateFocus, CBIgnoreWheel, BA_Dropdown_D and
     // BA_Dropdown_S.
     {58, 0}, {59, 0}, {74, 25}, {75, 25},
+    // The controls: BlackControlEdge (on) and ControlIconQuality (high;
+    // every system this runs on is Windows 2000 or later).
+    {29, 1}, {102, 2},
 };
 
 double default_value(int index) {

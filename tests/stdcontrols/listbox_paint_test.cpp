@@ -1,6 +1,7 @@
 // ListboxControl painting details and showing: the focus frame, the hover
 // that ends when the cursor leaves, and the first entry selected on show.
 #include "listbox_fixture.h"
+#include "qx/window/glyph_pictures.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 
@@ -100,5 +101,73 @@ TEST_F(ListboxTest, ShowingSortsAndSelectsTheFirstEntry) {
   list.hot_entry = 1;
   list.shown_set(false);
   EXPECT_EQ(list.hot_entry, -1);
+  list.window_set(nullptr);
+}
+
+// How many pixels of the colour the window shows inside r.
+static int pixels_in(FormWindow& w, const Rect& r, COLORREF color) {
+  InvalidateRect(w.hwnd, nullptr, FALSE);
+  UpdateWindow(w.hwnd);
+  Point a(r.left, r.top), b(r.right, r.bottom);
+  w.point_logical_to_client(a);
+  w.point_logical_to_client(b);
+  HDC dc = GetDC(w.hwnd);
+  int n = 0;
+  for (int x = a.x; x < b.x; ++x)
+    for (int y = a.y; y < b.y; ++y) n += (GetPixel(dc, x, y) & 0xFFFFFF) == color;
+  ReleaseDC(w.hwnd, dc);
+  return n;
+}
+
+// The marks drawn in an entry's row: a swatch fills the first square, a
+// picture sits in the next one, and current_glyph is drawn at the right of
+// the current entry only.
+TEST_F(ListboxTest, SwatchPictureAndCurrentGlyphHaveTheirColumns) {
+  ListWindow w;
+  open(w);
+  const COLORREF text = 0x00FF00, swatch = 0x0000FF, picture_color = 0xFF00FF;
+  ElementColors colors{{element_listbox_background, 0xFFFFFF},
+                       {element_listbox_text, text},
+                       {element_highlight2_background, 0xFFFFFF},
+                       {element_highlight2_text, text}};
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  list.hover_tracking = 0;
+  fill(list, {"", "", ""});
+  list.entries.get(0)->swatch = static_cast<int32_t>(swatch);
+  Picture* cross = glyph_picture(glyph_kind_cross, picture_color, 0);
+  ASSERT_NE(cross, nullptr);
+  list.entries.get(1)->picture.clone_from(cross);
+  list.current_glyph = 2;
+  list.current_entry_set(2, list_change_plain);
+  struct Case {
+    const char* what;
+    int row;
+    bool right;  // the row's last square, else its first
+    COLORREF color;
+    bool present;
+  } cases[] = {
+      {"swatch in the first square", 0, false, swatch, true},
+      {"no swatch in the picture's row", 1, false, swatch, false},
+      {"the picture in the first square", 1, false, picture_color, true},
+      {"the current glyph at the right", 2, true, text, true},
+      {"no glyph on another entry", 0, true, text, false},
+      {"no glyph left of the current's last square", 2, false, text, false},
+  };
+  for (const Case& c : cases) {
+    Rect row = list.entry_rect(c.row);
+    int h = row.height();
+    Rect square = c.right ? Rect(row.right - h + 1, row.top, row.right, row.bottom)
+                          : Rect(row.left, row.top, row.left + h - 1, row.bottom);
+    int n = pixels_in(w, square, c.color);
+    if (c.present)
+      EXPECT_GT(n, 3) << c.what;
+    else
+      EXPECT_EQ(n, 0) << c.what;
+  }
+  // A swatch above 0xFFFFFF is none.
+  list.entries.get(0)->swatch = 0x1000000;
+  Rect row0 = list.entry_rect(0);
+  EXPECT_EQ(pixels_in(w, Rect(row0.left, row0.top, row0.left + row0.height() - 1, row0.bottom), swatch), 0);
   list.window_set(nullptr);
 }

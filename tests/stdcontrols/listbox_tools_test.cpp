@@ -122,6 +122,17 @@ TEST_F(ListboxToolsTest, ACheckListOffersCheckAllWithoutACurrentEntry) {
   ASSERT_EQ(list.feature_buttons.count, 2);
   EXPECT_EQ(list.feature_buttons.get(0)->button->command_plain, list_command_select_all);
   EXPECT_EQ(list.feature_buttons.get(1)->button->command_plain, list_command_deselect_all);
+  // Both show their stock pictures (two different ones) without captions;
+  // their balloons keep the titles.
+  Picture* check_all = list.feature_buttons.get(0)->button->picture.get();
+  Picture* uncheck_all = list.feature_buttons.get(1)->button->picture.get();
+  ASSERT_NE(check_all, nullptr);
+  ASSERT_NE(uncheck_all, nullptr);
+  EXPECT_NE(check_all, uncheck_all);
+  EXPECT_FALSE(check_all->is_empty());
+  EXPECT_FALSE(uncheck_all->is_empty());
+  EXPECT_EQ(narrow(list.feature_buttons.get(0)->button->caption), "");
+  EXPECT_EQ(narrow(list.feature_buttons.get(1)->button->balloon_title), "Uncheck All");
   fill(list, {"a", "b"});
   list.list_flags |= list_no_tools;
   EXPECT_EQ(menu_of(list), "-|Check all\tCtrl+A|Uncheck all");
@@ -301,4 +312,15 @@ TEST_F(ListboxToolsTest, StatisticsDuplicatesAndDebugLines) {
   list.debug_info_append(debug);
   EXPECT_EQ(narrow(debug), "List selection index: 0\r\nList selection ID: 0\r\nList selection alias: alias\r\n");
   list.window_set(nullptr);
+}
+
+// The check style and the picture quality read the framework settings,
+// which are on (black edge) and high before any settings table exists.
+TEST_F(ListboxToolsTest, BuiltInDefaultsOfTheCheckStyleAndPictureQuality) {
+  WindowSettingsAccess installed = window_settings_access_set(nullptr);
+  int black_edge = window_setting_int(29);
+  int icon_quality = window_setting_int(102);
+  window_settings_access_set(&installed);
+  EXPECT_EQ(black_edge, 1);
+  EXPECT_EQ(icon_quality, 2);
 }

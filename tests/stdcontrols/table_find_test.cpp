@@ -179,3 +179,41 @@ TEST_F(TableFind, NoMatchBoxAndRevise) {
 }
 
 }  // namespace
+
+// A find over a million rows reads each cell through the store's views:
+// one read per cell scanned, and the one conversion buffer grows only with
+// the longest text, never per cell.
+TEST(TableFindBig, AMillionRowsAreScannedWithoutATextPerCell) {
+  TableControl big;
+  big.column_add("a", 0, 1.0);
+  big.column_add("b", 0, 1.0);
+  const int n = 1000000;
+  ASSERT_EQ(big.add_rows(n, 0x1), 0);
+  for (int r = 0; r < n; ++r) {
+    big.cell_text_set(r, 0, r % 2 ? "odd row text" : "even");
+    big.cell_text_set(r, 1, "x");
+  }
+  big.cell_text_set(n - 1, 1, "the needle here");
+  FormWindow w;
+  big.window_set(&w);
+  big.flags |= control_shown;
+  table_find_text() = wide(L"NEEDLE");
+  TableFindCounters before = table_find_counters();
+  FindSeams::prompts.clear();
+  FindSeams::boxes.clear();
+  DialogHooks saved = dialog_hooks;
+  dialog_hooks.input_ask = &FindSeams::ask;
+  MessageBoxRunner saved_box = message_box_hook_set(&FindSeams::box);
+  ASSERT_TRUE(big.find(false));
+  dialog_hooks = saved;
+  message_box_hook_set(saved_box);
+  big.window_set(nullptr);
+  EXPECT_TRUE(FindSeams::prompts.empty());
+  EXPECT_TRUE(FindSeams::boxes.empty());
+  EXPECT_EQ(big.focus_row, n - 1);
+  EXPECT_EQ(big.focus_column, 1);
+  TableFindCounters after = table_find_counters();
+  EXPECT_EQ(after.cells_read - before.cells_read, 2LL * n);
+  EXPECT_LE(after.buffer_growths - before.buffer_growths, 3);
+  table_find_text() = String();
+}

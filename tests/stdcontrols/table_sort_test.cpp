@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "qx/core/locale.h"
 #include "qx/core/string.h"
 #include "qx/core/wcstr.h"
+#include "qx/stdcontrols/table_collation.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/window_settings.h"
 
@@ -494,6 +496,28 @@ TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
   t.sort_set(0, true, true);
   for (int p = 1; p < n; ++p) EXPECT_LE(cmp(texts[t.positions[p - 1]], texts[t.positions[p]]), 0) << p;
   EXPECT_EQ(t.positions[0], n - 9);  // the empty text first
+}
+
+// The sort compares collation keys made once per cell: every pair of the
+// corpus (case, accents, expansions, hyphen, apostrophe, digits, CJK,
+// surrogates, empty, prefixes) gets the sign of the pairwise comparison.
+TEST(TableSort, CollationKeysOrderAsThePairwiseComparison) {
+  const wchar_t* corpus[] = {L"ss",   L"\u00df", L"ssx",  L"\u00dfx", L"\u00e6", L"aex",  L"ae",   L"AE",
+                             L"a",    L"A",      L"\u00e1", L"co-op", L"coop",  L"co'op", L"it's", L"its",
+                             L"2",    L"10",     L"1",     L"",       L"\u4e2d", L"\u6587", L"\U0001F600",
+                             L"\U0001F601", L"abc", L"abcd", L"Abc", L"ab",   L"r\u00e9sum\u00e9", L"resume",
+                             L"R\u00c9SUM\u00c9", L"a b", L"a-b", L"a_b", L"\u00c5ngstr\u00f6m", L"zebra"};
+  const int n = static_cast<int>(sizeof corpus / sizeof corpus[0]);
+  std::vector<String> keys(n);
+  for (int i = 0; i < n; ++i) table_collation_key(corpus[i], static_cast<int>(std::wcslen(corpus[i])), keys[i]);
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      int pairwise = compare_w_nocase_counted(corpus[i], static_cast<int>(std::wcslen(corpus[i])), corpus[j],
+                                              static_cast<int>(std::wcslen(corpus[j])));
+      EXPECT_EQ(sign(table_collation_key_compare(keys[i], keys[j])), sign(pairwise)) << i << " " << j;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+// Collation keys of the table's case-insensitive text sort: the system's
+// sort key of a UTF-16 text (invariant locale, case ignored, string sort:
+// the flags of compare_w_nocase_counted), compared bytewise. A key is made
+// once per cell, so a sort compares bytes instead of calling the system
+// for every pair; the tests hold the keys' order to the pairwise one.
+#pragma once
+
+#include "qx/core/string.h"
+
+// The key of count UTF-16 units (empty for none).
+void table_collation_key(const wchar_t* units, int count, String& out);
+// Below, equal to or above 0 as a is ordered before, with or after b; an
+// empty key (empty text) comes first.
+int table_collation_key_compare(const String& a, const String& b);
