@@ -94,7 +94,10 @@ void ProgressWindow::show(WindowBase* parent, const wchar_t* caption_text, const
   flags_word |= show_flags;
   WindowBase* top = progress_top_parent(parent);
   bool had_focus = progress_owner_has_focus(top);
-  if (top) owner_set(top);
+  if (top) {
+    owner_set(top);
+    if (!hwnd) parent_hwnd = top->hwnd;  // the native owner too
+  }
   if (caption_text) caption_set_w(caption_text);
   if (message) message_line.text_put(progress_wide_string(message), true);
   if (second) second_line.text_put(progress_wide_string(second), true);

@@ -10,6 +10,8 @@
 #include "form_fixture.h"
 #include "qx/core/date.h"
 #include "qx/forms/progress_window.h"
+#include "qx/system/busy_state.h"
+#include "qx/system/display_metrics.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
@@ -35,6 +37,43 @@ std::wstring remaining_words(int64_t seconds) {
   String words = format_duration(seconds, 0);
   return L"Remaining: " + std::wstring(words.c_str(), words.c_str() + words.length);
 }
+
+// A taskbar list that records the progress values it is given.
+class ProgressTaskbar : public ITaskbarList3 {
+ public:
+  std::vector<ULONGLONG> values;
+  std::vector<int> states;
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
+    *out = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, WINBOOL) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetProgressValue(HWND, ULONGLONG done, ULONGLONG total) override {
+    values.push_back(total == 1000 ? done : ~0ull);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE SetProgressState(HWND, TBPFLAG flags) override {
+    states.push_back(static_cast<int>(flags));
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return S_OK; }
+};
 
 class ProgressWindowTest : public FormTest {
  protected:
@@ -322,6 +361,50 @@ TEST_F(ProgressWindowTest, RatioAndSubRanges) {
   w.range_pop();
   EXPECT_FALSE(w.progress_set_ratio(1, 4));
   EXPECT_DOUBLE_EQ(w.bar->value, 0.25);
+}
+
+TEST_F(ProgressWindowTest, TaskbarValueIsRoundedAndClamped) {
+  ProgressTaskbar taskbar;
+  taskbar_list_use(&taskbar);
+  {
+    ProgressWindow w;
+    w.show(nullptr, L"Copying", L"Copying files", progress_hidden | progress_no_throttle, nullptr);
+    for (double f : {0.2504, 0.9996, 1.5, -0.5, std::numeric_limits<double>::quiet_NaN()}) w.progress_set(f);
+    std::vector<ULONGLONG> expected = {250, 1000, 1000, 0, 0};
+    EXPECT_EQ(taskbar.values, expected);
+    w.flags_word |= progress_no_taskbar;
+    w.progress_set(0.3);
+    EXPECT_EQ(taskbar.values.size(), expected.size());
+    w.flags_word &= ~progress_no_taskbar;
+  }
+  ASSERT_FALSE(taskbar.states.empty());  // the destructor clears the state
+  EXPECT_EQ(taskbar.states.back(), TASKBAR_NO_PROGRESS);
+  taskbar_list_use(nullptr);
+}
+
+TEST_F(ProgressWindowTest, OwnedByTheParentsTopWindow) {
+  FormWindow owner;
+  open(owner);
+  {
+    ProgressWindow w;
+    w.show(&owner, L"Copying", nullptr, progress_no_taskbar | progress_heading, nullptr);
+    ASSERT_NE(w.hwnd, nullptr);
+    EXPECT_EQ(GetWindow(w.hwnd, GW_OWNER), owner.hwnd);
+    EXPECT_TRUE(IsWindowVisible(w.hwnd));
+    EXPECT_FALSE(IsIconic(w.hwnd));
+    EXPECT_GT(w.message_line.font_scale, 1.0);
+  }
+  EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
+  ShowWindow(owner.hwnd, SW_MINIMIZE);
+  {
+    ProgressWindow w;
+    w.show(&owner, L"Copying", nullptr, progress_no_taskbar, nullptr);
+    EXPECT_TRUE(IsIconic(w.hwnd));  // the owner is minimised
+  }
+  close(owner);
+  ProgressWindow w;
+  w.show(nullptr, L"Copying", nullptr, progress_no_taskbar | progress_minimized, nullptr);
+  EXPECT_TRUE(IsIconic(w.hwnd));
 }
 
 TEST_F(ProgressWindowTest, EndOfSession) {
