@@ -103,4 +103,5 @@ void forms_hooks_install() {
   commands_install();
   form_combo_classes_register();
   input_dialogs_install();
+  progress_dialogs_install();
 }

@@ -8,6 +8,10 @@
 #include "qx/core/string.h"
 
 class FormWindow;
+// The forms layer's progress window and busy spinner, seen from here only
+// through the hooks below.
+class DialogProgress;
+class DialogSpinner;
 
 // What the number input dialog shows and accepts.
 struct NumberAskRequest {
@@ -32,6 +36,19 @@ struct DialogHooks {
   // The number input dialog: the value as default and answer; false when
   // cancelled. The caller checks the range.
   bool (*number_ask)(FormWindow* owner, const NumberAskRequest& request, int& value) = nullptr;
+  // The progress window over the owner (UTF-16 caption and text, the
+  // progress window's flags); null when none is shown.
+  DialogProgress* (*progress_show)(FormWindow* owner, const wchar_t* caption, const wchar_t* text,
+                                   uint32_t flags) = nullptr;
+  // The fraction done (0 to 1); true once the user aborted.
+  bool (*progress_set)(DialogProgress* progress, double fraction) = nullptr;
+  void (*progress_hide)(DialogProgress* progress) = nullptr;
+  // Hides and deletes the window.
+  void (*progress_close)(DialogProgress* progress) = nullptr;
+  // The busy spinner over the window; null when none runs.
+  DialogSpinner* (*busy_spinner_start)(FormWindow* window) = nullptr;
+  // Stops and deletes it.
+  void (*busy_spinner_stop)(DialogSpinner* spinner) = nullptr;
 };
 
 extern DialogHooks dialog_hooks;
@@ -39,3 +56,11 @@ extern DialogHooks dialog_hooks;
 bool dialog_input_ask(FormWindow* owner, const String& title, const String& prompt, int max_length, String& text);
 bool dialog_number_ask(FormWindow* owner, const NumberAskRequest& request, int& value);
 void dialog_text_view_show(FormWindow* owner, const String& title, const String& text);
+// Without the hooks (or with a null window) no progress window shows:
+// progress answers false and closing does nothing; the same for the spinner.
+DialogProgress* dialog_progress_show(FormWindow* owner, const wchar_t* caption, const wchar_t* text, uint32_t flags);
+bool dialog_progress_set(DialogProgress* progress, double fraction);
+void dialog_progress_hide(DialogProgress* progress);
+void dialog_progress_close(DialogProgress* progress);
+DialogSpinner* dialog_busy_spinner_start(FormWindow* window);
+void dialog_busy_spinner_stop(DialogSpinner* spinner);

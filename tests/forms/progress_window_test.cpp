@@ -9,7 +9,9 @@
 
 #include "form_fixture.h"
 #include "qx/core/date.h"
+#include "qx/forms/dialogs_install.h"
 #include "qx/forms/progress_window.h"
+#include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/main_thread.h"
@@ -464,6 +466,50 @@ TEST_F(ProgressWindowTest, GlobalWindow) {
   close_progress();
   EXPECT_EQ(global_progress_window(), nullptr);
   EXPECT_FALSE(progress_aborted());
+}
+
+}  // namespace
+
+namespace {
+
+class ProgressHooksTest : public ProgressWindowTest {
+ protected:
+  void TearDown() override {
+    dialog_hooks = DialogHooks{};
+    ProgressWindowTest::TearDown();
+  }
+};
+
+TEST_F(ProgressHooksTest, UnsetHooksShowNothing) {
+  dialog_hooks = DialogHooks{};
+  EXPECT_EQ(dialog_progress_show(nullptr, L"Import From CSV File", L"Importing...", 0), nullptr);
+  EXPECT_FALSE(dialog_progress_set(nullptr, 0.5));
+  dialog_progress_close(nullptr);
+  EXPECT_EQ(dialog_busy_spinner_start(nullptr), nullptr);
+}
+
+TEST_F(ProgressHooksTest, InstalledHooksReachTheWindows) {
+  progress_dialogs_install();
+  DialogProgress* progress = dialog_progress_show(nullptr, L"Import From CSV File", L"Importing...",
+                                                  progress_hidden | progress_no_taskbar);
+  ASSERT_NE(progress, nullptr);
+  auto* window = reinterpret_cast<ProgressWindow*>(progress);
+  EXPECT_EQ(line_of(window->message_line), L"Importing...");
+  EXPECT_FALSE(dialog_progress_set(progress, 0.25));
+  EXPECT_DOUBLE_EQ(window->bar->value, 0.25);
+  window->command_run(command_abort, 0);
+  EXPECT_TRUE(dialog_progress_set(progress, 0.5));
+  dialog_progress_hide(progress);
+  dialog_progress_close(progress);
+
+  FormWindow host;
+  open(host);
+  DialogSpinner* spinner = dialog_busy_spinner_start(&host);
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_EQ(host.timed_animations, 1);
+  dialog_busy_spinner_stop(spinner);
+  EXPECT_EQ(host.timed_animations, 0);
+  close(host);
 }
 
 }  // namespace
