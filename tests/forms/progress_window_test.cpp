@@ -165,6 +165,45 @@ TEST_F(ProgressWindowTest, ThrottleRepaintsAtMostEvery200ms) {
   EXPECT_EQ(w.flags_word & progress_force_update, 0u);
 }
 
+// A bar that counts its paints.
+class CountingMeter : public MeterControl {
+ public:
+  void draw(Canvas& canvas) override {
+    ++draws;
+    MeterControl::draw(canvas);
+  }
+  int draws = 0;
+};
+
+TEST_F(ProgressWindowTest, TwoCallsWithin200msPaintTheBarOnce) {
+  ProgressWindow w;
+  auto* meter = new CountingMeter();
+  w.bar_replace(meter);
+  w.show(nullptr, L"Copying", L"Copying files", progress_no_taskbar, nullptr);
+  ASSERT_TRUE(IsWindowVisible(w.hwnd));
+  // Every line lies inside the client area.
+  Rect client = w.client_rect_get();
+  for (Control* c : {static_cast<Control*>(&w.message_line), static_cast<Control*>(w.bar.get()),
+                     static_cast<Control*>(&w.remaining_line), static_cast<Control*>(&w.abort_button)}) {
+    EXPECT_GE(c->rect.left, client.left);
+    EXPECT_GE(c->rect.top, client.top);
+    EXPECT_LE(c->rect.right, client.right);
+    EXPECT_LE(c->rect.bottom, client.bottom);
+  }
+  w.progress_set(0.1);
+  pump();
+  UpdateWindow(w.hwnd);
+  meter->draws = 0;
+  progress_test_now = 1300;
+  w.progress_set(0.30);
+  UpdateWindow(w.hwnd);
+  progress_test_now = 1350;
+  w.progress_set(0.31);
+  UpdateWindow(w.hwnd);
+  pump();
+  EXPECT_EQ(meter->draws, 1);
+}
+
 TEST_F(ProgressWindowTest, OneAtTheEndIsNotRepeatedWhenShown) {
   ProgressWindow w;
   open_window(w);
@@ -293,6 +332,11 @@ TEST_F(ProgressWindowTest, WorkerThreadPostsAndTheMainThreadApplies) {
   pump();
   EXPECT_NEAR(w.bar->value, 0.5, 1e-9);
   EXPECT_EQ(line_of(w.second_line), L"eight-bit line");
+  std::thread wide_worker([&] { w.detail_set_w(L"from the worker \u00e9"); });
+  wide_worker.join();
+  EXPECT_EQ(line_of(w.second_line), L"eight-bit line");  // not before the main thread handles it
+  pump();
+  EXPECT_EQ(line_of(w.second_line), L"from the worker \u00e9");
 }
 
 TEST_F(ProgressWindowTest, QueueIsDrainedByTheTimer) {
