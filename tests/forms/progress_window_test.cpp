@@ -30,12 +30,12 @@ int progress_answer_box(const MessageBoxRequest&) {
   return progress_box_answer;
 }
 
-std::wstring line_of(BoxTextControl& line) {
+std::wstring progress_line_of(BoxTextControl& line) {
   String t = line.text_w();
   return std::wstring(t.c_str_w(), static_cast<size_t>(t.length_w()));
 }
 
-std::wstring remaining_words(int64_t seconds) {
+std::wstring progress_remaining_words(int64_t seconds) {
   String words = format_duration(seconds, 0);
   return L"Remaining: " + std::wstring(words.c_str(), words.c_str() + words.length);
 }
@@ -112,9 +112,9 @@ TEST_F(ProgressWindowTest, ShowLaysOutAndResets) {
   EXPECT_FALSE(w.aborted());
   EXPECT_EQ(w.start_tick, 1000u);
   EXPECT_EQ(w.last_update_tick, 0u);
-  EXPECT_EQ(line_of(w.elapsed_line), L" ");
-  EXPECT_EQ(line_of(w.remaining_line), L"");
-  EXPECT_EQ(line_of(w.message_line), L"Copying files");
+  EXPECT_EQ(progress_line_of(w.elapsed_line), L" ");
+  EXPECT_EQ(progress_line_of(w.remaining_line), L"");
+  EXPECT_EQ(progress_line_of(w.message_line), L"Copying files");
   EXPECT_EQ(w.abort_button.command_plain, command_abort);
   EXPECT_TRUE(w.no_maximize());
   // Rows: message above the bar above the times; elapsed and remaining share a row.
@@ -166,7 +166,7 @@ TEST_F(ProgressWindowTest, ThrottleRepaintsAtMostEvery200ms) {
 }
 
 // A bar that counts its paints.
-class CountingMeter : public MeterControl {
+class ProgressCountingMeter : public MeterControl {
  public:
   void draw(Canvas& canvas) override {
     ++draws;
@@ -177,7 +177,7 @@ class CountingMeter : public MeterControl {
 
 TEST_F(ProgressWindowTest, TwoCallsWithin200msPaintTheBarOnce) {
   ProgressWindow w;
-  auto* meter = new CountingMeter();
+  auto* meter = new ProgressCountingMeter();
   w.bar_replace(meter);
   w.show(nullptr, L"Copying", L"Copying files", progress_no_taskbar, nullptr);
   ASSERT_TRUE(IsWindowVisible(w.hwnd));
@@ -234,11 +234,11 @@ struct EstimateStep {
 TEST_F(ProgressWindowTest, RemainingEstimate) {
   const EstimateStep steps[] = {
       {1000, 0.04, L""},                      // below 0.05: nothing
-      {10000, 0.5, remaining_words(10)},
-      {15000, 0.5, remaining_words(10)},      // 15 s: kept
-      {21000, 0.5, remaining_words(21)},      // 21 s: replaces
-      {24000, 0.75, remaining_words(8)},      // 8 s: replaces
-      {30000, 0.999, remaining_words(1)},     // never below one second
+      {10000, 0.5, progress_remaining_words(10)},
+      {15000, 0.5, progress_remaining_words(10)},      // 15 s: kept
+      {21000, 0.5, progress_remaining_words(21)},      // 21 s: replaces
+      {24000, 0.75, progress_remaining_words(8)},      // 8 s: replaces
+      {30000, 0.999, progress_remaining_words(1)},     // never below one second
       {40000, 0.0, L""},                      // 0 clears the line
   };
   ProgressWindow w;
@@ -246,11 +246,11 @@ TEST_F(ProgressWindowTest, RemainingEstimate) {
   for (const EstimateStep& s : steps) {
     progress_test_now = 1000 + s.elapsed;
     w.progress_set(s.fraction);
-    EXPECT_EQ(line_of(w.remaining_line), s.remaining) << s.elapsed;
+    EXPECT_EQ(progress_line_of(w.remaining_line), s.remaining) << s.elapsed;
   }
   String words;
   duration_text_w(40000, words);
-  EXPECT_EQ(line_of(w.elapsed_line), L"Elapsed time: " + std::wstring(words.c_str_w(), words.length_w()));
+  EXPECT_EQ(progress_line_of(w.elapsed_line), L"Elapsed time: " + std::wstring(words.c_str_w(), words.length_w()));
 }
 
 TEST_F(ProgressWindowTest, NoEstimateWithFlag) {
@@ -258,7 +258,7 @@ TEST_F(ProgressWindowTest, NoEstimateWithFlag) {
   open_window(w, progress_no_estimate);
   progress_test_now = 11000;
   w.progress_set(0.5);
-  EXPECT_EQ(line_of(w.remaining_line), L"");
+  EXPECT_EQ(progress_line_of(w.remaining_line), L"");
 }
 
 TEST_F(ProgressWindowTest, NanFractionCountsAsZero) {
@@ -266,7 +266,7 @@ TEST_F(ProgressWindowTest, NanFractionCountsAsZero) {
   open_window(w);
   EXPECT_FALSE(w.progress_set(std::numeric_limits<double>::quiet_NaN()));
   EXPECT_EQ(w.bar->value, 0.0);
-  EXPECT_EQ(line_of(w.remaining_line), L"");
+  EXPECT_EQ(progress_line_of(w.remaining_line), L"");
 }
 
 TEST_F(ProgressWindowTest, AbortAndCloseSetTheBit) {
@@ -331,12 +331,12 @@ TEST_F(ProgressWindowTest, WorkerThreadPostsAndTheMainThreadApplies) {
   w.progress_set_aborted(false);
   pump();
   EXPECT_NEAR(w.bar->value, 0.5, 1e-9);
-  EXPECT_EQ(line_of(w.second_line), L"eight-bit line");
+  EXPECT_EQ(progress_line_of(w.second_line), L"eight-bit line");
   std::thread wide_worker([&] { w.detail_set_w(L"from the worker \u00e9"); });
   wide_worker.join();
-  EXPECT_EQ(line_of(w.second_line), L"eight-bit line");  // not before the main thread handles it
+  EXPECT_EQ(progress_line_of(w.second_line), L"eight-bit line");  // not before the main thread handles it
   pump();
-  EXPECT_EQ(line_of(w.second_line), L"from the worker \u00e9");
+  EXPECT_EQ(progress_line_of(w.second_line), L"from the worker \u00e9");
 }
 
 TEST_F(ProgressWindowTest, QueueIsDrainedByTheTimer) {
@@ -350,14 +350,14 @@ TEST_F(ProgressWindowTest, QueueIsDrainedByTheTimer) {
   detail.assign("Detail nine");
   w.queue().push(progress_job_detail, detail);
   w.on_timer(timer_progress_queue);
-  EXPECT_EQ(line_of(w.message_line), L"Message eight");
+  EXPECT_EQ(progress_line_of(w.message_line), L"Message eight");
   EXPECT_NEAR(w.bar->value, 0.4, 1e-9);
-  EXPECT_EQ(line_of(w.second_line), L"Detail nine");
+  EXPECT_EQ(progress_line_of(w.second_line), L"Detail nine");
   String wide;
   wide.assign_w(L"Message two");
   w.queue().push(progress_job_message_w, wide);
   w.on_timer(timer_progress_queue);
-  EXPECT_EQ(line_of(w.message_line), L"Message two");
+  EXPECT_EQ(progress_line_of(w.message_line), L"Message two");
 }
 
 TEST_F(ProgressWindowTest, TickRefreshesTheTimes) {
@@ -365,13 +365,13 @@ TEST_F(ProgressWindowTest, TickRefreshesTheTimes) {
   open_window(w);
   progress_test_now = 1000;
   w.progress_set(0.5);
-  EXPECT_EQ(line_of(w.remaining_line), remaining_words(1));  // at once: the floor
+  EXPECT_EQ(progress_line_of(w.remaining_line), progress_remaining_words(1));  // at once: the floor
   progress_test_now = 21000;
   EXPECT_FALSE(w.tick());
   String words;
   duration_text_w(20000, words);
-  EXPECT_EQ(line_of(w.elapsed_line), L"Elapsed time: " + std::wstring(words.c_str_w(), words.length_w()));
-  EXPECT_EQ(line_of(w.remaining_line), remaining_words(20));
+  EXPECT_EQ(progress_line_of(w.elapsed_line), L"Elapsed time: " + std::wstring(words.c_str_w(), words.length_w()));
+  EXPECT_EQ(progress_line_of(w.remaining_line), progress_remaining_words(20));
   w.progress_set_aborted(true);
   EXPECT_TRUE(w.tick());
 }
@@ -385,12 +385,12 @@ TEST_F(ProgressWindowTest, MessageChangeForcesTheNextUpdate) {
   EXPECT_EQ(w.last_update_tick, last);
   w.message_set("Copying more files");
   EXPECT_EQ(w.last_update_tick, 0u);
-  EXPECT_EQ(line_of(w.message_line), L"Copying more files");
+  EXPECT_EQ(progress_line_of(w.message_line), L"Copying more files");
   progress_test_now += 10;
   w.progress_set(0.2);
   EXPECT_DOUBLE_EQ(w.bar->value, 0.2);
   w.detail_printf("%d of %d", 3, 7);
-  EXPECT_EQ(line_of(w.second_line), L"3 of 7");
+  EXPECT_EQ(progress_line_of(w.second_line), L"3 of 7");
 }
 
 TEST_F(ProgressWindowTest, RatioAndSubRanges) {
@@ -487,11 +487,11 @@ TEST_F(ProgressWindowTest, GlobalWindow) {
   EXPECT_FALSE(progress_set_ratio(1, 2));
   EXPECT_DOUBLE_EQ(w->bar->value, 0.5);
   progress_text_set("Starting print job...");
-  EXPECT_EQ(line_of(w->second_line), L"Starting print job...");
+  EXPECT_EQ(progress_line_of(w->second_line), L"Starting print job...");
   progress_text_printf("Page %d", 2);
-  EXPECT_EQ(line_of(w->second_line), L"Page 2");
+  EXPECT_EQ(progress_line_of(w->second_line), L"Page 2");
   progress_message_set("Calculating layout...");
-  EXPECT_EQ(line_of(w->message_line), L"Calculating layout...");
+  EXPECT_EQ(progress_line_of(w->message_line), L"Calculating layout...");
 
   // An abort arriving during the step is confirmed; Resume clears it.
   w->command_post(command_abort);
@@ -538,7 +538,7 @@ TEST_F(ProgressHooksTest, InstalledHooksReachTheWindows) {
                                                   progress_hidden | progress_no_taskbar);
   ASSERT_NE(progress, nullptr);
   auto* window = reinterpret_cast<ProgressWindow*>(progress);
-  EXPECT_EQ(line_of(window->message_line), L"Importing...");
+  EXPECT_EQ(progress_line_of(window->message_line), L"Importing...");
   EXPECT_FALSE(dialog_progress_set(progress, 0.25));
   EXPECT_DOUBLE_EQ(window->bar->value, 0.25);
   window->command_run(command_abort, 0);
