@@ -164,3 +164,39 @@ TEST_F(MessageWindowTest, FlagsOfShowing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that counts the commands it is posted.
+class MessageCommandCounter : public FormWindow {
+ public:
+  bool on_command(int id, LPARAM source) override {
+    if (id == 12345) ++seen;
+    return FormWindow::on_command(id, source);
+  }
+  int seen = 0;
+};
+
+TEST_F(MessageWindowTest, PumpsOnceUnlessTold) {
+  MessageCommandCounter counter;
+  open(counter);
+  counter.command_post(12345);
+  {
+    MessageWindow w;
+    w.show(nullptr, L"Please wait", L"Working...", message_no_pump);
+    EXPECT_EQ(counter.seen, 0);
+  }
+  MessageWindow w;
+  w.show(nullptr, L"Please wait", L"Working...", 0);
+  EXPECT_EQ(counter.seen, 1);
+  close(counter);
+}
+
+TEST_F(MessageWindowTest, ShownThroughActivateOrRestore) {
+  MessageWindow w;
+  w.show(nullptr, L"Please wait", L"Working...", message_activate_or_restore);
+  EXPECT_TRUE(IsWindowVisible(w.hwnd));
+  EXPECT_FALSE(IsIconic(w.hwnd));
+}
+
+}  // namespace
