@@ -453,6 +453,19 @@ TEST_F(ProgressWindowTest, OwnedByTheParentsTopWindow) {
   EXPECT_TRUE(IsIconic(w.hwnd));
 }
 
+TEST_F(ProgressWindowTest, TakesTheFocusWhenTheOwnerHadIt) {
+  FormWindow owner;
+  open(owner);
+  SetForegroundWindow(owner.hwnd);
+  SetActiveWindow(owner.hwnd);
+  ASSERT_EQ(GetActiveWindow(), owner.hwnd);
+  ProgressWindow w;
+  w.show(&owner, L"Copying", L"Copying files", progress_no_taskbar, nullptr);
+  EXPECT_EQ(GetActiveWindow(), w.hwnd);
+  w.close(close_no_ask);
+  close(owner);
+}
+
 TEST_F(ProgressWindowTest, EndOfSession) {
   ProgressWindow w;
   open_window(w);
