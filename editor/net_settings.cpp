@@ -3,6 +3,8 @@
 // and the shared folder that keeps "external_ips.dat".
 #include "editor/net_settings.h"
 
+#include "editor/net_windows.h"
+
 #include "qx/forms/qx_config.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/external_ip_cache.h"
@@ -26,4 +28,5 @@ void framework_dns_settings(DNS_Settings* out) {
 void net_settings_install() {
   dns_settings_source_set(framework_dns_settings);
   external_ip_folder_set(shared_folder());
+  net_windows_install();
 }

@@ -3,3 +3,5 @@
 #pragma once
 
 void input_dialogs_install();
+// The progress window and the busy spinner (progress_hooks.cpp).
+void progress_dialogs_install();

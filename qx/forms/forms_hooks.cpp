@@ -105,4 +105,5 @@ void forms_hooks_install() {
   form_combo_classes_register();
   input_dialogs_install();
   table_export_dialogs_install();
+  progress_dialogs_install();
 }

@@ -12,6 +12,10 @@ class FormWindow;
 class TableControl;
 struct TableCsvExportChoice;
 struct TableImportMapping;
+// The forms layer's progress window and busy spinner, seen from here only
+// through the hooks below.
+class DialogProgress;
+class DialogSpinner;
 
 // What the number input dialog shows and accepts.
 struct NumberAskRequest {
@@ -41,8 +45,6 @@ struct DialogHooks {
   bool (*table_csv_export_ask)(TableControl& table, TableCsvExportChoice& choice) = nullptr;
   // The export result report for a written file (UTF-16 path and caption).
   void (*export_result_report)(FormWindow* owner, const String& path_w, const String& caption_w) = nullptr;
-  // The busy overlay over a window: shown, then hidden again.
-  void (*busy_overlay_set)(FormWindow* window, bool shown) = nullptr;
   // The import's character-set dialog: code_page in (0: the default set)
   // and out; false when cancelled.
   bool (*import_charset_ask)(FormWindow* owner, int& code_page) = nullptr;
@@ -52,12 +54,19 @@ struct DialogHooks {
   // The import's column mapping dialog (runs the table's import_dialog_hook);
   // false when cancelled.
   bool (*import_mapping_ask)(TableControl& table, TableImportMapping& mapping) = nullptr;
-  // The progress window with Abort: opened, stepped (fraction 0..1; false
-  // once the user aborted), hidden and closed.
-  void* (*progress_open)(FormWindow* owner, const String& title, const String& text) = nullptr;
-  bool (*progress_step)(void* progress, double fraction) = nullptr;
-  void (*progress_hide)(void* progress) = nullptr;
-  void (*progress_close)(void* progress) = nullptr;
+  // The progress window over the owner (UTF-16 caption and text, the
+  // progress window's flags); null when none is shown.
+  DialogProgress* (*progress_show)(FormWindow* owner, const wchar_t* caption, const wchar_t* text,
+                                   uint32_t flags) = nullptr;
+  // The fraction done (0 to 1); true once the user aborted.
+  bool (*progress_set)(DialogProgress* progress, double fraction) = nullptr;
+  void (*progress_hide)(DialogProgress* progress) = nullptr;
+  // Hides and deletes the window.
+  void (*progress_close)(DialogProgress* progress) = nullptr;
+  // The busy spinner over the window; null when none runs.
+  DialogSpinner* (*busy_spinner_start)(FormWindow* window) = nullptr;
+  // Stops and deletes it.
+  void (*busy_spinner_stop)(DialogSpinner* spinner) = nullptr;
 };
 
 extern DialogHooks dialog_hooks;
@@ -65,3 +74,11 @@ extern DialogHooks dialog_hooks;
 bool dialog_input_ask(FormWindow* owner, const String& title, const String& prompt, int max_length, String& text);
 bool dialog_number_ask(FormWindow* owner, const NumberAskRequest& request, int& value);
 void dialog_text_view_show(FormWindow* owner, const String& title, const String& text);
+// Without the hooks (or with a null window) no progress window shows:
+// progress answers false and closing does nothing; the same for the spinner.
+DialogProgress* dialog_progress_show(FormWindow* owner, const wchar_t* caption, const wchar_t* text, uint32_t flags);
+bool dialog_progress_set(DialogProgress* progress, double fraction);
+void dialog_progress_hide(DialogProgress* progress);
+void dialog_progress_close(DialogProgress* progress);
+DialogSpinner* dialog_busy_spinner_start(FormWindow* window);
+void dialog_busy_spinner_stop(DialogSpinner* spinner);

@@ -91,6 +91,7 @@ void html_export_cell(StringStream& out, String text) {
 struct HtmlExportBusy {
   FormWindow* window = nullptr;
   bool overlay = false;
+  DialogSpinner* spinner = nullptr;
   BusyCursor cursor;
   uint32_t last_pump = 0;
 
@@ -99,7 +100,7 @@ struct HtmlExportBusy {
     if ((flags & HTML_EXPORT_NO_BUSY) || !w || w->modal_child) return;
     window = w;
     overlay = true;
-    if (dialog_hooks.busy_overlay_set) dialog_hooks.busy_overlay_set(window, true);
+    spinner = dialog_busy_spinner_start(window);
     cursor.begin();
   }
   void pump() {
@@ -110,7 +111,8 @@ struct HtmlExportBusy {
   }
   void end() {
     if (!overlay) return;
-    if (dialog_hooks.busy_overlay_set) dialog_hooks.busy_overlay_set(window, false);
+    dialog_busy_spinner_stop(spinner);
+    spinner = nullptr;
     pump_messages_no_input();
     cursor.end();
     overlay = false;

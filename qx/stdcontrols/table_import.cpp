@@ -44,7 +44,7 @@ struct CsvImportRun {
   Deque<String> names;          // the first record (UTF-16)
   std::vector<int> map;         // per file column: the target column or -1
   bool as_columns = false;
-  void* progress = nullptr;
+  DialogProgress* progress = nullptr;
   int cell_code_page = 0;
   int skipped = 0;
 
@@ -170,9 +170,9 @@ void CsvImportRun::store_field(int row, int column, const String& field) {
 
 bool CsvImportRun::progress_aborted(int row) {
   if ((flags & TABLE_IMPORT_NO_PROGRESS) || row % TABLE_IMPORT_PROGRESS_ROWS != 0) return false;
-  if (!progress || !dialog_hooks.progress_step) return false;
+  if (!progress) return false;
   double fraction = total_size > 0 ? static_cast<double>(stream.tell()) / static_cast<double>(total_size) : 0.0;
-  return !dialog_hooks.progress_step(progress, fraction);
+  return dialog_progress_set(progress, fraction);
 }
 
 void CsvImportRun::read_records() {
@@ -193,7 +193,7 @@ void CsvImportRun::read_records() {
 
 void CsvImportRun::finish(int old_count, int focus_row, int focus_column) {
   table.rows_changed();
-  if (progress && dialog_hooks.progress_hide) dialog_hooks.progress_hide(progress);
+  dialog_progress_hide(progress);
   table.window->row_count_changed(&table, old_count);
   table.invalidate();
   table.row_disable_apply();
@@ -230,9 +230,8 @@ void TableControl::import_csv(ByteStream& stream, int64_t total_size, uint32_t f
   CsvImportRun run{*this, stream, total_size, flags, code_page};
   // Step 1: character set, first line, rows or columns, the column map.
   if (!run.choose_format() || !run.read_names() || !run.choose_mode() || !run.map_columns()) return;
-  if (!(run.flags & TABLE_IMPORT_NO_PROGRESS) && dialog_hooks.progress_open)
-    run.progress = dialog_hooks.progress_open(window, csv_import_utf16(csv_import_title_w),
-                                              csv_import_utf16(L"Importing..."));
+  if (!(run.flags & TABLE_IMPORT_NO_PROGRESS))
+    run.progress = dialog_progress_show(window, csv_import_title_w, L"Importing...", 0);
   // Step 2: the reading, unless the window vetoes it.
   if (!window->import_begin_hook(this)) {
     int old_count = row_count();
@@ -252,7 +251,7 @@ void TableControl::import_csv(ByteStream& stream, int64_t total_size, uint32_t f
     run.read_records();
     run.finish(old_count, keep_row, keep_column);
   }
-  if (run.progress && dialog_hooks.progress_close) dialog_hooks.progress_close(run.progress);
+  dialog_progress_close(run.progress);
 }
 
 bool TableControl::import_csv_file(const String& path_w, uint32_t flags) {

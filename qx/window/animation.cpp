@@ -72,8 +72,24 @@ void WindowBase::animation_remove(int id) {
   }
 }
 
+namespace {
+
+Canvas* animation_canvas_now = nullptr;
+
+// Holds the paint's canvas for the animations' steps.
+struct AnimationCanvasScope {
+  Canvas* before;
+  explicit AnimationCanvasScope(Canvas* canvas) : before(animation_canvas_now) { animation_canvas_now = canvas; }
+  ~AnimationCanvasScope() { animation_canvas_now = before; }
+};
+
+}  // namespace
+
+Canvas* animation_paint_canvas() { return animation_canvas_now; }
+
 // Slot 60: every animation draws itself.
 void WindowBase::paint_content(Canvas& canvas) {
+  AnimationCanvasScope scope(&canvas);
   Throng<Animation*> all;
   for (Animation* a : animations) *all.add_new() = a;
   for (int i = 0; i < all.count; ++i) {

@@ -19,6 +19,7 @@
 
 #include "qx/core/geometry.h"
 
+class Canvas;
 class WindowBase;
 
 // Longest period of the animation timer.
@@ -68,3 +69,6 @@ class Animation {
 
 // The handler of timer 11521.
 void animations_timer(WindowBase* window);
+// The canvas the window's paint is drawing on while it steps its
+// animations (null outside that paint): a step draws its frame there.
+Canvas* animation_paint_canvas();

@@ -107,6 +107,9 @@ LRESULT handler_nc_calc_size(WindowBase* w, WPARAM wp, LPARAM lp) {
   if (r->right < r->left) r->right = r->left;
   if (r->bottom < r->top) r->bottom = r->top;
   w->content_rect = Rect(r->left, r->top, r->right - 1, r->bottom - 1);
+  // That rectangle is in the parent's coordinates: the cached client-side
+  // content rectangle is built again at its next use.
+  w->content_rect_dirty();
   return 0;
 }
 

@@ -77,16 +77,20 @@ struct ImportFakes {
     m.reset = reset;
     return true;
   }
-  static void* progress_open(FormWindow*, const String& title, const String& text) {
-    log.push_back("progress " + import_test_narrow(title) + " / " + import_test_narrow(text));
-    return &steps;
+  static DialogProgress* progress_show(FormWindow*, const wchar_t* title, const wchar_t* text, uint32_t) {
+    std::string title_text, text_text;
+    for (const wchar_t* p = title; *p; ++p) title_text += static_cast<char>(*p);
+    for (const wchar_t* p = text; *p; ++p) text_text += static_cast<char>(*p);
+    log.push_back("progress " + title_text + " / " + text_text);
+    return reinterpret_cast<DialogProgress*>(&steps);
   }
-  static bool progress_step(void*, double fraction) {
+  // True once the user aborted.
+  static bool progress_set(DialogProgress*, double fraction) {
     fractions.push_back(fraction);
-    return ++steps != abort_after_steps;
+    return ++steps == abort_after_steps;
   }
-  static void progress_hide(void*) { log.push_back("progress hidden"); }
-  static void progress_close(void*) { log.push_back("progress closed"); }
+  static void progress_hide(DialogProgress*) { log.push_back("progress hidden"); }
+  static void progress_close(DialogProgress*) { log.push_back("progress closed"); }
 };
 
 class ImportWindow : public FormWindow {
@@ -128,8 +132,8 @@ class TableImport : public EditboxTest {
     dialog_hooks.import_charset_ask = ImportFakes::charset;
     dialog_hooks.two_choice_ask = ImportFakes::choice;
     dialog_hooks.import_mapping_ask = ImportFakes::mapping;
-    dialog_hooks.progress_open = ImportFakes::progress_open;
-    dialog_hooks.progress_step = ImportFakes::progress_step;
+    dialog_hooks.progress_show = ImportFakes::progress_show;
+    dialog_hooks.progress_set = ImportFakes::progress_set;
     dialog_hooks.progress_hide = ImportFakes::progress_hide;
     dialog_hooks.progress_close = ImportFakes::progress_close;
     previous_box_ = message_box_hook_set(ImportFakes::box);
@@ -471,11 +475,17 @@ TEST_F(TableImport, Utf16CellsTakeUtf16AndOthersTheirCodePage) {
 
 struct OverlayFake {
   static inline std::vector<std::string> calls;
-  static void set(FormWindow*, bool shown) { calls.push_back(shown ? "shown" : "hidden"); }
+  static inline int spinner = 0;
+  static DialogSpinner* start(FormWindow*) {
+    calls.push_back("shown");
+    return reinterpret_cast<DialogSpinner*>(&spinner);
+  }
+  static void stop(DialogSpinner*) { calls.push_back("hidden"); }
 };
 
 TEST_F(TableImport, HtmlBusyOverlayOnlyOverAWindowWithoutModalChild) {
-  dialog_hooks.busy_overlay_set = OverlayFake::set;
+  dialog_hooks.busy_spinner_start = OverlayFake::start;
+  dialog_hooks.busy_spinner_stop = OverlayFake::stop;
   OverlayFake::calls.clear();
   columns({"a"});
   StringStream out;
