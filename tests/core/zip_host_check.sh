@@ -10,12 +10,15 @@ dir=$(mktemp -d /tmp/qxziphost.XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 QX_ZIP_HOST_DIR="Z:${dir//\//\\}" "$wine_run" --prefix "$prefix" "$program" \
   --gtest_filter='ZipWriterHost.*' >"$dir/run.log" 2>&1 || { cat "$dir/run.log"; exit 1; }
+# Listings are read whole before grep looks at them: grep -q stops reading
+# at its first match, and with pipefail the lister's broken pipe would fail
+# the line.
 fail() { echo "zip_host_check: $*"; exit 1; }
 [ -f "$dir/plain.zip" ] && [ -f "$dir/locked.zip" ] || fail "archives missing"
-unzip -t "$dir/plain.zip" | grep -q 'No errors detected' || fail "plain.zip does not test clean"
-unzip -Z1 "$dir/plain.zip" | grep -qx 'plain.txt' || fail "entry plain.txt missing"
+grep -q 'No errors detected' <<<"$(unzip -t "$dir/plain.zip")" || fail "plain.zip does not test clean"
+grep -qx 'plain.txt' <<<"$(unzip -Z1 "$dir/plain.zip")" || fail "entry plain.txt missing"
 # zipinfo -v lists the general-purpose flag bits of each entry.
-zipinfo -v "$dir/plain.zip" | grep -qi 'version of encoding software: *3.6' || fail "version made by is not 36"
+grep -qi 'version of encoding software: *3.6' <<<"$(zipinfo -v "$dir/plain.zip")" || fail "version made by is not 36"
 # Names and flags from the central directory (unzip shows names of entries
 # made on FAT through the OEM code page).
 python3 - "$dir/plain.zip" <<'PY' || fail "UTF-8 names or flag 0x800 missing"
@@ -31,9 +34,9 @@ while i >= 0:
     i = data.find(b'PK\x01\x02', i + 4)
 sys.exit(0 if ok and names == ['plain.txt', 'docs\\caf\u00e9.txt'] else 1)
 PY
-unzip -t -P pa55word "$dir/locked.zip" | grep -q 'No errors detected' || fail "locked.zip does not open with its password"
+grep -q 'No errors detected' <<<"$(unzip -t -P pa55word "$dir/locked.zip")" || fail "locked.zip does not open with its password"
 if unzip -t -P wrong "$dir/locked.zip" >/dev/null 2>&1; then fail "locked.zip opens with a wrong password"; fi
-zipinfo -v "$dir/locked.zip" | grep -q 'file security status: *encrypted' || fail "entries not encrypted"
+grep -q 'file security status: *encrypted' <<<"$(zipinfo -v "$dir/locked.zip")" || fail "entries not encrypted"
 mkdir "$dir/out"
 unzip -q -P pa55word "$dir/locked.zip" -d "$dir/out"
 cmp -s "$dir/out/plain.txt" "$dir/plain.txt" || fail "extracted bytes differ"
