@@ -68,6 +68,7 @@ void WindowBase::paint() {
   Size s(client.right - client.left, client.bottom - client.top);
   if (paint_suspension <= 0 && s.cx > 0 && s.cy > 0 && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
     paint_hook();
+    Rect update_rect(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - 1, ps.rcPaint.bottom - 1);
     if (paint_buffer_prepare(this, s)) {
       // The buffer is clipped to the update rectangle as the window's DC is,
       // so that what lies outside it is not drawn at all.
@@ -76,6 +77,9 @@ void WindowBase::paint() {
         SelectClipRgn(paint_buffer.hdc, update);
         DeleteObject(update);
       }
+      // The buffer is shared by every window: the background goes down
+      // first, or what another window left there shows between controls.
+      background_paint(paint_buffer, update_rect);
       paint_content(paint_buffer);
       paint_buffer.clip_pop();
       if (is_alive(this))
@@ -83,6 +87,7 @@ void WindowBase::paint() {
     } else {
       Canvas direct;
       direct.dc_attach(dc);
+      background_paint(direct, update_rect);
       paint_content(direct);
       direct.dc_attach(nullptr);
     }
