@@ -13,4 +13,9 @@ struct BalloonTextEntry {
 
 struct BalloonTextCollector {
   Deque<BalloonTextEntry> entries;
+  // Frees every entry with its two texts.
+  void clear() { entries.clear(); }
 };
+
+// The list the balloon spell check fills.
+using BalloonTextList = BalloonTextCollector;

@@ -44,6 +44,7 @@ class Control;
 class DataObject;
 class FormWindow;
 class Picture;
+class PrintJob;
 class SettingsStore;
 class Surface;
 class WindowBase;
@@ -310,6 +311,9 @@ class Control {
     return out;
   }
   virtual String balloon_text_get() { return balloon_text; }
+  // Lays the control out on pages into the job's printer or preview
+  // (trees); false when it prints nothing.
+  virtual bool print_pages(PrintJob& job) { return false; }
 
   // ---- life, window and links (control.cpp) ----
   void assign(const Control& other);
@@ -418,6 +422,18 @@ class Control {
   void help_file_get(String& out);
   void balloon_help_set(const char* title, const char* text, const char* hint, Picture* picture);
   void balloon_help_w_set(const wchar_t* title, const wchar_t* text, const wchar_t* hint, Picture* picture);
+
+  // ---- image capture (control_image_capture.cpp) ----
+  // The control as shown into the picture (24 bits; image_* options),
+  // resampled by the factor; false when the control is not visible.
+  bool image_grab(Picture& picture, int options, double factor);
+  bool image_clipboard_copy(int options, double factor);
+  // Grabs and saves to the file (path text; the extension gives the type).
+  bool image_save(const String& path, int options, int quality, double factor);
+  // Grabs without ClearType and prints through the picture-print path.
+  bool image_print(int print_kind, const char* document_name);
+  void image_capture(const char* caption, const char* question);
+  void image_capture_command();
 
   // ---- notifications up the owner chain (control_notify.cpp) ----
   // entry_delete_notify on the control and its owners, then the window's

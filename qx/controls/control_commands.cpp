@@ -77,10 +77,16 @@ bool Control::menu_command(int command) {
       context_menu_open();
       return true;
     case command_image_copy:
-      if (image_hooks.copy_to_clipboard) image_hooks.copy_to_clipboard(this, 1.0, 0);
+      if (image_hooks.copy_to_clipboard)
+        image_hooks.copy_to_clipboard(this, 1.0, 0);
+      else
+        image_clipboard_copy(0, 1.0);
       return true;
     case command_image_capture:
-      if (image_hooks.dialog_open) image_hooks.dialog_open(this);
+      if (image_hooks.dialog_open)
+        image_hooks.dialog_open(this);
+      else
+        image_capture_command();
       return true;
     default:
       return font_step_command(command);

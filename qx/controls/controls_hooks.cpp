@@ -1,5 +1,6 @@
 // The plug points the control layer fills in the window layer: the popup
 // menu window of every popup run and the option run of a control's menu.
+#include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/window/popup_menu.h"
 
@@ -80,4 +81,5 @@ void controls_hooks_install() {
   h.control_option_run = control_option_run;
   menu_window_hooks_set(&h);
   menu_input_hooks_install();
+  form_keyboard_hook_install();
 }

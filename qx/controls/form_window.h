@@ -167,8 +167,19 @@ class FormWindow : public WindowBase {
   // Clicks the default button when it is visible and enabled; false when
   // there is none (form_window_buttons.cpp).
   virtual bool default_button_press();
-  // Opens the debug window; nothing until it comes.
-  virtual void debug_window_open() {}
+  // Opens the debug window (FormWindow::debug_window_show).
+  virtual void debug_window_open();
+  // The debug window over the window (developer_hooks.h).
+  static void debug_window_show(FormWindow* window);
+  // The screenshot series: the window's placement, the settings and the
+  // skin are kept and restored around its two screenshot steps
+  // (developer_screenshots.cpp).
+  static void screenshots_take(FormWindow* window);
+
+  // ---- the common commands (window_command_common.cpp) ----
+  bool on_command(int id, LPARAM source) override;
+  // Every form window takes the keys the keyboard hook routes to it.
+  bool hook_keys_wanted() override;
 
   // ---- radio groups (form_window_radios.cpp) ----
   // Checks and focuses the next (or previous) visible, enabled radio of the
@@ -340,9 +351,9 @@ class FormWindow : public WindowBase {
   virtual void spare_window_hook_f() {}
   // A radio was checked: the dependencies follow.
   virtual void radio_checked_hook(Control* radio, ControlArg argument);
-  // Checks the spelling of the controls' balloon texts; nothing until the
-  // checker comes.
-  virtual void balloon_spell_check() {}
+  // Checks the spelling of the controls' balloon texts and shows the
+  // misspelled words (developer_tools.h).
+  virtual void balloon_spell_check();
   // Every control's metrics stale, and the window laid out at once.
   virtual void slider_moved(Control* slider);
   virtual bool slider_double_click_hook(Control* slider, int x, int y, int flags) { return false; }

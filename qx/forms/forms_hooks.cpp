@@ -106,4 +106,5 @@ void forms_hooks_install() {
   input_dialogs_install();
   table_export_dialogs_install();
   progress_dialogs_install();
+  developer_hooks_forms_install();
 }

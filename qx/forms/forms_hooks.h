@@ -5,3 +5,7 @@
 #pragma once
 
 void forms_hooks_install();
+// The settings, skin, window-position, global message and file-created
+// steps of the controls' developer tools (developer_hooks_forms.cpp); part
+// of forms_hooks_install.
+void developer_hooks_forms_install();

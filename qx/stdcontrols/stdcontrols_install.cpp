@@ -4,6 +4,8 @@
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/combobox.h"
+#include "qx/stdcontrols/control_capture_dialog.h"
+#include "qx/stdcontrols/developer_tools.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/listbox.h"
@@ -36,4 +38,6 @@ void stdcontrols_install() {
                                             caret_moved, scrolled, selection_changed};
   message_box_windows_install();
   balloon_help_install();
+  developer_tools_install();
+  control_capture_dialog_install();
 }

@@ -363,6 +363,8 @@ class TreeControl : public Control {
   bool children_all_set(TreeControlBranch* branch, bool expand);
   bool branches_all_set(bool expand);
   bool current_name_copy();
+  // Pages of the shown branches into the job (tree_print.cpp).
+  bool print_pages(PrintJob& job) override;
   // A rename is finished by the tree's input; without a rename box there is
   // nothing to finish.
   bool rename_finish(bool cancel);
@@ -437,6 +439,8 @@ class TreeControl : public Control {
   uint8_t dragging = 0;
   uint8_t collapsable = 0;
   uint8_t printing = 0;
+  // While printing: the canvas the branches are laid out for (borrowed).
+  Canvas* print_canvas = nullptr;
   uint8_t show_images = 1;
   uint8_t rename_guard = 0;
   uint8_t marching_ants = 0;

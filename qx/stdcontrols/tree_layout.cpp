@@ -58,7 +58,7 @@ void TreeControl::layout_invalidate() {
 bool TreeControl::layout_branches(uint32_t layout_flags) {
   if (layout_is_valid()) return true;
   if (!window || !is_shown()) return false;
-  Canvas& canvas = *window;
+  Canvas& canvas = printing && print_canvas ? *print_canvas : *window;
   // Step 1.
   FontData* fd = font_select(canvas);
   if (!fd) return false;

@@ -218,3 +218,5 @@ bool save_image_as(const String& name_w, const DIB_Image& image, int options) {
 bool save_image_as_path(const String& path, const DIB_Image& image, int options) {
   return save_image_as(path_to_wide(path), image, options);
 }
+
+const char* image_library_version() { return FreeImage_GetVersion(); }

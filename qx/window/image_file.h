@@ -55,3 +55,6 @@ bool encode_image_as_w(String& out, const DIB_Image& image, const String& name_w
 // encode_image_as_w, then the bytes written to the file.
 bool save_image_as(const String& name_w, const DIB_Image& image, int options);
 bool save_image_as_path(const String& path, const DIB_Image& image, int options);
+
+// The image library's version text.
+const char* image_library_version();

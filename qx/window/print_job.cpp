@@ -42,35 +42,6 @@ void debug_frames_draw(Canvas& canvas, const PrinterCanvas& printer, const Rect&
   canvas.rect_frame_pen(page, blue);
 }
 
-// The preview canvas maps printer pixels (paper coordinates) onto its own
-// pixels at the preview scale, the paper's corner at the preview origin;
-// nothing for a null canvas (printing).
-class PreviewMapping {
- public:
-  PreviewMapping(Canvas* preview, const PrinterCanvas& printer, double scale, const Point& origin, Size& page_size)
-      : canvas_(preview) {
-    if (!canvas_) return;
-    canvas_->mapping_mode_push();
-    canvas_->origin_push();
-    canvas_->anisotropic_set();
-    Size dpi = printer.dpi;
-    canvas_->extents_set(dpi, Size(round_to_int(dpi.cx * scale), round_to_int(dpi.cy * scale)));
-    canvas_->pixels_per_point_set(printer.pixels_per_point);
-    canvas_->window_origin_set(Point(-origin.x, -origin.y));
-    page_size = Size(round_to_int(printer.size.cx * scale), round_to_int(printer.size.cy * scale));
-  }
-  ~PreviewMapping() {
-    if (!canvas_) return;
-    canvas_->origin_pop();
-    canvas_->mapping_mode_pop();
-  }
-  PreviewMapping(const PreviewMapping&) = delete;
-  PreviewMapping& operator=(const PreviewMapping&) = delete;
-
- private:
-  Canvas* canvas_;
-};
-
 void preview_page_clear(Canvas& preview, const PrinterCanvas& printer, const Rect& page, bool frames) {
   preview.rect_fill(Rect(0, 0, printer.size.cx - 1, printer.size.cy - 1), 0xFFFFFF);
   if (frames) debug_frames_draw(preview, printer, page);
@@ -113,6 +84,28 @@ struct TextState {
 void text_pages_draw(TextBox& box, PrintJob& job, Canvas& canvas, const Rect& page);
 
 }  // namespace
+
+// ---- the preview mapping ----
+
+PreviewMapping::PreviewMapping(Canvas* preview, const PrinterCanvas& printer, double scale, const Point& origin,
+                               Size& page_size)
+    : canvas_(preview) {
+  if (!canvas_) return;
+  canvas_->mapping_mode_push();
+  canvas_->origin_push();
+  canvas_->anisotropic_set();
+  Size dpi = printer.dpi;
+  canvas_->extents_set(dpi, Size(round_to_int(dpi.cx * scale), round_to_int(dpi.cy * scale)));
+  canvas_->pixels_per_point_set(printer.pixels_per_point);
+  canvas_->window_origin_set(Point(-origin.x, -origin.y));
+  page_size = Size(round_to_int(printer.size.cx * scale), round_to_int(printer.size.cy * scale));
+}
+
+PreviewMapping::~PreviewMapping() {
+  if (!canvas_) return;
+  canvas_->origin_pop();
+  canvas_->mapping_mode_pop();
+}
 
 PrintJob::PrintJob() {
   font_face = window_settings_store().control_font_face();

@@ -115,6 +115,21 @@ class PicturePrintJob {
   Point preview_origin = Point(0, 0);
 };
 
+// The preview canvas maps printer pixels (paper coordinates) onto its own
+// pixels at the preview scale, the paper's corner at the preview origin,
+// while the object lives; nothing for a null canvas (printing). page_size
+// receives the paper's size on the preview.
+class PreviewMapping {
+ public:
+  PreviewMapping(Canvas* preview, const PrinterCanvas& printer, double scale, const Point& origin, Size& page_size);
+  ~PreviewMapping();
+  PreviewMapping(const PreviewMapping&) = delete;
+  PreviewMapping& operator=(const PreviewMapping&) = delete;
+
+ private:
+  Canvas* canvas_;
+};
+
 // The printable area of the printer cut by the margins.
 Rect print_page_rect(const PrinterCanvas& printer, double left, double top, double right, double bottom);
 // The rectangle of a picture of the size fitted into the page keeping its

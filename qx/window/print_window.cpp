@@ -19,13 +19,18 @@ PrintWindowHooks print_window_hooks_set(const PrintWindowHooks* h) {
   return before;
 }
 
+bool picture_print_run(WindowBase* window, PicturePrintJob& job, const char* title, int kind,
+                       const char* document_name) {
+  const char* name = document_name && *document_name ? document_name : vendor_product_name_text();
+  job.document_name.assign(name);
+  job.owner = window;
+  if (hooks.picture_print_dialog) return hooks.picture_print_dialog(window, job, title, kind, name);
+  if (kind == print_kind_preview && hooks.preview_run) hooks.preview_run(job, window);
+  return print_picture_page(job);
+}
+
 bool WindowBase::print_window(int kind, const char* document_name, int capture_flags) {
   PicturePrintJob job;
   if (!hooks.capture || !hooks.capture(this, job.picture, capture_flags) || job.picture.is_empty()) return false;
-  const char* name = document_name && *document_name ? document_name : vendor_product_name_text();
-  job.document_name.assign(name);
-  job.owner = this;
-  if (hooks.picture_print_dialog) return hooks.picture_print_dialog(this, job, print_window_title, kind, name);
-  if (kind == print_kind_preview && hooks.preview_run) hooks.preview_run(job, this);
-  return print_picture_page(job);
+  return picture_print_run(this, job, print_window_title, kind, document_name);
 }

@@ -31,5 +31,11 @@ struct PrintWindowHooks {
 // Installs the hooks (null removes them all); returns those installed before.
 PrintWindowHooks print_window_hooks_set(const PrintWindowHooks* hooks);
 
+// Prints the job's picture (already in it) under the dialog's title: the
+// picture-print dialog when there is one, else the preview for kind 2 and
+// then one page. The document name defaults to the product's name.
+bool picture_print_run(WindowBase* window, PicturePrintJob& job, const char* title, int kind,
+                       const char* document_name);
+
 // The caption of the picture-print dialog of a window.
 extern const char* const print_window_title;

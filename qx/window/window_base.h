@@ -223,8 +223,9 @@ class WindowBase : public Canvas {
   virtual bool hook_keys_wanted();                                    // 22
   virtual int nc_hit_test(const Point& window_point);                 // 23
   virtual void background_load();                                     // 24
-  virtual void hook25() {}                                            // 25
-  virtual void hook26() {}                                            // 26
+  // The two steps of the screenshot series (FormWindow::screenshots_take).
+  virtual void screenshot_step_first() {}                             // 25
+  virtual void screenshot_step_second() {}                            // 26
   virtual void activate_if_top();                                     // 27
   virtual void hook28() {}                                            // 28
   virtual void paint_hook() {}                                        // 29

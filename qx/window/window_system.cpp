@@ -43,9 +43,13 @@ const char* const cursor_ids[stock_cursor_count] = {
     IDC_SIZENS, IDC_SIZENWSE,   IDC_SIZEWE, IDC_UPARROW, IDC_WAIT,    IDC_HAND,    IDC_HELP,
 };
 
-// Until the key dispatch lands the hook only passes keys on.
+KeyboardHookProcedure hook_procedure = nullptr;
+KeyboardHookProcedure hook_next = nullptr;
+
+// The system calls this one; the installed procedure decides.
 LRESULT CALLBACK keyboard_hook_procedure(int code, WPARAM wp, LPARAM lp) {
-  return CallNextHookEx(keyboard_hook, code, wp, lp);
+  if (hook_procedure) return hook_procedure(code, wp, lp);
+  return keyboard_hook_next(code, wp, lp);
 }
 
 // The global accelerators of the settings start-up join the shortcut list.
@@ -74,6 +78,23 @@ HBRUSH stock_brush_grey() { return brush_grey; }
 HBRUSH stock_brush_white() { return brush_white; }
 HPEN stock_pen_black() { return pen_black; }
 HHOOK keyboard_hook_handle() { return keyboard_hook; }
+
+KeyboardHookProcedure keyboard_hook_procedure_set(KeyboardHookProcedure procedure) {
+  KeyboardHookProcedure old = hook_procedure;
+  hook_procedure = procedure;
+  return old;
+}
+
+LRESULT keyboard_hook_next(int code, WPARAM wparam, LPARAM lparam) {
+  if (hook_next) return hook_next(code, wparam, lparam);
+  return CallNextHookEx(keyboard_hook, code, wparam, lparam);
+}
+
+KeyboardHookProcedure keyboard_hook_next_set(KeyboardHookProcedure next) {
+  KeyboardHookProcedure old = hook_next;
+  hook_next = next;
+  return old;
+}
 
 void window_system_start() {
   if (started) return;

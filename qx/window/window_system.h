@@ -64,6 +64,17 @@ HPEN stock_pen_black();
 
 HHOOK keyboard_hook_handle();
 
+// The keyboard hook's procedure: the system's WH_KEYBOARD hook of the main
+// thread calls the installed procedure (the controls install theirs); until
+// one is installed every key goes on unchanged. Setting returns the one
+// before; null restores the pass-through.
+using KeyboardHookProcedure = LRESULT (*)(int code, WPARAM wparam, LPARAM lparam);
+KeyboardHookProcedure keyboard_hook_procedure_set(KeyboardHookProcedure procedure);
+// Hands the event on to the next hook (CallNextHookEx), or to the stand-in
+// that tests install.
+LRESULT keyboard_hook_next(int code, WPARAM wparam, LPARAM lparam);
+KeyboardHookProcedure keyboard_hook_next_set(KeyboardHookProcedure next);
+
 // The process's start-up time (ms from the start tick to the first message
 // loop) and the start tick that WinMain records.
 uint32_t startup_time();

@@ -59,6 +59,7 @@ EXPORT const char* WINAPI fake_last_word() { return last_word.c_str(); }
 EXPORT int32_t WINAPI sc_load_language(int32_t id, int32_t) {
   ++calls;
   if (id == 99) return -2;
+  if (id == 97) return -1;
   if (id == 98) return 3;
   language = id;
   return 0;

@@ -1,0 +1,70 @@
+// The "Capture Control Image" dialog: where a control's image goes (the
+// clipboard, the printer or a file), whether ClearType is switched off for
+// the grab and by which factor the image is resized. Confirming checks the
+// choices (the dialog stays open after an invalid factor, an empty path or
+// a failed save) and carries them out.
+// Main thread only.
+#pragma once
+
+#include <memory>
+
+#include "qx/controls/button.h"
+#include "qx/controls/checkbox.h"
+#include "qx/controls/form_window.h"
+#include "qx/controls/group_box.h"
+#include "qx/controls/plain_control.h"
+#include "qx/controls/radio.h"
+#include "qx/stdcontrols/box_text_control.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/window/window_commands.h"
+
+// The dialog's size in character units.
+constexpr double capture_dialog_width_chars = 85;
+constexpr double capture_dialog_height_chars = 19;
+// The question's size against the font size.
+constexpr double capture_question_scale = 1.175;
+// The setting that switches the framework's sounds on ("SoundEnabled").
+constexpr int setting_sound_enabled = 25;
+// Where the last file path is kept (globals settings file).
+constexpr const char* capture_path_section = "Capture";
+constexpr const char* capture_path_key = "Filepath";
+
+class ControlCaptureDialog : public FormWindow {
+ public:
+  ControlCaptureDialog(Control* control, const char* caption, const char* question);
+  ~ControlCaptureDialog() override;
+
+  // Opens the dialog over the control's window and runs it until it ends.
+  void run_dialog();
+  // The choices as the controls hold them.
+  CaptureChoice choice_get();
+  // Checks and carries out the choices; true when the dialog ends.
+  bool confirm();
+
+  void on_after_create() override;
+  int arrange() override;
+  bool on_command(int id, LPARAM source) override;
+  void control_dependencies_update() override;
+  void check_changed_hook(Control* control, bool checked) override;
+  void radio_checked_hook(Control* radio, ControlArg argument) override;
+
+  Control* target = nullptr;
+  int32_t target_serial = 0;
+  String caption_text;
+  BoxTextControl question;
+  GroupboxControl destination_group;
+  RadioControl to_clipboard;
+  RadioControl to_printer;
+  RadioControl to_file;
+  EditboxControl path_box;
+  GroupboxControl options_group;
+  CheckboxControl cleartype_off;
+  CheckboxControl resize;
+  EditboxControl factor_box;
+  ButtonControl ok_button;
+  ButtonControl cancel_button;
+  bool confirmed = false;
+};
+
+// Installs the dialog as the controls' capture dialog.
+void control_capture_dialog_install();

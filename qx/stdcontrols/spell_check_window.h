@@ -1,0 +1,80 @@
+// SpellCheckWindow: the window that shows one misspelled word with its
+// suggestions and asks what to do with it. It places itself by the user's
+// "Auto-position" choice: on, it opens where the spell check puts it (beside
+// the word) and only its size is remembered; off, it reopens where the user
+// left it. The choice, the size and the position live in the speller's
+// "speller.ini", section "Window". Its result is one of the commands 12910
+// to 12914 (12914 when it is closed otherwise).
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "qx/controls/button.h"
+#include "qx/controls/divider.h"
+#include "qx/controls/form_window.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/listbox.h"
+
+// Results of the window.
+constexpr int spell_result_add = 12910;
+constexpr int spell_result_ignore_all = 12911;
+constexpr int spell_result_ignore = 12912;
+constexpr int spell_result_change = 12913;
+constexpr int spell_result_stop = 12914;
+// The framework style the window is created with.
+constexpr uint32_t spell_window_style = 63;
+// The size used without a remembered one, in character units.
+constexpr double spell_window_width_chars = 70;
+constexpr double spell_window_height_chars = 10;
+// A remembered size is used only when larger than this (pixels).
+constexpr int spell_window_min_width = 50;
+constexpr int spell_window_min_height = 40;
+
+class SpellCheckWindow : public FormWindow {
+ public:
+  SpellCheckWindow();
+  ~SpellCheckWindow() override;
+
+  // Opens (unless open), dispatches pending messages without input and
+  // runs the loop; the window's result.
+  int32_t run_for(WindowBase* owner_window);
+  // Owner, the "AutoPos" choice, the native window, front, focus.
+  void open(WindowBase* owner_window);
+  // The loop until the window closes, then "AutoPos" (and, with
+  // auto-position off, "Position") written; the result.
+  int32_t run_loop();
+  // Stores the misspelled word (UTF-16) and puts it into the word editbox.
+  void word_set(const wchar_t* text, int length);
+  // Writes "Width" and "Height" from the outer rectangle.
+  void size_save();
+  // The window's options in the settings file, section "Window".
+  bool options_exchange_file(bool load);
+
+  void position_restore() override;
+  void window_menu_extend(Menu* menu) override;
+  void control_dependencies_update() override;
+  int arrange() override;
+  bool on_command(int id, LPARAM source) override;
+  void on_after_create() override;
+  void closing_hook() override;
+  void edit_changed_hook(Control* control, int code) override;
+  void editbox_changed(Control* editbox) override;
+
+  // ---- fields ----
+  String misspelled_word;  // UTF-16
+  String settings_file;    // UTF-16, speller_ini_path
+  String section_name;
+  String width_key;
+  String height_key;
+  bool auto_position = false;
+  EditboxControl word_box;
+  ButtonControl change_button;
+  ListboxControl suggestions;
+  DividerControl divider;
+  ButtonControl ignore_button;
+  ButtonControl ignore_all_button;
+  ButtonControl add_button;
+  ButtonControl stop_button;
+  int32_t result = spell_result_stop;
+};
