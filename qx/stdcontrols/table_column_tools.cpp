@@ -23,6 +23,11 @@ bool check_all_wanted(bool checked, int mode) {
 
 }  // namespace
 
+TableColumnToolCounters& table_column_tool_counters() {
+  static TableColumnToolCounters counters;
+  return counters;
+}
+
 void TableControl::column_reset(int column) {
   if (!is_valid_column(column)) return;
   const TableColumn& col = *columns_[column];
@@ -86,10 +91,11 @@ bool TableControl::column_texts(int column, String& out) {
     const int row = positions[position];
     TableTextView view = store_.text(row, column);
     // A UTF-16 text goes in as it is stored; the others through their text.
-    if (view.utf16 && columns_[column]->type == table_column_text && !cell_control(row, column))
-      out.append_w(view.units(), view.unit_count());
-    else
+    if (view.utf16 && columns_[column]->type == table_column_text && !cell_control(row, column)) {
+      if (view.unit_count() > 0) out.append_w(view.units(), view.unit_count());
+    } else {
       out.append(cell_text_w(row, column));
+    }
     out.append_w(L"\r\n");
   }
   return true;

@@ -49,6 +49,31 @@ void trim_choices_exchange(TableTrimChoice& choice, bool writing) {
   choice.trailing = trailing;
 }
 
+bool trim_blank(unsigned unit) { return unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n'; }
+bool trim_space_or_tab(unsigned unit) { return unit == ' ' || unit == '\t'; }
+bool trim_break(unsigned unit) { return unit == '\r' || unit == '\n'; }
+
+// Whether the flags would remove anything from the stored units, read in
+// place: most cells of a column have nothing to trim and are not copied.
+template <class C>
+bool trim_needed(const C* units, int n, uint32_t trim_flags) {
+  if (n <= 0) return false;
+  const unsigned first = static_cast<unsigned>(units[0]);
+  const unsigned last = static_cast<unsigned>(units[n - 1]);
+  if ((trim_flags & (TABLE_TRIM_LEADING | TABLE_TRIM_LINE_STARTS)) && trim_blank(first)) return true;
+  if ((trim_flags & (TABLE_TRIM_TRAILING | TABLE_TRIM_LINE_ENDS)) && trim_blank(last)) return true;
+  const bool lines = (trim_flags & (TABLE_TRIM_LINE_STARTS | TABLE_TRIM_LINE_ENDS)) != 0;
+  const bool reduce = (trim_flags & TABLE_TRIM_REDUCE_SPACES) != 0;
+  if (!lines && !reduce) return false;
+  for (int i = 1; i < n; ++i) {
+    const unsigned a = static_cast<unsigned>(units[i - 1]);
+    const unsigned b = static_cast<unsigned>(units[i]);
+    if (lines && ((trim_break(a) && trim_space_or_tab(b)) || (trim_space_or_tab(a) && trim_break(b)))) return true;
+    if (reduce && a == ' ' && b == ' ') return true;
+  }
+  return false;
+}
+
 uint32_t trim_flags_of(const TableTrimChoice& choice) {
   uint32_t out = 0;
   if (choice.leading == 1) out |= TABLE_TRIM_LEADING;
@@ -65,7 +90,10 @@ int32_t TableControl::trim_cell(int row, int column, uint32_t trim_flags) {
   if (!is_valid_cell(row, column)) return -1;
   if (cell_control(row, column) || columns_[column]->type == table_column_integer) return 0;
   TableTextView view = store_.text(row, column);
-  if (view.is_empty()) return 0;
+  if (view.utf16 ? !trim_needed(view.units(), view.unit_count(), trim_flags)
+                 : !trim_needed(view.bytes, view.size, trim_flags))
+    return 0;
+  ++table_column_tool_counters().texts_copied;
   String text;
   store_.text_raw(row, column, text);
   const int removed = trim_text(text, view.utf16, trim_flags);

@@ -1141,3 +1141,9 @@ struct TableFindCounters {
   long long buffer_growths = 0;
 };
 TableFindCounters& table_find_counters();
+// What the column tools have done since the start: cell texts copied out
+// of the store to be changed (the rest are read through its views).
+struct TableColumnToolCounters {
+  long long texts_copied = 0;
+};
+TableColumnToolCounters& table_column_tool_counters();

@@ -233,6 +233,22 @@ TEST_F(TableColumnSearch, ReplaceAllAndItsMessage) {
   EXPECT_EQ(SearchEngineFake::boxes, std::vector<std::string>{"Search Column: No occurrences found."});
 }
 
+TEST_F(TableColumnSearch, ReplaceOneAtATimePutsTheCaretAfterIt) {
+  SearchEngineFake::find = "cat";
+  SearchEngineFake::replacement = "horse";
+  dialog_hooks.search_window_run = [](FormWindow*, uint32_t, const char*) {
+    SearchEngineFake::state.replace = true;
+    return true;
+  };
+  EXPECT_EQ(t.replace_in_column(0, false), 1);
+  EXPECT_EQ(texts()[0], "one horse");
+  auto* editor = dynamic_cast<EditboxControl*>(t.cell_editor());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->caret, 9);
+  EXPECT_EQ(search_from_w(editor->selection_text_w()), "");
+  EXPECT_TRUE(SearchEngineFake::boxes.empty());
+}
+
 TEST_F(TableColumnSearch, PromptingRunsEndOnTheEnginesStopCodes) {
   struct Case {
     std::vector<int> codes;

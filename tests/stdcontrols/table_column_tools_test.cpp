@@ -326,6 +326,24 @@ TEST_F(TableColumnTools, TrimDialogReportsAndKeepsTheChoices) {
   EXPECT_TRUE(ToolFakes::boxes.empty());
 }
 
+TEST_F(TableColumnTools, ManyRowsAreReadInPlace) {
+  TableControl t;
+  t.column_add("Text", 0, 1.0);
+  const int rows = 100000;
+  t.add_rows(rows, 0);
+  for (int r = 0; r < rows; ++r) t.cell_text_set(r, 0, "same");
+  t.cell_text_set(rows - 1, 0, " odd");
+  const long long copied = table_column_tool_counters().texts_copied;
+  int removed = 0;
+  EXPECT_EQ(t.trim_column(0, &removed, 0x1f), 1);
+  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(table_column_tool_counters().texts_copied - copied, 1);
+  TableFillChoice choice;
+  choice.text = String("same");
+  EXPECT_EQ(t.fill_column(0, choice), 1);
+  EXPECT_EQ(t.redraw_immediately, 1);
+}
+
 // ---- reset, check, select, copy ----
 
 TEST_F(TableColumnTools, ResetByTheColumnsMode) {
