@@ -17,6 +17,18 @@ String search_grouped_w(int64_t value) {
   return out;
 }
 
+// Cell stores of the run repaint nothing on their own; the table repaints
+// once when the run ends, however it ends.
+struct SearchRedrawHold {
+  TableControl& table;
+  uint8_t saved;
+  explicit SearchRedrawHold(TableControl& t) : table(t), saved(t.redraw_immediately) { t.redraw_immediately = 0; }
+  ~SearchRedrawHold() {
+    table.redraw_immediately = saved;
+    table.invalidate();
+  }
+};
+
 TableSearchState search_state() {
   TableSearchState state;
   if (dialog_hooks.search_state_get) dialog_hooks.search_state_get(state);
@@ -164,6 +176,7 @@ int32_t TableControl::replace_in_column(int column, bool continue_search) {
   // Step 5: every display position once, from the start, wrapping.
   const int rows = static_cast<int>(positions.size());
   const int start = replace_row;
+  SearchRedrawHold hold(*this);
   for (int step = 0; step < rows; ++step) {
     const int position = (start + step) % rows;
     replace_row = position;
