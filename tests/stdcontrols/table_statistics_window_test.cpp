@@ -1,6 +1,7 @@
 // TableControl::statistics_show: the report in the "Table Statistics" text
 // window (its options, tab positions and text), nothing for a hidden table,
-// the busy state ended; the window is closed by a one-shot timer.
+// the busy state ended; the window is closed by a one-shot timer. Also the
+// sort-arrow settings reaching the headers, which read the same settings.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -71,6 +72,30 @@ TEST_F(TableStatisticsWindow, ShowsTheReportAndNothingWhenHidden) {
   EXPECT_FALSE(wait_cursor_active());
   t.window_set(nullptr);
   w.close(close_no_ask);
+}
+
+TEST_F(TableStatisticsWindow, SortArrowSettingsUpdateTheHeaders) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.column_add("b", 0, 1.0);
+  t.add_rows(2, 0);
+  EditboxSettings::values[setting_sort_ascending_glyph] = 49;
+  t.sort_set(0, true, false);
+  EXPECT_EQ(t.column(0)->header_image, 49);
+  EditboxSettings::values[setting_sort_ascending_glyph] = 12;
+  struct Case {
+    ControlArg tag;
+    ControlArg index;
+    int32_t image;
+  };
+  const Case cases[] = {{0x46053175, setting_sort_ascending_glyph, 49},
+                        {0x46053174, setting_sort_ascending_glyph + 2, 49},
+                        {0x46053174, setting_sort2_descending_glyph, 12}};
+  for (const Case& c : cases) {
+    t.column(0)->header_image = 49;
+    t.setting_changed(c.tag, c.index);
+    EXPECT_EQ(t.column(0)->header_image, c.image) << c.tag << " " << c.index;
+  }
 }
 
 }  // namespace
