@@ -6,8 +6,11 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "qx/core/string.h"
 
+class Control;
 class FormWindow;
 class TableControl;
 struct TableCsvExportChoice;
@@ -28,6 +31,64 @@ struct NumberAskRequest {
   uint32_t flags = 0;       // the dialog's flags
   int width_chars = 0;      // size in character units (0: the dialog's own)
   int height_chars = 0;
+};
+
+// "Set Entire Column": what the dialog offers and what was confirmed.
+enum TableFillContent : int32_t {
+  table_fill_text = 0,
+  table_fill_numbers = 1,
+  table_fill_guids = 2,
+};
+enum TableFillScope : int32_t {
+  table_fill_all_cells = 0,
+  table_fill_blank_cells = 1,
+  table_fill_non_blank_cells = 2,
+};
+struct TableFillChoice {
+  // Offered by the table.
+  int column = -1;
+  bool utf16 = false;         // the text box takes UTF-16 text
+  int max_length = 4096;      // characters of the text
+  Control* editor = nullptr;  // the column's editor: its entries go into the text box
+  bool list_only = false;     // that editor takes only its entries
+  // Confirmed by the dialog.
+  int32_t content = table_fill_text;
+  String text;                // UTF-16 when utf16
+  String number_text;         // the number box; the fill starts at its whole number
+  int32_t scope = table_fill_all_cells;
+};
+
+// "Trim Whitespace": the column (in: preselected) and the choices (in: the
+// saved ones).
+struct TableTrimChoice {
+  int column = -1;
+  const char* help_topic = nullptr;
+  int32_t leading = 1;   // 0 ignore, 1 the cell, 2 each line
+  int32_t trailing = 1;
+  bool reduce = false;
+};
+
+// The program's one search-and-replace engine of the column searches, as
+// the table sees it.
+struct TableSearchState {
+  bool has_text = false;     // a search text exists
+  bool replace = false;      // the replace switch (the window's Replace choice)
+  bool prompt = false;       // prompt on each replacement
+  bool replace_all = false;
+  int replaced = 0;          // after a run: replacements made
+  int skipped = 0;           // and occurrences skipped
+};
+// Options of the search window.
+enum : uint32_t {
+  TABLE_SEARCH_NOT_EDITABLE = 0x2,
+  TABLE_SEARCH_FORWARD_ONLY = 0x20,
+  TABLE_SEARCH_UTF16 = 0x80,
+};
+// Stop codes of the engine's prompting run in an editor.
+enum : int {
+  TABLE_SEARCH_USER_STOPPED = 3,
+  TABLE_SEARCH_STOP = 4,
+  TABLE_SEARCH_UNDO_ALL = 5,
 };
 
 struct DialogHooks {
@@ -67,6 +128,27 @@ struct DialogHooks {
   DialogSpinner* (*busy_spinner_start)(FormWindow* window) = nullptr;
   // Stops and deletes it.
   void (*busy_spinner_stop)(DialogSpinner* spinner) = nullptr;
+  // ---- column tools ----
+  // "Set Entire Column"; false when cancelled.
+  bool (*fill_column_ask)(TableControl& table, TableFillChoice& choice) = nullptr;
+  // "Trim Whitespace"; false when cancelled.
+  bool (*trim_column_ask)(TableControl& table, TableTrimChoice& choice) = nullptr;
+  // The column search's engine: its state; clearing the replace switch;
+  // the initial search text offered when it has none; the search window
+  // (false when cancelled); preparing for 8-bit or UTF-16 text; clearing
+  // the counts of a run; one search in a text from position (in: the
+  // start; out: after the match or replacement), in replace mode unless
+  // find_only replacing (every occurrence on with replace-all) and counting,
+  // 0 when found; the prompting run in a cell's editor (its stop code).
+  void (*search_state_get)(TableSearchState& state) = nullptr;
+  void (*search_replace_switch_clear)() = nullptr;
+  void (*search_text_offer)(const String& text, bool utf16) = nullptr;
+  bool (*search_window_run)(FormWindow* owner, uint32_t options, const char* caption) = nullptr;
+  void (*search_prepare)(bool utf16, int code_page) = nullptr;
+  void (*search_run_clear)() = nullptr;
+  int (*search_in_text)(String& text, bool utf16, bool find_only, int& position, int code_page,
+                        int& match_length) = nullptr;
+  int (*search_run_on_control)(Control* editor) = nullptr;
 };
 
 extern DialogHooks dialog_hooks;

@@ -24,8 +24,11 @@
 #include "qx/stdcontrols/table_cell_store.h"
 #include "qx/stdcontrols/table_store_load.h"
 
+class ByteStream;
+class ListboxControl;
 class TableControl;
 class TableEntryList;
+struct TableFillChoice;
 class TableRowButton;
 struct TablePaintContext;
 
@@ -200,6 +203,12 @@ struct TableColumn {
   bool is_checkbox() const {
     return type == table_column_checkbox || (type == table_column_control && control_kind == control_kind_checkbox);
   }
+  bool is_editable_text() const { return type == table_column_text && !(flags & COLUMN_READ_ONLY); }
+  // The type, a column of checkbox or radio controls counting as a checkbox
+  // column and any other control column as a text column.
+  int32_t effective_type() const;
+  // The column's editor is a drop-down that takes only its list's entries.
+  bool editor_list_only() const;
 };
 
 // A row of a table, by logical index.
@@ -289,7 +298,8 @@ class TableControl : public Control {
   virtual void export_row_hook(ControlArg dialog, uint32_t& export_flags) {}
   virtual void import_dialog_hook(ControlArg dialog) {}
   virtual void rows_changed();
-  virtual bool statistics_text_get(String& out) { return false; }
+  // The statistics report (UTF-16); false for a table that cannot give one.
+  virtual bool statistics_text_get(String& out);
   virtual void editor_created(int row, int column, Control* editor) {}
   virtual Control* editor_create(int row, int column);
   virtual bool files_drop_query(ControlArg list) { return false; }
@@ -297,7 +307,8 @@ class TableControl : public Control {
   virtual void scrolled(int flags);
   virtual void swap_anchor_set(int row, int column);
   virtual void swap_with_anchor(int row1, int column1, int row2, int column2);
-  virtual void statistics_show() {}
+  // The report in the "Table Statistics" text window (nothing while hidden).
+  virtual void statistics_show();
 
   // ---- columns ----
   int column_count() const { return static_cast<int>(columns_.size()); }
@@ -821,6 +832,71 @@ class TableControl : public Control {
   bool files_drop(DropRecord& record, Vector<String>& names_w) override;
   bool folders_drop(DropRecord& record, Vector<String>& names) override;
 
+  // ---- column tools (table_column_fill.cpp, table_column_trim.cpp,
+  // table_column_search.cpp, table_column_tools.cpp) ----
+  // "Set Entire Column": the dialog, then the fill.
+  void fill_column_dialog(int column);
+  // The fill of a confirmed choice (TableFillChoice of dialog_hooks.h); the
+  // cells stored, -1 when refused or for a bad column.
+  int fill_column(int column, const TableFillChoice& choice);
+  // The column search: the changes, -1 when the table is not shown and
+  // enabled, the column is bad or there are no rows, -2 when cancelled.
+  int32_t replace_in_column(int column, bool continue_search);
+  void trim_column_dialog(int column, const char* help_topic);
+  // Trims every shown cell (TABLE_TRIM_* flags): the cells changed; the
+  // characters removed in *removed.
+  int32_t trim_column(int column, int* removed, uint32_t trim_flags);
+  // The characters removed from one cell in its own encoding; -1 for a
+  // missing cell.
+  int32_t trim_cell(int row, int column, uint32_t trim_flags);
+  void column_reset(int column);
+  // mode: 0 unchecks, 1 toggles, 2 checks every shown checkbox.
+  bool column_check_all(int column, int mode);
+  bool column_cells_select(int column, bool select);
+  // Every row's UTF-16 text in display order, each followed by a line end.
+  bool column_texts(int column, String& out);
+  void column_copy_to_clipboard(int column);
+  // ---- small column queries (table_column_queries.cpp) ----
+  bool is_column_invalid(int column) const { return !is_valid_column(column); }
+  Control* column_editor_get(int column) const;
+  bool is_column_multiline(int column) const;
+  bool is_column_multi_select(int column) const;
+  bool is_column_click_deselects(int column) const;
+  bool column_has_utf16_cell(int column) const;
+  bool is_checkbox_column(int column) const;
+  bool is_editable_text_column(int column) const;
+  bool is_trimmable_column(int column) const;
+  bool is_read_only_text_column(int column) const;
+  // The help topic of the column's header button; null for a bad column.
+  const char* column_header_help_topic(int column) const;
+  // compare_flags: 0 ignores case, else exact (String::compare_w).
+  int row_find_text_w(int column, const String& text_w, int compare_flags);
+  int row_find_text_select_w(int column, const String& text_w, int compare_flags);
+  int row_first_editable_column(int row) const;
+  bool column_date_range(int column, DateTime& earliest, DateTime& latest);
+  // One entry per column the table's column_participates_query leaves in
+  // (UTF-16 name, value = column index); TABLE_LIST_* flags.
+  void columns_list_fill(ListboxControl& list, ControlArg argument, uint32_t list_flags);
+  // ---- column sums (table_statistics.cpp); hidden rows and the pinned row
+  // are left out ----
+  double column_sum(int column);
+  double column_size_sum(int column);
+  int32_t column_int_sum(int column);
+  // ---- the table as a value (table_value_text.cpp) ----
+  void value_get(Var& out) override;
+  bool value_set(const Var& value) override;
+  bool value_is_default() override;
+  bool state_load(SettingsStore& store) override;
+  void debug_info_append(String& out) override;
+  void setting_changed(ControlArg tag, ControlArg index) override;
+  void subcontrols_register() override;
+  // The value text in value_text_encoding (nothing without rows).
+  void value_text_write(String& out);
+  // Appends the rows of a value text (comma or tab separated).
+  void value_text_read(ByteStream& stream);
+  // ---- copy from another table (table_copy.cpp); TABLE_COPY_* flags ----
+  void copy_from(TableControl& source, int first_row, int count, uint32_t copy_flags);
+
   // ---- export and import (table_export_csv.cpp, table_export_html.cpp, table_import*.cpp) ----
   void export_csv_dialog();
   void export_csv_path(const char* path, uint32_t export_flags);
@@ -975,6 +1051,15 @@ class TableControl : public Control {
   bool find_column_searched(int column) const;
   bool find_cell_matches(int row, int column, const String& wanted_w, std::vector<wchar_t>& buffer);
   bool find_scan(int& found_row, int& found_column);
+  // trim_column; refused when the column is bad or a derived table said no.
+  int32_t trim_column_run(int column, int* removed, uint32_t trim_flags, bool& refused);
+  // The column search's steps (table_column_search.cpp).
+  struct ColumnSearch;
+  bool column_search_ask(ColumnSearch& run, bool continue_search);
+  void column_search_start(ColumnSearch& run);
+  bool column_search_prompting(ColumnSearch& run, int row, int& offset, bool& stop);
+  void column_search_found(ColumnSearch& run, int row, int position, int start, int end);
+  void column_search_report(ColumnSearch& run);
   int selected_count_ = 0;
   int control_columns_ = 0;
   // Rows holding row buttons; their placing and showing.
@@ -1013,6 +1098,35 @@ class TableControl : public Control {
   long long keys_computed_ = 0;
 };
 
+// Trim flags of trim_cell and trim_column, applied in this order.
+enum : uint32_t {
+  TABLE_TRIM_LEADING = 0x1,        // whitespace at the start of the cell
+  TABLE_TRIM_TRAILING = 0x2,       // whitespace at the end of the cell
+  TABLE_TRIM_LINE_STARTS = 0x4,    // spaces and tabs at the start of every line
+  TABLE_TRIM_LINE_ENDS = 0x8,      // spaces and tabs at the end of every line
+  TABLE_TRIM_REDUCE_SPACES = 0x10, // runs of spaces become one space
+};
+
+// columns_list_fill flags.
+enum : uint32_t {
+  TABLE_LIST_CLEAR = 0x1,
+  TABLE_LIST_TRIMMABLE_ONLY = 0x2,
+  TABLE_LIST_ENTRY_FLAG = 0x4000,  // added to the entries' flags
+};
+
+// copy_from flags.
+enum : uint32_t {
+  TABLE_COPY_READ_ONLY = 0x1,       // the copied columns' editors become read-only
+  TABLE_COPY_ROWS_ONLY = 0x2,       // keep this table's columns
+  TABLE_COPY_DISPLAY_ORDER = 0x4,   // rows by display position on both sides
+  TABLE_COPY_SHOWN_COLUMNS = 0x8,   // leave out the source's hidden columns
+};
+
+// Column flag bits the value text and the statistics read.
+enum : uint32_t {
+  COLUMN_NOT_IN_STATISTICS = 0x4000000, // no statistics lines
+};
+
 // The name of a sort method by its place in the menu (0-5), with its command
 // and sort type; null outside 0-5.
 const char* table_sort_type_info(int index, int& command, int32_t& sort_type);
@@ -1027,3 +1141,9 @@ struct TableFindCounters {
   long long buffer_growths = 0;
 };
 TableFindCounters& table_find_counters();
+// What the column tools have done since the start: cell texts copied out
+// of the store to be changed (the rest are read through its views).
+struct TableColumnToolCounters {
+  long long texts_copied = 0;
+};
+TableColumnToolCounters& table_column_tool_counters();

@@ -23,6 +23,15 @@ enum : int {
   cmd_delete_all_rows = 11150,
   cmd_statistics = 11151,
   cmd_deselect_all = 11152,
+  cmd_check_all = 11174,
+  cmd_uncheck_all = 11175,
+  cmd_set_column = 11217,
+  cmd_copy_column = 11362,
+  cmd_toggle_all = 11370,
+  cmd_search_column = 11391,
+  cmd_search_column_continue = 11392,
+  cmd_trim_column = 11453,
+  cmd_reset_column = 11525,
   cmd_hide_column = 11159,
   cmd_copy_cell = 11164,
   cmd_select_all_toggle = 11184,
@@ -198,6 +207,17 @@ bool TableControl::menu_command(int command) {
     case cmd_export_csv: export_csv_dialog(); return true;
     case cmd_export_html: export_html_dialog(0, nullptr, 0, nullptr, 0); return true;
     case cmd_find_next: find(false); return true;
+    case cmd_check_all: column_check_all(c, 2); return true;
+    case cmd_uncheck_all: column_check_all(c, 0); return true;
+    case cmd_toggle_all: column_check_all(c, 1); return true;
+    case cmd_set_column: fill_column_dialog(c); return true;
+    case cmd_copy_column: column_copy_to_clipboard(c); return true;
+    case cmd_search_column: replace_in_column(c, false); return true;
+    case cmd_search_column_continue:
+      replace_in_column(is_valid_column(replace_column) ? replace_column : c, true);
+      return true;
+    case cmd_trim_column: trim_column_dialog(c, nullptr); return true;
+    case cmd_reset_column: column_reset(c); return true;
     case cmd_align_left: column_alignment_set(c, TABLE_ALIGN_LEFT); return true;
     case cmd_align_centre: column_alignment_set(c, TABLE_ALIGN_CENTRE); return true;
     case cmd_align_right: column_alignment_set(c, TABLE_ALIGN_RIGHT); return true;

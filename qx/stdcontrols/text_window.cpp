@@ -33,6 +33,16 @@ bool starts_with_utf16_mark(const String& text) {
 
 }  // namespace
 
+void TextWindowText::tab_stops_update() {
+  if (fixed_tab_distance <= 0) {
+    BoxTextControl::tab_stops_update();
+    return;
+  }
+  layout.tab_set(fixed_tab_distance, tab_unit_pixels);
+  layout.layout_drop();
+  invalidate();
+}
+
 TextWindow::TextWindow() {
   text_control.focusable_set(true);
   text_control.flags &= ~control_transparent;

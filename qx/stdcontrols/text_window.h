@@ -50,6 +50,9 @@ constexpr int text_control_commands[] = {11006, 11173, 11182, 11184, 11214, 1121
 // do nothing.
 class TextWindowText : public BoxTextControl {
  public:
+  // Tab positions of the caller's own (in pixels); 0 keeps the settings'.
+  double fixed_tab_distance = 0;
+  void tab_stops_update() override;
   bool mouse_right_down(int x, int y, int keys) override { return true; }
   bool mouse_right_up(int x, int y, int keys) override { return true; }
   bool mouse_right_click(int x, int y, int keys) override { return true; }
