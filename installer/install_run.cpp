@@ -96,10 +96,10 @@ bool is_shell_file(const wchar_t* name) {
 }
 
 // ---- steps 1 and 23: the restore point ----
-uint32_t& flags2() { return setup_payload->header.flags; }
+uint32_t& run_flags2() { return setup_payload->header.flags; }
 
 void begin_restore_point() {
-  if ((flags2() & PRODUCT2_RESTORE_POINT) == 0) return;
+  if ((run_flags2() & PRODUCT2_RESTORE_POINT) == 0) return;
   const InstallerSettings& s = *installer_settings;
   set_status_text(TEXT_RUN_RESTORE_POINT);
   log_write_cstring("Creating restore point...");
@@ -119,11 +119,11 @@ void begin_restore_point() {
   log_write_string_w(message_w);
   log_write_cstring("\r\n\r\n");
   // Never committed.
-  flags2() &= ~PRODUCT2_RESTORE_POINT;
+  run_flags2() &= ~PRODUCT2_RESTORE_POINT;
 }
 
 void commit_restore_point() {
-  if ((flags2() & PRODUCT2_RESTORE_POINT) == 0) return;
+  if ((run_flags2() & PRODUCT2_RESTORE_POINT) == 0) return;
   if (!install_run_passes.restore_point_end()) log_write_cstring("Failed to commit restore point.\r\n");
 }
 

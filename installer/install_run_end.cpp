@@ -17,9 +17,9 @@
 
 namespace {
 
-uint32_t flags2() { return setup_payload.built() ? setup_payload->header.flags : 0; }
+uint32_t end_flags2() { return setup_payload.built() ? setup_payload->header.flags : 0; }
 
-const String& install_folder_w() { return installer_settings->install_folder_w; }
+const String& end_install_folder_w() { return installer_settings->install_folder_w; }
 
 // One of the script's end texts as UTF-16 with the installer's variables
 // expanded.
@@ -53,7 +53,7 @@ void start_named_program() {
 void open_end_document(int which) {
   String path_w = end_text_w(which);
   if (path_w.length_w() == 0) return;
-  path_make_absolute_w(path_w, install_folder_w());
+  path_make_absolute_w(path_w, end_install_folder_w());
   shell_open_document_w(path_w);
 }
 
@@ -63,8 +63,8 @@ void start_end_program() {
   String program_w, arguments_w;
   end_command_split(command_w, program_w, arguments_w);
   const wchar_t* arguments = arguments_w.length_w() > 0 ? arguments_w.c_str_w() : nullptr;
-  if (!(flags2() & PRODUCT2_END_PROGRAM_DIRECT) &&
-      SUCCEEDED(shell_execute_as_desktop_user(program_w.c_str_w(), arguments, install_folder_w().c_str_w(), nullptr,
+  if (!(end_flags2() & PRODUCT2_END_PROGRAM_DIRECT) &&
+      SUCCEEDED(shell_execute_as_desktop_user(program_w.c_str_w(), arguments, end_install_folder_w().c_str_w(), nullptr,
                                               SW_SHOWNORMAL)))
     return;
   String line_w;
@@ -73,7 +73,7 @@ void start_end_program() {
     line_w.append_w(L" ");
     line_w.append(arguments_w);
   }
-  if (run_process(line_w.c_str_w(), 0, install_folder_w().c_str_w(), nullptr) == RUN_NOT_STARTED)
+  if (run_process(line_w.c_str_w(), 0, end_install_folder_w().c_str_w(), nullptr) == RUN_NOT_STARTED)
     note_launch_failure(L"Failed to launch app: ", command_w, GetLastError());
 }
 

@@ -176,7 +176,8 @@ TEST(InstallRunSummary, ChosenOptionsActInTheInstallFolder) {
     ProbeRun r = end_run(f, s, files, L"", direct ? PRODUCT2_END_PROGRAM_DIRECT : 0);
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_TRUE(r.has_line("page summary"));
-    EXPECT_TRUE(r.has_line("shell  " + narrow(f.install) + "\\readme.txt present")) << ::testing::PrintToString(r.lines);
+    EXPECT_TRUE(r.has_line("shell  " + narrow(f.install) + "\\readme.txt present"))
+        << ::testing::PrintToString(r.lines);
     EXPECT_TRUE(r.has_line("shell  " + narrow(f.install) + "\\docs\\second.txt present"));
     EXPECT_TRUE(r.has_line("shell  " + narrow(f.uninstall_data()) + "\\Install.log present"));
     std::string line = recorder.recorded();
