@@ -524,10 +524,12 @@ TEST_F(WizardPages, SummaryForTheRunOffersTheScriptsEndTextsAndGivesTheirOptions
   installer_settings->notify_addresses[NOTIFY_END_COMMAND].assign("tool.exe");
   installer_settings->notify_addresses[NOTIFY_END_DOCUMENT_2].assign("second.txt");
   on_page = [](HWND page) {
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, WIZARD_CHECK_1)));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, WIZARD_CHECK_2)));
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(page, WIZARD_CHECK_3)));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, WIZARD_CHECK_4)));
+    // The page itself may not be shown yet: the boxes' own style tells.
+    auto shown = [page](int box) { return (GetWindowLongW(GetDlgItem(page, box), GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_TRUE(shown(WIZARD_CHECK_1));
+    EXPECT_FALSE(shown(WIZARD_CHECK_2));
+    EXPECT_TRUE(shown(WIZARD_CHECK_3));
+    EXPECT_FALSE(shown(WIZARD_CHECK_4));
     CheckDlgButton(page, WIZARD_CHECK_3, BST_CHECKED);
     press(page, WIZARD_NEXT);
   };
