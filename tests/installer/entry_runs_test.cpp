@@ -37,6 +37,7 @@ TEST(EntryRuns, CorruptEntriesAndValuesEndTheRun) {
     SCOPED_TRACE(c.name);
     RunFolders f((L"corrupt" + std::to_wstring(n++)).c_str());
     SetupScript s = registration_script(f);
+    s.texts_w.get(13)->assign_w(L"Corrupt, code %d");
     if (c.value_kind) {
       CustomValue* v = s.custom_values.add_new();
       v->name.assign("Odd");
@@ -47,7 +48,7 @@ TEST(EntryRuns, CorruptEntriesAndValuesEndTheRun) {
     files.add(run_entry("a.txt", "a", c.entry_type));
     ProbeRun r = registration_run(f, s, files);
     EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_EQ(r.boxes(), std::vector<std::string>{corrupt_box(c.error)});
+    EXPECT_EQ(r.boxes(), std::vector<std::string>{"T21|Corrupt, code " + std::to_string(c.error)});
   }
 }
 
