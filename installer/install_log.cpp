@@ -144,18 +144,17 @@ bool show_question(int text, int caption) {
          IDYES;
 }
 
-// Step 2: the closing message, or the summary page when it has a choice.
-void show_closing(uint64_t& flags) {
+// Step 2: the closing message, or the summary page when it has a choice;
+// the options chosen there.
+int show_closing(uint64_t& flags) {
   if ((flags & PRODUCT_KEEP_LOG) == 0) flags &= ~PRODUCT_SUMMARY_LOG_CHOICE;
-  bool page_has_choice = install_log_hooks.summary_page_has_choice && install_log_hooks.summary_page_has_choice();
-  if ((!page_has_choice && (flags & PRODUCT_SUMMARY_LOG_CHOICE) == 0) || (flags & PRODUCT_RESTART_PENDING) ||
-      install_log_hooks.show_summary_page == nullptr) {
-    String text_w = installer_text(TEXT_INSTALL_FINISHED);
-    String caption_w = installer_text(TEXT_INSTALL_FINISHED_CAPTION);
-    system_message_box(text_w.c_str_w(), caption_w.c_str_w(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
-  } else {
-    install_log_hooks.show_summary_page();
-  }
+  bool page_has_choice = summary_page_lists_present() || (flags & PRODUCT_SUMMARY_LOG_CHOICE) != 0;
+  if (page_has_choice && (flags & PRODUCT_RESTART_PENDING) == 0 && install_log_hooks.show_summary_page)
+    return install_log_hooks.show_summary_page();
+  String text_w = installer_text(TEXT_INSTALL_FINISHED);
+  String caption_w = installer_text(TEXT_INSTALL_FINISHED_CAPTION);
+  system_message_box(text_w.c_str_w(), caption_w.c_str_w(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+  return 0;
 }
 
 }  // namespace
@@ -272,14 +271,22 @@ bool install_log_append_block(const String& log_path_w, const String& failures, 
   return written;
 }
 
-void install_log_complete(const String& failures, bool reinstall, bool finished) {
+bool summary_page_lists_present() {
+  if (!installer_settings.built()) return false;
+  const String* texts = installer_settings->notify_addresses;
+  return texts[NOTIFY_END_COMMAND].length > 0 || texts[NOTIFY_END_DOCUMENT].length > 0 ||
+         texts[NOTIFY_END_DOCUMENT_2].length > 0;
+}
+
+int install_log_complete(const String& failures, bool reinstall, bool finished) {
   bool automatic = installer_settings.built() && installer_settings->automatic;
   uint64_t flags = setup_script.built() ? setup_script->product_flags : 0;
   bool open_log = false;
+  int options = 0;
   if (finished && !failures.is_empty() && !automatic)
     open_log = show_question(TEXT_VIEW_LOG_QUESTION, TEXT_VIEW_LOG_CAPTION);
   if (finished && failures.is_empty() && !automatic && (flags & PRODUCT_NO_CLOSING_MESSAGE) == 0) {
-    show_closing(flags);
+    options = show_closing(flags);
     if (setup_script.built()) setup_script->product_flags = flags;
   }
   if ((flags & PRODUCT_KEEP_LOG) || !failures.is_empty()) {
@@ -294,6 +301,18 @@ void install_log_complete(const String& failures, bool reinstall, bool finished)
       view_install_log();
   }
   log_body_discard();
+  return options;
+}
+
+bool install_log_append_after_end(const String& text_w) {
+  String path_w = install_log_path();
+  File log;
+  if (log.open(path_w, FOPEN_ALWAYS | FOPEN_APPEND | FOPEN_WIDE_NAME) != FILE_OK) return false;
+  String bytes(log.size() > 0 ? "" : UTF8_BOM);
+  bytes.append(utf8_of_wide(text_w));
+  bool written = log.write(bytes.data, bytes.length);
+  log.close();
+  return written;
 }
 
 void view_install_log() {

@@ -36,11 +36,23 @@ enum InstallLogText {
   TEXT_INSTALL_FINISHED_CAPTION = 43,
 };
 
+// The summary page's four options, as bits of what it answers.
+enum SummaryOption {
+  SUMMARY_OPEN_DOCUMENT = 1 << 0,    // the script's first end document
+  SUMMARY_START_PROGRAM = 1 << 1,    // the script's end program
+  SUMMARY_VIEW_LOG = 1 << 2,         // "Install.log"
+  SUMMARY_OPEN_DOCUMENT_2 = 1 << 3,  // the script's second end document
+};
+
+// The end texts of the script the summary page offers (the program, the
+// first and the second document): whether any is set.
+bool summary_page_lists_present();
+
 // What the end step asks of the summary page (filled by the page's module;
-// null: the page has no choice to offer and is never shown).
+// null: the page is never shown, the closing message takes its place).
 struct InstallLogHooks {
-  bool (*summary_page_has_choice)() = nullptr;
-  void (*show_summary_page)() = nullptr;
+  // Shows the page; the SummaryOption bits checked when it was left.
+  int (*show_summary_page)() = nullptr;
   // Opens the log for the user; null: view_install_log.
   void (*view_log)() = nullptr;
 };
@@ -71,8 +83,14 @@ void failure_append_write_error(String& failures, const String& path_w);
 
 // The end step: the closing question or message (not when `finished` is
 // false), then the log block when the product keeps a log or something
-// failed, the log opened when the user asked, the body discarded.
-void install_log_complete(const String& failures, bool reinstall, bool finished);
+// failed, the log opened when the user asked, the body discarded. Returns
+// the options chosen on the summary page (0 when it was not shown).
+int install_log_complete(const String& failures, bool reinstall, bool finished);
+
+// Appends UTF-16 text (converted to UTF-8) to "Install.log" after the end
+// step; a log not there yet starts with the byte-order mark. False when the
+// file cannot be opened or written.
+bool install_log_append_after_end(const String& text_w);
 
 // Opens "Install.log" with the shell's default action, else in Notepad.
 void view_install_log();

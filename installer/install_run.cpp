@@ -7,6 +7,7 @@
 #include "installer/component_register.h"
 #include "installer/firewall_extras.h"
 #include "installer/install_log.h"
+#include "installer/install_run_end.h"
 #include "installer/install_run_late_steps.h"
 #include "installer/installer_main.h"
 #include "installer/installer_switches.h"
@@ -37,17 +38,8 @@
 
 InstallRunHooks install_run_hooks;
 
-namespace {
-
-// ---- the passes' do-nothing steps ----
-void no_step() {}
-void no_choice(int&) {}
-void no_end_programs(int, const String&) {}
-
-}  // namespace
-
 InstallRunPasses install_run_passes = {
-    no_step,                // restore_point_begin
+    restore_point_begin,    // restore_point_begin
     install_batch_pre,      // batch_pre_install
     install_batch_upgrade,  // batch_upgrade
     install_batch_reinstall,  // batch_reinstall
@@ -60,12 +52,11 @@ InstallRunPasses install_run_passes = {
     firewall_pass,          // firewall
     extra_files_pass,       // extra_files
     install_batch_post,     // batch_post_install
-    no_step,                // restore_point_end
-    no_choice,              // summary_page_choice
+    restore_point_end,      // restore_point_end
     install_reboot_chosen,  // reboot_chosen
     install_batch_exit,     // batch_exit
     install_restart,        // restart
-    no_end_programs,        // end_programs
+    install_end_programs,   // end_programs
     install_conditional_deletion,  // conditional_deletion
 };
 
@@ -104,6 +95,38 @@ bool is_shell_file(const wchar_t* name) {
   return lstrcmpiW(name, L"thumbs.db") == 0 || lstrcmpiW(name, L"desktop.ini") == 0;
 }
 
+// ---- steps 1 and 23: the restore point ----
+uint32_t& run_flags2() { return setup_payload->header.flags; }
+
+void begin_restore_point() {
+  if ((run_flags2() & PRODUCT2_RESTORE_POINT) == 0) return;
+  const InstallerSettings& s = *installer_settings;
+  set_status_text(TEXT_RUN_RESTORE_POINT);
+  log_write_cstring("Creating restore point...");
+  String description_w = s.product_name_w;
+  if (s.version.length > 0) {
+    String version_w;
+    multibyte_to_wide_str(s.version, version_w, CP_ACP);
+    description_w.append_w(L" ");
+    description_w.append(version_w);
+  }
+  String message_w;
+  if (install_run_passes.restore_point_begin(description_w, message_w)) {
+    log_write_cstring("OK\r\n");
+    return;
+  }
+  log_write_cstring("FAILED\r\n");
+  log_write_string_w(message_w);
+  log_write_cstring("\r\n\r\n");
+  // Never committed.
+  run_flags2() &= ~PRODUCT2_RESTORE_POINT;
+}
+
+void commit_restore_point() {
+  if ((run_flags2() & PRODUCT2_RESTORE_POINT) == 0) return;
+  if (!install_run_passes.restore_point_end()) log_write_cstring("Failed to commit restore point.\r\n");
+}
+
 // ---- steps 3 to 5: the folders ----
 struct RunState {
   uint64_t flags = 0;
@@ -111,7 +134,7 @@ struct RunState {
   bool shared_on_removable = false;
   InstallTargetFolders folders;
   InstallRunLists lists;
-  int summary_option = 0;
+  int summary_options = 0;
 };
 
 void make_uninstall_data_folder(RunState& run) {
@@ -286,14 +309,13 @@ void record_installation(RunState& run, String& failures) {
                                           installer_settings->version);
   if (address.length > 0) notify_url_request(address);
   desktop_changed_notify(setup_script->shortcut_mode == 1);
-  install_run_passes.restore_point_end();
+  commit_restore_point();
   close_progress_page();
 }
 
 // Steps 25 to 30.
 [[noreturn]] void finish(RunState& run, String& failures) {
-  install_log_complete(failures, installed_copy().present(), true);
-  install_run_passes.summary_page_choice(run.summary_option);
+  run.summary_options = install_log_complete(failures, installed_copy().present(), true);
   bool reboot = install_run_passes.reboot_chosen();
   install_run_passes.batch_exit();
   remove_empty_folders(run);
@@ -302,9 +324,9 @@ void record_installation(RunState& run, String& failures) {
     install_run_passes.restart();
   } else {
     SetCurrentDirectoryW(installer_settings->install_folder_w.c_str_w());
-    install_run_passes.end_programs(run.summary_option, failures);
+    install_run_passes.end_programs(run.summary_options, failures);
   }
-  installer_exit(0);
+  installer_exit(1);
 }
 
 }  // namespace
@@ -386,7 +408,7 @@ void run_install() {
   log_body_open();
   if (!failure_summary.built()) failure_summary.construct();
   String& failures = *failure_summary;
-  install_run_passes.restore_point_begin();
+  begin_restore_point();
   install_files(run, failures);
   after_files(run, failures);
   record_installation(run, failures);

@@ -1,12 +1,12 @@
 // The install run: everything after the pages are answered, in a fixed
 // order. Each step shows its progress value and status text; the steps of
-// other modules are reached through install_run_passes: the batches, the
-// cleanup of pending renames, the conditional deletions, the reboot
-// question and the restart are real steps; the others (restore point,
-// shared-file counts, registrations, shortcuts, registry, associations,
-// firewall, extra files, summary page, end programs) are still steps that
-// do nothing until their modules put their own in. Failures are logged and
-// collected in the failure summary; only a corrupt archive stops the run.
+// other modules (restore point, batches, pending renames, conditional
+// deletions, shared-file counts, registrations, shortcuts, registry,
+// associations, firewall, extra files, reboot question, restart, the
+// programs started at the end) are reached through install_run_passes, a
+// table a test may change. Failures are logged and collected in the failure
+// summary; only a corrupt archive stops the run. The run ends the program
+// with exit code 1, as every installing run does.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,12 @@
 inline constexpr uint64_t PRODUCT_SHARED_FOLDER_RIGHTS = 1ull << 62;
 inline constexpr uint64_t PRODUCT_REBOOT_MARKER = 1ull << 53;
 inline constexpr uint64_t PRODUCT_NO_UNINSTALL_ON_REMOVABLE = 1ull << 56;
+// ProductFlags2 bit: a System Restore point around the installation.
+inline constexpr uint32_t PRODUCT2_RESTORE_POINT = 1u << 1;
 
 // Status texts of the run, in the order they appear.
 enum InstallRunText {
+  TEXT_RUN_RESTORE_POINT = 97,
   TEXT_RUN_PREPARING = 113,
   TEXT_RUN_READING_ARCHIVE = 8,
   TEXT_RUN_CHECKING = 62,
@@ -52,10 +55,11 @@ struct InstallRunHooks {
 };
 extern InstallRunHooks install_run_hooks;
 
-// The steps of other modules. A member that is still a step doing nothing
-// (see the list at the top) gets its module's own at start-up.
+// The steps of other modules.
 struct InstallRunPasses {
-  void (*restore_point_begin)() ;
+  // The restore point's begin (true when begun; else the reason in
+  // `message_w`) and its commit (true on success).
+  bool (*restore_point_begin)(const String& description_w, String& message_w);
   void (*batch_pre_install)();
   void (*batch_upgrade)();
   void (*batch_reinstall)();
@@ -68,12 +72,12 @@ struct InstallRunPasses {
   void (*firewall)(String& failures);
   void (*extra_files)(String& failures);
   void (*batch_post_install)();
-  void (*restore_point_end)();
-  void (*summary_page_choice)(int& option);
+  bool (*restore_point_end)();
   bool (*reboot_chosen)();
   void (*batch_exit)();
   void (*restart)();
-  void (*end_programs)(int option, const String& failures);
+  // `options`: the summary page's SUMMARY_* bits.
+  void (*end_programs)(int options, const String& failures);
   void (*conditional_deletion)();
 };
 extern InstallRunPasses install_run_passes;

@@ -5,6 +5,7 @@
 
 #include "qx/system/file_ops.h"
 #include "qx/system/registry_key.h"
+#include "qx/system/registry_paths.h"
 
 namespace {
 
@@ -80,6 +81,17 @@ bool read_registry_path_value(const String& path_w, String& value_w) {
   return true;
 }
 
+bool read_registry_value_path(const String& path_w, String& value_w) {
+  String key_w, name_w;
+  HKEY root = registry_path_split_root_and_last_w(path_w, key_w, name_w);
+  if (!root) return false;
+  String read;
+  if (!read_value(root, key_w, name_w.length_w() > 0 ? name_w.c_str_w() : L"", read)) return false;
+  if (read.length_w() == 0) return false;
+  value_w = read;
+  return true;
+}
+
 InstalledCopy read_installed_copy(const String& key_name_w, const String& path_value_w) {
   InstalledCopy copy;
   if (key_name_w.length_w() == 0) return copy;
@@ -94,7 +106,7 @@ InstalledCopy read_installed_copy(const String& key_name_w, const String& path_v
   cut_to_limit(copy.location_w);
   cut_to_limit(copy.start_menu_w);
   if (copy.location_w.length_w() == 0 && path_value_w.length_w() > 0)
-    read_registry_path_value(path_value_w, copy.location_w);
+    read_registry_value_path(path_value_w, copy.location_w);
   copy.folder_exists = copy.location_w.length_w() > 0 && path_exists_w(copy.location_w);
   return copy;
 }

@@ -1,6 +1,7 @@
 // The pages and the background window as the run reaches them.
 #include "installer/background_setup.h"
 #include "installer/background_window.h"
+#include "installer/install_log.h"
 #include "installer/install_run.h"
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
@@ -63,6 +64,7 @@ void wizard_pages_install() {
   installer_page_hooks.background_window = background_window;
   installer_page_hooks.show_status = progress_status_set;
   install_run_hooks.progress = progress_percent_set;
+  install_log_hooks.show_summary_page = summary_page_for_run;
   installer_exit_hooks.close_page = close_page;
   installer_exit_hooks.background_window = background_window;
 }

@@ -110,6 +110,14 @@ struct SummaryChoices {
 SummaryChoices summary_choices_from_script(bool list_1, bool list_2, bool list_3);
 // OK records the states in `choices`; closing records all unchecked.
 bool summary_page(int look, SummaryChoices& choices);
+// The options (SummaryOption bits of install_log.h) of the boxes shown and
+// checked: the boxes of the script's end program (1025), first document
+// (1023) and second document (1029) and the log's box (1027). In the order
+// of the boxes' numbers they are options 1 to 4.
+int summary_options_of(const SummaryChoices& choices);
+// The page for the run's end step, shown and first checked as the script
+// says; its options.
+int summary_page_for_run();
 
 // ---- the small dialogs: the button that ended them (1003 when closed) ----
 int must_uninstall_dialog();

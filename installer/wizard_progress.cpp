@@ -10,6 +10,7 @@
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
 #include "installer/wizard_dialogs.h"
+#include "installer/wizard_hooks.h"
 #include "installer/wizard_page_run.h"
 #include "installer/wizard_pages.h"
 #include "qx/system/window_wrappers.h"
@@ -210,6 +211,25 @@ bool summary_page(int look, SummaryChoices& choices) {
   run.look = look;
   run.state = &choices;
   return page_run_modal(L"SummaryDlg", run, summary_procedure) == WIZARD_NEXT;
+}
+
+int summary_options_of(const SummaryChoices& c) {
+  // SummaryChoices order: 1025, 1023, 1029, 1027.
+  const int options[4] = {SUMMARY_START_PROGRAM, SUMMARY_OPEN_DOCUMENT, SUMMARY_OPEN_DOCUMENT_2, SUMMARY_VIEW_LOG};
+  int r = 0;
+  for (int i = 0; i < 4; i++)
+    if (c.shown[i] && c.checked[i]) r |= options[i];
+  return r;
+}
+
+int summary_page_for_run() {
+  const String* texts = installer_settings->notify_addresses;
+  SummaryChoices choices = summary_choices_from_script(texts[NOTIFY_END_COMMAND].length > 0,
+                                                       texts[NOTIFY_END_DOCUMENT].length > 0,
+                                                       texts[NOTIFY_END_DOCUMENT_2].length > 0);
+  int look = setup_script.built() ? static_cast<int>(setup_script->page_looks[LOOK_SUMMARY]) : 0;
+  if (!summary_page(look, choices)) return 0;
+  return summary_options_of(choices);
 }
 
 int must_uninstall_dialog() {

@@ -14,7 +14,8 @@ struct CloseTarget {
   std::string text;
   bool ready = false;
 
-  CloseTarget(const wchar_t* window_class, const wchar_t* title) {
+  // `held`: a file the program keeps open without sharing.
+  CloseTarget(const wchar_t* window_class, const wchar_t* title, const wchar_t* held = nullptr) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE write_end = nullptr;
     CreatePipe(&output, &write_end, &inherit, 0);
@@ -27,6 +28,7 @@ struct CloseTarget {
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     std::wstring path = test_program_path(L"close_target.exe");
     std::wstring line = L"\"" + path + L"\" \"" + window_class + L"\" \"" + title + L"\"";
+    if (held) line += std::wstring(L" \"") + held + L"\"";
     bool started =
         CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &process) != 0;
     CloseHandle(write_end);

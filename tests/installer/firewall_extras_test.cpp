@@ -136,7 +136,7 @@ TEST(ExtraFiles, WrittenRecordedAndTheUninstallersIconReplaced) {
   s.uninstaller_icon.assign("not an icon");
   Deque<SetupFileEntry> files;
   ProbeRun run = registration_run(f, s, files, SETUP_HEADER_UNINSTALLER_CUT);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   std::string picture = std_of(read_whole_file(f.uninstall_data() + L"\\Installer Background.bmp"));
   ASSERT_EQ(picture.size(), 14u + 44u);
   EXPECT_EQ(picture.substr(0, 2), "BM");
@@ -167,7 +167,7 @@ TEST(FirewallRun, SystemProfileAndACorruptLine) {
   Deque<SetupFileEntry> files;
   files.add(run_entry("prog.exe", "program"));
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   std::string log = f.log();
   std::string i8(f.install.begin(), f.install.end());
   EXPECT_TRUE(has(log, "Added firewall exception: TCP port 8080\r\nAdded firewall exception: UDP port 8080\r\n"

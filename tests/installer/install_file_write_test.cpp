@@ -1,6 +1,7 @@
 // The install run's file writer: retries, times, attributes and the
 // replacement registered for a file in use.
 #include "installer/install_file_write.h"
+#include "qx/core/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,28 @@ TEST_F(InstallFileWrite, FileInUse) {
       }
     }
   }
+}
+
+// A name the system refuses is never registered for replacement, even
+// where replacement is allowed.
+TEST_F(InstallFileWrite, InvalidNameIsNotRegisteredForReplacement) {
+  std::wstring p = base + L"\\bad<name>.dll";
+  setup_script->product_flags = PRODUCT_REPLACE_IN_USE_FILES;
+  InstallFileRequest r = request(p, "data");
+  r.replace_allowed = true;
+  String failures;
+  bool registered = false;
+  EXPECT_FALSE(install_file_write(r, failures, registered));
+  EXPECT_FALSE(registered);
+  EXPECT_TRUE(registered_temporary.empty());
+  EXPECT_EQ(setup_script->product_flags & PRODUCT_RESTART_PENDING, 0u);
+  std::string f = std_of(failures);
+  EXPECT_EQ(f.rfind("\r\nCould not write " + std_of([&] {
+                      String n;
+                      wide_to_multibyte_str(wide_of(p.c_str()), n, CP_ACP, "?");
+                      return n;
+                    }()) + "\r\n", 0), 0u) << f;
+  EXPECT_EQ(f.find("register"), std::string::npos) << f;
 }
 
 TEST_F(InstallFileWrite, MissingDriveIsNamed) {

@@ -198,7 +198,7 @@ TEST(InstallRun, StepsInOrderAndFilesInstalled) {
   files.add(plain_entry("readme.txt", "read me"));
   files.add(plain_entry("data\\table.csv", "a,b\r\n"));
   RunResult r = run_install_probe(s, files);
-  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_EQ(r.run.exit_code, 1u);
   EXPECT_TRUE(r.run.has_line("installer exit"));
   EXPECT_EQ(r.progress, (std::vector<int>{1, 2, 21, 26, 27, 28, 59, 91, 92, 93, 95, 97, 98, 99, 100}));
   // One archive block; status 54 is shown again after the loop.
@@ -215,7 +215,7 @@ TEST(InstallRun, RebootMarkerIsHidden) {
   Deque<SetupFileEntry> files;
   files.add(plain_entry("readme.txt", "read me"));
   RunResult r = run_install_probe(s, files);
-  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_EQ(r.run.exit_code, 1u);
   DWORD a = GetFileAttributesW((folder + L"\\reboot.dat").c_str());
   ASSERT_NE(a, INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(a & FILE_ATTRIBUTE_HIDDEN);
@@ -229,7 +229,7 @@ TEST(InstallRun, FoldersLeftEmptyAreRemoved) {
   s.uninstall_subdir_w = wide_of(L"uninst");
   Deque<SetupFileEntry> files;
   RunResult r = run_install_probe(s, files);
-  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_EQ(r.run.exit_code, 1u);
   EXPECT_TRUE(r.run.has_line("installer exit"));
   EXPECT_FALSE(ScratchFolder::exists(folder + L"\\uninst"));
   EXPECT_FALSE(ScratchFolder::exists(folder));
@@ -249,7 +249,7 @@ TEST(InstallRun, UninstallSupportLeavesRecordEntryAndLog) {
   Deque<SetupFileEntry> files;
   files.add(plain_entry("readme.txt", "read me"));
   RunResult r = run_install_probe(s, files);
-  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_EQ(r.run.exit_code, 1u);
   EXPECT_TRUE(ScratchFolder::exists(folder + L"\\uninst\\uninstall.exe"));
   EXPECT_TRUE(ScratchFolder::exists(folder + L"\\uninst\\Uninstall.DAT"));
   std::string log = std_of(read_whole_file(folder + L"\\uninst\\Install.log"));
@@ -329,7 +329,7 @@ TEST(InstallRun, UninstallEntryHoldsTheScriptsValuesAndThePathValue) {
   Deque<SetupFileEntry> files;
   files.add(plain_entry("readme.txt", "read me"));
   RunResult r = run_install_probe(s, files, L"/a /R:\"C:\\later.exe\"");
-  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_EQ(r.run.exit_code, 1u);
 
   // The install folder as UTF-16 text in the value the script names.
   RawValue recorded = raw_value(HKEY_CURRENT_USER, path_key, L"Folder");
@@ -389,7 +389,7 @@ TEST(InstallRun, UninstallDataFolderThatCannotBeMadeIsLogged) {
   Deque<SetupFileEntry> files;
   files.add(plain_entry("readme.txt", "read me"));
   RunResult r = run_install_probe(s, files);
-  EXPECT_EQ(r.run.exit_code, 0u);
+  EXPECT_EQ(r.run.exit_code, 1u);
   std::string log = std_of(read_whole_file(folder + L"\\uninst\\Install.log"));
   String blocker_8;
   wide_to_multibyte_str(wide_of(blocker.c_str()), blocker_8, CP_UTF8);
@@ -421,7 +421,7 @@ TEST(InstallRun, NoUninstallSupportOnRemovableTargetWithBit56) {
     Deque<SetupFileEntry> files;
     files.add(plain_entry("readme.txt", "read me"));
     RunResult r = run_install_probe(s, files);
-    EXPECT_EQ(r.run.exit_code, 0u);
+    EXPECT_EQ(r.run.exit_code, 1u);
     EXPECT_TRUE(ScratchFolder::exists(folder + L"\\readme.txt")) << n;
     EXPECT_EQ(ScratchFolder::exists(folder + L"\\uninst\\uninstall.exe"), c.supported) << n;
     EXPECT_EQ(ScratchFolder::exists(folder + L"\\uninst\\Uninstall.DAT"), c.supported) << n;

@@ -30,6 +30,12 @@ struct RunFolders {
     ScratchFolder::remove_tree(install);
     ScratchFolder::remove_tree(shell);
     CreateDirectoryW(shell.c_str(), nullptr);
+    // Windows always has the reference counts' key; a new Wine prefix has
+    // it only once something made it.
+    HKEY k = nullptr;
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs", 0, nullptr, 0,
+                    KEY_READ, nullptr, &k, nullptr);
+    if (k) RegCloseKey(k);
   }
   ~RunFolders() {
     ScratchFolder::remove_tree(install);

@@ -111,7 +111,7 @@ TEST(RegistrationRun, ComServersTypeLibraryAndDriver) {
   files.add(entry_in(bin, "probe.tlb", library, FILE_TYPE_TYPE_LIBRARY));
   files.add(run_entry("probe.inf", MINIMAL_INF, FILE_TYPE_DRIVER_PACKAGE));
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   std::string log = f.log();
   std::string b8 = narrow(bin);
   EXPECT_TRUE(ScratchFolder::exists(bin + L"\\com_probe.dll.regsvr32"));
@@ -163,7 +163,7 @@ TEST(RegistrationRun, SharedCountsOncePerProduct) {
   files.add(run_entry("other.dll", "other", FILE_TYPE_SHARED, 0x0C));  // only when absent
   for (int run = 0; run < 2; run++) {
     ProbeRun r = registration_run(f, s, files);
-    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.exit_code, 1u);
     EXPECT_EQ(shared_count(fresh), 1u) << run;
     EXPECT_EQ(shared_count(other), 4u) << run;
     EXPECT_EQ(std_of(read_whole_file(other)), "") << run;  // not rewritten, still counted
@@ -203,7 +203,7 @@ TEST(RegistrationRun, RegistryLinesAndAssociationsRecorded) {
   s.associations.add(other_language);
   Deque<SetupFileEntry> files;
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   wchar_t text[1024] = {};
   DWORD size = sizeof text - 2;
   EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Folder", RRF_RT_REG_SZ, nullptr, text, &size), 0);
@@ -248,7 +248,7 @@ TEST(RegistrationRun, AppletKeysAndAMissingClass) {
   applet.aux.assign(narrow(id).c_str());
   files.add(applet);
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   EXPECT_TRUE(run.has_line("status Registering Control Panel extension \"Probe Settings\""));
   std::wstring class_key = L"Software\\Classes\\CLSID\\" + id;
   wchar_t text[512] = {};
@@ -288,7 +288,7 @@ TEST(RegistrationRun, RemovableTargetSkipsWhatItsScriptForbids) {
   uint32_t forbidden = SETUP_HEADER_NO_REGISTRY_ON_REMOVABLE | SETUP_HEADER_NO_ASSOCIATIONS_ON_REMOVABLE |
                        SETUP_HEADER_NO_FIREWALL_ON_REMOVABLE;
   ProbeRun run = registration_run(f, s, files, forbidden);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   HKEY k = nullptr;
   EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
   EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, extension.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);

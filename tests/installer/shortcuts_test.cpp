@@ -87,7 +87,7 @@ class ShortcutRun : public ::testing::Test {
 
 TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   std::wstring install = f.install;
 
   LinkRead a = link_read(desktop() + L"\\Sub\\Probe A.lnk");
@@ -167,7 +167,7 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
 TEST_F(ShortcutRun, NoPinOnWindows10) {
   ProbeVariable windows("INSTALLER_PROBE_WINDOWS", "10");
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   for (const std::string& l : run.lines) EXPECT_NE(l.compare(0, 6, "shell "), 0) << l;
   EXPECT_FALSE(has(f.log(), "Pin to taskbar"));
   EXPECT_TRUE(link_read(menu() + L"\\Program.lnk").loaded);
@@ -187,7 +187,7 @@ TEST_F(ShortcutRun, OwnShortcutsFailQuietly) {
   HANDLE h = CreateFileW(menu().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   EXPECT_FALSE(link_read(menu() + L"\\Uninstall Probe.lnk").loaded);
   EXPECT_TRUE(link_read(desktop() + L"\\Uninstall Probe.lnk").loaded);
   std::string log = f.log();
@@ -209,7 +209,7 @@ TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
   second.desktop = 1;
   s.shortcuts.add(second);
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   std::wstring desk = f.csidl(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\Probe Desk";
   std::wstring menu_all = f.csidl(CSIDL_COMMON_PROGRAMS) + L"\\Probe Menu";
   EXPECT_TRUE(link_read(desk + L"\\Sub\\Probe A.lnk").loaded);
@@ -247,7 +247,7 @@ TEST_F(ShortcutRun, RemovableTargetGetsOnlyTheRootShortcut) {
   s.root_shortcut_command_w = wide_of(L"\"%InstallDir%\\prog.exe\" /portable");
   s.root_shortcut_name.assign(("<product> Root" + std::to_string(GetCurrentProcessId())).c_str());
   ProbeRun run = registration_run(f, s, files, SETUP_HEADER_NO_SHORTCUTS_ON_REMOVABLE);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, 1u);
   std::wstring link = f.install.substr(0, 3) + name + L".lnk";
   LinkRead root = link_read(link);
   DeleteFileW(link.c_str());

@@ -100,7 +100,7 @@ void install(const Installed& p, uint64_t flags, const char* batch1 = nullptr, c
   ASSERT_TRUE(package_installer(probe_program(), s, files, PayloadWriteOptions{}, installer, error)) << std_of(error);
   ProbeVariable action("INSTALLER_PROBE_ACTION", "install");
   ProbeRun r = run_installer(installer, L"/a");
-  ASSERT_EQ(r.exit_code, 0u);
+  ASSERT_EQ(r.exit_code, 1u);
   ASSERT_TRUE(ScratchFolder::exists(p.uninstaller()));
   ASSERT_TRUE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));
 }
@@ -555,7 +555,7 @@ TEST(UninstallRun, InstallBatchesDeletionsAndRestartThenTheRecordedDeletions) {
   add_deletion(s, "*.tmp", CONDITION_SIZE_AT_LEAST, "100", CONDITIONAL_DELETE_AT_UNINSTALL);
   // The first batch is named: its run and its output are logged.
   ProbeRun r = install_script(s, PRODUCT2_PRE_BATCH_NAMED);
-  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_EQ(r.exit_code, 1u);
   std::string log = std_of(read_whole_file(p.folder + L"\\uninst\\Install.log"));
   EXPECT_NE(log.find("\r\nRunning Pre-Installation Batch...\r\nseen in the log\r\n"), std::string::npos) << log;
   EXPECT_EQ(log.find("Post-Installation"), std::string::npos) << log;
@@ -593,7 +593,7 @@ TEST(UninstallRun, SupportOfferAndNotifyAddressFromTheScript) {
   SetupScript s = product_script(p, 0);
   s.support_offer.assign("https://127.0.0.1/help");
   s.notify[NOTIFY_UNINSTALL].assign(address.c_str());
-  ASSERT_EQ(install_script(s).exit_code, 0u);
+  ASSERT_EQ(install_script(s).exit_code, 1u);
   EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, p.entry(), L"SupportOffer"), L"https://127.0.0.1/help");
   EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, p.entry(), L"NotifyURL"), std::wstring(address.begin(), address.end()));
   ProbeRun r = uninstall(p.uninstaller(), p.key, "6,1001");

@@ -518,6 +518,29 @@ TEST_F(WizardPages, SummaryStacksTheShownBoxesAndRecordsTheirStates) {
   for (bool c : choices.checked) EXPECT_FALSE(c);
 }
 
+// The run's page: the script's end program and second document offered,
+// the first document not; the boxes left checked give their options.
+TEST_F(WizardPages, SummaryForTheRunOffersTheScriptsEndTextsAndGivesTheirOptions) {
+  installer_settings->notify_addresses[NOTIFY_END_COMMAND].assign("tool.exe");
+  installer_settings->notify_addresses[NOTIFY_END_DOCUMENT_2].assign("second.txt");
+  on_page = [](HWND page) {
+    // The page itself may not be shown yet: the boxes' own style tells.
+    auto shown = [page](int box) { return (GetWindowLongW(GetDlgItem(page, box), GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_TRUE(shown(WIZARD_CHECK_1));
+    EXPECT_FALSE(shown(WIZARD_CHECK_2));
+    EXPECT_TRUE(shown(WIZARD_CHECK_3));
+    EXPECT_FALSE(shown(WIZARD_CHECK_4));
+    CheckDlgButton(page, WIZARD_CHECK_3, BST_CHECKED);
+    press(page, WIZARD_NEXT);
+  };
+  EXPECT_EQ(summary_page_for_run(), SUMMARY_OPEN_DOCUMENT_2);
+  on_page = [](HWND page) {
+    CheckDlgButton(page, WIZARD_CHECK_1, BST_CHECKED);
+    PostMessageW(page, WM_CLOSE, 0, 0);
+  };
+  EXPECT_EQ(summary_page_for_run(), 0) << "closed: nothing chosen";
+}
+
 // ---- progress and the small dialogs ----
 
 TEST_F(WizardPages, ProgressWindowIsModelessAndRefusesTheSessionEnd) {

@@ -1,7 +1,8 @@
 // close_target: a program whose window the installer is to close.
 //
-// Started as `close_target <class> <title>`, it shows one top-level window
-// of that class and title and prints "ready". A WM_CLOSE prints "close" and
+// Started as `close_target <class> <title> [<file>]`, it shows one top-level
+// window of that class and title (and holds the file open without sharing
+// until it ends) and prints "ready". A WM_CLOSE prints "close" and
 // ends it with exit code 10; a WM_QUIT that arrives without a close prints
 // "quit" and ends it with exit code 11. Left alone it ends after a minute
 // with exit code 99.
@@ -51,6 +52,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HWND window = CreateWindowW(arguments[1], arguments[2], WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
                               instance, nullptr);
   if (!window) return 2;
+  if (count > 3 && CreateFileW(arguments[3], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr) ==
+                       INVALID_HANDLE_VALUE)
+    return 2;
   ShowWindow(window, SW_SHOWMINIMIZED);
   SetTimer(nullptr, 0, LIFETIME_MS, give_up);
   out("ready");

@@ -16,7 +16,10 @@
 // The wizard's pages print "page <name>" (the language page "page language",
 // the folder pages with their folder after a blank, the background title as
 // "background <text>") and answer from INSTALLER_PROBE_PAGES like the boxes
-// (1 accepts, 2 cancels; accepted when none is left). INSTALLER_PROBE_SYSTEM
+// (1 accepts, 2 cancels; accepted when none is left). With
+// INSTALLER_PROBE_SUMMARY set the end step's summary page prints "page
+// summary" and answers the options that variable gives (a decimal number of
+// option bits). INSTALLER_PROBE_SYSTEM
 // "32" or "64" makes the system look 32-bit or 64-bit.
 //
 // INSTALLER_PROBE_ACTION "uninstall" (with /U on the command line) prints
@@ -57,7 +60,9 @@
 #include "installer/installer_main.h"
 #include "installer/installer_services.h"
 #include "installer/installer_startup_list.h"
+#include "installer/install_log.h"
 #include "installer/install_run.h"
+#include "installer/restore_point.h"
 #include "installer/wizard_hooks.h"
 #include "installer/setup_archive.h"
 #include "installer/system_shutdown.h"
@@ -137,6 +142,40 @@ void fill_pages() {
   h.choose_folder_page = [](int, String& folder) { return page_answer("page folder " + utf8_of(folder)); };
   h.start_menu_page = [](int, String& folder) { return page_answer("page start-menu " + utf8_of(folder)); };
   h.background_text_set = [](const String& text) { out("background " + utf8_of(text)); };
+  if (GetEnvironmentVariableA("INSTALLER_PROBE_SUMMARY", nullptr, 0))
+    install_log_hooks.show_summary_page = [] {
+      out("page summary");
+      char options[16] = {};
+      GetEnvironmentVariableA("INSTALLER_PROBE_SUMMARY", options, sizeof options);
+      return std::atoi(options);
+    };
+}
+
+// ---- the System Restore library ----
+// INSTALLER_PROBE_RESTORE stands in for "srclient.dll": "ok" begins every
+// point (sequence 7) and ends it, "off" refuses as a disabled service does,
+// "no-commit" begins and refuses the end. Each call prints "restore <event>
+// <sequence> <description>".
+std::string restore_answer() {
+  char text[32] = {};
+  GetEnvironmentVariableA("INSTALLER_PROBE_RESTORE", text, sizeof text);
+  return text;
+}
+
+BOOL WINAPI probe_restore_point(RestorePointRequest* request, RestorePointStatus* status) {
+  out("restore " + std::to_string(request->event_type) + " " + std::to_string(request->sequence_number) + " " +
+      utf8(request->description));
+  std::string a = restore_answer();
+  bool ok = a == "ok" || (a == "no-commit" && request->event_type == RESTORE_EVENT_BEGIN);
+  status->status = ok ? ERROR_SUCCESS : a == "off" ? ERROR_SERVICE_DISABLED : ERROR_INVALID_DATA;
+  status->sequence_number = ok ? 7 : 0;
+  return ok;
+}
+
+void fake_restore_point() {
+  if (restore_answer().empty()) return;
+  static const RestorePointLibrary library = {true, probe_restore_point};
+  restore_point_library_set(&library);
 }
 
 void fake_system() {
@@ -411,6 +450,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   installer_startup_trace_set(trace);
   installer_startup_list_run();
   fill_pages();
+  fake_restore_point();
   fake_system();
   fake_shell();
   installer_exit_hooks.notify_cleanup_at_exit = [] { out("installer exit"); };
