@@ -52,6 +52,9 @@ void CSV_MainWindow::create_commands() {
   build_recent_panel();
   relayout_post();
   DocumentWindow::create_commands();
+  // Settings without a "Window" section (the first run) refresh no page:
+  // with no document open the start page shows all the same.
+  start_page_refresh();
 }
 
 void CSV_MainWindow::build_recent_panel() {

@@ -1,7 +1,5 @@
 // The product's About box: the product name and version, the About
 // picture, the authorship notice and the framework's About buttons.
-#include <cstdlib>
-
 #include "editor/editor_pictures.h"
 #include "editor/product_main_window.h"
 #include "editor/recent_files_panel.h"
@@ -27,15 +25,14 @@ class AboutPictureControl : public PagePictureControl {
  public:
   int width_preferred_get() override { return units_to_pixels_int(about_picture_width_units, window); }
   int height_preferred_get(int available_width) override {
-    if (!picture || picture->is_empty() || picture->image.width <= 0) return 0;
-    int width = width_preferred_get();
-    return width * std::abs(picture->image.height) / picture->image.width;
+    if (!picture || picture->is_empty() || picture->image.width() <= 0) return 0;
+    return width_preferred_get() * picture->image.height() / picture->image.width();
   }
 };
 
 Picture& about_picture() {
   static Picture picture;
-  if (picture.pending_resource < 0 && picture.image.width == 0) picture.bind(about_picture_resource, PICTURE_KIND_IMAGE);
+  if (picture.pending_resource < 0 && picture.image.width() == 0) picture.bind(about_picture_resource, PICTURE_KIND_IMAGE);
   return picture;
 }
 

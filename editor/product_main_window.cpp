@@ -12,12 +12,11 @@
 #include "qx/system/vendor_info.h"
 #include "qx/window/error_box.h"
 #include "qx/window/keyboard_input.h"
-#include "qx/window/key_tables.h"
+#include "qx/controls/control_flags.h"
 #include "qx/window/menu_standard.h"
 
 namespace {
 
-constexpr int32_t key_f10 = key_code_base + 0x14;
 
 // The one main window of the process; reset at the latest when the process
 // ends.

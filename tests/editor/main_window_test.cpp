@@ -3,12 +3,14 @@
 // locations and settings synchronisation.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "editor/editor_pictures.h"
 #include "editor/product_identity.h"
 #include "editor/product_main_window.h"
 #include "editor/recent_files_panel.h"
@@ -22,6 +24,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu_standard.h"
+#include "qx/window/recent_files.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
@@ -216,6 +219,8 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     WindowSettingsAccess access{setting_int, setting_double, setting_flags};
     old_settings_ = window_settings_access_set(&access);
+    saved_vendor_ = vendor_info;
+    vendor_info_init();
     product_identity_set();
     vendor_info.portable = false;
     app_data_path = app_data.path();
@@ -235,7 +240,7 @@ class MainWindowTest : public ::testing::Test {
     message_box_hook_set(old_box_);
     set_user_settings_folder(old_user_folder_);
     shell_folder_source_set(nullptr);
-    vendor_info.portable = false;
+    vendor_info = saved_vendor_;
     window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
   }
 
@@ -273,6 +278,7 @@ class MainWindowTest : public ::testing::Test {
   ScratchFolder user;
 
  private:
+  VendorInfo saved_vendor_{};
   ShellFolderSource folders_;
   String old_user_folder_;
   MessageBoxRunner old_box_ = nullptr;
@@ -292,7 +298,8 @@ TEST_F(MainWindowTest, ConstructorSetsEveryDefault) {
   EXPECT_EQ(w.default_options.separator, 0);
   EXPECT_EQ(w.default_options.no_names, 1);
   EXPECT_EQ(w.document_noun, L"file");
-  EXPECT_EQ(w.file_filter, std::wstring(L"CSV Files (*.csv)\0*.csv;*.tsv\0All Files (*.*)\0*.*\0", 53));
+  const wchar_t filter[] = L"CSV Files (*.csv)\0*.csv;*.tsv\0All Files (*.*)\0*.*\0";
+  EXPECT_EQ(w.file_filter, std::wstring(filter, sizeof filter / sizeof filter[0] - 1));
   EXPECT_EQ(w.default_extension, L"csv");
   EXPECT_EQ(w.auto_open_block, auto_open_with_bar);
   EXPECT_FALSE(w.AutoOpen);
@@ -327,6 +334,9 @@ TEST_F(MainWindowTest, EverySettingRoundTripsThroughTheDataFile) {
   a.folder = path_from_wide(user.path().c_str());
   settings_change_all(a);
   a.toolbar_shown = false;
+  // With a file history the loaded window has no reason to report a
+  // changed history.
+  a.recent_file_add(String("C:\\data\\last.csv"), recent_add_quiet);
   std::vector<std::string> changed = settings_snapshot(a);
   for (size_t i = 0; i < changed.size(); ++i) EXPECT_NE(changed[i], default_settings[i]) << changed[i];
   ASSERT_TRUE(a.data_exchange(false, 0));
@@ -351,6 +361,8 @@ TEST_F(MainWindowTest, EverySettingRoundTripsThroughTheDataFile) {
   EXPECT_FALSE(b.toolbar_shown);
   EXPECT_FALSE(b.first_run);
   EXPECT_EQ(b.history_changes, 0);
+  ASSERT_EQ(b.recent_files.count, 1);
+  EXPECT_STREQ(b.recent_files.at(0)->c_str(), "C:\\data\\last.csv");
 }
 
 TEST_F(MainWindowTest, ThreeStateAndAbsentKeysRead) {

@@ -132,7 +132,9 @@ TEST(StartupRequest, SwitchesAndThePathSetTheRequest) {
     // its last document not reopened.
     ProductMainWindow* held = ProductMainWindow::held();
     EXPECT_EQ(held != nullptr, e.run_mode == 1);
-    if (held) EXPECT_EQ(held->auto_open_block, auto_open_blocked);
+    if (held) {
+      EXPECT_EQ(held->auto_open_block, auto_open_blocked);
+    }
     EXPECT_EQ(r.exclusive_mark, e.run_mode);
   }
   ProductMainWindow::holder_reset();

@@ -9,6 +9,7 @@
 // folder. With QX_PROBE_CLOSE set the probe closes its main window as the
 // loop begins; otherwise it runs until it is closed.
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -112,6 +113,8 @@ void trace(const char* step) {
   if (name == "loop") {
     ProductMainWindow* w = ProductMainWindow::held();
     if (!w) return;
+    // The loop's own first pump: the start page shows.
+    pump_messages();
     window_facts(*w);
     if (!environment(L"QX_PROBE_CLOSE").empty()) post_message(w->hwnd, WM_CLOSE, 0, 0);
   }

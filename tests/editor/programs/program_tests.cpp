@@ -5,6 +5,7 @@
 // tabrellex.exe and tabrellex_probe.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -17,6 +18,7 @@
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
+#include "qx/system/vendor_info.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
@@ -37,8 +39,10 @@ struct Running {
     std::wstring path = test_program_path(file);
     std::wstring line = L"\"" + path + L"\"";
     if (!arguments.empty()) line += L" " + arguments;
+    // Its report lines are not wanted here.
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
     started = CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
   }
   ~Running() {
@@ -68,10 +72,12 @@ std::vector<HWND> class_windows(DWORD of_process = 0) {
   return out;
 }
 
+// The process's first window of the class once it is shown (the window
+// exists a moment before that, while it builds its commands).
 HWND wait_for_window(DWORD process, DWORD ms = 60000) {
   for (DWORD waited = 0; waited < ms; waited += 100) {
-    std::vector<HWND> found = class_windows(process);
-    if (!found.empty()) return found.front();
+    for (HWND w : class_windows(process))
+      if (IsWindowVisible(w)) return w;
     Sleep(100);
   }
   return nullptr;
@@ -80,6 +86,7 @@ HWND wait_for_window(DWORD process, DWORD ms = 60000) {
 // The settings file of the program in this prefix exists, so that a start
 // is not a first run (which would ask the Welcome question).
 void settings_file_ensure() {
+  vendor_info_init();
   product_identity_set();
   String folder = product_data_subfolder_w();
   std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
@@ -165,19 +172,56 @@ TEST(Program, StartUpRunsItsStepsInOrder) {
   EXPECT_NE(settings.find("\\Orvantis\\31597\\globals31597.dat"), std::string::npos) << settings;
 }
 
-TEST(Program, MinimisedAndUninstallRunsCreateTheWindowWithoutActivation) {
+TEST(Program, MinimisedStartCreatesTheWindowWithoutActivation) {
   ProbeRun minimised(L"/MIN");
   EXPECT_EQ(minimised.run.exit_code, 0u);
   EXPECT_EQ(fact(minimised.run.lines(), "creation"), std::to_string(0x8001F));
   std::vector<std::string> steps = minimised.steps();
   EXPECT_NE(std::find(steps.begin(), steps.end(), "minimise"), steps.end());
+}
 
-  ProbeRun uninstall(L"-uninstall");
-  EXPECT_EQ(uninstall.run.exit_code, 0u);
-  const std::vector<std::string> expected = {
-      "identity",     "portable",  "window system", "sockets", "main class",      "pictures", "help viewer",
-      "options",      "command line", "instances",  "holder",  "auto-open block", "create window", "uninstall"};
-  EXPECT_EQ(uninstall.steps(), expected);
+TEST(Program, RunsWithADocumentAnUpdateRestartOrUninstallTakeTheirSteps) {
+  const std::vector<std::string> before = {"identity",  "portable",     "window system", "sockets",
+                                           "main class", "pictures",    "help viewer",   "options",
+                                           "command line", "instances", "holder",        "auto-open block",
+                                           "create window"};
+  struct Case {
+    const wchar_t* arguments;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      // Nobody takes the document: this process opens it.
+      {L"C:\\nowhere\\data.csv", {"open document", "first run", "string messages", "loop", "holder reset"}},
+      // After an update the last document comes back instead, and no
+      // first-run step follows.
+      {L"-qx_new_version C:\\nowhere\\data.csv", {"reopen last", "string messages", "loop", "holder reset"}},
+      // The uninstall run closes the window without a loop.
+      {L"-uninstall", {"uninstall"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(path_from_wide(c.arguments).c_str()));
+    ProbeRun run(c.arguments);
+    EXPECT_EQ(run.run.exit_code, 0u);
+    std::vector<std::string> expected = before;
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(run.steps(), expected);
+  }
+}
+
+TEST(Program, ADocumentIsHandedToTheRunningInstance) {
+  ScratchFolder app_data;
+  SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
+  Running first(probe);
+  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  ChildRun second = run_child(probe, L"C:\\data\\file.csv -sep3");
+  EXPECT_EQ(second.exit_code, 0u);
+  std::vector<std::string> steps = with_prefix(second.lines(), "step ");
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), "instances");
+  EXPECT_EQ(class_windows().size(), 1u);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.wait(30000), 0u);
 }
 
 TEST(Program, RefusedCommandLinesEndWithOneBeforeAnyWindow) {
@@ -229,6 +273,7 @@ class ProgramSync : public ::testing::Test {
     main_thread_id_record();
     WindowSettingsAccess access{setting_int, setting_double, setting_flags};
     window_settings_access_set(&access);
+    vendor_info_init();
     product_identity_set();
     app_data_path = app_data.path();
     folders = shell_folder_source_system();

@@ -12,6 +12,7 @@
 #include "editor/product_identity.h"
 #include "qx/core/string.h"
 #include "qx/system/shell_folders.h"
+#include "qx/system/vendor_info.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ std::wstring beside_self(const wchar_t* name) {
 }
 
 void settings_file_ensure() {
+  vendor_info_init();
   product_identity_set();
   String folder = product_data_subfolder_w();
   std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
