@@ -7,7 +7,9 @@
 // The application-data folder is the one the environment variable
 // QX_PROBE_APPDATA names, so that each run keeps its settings in a scratch
 // folder. With QX_PROBE_CLOSE set the probe closes its main window as the
-// loop begins; otherwise it runs until it is closed.
+// loop begins; with QX_PROBE_ABOUT it opens the About box first, reports it
+// ("fact about ...") and ends it with OK; otherwise it runs until it is
+// closed.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -16,6 +18,8 @@
 
 #include "editor/app_main.h"
 #include "editor/product_main_window.h"
+#include "editor/recent_files_panel.h"
+#include "qx/forms/dialog.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
@@ -98,6 +102,40 @@ int answer_box(const MessageBoxRequest& request) {
   return box_button_second;
 }
 
+// The About box once it is open: its facts, then OK, then the main window
+// closes.
+void CALLBACK about_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  ProductMainWindow* w = ProductMainWindow::held();
+  auto* dialog = w ? dynamic_cast<Dialog*>(w->modal_child) : nullptr;
+  if (!dialog && ++tries < 100) return;
+  KillTimer(nullptr, timer);
+  if (!dialog) {
+    say("fact about none");
+  } else {
+    say("fact about caption " + std::string(dialog->caption.c_str()));
+    say("fact about class " + std::string(dialog->class_name.c_str()));
+    std::string texts;
+    int ok = -1;
+    for (int i = 0; i < dialog->form.count(); ++i) {
+      Control* c = dialog->form.control_at(i);
+      String text = c->text_get();
+      if (text.length > 0) texts += (texts.empty() ? "" : "|") + std::string(text.c_str());
+      if (text.equals("OK")) ok = i;
+      if (c->font_scale > 1.3)
+        say("fact about title " + std::string(text.c_str()) + " " + std::to_string(c->text_element));
+      if (auto* picture = dynamic_cast<PagePictureControl*>(c); picture && picture->picture)
+        say("fact about picture " + std::to_string(picture->picture->image.width()) + " " +
+            std::to_string(c->width_preferred_get()));
+    }
+    say("fact about texts " + one_line(texts));
+    if (Control* message = dialog->message_control)
+      say("fact about notice " + std::to_string(message->text_get().length > 0 ? 1 : 0));
+    dialog->end_dialog(ok);
+  }
+  post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
 void trace(const char* step) {
   std::string name = step;
   say("step " + name);
@@ -116,7 +154,12 @@ void trace(const char* step) {
     // The loop's own first pump: the start page shows.
     pump_messages();
     window_facts(*w);
-    if (!environment(L"QX_PROBE_CLOSE").empty()) post_message(w->hwnd, WM_CLOSE, 0, 0);
+    if (!environment(L"QX_PROBE_ABOUT").empty()) {
+      post_command(w->hwnd, command_about, 0);
+      SetTimer(nullptr, 0, 100, about_check);
+    } else if (!environment(L"QX_PROBE_CLOSE").empty()) {
+      post_message(w->hwnd, WM_CLOSE, 0, 0);
+    }
   }
 }
 

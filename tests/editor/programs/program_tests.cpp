@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,24 @@ TEST(Program, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(with_prefix(lines, "box "), std::vector<std::string>{"Welcome!"});
   std::string settings = fact(lines, "settings file");
   EXPECT_NE(settings.find("\\Orvantis\\31597\\globals31597.dat"), std::string::npos) << settings;
+}
+
+TEST(Program, AboutBoxShowsTheProductPictureNoticeAndButtons) {
+  SetEnvironmentVariableW(L"QX_PROBE_ABOUT", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_ABOUT", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  std::vector<std::string> lines = run.run.lines();
+  EXPECT_EQ(fact(lines, "about caption"), "About");
+  EXPECT_EQ(fact(lines, "about class"), "Tabrelle Window Class");
+  EXPECT_EQ(fact(lines, "about title"), "Tabrelle 16.0 58");
+  // The GIF picture at its own width; 7 units wide in the box.
+  std::string picture = fact(lines, "about picture");
+  EXPECT_EQ(picture.substr(0, 3), "64 ") << picture;
+  EXPECT_GT(std::atoi(picture.substr(3).c_str()), 0) << picture;
+  EXPECT_EQ(fact(lines, "about notice"), "1");
+  std::string texts = fact(lines, "about texts");
+  EXPECT_NE(texts.find("OK"), std::string::npos) << texts;
 }
 
 TEST(Program, MinimisedStartCreatesTheWindowWithoutActivation) {
