@@ -8,6 +8,7 @@
 #include "qx/core/var.h"
 #include "qx/core/xml.h"
 #include "qx/system/file.h"
+#include "qx/system/file_errors.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/folders.h"
 #include "qx/system/path_parts.h"
@@ -130,8 +131,13 @@ void exchange_key(SettingsStore& store, CSV_MainWindow& w, const SettingKey& key
 }
 
 // Writes the text beside the file and then puts it in the file's place,
-// so that a failed write leaves the old file as it was.
+// so that a failed write leaves the old file as it was. An existing file
+// must be writable now (not read-only, not locked), as it would have to be
+// for writing it in place.
 bool file_replace_w(const String& path_w, const String& text) {
+  File probe;
+  int rc = probe.open(path_from_wide(path_w), FOPEN_EXISTING | FOPEN_WRITE_ONLY | FOPEN_TEST_ONLY);
+  if (rc != 0 && rc != FILE_ERROR_NOT_FOUND) return false;
   File file;
   if (file.open_or_fail_w(path_w, FOPEN_TEMP_BESIDE | FOPEN_WRITE_ONLY, FILE_ATTRIBUTE_NORMAL) != 0) return false;
   String temp_w = file.name_w;

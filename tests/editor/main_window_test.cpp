@@ -433,6 +433,19 @@ TEST_F(MainWindowTest, RememberedPropertiesTravelWithTheDataFiles) {
   EXPECT_EQ(b.remembered_properties.count(), 2);
   ASSERT_NE(b.remembered_properties.find(String("c:\\data\\b.csv")), nullptr);
 
+  // A file that cannot be replaced keeps the old list; the save still
+  // answers true.
+  std::wstring rfp = user.file(L"csv_rfp.dat");
+  std::string before = file_text(rfp);
+  HANDLE lock = CreateFileW(rfp.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  b.remembered_properties.store(String("C:\\Data\\C.csv"), String("Flags=2"));
+  EXPECT_TRUE(b.data_exchange(false, 0));
+  CloseHandle(lock);
+  EXPECT_EQ(file_text(rfp), before);
+  std::vector<std::wstring> names = user.names();
+  EXPECT_EQ(names.size(), 2u) << "a temporary file was left beside";
+
   // An odd number of lines gives an empty table.
   ScratchFolder::write(user.file(L"csv_rfp.dat"), "one\r\ntwo\r\nthree\r\n");
   PlainMainWindow c;

@@ -111,10 +111,10 @@ std::string fact(const std::vector<std::string>& lines, const std::string& name)
 struct ProbeRun {
   ScratchFolder app_data;
   ChildRun run;
-  explicit ProbeRun(const std::wstring& arguments, bool close = true) {
+  explicit ProbeRun(const std::wstring& arguments, int show_command = -1) {
     SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
-    SetEnvironmentVariableW(L"QX_PROBE_CLOSE", close ? L"1" : nullptr);
-    run = run_child(probe, arguments);
+    SetEnvironmentVariableW(L"QX_PROBE_CLOSE", L"1");
+    run = run_child(probe, arguments, show_command);
     SetEnvironmentVariableW(L"QX_PROBE_CLOSE", nullptr);
   }
   std::vector<std::string> steps() const { return with_prefix(run.lines(), "step "); }
@@ -191,12 +191,29 @@ TEST(Program, AboutBoxShowsTheProductPictureNoticeAndButtons) {
   EXPECT_NE(texts.find("OK"), std::string::npos) << texts;
 }
 
-TEST(Program, MinimisedStartCreatesTheWindowWithoutActivation) {
-  ProbeRun minimised(L"/MIN");
-  EXPECT_EQ(minimised.run.exit_code, 0u);
-  EXPECT_EQ(fact(minimised.run.lines(), "creation"), std::to_string(0x8001F));
-  std::vector<std::string> steps = minimised.steps();
-  EXPECT_NE(std::find(steps.begin(), steps.end(), "minimise"), steps.end());
+TEST(Program, MinimisedAndMaximisedStarts) {
+  struct Case {
+    const wchar_t* arguments;
+    int show_command;
+    const char* step;  // the step after the document bar, or null
+    uint32_t creation;
+  };
+  const Case cases[] = {
+      {L"/MIN", -1, "minimise", 0x8001F},
+      {L"", SW_SHOWMINNOACTIVE, "minimise", 0x8001F},
+      {L"", SW_SHOWMAXIMIZED, "maximise", 0x8801F},
+      {L"", SW_SHOWNORMAL, nullptr, 0x8801F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(path_from_wide(c.arguments).c_str()) + " " + std::to_string(c.show_command));
+    ProbeRun run(c.arguments, c.show_command);
+    EXPECT_EQ(run.run.exit_code, 0u);
+    EXPECT_EQ(fact(run.run.lines(), "creation"), std::to_string(c.creation));
+    std::vector<std::string> steps = run.steps();
+    auto at = std::find(steps.begin(), steps.end(), "create window");
+    ASSERT_NE(at, steps.end());
+    EXPECT_EQ(*(at + 1), c.step ? c.step : "first run");
+  }
 }
 
 TEST(Program, RunsWithADocumentAnUpdateRestartOrUninstallTakeTheirSteps) {
