@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Starts the editor under Wine in a window (Xvfb when there is no display).
+# Starts the editor under Wine in a window (Xvfb when there is no display),
+# passing its arguments on (scripts/run.sh file.csv). On a fresh clone it
+# first does what the test command does to get there: installs what is
+# missing (scripts/setup.sh) and builds the x86_64 program; both steps are
+# cached and take a moment when nothing changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-exe=$top/build/x86_64/editor/tabrellex.exe
-if [ ! -f "$exe" ]; then
-  echo "The editor program is not part of this build yet: only the framework's libraries and their tests are." >&2
-  exit 1
-fi
+cd "$top"
+b=build/x86_64
+{
+  scripts/setup.sh
+  cmake -S . -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$b" -j "$(nproc)" --target tabrellex
+} >&2
+exe=$top/$b/editor/tabrellex.exe
 export QX_WINE_GRAPHICS=x11
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a "$top/scripts/wine-run" --prefix "$top/build/x86_64/wineprefix-gui" "$exe" "$@"
+  exec xvfb-run -a "$top/scripts/wine-run" --prefix "$top/$b/wineprefix-gui" "$exe" "$@"
 fi
-exec "$top/scripts/wine-run" --prefix "$top/build/x86_64/wineprefix-gui" "$exe" "$@"
+exec "$top/scripts/wine-run" --prefix "$top/$b/wineprefix-gui" "$exe" "$@"

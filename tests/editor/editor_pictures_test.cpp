@@ -79,6 +79,14 @@ TEST(ProgramPictures, EveryBoundPictureLoadsFromTheProgram) {
   EXPECT_FALSE(csv_document_picture().is_empty());
   EXPECT_FALSE(help_viewer_picture().is_empty());
   EXPECT_EQ(help_viewer_picture().image.width(), 32);
+  // The About box's picture is a GIF file.
+  Picture about;
+  about.bind(2900, PICTURE_KIND_IMAGE);
+  EXPECT_FALSE(about.is_empty());
+  EXPECT_EQ(about.image.width(), 64);
+  EXPECT_EQ(about.image.height(), 64);
+  // The program's icon, resource 1, is the main window class's icon.
+  EXPECT_NE(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0), nullptr);
 
   picture_resource_module_set(nullptr);
   FreeLibrary(module);

@@ -1,0 +1,89 @@
+// The CSV main window: construction, commands, the start page and the
+// stand-ins of loading and saving documents.
+#include "editor/csv_main_window.h"
+
+#include "editor/editor_pictures.h"
+#include "editor/recent_files_panel.h"
+#include "qx/core/xml.h"
+#include "qx/system/path_parts.h"
+#include "qx/system/shell_folders.h"
+#include "qx/system/vendor_info.h"
+
+namespace {
+
+// The open and save dialogs' filter: pairs of name and patterns.
+constexpr wchar_t csv_file_filter[] = L"CSV Files (*.csv)\0*.csv;*.tsv\0All Files (*.*)\0*.*\0";
+
+}  // namespace
+
+CSV_MainWindow::CSV_MainWindow() {
+  document_noun = L"file";
+  file_filter.assign(csv_file_filter, sizeof csv_file_filter / sizeof(wchar_t) - 1);
+  default_extension = L"csv";
+  auto_open_block = auto_open_with_bar;
+  AutoOpen = false;
+  offer_lock_file = offer_detect_changes = offer_full_path = true;
+  backups_enabled = !vendor_info.portable;
+  menu_bar_set(&menu_bar);
+  screen_fraction_set(main_window_screen_fraction);
+}
+
+// The fields go in reverse order of declaration: the menu bar, the
+// strings, the format options, the remembered properties; then the
+// out-of-memory registration, the document window's parts and the form
+// window.
+CSV_MainWindow::~CSV_MainWindow() { menu_bar_set(nullptr); }
+
+bool CSV_MainWindow::create_window(const wchar_t* name, uint32_t creation_flags) {
+  if (!create_with_style(creation_flags)) return false;
+  caption_set_w(name);
+  display_name = name;
+  caption_update();
+  document_bar_create();
+  return true;
+}
+
+void CSV_MainWindow::on_after_create() {
+  DocumentWindow::on_after_create();
+  create_commands();
+}
+
+void CSV_MainWindow::create_commands() {
+  build_recent_panel();
+  relayout_post();
+  DocumentWindow::create_commands();
+  // Settings without a "Window" section (the first run) refresh no page:
+  // with no document open the start page shows all the same.
+  start_page_refresh();
+}
+
+void CSV_MainWindow::build_recent_panel() {
+  start_page_create(start_page_picture, L"CSV file", L"CSV File", L"CSV file", L"CSV File");
+  start_page->sort = sort_recent_files;
+  start_page->icon.picture = &product_logo_picture();
+}
+
+bool CSV_MainWindow::on_command(int id, LPARAM source) {
+  if (focus_control && focus_control->menu_command(id)) return true;
+  return DocumentWindow::on_command(id, source);
+}
+
+void CSV_MainWindow::position_reset() {
+  String folder = settings_folder();
+  for (const char* file : {graph_state_file, preferences_state_file})
+    XML_Document::edit_file(path_join(folder, String(file)).c_str(), window_position_entry);
+  DocumentWindow::position_reset();
+}
+
+// Loading CSV documents joins the window with the document's own module;
+// until then no file opens here.
+int CSV_MainWindow::document_open(const String& path, int flags) { return 1; }
+
+bool CSV_MainWindow::document_save_to(const String& path) { return false; }
+
+int CSV_MainWindow::open_with_remembered_properties(CSV_FormatOptions& options) {
+  return document_open(options.path, 0);
+}
+
+// Nothing to give back while no document keeps an undo history.
+bool CSV_MainWindow::release() { return false; }

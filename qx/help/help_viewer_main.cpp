@@ -1,0 +1,3 @@
+#include "qx/help/help_viewer_main.h"
+
+bool help_viewer_main() { return false; }

@@ -1,0 +1,170 @@
+// The editor's own start-up (app_main) observed from a test: every step's
+// name goes to standard output as "step <name>", a fatal message as
+// "fatal: <text>" (its line breaks as "|"), each box as "box <caption>"
+// (answered with its second button), and the facts of the main
+// window once the message loop is reached as "fact <name> <value>".
+//
+// The application-data folder is the one the environment variable
+// QX_PROBE_APPDATA names, so that each run keeps its settings in a scratch
+// folder. With QX_PROBE_CLOSE set the probe closes its main window as the
+// loop begins; with QX_PROBE_ABOUT it opens the About box first, reports it
+// ("fact about ...") and ends it with OK; otherwise it runs until it is
+// closed.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+
+#include "editor/app_main.h"
+#include "editor/product_main_window.h"
+#include "editor/recent_files_panel.h"
+#include "qx/forms/dialog.h"
+#include "qx/system/fatal.h"
+#include "qx/system/message_pump.h"
+#include "qx/system/path_text.h"
+#include "qx/system/shell_folders.h"
+#include "qx/window/error_box.h"
+#include "qx/window/window_class.h"
+
+namespace {
+
+void say(const std::string& line) {
+  std::string text = line + "\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string narrow(const wchar_t* p, int n = -1) {
+  if (!p) return "";
+  char buffer[4096];
+  int got = WideCharToMultiByte(CP_UTF8, 0, p, n, buffer, sizeof buffer - 1, nullptr, nullptr);
+  if (got <= 0) return "";
+  if (n < 0) --got;
+  return std::string(buffer, got);
+}
+
+std::string one_line(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    out += c == '\n' ? '|' : c;
+  }
+  return out;
+}
+
+int print_fatal(const char* text) {
+  say("fatal: " + one_line(text));
+  return 0;
+}
+
+int print_fatal_w(const wchar_t* text) {
+  say("fatal: " + one_line(narrow(text)));
+  return 0;
+}
+
+std::wstring environment(const wchar_t* name) {
+  wchar_t buffer[MAX_PATH * 2];
+  DWORD n = GetEnvironmentVariableW(name, buffer, MAX_PATH * 2);
+  return n > 0 && n < MAX_PATH * 2 ? std::wstring(buffer, n) : std::wstring();
+}
+
+ShellFolderSource probe_folders;
+
+BOOL WINAPI probe_special_folder(HWND owner, LPWSTR out, int csidl, BOOL create) {
+  std::wstring folder = environment(L"QX_PROBE_APPDATA");
+  if (csidl == CSIDL_APPDATA && !folder.empty()) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    wcscpy(out, folder.c_str());
+    return TRUE;
+  }
+  return shell_folder_source_system().special_folder_path(owner, out, csidl, create);
+}
+
+void window_facts(ProductMainWindow& w) {
+  say("fact class " + std::string(w.class_name.c_str()));
+  say("fact caption " + narrow(w.caption_w.c_str_w(), w.caption_w.length_w()));
+  say("fact creation " + std::to_string(w.creation_style));
+  say("fact visible " + std::to_string(w.hwnd && IsWindowVisible(w.hwnd) ? 1 : 0));
+  say("fact class icon " + std::to_string(w.class_icon_get() ? 1 : 0));
+  say("fact framework class " + std::string(framework_class_name()));
+  say("fact first run " + std::to_string(w.first_run ? 1 : 0));
+  say("fact auto-open block " + std::to_string(w.auto_open_block));
+  say("fact bar " + std::to_string(w.document_bar ? 1 : 0));
+  say("fact start page " + std::to_string(w.start_page_showing() ? 1 : 0));
+  String settings_w = path_to_wide(w.settings_file_path());
+  say("fact settings file " + narrow(settings_w.c_str_w(), settings_w.length_w()));
+}
+
+// Boxes are named and answered with their second button (Cancel).
+int answer_box(const MessageBoxRequest& request) {
+  say("box " + narrow(request.caption.c_str_w(), request.caption.length_w()));
+  return box_button_second;
+}
+
+// The About box once it is open: its facts, then OK, then the main window
+// closes.
+void CALLBACK about_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  ProductMainWindow* w = ProductMainWindow::held();
+  auto* dialog = w ? dynamic_cast<Dialog*>(w->modal_child) : nullptr;
+  if (!dialog && ++tries < 100) return;
+  KillTimer(nullptr, timer);
+  if (!dialog) {
+    say("fact about none");
+  } else {
+    say("fact about caption " + std::string(dialog->caption.c_str()));
+    say("fact about class " + std::string(dialog->class_name.c_str()));
+    std::string texts;
+    int ok = -1;
+    for (int i = 0; i < dialog->form.count(); ++i) {
+      Control* c = dialog->form.control_at(i);
+      String text = c->text_get();
+      if (text.length > 0) texts += (texts.empty() ? "" : "|") + std::string(text.c_str());
+      if (text.equals("OK")) ok = i;
+      if (c->font_scale > 1.3)
+        say("fact about title " + std::string(text.c_str()) + " " + std::to_string(c->text_element));
+      if (auto* picture = dynamic_cast<PagePictureControl*>(c); picture && picture->picture)
+        say("fact about picture " + std::to_string(picture->picture->image.width()) + " " +
+            std::to_string(c->width_preferred_get()));
+    }
+    say("fact about texts " + one_line(texts));
+    if (Control* message = dialog->message_control)
+      say("fact about notice " + std::to_string(message->text_get().length > 0 ? 1 : 0));
+    dialog->end_dialog(ok);
+  }
+  post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
+void trace(const char* step) {
+  std::string name = step;
+  say("step " + name);
+  if (name == "identity") {
+    // After the start-up list's own callbacks.
+    fatal_callback_set(print_fatal);
+    set_fatal_callback_w(print_fatal_w);
+    probe_folders = shell_folder_source_system();
+    probe_folders.special_folder_path = probe_special_folder;
+    shell_folder_source_set(&probe_folders);
+    message_box_hook_set(answer_box);
+  }
+  if (name == "loop") {
+    ProductMainWindow* w = ProductMainWindow::held();
+    if (!w) return;
+    // The loop's own first pump: the start page shows.
+    pump_messages();
+    window_facts(*w);
+    if (!environment(L"QX_PROBE_ABOUT").empty()) {
+      post_command(w->hwnd, command_about, 0);
+      SetTimer(nullptr, 0, 100, about_check);
+    } else if (!environment(L"QX_PROBE_CLOSE").empty()) {
+      post_message(w->hwnd, WM_CLOSE, 0, 0);
+    }
+  }
+}
+
+struct InstallTrace {
+  InstallTrace() { app_main_trace_set(trace); }
+} install_trace;
+
+}  // namespace

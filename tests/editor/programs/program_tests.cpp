@@ -1,0 +1,358 @@
+// The editor program as a user starts it: its window, a second start, the
+// command line's refusals, the steps of its start-up (through the probe
+// with the program's own start-up, programs/app_probe.cpp) and the
+// settings kept in step between two running instances. Runs beside
+// tabrellex.exe and tabrellex_probe.exe.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "editor/document_window.h"
+#include "editor/product_identity.h"
+#include "editor/product_main_window.h"
+#include "qx/system/main_thread.h"
+#include "qx/system/message_pump.h"
+#include "qx/system/path_text.h"
+#include "qx/system/shell_folders.h"
+#include "qx/system/vendor_info.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_settings.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+const wchar_t program[] = L"tabrellex.exe";
+const wchar_t probe[] = L"tabrellex_probe.exe";
+
+// A program started in the background.
+struct Running {
+  PROCESS_INFORMATION pi{};
+  bool started = false;
+
+  explicit Running(const wchar_t* file, const std::wstring& arguments = L"") {
+    std::wstring path = test_program_path(file);
+    std::wstring line = L"\"" + path + L"\"";
+    if (!arguments.empty()) line += L" " + arguments;
+    // Its report lines are not wanted here.
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    started = CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+  }
+  ~Running() {
+    if (!started) return;
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+  }
+  // The exit code, or STILL_ACTIVE when it did not end in time.
+  DWORD wait(DWORD ms) {
+    WaitForSingleObject(pi.hProcess, ms);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(pi.hProcess, &code);
+    return code;
+  }
+};
+
+// The windows of the program's class, with the processes they belong to.
+std::vector<HWND> class_windows(DWORD of_process = 0) {
+  std::vector<HWND> out;
+  HWND w = nullptr;
+  while ((w = FindWindowExW(nullptr, w, L"Tabrelle Window Class", nullptr)) != nullptr) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (!of_process || process == of_process) out.push_back(w);
+  }
+  return out;
+}
+
+// The process's first window of the class once it is shown (the window
+// exists a moment before that, while it builds its commands).
+HWND wait_for_window(DWORD process, DWORD ms = 60000) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    for (HWND w : class_windows(process))
+      if (IsWindowVisible(w)) return w;
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// The settings file of the program in this prefix exists, so that a start
+// is not a first run (which would ask the Welcome question).
+void settings_file_ensure() {
+  vendor_info_init();
+  product_identity_set();
+  String folder = product_data_subfolder_w();
+  std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
+  if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) ScratchFolder::write(file, "<root>\r\n</root>\r\n");
+}
+
+std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    if (l.compare(0, prefix.size(), prefix) == 0) out.push_back(l.substr(prefix.size()));
+  return out;
+}
+
+std::string fact(const std::vector<std::string>& lines, const std::string& name) {
+  for (const std::string& l : with_prefix(lines, "fact "))
+    if (l.compare(0, name.size() + 1, name + " ") == 0) return l.substr(name.size() + 1);
+  return "(missing)";
+}
+
+// The probe's run with its settings in a scratch folder.
+struct ProbeRun {
+  ScratchFolder app_data;
+  ChildRun run;
+  explicit ProbeRun(const std::wstring& arguments, int show_command = -1) {
+    SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
+    SetEnvironmentVariableW(L"QX_PROBE_CLOSE", L"1");
+    run = run_child(probe, arguments, show_command);
+    SetEnvironmentVariableW(L"QX_PROBE_CLOSE", nullptr);
+  }
+  std::vector<std::string> steps() const { return with_prefix(run.lines(), "step "); }
+};
+
+TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
+  settings_file_ensure();
+  ASSERT_TRUE(class_windows().empty());
+  Running editor(program);
+  ASSERT_TRUE(editor.started);
+  HWND window = wait_for_window(editor.pi.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsWindowVisible(window));
+  wchar_t title[64] = {};
+  GetWindowTextW(window, title, 64);
+  EXPECT_STREQ(title, L"Tabrelle");
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(editor.wait(30000), 0u);
+}
+
+TEST(Program, SecondStartOnlyBringsTheFirstForward) {
+  settings_file_ensure();
+  Running first(program);
+  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  Running second(program);
+  EXPECT_EQ(second.wait(30000), 0u);
+  EXPECT_EQ(class_windows().size(), 1u);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.wait(30000), 0u);
+}
+
+TEST(Program, StartUpRunsItsStepsInOrder) {
+  ProbeRun probe_run(L"");
+  EXPECT_EQ(probe_run.run.exit_code, 0u);
+  const std::vector<std::string> expected = {
+      "identity",       "portable",  "window system", "sockets", "main class",     "pictures",
+      "help viewer",    "options",   "command line",  "instances", "holder",       "create window",
+      "first run",      "string messages", "loop",    "holder reset"};
+  EXPECT_EQ(probe_run.steps(), expected);
+  std::vector<std::string> lines = probe_run.run.lines();
+  EXPECT_EQ(fact(lines, "class"), "Tabrelle Window Class");
+  EXPECT_EQ(fact(lines, "framework class"), "Tabrelle Window Class");
+  EXPECT_EQ(fact(lines, "caption"), "Tabrelle");
+  EXPECT_EQ(fact(lines, "creation"), std::to_string(0x8801F));
+  EXPECT_EQ(fact(lines, "visible"), "1");
+  EXPECT_EQ(fact(lines, "class icon"), "1");
+  EXPECT_EQ(fact(lines, "bar"), "1");
+  EXPECT_EQ(fact(lines, "auto-open block"), std::to_string(auto_open_with_bar));
+  EXPECT_EQ(fact(lines, "start page"), "1");
+  // No settings file yet: a first run, which asks the Welcome question
+  // (answered Cancel by the probe).
+  EXPECT_EQ(fact(lines, "first run"), "1");
+  EXPECT_EQ(with_prefix(lines, "box "), std::vector<std::string>{"Welcome!"});
+  std::string settings = fact(lines, "settings file");
+  EXPECT_NE(settings.find("\\Orvantis\\31597\\globals31597.dat"), std::string::npos) << settings;
+}
+
+TEST(Program, AboutBoxShowsTheProductPictureNoticeAndButtons) {
+  SetEnvironmentVariableW(L"QX_PROBE_ABOUT", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_ABOUT", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  std::vector<std::string> lines = run.run.lines();
+  EXPECT_EQ(fact(lines, "about caption"), "About");
+  EXPECT_EQ(fact(lines, "about class"), "Tabrelle Window Class");
+  EXPECT_EQ(fact(lines, "about title"), "Tabrelle 16.0 58");
+  // The GIF picture at its own width; 7 units wide in the box.
+  std::string picture = fact(lines, "about picture");
+  EXPECT_EQ(picture.substr(0, 3), "64 ") << picture;
+  EXPECT_GT(std::atoi(picture.substr(3).c_str()), 0) << picture;
+  EXPECT_EQ(fact(lines, "about notice"), "1");
+  std::string texts = fact(lines, "about texts");
+  EXPECT_NE(texts.find("OK"), std::string::npos) << texts;
+}
+
+TEST(Program, MinimisedAndMaximisedStarts) {
+  struct Case {
+    const wchar_t* arguments;
+    int show_command;
+    const char* step;  // the step after the document bar, or null
+    uint32_t creation;
+  };
+  const Case cases[] = {
+      {L"/MIN", -1, "minimise", 0x8001F},
+      {L"", SW_SHOWMINNOACTIVE, "minimise", 0x8001F},
+      {L"", SW_SHOWMAXIMIZED, "maximise", 0x8801F},
+      {L"", SW_SHOWNORMAL, nullptr, 0x8801F},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(path_from_wide(c.arguments).c_str()) + " " + std::to_string(c.show_command));
+    ProbeRun run(c.arguments, c.show_command);
+    EXPECT_EQ(run.run.exit_code, 0u);
+    EXPECT_EQ(fact(run.run.lines(), "creation"), std::to_string(c.creation));
+    std::vector<std::string> steps = run.steps();
+    auto at = std::find(steps.begin(), steps.end(), "create window");
+    ASSERT_NE(at, steps.end());
+    EXPECT_EQ(*(at + 1), c.step ? c.step : "first run");
+  }
+}
+
+TEST(Program, RunsWithADocumentAnUpdateRestartOrUninstallTakeTheirSteps) {
+  const std::vector<std::string> before = {"identity",  "portable",     "window system", "sockets",
+                                           "main class", "pictures",    "help viewer",   "options",
+                                           "command line", "instances", "holder",        "auto-open block",
+                                           "create window"};
+  struct Case {
+    const wchar_t* arguments;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      // Nobody takes the document: this process opens it.
+      {L"C:\\nowhere\\data.csv", {"open document", "first run", "string messages", "loop", "holder reset"}},
+      // After an update the last document comes back instead, and no
+      // first-run step follows.
+      {L"-qx_new_version C:\\nowhere\\data.csv", {"reopen last", "string messages", "loop", "holder reset"}},
+      // The uninstall run closes the window without a loop.
+      {L"-uninstall", {"uninstall"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(path_from_wide(c.arguments).c_str()));
+    ProbeRun run(c.arguments);
+    EXPECT_EQ(run.run.exit_code, 0u);
+    std::vector<std::string> expected = before;
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(run.steps(), expected);
+  }
+}
+
+TEST(Program, ADocumentIsHandedToTheRunningInstance) {
+  ScratchFolder app_data;
+  SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
+  Running first(probe);
+  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  ChildRun second = run_child(probe, L"C:\\data\\file.csv -sep3");
+  EXPECT_EQ(second.exit_code, 0u);
+  std::vector<std::string> steps = with_prefix(second.lines(), "step ");
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), "instances");
+  EXPECT_EQ(class_windows().size(), 1u);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.wait(30000), 0u);
+}
+
+TEST(Program, RefusedCommandLinesEndWithOneBeforeAnyWindow) {
+  struct Case {
+    const wchar_t* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {L"-xyz", "Invalid command line switch:|xyz"},
+      {L"-a\"csv\" -uninstall", "Invalid command line switch:|uninstall"},
+      {L"one.csv two.csv",
+       "Only one project file may be specified on the command line.||If the project file's name contains spaces, "
+       "you must enclose it in quotes."},
+  };
+  for (const Case& c : cases) {
+    ProbeRun run(c.arguments);
+    SCOPED_TRACE(std::string(path_from_wide(c.arguments).c_str()));
+    EXPECT_EQ(run.run.exit_code, 1u);
+    EXPECT_EQ(with_prefix(run.run.lines(), "fatal: "), std::vector<std::string>{c.message});
+    std::vector<std::string> steps = run.steps();
+    EXPECT_EQ(steps.back(), "command line");
+  }
+}
+
+// A settings change in one instance reaches another: the other instance
+// runs in the probe, this process holds the second window.
+class ProgramSync : public ::testing::Test {
+ protected:
+  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+  static double setting_double(int index) {
+    if (index == setting_control_font_size) return 10.0;
+    if (index == setting_gap_factor) return 1.0;
+    return 0.0;
+  }
+  static uint32_t setting_flags(int) { return 0; }
+
+  static BOOL WINAPI special_folder(HWND owner, LPWSTR out, int csidl, BOOL create) {
+    if (csidl == CSIDL_APPDATA) {
+      wcscpy(out, app_data_path.c_str());
+      return TRUE;
+    }
+    return shell_folder_source_system().special_folder_path(owner, out, csidl, create);
+  }
+
+  void SetUp() override {
+    window_class_register_w(window_class_framework, nullptr, -1);
+    window_class_register(window_class_menu, nullptr, 0x20023);
+    message_handlers_install(RegisteredMessages{});
+    main_thread_id_record();
+    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+    window_settings_access_set(&access);
+    vendor_info_init();
+    product_identity_set();
+    app_data_path = app_data.path();
+    folders = shell_folder_source_system();
+    folders.special_folder_path = special_folder;
+    shell_folder_source_set(&folders);
+  }
+  void TearDown() override { shell_folder_source_set(nullptr); }
+
+  static void pump_for(DWORD ms) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+      pump_messages();
+      Sleep(20);
+    }
+  }
+
+  ScratchFolder app_data;
+  static inline std::wstring app_data_path;
+  ShellFolderSource folders;
+};
+
+TEST_F(ProgramSync, ASettingChangedInOneInstanceReachesTheOther) {
+  SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
+  Running other(probe);
+  ASSERT_TRUE(other.started);
+  HWND other_window = wait_for_window(other.pi.dwProcessId);
+  ASSERT_NE(other_window, nullptr);
+
+  ProductMainWindow here;
+  ASSERT_TRUE(here.create_with_style(0x3F | creation_unicode));
+  here.filter_width = 42;
+  here.options_changed();
+  // The other instance reloads; then this window forgets the value without
+  // saving, and the other saves what it holds and tells this one.
+  pump_for(1500);
+  here.filter_width = 7;
+  post_command(other_window, command_settings_broadcast, 0);
+  for (int i = 0; i < 100 && here.filter_width == 7; ++i) pump_for(50);
+  EXPECT_EQ(here.filter_width, 42);
+
+  if (here.hwnd) DestroyWindow(here.hwnd);
+  PostMessageW(other_window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(other.wait(30000), 0u);
+}
+
+}  // namespace

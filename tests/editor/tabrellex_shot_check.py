@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Checks the editor program's first screen in a 640x480 virtual desktop:
+the window takes 0.9 of the screen in both directions (the framework takes
+its fractions of a screen of at least 1280x1024 and fits the window into
+the real one, so here it fills the desktop), and its start page
+shows the program picture (the placeholder's fill colour in the client
+area) among other content.
+
+    tabrellex_shot_check.py REPORT XWD_START
+"""
+import importlib.machinery
+import importlib.util
+import os
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+
+DESKTOP = (640, 480)
+FRACTION_BASE = (1280, 1024)
+PROGRAM_PICTURE = 10
+
+
+def placeholder_colour(resource):
+    path = os.path.join(here, "..", "..", "scripts", "make-pictures")
+    loader = importlib.machinery.SourceFileLoader("make_pictures", path)
+    spec = importlib.util.spec_from_loader("make_pictures", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return "#%02X%02X%02X" % module.colour(resource)
+
+
+def main():
+    left, top, right, bottom, width, height = map(int, report(sys.argv[1])["start"][:6])
+    shot = Dump(sys.argv[2])
+    failures = []
+    for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
+        wanted = min(round(0.9 * max(side, base)), side)
+        if abs(got - wanted) > 3:
+            failures.append("window side %d is not %d (0.9 of the screen, fitted)" % (got, wanted))
+    colours = {}
+    for y in range(max(top, 0), min(bottom, DESKTOP[1]), 2):
+        for x in range(max(left, 0), min(right, DESKTOP[0]), 2):
+            c = shot.pixel(x, y)
+            colours[c] = colours.get(c, 0) + 1
+    picture = placeholder_colour(PROGRAM_PICTURE)
+    if colours.get(picture, 0) < 20:
+        failures.append("the program picture (%s) is not on the start page" % picture)
+    if len(colours) < 4:
+        failures.append("the client area is nearly blank: %s" % sorted(colours)[:8])
+    return verdict("editor start", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
