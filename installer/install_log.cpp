@@ -320,6 +320,10 @@ void view_install_log() {
   if (shell_execute_w(path_w.c_str_w(), nullptr, nullptr, nullptr, SW_SHOWNORMAL)) return;
   String command_w;
   command_w.concat_set_w(L"notepad.exe \"", path_w.c_str_w(), L"\"", nullptr);
+  if (install_log_hooks.start_notepad) {
+    install_log_hooks.start_notepad(command_w);
+    return;
+  }
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};

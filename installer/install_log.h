@@ -55,6 +55,9 @@ struct InstallLogHooks {
   int (*show_summary_page)() = nullptr;
   // Opens the log for the user; null: view_install_log.
   void (*view_log)() = nullptr;
+  // Starts the command line of view_install_log's Notepad fallback; null:
+  // the system starts it.
+  bool (*start_notepad)(const String& command_w) = nullptr;
 };
 extern InstallLogHooks install_log_hooks;
 

@@ -11,6 +11,7 @@
 #include "installer/installer_texts.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/message_seam.h"
+#include "qx/system/shell_verbs.h"
 #include "tests/installer/installer_test_support.h"
 
 namespace {
@@ -187,6 +188,33 @@ TEST_F(InstallLog, AnsweringYesOpensTheLog) {
   install_log_complete(bytes_of("x failed\r\n"), false, false);
   EXPECT_EQ(views, 0) << "an unfinished run asks nothing";
   install_log_hooks.view_log = nullptr;
+}
+
+constexpr INT_PTR SHELL_NO_ASSOCIATION = 31;  // what the shell answers for a file type it cannot open
+HINSTANCE WINAPI refused_open(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+  return reinterpret_cast<HINSTANCE>(SHELL_NO_ASSOCIATION);
+}
+HINSTANCE WINAPI granted_open(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+  return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+}
+std::wstring notepad_command;
+bool record_notepad(const String& command_w) {
+  notepad_command = wstd_of(command_w);
+  return true;
+}
+
+// The log opens with the shell's default action; where the shell refuses,
+// in Notepad.
+TEST_F(InstallLog, ViewingFallsBackToNotepad) {
+  install_log_hooks.start_notepad = record_notepad;
+  for (bool refused : {false, true}) {
+    notepad_command.clear();
+    ShellExecuteWFunction previous = shell_execute_w_function_set(refused ? refused_open : granted_open);
+    view_install_log();
+    shell_execute_w_function_set(previous);
+    EXPECT_EQ(notepad_command, refused ? L"notepad.exe \"" + wstd_of(install_log_path()) + L"\"" : L"");
+  }
+  install_log_hooks.start_notepad = nullptr;
 }
 
 TEST_F(InstallLog, WriteErrorJoinsTextPathAndSystemText) {
