@@ -30,16 +30,19 @@ constexpr int start_command_open = 12946;
 // The list's colour element.
 constexpr int start_list_color_element = 59;
 
-// The program picture, drawn fitted into its square.
+// The program picture, drawn fitted into its square over the window's
+// background (the control is transparent: the background goes under it).
 class PagePictureControl : public PlainControl {
  public:
+  PagePictureControl() { flags |= control_transparent; }
   void draw(Canvas& canvas) override;
   Picture* picture = nullptr;  // borrowed
 };
 
-// A line of text, centred.
+// A line of text, centred, over the window's background.
 class PageTextControl : public PlainControl {
  public:
+  PageTextControl() { flags |= control_transparent; }
   void draw(Canvas& canvas) override;
   std::wstring text;
 };

@@ -51,6 +51,24 @@ TEST_F(StartPageTest, ShownExactlyWhileNoDocumentIsOpen) {
   EXPECT_EQ(texts()[0], L"a.csv");
 }
 
+// The picture and the texts draw over the window's background, so none of
+// them may keep the background from going under it.
+TEST_F(StartPageTest, PictureAndTextsLetTheWindowBackgroundThrough) {
+  for (Control* c : {static_cast<Control*>(&page().icon), static_cast<Control*>(&page().title),
+                     static_cast<Control*>(&page().heading)}) {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    c->opaque_region_add(region);
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(region, &box), NULLREGION);
+    DeleteObject(region);
+  }
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  page().list.opaque_region_add(region);
+  RECT box{};
+  EXPECT_NE(GetRgnBox(region, &box), NULLREGION) << "the list paints its own ground";
+  DeleteObject(region);
+}
+
 TEST_F(StartPageTest, EqualNamesShowTheEarlierWithItsFullPath) {
   history({L"C:\\d1\\a.csv", L"C:\\d2\\a.csv", L"C:\\d\\b.csv"});
   std::vector<std::wstring> expected = {L"C:\\d1\\a.csv", L"a.csv", L"b.csv"};
