@@ -1,12 +1,17 @@
 // The forms layer's half of the controls' developer hooks: the settings
 // file, the skin, the remembered window positions, the global message
-// window and the file-created report.
+// window, the file-created report and the debug window's "Resize Window"
+// form.
+#include "qx/controls/button.h"
 #include "qx/controls/developer_hooks.h"
+#include "qx/core/string_stream.h"
+#include "qx/forms/dialog.h"
 #include "qx/forms/file_prompts.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/message_window.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skins.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/system/ini_file.h"
 
 namespace {
@@ -28,6 +33,42 @@ void global_message(WindowBase* parent, const String& caption_w, const String& t
   show_global_message(parent, caption_w.c_str_w(), text_w.c_str_w(), 0, nullptr);
 }
 
+// The debug window's resize form: two numbers and Proceed or Cancel.
+constexpr const char* resize_window_form =
+    "'Enter the new size of the window:';"
+    "text { text='Width:'; right; widthgroup=1 };edit { samerow; focus };"
+    "text { text='Height:'; right; widthgroup=1 };edit { samerow };"
+    "divider;"
+    "button { text='Proceed'; default; icon=-1 };button { text='Cancel'; samerow; icon=-3 };";
+
+// The form's n-th control of type T (counted from 0), or null.
+template <typename T>
+T* resize_form_nth(DynamicInterface& form, int n) {
+  for (int i = 0; i < form.count(); ++i)
+    if (T* c = dynamic_cast<T*>(form.control_at(i)); c && n-- == 0) return c;
+  return nullptr;
+}
+
+// Shows the form over the window; true with the sizes typed when it ended
+// with Proceed.
+bool resize_window_ask(FormWindow* window, int& width, int& height) {
+  Dialog dialog;
+  dialog.no_state_exchange = true;
+  StringStream text;
+  text.text.append(resize_window_form);
+  if (!dialog.add_form(text, nullptr, nullptr)) return false;
+  EditboxControl* width_edit = resize_form_nth<EditboxControl>(dialog.form, 0);
+  EditboxControl* height_edit = resize_form_nth<EditboxControl>(dialog.form, 1);
+  ButtonControl* proceed = resize_form_nth<ButtonControl>(dialog.form, 0);
+  if (!width_edit || !height_edit || !proceed) return false;
+  dialog.default_control = proceed;
+  int result = dialog.run_modal(window, "Resize Window");
+  if (result != dialog.form.index_of(proceed) + 1) return false;
+  width = width_edit->text().to_int();
+  height = height_edit->text().to_int();
+  return true;
+}
+
 }  // namespace
 
 void developer_hooks_forms_install() {
@@ -37,6 +78,7 @@ void developer_hooks_forms_install() {
   hooks.skin_name = skin_name;
   hooks.skin_switch = skin_switch;
   hooks.window_positions_reset = reset_window_positions;
+  hooks.resize_window_ask = resize_window_ask;
   hooks.file_created_report = file_created;
   hooks.global_message_show = global_message;
   hooks.global_message_close = close_global_message;

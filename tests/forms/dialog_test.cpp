@@ -11,7 +11,9 @@
 #include "form_fixture.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
+#include "qx/controls/developer_hooks.h"
 #include "qx/forms/dialog.h"
+#include "qx/forms/forms_hooks.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/clipboard.h"
@@ -367,6 +369,66 @@ TEST_F(DialogTest, ChangesReevaluateTheDependenciesAndClosingSavesTheState) {
     EXPECT_EQ(after, before + 1);
     if (exchange) EXPECT_EQ(d.exchanges, (std::vector<int>{dialog_state_load, dialog_state_save}));
     else EXPECT_TRUE(d.exchanges.empty());
+  }
+}
+
+// The step run in the next open dialog by a one-shot timer (for dialogs
+// that a hook makes and runs itself).
+std::function<void(Dialog&)> open_dialog_step;
+
+void CALLBACK open_dialog_timer(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  Dialog* found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM out) -> BOOL {
+        auto* d = dynamic_cast<Dialog*>(window_from_hwnd(h));
+        if (d && IsWindowVisible(h)) {
+          *reinterpret_cast<Dialog**>(out) = d;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  if (!found) {
+    ADD_FAILURE() << "no dialog open";
+    return;
+  }
+  open_dialog_step(*found);
+}
+
+TEST_F(DialogTest, ResizeWindowFormAnswersTheSizesOnlyWhenProceedEndsIt) {
+  developer_hooks_forms_install();
+  ASSERT_NE(developer_hooks().resize_window_ask, nullptr);
+  struct Case {
+    const char* name;
+    bool proceed;
+  };
+  for (const Case& c : {Case{"Proceed", true}, Case{"Cancel", false}}) {
+    SCOPED_TRACE(c.name);
+    String caption;
+    open_dialog_step = [&](Dialog& d) {
+      caption = d.caption;
+      std::vector<EditboxControl*> edits;
+      ButtonControl* pressed = nullptr;
+      for (int i = 0; i < d.form.count(); ++i) {
+        if (auto* e = dynamic_cast<EditboxControl*>(d.form.control_at(i))) edits.push_back(e);
+        auto* b = dynamic_cast<ButtonControl*>(d.form.control_at(i));
+        if (b && std::string(b->text_get().c_str()) == c.name) pressed = b;
+      }
+      ASSERT_EQ(edits.size(), 2u);
+      ASSERT_NE(pressed, nullptr);
+      EXPECT_EQ(d.focus_control, edits[0]);
+      edits[0]->text_cstr_set("640");
+      edits[1]->text_cstr_set("480");
+      d.button_pressed_hook(pressed);
+    };
+    SetTimer(nullptr, 0, 30, open_dialog_timer);
+    int width = -1, height = -1;
+    EXPECT_EQ(developer_hooks().resize_window_ask(nullptr, width, height), c.proceed);
+    EXPECT_STREQ(caption.c_str(), "Resize Window");
+    EXPECT_EQ(width, c.proceed ? 640 : -1);
+    EXPECT_EQ(height, c.proceed ? 480 : -1);
   }
 }
 
