@@ -41,11 +41,20 @@ constexpr const char* resize_window_form =
     "divider;"
     "button { text='Proceed'; default; icon=-1 };button { text='Cancel'; samerow; icon=-3 };";
 
-// The form's n-th control of type T (counted from 0), or null.
-template <typename T>
-T* resize_form_nth(DynamicInterface& form, int n) {
+// The form's n-th entry field (an edit box one can type in; its texts are
+// read-only edit boxes), counted from 0, or null.
+EditboxControl* resize_form_field(DynamicInterface& form, int n) {
+  for (int i = 0; i < form.count(); ++i) {
+    auto* e = dynamic_cast<EditboxControl*>(form.control_at(i));
+    if (e && !(e->options & editbox_read_only) && n-- == 0) return e;
+  }
+  return nullptr;
+}
+
+// The form's first button, or null.
+ButtonControl* resize_form_first_button(DynamicInterface& form) {
   for (int i = 0; i < form.count(); ++i)
-    if (T* c = dynamic_cast<T*>(form.control_at(i)); c && n-- == 0) return c;
+    if (auto* b = dynamic_cast<ButtonControl*>(form.control_at(i))) return b;
   return nullptr;
 }
 
@@ -57,9 +66,9 @@ bool resize_window_ask(FormWindow* window, int& width, int& height) {
   StringStream text;
   text.text.append(resize_window_form);
   if (!dialog.add_form(text, nullptr, nullptr)) return false;
-  EditboxControl* width_edit = resize_form_nth<EditboxControl>(dialog.form, 0);
-  EditboxControl* height_edit = resize_form_nth<EditboxControl>(dialog.form, 1);
-  ButtonControl* proceed = resize_form_nth<ButtonControl>(dialog.form, 0);
+  EditboxControl* width_edit = resize_form_field(dialog.form, 0);
+  EditboxControl* height_edit = resize_form_field(dialog.form, 1);
+  ButtonControl* proceed = resize_form_first_button(dialog.form);
   if (!width_edit || !height_edit || !proceed) return false;
   dialog.default_control = proceed;
   int result = dialog.run_modal(window, "Resize Window");

@@ -12,11 +12,13 @@
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
 #include "qx/controls/developer_hooks.h"
+#include "qx/forms/about_buttons.h"
 #include "qx/forms/dialog.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/clipboard.h"
+#include "qx/system/vendor_info.h"
 #include "qx/window/help_launcher.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
@@ -412,13 +414,14 @@ TEST_F(DialogTest, ResizeWindowFormAnswersTheSizesOnlyWhenProceedEndsIt) {
       std::vector<EditboxControl*> edits;
       ButtonControl* pressed = nullptr;
       for (int i = 0; i < d.form.count(); ++i) {
-        if (auto* e = dynamic_cast<EditboxControl*>(d.form.control_at(i))) edits.push_back(e);
+        auto* e = dynamic_cast<EditboxControl*>(d.form.control_at(i));
+        if (e && !(e->options & editbox_read_only)) edits.push_back(e);
         auto* b = dynamic_cast<ButtonControl*>(d.form.control_at(i));
         if (b && std::string(b->text_get().c_str()) == c.name) pressed = b;
       }
       ASSERT_EQ(edits.size(), 2u);
       ASSERT_NE(pressed, nullptr);
-      EXPECT_EQ(d.focus_control, edits[0]);
+      EXPECT_EQ(d.form.focus_control, edits[0]) << "the width takes the focus";
       edits[0]->text_cstr_set("640");
       edits[1]->text_cstr_set("480");
       d.button_pressed_hook(pressed);
@@ -430,6 +433,70 @@ TEST_F(DialogTest, ResizeWindowFormAnswersTheSizesOnlyWhenProceedEndsIt) {
     EXPECT_EQ(width, c.proceed ? 640 : -1);
     EXPECT_EQ(height, c.proceed ? 480 : -1);
   }
+}
+
+// A window that records the commands posted to it.
+class CommandRecorder : public FormWindow {
+ public:
+  std::vector<int> commands;
+  bool on_command(int id, LPARAM source) override {
+    commands.push_back(id);
+    return true;
+  }
+};
+
+TEST_F(DialogTest, AboutButtonsOfferUpdateAndContactOnlyWithTheirAddresses) {
+  struct Case {
+    const char* name;
+    const char* update_address;
+    const char* contact_address;
+    const char* pressed;  // null: OK
+    std::vector<std::string> buttons;
+    std::vector<int> posted;
+  };
+  const Case cases[] = {
+      {"no addresses", nullptr, "", nullptr, {"OK"}, {}},
+      {"update only", "https://example.com/update", nullptr, "Update", {"OK", "Update"}, {about_command_update}},
+      {"both, contact pressed", "https://example.com/update", "https://example.com/contact", "Contact Us",
+       {"OK", "Update", "Contact Us"}, {about_command_contact}},
+      {"both, OK pressed", "https://example.com/update", "https://example.com/contact", nullptr,
+       {"OK", "Update", "Contact Us"}, {}},
+  };
+  const char* saved_update = vendor_info.update_info_address;
+  const char* saved_contact = vendor_info.contact_form_address;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vendor_info.update_info_address = c.update_address;
+    vendor_info.contact_form_address = c.contact_address;
+    CommandRecorder parent;
+    open(parent);
+    ScriptedDialog d;
+    d.no_state_exchange = true;
+    std::vector<std::string> buttons;
+    d.start = [&](ScriptedDialog& s) {
+      ButtonControl* press = nullptr;
+      for (int i = 0; i < s.form.count(); ++i) {
+        auto* b = dynamic_cast<ButtonControl*>(s.form.control_at(i));
+        if (!b) continue;
+        buttons.push_back(b->text_get().c_str());
+        if (c.pressed && buttons.back() == c.pressed) press = b;
+      }
+      EXPECT_EQ(s.default_control, s.form.control_at(1)) << "OK follows the divider";
+      if (press) s.button_pressed_hook(press);
+      else s.command_post(form_command_ok);
+    };
+    about_buttons_run(d, &parent);
+    pump();
+    EXPECT_EQ(buttons, c.buttons);
+    std::vector<int> about_posted;
+    for (int id : parent.commands)
+      if (id == about_command_update || id == about_command_contact) about_posted.push_back(id);
+    EXPECT_EQ(about_posted, c.posted);
+    close(parent);
+    pump();
+  }
+  vendor_info.update_info_address = saved_update;
+  vendor_info.contact_form_address = saved_contact;
 }
 
 }  // namespace
