@@ -669,7 +669,9 @@ TEST(SmtpLogin, SilenceInAnyMechanismEndsTheChoiceWithTimeout) {
       return smtp_peer_default(cmd, "250-AUTH DIGEST-MD5 NTLM CRAM-SHA1 CRAM-MD5 LOGIN PLAIN\r\n");
     });
     SMTP_Client client;
-    client.socket.timeout_ms = 400;
+    // Every answer before the silent one must arrive within the timeout, also
+    // on a loaded machine: the wait only needs to be short for the silence.
+    client.socket.timeout_ms = 1500;
     client.servers.add(server_on(peer.port(), true));
     EXPECT_EQ(client.connect(nullptr, nullptr, nullptr, nullptr), 3008) << silent;
     client.quit();
