@@ -6,6 +6,7 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/form_combo_classes.h"
+#include "qx/forms/form_drawer_class.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
@@ -104,6 +105,7 @@ void forms_hooks_install() {
   frame_install();
   commands_install();
   form_combo_classes_register();
+  form_drawer_class_register();
   input_dialogs_install();
   table_export_dialogs_install();
   table_column_dialogs_install();

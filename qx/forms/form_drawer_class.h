@@ -1,0 +1,7 @@
+// The drawer bar's row of the form-class table: "bar-start" makes a real
+// BarDrawerControl, "folder-start" adds a folder to it and the controls
+// that follow go into that folder. Installed with the forms layer's hooks;
+// calling it again changes nothing.
+#pragma once
+
+void form_drawer_class_register();
