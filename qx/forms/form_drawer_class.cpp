@@ -2,6 +2,7 @@
 #include "qx/forms/form_drawer_class.h"
 
 #include "qx/composite/bar_drawer.h"
+#include "qx/controls/page_step_hooks.h"
 #include "qx/forms/form_classes.h"
 
 namespace {
@@ -21,10 +22,17 @@ bool drawer_folder_control_add(Control* bar, int folder, Control* control, uint3
   return drawer && drawer->folder_control_add(folder, control, flags);
 }
 
+// Ctrl+Tab's step: a drawer opens its next or previous folder, wrapping.
+bool drawer_page_step(Control* control, int delta) {
+  DrawerControl* drawer = dynamic_cast<DrawerControl*>(control);
+  return drawer && drawer->folder_step(delta);
+}
+
 }  // namespace
 
 void form_drawer_class_register() {
   form_class_register(form_class_drawer_bar, drawer_bar_make, nullptr);
   form_drawer_hooks.folder_add = drawer_folder_add;
   form_drawer_hooks.folder_control_add = drawer_folder_control_add;
+  page_step_hooks.step = drawer_page_step;
 }

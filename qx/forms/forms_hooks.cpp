@@ -11,6 +11,7 @@
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/ini_file.h"
 #include "qx/window/canvas.h"
 #include "qx/window/interface_commands.h"
@@ -101,6 +102,9 @@ void commands_install() {
 }  // namespace
 
 void forms_hooks_install() {
+  // The standard controls first: their factories, boxes and balloon help
+  // are what the forms below make and show.
+  stdcontrols_install();
   surface_picture_loader_set(skin_surface_picture_load);
   frame_install();
   commands_install();
