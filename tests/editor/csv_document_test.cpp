@@ -15,6 +15,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/window/error_box.h"
+#include "qx/window/ole_drag_drop.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
@@ -269,6 +270,59 @@ TEST_F(CsvDocumentTest, NoticePictureFillsTheNoticeLessATenthKeepingItsAspect) {
   EXPECT_EQ(r.right - r.left, 90);
   EXPECT_GE(r.top, 100);
   EXPECT_LE(r.bottom, 150);
+}
+
+// ---- the table's own answers ----
+
+TEST_F(CsvDocumentTest, TableAcceptsFileListsWhileEmptyAndRowsOverOtherRows) {
+  w.document_new();
+  pump();
+  CSV_TableControl& t = *w.current_table();
+  DataObject* files = new DataObject();
+  files->format_add(CF_HDROP, String("x"), 0);
+  DataObject* row = new DataObject();
+  row->format_add(static_cast<uint16_t>(RegisterClipboardFormatA("Quillox CSV Editor Row")), String("1"), 0);
+  // A table without columns takes the files itself (with columns the
+  // table's own answer decides).
+  CSV_Instance bare;
+  EXPECT_TRUE(bare.table.drag_accept_row(files, -1));
+
+  t.column_add("c", 0, 1.0);
+  t.add_rows(3, 0);
+  t.drag_row = 1;
+  EXPECT_TRUE(t.drag_accept_row(row, 2));
+  EXPECT_FALSE(t.drag_accept_row(row, 1));   // onto itself
+  EXPECT_FALSE(t.drag_accept_row(row, -1));  // outside the rows
+  files->Release();
+  row->Release();
+}
+
+TEST_F(CsvDocumentTest, RowDragStartsOnlyOnAnUnsortedRow) {
+  CSV_TableControl& t = table_with(1, 3);
+  CSV_Instance& d = *w.current_document();
+  String bytes;
+  t.drag_row = -1;
+  EXPECT_FALSE(t.drag_data_collect(0, reinterpret_cast<ControlArg>(&bytes)));
+  t.drag_row = 2;
+  t.sort_column = 1;
+  EXPECT_FALSE(t.drag_data_collect(0, reinterpret_cast<ControlArg>(&bytes)));
+  EXPECT_FALSE(d.editor.flags & control_disabled);
+  t.sort_column = -1;
+  d.editor.text_set_w(L"pending");
+  EXPECT_TRUE(t.drag_data_collect(0, reinterpret_cast<ControlArg>(&bytes)));
+  EXPECT_TRUE(d.editor.flags & control_disabled);
+  EXPECT_EQ(d.editor.text_length_get(), 0);
+  EXPECT_TRUE(t.is_row_selected(2));
+  EXPECT_FALSE(t.is_row_selected(0));
+  EXPECT_EQ(t.drag_effects, csv_row_drag_kind);
+}
+
+TEST_F(CsvDocumentTest, ActiveEditorFollowsTheEditMode) {
+  CSV_TableControl& t = table_with(1, 1);
+  CSV_Instance& d = *w.current_document();
+  EXPECT_EQ(t.editor_get(), t.cell_editor());
+  d.edit_mode = csv_mode_multiline;
+  EXPECT_EQ(t.editor_get(), &d.editor);
 }
 
 // ---- the open-file text ----
