@@ -117,6 +117,9 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // load); true when a document was made.
   bool load_file(CSV_FormatOptions& options, const wchar_t* caption);
   void reopen_document(const String& path);
+  // The window's lines of debug information: the current document's last
+  // load and save times.
+  void debug_info_append(String& out);
   // Where the mode notice's picture goes inside the notice's area.
   static Rect notice_picture_rect(const Rect& area, Picture& picture);
 

@@ -591,6 +591,38 @@ TEST_F(CsvDocumentTest, HelpersWithoutADocumentDoNothing) {
   EXPECT_EQ(written.length, 0);
 }
 
+TEST_F(CsvDocumentTest, DebugInformationGivesTheLastTimings) {
+  table_with(1, 0);
+  w.current_document()->open_ms = 12;
+  w.current_document()->save_ms = 3;
+  String out("x\n");
+  w.debug_info_append(out);
+  EXPECT_EQ(document_text(out), "x\nLast file open time: 12 ms\nLast file save time: 3 ms\n");
+}
+
+TEST_F(CsvDocumentTest, CharacterSetFromTheSettingThenTheFontThenTheCodePage) {
+  w.default_charset = 238;
+  EXPECT_EQ(w.charset(), 238);
+  EXPECT_EQ(w.charset_code_page(), 1250);
+  // The control font's set (the settings here read 0: ANSI).
+  w.default_charset = 1;
+  EXPECT_EQ(w.charset(), 0);
+  CSV_TableControl& t = table_with(1, 0);
+  CSV_Instance& d = *w.current_document();
+  w.charset_set(204);
+  EXPECT_EQ(w.default_charset, 204);
+  EXPECT_EQ(t.charset, 204);
+  EXPECT_EQ(d.editor.charset, 204);
+  EXPECT_EQ(d.warnings_list.charset, 204);
+  // The fixed pitch follows the setting on every table.
+  w.fixed_pitch = true;
+  w.charset_apply_all();
+  EXPECT_TRUE(t.flags2 & control2_fixed_pitch);
+  w.fixed_pitch = false;
+  w.charset_apply_all();
+  EXPECT_FALSE(t.flags2 & control2_fixed_pitch);
+}
+
 TEST_F(CsvDocumentTest, OptionsFromDocumentCopiesTheCurrentOptions) {
   table_with(1, 0);
   w.current_document()->options.separator = '|';
