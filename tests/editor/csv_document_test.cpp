@@ -214,6 +214,18 @@ TEST_F(CsvDocumentTest, RemovingADocumentRemovesItsInstanceAtTheSameIndex) {
   EXPECT_EQ(w.csv_documents.size(), 2u);
 }
 
+TEST_F(CsvDocumentTest, AViewThatCannotTakeItsPlaceTakesItsFolderAway) {
+  // A stray record ahead of the bar: the new view would not match index 0.
+  w.csv_documents.push_back(std::make_unique<CSV_Instance>());
+  w.document_new();
+  pump();
+  EXPECT_EQ(w.document_count(), 0);
+  EXPECT_EQ(w.document_bar->folder_count(), 0);
+  EXPECT_EQ(w.csv_documents.size(), 1u);
+  EXPECT_EQ(w.current_document(), nullptr);
+  w.csv_documents.clear();
+}
+
 TEST_F(CsvDocumentTest, ArrangeShowsAndStacksTheControlsOfEachMode) {
   CSV_TableControl& t = table_with(2, 3);
   CSV_Instance& d = *w.current_document();
