@@ -151,6 +151,9 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int32_t charset() const;
   int32_t charset_code_page() const;
   void charset_set(int32_t value);
+  // A command of the Charset menu (15001 + the place of an offered
+  // character set); false for other commands.
+  bool charset_command(int command);
   // The character set and the fixed pitch on every document's controls.
   void charset_apply_all();
   // A reloaded control-font character set applies to every document.

@@ -12,6 +12,7 @@
 #include "editor/csv_table_picture.h"
 #include "editor/recent_files_panel.h"
 #include "qx/controls/control_flags.h"
+#include "qx/core/charset_names.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/window/error_box.h"
@@ -626,6 +627,11 @@ TEST_F(CsvDocumentTest, CharacterSetFromTheSettingThenTheFontThenTheCodePage) {
   EXPECT_EQ(t.charset, 204);
   EXPECT_EQ(d.editor.charset, 204);
   EXPECT_EQ(d.warnings_list.charset, 204);
+  // The Charset menu's commands: the n-th offered set is 15001 + n.
+  EXPECT_TRUE(w.on_command(15002, 0));
+  EXPECT_EQ(codepage_choice_index(w.default_charset), 1);
+  EXPECT_EQ(t.charset, w.default_charset);
+  EXPECT_FALSE(w.charset_command(15101));
   // The fixed pitch follows the setting on every table.
   w.fixed_pitch = true;
   w.charset_apply_all();
