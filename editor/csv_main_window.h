@@ -107,6 +107,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void document_remove(int index) override;
   void new_document_created() override;
   void table_event() override;
+  // A document about to close or be left leaves its cell mode.
+  void document_deactivating() override { mode_leave(); }
   void options_from_document() override;
   void history_changed() override;
   void document_open_request(const String& text_w) override;

@@ -189,8 +189,10 @@ TEST_F(CsvDocumentTest, NewFileShowsATabWithTheIndexColumn) {
   EXPECT_TRUE(d.table.is_shown());
   EXPECT_EQ(d.table.window, &w);
 
-  // Closing it brings the start page back.
+  // Closing it leaves its cell mode and brings the start page back.
+  int left_before = w.modes_left;
   w.document_close();
+  EXPECT_EQ(w.modes_left, left_before + 1);
   pump();
   EXPECT_TRUE(w.csv_documents.empty());
   EXPECT_TRUE(w.start_page_showing());
