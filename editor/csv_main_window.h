@@ -14,8 +14,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "editor/csv_format.h"
+#include "editor/csv_instance.h"
 #include "editor/document_window.h"
 #include "editor/rfp_file.h"
 #include "qx/containers/deque.h"
@@ -23,6 +26,8 @@
 #include "qx/core/string.h"
 #include "qx/window/menu.h"
 
+class ComboboxControl;
+class ListboxControl;
 class SettingsStore;
 
 // The main window's share of the screen in both directions.
@@ -36,6 +41,46 @@ constexpr const char* main_controls_section = "Controls";
 constexpr const char* graph_state_file = "graph.xml";
 constexpr const char* preferences_state_file = "preferences.xml";
 constexpr const char* window_position_entry = "Window\\WindowPosition";
+
+// ---- commands of the document view ----
+constexpr int command_create_column = 16152;
+constexpr int command_warnings_hide = 16163;
+constexpr int command_warning_go = 16164;
+constexpr int command_warning_dismiss = 16165;
+constexpr int command_mode_leave = 16230;
+// Bar folder flags of a CSV document.
+constexpr uint32_t csv_bar_folder_flags = 12;
+// The table's share of the height above the splitter.
+constexpr double csv_splitter_default = 0.78;
+// The notice's picture leaves this share of the notice free.
+constexpr double csv_notice_picture_margin = 0.1;
+// The sample file the start page offers on a first run.
+constexpr const wchar_t* csv_example_file_name = L"Example.csv";
+
+// ---- require_document flags ----
+enum : uint32_t {
+  require_focus_cell = 0x01,      // the focus cell is valid
+  require_no_selection = 0x02,    // no row is selected
+  require_cell_or_rows = 0x04,    // a valid focus cell or selected rows
+  require_rows = 0x08,            // at least one row
+  require_no_data_column = 0x10,  // the table may have no data column
+  require_data_column = 0x20,     // the focused column is a data column
+  require_offer_new = 0x40,       // the no-document box offers New File
+  require_two_rows = 0x80,        // at least two rows
+  require_continue = 0x100,       // go on with a document made from the box
+  require_keep_mode = 0x200,      // leave no cell move, copy or swap mode
+};
+
+// The index column's flag word and width.
+constexpr uint32_t csv_index_column_flags = 0x4121D09;
+constexpr double csv_column_width = 1.0;
+// UnnamedColumnFormat: numbers.
+constexpr int32_t unnamed_columns_numbered = 1;
+// Charset 1: the default (the control font's, then the ANSI code page's).
+constexpr int32_t charset_default = 1;
+// The first Charset menu command.
+constexpr int command_charset_first = 15001;
+constexpr int command_charset_last = 15100;
 
 class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
  public:
@@ -55,6 +100,59 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // of CSV documents join the window) ----
   int document_open(const String& path, int flags) override;
   bool document_save_to(const String& path) override;
+
+  // ---- the document view ----
+  void create_document_view(int index, DocumentInstance* instance, DocumentBar* bar) override;
+  int arrange() override;
+  void document_remove(int index) override;
+  void new_document_created() override;
+  void table_event() override;
+  void options_from_document() override;
+  void history_changed() override;
+  void document_open_request(const String& text_w) override;
+  // The open-file text: the path, CR LF, then the options text; no CR LF:
+  // the whole text is the path.
+  virtual bool open_file(const wchar_t* text);
+  // Loads a file into a new document with the options (updated by the
+  // load); true when a document was made.
+  bool load_file(CSV_FormatOptions& options, const wchar_t* caption);
+  void reopen_document(const String& path);
+  // Where the mode notice's picture goes inside the notice's area.
+  static Rect notice_picture_rect(const Rect& area, Picture& picture);
+
+  // ---- documents ----
+  CSV_Instance* current_document() const;
+  CSV_TableControl* current_table() const;
+  // The document of a table; null when the table is none of them.
+  CSV_Instance* document_of_table(const TableControl* table) const;
+  int column_count() const;
+  int row_count() const;
+  bool is_unicode() const;
+
+  // ---- the command guard and the table helpers ----
+  // True when the command must stop (the user was told why).
+  bool require_document(uint32_t flags, const wchar_t* title, Picture* icon);
+  bool focus_cell_valid(int& row, int& column) const;
+  void focus_cell_set(int row, int column);
+  bool column_valid(int column) const;
+  int header_column() const;
+  void command_rows(Throng<int32_t>& rows, bool only_selected) const;
+  void cell_text_set(int row, int column, const String* text);
+  void combo_fill_columns(ComboboxControl& combo, bool include_index);
+  void listbox_fill_columns(ListboxControl& list, bool include_index);
+  void automatic_column_name(int index, String& name) const;
+  void relabel_unnamed_columns();
+  void renumber_rows(int first, int last);
+  void add_index_column();
+  void index_column_visibility_apply();
+  int32_t charset() const;
+  int32_t charset_code_page() const;
+  void charset_set(int32_t value);
+  // The character set and the fixed pitch on every document's controls.
+  void charset_apply_all();
+  void relayout();
+  // Leaves a cell move, copy or swap mode (the mode commands join later).
+  virtual void mode_leave() {}
 
   // ---- out-of-memory recovery ----
   bool release() override;
@@ -150,4 +248,6 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   Menu* charset_menu = nullptr;
   // The start page's sort flag while the page does not exist yet.
   bool sort_recent_files = false;
+  // The documents, in the order of the bar's folders.
+  std::vector<std::unique_ptr<CSV_Instance>> csv_documents;
 };

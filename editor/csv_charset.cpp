@@ -1,0 +1,41 @@
+// The character set of 8-bit cells: the Charset setting, else the control
+// font's, else the one of the system ANSI code page; applied to every
+// document's table, multiline editor and warnings list.
+#include <windows.h>
+
+#include "editor/csv_main_window.h"
+#include "qx/controls/control_flags.h"
+#include "qx/window/window_settings.h"
+
+int32_t CSV_MainWindow::charset() const {
+  if (default_charset != charset_default) return default_charset;
+  int32_t font_charset = window_setting_int(setting_control_font_charset);
+  if (font_charset < 0) font_charset = charset_default;
+  if (font_charset != charset_default) return font_charset;
+  CHARSETINFO info{};
+  if (TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(GetACP())), &info, TCI_SRCCODEPAGE))
+    return static_cast<int32_t>(info.ciCharset);
+  return ANSI_CHARSET;
+}
+
+int32_t CSV_MainWindow::charset_code_page() const {
+  CHARSETINFO info{};
+  if (TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<uintptr_t>(charset())), &info, TCI_SRCCHARSET))
+    return static_cast<int32_t>(info.ciACP);
+  return static_cast<int32_t>(GetACP());
+}
+
+void CSV_MainWindow::charset_set(int32_t value) {
+  default_charset = value;
+  charset_apply_all();
+}
+
+void CSV_MainWindow::charset_apply_all() {
+  int32_t value = charset();
+  for (auto& d : csv_documents) {
+    d->table.charset_set(value);
+    d->table.header_charset_set(value);
+    d->editor.charset_set(value);
+    d->warnings_list.charset_set(value);
+  }
+}

@@ -1,0 +1,37 @@
+// CSV_TableControl: the grid of one CSV document, a TableControl with the
+// editor's own answers: which drags it accepts, the rows it lets the user
+// drag out by their row-number column, the picture of its menu button, the
+// header flags of files without column names, the active editor of the
+// document's edit mode, and the commit of a pending cell edit before a cell
+// is marked.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "qx/stdcontrols/table_control.h"
+
+class CSV_MainWindow;
+struct CSV_Instance;
+
+// Bits the document table sets in its table flag word.
+constexpr uint32_t csv_table_flags = 0x8001100;
+constexpr uint32_t csv_table_alt_click_swaps = 0x1000000;
+// The control flag bit the document table sets.
+constexpr uint32_t csv_table_control_flag = 0x20000000;
+// The drag kind of a row dragged by its row-number column.
+constexpr int csv_row_drag_kind = 2;
+// The header flag added when the document's first record is data.
+constexpr uint32_t csv_header_no_names_flag = 0x40;
+// The clipboard format name of a dragged row.
+constexpr const char* csv_row_drag_format_name = "Quillox CSV Editor Row";
+
+class CSV_TableControl : public TableControl {
+ public:
+  CSV_TableControl();
+
+  // The window and the document the table belongs to (set when the
+  // document's view is made).
+  CSV_MainWindow* main_window = nullptr;
+  CSV_Instance* document = nullptr;
+};

@@ -1,0 +1,597 @@
+// The CSV main window's documents: the document record and its table, views
+// made, laid out and removed per document, new files, the open-file text,
+// the command guard and the table helpers; the banner control beside them.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editor/csv_main_window.h"
+#include "editor/recent_files_panel.h"
+#include "qx/composite/banner_control.h"
+#include "qx/controls/control_flags.h"
+#include "qx/system/main_thread.h"
+#include "qx/system/path_text.h"
+#include "qx/window/error_box.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_settings.h"
+#include "tests/support/scratch_folder.h"
+
+namespace {
+
+std::wstring wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::string text_of(const String& s) { return std::string(s.c_str(), s.length); }
+
+// A CSV window without data files; the open dialog answers from a list.
+class DocumentMainWindow : public CSV_MainWindow {
+ public:
+  String settings_folder() override { return String(); }
+  int document_open_prompt() override {
+    ++open_prompts;
+    if (open_answer.empty()) return open_prompt_cancelled;
+    CSV_FormatOptions options;
+    options.path = path_from_wide(open_answer.c_str());
+    return load_file(options, L"Open File") ? 0 : 1;
+  }
+  void mode_leave() override { ++modes_left; }
+  std::wstring open_answer;
+  int open_prompts = 0;
+  int modes_left = 0;
+};
+
+class CsvDocumentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window_class_register_w(window_class_framework, nullptr, -1);
+    window_class_register(window_class_menu, nullptr, 0x20023);
+    message_handlers_install(RegisteredMessages{});
+    main_thread_id_record();
+  }
+  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+  static double setting_double(int index) {
+    if (index == setting_control_font_size) return 10.0;
+    if (index == setting_gap_factor) return 1.0;
+    return 0.0;
+  }
+  static uint32_t setting_flags(int) { return 0; }
+
+  static int box_hook(const MessageBoxRequest& r) {
+    boxes.push_back({r.kind, wide_of(r.caption), wide_of(r.text), wide_of(r.buttons)});
+    if (box_answers.empty()) {
+      ADD_FAILURE() << "unexpected box";
+      return box_cancelled;
+    }
+    int answer = box_answers.front();
+    box_answers.pop_front();
+    return answer;
+  }
+
+  void SetUp() override {
+    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+    old_settings_ = window_settings_access_set(&access);
+    boxes.clear();
+    box_answers.clear();
+    old_box_ = message_box_hook_set(box_hook);
+    w.new_file_launches_create_column = false;
+    ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
+    w.document_bar_create();
+    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
+    pump();
+  }
+
+  void TearDown() override {
+    if (w.hwnd) DestroyWindow(w.hwnd);
+    pump();
+    message_box_hook_set(old_box_);
+    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
+  }
+
+  static void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  // A new document with data columns and rows.
+  CSV_TableControl& table_with(int data_columns, int rows) {
+    w.document_new();
+    pump();
+    CSV_TableControl& t = *w.current_table();
+    for (int c = 0; c < data_columns; ++c) t.column_add("c", 0, 1.0);
+    t.add_rows(rows, 0);
+    return t;
+  }
+
+  struct SeenBox {
+    int kind;
+    std::wstring caption;
+    std::wstring text;
+    std::wstring buttons;
+  };
+  static inline std::vector<SeenBox> boxes;
+  static inline std::deque<int> box_answers;
+  DocumentMainWindow w;
+
+ private:
+  MessageBoxRunner old_box_ = nullptr;
+  WindowSettingsAccess old_settings_{};
+};
+
+// ---- the record and its table ----
+
+TEST_F(CsvDocumentTest, InstanceAndTableStartAsTheRecordSays) {
+  CSV_Instance d;
+  EXPECT_EQ(d.edit_mode, 0);
+  EXPECT_EQ(d.editor_row, -1);
+  EXPECT_EQ(d.editor_column, -1);
+  EXPECT_EQ(d.picked_row, -1);
+  EXPECT_EQ(d.picked_column, -1);
+  EXPECT_EQ(d.bookmark_row, -1);
+  EXPECT_EQ(d.bookmark_column, -1);
+  EXPECT_EQ(d.separator[0], ',');
+  EXPECT_EQ(d.separator[1], 0);
+  EXPECT_EQ(d.warnings.count, 0);
+  EXPECT_FALSE(d.file.is_open());
+  String defaults;
+  d.options.write(defaults);
+  EXPECT_EQ(defaults.length, 0);
+  EXPECT_STREQ(d.table.name.c_str(), "Table");
+  EXPECT_STREQ(d.splitter.name.c_str(), "MultilineSplitter");
+  EXPECT_STREQ(d.editor.name.c_str(), "Editor");
+  EXPECT_STREQ(d.warnings_list.name.c_str(), "Warnings");
+
+  CSV_TableControl& t = d.table;
+  EXPECT_EQ(t.table_flags & 0x9001100u, 0x9001100u);
+  EXPECT_TRUE(t.flags & csv_table_control_flag);
+  EXPECT_EQ(t.tab_through_cells, 1);
+  EXPECT_EQ(t.dual_sort, 1);
+  EXPECT_EQ(t.drag_column, 0);
+  EXPECT_EQ(t.drag_format, static_cast<int32_t>(RegisterClipboardFormatA("Quillox CSV Editor Row")));
+  EXPECT_TRUE(t.flags & control_padding_off);
+  EXPECT_TRUE(t.menu_button_get() != nullptr);
+  EXPECT_TRUE(t.flags2 & control2_font_steps);
+}
+
+// ---- views ----
+
+TEST_F(CsvDocumentTest, NewFileShowsATabWithTheIndexColumn) {
+  w.pref_code_page = 65001;
+  w.pref_delimit_all = true;
+  w.pref_no_column_names = true;
+  w.pref_trim_cells = false;
+  w.document_new();
+  pump();
+  ASSERT_EQ(w.csv_documents.size(), 1u);
+  ASSERT_EQ(w.document_count(), 1);
+  EXPECT_EQ(w.document_bar->folder_name(0), L"new file.csv");
+  EXPECT_EQ(w.document_bar->folder_flags(0), csv_bar_folder_flags);
+  EXPECT_FALSE(w.start_page_showing());
+  CSV_Instance& d = *w.current_document();
+  EXPECT_EQ(d.options.code_page, 65001);
+  EXPECT_TRUE(d.options.delimit);
+  EXPECT_EQ(d.options.no_names, 2);
+  EXPECT_EQ(d.options.trim, 0);
+  EXPECT_EQ(d.options.backslash, 0);
+  EXPECT_EQ(d.separator[0], ',');
+  EXPECT_FALSE(w.modified_query());
+  ASSERT_EQ(d.table.column_count(), 1);
+  EXPECT_EQ(wide_of(d.table.column_name_w(0)), L"#");
+  EXPECT_EQ(d.table.row_count(), 0);
+  EXPECT_TRUE(d.table.is_shown());
+  EXPECT_EQ(d.table.window, &w);
+
+  // Closing it brings the start page back.
+  w.document_close();
+  pump();
+  EXPECT_TRUE(w.csv_documents.empty());
+  EXPECT_TRUE(w.start_page_showing());
+}
+
+TEST_F(CsvDocumentTest, RemovingADocumentRemovesItsInstanceAtTheSameIndex) {
+  w.document_new();
+  w.document_new();
+  w.document_new();
+  pump();
+  ASSERT_EQ(w.csv_documents.size(), 3u);
+  CSV_Instance* first = w.csv_documents[0].get();
+  CSV_Instance* last = w.csv_documents[2].get();
+  w.document_remove(1);
+  ASSERT_EQ(w.csv_documents.size(), 2u);
+  EXPECT_EQ(w.document_count(), 2);
+  EXPECT_EQ(w.document_bar->folder_count(), 2);
+  EXPECT_EQ(w.csv_documents[0].get(), first);
+  EXPECT_EQ(w.csv_documents[1].get(), last);
+  // An index outside removes nothing.
+  w.document_remove(5);
+  EXPECT_EQ(w.csv_documents.size(), 2u);
+}
+
+TEST_F(CsvDocumentTest, ArrangeShowsAndStacksTheControlsOfEachMode) {
+  CSV_TableControl& t = table_with(2, 3);
+  CSV_Instance& d = *w.current_document();
+  struct Case {
+    int mode;
+    bool warnings;
+    bool splitter, editor, list, notice;
+  };
+  const Case cases[] = {
+      {0, false, false, false, false, false}, {1, false, true, true, false, false},
+      {0, true, true, false, true, false},    {1, true, true, true, true, false},
+      {2, false, false, false, false, true},  {3, true, true, false, true, true},
+      {4, false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " warnings " << c.warnings);
+    d.edit_mode = c.mode;
+    d.warnings_visible = c.warnings;
+    w.arrange();
+    EXPECT_TRUE(t.is_shown());
+    EXPECT_EQ(d.splitter.is_shown(), c.splitter);
+    EXPECT_EQ(d.editor.is_shown(), c.editor);
+    EXPECT_EQ(d.warnings_list.is_shown(), c.list);
+    EXPECT_EQ(d.mode_notice.is_shown(), c.notice);
+    // Stacked top to bottom under the bar.
+    int y = w.document_bar->rect.bottom;
+    EXPECT_EQ(t.rect.top, y);
+    y = t.rect.bottom;
+    for (Control* control : {static_cast<Control*>(&d.splitter), static_cast<Control*>(&d.editor),
+                             static_cast<Control*>(&d.warnings_list), static_cast<Control*>(&d.mode_notice)}) {
+      if (!control->is_shown()) continue;
+      EXPECT_EQ(control->rect.top, y) << text_of(control->name);
+      EXPECT_GE(control->rect.bottom, control->rect.top);
+      y = control->rect.bottom;
+    }
+  }
+  // A second document hides the first one's controls.
+  d.edit_mode = 1;
+  w.document_new();
+  pump();
+  w.arrange();
+  EXPECT_FALSE(t.is_shown());
+  EXPECT_FALSE(d.editor.is_shown());
+  EXPECT_TRUE(w.current_table()->is_shown());
+}
+
+TEST_F(CsvDocumentTest, NoticePictureFillsTheNoticeLessATenthKeepingItsAspect) {
+  Picture picture;
+  DIB_Image image;
+  ASSERT_TRUE(image.create(40, 20, 32));
+  picture.image_set(image);
+  Rect r = CSV_MainWindow::notice_picture_rect(Rect(0, 100, 600, 150), picture);
+  EXPECT_EQ(r.bottom - r.top, 45);
+  EXPECT_EQ(r.right - r.left, 90);
+  EXPECT_GE(r.top, 100);
+  EXPECT_LE(r.bottom, 150);
+}
+
+// ---- the open-file text ----
+
+TEST_F(CsvDocumentTest, OpenFileTextSplitsPathAndOptions) {
+  ASSERT_TRUE(w.open_file(L"C:\\a.csv\r\nCodepage=65001;Separator=59"));
+  CSV_Instance* d = w.current_document();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(text_of(d->options.path), "C:\\a.csv");
+  EXPECT_EQ(d->options.code_page, 65001);
+  EXPECT_EQ(d->options.separator, ';');
+  // Each unit narrowed by its low byte: U+013B is ';'.
+  ASSERT_TRUE(w.open_file(L"C:\\b.csv\r\nSeparator=5\x0139"));
+  EXPECT_EQ(w.current_document()->options.separator, ';');
+  // No CR LF: all path, default options.
+  ASSERT_TRUE(w.open_file(L"C:\\c.csv;Codepage=65001"));
+  d = w.current_document();
+  EXPECT_EQ(text_of(d->options.path), "C:\\c.csv;Codepage=65001");
+  EXPECT_EQ(d->options.code_page, 0);
+}
+
+// ---- the guard ----
+
+TEST_F(CsvDocumentTest, GuardChecksEveryFlagInOrder) {
+  struct Case {
+    const char* what;
+    int columns, rows;  // data columns; -1: no document
+    int focus_row, focus_column;
+    bool select_row;
+    uint32_t flags;
+    const wchar_t* text;  // null: passes
+  };
+  const wchar_t* empty = L"This tool cannot run on an empty table.";
+  const Case cases[] = {
+      {"index column only", 0, 2, -1, -1, false, 0, empty},
+      {"index column only, Create Column", 0, 0, -1, -1, false, require_no_data_column, nullptr},
+      {"no rows", 1, 0, -1, -1, false, require_rows, empty},
+      {"no rows allowed", 1, 0, -1, -1, false, 0, nullptr},
+      {"one row", 1, 1, -1, -1, false, require_two_rows, L"There must be at least two rows."},
+      {"two rows", 1, 2, -1, -1, false, require_two_rows, nullptr},
+      {"index column focused", 1, 2, 0, 0, false, require_data_column,
+       L"Please select a column first by clicking on any cell in the column."},
+      {"data column focused", 1, 2, 0, 1, false, require_data_column, nullptr},
+      {"no focus cell", 1, 2, -1, -1, false, require_focus_cell, L"Please click on a cell first."},
+      {"focus cell", 1, 2, 1, 1, false, require_focus_cell, nullptr},
+      {"a row selected", 1, 2, 1, 1, true, require_no_selection,
+       L"This tool cannot operate on multiple rows.  Please right click on the table and choose \"Deselect All\" "
+       L"first."},
+      {"nothing selected", 1, 2, 1, 1, false, require_no_selection, nullptr},
+      {"neither cell nor rows", 1, 2, -1, -1, false, require_cell_or_rows,
+       L"Either a cell must have input focus, or one or more rows must be selected.  To give a cell input focus, "
+       L"simply click on it.  To select multiple rows, hold down the Ctrl key and click on cells in the first "
+       L"column which is labeled \"#\"."},
+      {"a selected row", 1, 2, -1, -1, true, require_cell_or_rows, nullptr},
+      {"first failing check wins", 0, 0, -1, -1, false, require_two_rows | require_focus_cell, empty},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    while (w.document_count() > 0) w.document_remove(0);
+    CSV_TableControl& t = table_with(c.columns, c.rows);
+    if (c.focus_row >= 0) t.focus_cell_set(c.focus_row, c.focus_column, 0);
+    if (c.select_row) {
+      t.selection_mode = 2;
+      t.row_selected_set(0, true, 0);
+    }
+    if (c.text) box_answers.push_back(0);
+    int left_before = w.modes_left;
+    bool stop = w.require_document(c.flags, L"Some Tool", nullptr);
+    EXPECT_EQ(stop, c.text != nullptr);
+    if (c.text) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].caption, L"Some Tool");
+      EXPECT_EQ(boxes[0].text, c.text);
+      EXPECT_EQ(w.modes_left, left_before);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(w.modes_left, left_before + 1);
+    }
+  }
+  // 0x200 keeps the cell modes.
+  int left_before = w.modes_left;
+  EXPECT_FALSE(w.require_document(require_keep_mode | require_no_data_column, L"T", nullptr));
+  EXPECT_EQ(w.modes_left, left_before);
+}
+
+TEST_F(CsvDocumentTest, GuardWithoutADocumentOffersNewAndOpen) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int answer;
+    const wchar_t* open_answer;
+    bool stop;
+    int documents_after;
+  };
+  const Case cases[] = {
+      {"cancel", require_offer_new, 2, L"", true, 0},
+      {"new file stops without 0x100", require_offer_new | require_no_data_column, 0, L"", true, 1},
+      {"new file goes on with 0x100", require_offer_new | require_continue | require_no_data_column, 0, L"",
+       false, 1},
+      {"open cancelled", require_continue | require_no_data_column, 0, L"", true, 0},
+      {"open goes on with 0x100", require_continue | require_no_data_column, 0, L"C:\\x.csv", false, 1},
+      {"open stops without 0x100", require_no_data_column, 0, L"C:\\x.csv", true, 1},
+      {"cancel without new", 0, 1, L"", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (w.document_count() > 0) w.document_remove(0);
+    boxes.clear();
+    box_answers.push_back(c.answer);
+    w.open_answer = c.open_answer;
+    EXPECT_EQ(w.require_document(c.flags, L"Create Column", nullptr), c.stop);
+    EXPECT_EQ(w.document_count(), c.documents_after);
+    EXPECT_EQ(static_cast<int>(w.csv_documents.size()), c.documents_after);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, box_kind_choice);
+    EXPECT_EQ(boxes[0].caption, L"Create Column");
+    if (c.flags & require_offer_new) {
+      EXPECT_EQ(boxes[0].text, L"You must first open a file or create a new one.");
+      EXPECT_EQ(boxes[0].buttons,
+                L"`New File~!~Create a new CSV file.\n`Open File~!~Open an existing CSV file.\nCancel");
+    } else {
+      EXPECT_EQ(boxes[0].text, L"You must first open a file.");
+      EXPECT_EQ(boxes[0].buttons, L"`Open File~!~Open an existing CSV file.\nCancel");
+    }
+  }
+}
+
+// ---- helpers ----
+
+TEST_F(CsvDocumentTest, AutomaticColumnNames) {
+  struct Case {
+    int index;
+    int format;
+    const char* name;
+  };
+  const Case cases[] = {{0, 0, "A"},    {25, 0, "Z"},    {26, 0, "AA"}, {27, 0, "AB"}, {701, 0, "ZZ"},
+                        {702, 0, "AAA"}, {0, 1, "1"},     {1, 1, "2"},   {701, 1, "702"}};
+  for (const Case& c : cases) {
+    w.unnamed_column_format = c.format;
+    String name;
+    w.automatic_column_name(c.index, name);
+    EXPECT_EQ(text_of(name), c.name) << c.index << " format " << c.format;
+  }
+}
+
+TEST_F(CsvDocumentTest, RelabelNamesEveryDocumentWithoutColumnNames) {
+  w.unnamed_column_format = 0;
+  CSV_TableControl& named = table_with(2, 0);
+  w.current_document()->options.no_names = 0;
+  CSV_TableControl& ansi = table_with(2, 0);
+  w.current_document()->options.no_names = 2;
+  w.current_document()->options.code_page = 0;
+  CSV_TableControl& wide = table_with(3, 0);
+  w.current_document()->options.no_names = 2;
+  w.current_document()->options.code_page = 65001;
+  w.relabel_unnamed_columns();
+  EXPECT_EQ(text_of(named.column_name(1)), "c");
+  EXPECT_EQ(text_of(ansi.column_name(1)), "A");
+  EXPECT_EQ(text_of(ansi.column_name(2)), "B");
+  EXPECT_EQ(wide_of(wide.column_name_w(3)), L"C");
+  EXPECT_EQ(wide_of(wide.column_name_w(0)), L"#");
+}
+
+TEST_F(CsvDocumentTest, RenumberRowsSwapsAndClamps) {
+  CSV_TableControl& t = table_with(1, 8);
+  struct Case {
+    int first, last;
+    const char* numbers;  // column 0 of rows 0-7 ('.' empty)
+  };
+  const Case cases[] = {{5, 2, "..3456.."}, {2, 2147483647, "..345678"}, {-4, 0, "1......."}};
+  for (const Case& c : cases) {
+    for (int r = 0; r < 8; ++r) t.cell_text_set(r, 0, "");
+    w.renumber_rows(c.first, c.last);
+    std::string seen;
+    for (int r = 0; r < 8; ++r) {
+      String text = t.cell_text(r, 0);
+      seen += text.length ? text.c_str() : ".";
+    }
+    EXPECT_EQ(seen, c.numbers) << c.first << ", " << c.last;
+  }
+}
+
+TEST_F(CsvDocumentTest, CommandRowsCellTextsAndFocus) {
+  CSV_TableControl& t = table_with(2, 4);
+  Throng<int32_t> rows;
+  w.command_rows(rows, false);
+  EXPECT_EQ(rows.count, 0);
+  w.focus_cell_set(2, 1);
+  w.command_rows(rows, false);
+  ASSERT_EQ(rows.count, 1);
+  EXPECT_EQ(*rows.at(0), 2);
+  rows.clear();
+  w.command_rows(rows, true);
+  EXPECT_EQ(rows.count, 0);
+  t.selection_mode = 2;
+  t.row_selected_set(3, true, 0);
+  t.row_selected_set(1, true, 0);
+  w.command_rows(rows, false);
+  ASSERT_EQ(rows.count, 2);
+  EXPECT_EQ(*rows.at(0), 1);
+  EXPECT_EQ(*rows.at(1), 3);
+
+  int row = -1, column = -1;
+  EXPECT_TRUE(w.focus_cell_valid(row, column));
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(column, 1);
+  w.focus_cell_set(9, 1);  // outside: ignored
+  EXPECT_EQ(t.focus_row, 2);
+  EXPECT_TRUE(w.column_valid(2));
+  EXPECT_FALSE(w.column_valid(0));
+  EXPECT_FALSE(w.column_valid(3));
+
+  String text("abc");
+  w.cell_text_set(0, 1, &text);
+  EXPECT_EQ(text_of(t.cell_text(0, 1)), "abc");
+  w.cell_text_set(0, 1, nullptr);
+  EXPECT_EQ(t.cell_text(0, 1).length, 0);
+  w.cell_text_set(7, 1, &text);   // outside: nothing
+  w.cell_text_set(0, 9, &text);
+  w.current_document()->options.code_page = 65001;
+  String wide;
+  wide.assign_w(L"\x00E9t\x00E9");
+  w.cell_text_set(1, 2, &wide);
+  EXPECT_TRUE(t.is_cell_utf16(1, 2));
+  EXPECT_EQ(wide_of(t.cell_text_w(1, 2)), L"\x00E9t\x00E9");
+}
+
+TEST_F(CsvDocumentTest, ListsOfColumnsAndTheIndexColumnVisibility) {
+  CSV_TableControl& t = table_with(2, 0);
+  ListboxControl list;
+  w.listbox_fill_columns(list, false);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.entry_get(0)->value, 1);
+  ListboxControl with_index;
+  w.listbox_fill_columns(with_index, true);
+  ASSERT_EQ(with_index.count(), 3);
+  EXPECT_EQ(with_index.entry_get(0)->value, 0);
+
+  EXPECT_EQ(t.column(0)->flags & 0x4121D09u, 0x4121D09u);
+  w.hide_index_column = true;
+  table_with(1, 0);
+  w.index_column_visibility_apply();
+  EXPECT_TRUE(t.column(0)->hidden);
+  EXPECT_TRUE(w.current_table()->column(0)->hidden);
+}
+
+TEST_F(CsvDocumentTest, HelpersWithoutADocumentDoNothing) {
+  EXPECT_EQ(w.current_document(), nullptr);
+  EXPECT_EQ(w.column_count(), 0);
+  EXPECT_EQ(w.row_count(), 0);
+  EXPECT_FALSE(w.is_unicode());
+  EXPECT_EQ(w.header_column(), -1);
+  int row, column;
+  EXPECT_FALSE(w.focus_cell_valid(row, column));
+  w.focus_cell_set(0, 1);
+  w.renumber_rows(0, 5);
+  String text("x");
+  w.cell_text_set(0, 1, &text);
+  Throng<int32_t> rows;
+  w.command_rows(rows, false);
+  EXPECT_EQ(rows.count, 0);
+  w.options_from_document();
+  String written;
+  w.default_options.write(written);
+  EXPECT_EQ(written.length, 0);
+}
+
+TEST_F(CsvDocumentTest, OptionsFromDocumentCopiesTheCurrentOptions) {
+  table_with(1, 0);
+  w.current_document()->options.separator = '|';
+  w.options_from_document();
+  EXPECT_EQ(w.default_options.separator, '|');
+}
+
+TEST_F(CsvDocumentTest, HistoryAddsTheExampleBesideTheProgram) {
+  String example = program_folder_file("Example.csv");
+  String example_w = path_to_wide(example);
+  ScratchFolder::write(wide_of(example_w), "a,b\r\n1,2\r\n");
+  w.history_changed();
+  DeleteFileW(example_w.c_str_w());
+  bool found = false;
+  for (int i = 0; i < w.recent_files.count; ++i)
+    if (text_of(*w.recent_files.at(i)).find("Example.csv") != std::string::npos) found = true;
+  EXPECT_TRUE(found);
+}
+
+// ---- the banner ----
+
+TEST(BannerControlTest, ConstructionSchemesAndClicks) {
+  BannerControl b;
+  EXPECT_TRUE(b.is_read_only());
+  EXPECT_EQ(b.justification, 97);
+  EXPECT_TRUE(b.font_style & font_style_bold);
+  EXPECT_DOUBLE_EQ(b.font_scale, 1.4);
+  EXPECT_DOUBLE_EQ(b.layout.margins.left, 0.55);
+  EXPECT_DOUBLE_EQ(b.layout.margins.top, 0.55);
+  EXPECT_TRUE(b.flags & control_unfocusable);
+  EXPECT_EQ(b.variety_get(), 14);
+  EXPECT_EQ(b.command, 11000);
+  struct Scheme {
+    void (BannerControl::*set)();
+    uint32_t c1, c2, c3, c4, text;
+  };
+  const Scheme schemes[] = {
+      {&BannerControl::scheme_red_set, 0x2828C8, 0x5252DA, 0x2828C8, 0x1E1E96, 0x00FFFF},
+      {&BannerControl::scheme_green_set, 0x228622, 0x2BA92B, 0x228622, 0x114311, 0xFFFFFF},
+      {&BannerControl::scheme_yellow_set, 0x00D3D6, 0x20F6FE, 0x00D3D6, 0x00989A, 0x000000},
+  };
+  for (const Scheme& s : schemes) {
+    (b.*s.set)();
+    Surface* surface = b.background_element_get();
+    EXPECT_EQ(surface, &b.surface);
+    EXPECT_EQ(surface->ctype, 7);
+    EXPECT_EQ(surface->color1, s.c1);
+    EXPECT_EQ(surface->color2, s.c2);
+    EXPECT_EQ(surface->color3, s.c3);
+    EXPECT_EQ(surface->color4, s.c4);
+    Color text;
+    b.text_color_get(text);
+    EXPECT_EQ(text.value, s.text);
+  }
+  // A click without a command is swallowed.
+  EXPECT_TRUE(b.mouse_left_click(1, 1, 0));
+}
+
+}  // namespace
