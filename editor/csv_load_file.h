@@ -12,6 +12,7 @@
 
 #include "qx/core/string.h"
 #include "qx/system/file.h"
+#include "qx/system/file_errors.h"
 
 // The error of a file too large to read into memory (not a file error code).
 constexpr int csv_load_out_of_memory = -1;
