@@ -466,6 +466,22 @@ TEST(CsvLoadFile, OpenLockAndFailures) {
     EXPECT_TRUE(csv_file_read(path_from_wide(folder.file(L"empty.csv").c_str()), false, image));
     EXPECT_EQ(image.text.length, 0);
   }
+  {  // larger than a String holds (a sparse file): the out-of-memory failure
+    std::wstring huge = folder.file(L"huge.csv");
+    HANDLE h = CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = 0x80000000LL;
+    bool extended = SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    if (extended) {
+      CSV_FileImage image;
+      EXPECT_FALSE(csv_file_read(path_from_wide(huge.c_str()), false, image));
+      EXPECT_EQ(image.error, csv_load_out_of_memory);
+      EXPECT_EQ(image.text.length, 0);
+    }
+    DeleteFileW(huge.c_str());
+  }
   std::wstring memory = wide_text(csv_load_failure_text_w(csv_load_out_of_memory));
   EXPECT_EQ(memory.rfind(L"Failed to load the CSV file.\r\n\r\n", 0), 0u);
   EXPECT_GT(memory.size(), wcslen(L"Failed to load the CSV file.\r\n\r\n"));
