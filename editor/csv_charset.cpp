@@ -7,6 +7,26 @@
 #include "qx/controls/control_flags.h"
 #include "qx/window/window_settings.h"
 
+namespace {
+
+// A table whose fixed pitch changes renews its font and metrics; a running
+// edit starts again in the new font.
+void fixed_pitch_apply(TableControl& table, bool on) {
+  if (((table.flags2 & control2_fixed_pitch) != 0) == on) return;
+  if (on)
+    table.flags2 |= control2_fixed_pitch;
+  else
+    table.flags2 &= ~control2_fixed_pitch;
+  int row = table.focus_row, column = table.focus_column;
+  bool editing = table.is_editing_cell(row, column);
+  if (editing) table.end_edit(false);
+  table.font_update();
+  table.metrics_update(0);
+  if (editing) table.begin_edit(row, column);
+}
+
+}  // namespace
+
 int32_t CSV_MainWindow::charset() const {
   if (default_charset != charset_default) return default_charset;
   int32_t font_charset = window_setting_int(setting_control_font_charset);
@@ -33,9 +53,17 @@ void CSV_MainWindow::charset_set(int32_t value) {
 void CSV_MainWindow::charset_apply_all() {
   int32_t value = charset();
   for (auto& d : csv_documents) {
+    fixed_pitch_apply(d->table, fixed_pitch);
     d->table.charset_set(value);
     d->table.header_charset_set(value);
     d->editor.charset_set(value);
     d->warnings_list.charset_set(value);
   }
+}
+
+void CSV_MainWindow::on_settings_notify(WPARAM code, LPARAM argument) {
+  DocumentWindow::on_settings_notify(code, argument);
+  if (static_cast<uint32_t>(code) == broadcast_setting_reload && argument == setting_control_font_charset &&
+      is_alive(this))
+    charset_apply_all();
 }

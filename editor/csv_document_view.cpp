@@ -16,7 +16,7 @@
 namespace {
 
 // The three-state value of a preference switch.
-int32_t three_state(bool on) { return on ? 2 : 0; }
+int32_t preference_switch(bool on) { return on ? 2 : 0; }
 
 void controls_hide(CSV_Instance& d) {
   Control* controls[] = {&d.table, &d.splitter, &d.editor, &d.warnings_list, &d.mode_notice, &d.image};
@@ -145,8 +145,8 @@ int CSV_MainWindow::arrange() {
 // picture's aspect kept, at the left end of the notice.
 Rect CSV_MainWindow::notice_picture_rect(const Rect& area, Picture& picture) {
   int height = static_cast<int>((area.bottom - area.top) * (1.0 - csv_notice_picture_margin));
-  int picture_width = picture.is_empty() ? 0 : picture.image.width;
-  int picture_height = picture.is_empty() ? 0 : std::abs(picture.image.height);
+  int picture_width = picture.is_empty() ? 0 : picture.image.width();
+  int picture_height = picture.is_empty() ? 0 : picture.image.height();
   if (picture_width <= 0 || picture_height <= 0 || height <= 0) return Rect(area.left, area.top, area.left, area.top);
   int width = static_cast<int>(std::lround(static_cast<double>(height) * picture_width / picture_height));
   int margin = (area.bottom - area.top - height) / 2;
@@ -170,10 +170,10 @@ void CSV_MainWindow::new_document_created() {
   relayout();
   if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
   // The File Properties dialog of a new file joins with its dialog.
-  d->options.no_names = three_state(pref_no_column_names);
-  d->options.backslash = three_state(pref_backslash_escape);
-  d->options.trim = three_state(pref_trim_cells);
-  d->options.comments = three_state(pref_ignore_comments);
+  d->options.no_names = preference_switch(pref_no_column_names);
+  d->options.backslash = preference_switch(pref_backslash_escape);
+  d->options.trim = preference_switch(pref_trim_cells);
+  d->options.comments = preference_switch(pref_ignore_comments);
   if (new_file_launches_create_column && hwnd) post_command(hwnd, command_create_column, 0);
 }
 

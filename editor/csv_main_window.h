@@ -154,6 +154,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void charset_set(int32_t value);
   // The character set and the fixed pitch on every document's controls.
   void charset_apply_all();
+  // A reloaded control-font character set applies to every document.
+  void on_settings_notify(WPARAM code, LPARAM argument) override;
   void relayout();
   // Leaves a cell move, copy or swap mode (the mode commands join later).
   virtual void mode_leave() {}

@@ -30,6 +30,18 @@ class CSV_TableControl : public TableControl {
  public:
   CSV_TableControl();
 
+  // The multiline editor in multiline mode, else the in-cell editor.
+  Control* editor_get() override;
+  // A file list while the table has no columns; a dragged row over any
+  // other row; else the table's own answer.
+  bool drag_accept(IDataObject* data) override;
+  // Whether the row under the press may be dragged out: not without a row
+  // nor while sorted; otherwise the editor is emptied and disabled, the
+  // edit ends and the selection becomes that row.
+  bool drag_data_collect(ControlArg drag, ControlArg data) override;
+  // The answer of drag_accept for a row under the point (-1: none).
+  bool drag_accept_row(IDataObject* data, int row_under);
+
   // The window and the document the table belongs to (set when the
   // document's view is made).
   CSV_MainWindow* main_window = nullptr;

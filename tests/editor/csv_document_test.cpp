@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/csv_main_window.h"
+#include "editor/csv_table_picture.h"
 #include "editor/recent_files_panel.h"
 #include "qx/composite/banner_control.h"
 #include "qx/controls/control_flags.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-std::wstring wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
-std::string text_of(const String& s) { return std::string(s.c_str(), s.length); }
+std::wstring document_wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::string document_text(const String& s) { return std::string(s.c_str(), s.length); }
 
 // A CSV window without data files; the open dialog answers from a list.
 class DocumentMainWindow : public CSV_MainWindow {
@@ -59,7 +60,7 @@ class CsvDocumentTest : public ::testing::Test {
   static uint32_t setting_flags(int) { return 0; }
 
   static int box_hook(const MessageBoxRequest& r) {
-    boxes.push_back({r.kind, wide_of(r.caption), wide_of(r.text), wide_of(r.buttons)});
+    boxes.push_back({r.kind, document_wide(r.caption), document_wide(r.text), document_wide(r.buttons)});
     if (box_answers.empty()) {
       ADD_FAILURE() << "unexpected box";
       return box_cancelled;
@@ -181,7 +182,7 @@ TEST_F(CsvDocumentTest, NewFileShowsATabWithTheIndexColumn) {
   EXPECT_EQ(d.separator[0], ',');
   EXPECT_FALSE(w.modified_query());
   ASSERT_EQ(d.table.column_count(), 1);
-  EXPECT_EQ(wide_of(d.table.column_name_w(0)), L"#");
+  EXPECT_EQ(document_wide(d.table.column_name_w(0)), L"#");
   EXPECT_EQ(d.table.row_count(), 0);
   EXPECT_TRUE(d.table.is_shown());
   EXPECT_EQ(d.table.window, &w);
@@ -243,7 +244,7 @@ TEST_F(CsvDocumentTest, ArrangeShowsAndStacksTheControlsOfEachMode) {
     for (Control* control : {static_cast<Control*>(&d.splitter), static_cast<Control*>(&d.editor),
                              static_cast<Control*>(&d.warnings_list), static_cast<Control*>(&d.mode_notice)}) {
       if (!control->is_shown()) continue;
-      EXPECT_EQ(control->rect.top, y) << text_of(control->name);
+      EXPECT_EQ(control->rect.top, y) << document_text(control->name);
       EXPECT_GE(control->rect.bottom, control->rect.top);
       y = control->rect.bottom;
     }
@@ -276,7 +277,7 @@ TEST_F(CsvDocumentTest, OpenFileTextSplitsPathAndOptions) {
   ASSERT_TRUE(w.open_file(L"C:\\a.csv\r\nCodepage=65001;Separator=59"));
   CSV_Instance* d = w.current_document();
   ASSERT_TRUE(d);
-  EXPECT_EQ(text_of(d->options.path), "C:\\a.csv");
+  EXPECT_EQ(document_text(d->options.path), "C:\\a.csv");
   EXPECT_EQ(d->options.code_page, 65001);
   EXPECT_EQ(d->options.separator, ';');
   // Each unit narrowed by its low byte: U+013B is ';'.
@@ -285,7 +286,7 @@ TEST_F(CsvDocumentTest, OpenFileTextSplitsPathAndOptions) {
   // No CR LF: all path, default options.
   ASSERT_TRUE(w.open_file(L"C:\\c.csv;Codepage=65001"));
   d = w.current_document();
-  EXPECT_EQ(text_of(d->options.path), "C:\\c.csv;Codepage=65001");
+  EXPECT_EQ(document_text(d->options.path), "C:\\c.csv;Codepage=65001");
   EXPECT_EQ(d->options.code_page, 0);
 }
 
@@ -410,7 +411,7 @@ TEST_F(CsvDocumentTest, AutomaticColumnNames) {
     w.unnamed_column_format = c.format;
     String name;
     w.automatic_column_name(c.index, name);
-    EXPECT_EQ(text_of(name), c.name) << c.index << " format " << c.format;
+    EXPECT_EQ(document_text(name), c.name) << c.index << " format " << c.format;
   }
 }
 
@@ -425,11 +426,11 @@ TEST_F(CsvDocumentTest, RelabelNamesEveryDocumentWithoutColumnNames) {
   w.current_document()->options.no_names = 2;
   w.current_document()->options.code_page = 65001;
   w.relabel_unnamed_columns();
-  EXPECT_EQ(text_of(named.column_name(1)), "c");
-  EXPECT_EQ(text_of(ansi.column_name(1)), "A");
-  EXPECT_EQ(text_of(ansi.column_name(2)), "B");
-  EXPECT_EQ(wide_of(wide.column_name_w(3)), L"C");
-  EXPECT_EQ(wide_of(wide.column_name_w(0)), L"#");
+  EXPECT_EQ(document_text(named.column_name(1)), "c");
+  EXPECT_EQ(document_text(ansi.column_name(1)), "A");
+  EXPECT_EQ(document_text(ansi.column_name(2)), "B");
+  EXPECT_EQ(document_wide(wide.column_name_w(3)), L"C");
+  EXPECT_EQ(document_wide(wide.column_name_w(0)), L"#");
 }
 
 TEST_F(CsvDocumentTest, RenumberRowsSwapsAndClamps) {
@@ -483,7 +484,7 @@ TEST_F(CsvDocumentTest, CommandRowsCellTextsAndFocus) {
 
   String text("abc");
   w.cell_text_set(0, 1, &text);
-  EXPECT_EQ(text_of(t.cell_text(0, 1)), "abc");
+  EXPECT_EQ(document_text(t.cell_text(0, 1)), "abc");
   w.cell_text_set(0, 1, nullptr);
   EXPECT_EQ(t.cell_text(0, 1).length, 0);
   w.cell_text_set(7, 1, &text);   // outside: nothing
@@ -493,7 +494,7 @@ TEST_F(CsvDocumentTest, CommandRowsCellTextsAndFocus) {
   wide.assign_w(L"\x00E9t\x00E9");
   w.cell_text_set(1, 2, &wide);
   EXPECT_TRUE(t.is_cell_utf16(1, 2));
-  EXPECT_EQ(wide_of(t.cell_text_w(1, 2)), L"\x00E9t\x00E9");
+  EXPECT_EQ(document_wide(t.cell_text_w(1, 2)), L"\x00E9t\x00E9");
 }
 
 TEST_F(CsvDocumentTest, ListsOfColumnsAndTheIndexColumnVisibility) {
@@ -546,12 +547,12 @@ TEST_F(CsvDocumentTest, OptionsFromDocumentCopiesTheCurrentOptions) {
 TEST_F(CsvDocumentTest, HistoryAddsTheExampleBesideTheProgram) {
   String example = program_folder_file("Example.csv");
   String example_w = path_to_wide(example);
-  ScratchFolder::write(wide_of(example_w), "a,b\r\n1,2\r\n");
+  ScratchFolder::write(document_wide(example_w), "a,b\r\n1,2\r\n");
   w.history_changed();
   DeleteFileW(example_w.c_str_w());
   bool found = false;
   for (int i = 0; i < w.recent_files.count; ++i)
-    if (text_of(*w.recent_files.at(i)).find("Example.csv") != std::string::npos) found = true;
+    if (document_text(*w.recent_files.at(i)).find("Example.csv") != std::string::npos) found = true;
   EXPECT_TRUE(found);
 }
 
@@ -595,3 +596,22 @@ TEST(BannerControlTest, ConstructionSchemesAndClicks) {
 }
 
 }  // namespace
+
+// ---- the tables' shared picture ----
+
+TEST(TablePictureTest, ScaledWithTransparentPixelsInTheKeyColour) {
+  DIB_Image source;
+  ASSERT_TRUE(source.create(20, 10, 32));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) source.pixel_set(x, y, x < 10 ? 0x00000000 : 0xFF102030);
+  DIB_Image out;
+  ASSERT_TRUE(table_picture_make(source, 5, out));
+  EXPECT_EQ(out.height(), 5);
+  EXPECT_EQ(out.width(), 10);
+  Color left = out.pixel_color_get(1, 2);
+  EXPECT_EQ(left.value, Color(242, 23, 203).value);
+  Color right = out.pixel_color_get(8, 2);
+  EXPECT_NE(right.value, Color(242, 23, 203).value);
+  DIB_Image empty;
+  EXPECT_FALSE(table_picture_make(empty, 5, out));
+}
