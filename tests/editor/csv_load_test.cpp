@@ -536,7 +536,8 @@ TEST(CsvFileProperties, TextInKeyOrder) {
 
   // With a code page and a focus cell inside the table.
   l.options.code_page = 1252;
-  l.table.focus_cell_set(1, 2, 0);
+  l.table.focus_row = 1;  // a table without a window takes no focus request
+  l.table.focus_column = 2;
   String more = csv_file_properties_text(l.table, l.options, csv_edit_mode_multiline);
   NameValueList list2;
   ASSERT_EQ(list2.parse_text(more), NAME_VALUE_OK);
@@ -544,6 +545,7 @@ TEST(CsvFileProperties, TextInKeyOrder) {
   for (auto& e : list2.table.entries()) keys.push_back(narrow_of(e.key));
   EXPECT_EQ(keys, (std::vector<std::string>{"Widths", "SortMethods", "SortColumn", "SortColumn2", "Align", "CodePage",
                                             "FocusCell", "Flags", "ColumnFlags"}));
+  ASSERT_NE(list2.text_get("FocusCell"), nullptr);
   EXPECT_EQ(narrow_of(*list2.text_get("FocusCell")), "1,2");
 }
 
