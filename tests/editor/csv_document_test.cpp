@@ -79,7 +79,8 @@ class CsvDocumentTest : public ::testing::Test {
     w.new_file_launches_create_column = false;
     ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
     w.document_bar_create();
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
+    // Shown: a hidden window defers its layout until it shows.
+    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     pump();
   }
 
