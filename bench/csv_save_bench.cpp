@@ -75,6 +75,7 @@ String generated_file(int rows, int fields) {
   Lcg random;
   StringStream out;
   out.text.append("\xEF\xBB\xBF", 3);
+  out.cursor = 3;
   String newline("\r\n");
   Deque<String> record;
   for (int r = -1; r < rows; ++r) {
@@ -102,6 +103,9 @@ int pass_save(const std::string& folder) {
   o.separator = ',';
   double t0 = now_seconds();
   if (!table.load_csv(image, o, nullptr)) return 2;
+  // The first record names the columns.
+  for (int c = 1; c < table.column_count(); ++c) table.column_name_w_set(c, table.cell_text_raw(0, c).c_str_w());
+  table.delete_rows(0, 0, 0);
   double load_seconds = now_seconds() - t0;
 
   CSV_FormatOptions options;
@@ -121,6 +125,12 @@ int pass_save(const std::string& folder) {
   String output;
   file_load(String(path.c_str()), output);
   bool equal = written && output == input;
+  if (!equal) {
+    int at = 0;
+    while (at < output.length && at < input.length && output.data[at] == input.data[at]) ++at;
+    std::printf("save:    first difference at byte %d of %d (input %d): \"%.40s\" against \"%.40s\"\n", at,
+                output.length, input.length, output.data ? output.data + at : "", input.data + at);
+  }
   bool fast = save_seconds <= 1.5 * load_seconds;
   std::printf("save:    load %.3f s, save %.3f s (%.2f x the load, goal 1.5), output %s the input  %s\n",
               load_seconds, save_seconds, save_seconds / load_seconds, equal ? "equals" : "DIFFERS FROM",
@@ -203,10 +213,13 @@ int pass_history() {
     double t0 = now_seconds();
     CSV_UndoReplay replay;
     undo_record_replay(table, *history.last(), true, replay);
+    double replayed = now_seconds() - t0;
     history.remove_last();
+    std::printf("history: replay %.3f s\n", replayed);
     double seconds = now_seconds() - t0;
     slowest = seconds > slowest ? seconds : slowest;
     if (seconds > changes[24 - i]) in_time = false;
+    std::printf("history: undo %d %.3f s, its change %.3f s\n", i, seconds, changes[24 - i]);
   }
   bool ok = kept == 8 && in_time;
   std::printf("history: 25 changes of 100,000 rows keep %d records (goal 8), slowest undo %.3f s, %s  %s\n", kept,
