@@ -58,7 +58,9 @@ bool CSV_MainWindow::require_document(uint32_t flags, const wchar_t* title, Pict
   int rows = t->row_count();
   int row = -1, column = -1;
   bool cell_valid = focus_cell_valid(row, column);
-  bool any_selected = t->any_row_selected();
+  // Rows picked by the user (the focus row of a single-row table is no
+  // selection).
+  bool any_selected = t->selection_mode == 2 && t->any_row_selected();
   const wchar_t* refusal = nullptr;
   if ((!(flags & require_no_data_column) && t->column_count() < 2) || ((flags & require_rows) && rows < 1))
     refusal = empty_table_text;

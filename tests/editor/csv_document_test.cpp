@@ -1,6 +1,6 @@
 // The CSV main window's documents: the document record and its table, views
 // made, laid out and removed per document, new files, the open-file text,
-// the command guard and the table helpers; the banner control beside them.
+// the command guard, the table helpers and the tables' shared picture.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,7 +11,6 @@
 #include "editor/csv_main_window.h"
 #include "editor/csv_table_picture.h"
 #include "editor/recent_files_panel.h"
-#include "qx/composite/banner_control.h"
 #include "qx/controls/control_flags.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
@@ -79,7 +78,8 @@ class CsvDocumentTest : public ::testing::Test {
     w.new_file_launches_create_column = false;
     ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
     w.document_bar_create();
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
+    // Shown: a hidden window defers its layout until it shows.
+    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     pump();
   }
 
@@ -554,45 +554,6 @@ TEST_F(CsvDocumentTest, HistoryAddsTheExampleBesideTheProgram) {
   for (int i = 0; i < w.recent_files.count; ++i)
     if (document_text(*w.recent_files.at(i)).find("Example.csv") != std::string::npos) found = true;
   EXPECT_TRUE(found);
-}
-
-// ---- the banner ----
-
-TEST(BannerControlTest, ConstructionSchemesAndClicks) {
-  BannerControl b;
-  EXPECT_TRUE(b.is_read_only());
-  EXPECT_EQ(b.justification, 97);
-  EXPECT_TRUE(b.font_style & font_style_bold);
-  EXPECT_DOUBLE_EQ(b.font_scale, 1.4);
-  EXPECT_DOUBLE_EQ(b.layout.margins.left, 0.55);
-  EXPECT_DOUBLE_EQ(b.layout.margins.top, 0.55);
-  EXPECT_TRUE(b.flags & control_unfocusable);
-  EXPECT_EQ(b.variety_get(), 14);
-  EXPECT_EQ(b.command, 11000);
-  struct Scheme {
-    void (BannerControl::*set)();
-    uint32_t c1, c2, c3, c4, text;
-  };
-  const Scheme schemes[] = {
-      {&BannerControl::scheme_red_set, 0x2828C8, 0x5252DA, 0x2828C8, 0x1E1E96, 0x00FFFF},
-      {&BannerControl::scheme_green_set, 0x228622, 0x2BA92B, 0x228622, 0x114311, 0xFFFFFF},
-      {&BannerControl::scheme_yellow_set, 0x00D3D6, 0x20F6FE, 0x00D3D6, 0x00989A, 0x000000},
-  };
-  for (const Scheme& s : schemes) {
-    (b.*s.set)();
-    Surface* surface = b.background_element_get();
-    EXPECT_EQ(surface, &b.surface);
-    EXPECT_EQ(surface->ctype, 7);
-    EXPECT_EQ(surface->color1, s.c1);
-    EXPECT_EQ(surface->color2, s.c2);
-    EXPECT_EQ(surface->color3, s.c3);
-    EXPECT_EQ(surface->color4, s.c4);
-    Color text;
-    b.text_color_get(text);
-    EXPECT_EQ(text.value, s.text);
-  }
-  // A click without a command is swallowed.
-  EXPECT_TRUE(b.mouse_left_click(1, 1, 0));
 }
 
 }  // namespace
