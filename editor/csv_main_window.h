@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "editor/csv_format.h"
+#include "editor/csv_load_file.h"
+#include "editor/csv_load_table.h"
+#include "editor/csv_load_text.h"
 #include "editor/csv_instance.h"
 #include "editor/document_window.h"
 #include "editor/rfp_file.h"
@@ -27,6 +30,7 @@
 #include "qx/window/menu.h"
 
 class ComboboxControl;
+class NameValueList;
 class ListboxControl;
 class SettingsStore;
 
@@ -252,8 +256,23 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // The start page for CSV files with the program picture.
   void build_recent_panel();
   // Opens a path with the options: the remembered properties of the file
-  // fill the options the request left at their defaults.
-  int open_with_remembered_properties(CSV_FormatOptions& options);
+  // fill the options the request left at their defaults; true when a
+  // document was made.
+  bool open_with_remembered_properties(CSV_FormatOptions& options);
+
+  // ---- loading and the remembered properties (csv_main_window_load.cpp) ----
+  // The properties remembered for a path, without changing their order;
+  // false when there are none or they do not parse.
+  bool remembered_properties_find(const String& path, NameValueList& out);
+  // Remembers the current document's properties under the path (saving
+  // calls it); nothing for an empty path or without a document.
+  void save_file_properties(const String& path);
+  // Open requests and change checks that came while a load ran wait for
+  // its end.
+  LRESULT on_string_message_w(WPARAM wparam, const String& text) override;
+  void command_ended(int command) override;
+  // True when the command waits for the running load.
+  bool load_defers_command(int id);
   // Where the settings say so after loading: the toolbar's state and a
   // re-layout.
   void loaded_settings_apply();
@@ -323,4 +342,18 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   bool sort_recent_files = false;
   // The documents, in the order of the bar's folders.
   std::vector<std::unique_ptr<CSV_Instance>> csv_documents;
+  // Loads running (a load may run inside another's message pump) and what
+  // waits for their end.
+  int loads_running = 0;
+  std::vector<String> loads_deferred_requests;
+  bool loads_deferred_change_check = false;
+
+ private:
+  bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
+  bool load_into_document(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image,
+                          CSV_LoadText& text, bool empty, DocumentInstance*& instance, bool& aborted);
+  void load_table_finish(CSV_Instance& d, const CSV_FormatOptions& options, const CSV_LoadText& text);
+  void load_warnings_show(CSV_Instance& d, std::vector<CSV_LoadWarning>& warnings);
+  void load_empty_file_box();
+  void loads_deferred_run();
 };

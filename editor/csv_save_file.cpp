@@ -80,8 +80,10 @@ bool CSV_MainWindow::save_file(const String& path) {
     return false;
   }
 
-  // The lock again, and the characters the code page could not hold.
+  // The lock again, the remembered properties, and the characters the code
+  // page could not hold.
   if (LockFile) d->file.open(path, FOPEN_EXISTING);
+  save_file_properties(path);
   busy.end();
   if (outcome.lost &&
       save_box(this, box_kind_choice, String::from_concat_w(lost_characters_text, nullptr), lost_characters_buttons) ==

@@ -405,6 +405,56 @@ TEST_F(CsvChangeTest, FailedSaveTellsWhyAndKeepsTheFile) {
   EXPECT_EQ(f.scratch.names(), std::vector<std::wstring>{L"saved.csv"});
 }
 
+// Files in the writer's own form, opened through the window's load and
+// saved again: the same bytes; an edit undone saves the same bytes too.
+TEST_F(CsvChangeTest, OpenedFilesSaveByteForByte) {
+  auto utf16 = [](const std::string& text, bool big_endian) {
+    std::string out;
+    for (char c : text) {
+      if (big_endian) out += '\0';
+      out += c;
+      if (!big_endian) out += '\0';
+    }
+    return out;
+  };
+  const std::string body = "h,g\r\n1,\"a\r\nb\"\r\n\"x,y\",\"say \"\"hi\"\"\"\r\n";
+  struct OpenCase {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"8-bit", "h,g\r\n1,\"a\nb\"\r\n\xE9t\xE9,2\r\n"},
+      {"8-bit, LF", "h;g\n1;\"a;b\"\n"},
+      {"UTF-8 with mark", "\xEF\xBB\xBF" + body},
+      {"UTF-8 with mark, CJK", "\xEF\xBB\xBFh\r\n\xE4\xB8\x80\r\n"},
+      {"UTF-16 LE", "\xFF\xFE" + utf16(body, false)},
+      {"UTF-16 BE", "\xFE\xFF" + utf16(body, true)},
+      {"tabs", "a\tb\r\n1\t\"2\t3\"\r\n"},
+  };
+  for (const OpenCase& c : cases) {
+    SavedFile f;
+    ASSERT_TRUE(ScratchFolder::write(f.file, c.bytes));
+    CSV_FormatOptions options;
+    options.path = f.path();
+    ASSERT_TRUE(w.load_file(options, L"Open File")) << c.name;
+    pump();
+    ASSERT_TRUE(w.save_file(f.path())) << c.name;
+    EXPECT_EQ(ScratchFolder::read(f.file), c.bytes) << c.name;
+    // Edit a cell, undo it, save: the same bytes again.
+    CSV_TableControl& t = *w.current_table();
+    String old_text = t.cell_text_raw(0, 1);
+    t.cell_string_set(0, 1, w.is_unicode() ? change_wide(L"edited") : String("edited"));
+    w.cell_edited(&t, 0, 1, old_text);
+    ASSERT_TRUE(w.save_file(f.path())) << c.name;
+    EXPECT_NE(ScratchFolder::read(f.file), c.bytes) << c.name;
+    w.on_command(command_undo, 0);
+    ASSERT_TRUE(w.save_file(f.path())) << c.name;
+    EXPECT_EQ(ScratchFolder::read(f.file), c.bytes) << c.name;
+    EXPECT_TRUE(boxes.empty()) << c.name;
+    w.document_close();
+    pump();
+  }
+}
+
 TEST_F(CsvChangeTest, NoDocumentNothingToSave) {
   SavedFile f;
   EXPECT_FALSE(w.save_file(f.path()));

@@ -274,19 +274,24 @@ TEST_F(CsvDocumentTest, NoticePictureFillsTheNoticeLessATenthKeepingItsAspect) {
 // ---- the open-file text ----
 
 TEST_F(CsvDocumentTest, OpenFileTextSplitsPathAndOptions) {
-  ASSERT_TRUE(w.open_file(L"C:\\a.csv\r\nCodepage=65001;Separator=59"));
+  ScratchFolder files;
+  for (const wchar_t* name : {L"a.csv", L"b.csv", L"c.csv;Codepage=65001"})
+    ASSERT_TRUE(ScratchFolder::write(files.file(name), "x;y\r\n1;2\r\n"));
+  std::wstring a = files.file(L"a.csv");
+  ASSERT_TRUE(w.open_file((a + L"\r\nCodepage=65001;Separator=59").c_str()));
   CSV_Instance* d = w.current_document();
   ASSERT_TRUE(d);
-  EXPECT_EQ(document_text(d->options.path), "C:\\a.csv");
+  EXPECT_EQ(document_text(d->options.path), document_text(path_from_wide(a.c_str())));
   EXPECT_EQ(d->options.code_page, 65001);
   EXPECT_EQ(d->options.separator, ';');
   // Each unit narrowed by its low byte: U+013B is ';'.
-  ASSERT_TRUE(w.open_file(L"C:\\b.csv\r\nSeparator=5\x0139"));
+  ASSERT_TRUE(w.open_file((files.file(L"b.csv") + L"\r\nSeparator=5\x0139").c_str()));
   EXPECT_EQ(w.current_document()->options.separator, ';');
   // No CR LF: all path, default options.
-  ASSERT_TRUE(w.open_file(L"C:\\c.csv;Codepage=65001"));
+  std::wstring c = files.file(L"c.csv;Codepage=65001");
+  ASSERT_TRUE(w.open_file(c.c_str()));
   d = w.current_document();
-  EXPECT_EQ(document_text(d->options.path), "C:\\c.csv;Codepage=65001");
+  EXPECT_EQ(document_text(d->options.path), document_text(path_from_wide(c.c_str())));
   EXPECT_EQ(d->options.code_page, 0);
 }
 
@@ -370,16 +375,18 @@ TEST_F(CsvDocumentTest, GuardWithoutADocumentOffersNewAndOpen) {
       {"new file goes on with 0x100", require_offer_new | require_continue | require_no_data_column, 0, L"",
        false, 1},
       {"open cancelled", require_continue | require_no_data_column, 0, L"", true, 0},
-      {"open goes on with 0x100", require_continue | require_no_data_column, 0, L"C:\\x.csv", false, 1},
-      {"open stops without 0x100", require_no_data_column, 0, L"C:\\x.csv", true, 1},
+      {"open goes on with 0x100", require_continue | require_no_data_column, 0, L"x.csv", false, 1},
+      {"open stops without 0x100", require_no_data_column, 0, L"x.csv", true, 1},
       {"cancel without new", 0, 1, L"", true, 0},
   };
+  ScratchFolder opened;
+  ASSERT_TRUE(ScratchFolder::write(opened.file(L"x.csv"), "a\r\n1\r\n"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     while (w.document_count() > 0) w.document_remove(0);
     boxes.clear();
     box_answers.push_back(c.answer);
-    w.open_answer = c.open_answer;
+    w.open_answer = *c.open_answer ? opened.file(c.open_answer) : std::wstring();
     EXPECT_EQ(w.require_document(c.flags, L"Create Column", nullptr), c.stop);
     EXPECT_EQ(w.document_count(), c.documents_after);
     EXPECT_EQ(static_cast<int>(w.csv_documents.size()), c.documents_after);

@@ -260,6 +260,35 @@ TEST(Program, ADocumentIsHandedToTheRunningInstance) {
   EXPECT_EQ(first.wait(30000), 0u);
 }
 
+// The window's caption once it names the file (the current document).
+static bool wait_for_caption_ending(HWND window, const std::wstring& ending, DWORD ms = 60000) {
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    wchar_t title[1024] = {};
+    GetWindowTextW(window, title, 1024);
+    std::wstring t = title;
+    if (t.size() >= ending.size() && t.compare(t.size() - ending.size(), ending.size(), ending) == 0) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+TEST(Program, OpensTheFileNamedAndTakesAnotherFromASecondStart) {
+  settings_file_ensure();
+  ScratchFolder files;
+  ASSERT_TRUE(ScratchFolder::write(files.file(L"a.csv"), "a,b\r\n1,2\r\n"));
+  ASSERT_TRUE(ScratchFolder::write(files.file(L"b.csv"), "x;y\r\n1;2\r\n"));
+  Running first(program, L"\"" + files.file(L"a.csv") + L"\"");
+  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(wait_for_caption_ending(window, L" - " + files.file(L"a.csv")));
+  Running second(program, L"\"" + files.file(L"b.csv") + L"\" -sep3");
+  EXPECT_EQ(second.wait(30000), 0u);
+  EXPECT_EQ(class_windows().size(), 1u);
+  EXPECT_TRUE(wait_for_caption_ending(window, L" - " + files.file(L"b.csv")));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.wait(30000), 0u);
+}
+
 TEST(Program, RefusedCommandLinesEndWithOneBeforeAnyWindow) {
   struct Case {
     const wchar_t* arguments;
