@@ -218,14 +218,6 @@ void CSV_MainWindow::cell_edited(Control* table, int row, int column, const Stri
   table_cell_edited(static_cast<TableControl*>(table), row, column, old_text);
 }
 
-void CSV_MainWindow::table_changing_hook(Control* table, ControlArg) {
-  table_operation_begun(static_cast<TableControl*>(table));
-}
-
-void CSV_MainWindow::table_changed_hook(Control* table, ControlArg) {
-  table_operation_ended(static_cast<TableControl*>(table));
-}
-
 // ---- out-of-memory recovery ----
 
 bool CSV_MainWindow::release() {

@@ -217,10 +217,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void table_operation_begun(TableControl* table);
   void table_operation_ended(TableControl* table);
   void table_cells_swapped(TableControl* table, int row1, int column1, int row2, int column2);
-  // The window's table notifications, passed to the above.
+  // A cell edited in place, passed to table_cell_edited.
   void cell_edited(Control* table, int row, int column, const String& old_text) override;
-  void table_changing_hook(Control* table, ControlArg argument) override;
-  void table_changed_hook(Control* table, ControlArg argument) override;
   // The Undo toolbar item's text (UTF-16).
   String undo_tooltip;
 

@@ -274,10 +274,10 @@ TEST_F(CsvChangeTest, TableOperationsAndSwaps) {
   w.begin_change(0, L"Edit")->add_cell_text(0, 1, String("a0"));
   w.end_change(0);
   // The table's own operation: the history goes, the rows are renumbered.
-  w.table_changing_hook(&t, 0);
+  w.table_operation_begun(&t);
   EXPECT_TRUE(w.current_document()->change_pending);
   t.cell_int_set(0, 0, 9);
-  w.table_changed_hook(&t, 0);
+  w.table_operation_ended(&t);
   EXPECT_FALSE(w.current_document()->change_pending);
   EXPECT_FALSE(w.undo_available());
   EXPECT_EQ(tooltip(), L"Undo the last change.");
