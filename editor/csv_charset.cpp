@@ -5,6 +5,7 @@
 
 #include "editor/csv_main_window.h"
 #include "qx/controls/control_flags.h"
+#include "qx/core/charset_names.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -66,4 +67,19 @@ void CSV_MainWindow::on_settings_notify(WPARAM code, LPARAM argument) {
   if (static_cast<uint32_t>(code) == broadcast_setting_reload && argument == setting_control_font_charset &&
       is_alive(this))
     charset_apply_all();
+}
+
+bool CSV_MainWindow::charset_command(int command) {
+  if (command < command_charset_first || command > command_charset_last) return false;
+  // The n-th offered choice (from 0) is command 15001 + n.
+  int wanted = command - command_charset_first, seen = 0;
+  CollectionPosition cursor{};
+  for (const CharsetData* entry = codepage_choice_first(cursor); entry; entry = codepage_choice_next(cursor)) {
+    if (!(entry->flags & CHARSET_CHOICE_OFFERED)) continue;
+    if (seen++ == wanted) {
+      charset_set(entry->charset);
+      break;
+    }
+  }
+  return true;
 }

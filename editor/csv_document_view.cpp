@@ -195,6 +195,12 @@ void CSV_MainWindow::history_changed() {
 
 void CSV_MainWindow::table_event() { relayout(); }
 
+void CSV_MainWindow::debug_info_append(String& out) {
+  CSV_Instance* d = current_document();
+  out.append_format("Last file open time: %d ms\n", d ? d->open_ms : 0);
+  out.append_format("Last file save time: %d ms\n", d ? d->save_ms : 0);
+}
+
 void CSV_MainWindow::reopen_document(const String& path) {
   CSV_FormatOptions options = default_options;
   options.path = path;

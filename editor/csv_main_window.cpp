@@ -70,6 +70,7 @@ bool CSV_MainWindow::on_command(int id, LPARAM source) {
   }
   if (focus_control && focus_control->menu_command(id)) return true;
   if (load_defers_command(id)) return true;
+  if (charset_command(id)) return true;
   return DocumentWindow::on_command(id, source);
 }
 

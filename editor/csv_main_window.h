@@ -145,6 +145,9 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // load); true when a document was made.
   bool load_file(CSV_FormatOptions& options, const wchar_t* caption);
   void reopen_document(const String& path);
+  // The window's lines of debug information: the current document's last
+  // load and save times.
+  void debug_info_append(String& out);
   // Where the mode notice's picture goes inside the notice's area.
   static Rect notice_picture_rect(const Rect& area, Picture& picture);
 
@@ -176,6 +179,9 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int32_t charset() const;
   int32_t charset_code_page() const;
   void charset_set(int32_t value);
+  // A command of the Charset menu (15001 + the place of an offered
+  // character set); false for other commands.
+  bool charset_command(int command);
   // The character set and the fixed pitch on every document's controls.
   void charset_apply_all();
   // A reloaded control-font character set applies to every document.

@@ -148,7 +148,12 @@ bool CSV_MainWindow::load_file(CSV_FormatOptions& options, const wchar_t* captio
   ++loads_running;
   bool made = load_into_document(options, caption, image, text, header == csv_header_empty_file, instance, aborted);
   --loads_running;
-  if (made && !aborted) {
+  if (made && !aborted && index_of_instance(instance) >= 0) {
+    // The document window's record of the file: its time, the caption,
+    // the history and the start page.
+    instance->file_time = document_file_time(options.path);
+    set_current_path(options.path);
+    start_page_refresh();
     if (CSV_Instance* d = current_document()) d->open_ms = static_cast<int32_t>(GetTickCount() - started);
   }
   // An aborted load closes its own document, wherever the user went.

@@ -12,9 +12,11 @@
 #include "editor/csv_table_picture.h"
 #include "editor/recent_files_panel.h"
 #include "qx/controls/control_flags.h"
+#include "qx/core/charset_names.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/window/error_box.h"
+#include "qx/window/ole_drag_drop.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
@@ -213,6 +215,18 @@ TEST_F(CsvDocumentTest, RemovingADocumentRemovesItsInstanceAtTheSameIndex) {
   EXPECT_EQ(w.csv_documents.size(), 2u);
 }
 
+TEST_F(CsvDocumentTest, AViewThatCannotTakeItsPlaceTakesItsFolderAway) {
+  // A stray record ahead of the bar: the new view would not match index 0.
+  w.csv_documents.push_back(std::make_unique<CSV_Instance>());
+  w.document_new();
+  pump();
+  EXPECT_EQ(w.document_count(), 0);
+  EXPECT_EQ(w.document_bar->folder_count(), 0);
+  EXPECT_EQ(w.csv_documents.size(), 1u);
+  EXPECT_EQ(w.current_document(), nullptr);
+  w.csv_documents.clear();
+}
+
 TEST_F(CsvDocumentTest, ArrangeShowsAndStacksTheControlsOfEachMode) {
   CSV_TableControl& t = table_with(2, 3);
   CSV_Instance& d = *w.current_document();
@@ -269,6 +283,59 @@ TEST_F(CsvDocumentTest, NoticePictureFillsTheNoticeLessATenthKeepingItsAspect) {
   EXPECT_EQ(r.right - r.left, 90);
   EXPECT_GE(r.top, 100);
   EXPECT_LE(r.bottom, 150);
+}
+
+// ---- the table's own answers ----
+
+TEST_F(CsvDocumentTest, TableAcceptsFileListsWhileEmptyAndRowsOverOtherRows) {
+  w.document_new();
+  pump();
+  CSV_TableControl& t = *w.current_table();
+  DataObject* files = new DataObject();
+  files->format_add(CF_HDROP, String("x"), 0);
+  DataObject* row = new DataObject();
+  row->format_add(static_cast<uint16_t>(RegisterClipboardFormatA("Quillox CSV Editor Row")), String("1"), 0);
+  // A table without columns takes the files itself (with columns the
+  // table's own answer decides).
+  CSV_Instance bare;
+  EXPECT_TRUE(bare.table.drag_accept_row(files, -1));
+
+  t.column_add("c", 0, 1.0);
+  t.add_rows(3, 0);
+  t.drag_row = 1;
+  EXPECT_TRUE(t.drag_accept_row(row, 2));
+  EXPECT_FALSE(t.drag_accept_row(row, 1));   // onto itself
+  EXPECT_FALSE(t.drag_accept_row(row, -1));  // outside the rows
+  files->Release();
+  row->Release();
+}
+
+TEST_F(CsvDocumentTest, RowDragStartsOnlyOnAnUnsortedRow) {
+  CSV_TableControl& t = table_with(1, 3);
+  CSV_Instance& d = *w.current_document();
+  String bytes;
+  t.drag_row = -1;
+  EXPECT_FALSE(t.drag_data_collect(0, reinterpret_cast<ControlArg>(&bytes)));
+  t.drag_row = 2;
+  t.sort_column = 1;
+  EXPECT_FALSE(t.drag_data_collect(0, reinterpret_cast<ControlArg>(&bytes)));
+  EXPECT_FALSE(d.editor.flags & control_disabled);
+  t.sort_column = -1;
+  d.editor.text_set_w(L"pending");
+  EXPECT_TRUE(t.drag_data_collect(0, reinterpret_cast<ControlArg>(&bytes)));
+  EXPECT_TRUE(d.editor.flags & control_disabled);
+  EXPECT_EQ(d.editor.text_length_get(), 0);
+  EXPECT_TRUE(t.is_row_selected(2));
+  EXPECT_FALSE(t.is_row_selected(0));
+  EXPECT_EQ(t.drag_effects, csv_row_drag_kind);
+}
+
+TEST_F(CsvDocumentTest, ActiveEditorFollowsTheEditMode) {
+  CSV_TableControl& t = table_with(1, 1);
+  CSV_Instance& d = *w.current_document();
+  EXPECT_EQ(t.editor_get(), t.cell_editor());
+  d.edit_mode = csv_mode_multiline;
+  EXPECT_EQ(t.editor_get(), &d.editor);
 }
 
 // ---- the open-file text ----
@@ -542,6 +609,43 @@ TEST_F(CsvDocumentTest, HelpersWithoutADocumentDoNothing) {
   String written;
   w.default_options.write(written);
   EXPECT_EQ(written.length, 0);
+}
+
+TEST_F(CsvDocumentTest, DebugInformationGivesTheLastTimings) {
+  table_with(1, 0);
+  w.current_document()->open_ms = 12;
+  w.current_document()->save_ms = 3;
+  String out("x\n");
+  w.debug_info_append(out);
+  EXPECT_EQ(document_text(out), "x\nLast file open time: 12 ms\nLast file save time: 3 ms\n");
+}
+
+TEST_F(CsvDocumentTest, CharacterSetFromTheSettingThenTheFontThenTheCodePage) {
+  w.default_charset = 238;
+  EXPECT_EQ(w.charset(), 238);
+  EXPECT_EQ(w.charset_code_page(), 1250);
+  // The control font's set (the settings here read 0: ANSI).
+  w.default_charset = 1;
+  EXPECT_EQ(w.charset(), 0);
+  CSV_TableControl& t = table_with(1, 0);
+  CSV_Instance& d = *w.current_document();
+  w.charset_set(204);
+  EXPECT_EQ(w.default_charset, 204);
+  EXPECT_EQ(t.charset, 204);
+  EXPECT_EQ(d.editor.charset, 204);
+  EXPECT_EQ(d.warnings_list.charset, 204);
+  // The Charset menu's commands: the n-th offered set is 15001 + n.
+  EXPECT_TRUE(w.on_command(15002, 0));
+  EXPECT_EQ(codepage_choice_index(w.default_charset), 1);
+  EXPECT_EQ(t.charset, w.default_charset);
+  EXPECT_FALSE(w.charset_command(15101));
+  // The fixed pitch follows the setting on every table.
+  w.fixed_pitch = true;
+  w.charset_apply_all();
+  EXPECT_TRUE(t.flags2 & control2_fixed_pitch);
+  w.fixed_pitch = false;
+  w.charset_apply_all();
+  EXPECT_FALSE(t.flags2 & control2_fixed_pitch);
 }
 
 TEST_F(CsvDocumentTest, OptionsFromDocumentCopiesTheCurrentOptions) {
