@@ -1,8 +1,8 @@
 // CSV_Instance: one open CSV document (one tab of the main window): the
 // options it was read with, the file it keeps open for its lock, its table
 // and the controls around it (splitter, multiline cell editor, warnings
-// list, mode notice and its picture), its load warnings, its comment texts
-// and the state of its edit modes.
+// list, mode notice and its picture), its load warnings, its comment texts,
+// its undo records and the state of its edit modes.
 //
 // The main window keeps its documents in a vector in the order of its
 // document bar; the controls are placed into the window when the document's
@@ -14,6 +14,7 @@
 
 #include "editor/csv_format.h"
 #include "editor/csv_table_control.h"
+#include "editor/csv_undo.h"
 #include "qx/containers/throng.h"
 #include "qx/composite/banner_control.h"
 #include "qx/controls/plain_control.h"
@@ -72,6 +73,8 @@ struct CSV_Instance {
   int32_t picked_row = -1;
   int32_t bookmark_row = -1;
   int32_t bookmark_column = -1;
+  // The undo records, oldest first.
+  CSV_UndoHistory undo;
   CSV_FormatOptions options;
   // The separator in use as a one-character text.
   char separator[2] = {',', 0};

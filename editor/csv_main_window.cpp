@@ -64,6 +64,10 @@ void CSV_MainWindow::build_recent_panel() {
 }
 
 bool CSV_MainWindow::on_command(int id, LPARAM source) {
+  if (id == command_undo) {
+    undo();
+    return true;
+  }
   if (focus_control && focus_control->menu_command(id)) return true;
   if (load_defers_command(id)) return true;
   if (charset_command(id)) return true;
@@ -77,7 +81,4 @@ void CSV_MainWindow::position_reset() {
   DocumentWindow::position_reset();
 }
 
-bool CSV_MainWindow::document_save_to(const String& path) { return false; }
-
-// Nothing to give back while no document keeps an undo history.
-bool CSV_MainWindow::release() { return false; }
+bool CSV_MainWindow::document_save_to(const String& path) { return save_file(path); }

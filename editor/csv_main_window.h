@@ -61,6 +61,30 @@ constexpr double csv_notice_picture_margin = 0.1;
 // The sample file the start page offers on a first run.
 constexpr const wchar_t* csv_example_file_name = L"Example.csv";
 
+// ---- undo ----
+constexpr int command_undo = 16233;
+// Commands whose own records cover the cell edits they make.
+constexpr int command_search_column = 11391;
+constexpr int command_global_find = 16169;
+// begin_change flag: the table's cell editing stays as it is.
+constexpr uint32_t change_keep_editing = 0x10000;
+// end_change flags.
+enum : uint32_t {
+  change_not_modified = 0x1,  // the document is not marked modified
+  change_renumber = 0x2,      // the index column renumbered for all rows
+  change_keep_cursor = 0x4,   // the saved cursor is not restored
+  change_resort = 0x8,        // sorted again when the table has a sort column
+  change_keep_editor = 0x10,  // the multiline editor is not reloaded
+};
+// The end of the change a table operation of its own opened.
+constexpr uint32_t change_table_operation_end = change_renumber;
+// The end of a cell swap.
+constexpr uint32_t change_swap_end = change_keep_cursor | change_resort;
+constexpr const wchar_t* undo_tooltip_none = L"Undo the last change.";
+constexpr const wchar_t* undo_tooltip_prefix = L"Undo the last change (";
+constexpr const wchar_t* undo_edit_cell = L"Edit Cell";
+constexpr const wchar_t* undo_swap_cells = L"Swap Cells";
+
 // ---- require_document flags ----
 enum : uint32_t {
   require_focus_cell = 0x01,      // the focus cell is valid
@@ -168,7 +192,52 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // Leaves a cell move, copy or swap mode (the mode commands join later).
   virtual void mode_leave() {}
 
+  // ---- undo records and the change protocol (csv_change.cpp) ----
+  // Opens a change on the current document; answers the new record when a
+  // description is given.
+  CSV_UndoList* begin_change(uint32_t flags, const wchar_t* description);
+  CSV_UndoList* push_undo(const wchar_t* description);
+  void end_change(uint32_t flags);
+  void end_change_at(int row, int column, uint32_t flags);
+  // The current document's newest record; null without one.
+  CSV_UndoList* newest_record() const;
+  void record_cell(int row, int column);
+  void record_column_cells(int column);
+  void record_row_cells(int row);
+  void record_column_removal(int column);
+  // A committed cell edit; not while a command covering its edits runs.
+  void record_cell_edit(int row, int column, const String& old_text);
+  void drop_newest_record();
+  void drop_empty_newest_record();
+  void drop_newest_entry();
+  void clear_undo();
+  void undo();
+  void update_undo_tooltip();
+  // The Undo item of the Tools menu ("Undo <description>\tCtrl+Shift+Z").
+  String undo_menu_text() const;
+  // Whether Undo can run (the idle update of its command).
+  bool undo_available() const;
+  // Switches the current document's cell storage for a code page.
+  void code_page_set(int32_t code_page);
+  // The table's notifications: a cell edited in place, an operation of
+  // its own begun or ended, two cells swapped.
+  void table_cell_edited(TableControl* table, int row, int column, const String& old_text);
+  void table_operation_begun(TableControl* table);
+  void table_operation_ended(TableControl* table);
+  void table_cells_swapped(TableControl* table, int row1, int column1, int row2, int column2);
+  // A cell edited in place, passed to table_cell_edited.
+  void cell_edited(Control* table, int row, int column, const String& old_text) override;
+  // The Undo toolbar item's text (UTF-16).
+  String undo_tooltip;
+
+  // ---- saving (csv_save_file.cpp) ----
+  // Saves the current document to the path; false when none is open or
+  // the save failed.
+  bool save_file(const String& path);
+
   // ---- out-of-memory recovery ----
+  // Trims the first document (in bar order) with more than one record to
+  // its newest.
   bool release() override;
 
   // ---- the window's own virtual operations ----

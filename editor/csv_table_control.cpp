@@ -7,6 +7,7 @@
 #include "editor/csv_instance.h"
 #include "qx/controls/form_window.h"
 #include "qx/window/input_hooks.h"
+#include "editor/csv_main_window.h"
 
 CSV_TableControl::CSV_TableControl() {
   table_flags |= csv_table_flags | csv_table_alt_click_swaps;
@@ -66,4 +67,10 @@ bool CSV_TableControl::drag_data_collect(ControlArg drag, ControlArg data) {
   row_selected_set(drag_row, true, 0);
   drag_effects = csv_row_drag_kind;
   return TableControl::drag_data_collect(drag, data);
+}
+
+void CSV_TableControl::swap_with_anchor(int row1, int column1, int row2, int column2) {
+  if (main_window) main_window->table_cells_swapped(this, row1, column1, row2, column2);
+  else swap_cells(row1, column1, row2, column2);
+  swap_anchor_drop();
 }

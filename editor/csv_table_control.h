@@ -29,6 +29,8 @@ constexpr const char* csv_row_drag_format_name = "Quillox CSV Editor Row";
 class CSV_TableControl : public TableControl {
  public:
   CSV_TableControl();
+  // A cell swap runs as an undoable change of the window.
+  void swap_with_anchor(int row1, int column1, int row2, int column2) override;
 
   // The multiline editor in multiline mode, else the in-cell editor.
   Control* editor_get() override;
