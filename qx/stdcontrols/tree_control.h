@@ -278,6 +278,10 @@ class TreeControl : public Control {
   void setting_changed(ControlArg code, ControlArg index) override;
   void subcontrols_register() override;
   void entries_clear() override;
+  // The options (tree_state.cpp), then the base state.
+  bool state_save(SettingsStore& store) override;
+  // The branch structure under the tree's name (tree_state.cpp).
+  bool state_load(SettingsStore& store) override;
 
   // ---- own operations, in slot order (the clipboard, drag and statistics
   // ones are filled in by the tree's input and tools) ----

@@ -223,8 +223,8 @@ void random_tree(TreeControl& t, std::mt19937& rng) {
     }
     TreeControlBranch* b = t.branch_add_w(random_name(rng), parent, tree_add_number, nullptr);
     b->data = random_data(rng);
-    b->flags = (b->flags & ~(branch_alphabetized | branch_unfurled)) | (rng() % 2 ? branch_alphabetized : 0) |
-               (rng() % 2 ? branch_unfurled : 0);
+    b->flags = (b->flags & ~(branch_alphabetized | branch_unfurled)) | (rng() % 2 ? uint32_t{branch_alphabetized} : 0u) |
+               (rng() % 2 ? uint32_t{branch_unfurled} : 0u);
     made.push_back(b);
   }
 }
