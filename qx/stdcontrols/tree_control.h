@@ -135,6 +135,16 @@ enum TreeStatisticsOption : uint32_t {
   tree_statistics_in_menu = 0x2,  // in the menu itself, not among the tools
 };
 
+// The statistics record (statistics_begin ... statistics_text_begin).
+struct TreeStatistics {
+  int32_t branches = 0;
+  int32_t visible = -1;  // -1: not shown
+  int32_t childless = 0;
+  int32_t depth = 0;
+  int32_t children = 0;     // of the current branch
+  int32_t descendants = 0;  // of the current branch
+};
+
 // ---- navigation codes (navigate) ----
 enum TreeNavigation : int {
   tree_nav_first = 0,
@@ -278,6 +288,14 @@ class TreeControl : public Control {
   void setting_changed(ControlArg code, ControlArg index) override;
   void subcontrols_register() override;
   void entries_clear() override;
+  bool menu_command(int command) override;
+  // The mouse (tree_mouse.cpp).
+  bool mouse_left_down(int x, int y, int keys) override;
+  bool mouse_left_click(int x, int y, int keys) override;
+  bool mouse_left_double(int x, int y, int keys) override;
+  bool mouse_right_click(int x, int y, int keys) override;
+  bool mouse_middle_click(int x, int y, int keys) override;
+  bool wheel(int x, int y, double delta) override;
   // The options (tree_state.cpp), then the base state.
   bool state_save(SettingsStore& store) override;
   // The branch structure under the tree's name (tree_state.cpp).
@@ -303,9 +321,9 @@ class TreeControl : public Control {
   virtual void statistics_begin(ControlArg stats) {}
   virtual void statistics_text_begin(ControlArg stats, String& text) {}
   virtual void statistics_text_end(String& text) {}
-  virtual void statistics_collect(ControlArg stats) {}
-  virtual void statistics_show() {}
-  virtual void statistics_box(const String& text) {}
+  virtual void statistics_collect(ControlArg stats);
+  virtual void statistics_show();
+  virtual void statistics_box(const String& text);
 
   // ---- the model (tree_control.cpp) ----
   String name_key(const String& name_w) const;
@@ -404,6 +422,12 @@ class TreeControl : public Control {
   // ---- menu, help and statistics (tree_menu.cpp) ----
   // Opens the help at the current branch's topic, else the tree's own.
   bool branch_help();
+
+  // ---- the mouse (tree_mouse.cpp) ----
+  // On empty space: the branch whose indentation column holds the point.
+  TreeControlBranch* column_branch_at(int x, int y);
+  // Begins a pending slow-click rename once its wait is over.
+  void slow_rename_tick(uint32_t now);
 
   // ---- renaming and inserting for naming (tree_rename.cpp) ----
   // Opens the rename box over the branch's row; options: rename_options.

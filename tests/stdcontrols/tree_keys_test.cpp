@@ -219,7 +219,10 @@ TEST_F(TreeKeys, RenameInPlaceFromTheKeyboard) {
   EXPECT_TRUE(t.key_down(key_escape, 0));
   EXPECT_EQ(t.rename_box.get(), nullptr);
   EXPECT_EQ(alpha->child_count(), 2);
-  // Named, it stays, last among the children.
+  // Named, it stays, last among the children. (The deletion made the
+  // previous sibling current.)
+  EXPECT_EQ(tree_name(reinterpret_cast<ControlArg>(t.current)), "a2");
+  ASSERT_TRUE(t.select_branch(alpha, 0, tree_change_plain));
   EXPECT_TRUE(t.key_down(key_insert, 0));
   ASSERT_NE(t.rename_box.get(), nullptr);
   static_cast<EditboxControl*>(t.rename_box.get())->text_set_w(L"a3");
