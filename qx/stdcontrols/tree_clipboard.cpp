@@ -1,9 +1,11 @@
 // TreeControl: copying, cutting and pasting branches through the clipboard
-// in the branch stream's clipboard form (tree_control.h, tree_stream.h).
+// in the branch stream's clipboard form, and the same form in drag data
+// (tree_control.h, tree_stream.h).
 #include "qx/core/string_stream.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/stdcontrols/tree_stream.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/ole_drag_drop.h"
 
 namespace {
 
@@ -58,4 +60,13 @@ bool TreeControl::clipboard_paste(bool names_only) {
   String stream;
   if (!format || !clipboard_get(stream, format)) return false;
   return paste_branch(current, stream, names_only ? uint32_t{tree_paste_no_data} : 0u, nullptr);
+}
+
+bool TreeControl::drag_data_fill(ControlArg, ControlArg data, TreeControlBranch* branch) {
+  auto* object = reinterpret_cast<DataObject*>(data);
+  if (!object || !branch) return false;
+  String stream;
+  tree_branch_stream_make(*this, *branch, stream);
+  object->format_add(static_cast<uint16_t>(clipboard_format_get()), stream, 0);
+  return true;
 }

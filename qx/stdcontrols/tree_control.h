@@ -312,7 +312,9 @@ class TreeControl : public Control {
   virtual bool paste_branch(TreeControlBranch* target, const String& stream, uint32_t paste_flags,
                             TreeControlBranch** out);
   virtual bool reserved_query() { return false; }
-  virtual bool drag_data_fill(ControlArg drag, ControlArg data, TreeControlBranch* branch) { return false; }
+  // Puts the branch in the tree's clipboard format into the drag's data
+  // object (a DataObject) (tree_clipboard.cpp).
+  virtual bool drag_data_fill(ControlArg drag, ControlArg data, TreeControlBranch* branch);
   virtual void drag_started(ControlArg drag) {}
   virtual void branch_toggling(TreeControlBranch* branch) {}
   virtual bool branch_change_query(int code) { return true; }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "qx/core/string_stream.h"
+#include "qx/system/clipboard.h"
+#include "qx/window/ole_drag_drop.h"
 #include "qx/stdcontrols/tree_stream.h"
 #include "tree_fixture.h"
 
@@ -335,6 +337,25 @@ TEST_F(TreeStream, CopyCutAndPasteNeverLoseABranch) {
   ASSERT_TRUE(other.clipboard_paste(false));
   EXPECT_EQ(top_names(other), "C");
   EXPECT_EQ(chain_names(other.child_find("C", nullptr)->children.get()), "A");
+}
+
+TEST_F(TreeStream, DragDataCarriesTheClipboardForm) {
+  TreeControl t;
+  three_branches(t);
+  TreeControlBranch* a = t.child_find("A", nullptr);
+  auto* data = new DataObject();
+  ASSERT_TRUE(t.drag_data_fill(0, reinterpret_cast<ControlArg>(data), a));
+  String got;
+  ASSERT_TRUE(data_object_get(data, t.clipboard_format_get(), got));
+  data->Release();
+  String want;
+  tree_branch_stream_make(t, *a, want);
+  EXPECT_TRUE(got == want);
+  TreeControl other;
+  TreeControlBranch* pasted = nullptr;
+  ASSERT_TRUE(other.paste_branch(nullptr, got, 0, &pasted));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(chain_names(pasted->children.get()), "B");
 }
 
 TEST_F(TreeStream, PasteNeedsTheHeader) {
