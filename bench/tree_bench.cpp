@@ -2,7 +2,7 @@
 // 1,000 children; one alphabetised parent of 100,000; a chain 1,000 deep):
 // building, the first layout, a layout after one toggle, a view painted at
 // the top, middle and end, hit tests, navigation keys and deleting half the
-// branches.
+// branches; writing and reading the saved-state stream, statistics.
 //
 //   scripts/wine-run build/x86_64/bench/tree_bench.exe
 #include <windows.h>
@@ -13,6 +13,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/tree_control.h"
+#include "qx/stdcontrols/tree_stream.h"
 #include "qx/window/canvas.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
@@ -99,6 +100,17 @@ void run_shape(FormWindow& window, int shape) {
   tree.select_branch(tree.last_visible, 0, 0);
   report(shape_name, "a navigation key (previous)", timed([&] { tree.navigate(tree_nav_previous, 0, 1); }), 0.002);
   report(shape_name, "a navigation key (page up)", timed([&] { tree.navigate(tree_nav_page_up, 0, 1); }), 0.002);
+  String stream;
+  report(shape_name, "writing the saved-state stream", timed([&] { tree_state_stream_make(tree, stream); }), 0.3);
+  {
+    TreeControl copy;
+    copy.collapsable = 1;
+    report(shape_name, "reading it into an empty tree", timed([&] { tree_state_stream_read(copy, stream); }), 0.3);
+  }
+  report(shape_name, "statistics", timed([&] {
+           TreeStatistics stats;
+           tree.statistics_collect(reinterpret_cast<ControlArg>(&stats));
+         }), 0.05);
   if (shape == 0) {
     report(shape_name, "deleting 50,000 branches", timed([&] {
              for (int i = 0; i < 50; ++i) tree.branch_delete(&tree.main_branches.oldest->value);

@@ -356,12 +356,6 @@ void TreeControl::entries_clear() {
   layout_invalidate();
 }
 
-bool TreeControl::rename_finish(bool) {
-  // Without an open rename box there is nothing to apply.
-  if (rename_guard) return false;
-  return true;
-}
-
 // ---- repainting ----
 
 void TreeControl::repaint() {

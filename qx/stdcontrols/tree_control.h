@@ -139,6 +139,28 @@ enum TreeChange : int {
   tree_change_go_to_parent = 9,
 };
 
+// ---- rename options (rename_begin, rename_options) ----
+enum TreeRenameOption : uint32_t {
+  tree_rename_new_branch = 0x1,  // cancelling deletes the branch
+  tree_rename_announce = 0x2,    // the branch-renamed event follows
+};
+
+// ---- statistics options (statistics_options) ----
+enum TreeStatisticsOption : uint32_t {
+  tree_statistics_no_key = 0x1,   // Ctrl+S does nothing, no shortcut shown
+  tree_statistics_in_menu = 0x2,  // in the menu itself, not among the tools
+};
+
+// The statistics record (statistics_begin ... statistics_text_begin).
+struct TreeStatistics {
+  int32_t branches = 0;
+  int32_t visible = -1;  // -1: not shown
+  int32_t childless = 0;
+  int32_t depth = 0;
+  int32_t children = 0;     // of the current branch
+  int32_t descendants = 0;  // of the current branch
+};
+
 // ---- navigation codes (navigate) ----
 enum TreeNavigation : int {
   tree_nav_first = 0,
@@ -284,16 +306,33 @@ class TreeControl : public Control {
   void setting_changed(ControlArg code, ControlArg index) override;
   void subcontrols_register() override;
   void entries_clear() override;
+  bool menu_command(int command) override;
+  // The mouse (tree_mouse.cpp).
+  bool mouse_left_down(int x, int y, int keys) override;
+  bool mouse_left_click(int x, int y, int keys) override;
+  bool mouse_left_double(int x, int y, int keys) override;
+  bool mouse_right_click(int x, int y, int keys) override;
+  bool mouse_middle_click(int x, int y, int keys) override;
+  bool wheel(int x, int y, double delta) override;
+  // The options (tree_state.cpp), then the base state.
+  bool state_save(SettingsStore& store) override;
+  // The branch structure under the tree's name (tree_state.cpp).
+  bool state_load(SettingsStore& store) override;
 
   // ---- own operations, in slot order (the clipboard, drag and statistics
   // ones are filled in by the tree's input and tools) ----
-  virtual bool copy_branch(TreeControlBranch* branch, bool cut) { return false; }
+  // The branch in the tree's clipboard format on the clipboard; with cut
+  // it is deleted once the clipboard took it (tree_clipboard.cpp).
+  virtual bool copy_branch(TreeControlBranch* branch, bool cut);
+  // Reads a clipboard-form stream under the target (null: the top level);
+  // true once the stream's header is sound, even when the read stopped part
+  // way (what was read stays). *out receives the branch read.
   virtual bool paste_branch(TreeControlBranch* target, const String& stream, uint32_t paste_flags,
-                            TreeControlBranch** out) {
-    return false;
-  }
+                            TreeControlBranch** out);
   virtual bool reserved_query() { return false; }
-  virtual bool drag_data_fill(ControlArg drag, ControlArg data, TreeControlBranch* branch) { return false; }
+  // Puts the branch in the tree's clipboard format into the drag's data
+  // object (a DataObject) (tree_clipboard.cpp).
+  virtual bool drag_data_fill(ControlArg drag, ControlArg data, TreeControlBranch* branch);
   virtual void drag_started(ControlArg drag) {}
   virtual void branch_toggling(TreeControlBranch* branch) {}
   virtual bool branch_change_query(int code) { return true; }
@@ -302,9 +341,9 @@ class TreeControl : public Control {
   virtual void statistics_begin(ControlArg stats) {}
   virtual void statistics_text_begin(ControlArg stats, String& text) {}
   virtual void statistics_text_end(String& text) {}
-  virtual void statistics_collect(ControlArg stats) {}
-  virtual void statistics_show() {}
-  virtual void statistics_box(const String& text) {}
+  virtual void statistics_collect(ControlArg stats);
+  virtual void statistics_show();
+  virtual void statistics_box(const String& text);
 
   // ---- the model (tree_control.cpp) ----
   TreeNameKey name_key(const String& name_w) const;
@@ -386,6 +425,41 @@ class TreeControl : public Control {
   // A rename is finished by the tree's input; without a rename box there is
   // nothing to finish.
   bool rename_finish(bool cancel);
+
+  // ---- the clipboard (tree_clipboard.cpp) ----
+  // The tree's clipboard format, registered on first use.
+  uint32_t clipboard_format_get();
+  // Pastes the clipboard's branch onto the current branch; names_only
+  // leaves the data out. False without the format on the clipboard.
+  bool clipboard_paste(bool names_only);
+
+  // ---- keys (tree_input.cpp) ----
+  bool key_down(int key, int modifiers) override;
+  // Selects the next shown sibling of the current branch (main branches
+  // without one) whose name starts with the letter, wrapping around.
+  bool jump_to_initial(int key);
+
+  // ---- menu, help and statistics (tree_menu.cpp) ----
+  // Opens the help at the current branch's topic, else the tree's own.
+  bool branch_help();
+
+  // ---- the mouse (tree_mouse.cpp) ----
+  // On empty space: the branch whose indentation column holds the point.
+  TreeControlBranch* column_branch_at(int x, int y);
+  // Begins a pending slow-click rename once its wait is over.
+  void slow_rename_tick(uint32_t now);
+
+  // ---- renaming and inserting for naming (tree_rename.cpp) ----
+  // Opens the rename box over the branch's row; options: rename_options.
+  bool rename_begin(TreeControlBranch* branch, uint32_t options);
+  bool current_rename();
+  // A new branch with an empty name, selected and opened for naming.
+  bool insert_for_naming(TreeControlBranch* parent, TreeControlBranch* position, uint32_t add_flags);
+  bool insert_child();
+  bool insert_main();
+  bool insert_sibling();
+  // The branch-renamed event: the tree and its owners, then the window.
+  void renamed_send(TreeControlBranch* branch);
 
   // ---- layout and scrolling (tree_layout.cpp) ----
   bool layout_branches(uint32_t layout_flags = 0);
@@ -516,6 +590,7 @@ class TreeControl : public Control {
   uint8_t hbar_needed = 0;
   uint8_t vbar_needed = 0;
   OwnedPtr<Control> rename_box;  // the in-place rename box, while open
+  OwnedPtr<Control> rename_box_retired;  // the box closed last
   Deque<TreeFeatureButton> feature_buttons;
   // The content rectangle (below the band, inside the border, less the
   // bars and the button row).
@@ -548,6 +623,7 @@ class TreeControl : public Control {
   TreeControlBranch* path_add(const String& path_w, uint32_t add_flags);
   void name_clean(String& name_w) const;
   bool select_inner(TreeControlBranch* branch, uint32_t select_flags, int code);
+  bool rename_apply(TreeControlBranch* branch, const String& new_name);
   void auto_furl_from(TreeControlBranch* old_branch, TreeControlBranch* new_branch);
   bool delete_query_send(TreeControlBranch* branch);
   void deleted_send(const String& path);

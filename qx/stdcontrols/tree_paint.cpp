@@ -431,6 +431,9 @@ void TreeControl::tick() {
       branch_repaint(hot_branch);
     busy = busy || hot_branch != nullptr;
   }
+  // A slow second click waits here for its rename.
+  slow_rename_tick(now);
+  busy = busy || pending_rename != nullptr;
   if (!busy && !leave_wanted) tick_leave();
 }
 
