@@ -150,6 +150,10 @@ endfunction()
 # cmake/unity-alone.txt, one line, with the name that collides. To build
 # without groups at all: -DQX_UNITY=OFF.
 option(QX_UNITY "Compile the files of a library or test program in groups (build time only)" ON)
+# Test programs whose files still compile one by one: their groups were not
+# yet compiled once to find the colliding names (take a program off the list
+# once its groups build).
+set(QX_UNITY_TESTS_FILE_BY_FILE qx_controls_tests qx_forms_tests installer_tests qx_net_tests tabrellex_editor_tests)
 set(QX_UNITY_GROUP_SIZE 8 CACHE STRING "Files per unity group (about)")
 
 # The paths of cmake/unity-alone.txt (words after the path are comments).
@@ -232,6 +236,8 @@ function(qx_apply_unity)
   endforeach()
   get_property(tests GLOBAL PROPERTY QX_ALL_TESTS)
   foreach(target IN LISTS tests)
-    qx_unity_test_groups(${target} "${alone}")
+    if(NOT target IN_LIST QX_UNITY_TESTS_FILE_BY_FILE)
+      qx_unity_test_groups(${target} "${alone}")
+    endif()
   endforeach()
 endfunction()
