@@ -151,9 +151,10 @@ endfunction()
 # without groups at all: -DQX_UNITY=OFF.
 option(QX_UNITY "Compile the files of a library or test program in groups (build time only)" ON)
 # Test programs whose files still compile one by one: their groups were not
-# yet compiled once to find the colliding names (take a program off the list
-# once its groups build).
-set(QX_UNITY_TESTS_FILE_BY_FILE qx_controls_tests qx_forms_tests installer_tests qx_net_tests tabrellex_editor_tests)
+# yet compiled once to find the colliding names, or (qx_stdcontrols_tests) a
+# test of theirs failed in the grouped build and the cause is not yet known.
+# Take a program off the list once its groups build and its tests pass.
+set(QX_UNITY_TESTS_FILE_BY_FILE qx_stdcontrols_tests qx_controls_tests qx_forms_tests installer_tests qx_net_tests tabrellex_editor_tests)
 set(QX_UNITY_GROUP_SIZE 8 CACHE STRING "Files per unity group (about)")
 
 # The paths of cmake/unity-alone.txt (words after the path are comments).

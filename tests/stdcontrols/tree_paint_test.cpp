@@ -9,7 +9,6 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/window_frame.h"
 #include "qx/window/surface.h"
-#include "tests/support/fake_ticks.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -30,6 +29,11 @@ class TreeElementColor {
  private:
   int element_;
   Surface saved_;
+};
+
+struct FakeTicks {
+  static inline uint32_t now = 100000;
+  static uint32_t get() { return now; }
 };
 
 class TreePaint : public TreeTest {
