@@ -1,7 +1,9 @@
 // A shown multi-line editbox with 100,000 lines (about 5 MB of 8-bit text,
 // then its UTF-16 twin): the first layout with the caret sent to the end,
 // 1,000 characters typed in the middle with undo on, 100 Undo and 100 Redo,
-// a 1 MB paste with CR LF breaks, and the memory the undo list holds.
+// a 1 MB paste with CR LF breaks, the memory the undo list holds, and a
+// column selection over every line: one character put into it line by
+// line, then the column deleted again.
 //
 //   scripts/wine-run build/x86_64/bench/editbox_bench.exe [lines]
 #include <windows.h>
@@ -116,6 +118,30 @@ void time_paste(EditboxControl& box, bool wide) {
   std::printf("  1 MB CR LF paste %.3f s\n", now_seconds() - t0);
 }
 
+// A column over every line, from the x of one character to that of another
+// (the text's columns line up: every line starts with the same digits).
+void block_over_all_lines(EditboxControl& box, int first_column, int last_column) {
+  int lh = box.layout.line_height();
+  box.deselect();
+  box.selection_state = editbox_selection_block;
+  box.block_start = Point(box.layout.char_x(first_column, 0), 0);
+  box.block_end = Point(box.layout.char_x(last_column, 0), (box.layout.line_count() - 1) * lh);
+}
+
+void time_block(EditboxControl& box) {
+  block_over_all_lines(box, 2, 3);
+  String one("x");
+  double t0 = now_seconds();
+  box.insert_text(one, 0, editbox_select_none);
+  double typed = now_seconds() - t0;
+  block_over_all_lines(box, 2, 3);
+  t0 = now_seconds();
+  box.delete_selection();
+  double deleted = now_seconds() - t0;
+  std::printf("  column over %d lines: one character in %.3f s, deleted again %.3f s\n", box.layout.line_count(), typed,
+              deleted);
+}
+
 void run(FormWindow& window, const String& text, bool wide) {
   EditboxControl box;
   box.multi_line_set(true);
@@ -138,6 +164,7 @@ void run(FormWindow& window, const String& text, bool wide) {
   time_typing(box, wide ? 2LL * text.length : text.length);
   time_undo_redo(box);
   time_paste(box, wide);
+  time_block(box);
   box.window_set(nullptr);
 }
 

@@ -64,7 +64,13 @@ void CSV_MainWindow::build_recent_panel() {
 }
 
 bool CSV_MainWindow::on_command(int id, LPARAM source) {
+  if (id == command_undo) {
+    undo();
+    return true;
+  }
   if (focus_control && focus_control->menu_command(id)) return true;
+  if (load_defers_command(id)) return true;
+  if (charset_command(id)) return true;
   return DocumentWindow::on_command(id, source);
 }
 
@@ -75,15 +81,4 @@ void CSV_MainWindow::position_reset() {
   DocumentWindow::position_reset();
 }
 
-// Loading CSV documents joins the window with the document's own module;
-// until then no file opens here.
-int CSV_MainWindow::document_open(const String& path, int flags) { return 1; }
-
-bool CSV_MainWindow::document_save_to(const String& path) { return false; }
-
-int CSV_MainWindow::open_with_remembered_properties(CSV_FormatOptions& options) {
-  return document_open(options.path, 0);
-}
-
-// Nothing to give back while no document keeps an undo history.
-bool CSV_MainWindow::release() { return false; }
+bool CSV_MainWindow::document_save_to(const String& path) { return save_file(path); }

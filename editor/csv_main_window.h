@@ -14,8 +14,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "editor/csv_format.h"
+#include "editor/csv_load_file.h"
+#include "editor/csv_load_table.h"
+#include "editor/csv_load_text.h"
+#include "editor/csv_instance.h"
 #include "editor/document_window.h"
 #include "editor/rfp_file.h"
 #include "qx/containers/deque.h"
@@ -23,6 +29,9 @@
 #include "qx/core/string.h"
 #include "qx/window/menu.h"
 
+class ComboboxControl;
+class NameValueList;
+class ListboxControl;
 class SettingsStore;
 
 // The main window's share of the screen in both directions.
@@ -36,6 +45,70 @@ constexpr const char* main_controls_section = "Controls";
 constexpr const char* graph_state_file = "graph.xml";
 constexpr const char* preferences_state_file = "preferences.xml";
 constexpr const char* window_position_entry = "Window\\WindowPosition";
+
+// ---- commands of the document view ----
+constexpr int command_create_column = 16152;
+constexpr int command_warnings_hide = 16163;
+constexpr int command_warning_go = 16164;
+constexpr int command_warning_dismiss = 16165;
+constexpr int command_mode_leave = 16230;
+// Bar folder flags of a CSV document.
+constexpr uint32_t csv_bar_folder_flags = 12;
+// The table's share of the height above the splitter.
+constexpr double csv_splitter_default = 0.78;
+// The notice's picture leaves this share of the notice free.
+constexpr double csv_notice_picture_margin = 0.1;
+// The sample file the start page offers on a first run.
+constexpr const wchar_t* csv_example_file_name = L"Example.csv";
+
+// ---- undo ----
+constexpr int command_undo = 16233;
+// Commands whose own records cover the cell edits they make.
+constexpr int command_search_column = 11391;
+constexpr int command_global_find = 16169;
+// begin_change flag: the table's cell editing stays as it is.
+constexpr uint32_t change_keep_editing = 0x10000;
+// end_change flags.
+enum : uint32_t {
+  change_not_modified = 0x1,  // the document is not marked modified
+  change_renumber = 0x2,      // the index column renumbered for all rows
+  change_keep_cursor = 0x4,   // the saved cursor is not restored
+  change_resort = 0x8,        // sorted again when the table has a sort column
+  change_keep_editor = 0x10,  // the multiline editor is not reloaded
+};
+// The end of the change a table operation of its own opened.
+constexpr uint32_t change_table_operation_end = change_renumber;
+// The end of a cell swap.
+constexpr uint32_t change_swap_end = change_keep_cursor | change_resort;
+constexpr const wchar_t* undo_tooltip_none = L"Undo the last change.";
+constexpr const wchar_t* undo_tooltip_prefix = L"Undo the last change (";
+constexpr const wchar_t* undo_edit_cell = L"Edit Cell";
+constexpr const wchar_t* undo_swap_cells = L"Swap Cells";
+
+// ---- require_document flags ----
+enum : uint32_t {
+  require_focus_cell = 0x01,      // the focus cell is valid
+  require_no_selection = 0x02,    // no row is selected
+  require_cell_or_rows = 0x04,    // a valid focus cell or selected rows
+  require_rows = 0x08,            // at least one row
+  require_no_data_column = 0x10,  // the table may have no data column
+  require_data_column = 0x20,     // the focused column is a data column
+  require_offer_new = 0x40,       // the no-document box offers New File
+  require_two_rows = 0x80,        // at least two rows
+  require_continue = 0x100,       // go on with a document made from the box
+  require_keep_mode = 0x200,      // leave no cell move, copy or swap mode
+};
+
+// The index column's flag word and width.
+constexpr uint32_t csv_index_column_flags = 0x4121D09;
+constexpr double csv_column_width = 1.0;
+// UnnamedColumnFormat: numbers.
+constexpr int32_t unnamed_columns_numbered = 1;
+// Charset 1: the default (the control font's, then the ANSI code page's).
+constexpr int32_t charset_default = 1;
+// The first Charset menu command.
+constexpr int command_charset_first = 15001;
+constexpr int command_charset_last = 15100;
 
 class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
  public:
@@ -56,7 +129,115 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int document_open(const String& path, int flags) override;
   bool document_save_to(const String& path) override;
 
+  // ---- the document view ----
+  void create_document_view(int index, DocumentInstance* instance, DocumentBar* bar) override;
+  int arrange() override;
+  void document_remove(int index) override;
+  void new_document_created() override;
+  void table_event() override;
+  // A document about to close or be left leaves its cell mode.
+  void document_deactivating() override { mode_leave(); }
+  void options_from_document() override;
+  void history_changed() override;
+  void document_open_request(const String& text_w) override;
+  // The open-file text: the path, CR LF, then the options text; no CR LF:
+  // the whole text is the path.
+  virtual bool open_file(const wchar_t* text);
+  // Loads a file into a new document with the options (updated by the
+  // load); true when a document was made.
+  bool load_file(CSV_FormatOptions& options, const wchar_t* caption);
+  void reopen_document(const String& path);
+  // The window's lines of debug information: the current document's last
+  // load and save times.
+  void debug_info_append(String& out);
+  // Where the mode notice's picture goes inside the notice's area.
+  static Rect notice_picture_rect(const Rect& area, Picture& picture);
+
+  // ---- documents ----
+  CSV_Instance* current_document() const;
+  CSV_TableControl* current_table() const;
+  // The document of a table; null when the table is none of them.
+  CSV_Instance* document_of_table(const TableControl* table) const;
+  int column_count() const;
+  int row_count() const;
+  bool is_unicode() const;
+
+  // ---- the command guard and the table helpers ----
+  // True when the command must stop (the user was told why).
+  bool require_document(uint32_t flags, const wchar_t* title, Picture* icon);
+  bool focus_cell_valid(int& row, int& column) const;
+  void focus_cell_set(int row, int column);
+  bool column_valid(int column) const;
+  int header_column() const;
+  void command_rows(Throng<int32_t>& rows, bool only_selected) const;
+  void cell_text_set(int row, int column, const String* text);
+  void combo_fill_columns(ComboboxControl& combo, bool include_index);
+  void listbox_fill_columns(ListboxControl& list, bool include_index);
+  void automatic_column_name(int index, String& name) const;
+  void relabel_unnamed_columns();
+  void renumber_rows(int first, int last);
+  void add_index_column();
+  void index_column_visibility_apply();
+  int32_t charset() const;
+  int32_t charset_code_page() const;
+  void charset_set(int32_t value);
+  // A command of the Charset menu (15001 + the place of an offered
+  // character set); false for other commands.
+  bool charset_command(int command);
+  // The character set and the fixed pitch on every document's controls.
+  void charset_apply_all();
+  // A reloaded control-font character set applies to every document.
+  void on_settings_notify(WPARAM code, LPARAM argument) override;
+  void relayout();
+  // Leaves a cell move, copy or swap mode (the mode commands join later).
+  virtual void mode_leave() {}
+
+  // ---- undo records and the change protocol (csv_change.cpp) ----
+  // Opens a change on the current document; answers the new record when a
+  // description is given.
+  CSV_UndoList* begin_change(uint32_t flags, const wchar_t* description);
+  CSV_UndoList* push_undo(const wchar_t* description);
+  void end_change(uint32_t flags);
+  void end_change_at(int row, int column, uint32_t flags);
+  // The current document's newest record; null without one.
+  CSV_UndoList* newest_record() const;
+  void record_cell(int row, int column);
+  void record_column_cells(int column);
+  void record_row_cells(int row);
+  void record_column_removal(int column);
+  // A committed cell edit; not while a command covering its edits runs.
+  void record_cell_edit(int row, int column, const String& old_text);
+  void drop_newest_record();
+  void drop_empty_newest_record();
+  void drop_newest_entry();
+  void clear_undo();
+  void undo();
+  void update_undo_tooltip();
+  // The Undo item of the Tools menu ("Undo <description>\tCtrl+Shift+Z").
+  String undo_menu_text() const;
+  // Whether Undo can run (the idle update of its command).
+  bool undo_available() const;
+  // Switches the current document's cell storage for a code page.
+  void code_page_set(int32_t code_page);
+  // The table's notifications: a cell edited in place, an operation of
+  // its own begun or ended, two cells swapped.
+  void table_cell_edited(TableControl* table, int row, int column, const String& old_text);
+  void table_operation_begun(TableControl* table);
+  void table_operation_ended(TableControl* table);
+  void table_cells_swapped(TableControl* table, int row1, int column1, int row2, int column2);
+  // A cell edited in place, passed to table_cell_edited.
+  void cell_edited(Control* table, int row, int column, const String& old_text) override;
+  // The Undo toolbar item's text (UTF-16).
+  String undo_tooltip;
+
+  // ---- saving (csv_save_file.cpp) ----
+  // Saves the current document to the path; false when none is open or
+  // the save failed.
+  bool save_file(const String& path);
+
   // ---- out-of-memory recovery ----
+  // Trims the first document (in bar order) with more than one record to
+  // its newest.
   bool release() override;
 
   // ---- the window's own virtual operations ----
@@ -81,8 +262,23 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // The start page for CSV files with the program picture.
   void build_recent_panel();
   // Opens a path with the options: the remembered properties of the file
-  // fill the options the request left at their defaults.
-  int open_with_remembered_properties(CSV_FormatOptions& options);
+  // fill the options the request left at their defaults; true when a
+  // document was made.
+  bool open_with_remembered_properties(CSV_FormatOptions& options);
+
+  // ---- loading and the remembered properties (csv_main_window_load.cpp) ----
+  // The properties remembered for a path, without changing their order;
+  // false when there are none or they do not parse.
+  bool remembered_properties_find(const String& path, NameValueList& out);
+  // Remembers the current document's properties under the path (saving
+  // calls it); nothing for an empty path or without a document.
+  void save_file_properties(const String& path);
+  // Open requests and change checks that came while a load ran wait for
+  // its end.
+  LRESULT on_string_message_w(WPARAM wparam, const String& text) override;
+  void command_ended(int command) override;
+  // True when the command waits for the running load.
+  bool load_defers_command(int id);
   // Where the settings say so after loading: the toolbar's state and a
   // re-layout.
   void loaded_settings_apply();
@@ -150,4 +346,20 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   Menu* charset_menu = nullptr;
   // The start page's sort flag while the page does not exist yet.
   bool sort_recent_files = false;
+  // The documents, in the order of the bar's folders.
+  std::vector<std::unique_ptr<CSV_Instance>> csv_documents;
+  // Loads running (a load may run inside another's message pump) and what
+  // waits for their end.
+  int loads_running = 0;
+  std::vector<String> loads_deferred_requests;
+  bool loads_deferred_change_check = false;
+
+ private:
+  bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
+  bool load_into_document(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image,
+                          CSV_LoadText& text, bool empty, DocumentInstance*& instance, bool& aborted);
+  void load_table_finish(CSV_Instance& d, const CSV_FormatOptions& options, const CSV_LoadText& text);
+  void load_warnings_show(CSV_Instance& d, std::vector<CSV_LoadWarning>& warnings);
+  void load_empty_file_box();
+  void loads_deferred_run();
 };

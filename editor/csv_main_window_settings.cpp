@@ -220,8 +220,9 @@ bool CSV_MainWindow::data_exchange(bool load, int flags) {
   return true;
 }
 
-// The toolbar, the tables' fonts and the character set follow the loaded
-// settings once they are part of the window; the layout follows now.
+// The tables' fixed pitch and the character set follow the loaded settings
+// (the toolbar once it is part of the window), then the layout.
 void CSV_MainWindow::loaded_settings_apply() {
+  charset_apply_all();
   if (hwnd) relayout_post();
 }

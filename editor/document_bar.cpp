@@ -22,6 +22,7 @@ DocumentBar::DocumentBar(DocumentWindow* owner_window) : owner(owner_window) {}
 
 int DocumentBar::folder_add(const std::wstring& name) {
   folders.push_back(name);
+  flags_of_folders.push_back(0);
   invalidate();
   return folder_count() - 1;
 }
@@ -29,6 +30,7 @@ int DocumentBar::folder_add(const std::wstring& name) {
 void DocumentBar::folder_remove(int index) {
   if (index < 0 || index >= folder_count()) return;
   folders.erase(folders.begin() + index);
+  flags_of_folders.erase(flags_of_folders.begin() + index);
   if (current >= folder_count()) current = std::max(0, folder_count() - 1);
   invalidate();
 }
@@ -37,6 +39,14 @@ void DocumentBar::folder_rename(int index, const std::wstring& name) {
   if (index < 0 || index >= folder_count()) return;
   folders[index] = name;
   invalidate();
+}
+
+void DocumentBar::folder_flags_set(int index, uint32_t value) {
+  if (index >= 0 && index < folder_count()) flags_of_folders[index] = value;
+}
+
+uint32_t DocumentBar::folder_flags(int index) const {
+  return index >= 0 && index < folder_count() ? flags_of_folders[index] : 0;
 }
 
 bool DocumentBar::folder_select(int index, bool ask) {

@@ -24,6 +24,9 @@ class DocumentBar : public PlainControl {
   int folder_add(const std::wstring& name);
   void folder_remove(int index);
   void folder_rename(int index, const std::wstring& name);
+  // A folder's flag word (kept for the window that owns the folder).
+  void folder_flags_set(int index, uint32_t value);
+  uint32_t folder_flags(int index) const;
   int folder_count() const { return static_cast<int>(folders.size()); }
   const std::wstring& folder_name(int index) const { return folders.at(index); }
   // Makes the folder current; with `ask` the window may refuse (false).
@@ -40,6 +43,7 @@ class DocumentBar : public PlainControl {
 
   DocumentWindow* owner = nullptr;
   std::vector<std::wstring> folders;
+  std::vector<uint32_t> flags_of_folders;  // one per folder
   int32_t current = 0;
   // The close icon's balloon text ("Close the current " + noun + ".").
   std::wstring close_balloon;

@@ -17,6 +17,7 @@ const EditorPictureRecord editor_picture_records[EDITOR_PICTURE_COUNT] = {
     {2915, PICTURE_KIND_IMAGE, "Warnings"},
     {2916, PICTURE_KIND_IMAGE, "Combine Columns"},
     {2918, PICTURE_KIND_BITMAP, "Graph"},
+    {2920, PICTURE_KIND_BITMAP, "Table"},
     {2921, PICTURE_KIND_IMAGE_2, "Rename Column"},
     {2922, PICTURE_KIND_IMAGE_2, "Split Column"},
     {2923, PICTURE_KIND_IMAGE_2, "Filter settings"},

@@ -1,7 +1,7 @@
 // The CSV editor's pictures and the product's own pictures: process-wide
 // pictures bound to resources of the program and loaded on first use.
 //
-// The editor's 25 pictures are bound while the program loads, by the
+// The editor's 26 pictures are bound while the program loads, by the
 // start-up list right after they are constructed (each with its resource's
 // kind); the product's logo and CSV document picture are bound by
 // product_pictures_bind, which the program's start-up calls before it starts
@@ -18,7 +18,7 @@ struct EditorPictureRecord {
   const char* command;  // the command (or list) that shows the picture
 };
 
-constexpr int EDITOR_PICTURE_COUNT = 25;
+constexpr int EDITOR_PICTURE_COUNT = 26;
 extern const EditorPictureRecord editor_picture_records[EDITOR_PICTURE_COUNT];
 
 // The editor's picture of a resource id; null when there is none.

@@ -6,6 +6,18 @@
 # cached and take a moment when nothing changed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# A file named relative to the folder the script was started in becomes the
+# Windows form of its full path (drive Z: is the Unix root under Wine).
+args=()
+for a in "$@"; do
+  if [ -f "$a" ]; then
+    full=$(cd "$(dirname "$a")" && pwd)/$(basename "$a")
+    args+=("Z:${full//\//\\}")
+  else
+    args+=("$a")
+  fi
+done
+set -- ${args[@]+"${args[@]}"}
 cd "$top"
 b=build/x86_64
 {

@@ -2,6 +2,7 @@
 // control's accelerators, the window's and owners' key hooks, the control's
 // own route, the window's keys, mnemonics, Tab and Enter, Ctrl+Tab.
 #include "qx/controls/form_window.h"
+#include "qx/controls/page_step_hooks.h"
 #include "qx/window/keyboard_input.h"
 
 namespace {
@@ -84,7 +85,25 @@ bool FormWindow::mnemonic_key(int key, int flags) {
   return false;
 }
 
+PageStepHooks page_step_hooks;
+
+namespace {
+
+bool page_steppable(const Control* c) {
+  return (c->kind == control_kind_drawer || c->kind == control_kind_paged) && c->is_visible();
+}
+
+}  // namespace
+
+// The nearest drawer or paged control on the focus control's owner chain,
+// else the first in the window, takes one step.
 bool FormWindow::page_step(bool backward) {
-  // Drawers and paged controls come with their classes.
-  return false;
+  Control* target = nullptr;
+  for (Control* c = focus_control; c && !target; c = c->owner())
+    if (page_steppable(c)) target = c;
+  for (Control* c = controls_head; c && !target; c = c->window_next)
+    if (page_steppable(c)) target = c;
+  if (!target) return false;
+  if (page_step_hooks.step) page_step_hooks.step(target, backward ? -1 : 1);
+  return true;
 }

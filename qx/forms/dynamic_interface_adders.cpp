@@ -42,7 +42,8 @@ String balloon_title_of(const char* text) {
 Control* text_made(Control* c, const char* text, int justification) {
   c->text_set(text ? text : "");
   c->justification = justification;
-  if (FormTextStandIn* t = dynamic_cast<FormTextStandIn*>(c)) t->layout.justification_set(justification);
+  // The stand-in and the standard text control lay their text out alike.
+  if (auto* t = static_cast<EditboxControl*>(c->as_editbox())) t->layout.justification_set(justification);
   return c;
 }
 

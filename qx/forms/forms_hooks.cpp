@@ -6,10 +6,12 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/form_combo_classes.h"
+#include "qx/forms/form_drawer_class.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/ini_file.h"
 #include "qx/window/canvas.h"
 #include "qx/window/interface_commands.h"
@@ -100,10 +102,14 @@ void commands_install() {
 }  // namespace
 
 void forms_hooks_install() {
+  // The standard controls first: their factories, boxes and balloon help
+  // are what the forms below make and show.
+  stdcontrols_install();
   surface_picture_loader_set(skin_surface_picture_load);
   frame_install();
   commands_install();
   form_combo_classes_register();
+  form_drawer_class_register();
   input_dialogs_install();
   table_export_dialogs_install();
   table_column_dialogs_install();

@@ -55,6 +55,7 @@ void ComboboxControl::construct() {
   EditboxFeatureButton* b = feature_buttons.add_new();
   b->flags = feature_button_no_margins;
   b->button = &dropdown_button;
+  b->self_placed = true;
   dropdown_button.icon_width_scale = combo_button_icon_scale;
   dropdown_button.flags |= control_unfocusable;
   dropdown_button.hidden_set(true);
@@ -83,7 +84,7 @@ ComboboxControl::~ComboboxControl() {
   dropdown_button.detach_window();
   list.owner_detach();
   list.detach_window();
-  feature_buttons.clear();
+  feature_buttons_release();
 }
 
 // ---- modes ----
@@ -156,7 +157,10 @@ void ComboboxControl::dropdown_button_update() {
   invalidate();
 }
 
-void ComboboxControl::feature_buttons_update() { dropdown_button_update(); }
+void ComboboxControl::feature_buttons_update() {
+  EditboxControl::feature_buttons_update();
+  dropdown_button_update();
+}
 
 int ComboboxControl::buttons_width() {
   if (dropdown_button.is_hidden() || button_placement == 1 || button_placement == 2) return 0;

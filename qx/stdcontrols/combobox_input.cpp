@@ -82,7 +82,9 @@ void ComboboxControl::subcontrol_event(ControlArg source) {
   dropdown_toggle();
 }
 
-bool ComboboxControl::button_pressed(Control* button) { return button == &dropdown_button; }
+bool ComboboxControl::button_pressed(Control* button) {
+  return button == &dropdown_button || EditboxControl::button_pressed(button);
+}
 
 void ComboboxControl::mouse_outside_button(ControlArg, ControlArg) {
   if (list.vbar.press_state) list.vbar.press_end();

@@ -53,6 +53,12 @@ EditboxControl::EditboxControl(const EditboxControl& other) : Control(other) {
   button_placement = other.button_placement;
   auto_vertical_scrollbar = other.auto_vertical_scrollbar;
   mask = other.mask;
+  header.text = other.header.text;
+  header.top_margin = other.header.top_margin;
+  header.bottom_margin = other.header.bottom_margin;
+  header.picture = other.header.picture;
+  number_mode = other.number_mode;
+  feature_buttons_copy(other);
 }
 
 // The construction steps after the base, in their order.
@@ -80,7 +86,7 @@ void EditboxControl::construct() {
 
 EditboxControl::~EditboxControl() {
   caret_hide();
-  feature_buttons.clear();
+  feature_buttons_release();
   vertical_scrollbar.owner_detach();
   horizontal_scrollbar.owner_detach();
   vertical_scrollbar.detach_window();
@@ -143,6 +149,7 @@ void EditboxControl::enable_changed(bool enabled) {
 
 void EditboxControl::focus_changed(bool gained) {
   if (!gained) mouse_select_end();
+  feature_buttons_update();
   // A caret left out of range (the text changed meanwhile) is put back.
   if (gained && is_shown() && caret_revalidate()) scroll_to_caret();
   caret_update(false);

@@ -20,6 +20,8 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "qx/containers/deque.h"
 #include "qx/controls/control.h"
@@ -27,6 +29,7 @@
 #include "qx/core/memory.h"
 #include "qx/stdcontrols/editbox_mask.h"
 #include "qx/stdcontrols/editbox_transform.h"
+#include "qx/stdcontrols/watermark.h"
 #include "qx/window/text_box.h"
 
 class EditboxControl;
@@ -222,10 +225,34 @@ class EditboxReleaser : public MemoryReleaser {
   EditboxControl* owner;
 };
 
+// Flags of a feature button (EditboxFeatureButton::flags).
+constexpr uint32_t editbox_feature_needs_focus = 0x1;   // enabled only while the box has the focus
+constexpr uint32_t editbox_feature_needs_text = 0x2;    // enabled only while the text is not empty
+constexpr uint32_t editbox_feature_focusable = 0x8;     // a tab stop of its own
+constexpr uint32_t editbox_feature_alternative = 0x10;  // the strip's other arrangement
+constexpr uint32_t editbox_feature_font_size = 0x100;   // takes the box's font size
+constexpr uint32_t editbox_feature_no_margins = 0x200;  // no label margins left and right
+constexpr uint32_t editbox_feature_hidden = 0x400;      // the layout keeps it hidden
+
+// Where the feature buttons stand (EditboxControl::button_placement).
+constexpr int32_t editbox_buttons_right = 0;
+constexpr int32_t editbox_buttons_below = 1;
+constexpr int32_t editbox_buttons_above = 2;
+constexpr int32_t editbox_buttons_left = 3;
+
+// The settings holding the spin buttons' glyphs.
+constexpr int setting_spin_up_glyph = 81;
+constexpr int setting_spin_down_glyph = 82;
+
 // A button attached to the box (laid out by the feature-button code).
 struct EditboxFeatureButton {
   uint32_t flags = 0;
   ButtonControl* button = nullptr;
+  // The box made the button and deletes it with the record.
+  bool owned = false;
+  // The deriving control places the button and handles its press itself
+  // (the combo box's drop-down button): the layout passes it by.
+  bool self_placed = false;
 };
 
 class EditboxControl : public Control {
@@ -287,13 +314,14 @@ class EditboxControl : public Control {
   bool key_down(int key, int modifiers) override;
   bool mouse_left_down(int x, int y, int keys) override;
   bool mouse_left_up(int x, int y, int keys) override;
-  bool mouse_left_click(int x, int y, int keys) override { return false; }
+  bool mouse_left_click(int x, int y, int keys) override;
   bool mouse_left_double(int x, int y, int keys) override;
   bool cursor_update(const Point& p) override;
-  bool point_hit(int x, int y) override { return Control::point_hit(x, y); }
+  bool point_hit(int x, int y) override;
   bool mouse_move(int x, int y, int keys) override;
   bool mouse_right_down(int x, int y, int keys) override { return false; }
   bool mouse_right_click(int x, int y, int keys) override;
+  bool button_pressed(Control* button) override;
 
   // ---- own operations, in slot order ----
   virtual void calculator_open() {}
@@ -365,6 +393,11 @@ class EditboxControl : public Control {
   Rect block_rect(bool clip = true);
   String block_text();
   bool block_delete();
+  // Puts a text (in the box's encoding) into the block line by line; the
+  // caller brackets the change.
+  bool block_insert(const String& text);
+  // The block's character ranges [start, end), top line first.
+  void block_ranges(std::vector<std::pair<int, int>>& out);
   // A control point in text pixels.
   Point text_point(int x, int y);
   void block_highlight_draw(Canvas& canvas);
@@ -541,6 +574,10 @@ class EditboxControl : public Control {
   // Hands the window's canvas and the control's font to the layout.
   void layout_attach();
   int top_line() const { return layout.first_visible_line; }
+  // The header band: its rectangle (the control's top, the band's height
+  // high) and whether a point lies on it (false without a band).
+  void header_rect(Rect& out);
+  bool header_hit(const Point& p);
 
   // ---- the text-transform engine (editbox_transform.cpp) ----
   // Runs function over the target (the selection, else the whole text) and
@@ -574,6 +611,31 @@ class EditboxControl : public Control {
   bool has_mask() const { return !mask.empty(); }
   // Shows or hides the sign; false without a sign position.
   bool mask_sign_set(bool on);
+
+  // ---- feature buttons (editbox_feature_buttons.cpp) ----
+  // A new button at index (clamped) with its caption, command, balloon
+  // text and key hint, feature flags and a borrowed picture; the box owns
+  // the button.
+  ButtonControl* feature_button_insert(int index, const char* caption, int command, const char* balloon,
+                                       uint32_t button_flags, Picture* picture, const char* key_hint);
+  ButtonControl* feature_button_append(const char* caption, int command, const char* balloon, uint32_t button_flags,
+                                       Picture* picture, const char* key_hint);
+  // Null for an index outside the list.
+  ButtonControl* feature_button_get(int index);
+  void feature_button_pressed_set(bool pressed, int index);
+  // The standard buttons; type chooses the look (1 caption and picture,
+  // 3 picture only, others caption only unless noted at the button).
+  ButtonControl* feature_button_copy_add(int type);
+  ButtonControl* feature_button_paste_add();
+  ButtonControl* feature_button_reset_add(int type);
+  ButtonControl* feature_button_help_add(int type);
+  ButtonControl* feature_button_append_add(int type);
+  ButtonControl* feature_button_menu_add();
+  // Stores the number mode; the up and down buttons come once.
+  void spin_buttons_add(int mode);
+  void spin_glyphs_apply();
+  // Deletes the buttons the box made and empties the list.
+  void feature_buttons_release();
 
   // ---- painting (editbox_paint.cpp) ----
   void selection_colors_apply();
@@ -647,20 +709,32 @@ class EditboxControl : public Control {
   // Kept for the form builder's UTF-16 editbox class (unicode_enable).
   int32_t unicode_value = 0;
   EditboxMask mask;
+  // The header band across the top (none while its text is empty).
+  Watermark header;
 
-  // Updates the feature buttons after a change (their code comes later).
-  virtual void feature_buttons_update() {}
+  // The enabling rule of the feature buttons (after a change of the text,
+  // on focus changes and on enabling).
+  virtual void feature_buttons_update();
 
  private:
   void construct();
   void set_text_prepare();
   void owners_notify(bool after);
   bool layout_core();
+  void feature_buttons_place(Rect& r, int v, int h, int& corner_left, int& corner_up);
+  void feature_buttons_place_column(Rect& r, int v, int h, int& corner_left, int& corner_up);
+  void feature_buttons_place_row(Rect& r, int v, int h, int& corner_left, int& corner_up);
+  int feature_strip_height();
+  int feature_buttons_width();
+  void feature_buttons_copy(const EditboxControl& other);
+
   bool auto_bar_layout();
   int fitting_lines();
   bool insert_plain(const String& text, bool wide_source, int position, int count);
+  bool block_insert_converted(const String& text, bool wide);
   int room_for(const String& text, bool wide, int position, int count) const;
   void draw_label(Canvas& canvas);
+  void draw_header(Canvas& canvas);
   void draw_selection_state();
   void draw_ruled_lines(Canvas& canvas, const Rect& r, const Surface* surface);
   bool undo_snapshot_append(String& copy);

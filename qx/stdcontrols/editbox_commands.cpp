@@ -11,6 +11,8 @@ enum EditboxCommand : int {
   editbox_command_integer_down = 11056,
   editbox_command_integer_up = 11057,
   editbox_command_clear = 11075,
+  editbox_command_paste = 11196,
+  editbox_command_copy_text = 11219,
   editbox_command_hex_decode = 11105,
   editbox_command_hex_encode = 11106,
   editbox_command_redo = 11132,
@@ -62,6 +64,8 @@ bool EditboxControl::menu_command(int command) {
     case editbox_command_integer_down: done = integer_step(-1); break;
     case editbox_command_integer_up: done = integer_step(1); break;
     case editbox_command_clear: text_delete_all(); break;
+    case editbox_command_copy_text: done = clipboard_copy(editbox_copy_whole); break;
+    case editbox_command_paste: done = !is_read_only() && paste(); break;
     case editbox_command_redo: done = redo(); break;
     case editbox_command_undo: done = undo(); break;
     case editbox_command_select_all: select_all(false); break;

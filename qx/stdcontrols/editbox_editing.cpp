@@ -164,12 +164,30 @@ bool EditboxControl::line_break_insert() {
 
 // ---- inserting and replacing ----
 
+// The column form of insert_text: the text in the box's encoding, then
+// line by line into the block.
+bool EditboxControl::block_insert_converted(const String& given, bool wide) {
+  bool box_wide = text_mode() == editbox_mode_utf16;
+  String text = given;
+  if (wide && !box_wide) {
+    if (!to_8bit(given, text)) return false;
+  } else if (!wide && box_wide) {
+    if (!to_wide(given, text)) return false;
+  }
+  return block_insert(text);
+}
+
 bool EditboxControl::insert_text(const String& given, uint32_t insert_flags, int select) {
   bool notify = !(insert_flags & editbox_insert_no_notify);
   bool snapshot = notify && !(insert_flags & editbox_insert_no_snapshot);
   if (notify) change_begin(snapshot);
   bool wide = (insert_flags & editbox_insert_wide) ||
               ((insert_flags & editbox_insert_wide_in_utf16) && text_mode() == editbox_mode_utf16);
+  if (selection_state == editbox_selection_block && has_selection()) {
+    bool done = block_insert_converted(given, wide);
+    if (notify) change_end();
+    return done;
+  }
   int start = caret, count = 0;
   if (has_normal_selection()) {
     start = selection_start();

@@ -99,12 +99,18 @@ bool EditboxControl::layout_run() {
   layout_attach();
   Rect r = rect_less_label();
   if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0) return false;
+  r.top += header.height(*this);
   bool multi = is_multi_line();
   int v = (multi && !(options & editbox_no_vertical_bar) && layout.scrollable) ? scrollbar_width_get() : 0;
   int h = (multi && !(options & editbox_no_horizontal_bar) && !layout.wrap) ? scrollbar_height_get() : 0;
   corner_rect = Rect(r.right - v + 1, r.bottom - h + 1, r.right, r.bottom);
-  if (h > 0) horizontal_scrollbar.rect_set(Rect(r.left, r.bottom - h + 1, r.right - v, r.bottom));
-  if (v > 0) vertical_scrollbar.rect_set(Rect(r.right - v + 1, r.top, r.right, r.bottom));
+  int corner_left = 0, corner_up = 0;
+  feature_buttons_place(r, v, h, corner_left, corner_up);
+  if (h > 0) horizontal_scrollbar.rect_set(Rect(r.left, r.bottom - h + 1, r.right - corner_left - v, r.bottom));
+  if (v > 0) {
+    int bottom = (options & editbox_corner_button) ? r.bottom - h - corner_up : r.bottom;
+    vertical_scrollbar.rect_set(Rect(r.right - v + 1, r.top, r.right, bottom));
+  }
   r.bottom -= h;
   r.right -= v;
   r = Rect(r.left + padding, r.top + padding, r.right - padding, r.bottom - padding);
@@ -149,6 +155,8 @@ int EditboxControl::height_for_lines(int n) {
   if (is_multi_line() && !(options & editbox_no_horizontal_bar) && !layout.wrap) height += scrollbar_height_get();
   if (options & editbox_label_above) height += label_height();
   height += layout.margins.vertical_pixels(window) + 2 * padding;
+  if (button_placement == editbox_buttons_below || button_placement == editbox_buttons_above)
+    height += feature_strip_height();
   return height;
 }
 
@@ -160,6 +168,8 @@ int EditboxControl::width_preferred_get() {
   if (!window) return preferred_width_without_window;
   int width = units_to_pixels_int(preferred_width_units, window);
   if (!(options & editbox_label_above)) width += label_width_get();
+  if (button_placement == editbox_buttons_right || button_placement == editbox_buttons_left)
+    width += feature_buttons_width();
   return width;
 }
 
@@ -228,6 +238,7 @@ void EditboxControl::tab_stops_update() {
 
 void EditboxControl::setting_changed(ControlArg index, ControlArg value) {
   if (index == setting_tab_distance_fixed || index == setting_tab_distance_variable) tab_stops_update();
+  if (index == setting_spin_up_glyph || index == setting_spin_down_glyph) spin_glyphs_apply();
 }
 
 // ---- scrolling ----
@@ -333,6 +344,22 @@ bool EditboxControl::wheel(int x, int y, double delta) {
   if (horizontal_scrollbar.is_visible_enabled() && horizontal_scrollbar.rect.contains(p))
     return horizontal_scrollbar.wheel(x, y, delta);
   return vertical_scrollbar.wheel(x, y, delta);
+}
+
+// ---- the header band ----
+
+void EditboxControl::header_rect(Rect& out) {
+  out = rect;
+  out.bottom = rect.top + header.height(*this) - 1;
+}
+
+bool EditboxControl::header_hit(const Point& p) {
+  if (header.is_empty()) return false;
+  Rect band, clip;
+  header_rect(band);
+  clip_rect_get(clip);
+  band.intersect(clip);
+  return band.contains(p);
 }
 
 void EditboxControl::text_to_control(Point& p) const {

@@ -47,6 +47,8 @@ bool EditboxControl::mouse_left_down(int x, int y, int keys) {
     sound_play_error();
     return false;
   }
+  // A press on the header band is its own (a click there focuses).
+  if (header_hit(Point(x, y))) return true;
   uint32_t k = static_cast<uint32_t>(keys);
   int line = 0, old = caret;
   int p = position_at_point(x, y, line);
@@ -129,6 +131,14 @@ void EditboxControl::mouse_autoscroll(int x) {
       caret_move(caret + 1, editbox_move_extend);
   }
 }
+
+bool EditboxControl::mouse_left_click(int x, int y, int keys) {
+  if (!header_hit(Point(x, y))) return false;
+  if (can_take_focus() && !has_focus()) focus_set(true);
+  return true;
+}
+
+bool EditboxControl::point_hit(int x, int y) { return header_hit(Point(x, y)) || Control::point_hit(x, y); }
 
 bool EditboxControl::mouse_move(int x, int y, int keys) {
   if (!(options & editbox_mouse_selecting)) return false;

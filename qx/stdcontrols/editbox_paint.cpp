@@ -45,8 +45,10 @@ Color EditboxControl::placeholder_color() {
 }
 
 bool EditboxControl::background_draw(Canvas& canvas) {
-  // The label keeps its own area (painted before the background).
+  // The label and the header band keep their own areas (painted before
+  // the background).
   Rect r = rect_less_label();
+  r.top += header.height(*this);
   Rect outer(r.left - padding, r.top - padding, r.right + padding, r.bottom + padding);
   if (!(flags & (control_transparent | control_inactive_look))) {
     int lh = layout.canvas ? layout.line_height() : line_height;
@@ -65,6 +67,15 @@ void EditboxControl::draw_ruled_lines(Canvas& canvas, const Rect& r, const Surfa
   int top_margin = layout.margins.to_pixels(window).top;
   for (int y = r.top + lh + top_margin; y < r.bottom; y += lh)
     canvas.rect_fill(Rect(r.left, y, r.right, y), line_color.value);
+}
+
+void EditboxControl::draw_header(Canvas& canvas) {
+  if (header.is_empty() || !window) return;
+  Rect band;
+  header_rect(band);
+  if (!font_select(canvas)) return;
+  header.draw(canvas, band, padding, focus_brightness_get(), (window->gap_pixels_font() + 1) / 2);
+  canvas.font_restore();
 }
 
 void EditboxControl::draw_label(Canvas& canvas) {
@@ -112,6 +123,7 @@ void EditboxControl::block_highlight_draw(Canvas& canvas) {
 
 void EditboxControl::draw(Canvas& canvas) {
   if (layout.wrap_width == INT_MAX) return;
+  draw_header(canvas);
   draw_label(canvas);
   if (flags & control_transparent) {
     if ((options & editbox_focus_frame) && has_focus()) {

@@ -259,7 +259,7 @@ int ListboxControl::entries_add(const char* const* texts, int n, uint32_t add_fl
   // The texts of the list and of the batch so far, sized as
   // 1.25 x (max(count, 10) + 1) and the batch.
   int base = entries.count > 10 ? entries.count : 10;
-  TextIndex seen = text_index_make(unique ? static_cast<size_t>(1.25 * (base + 1) + n) : 0, case_sensitive);
+  TextIndex seen(unique ? static_cast<size_t>(1.25 * (base + 1) + n) : 0, case_sensitive);
   if (unique)
     for (ListboxEntry& e : entries) seen.emplace(std::string_view(e.text.c_str(), e.text.length), 0);
   int counter = entries.count, added = 0;
@@ -291,7 +291,7 @@ int ListboxControl::entries_add(const char* const* texts, int n, uint32_t add_fl
         narrow.to_multibyte(code_page_get(), "?", CODEPAGE_NO_BEST_FIT);
       }
       const String& key = utf8 ? narrow : text;
-      if (seen.count(std::string_view(key.c_str(), key.length))) continue;
+      if (seen.contains(std::string_view(key.c_str(), key.length))) continue;
     }
     if (ListboxEntry* e = entry_add_taking(text, value, data, each)) {
       if (unique) seen.emplace(std::string_view(e->text.c_str(), e->text.length), 0);

@@ -78,6 +78,9 @@ bool ListboxControl::rename_begin(int index, int options, int code) {
       if (!alive() || !rename_box.get()) break;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, rename_pump_ms, QS_ALLINPUT);
     }
+    // A list deleted while the pump ran answers false: the caller must not
+    // touch it any more.
+    return alive();
   }
   return true;
 }

@@ -201,7 +201,7 @@ void ListboxControl::statistics_show() {
 // Every text that occurs more than once, once, in the order of its first
 // occurrence (counted in a hash table instead of comparing pairs).
 String ListboxControl::duplicates_text() {
-  TextIndex seen = text_index_make(static_cast<size_t>(entries.count) + 1, true);
+  TextIndex seen(static_cast<size_t>(entries.count) + 1, true);
   auto view = [](const String& t) { return std::string_view(t.c_str(), static_cast<size_t>(t.length)); };
   for (ListboxEntry& e : entries) ++seen[view(e.text)];
   String out;

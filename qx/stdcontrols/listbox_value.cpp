@@ -185,7 +185,7 @@ bool ListboxControl::selection_text_set(const String& text) {
     deselect_all(true);
   // The first entry of each text under find_text's case rule, found once.
   bool exact = (list_flags & list_text_case_sensitive) != 0;
-  TextIndex first_of = text_index_make(static_cast<size_t>(entries.count) + 1, exact);
+  TextIndex first_of(static_cast<size_t>(entries.count) + 1, exact);
   for (int i = 0; i < entries.count; ++i) {
     const String& t = entries.get(i)->text;
     first_of.emplace(std::string_view(t.c_str(), t.length), i);
@@ -195,8 +195,8 @@ bool ListboxControl::selection_text_set(const String& text) {
   list.split(names, ";");
   for (String& name : names) {
     name.url_decode();
-    auto found = first_of.find(std::string_view(name.c_str(), name.length));
-    if (found != first_of.end()) entry_selected_set(found->second, !inverted);
+    if (int* found = first_of.find(std::string_view(name.c_str(), name.length)))
+      entry_selected_set(*found, !inverted);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include "qx/stdcontrols/developer_tools.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/stdcontrols/text_control.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/stdcontrols/tree_control.h"
 
@@ -27,6 +28,7 @@ void selection_changed(FormWindow* window, EditboxControl* box) { window->editbo
 
 void stdcontrols_install() {
   control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
+  control_factory_set(control_kind_text, control_maker<TextControl>, control_copier<TextControl>);
   control_factory_set(control_kind_listbox, control_maker<ListboxControl>, nullptr);
   control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
   control_factory_set(control_kind_glyph_combobox, control_maker<GlyphComboboxControl>,

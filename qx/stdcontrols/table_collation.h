@@ -1,8 +1,9 @@
-// Collation keys of the table's case-insensitive text sort: the system's
-// sort key of a UTF-16 text (invariant locale, case ignored, string sort:
-// the flags of compare_w_nocase_counted), compared bytewise. A key is made
-// once per cell, so a sort compares bytes instead of calling the system
-// for every pair; the tests hold the keys' order to the pairwise one.
+// Collation keys of the case-insensitive text sorts (the table's cells, the
+// tree's alphabetised branches): the system's sort key of a UTF-16 text
+// (invariant locale, case ignored, string sort: the flags of
+// compare_w_nocase_counted), compared bytewise. A key is made once per text,
+// so a sort compares bytes instead of calling the system for every pair; the
+// tests hold the keys' order to the pairwise one.
 #pragma once
 
 #include "qx/core/string.h"

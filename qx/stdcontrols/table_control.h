@@ -1084,7 +1084,10 @@ class TableControl : public Control {
   void keys_follow(int primary, int type1, int secondary, int type2);
   void column_references_after_delete(int column);
   bool text_store(int row, int column, const String& text, bool single_line);
-  void key_compute(int row, int column, int type, SortKey& out);
+  // Keys of the texts one sort has met, so that a repeated text is
+  // collated once (table_sort.cpp).
+  class TextKeyMemo;
+  void key_compute(int row, int column, int type, SortKey& out, TextKeyMemo* memo = nullptr);
 
   std::vector<std::unique_ptr<TableColumn>> columns_;
   TableCellStore store_;

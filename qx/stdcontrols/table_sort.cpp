@@ -4,6 +4,9 @@
 // Sort keys are cached per row and column: a change of a cell, of a row's
 // hidden byte or of a column's sort type recomputes only the keys it affects.
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "qx/core/locale.h"
 #include "qx/core/wcstr.h"
@@ -41,7 +44,85 @@ int compare_units(const String& a, const String& b) {
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+// The text keys of the shown rows as ranks: keys that compare equal share
+// a rank, and ranks order as their keys do, so the sort compares two
+// integers instead of two texts elsewhere in memory. Each distinct key is
+// compared only while ordering the distinct keys. False (no ranks) for the
+// number types.
+template <class Keys>
+bool text_key_ranks(const Keys& keys, const std::vector<int32_t>& order, int shown, int type,
+                    std::vector<uint32_t>& ranks) {
+  if (type != sort_text_nocase && type != sort_text_case) return false;
+  auto compare = [type](const String& a, const String& b) {
+    return type == sort_text_nocase ? table_collation_key_compare(a, b) : compare_units(a, b);
+  };
+  // Each row first gets the number of its distinct key.
+  ranks.assign(keys.size(), 0);
+  std::unordered_map<std::string_view, uint32_t> numbers;
+  std::vector<const String*> distinct;
+  for (int i = 0; i < shown; ++i) {
+    int32_t r = order[i];
+    const String& key = keys[r].text;
+    auto found = numbers.try_emplace(std::string_view(key.data, static_cast<size_t>(key.length)),
+                                     static_cast<uint32_t>(distinct.size()));
+    if (found.second) distinct.push_back(&key);
+    ranks[r] = found.first->second;
+  }
+  // The distinct keys in order; neighbours that compare equal share a rank.
+  std::vector<uint32_t> sorted(distinct.size());
+  for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<uint32_t>(k);
+  std::sort(sorted.begin(), sorted.end(),
+            [&](uint32_t a, uint32_t b) { return compare(*distinct[a], *distinct[b]) < 0; });
+  std::vector<uint32_t> rank_of(distinct.size());
+  uint32_t rank = 0;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if (k > 0 && compare(*distinct[sorted[k - 1]], *distinct[sorted[k]]) != 0) ++rank;
+    rank_of[sorted[k]] = rank;
+  }
+  for (int i = 0; i < shown; ++i) ranks[order[i]] = rank_of[ranks[order[i]]];
+  return true;
+}
+
 }  // namespace
+
+// The views stay valid while the sort computes keys: nothing changes the
+// store meanwhile. When the texts hardly repeat the memo gives up (it
+// would only cost), which changes no key.
+class TableControl::TextKeyMemo {
+ public:
+  bool find(const TableTextView& text, String& key) {
+    if (given_up_) return false;
+    ++lookups_;
+    const auto& known = known_[text.utf16 ? 1 : 0];
+    auto it = known.find(std::string_view(text.bytes, static_cast<size_t>(text.size)));
+    if (it == known.end()) return false;
+    const String& known_key = keys_[it->second];
+    if (known_key.length > 0) key.assign_exact(known_key.data, known_key.length);
+    return true;
+  }
+  void add(const TableTextView& text, const String& key) {
+    if (given_up_) return;
+    if (++misses_ > kTrial && misses_ * 2 > lookups_) {
+      given_up_ = true;
+      known_[0] = {};
+      known_[1] = {};
+      keys_ = {};
+      return;
+    }
+    known_[text.utf16 ? 1 : 0].emplace(std::string_view(text.bytes, static_cast<size_t>(text.size)),
+                                      static_cast<uint32_t>(keys_.size()));
+    keys_.push_back(key);
+  }
+
+ private:
+  // Texts met before the memo judges whether they repeat.
+  static constexpr long long kTrial = 4096;
+  std::unordered_map<std::string_view, uint32_t> known_[2];
+  std::vector<String> keys_;
+  long long lookups_ = 0;
+  long long misses_ = 0;
+  bool given_up_ = false;
+};
 
 const char* table_sort_type_info(int index, int& command, int32_t& sort_type) {
   if (index < 0 || index >= static_cast<int>(sizeof kSortTypes / sizeof kSortTypes[0])) return nullptr;
@@ -59,7 +140,7 @@ void TableControl::key_invalidate(int row, int column) {
 }
 
 // The key of one cell under sort type `type`.
-void TableControl::key_compute(int row, int column, int type, SortKey& out) {
+void TableControl::key_compute(int row, int column, int type, SortKey& out, TextKeyMemo* memo) {
   ++keys_computed_;
   out.text.clear();
   out.number = 0.0;
@@ -71,6 +152,8 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out) {
   const TableColumn& col = *columns_[column];
   String text;
   bool wide = false;
+  TableTextView view{"", 0, false};
+  bool remember = false;  // the key goes into the memo
   uint32_t cell_flags = store_.flags(row, column);
   if (cell_flags & CELL_CONTROL) {
     Control* c = reinterpret_cast<Control*>(store_.value(row, column));
@@ -90,13 +173,19 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out) {
     text = String::from_int_w(v);
     wide = true;
   } else {
-    store_.text_raw(row, column, text);
-    wide = (cell_flags & CELL_UTF16) != 0;
+    view = store_.text(row, column);
+    if (type == sort_text_nocase && memo) {
+      if (memo->find(view, out.text)) return;
+      remember = true;
+    }
+    text.assign(view.bytes, view.size);
+    wide = view.utf16;
   }
   switch (type) {
     case sort_text_nocase:
       if (!wide) text.to_wide(code_page_get());
       table_collation_key(reinterpret_cast<const wchar_t*>(text.data), text.length_w(), out.text);
+      if (remember) memo->add(view, out.text);
       break;
     case sort_text_case:
       if (!wide) text.to_wide(code_page_get());
@@ -195,24 +284,29 @@ bool TableControl::sort(int flags) {
   // Step 4: sort the shown rows; hidden rows keep storage order, reversed
   // when the tie-breaking direction is descending.
   if (primary >= 0) {
+    TextKeyMemo memo1, memo2;
     for (int i = 0; i < shown; ++i) {
       int r = order[i];
-      if (!keys1_[r].valid) key_compute(r, primary, type1, keys1_[r]);
-      if (secondary >= 0 && !keys2_[r].valid) key_compute(r, secondary, type2, keys2_[r]);
+      if (!keys1_[r].valid) key_compute(r, primary, type1, keys1_[r], &memo1);
+      if (secondary >= 0 && !keys2_[r].valid) key_compute(r, secondary, type2, keys2_[r], &memo2);
     }
     bool desc1 = !sort_ascending;
     bool desc2 = sort_ascending == sort2_ascending;
     bool tie_desc = secondary >= 0 ? desc2 : desc1;
-    auto compare_key = [](int type, const SortKey& a, const SortKey& b) {
-      if (type == sort_text_nocase) return table_collation_key_compare(a.text, b.text);
-      if (type == sort_text_case) return compare_units(a.text, b.text);
-      return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    std::vector<uint32_t> ranks1, ranks2;
+    bool ranked1 = text_key_ranks(keys1_, order, shown, type1, ranks1);
+    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, order, shown, type2, ranks2);
+    auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
+                          int32_t a, int32_t b) {
+      if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;
+      double x = keys[a].number, y = keys[b].number;
+      return x < y ? -1 : x > y ? 1 : 0;
     };
     auto less = [&](int32_t a, int32_t b) {
-      int r = compare_key(type1, keys1_[a], keys1_[b]);
+      int r = compare_key(ranked1, ranks1, keys1_, a, b);
       if (r != 0) return desc1 ? r > 0 : r < 0;
       if (secondary >= 0) {
-        r = compare_key(type2, keys2_[a], keys2_[b]);
+        r = compare_key(ranked2, ranks2, keys2_, a, b);
         if (r != 0) return desc2 ? r > 0 : r < 0;
       }
       return tie_desc ? a > b : a < b;

@@ -44,7 +44,8 @@ void tree_name_number_next(String& name_w) {
   name_w.insert_w(one, start);
 }
 
-TreeBranchTable::Entry* tree_entry_of(TreeBranchTable* table, TreeControlBranch* branch, const String& key) {
+TreeBranchTable::Entry* tree_entry_of(TreeBranchTable* table, TreeControlBranch* branch,
+                                      const TreeNameKey& key) {
   if (!table || !branch) return nullptr;
   TreeBranchTable::Entry* e = table->bucket_find(key);
   return e && &e->value == branch ? e : nullptr;
@@ -77,7 +78,7 @@ TreeControlBranch* TreeControl::branch_file(TreeBranchTable* table, String& name
   // Step 2: the name is cleaned.
   name_clean(name);
   // Step 3: an existing name is numbered, refused or answered.
-  String key = name_key(name);
+  TreeNameKey key = name_key(name);
   while (TreeBranchTable::Entry* found = table->bucket_find(key)) {
     if (!(add_flags & tree_add_number)) return (add_flags & tree_add_new_only) ? nullptr : &found->value;
     tree_name_number_next(name);

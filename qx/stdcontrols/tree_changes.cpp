@@ -111,6 +111,8 @@ bool TreeControl::branch_delete(TreeControlBranch* branch) {
   if (parent && !parent->has_children()) parent->flags &= ~branch_unfurled;
   // The chains may run through the removed branches until the next layout.
   first_visible = all_first = last_visible = all_last = view_hint = nullptr;
+  shown_rows.clear();
+  sibling_rows.clear();
   layout_invalidate();
   // Step 7.
   deleted_send(path);

@@ -33,6 +33,16 @@ String tree_wide_from_1252(const String& text) {
 
 }  // namespace
 
+// FNV-1a over the key's bytes.
+uint32_t HashKey<TreeNameKey>::hash(const TreeNameKey& key) {
+  constexpr uint32_t offset_basis = 2166136261u;
+  constexpr uint32_t prime = 16777619u;
+  uint32_t h = offset_basis;
+  const auto* p = reinterpret_cast<const unsigned char*>(key.data);
+  for (int i = 0; i < key.length; ++i) h = (h ^ p[i]) * prime;
+  return h;
+}
+
 bool& tree_selection_busy() {
   static bool busy = false;
   return busy;
@@ -89,8 +99,8 @@ Control* tree_control_make() { return new TreeControl(); }
 
 // ---- names and paths ----
 
-String TreeControl::name_key(const String& name_w) const {
-  String key = name_w;
+TreeNameKey TreeControl::name_key(const String& name_w) const {
+  TreeNameKey key = name_w;
   if (!(tree_flags & tree_case_sensitive)) key.to_lower_w();
   return key;
 }
@@ -336,6 +346,8 @@ void TreeControl::entries_clear() {
   rename_finish(true);
   current = hot_branch = pending_rename = pressed = second_click = drag_branch = nullptr;
   first_visible = all_first = last_visible = all_last = view_hint = nullptr;
+  shown_rows.clear();
+  sibling_rows.clear();
   visible_count = branch_count = 0;
   content_height = 0;
   tree_table_free(main_branches);

@@ -21,6 +21,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "qx/containers/deque.h"
 #include "qx/containers/hashtable.h"
@@ -34,7 +35,22 @@
 #include "qx/window/picture.h"
 
 struct TreeControlBranch;
-using TreeBranchTable = HashTable<TreeControlBranch, String>;
+
+// A branch's name key: its name, lowered unless the tree is case-sensitive.
+struct TreeNameKey : String {
+  TreeNameKey() = default;
+  TreeNameKey(const String& text) : String(text) {}
+};
+
+// Names that differ only in a few digits (item1 .. item99999) must spread
+// over the buckets, which a sum of the text's words does not do: the key's
+// hash mixes every byte.
+template <>
+struct HashKey<TreeNameKey> {
+  static uint32_t hash(const TreeNameKey& key);
+  static bool equal(const TreeNameKey& a, const TreeNameKey& b) { return a.equals(b); }
+};
+using TreeBranchTable = HashTable<TreeControlBranch, TreeNameKey>;
 
 // ---- tree flags (TreeControl::tree_flags) ----
 enum TreeFlag : uint32_t {
@@ -218,6 +234,8 @@ struct TreeControlBranch {
   int32_t space_above_px = 0;
   Rect rect{-1, -1, -1, -1};
   Rect label_rect{-1, -1, -1, -1};
+  // Where the branch lies in the tree's sibling_rows.
+  int32_t sibling_slot = -1;
   // Links (borrowed).
   TreeControlBranch* next_visible = nullptr;
   TreeControlBranch* next_all = nullptr;
@@ -289,7 +307,7 @@ class TreeControl : public Control {
   virtual void statistics_box(const String& text) {}
 
   // ---- the model (tree_control.cpp) ----
-  String name_key(const String& name_w) const;
+  TreeNameKey name_key(const String& name_w) const;
   String branch_path(const TreeControlBranch* branch, int type) const;
   String branch_path_8bit(const TreeControlBranch* branch, int type) const;
   String current_branch_path(int type) const { return branch_path(current, type); }
@@ -400,6 +418,11 @@ class TreeControl : public Control {
   void branches_draw(Canvas& canvas);
   int branch_draw(Canvas& canvas, TreeControlBranch* branch, int parent_line_x);
   int children_draw(Canvas& canvas, TreeControlBranch* branch, int from, int line_x, const Rect& clip);
+  // The first of `count` siblings from sibling_rows[begin] whose rows and
+  // offspring reach down to the drawing y `clip_top` (count when none);
+  // only while rows_ascending.
+  int first_sibling_reaching(int begin, int count, int clip_top) const;
+  bool sibling_search_allowed(const Rect& clip) const;
   bool lines_drawn() const;
   void linkage_fade_mode_set(int mode);
   bool linkage_fades() const;
@@ -504,6 +527,15 @@ class TreeControl : public Control {
   TreeControlBranch* drag_branch = nullptr;
   // Where the last search by height ended; reset by each layout.
   TreeControlBranch* view_hint = nullptr;
+  // Made by each layout for searches by height: the shown branches in
+  // display order, and every sibling list in display order as one run
+  // (a branch's children from its first child's sibling_slot on).
+  std::vector<TreeControlBranch*> shown_rows;
+  std::vector<TreeControlBranch*> sibling_rows;
+  // Set by the layout when no gap, space or row height is negative: then
+  // the rows' bottoms, and the extents of each sibling list, never go back,
+  // and the searches above may halve instead of walking.
+  uint8_t rows_ascending = 0;
   // Counts the branches made and removed; the sorted orders below belong to
   // one count and are dropped when it moves on.
   uint32_t structure_stamp = 0;

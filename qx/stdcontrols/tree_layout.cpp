@@ -7,6 +7,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/balloon_help.h"
+#include "qx/stdcontrols/table_collation.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/window/canvas.h"
 #include "qx/window/font_data.h"
@@ -22,10 +23,15 @@ constexpr double tree_font_points_min = 2.0;
 constexpr double tree_font_points_max = 200.0;
 constexpr int tree_button_gap = 2;
 
-int tree_compare_names(const void* a, const void* b) {
-  const TreeControlBranch* x = *static_cast<TreeControlBranch* const*>(a);
-  const TreeControlBranch* y = *static_cast<TreeControlBranch* const*>(b);
-  return x->name.compare_w_nocase(y->name);
+// The collation keys of the names being sorted, by their places in the
+// table's chain. Main thread only.
+const std::vector<String>* tree_sort_keys = nullptr;
+
+// The keys order as the names' case-insensitive comparison does (the
+// collation tests hold them to it), so the sort sees the same signs.
+int tree_compare_name_keys(const void* a, const void* b) {
+  return table_collation_key_compare((*tree_sort_keys)[*static_cast<const int32_t*>(a)],
+                                     (*tree_sort_keys)[*static_cast<const int32_t*>(b)]);
 }
 
 }  // namespace
@@ -34,7 +40,22 @@ void tree_display_order(TreeBranchTable* table, bool alphabetized, Throng<TreeCo
   out.clear();
   if (!table) return;
   for (TreeControlBranch& b : *table) out.add(&b);
-  if (alphabetized && out.count > 1) out.sort(tree_compare_names);
+  if (!alphabetized || out.count < 2) return;
+  // A key per name instead of a system comparison per pair; the places
+  // are sorted as the branches would be.
+  std::vector<String> keys(out.count);
+  Throng<int32_t> places;
+  for (int i = 0; i < out.count; ++i) {
+    const TreeControlBranch* b = out.data[out.front + i];
+    table_collation_key(b->name.c_str_w(), b->name.length_w(), keys[i]);
+    places.add(i);
+  }
+  tree_sort_keys = &keys;
+  places.sort(tree_compare_name_keys);
+  tree_sort_keys = nullptr;
+  Throng<TreeControlBranch*> chain;
+  chain.assign_from(out);
+  for (int i = 0; i < out.count; ++i) out.data[out.front + i] = chain.data[chain.front + *places.at(i)];
 }
 
 FontSpec TreeControl::branch_font(const TreeControlBranch* branch, Canvas& canvas) const {
@@ -80,6 +101,9 @@ bool TreeControl::layout_branches(uint32_t layout_flags) {
   // Step 7: the branches.
   int y = content_padding_px.top;
   first_visible = all_first = last_visible = all_last = view_hint = nullptr;
+  shown_rows.clear();
+  sibling_rows.clear();
+  rows_ascending = branch_gap_px >= 0 && main_branch_gap_px >= 0;
   children_layout(&main_branches, nullptr, y, 0, true, canvas);
   content_height = y + content_padding_px.bottom;
   view_hint = first_visible;
@@ -111,6 +135,13 @@ void TreeControl::children_layout(TreeBranchTable* table, TreeControlBranch* par
                                   Canvas& canvas) {
   Throng<TreeControlBranch*> scratch;
   const Throng<TreeControlBranch*>& order = display_order_cached(table, is_alphabetized(parent), scratch);
+  // The siblings take one run before their children's runs follow.
+  const int begin = static_cast<int>(sibling_rows.size());
+  for (int i = 0; i < order.count; ++i) {
+    TreeControlBranch* b = order.data[order.front + i];
+    b->sibling_slot = begin + i;
+    sibling_rows.push_back(b);
+  }
   TreeControlBranch* prev = nullptr;
   for (int i = 0; i < order.count; ++i) {
     TreeControlBranch* b = order.data[order.front + i];
@@ -158,6 +189,7 @@ void TreeControl::branch_layout(TreeControlBranch* b, int& y, int level, bool sh
   else
     first_visible = b;
   last_visible = b;
+  shown_rows.push_back(b);
   b->text_height = static_cast<int>(std::lround(text_height * b->text_scale));
   int w = 0;
   {
@@ -186,6 +218,7 @@ void TreeControl::branch_layout(TreeControlBranch* b, int& y, int level, bool sh
   b->rect.bottom = y + h - 1 + label_padding_px.top + label_padding_px.bottom;
   content_width = std::max(content_width, b->rect.right + content_padding_px.right);
   b->row_height = b->rect.bottom - b->rect.top + 1;
+  if (b->space_above_px < 0 || b->row_height < 1) rows_ascending = 0;
   y += b->row_height + branch_gap_px;
   // Step 9: the children.
   int children_top = y;
@@ -438,6 +471,13 @@ int TreeControl::width_needed() { return scrollbar_height_get() + content_width 
 
 TreeControlBranch* TreeControl::shown_branch_at_y(int content_y) {
   if (!layout_branches(tree_layout_no_scroll)) return nullptr;
+  if (rows_ascending && !shown_rows.empty()) {
+    // The bottoms never go back: the first reaching down to the y, halving.
+    auto found = std::lower_bound(shown_rows.begin(), shown_rows.end(), content_y,
+                                  [](const TreeControlBranch* b, int y) { return b->rect.bottom < y; });
+    view_hint = found != shown_rows.end() ? *found : shown_rows.back();
+    return view_hint;
+  }
   TreeControlBranch* b = view_hint ? view_hint : first_visible;
   if (!b) return nullptr;
   while (b->prev_visible && b->prev_visible->rect.bottom >= content_y) b = b->prev_visible;

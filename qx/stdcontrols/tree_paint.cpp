@@ -108,7 +108,15 @@ void TreeControl::branches_draw(Canvas& canvas) {
   canvas.pen_push(pen.handle);
   // Layout left the display order in the sibling links.
   Rect clip = canvas.clip_box_get();
-  for (TreeControlBranch* m = all_first; m; m = m->next_sibling) {
+  // Main branches whose rows and offspring end above the clip draw
+  // nothing; the search passes them over.
+  TreeControlBranch* from = all_first;
+  if (from && sibling_search_allowed(clip)) {
+    int count = main_branches.count;
+    int k = first_sibling_reaching(from->sibling_slot, count, clip.top);
+    from = k < count ? sibling_rows[from->sibling_slot + k] : nullptr;
+  }
+  for (TreeControlBranch* m = from; m; m = m->next_sibling) {
     if (m->rect.top + draw_origin.y > clip.bottom) break;
     branch_draw(canvas, m, 0);
   }
@@ -270,7 +278,19 @@ int TreeControl::children_draw(Canvas& canvas, TreeControlBranch* b, int from, i
   int covered = 0;
   TreeControlBranch* last = nullptr;
   bool below_clip = false;
-  for (TreeControlBranch* child = b->next_all; child; child = child->next_sibling) {
+  TreeControlBranch* start = b->next_all;
+  if (start && sibling_search_allowed(clip)) {
+    // The children passed over are those the walk would skip one by one;
+    // their height is counted up to the end of the last one.
+    int begin = start->sibling_slot, count = b->child_count();
+    int k = first_sibling_reaching(begin, count, clip.top);
+    if (k > 0) {
+      last = sibling_rows[begin + k - 1];
+      covered = last->rect.top + last->row_height + last->offspring_height - start->rect.top;
+    }
+    start = k < count ? sibling_rows[begin + k] : nullptr;
+  }
+  for (TreeControlBranch* child = start; child; child = child->next_sibling) {
     if (!(child->flags & branch_shown)) continue;
     int top = child->rect.top + draw_origin.y;
     if (top > clip.bottom) {
@@ -290,6 +310,26 @@ int TreeControl::children_draw(Canvas& canvas, TreeControlBranch* b, int from, i
     if (to >= from) canvas.rect_fill(Rect(line_x, from, line_x + line_width - 1, to), linkage_color);
   }
   return covered;
+}
+
+// While printing, branches hidden from the page lie among their siblings
+// with stale rows: only the walk passes them correctly.
+bool TreeControl::sibling_search_allowed(const Rect& clip) const {
+  return rows_ascending && !printing && clip.top <= clip.bottom && layout_is_valid();
+}
+
+int TreeControl::first_sibling_reaching(int begin, int count, int clip_top) const {
+  int lo = 0, hi = count;
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    const TreeControlBranch* c = sibling_rows[begin + mid];
+    int extent = c->rect.top + draw_origin.y + c->row_height + c->offspring_height + branch_gap_px;
+    if (extent < clip_top)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 // ---- fading, hovering and the tick ----

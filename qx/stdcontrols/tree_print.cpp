@@ -70,12 +70,71 @@ void preview_frames_draw(Canvas& canvas, const PrinterCanvas& printer, const Rec
   canvas.rect_frame_pen(printer.bounds, blue);
 }
 
-// The tree's state that printing changes, restored by restore().
+// The tree's state that printing changes, put back by tree_printing_end.
 struct TreePrintState {
   TreeControlBranch* current;
   int32_t text_element;
   FontSpec font;
 };
+
+// The tree switched to printing: no current or hot branch, black text, the
+// print font, laid out for the printer.
+TreePrintState tree_printing_begin(TreeControl& tree, PrinterCanvas& printer, const FontSpec& print_font) {
+  TreePrintState kept{tree.current, tree.text_element, tree.font};
+  tree.current = nullptr;
+  tree.hot_branch = nullptr;
+  tree.text_element = element_fixed_black;
+  tree.printing = 1;
+  tree.print_canvas = &printer;
+  tree.font_spec_apply(print_font);
+  tree.window->print_font_applied(&tree);
+  tree.layout_invalidate();
+  tree.layout_branches(tree_layout_no_scroll);
+  return kept;
+}
+
+// One page into the job (or its preview); false when the printer refused
+// the page, which ends the printing.
+bool tree_page_print(TreeControl& tree, PrintJob& job, Canvas& canvas, const TreePage& p, const Rect& area) {
+  PrinterCanvas& printer = job.printer;
+  const bool previewing = job.preview != nullptr;
+  Rect page = area;
+  page.bottom = std::min(area.bottom, area.top + p.height - 1);
+  if (!previewing) {
+    if (!printer.print_page_start(true, true)) return false;
+    printer.origin_push();
+  } else if (job.debug_frames) {
+    preview_frames_draw(canvas, printer, page, area);
+  }
+  canvas.clip_push_intersect(page);
+  tree.text_color = 0;
+  canvas.text_color_set(0);
+  if (tree.font_select(canvas)) {
+    tree.draw_origin = Point(area.left, area.top - p.top);
+    tree.branches_draw(canvas);
+    canvas.font_restore();
+  }
+  canvas.clip_pop();
+  job.number_draw(canvas);
+  job.header_draw(canvas);
+  if (!previewing) {
+    printer.origin_pop();
+    if (!printer.print_page_end(true, true)) return false;
+  }
+  return true;
+}
+
+// The tree back as it was before printing, laid out for the screen.
+void tree_printing_end(TreeControl& tree, const TreePrintState& kept) {
+  tree.current = kept.current;
+  tree.text_element = kept.text_element;
+  tree.font_spec_apply(kept.font);
+  tree.printing = 0;
+  tree.print_canvas = nullptr;
+  tree.layout_invalidate();
+  tree.layout_branches();
+  tree.invalidate();
+}
 
 }  // namespace
 
@@ -92,16 +151,7 @@ bool TreeControl::print_pages(PrintJob& job) {
   if (!previewing && !printer.print_doc_start_w(job.document_name.c_str_w(), true)) return false;
   Canvas& canvas = previewing ? *job.preview : static_cast<Canvas&>(printer);
   // Step 6: the tree switched to printing.
-  TreePrintState kept{current, text_element, font};
-  current = nullptr;
-  hot_branch = nullptr;
-  text_element = element_fixed_black;
-  printing = 1;
-  print_canvas = &printer;
-  font_spec_apply(print_font);
-  window->print_font_applied(this);
-  layout_invalidate();
-  layout_branches(tree_layout_no_scroll);
+  TreePrintState kept = tree_printing_begin(*this, printer, print_font);
   // Step 7.
   std::vector<TreePage> pages = tree_pages_count(*this, area.height());
   job.page_count = static_cast<int32_t>(pages.size());
@@ -114,51 +164,16 @@ bool TreeControl::print_pages(PrintJob& job) {
     for (job.current_page = 1; job.current_page <= job.last_page &&
                                job.current_page <= static_cast<int32_t>(pages.size());
          ++job.current_page) {
-      const TreePage& p = pages[job.current_page - 1];
       if (job.current_page < job.first_page) continue;
-      Rect page = area;
-      page.bottom = std::min(area.bottom, area.top + p.height - 1);
-      if (!previewing) {
-        if (!printer.print_page_start(true, true)) {
-          ended = true;
-          break;
-        }
-        printer.origin_push();
-      } else if (job.debug_frames) {
-        preview_frames_draw(canvas, printer, page, area);
-      }
-      canvas.clip_push_intersect(page);
-      text_color = 0;
-      canvas.text_color_set(0);
-      if (font_select(canvas)) {
-        draw_origin = Point(area.left, area.top - p.top);
-        branches_draw(canvas);
-        canvas.font_restore();
-      }
-      canvas.clip_pop();
-      job.number_draw(canvas);
-      job.header_draw(canvas);
-      if (!previewing) {
-        printer.origin_pop();
-        if (!printer.print_page_end(true, true)) {
-          ended = true;
-          break;
-        }
+      if (!tree_page_print(*this, job, canvas, pages[job.current_page - 1], area)) {
+        ended = true;
+        break;
       }
     }
   }
   // Step 9.
   if (!previewing && !ended) printer.print_doc_end(true);
   // Step 10.
-  if (control_is_alive(this)) {
-    current = kept.current;
-    text_element = kept.text_element;
-    font_spec_apply(kept.font);
-    printing = 0;
-    print_canvas = nullptr;
-    layout_invalidate();
-    layout_branches();
-    invalidate();
-  }
+  if (control_is_alive(this)) tree_printing_end(*this, kept);
   return true;
 }

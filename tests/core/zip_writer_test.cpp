@@ -213,15 +213,16 @@ TEST(ZipWriter, PasswordIsNeededToExtract) {
 
   // minizip's reader cannot decrypt (the host's unzip checks the password
   // side, see zip_host_check.sh): the entries are marked encrypted and their
-  // bytes do not read back without the password.
+  // bytes do not read back without the password. (Whether the reader
+  // reports a bad checksum is left open: the random encryption header can
+  // make the enciphered bytes inflate to a short stream, and the reader
+  // checks the checksum only after the whole size was read.)
   std::vector<EntryRead> none;
   ASSERT_TRUE(read_archive(f.file(L"locked.zip"), none));
   ASSERT_EQ(none.size(), 2u);
-  for (const auto& e : none) {
-    EXPECT_EQ(e.info.flag & 0x801, 0x801u) << e.name;
-    EXPECT_FALSE(e.crc_ok) << e.name;
-  }
+  for (const auto& e : none) EXPECT_EQ(e.info.flag & 0x801, 0x801u) << e.name;
   EXPECT_NE(none[0].bytes, "the contents of the file");
+  EXPECT_NE(none[1].bytes, "in memory");
 }
 
 // Archives for the host's unzip and zipinfo (zip_host_check.sh), written

@@ -18,7 +18,7 @@ TEST(EditorPictures, BoundWithTheirKinds) {
   std::set<int> seen;
   for (const EditorPictureRecord& r : editor_picture_records) {
     seen.insert(r.resource);
-    int want = r.resource == 2918 ? PICTURE_KIND_BITMAP
+    int want = (r.resource == 2918 || r.resource == 2920) ? PICTURE_KIND_BITMAP
                : kind2.count(r.resource) ? PICTURE_KIND_IMAGE_2
                                          : PICTURE_KIND_IMAGE;
     EXPECT_EQ(r.kind, want) << r.resource;
@@ -29,7 +29,7 @@ TEST(EditorPictures, BoundWithTheirKinds) {
     EXPECT_EQ(p->pending_kind, want) << r.resource;
     EXPECT_EQ(p->image.width(), 0);
   }
-  EXPECT_EQ(seen.size(), 25u);
+  EXPECT_EQ(seen.size(), 26u);
   EXPECT_TRUE(seen.count(5000));
   EXPECT_TRUE(seen.count(5001));
   EXPECT_EQ(editor_picture(2904), nullptr);

@@ -184,7 +184,10 @@ TEST_F(FormBuilderTest, RegisteredClassesReplaceTheirStandIns) {
   EXPECT_EQ(applied, 0);
   form_class_register(form_class_texture, nullptr, nullptr);
 
-  // The stand-ins keep the indexes of the form.
+  // The stand-ins keep the indexes of the form (the drawer bar's row is
+  // taken out for this even when the forms layer registered it).
+  const FormClassRow drawer_row = *form_class_row(form_class_drawer_bar);
+  form_class_register(form_class_drawer_bar, nullptr, nullptr);
   const int count = form.count();
   ASSERT_TRUE(compile(form, "edit{dirspec}; edit{filespec=1}; edit{filespec; multiline}; color; combo{fontspec};"
                             "combo{charsetspec}; text{fancy}; glyph; bar-start; bar-stop"));
@@ -199,6 +202,7 @@ TEST_F(FormBuilderTest, RegisteredClassesReplaceTheirStandIns) {
     EXPECT_GE(pages->entries.count, 1);
   }
   EXPECT_NE(dynamic_cast<GroupboxControl*>(form.control_at(count + 8)), nullptr);
+  form_class_register(form_class_drawer_bar, drawer_row.maker, drawer_row.applier);
 }
 
 TEST_F(FormBuilderTest, SpacerIsTwoThirdsOfALine) {

@@ -60,6 +60,69 @@ TEST_F(EditboxBlockTest, AltDragSelectsAColumnWhoseTextAndDeletionGoLineByLine) 
   box.window_set(nullptr);
 }
 
+TEST_F(EditboxBlockTest, InsertingIntoAColumnGoesLineByLine) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  box.multi_line_set(true);
+  box.fixed_pitch_set(true);
+  host(w, box, Rect(10, 10, 309, 109));
+  struct Case {
+    const char* name;
+    const char* text;
+    bool wide_box;
+    int from, to;  // the block, Alt+dragged
+    const char* inserted;
+    const char* expected;
+    int caret;
+  };
+  const Case cases[] = {
+      {"one line into every line", "012345\n678901\n234567", false, 1, 17, "ab", "0ab345\n6ab901\n2ab567", 17},
+      {"final line break dropped", "012345\n678901\n234567", false, 1, 17, "ab\n", "0ab345\n6ab901\n2ab567", 17},
+      {"a line each", "012345\n678901\n234567", false, 1, 17, "a\r\nb\r\nc", "0a345\n6b901\n2c567", 14},
+      {"fewer lines than the block", "012345\n678901\n234567", false, 1, 17, "a\nb", "0a345\n6b901\n2567", 13},
+      {"more lines: the rest before the next line", "0123\n4567\n8901", false, 1, 7, "a\nb\nc", "0a23\n4b67\nc8901",
+       11},
+      {"more lines at the end", "0123\n4567", false, 6, 2, "a\nb\nc", "0a23\n4b67\nc", 11},
+      {"a UTF-16 box", "012345\n678901\n234567", true, 1, 17, "ab", "0ab345\n6ab901\n2ab567", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.deselect();
+    if (c.wide_box) {
+      String wide_text;
+      ASSERT_TRUE(box.to_wide(String(c.text), wide_text));
+      box.text_set_w(wide_text.c_str_w());
+    } else {
+      box.text_set(c.text);
+    }
+    box.undo_clear();
+    alt_drag(box, c.from, c.to);
+    ASSERT_EQ(box.selection_state, editbox_selection_block);
+    EXPECT_TRUE(box.insert_text(String(c.inserted), 0, editbox_select_none));
+    String now = c.wide_box ? String() : box.text();
+    if (c.wide_box) {
+      ASSERT_TRUE(box.to_8bit(box.text_w(), now));
+    }
+    EXPECT_EQ(narrow(now), c.expected);
+    EXPECT_EQ(box.selection_state, editbox_selection_none);
+    EXPECT_EQ(box.caret, c.caret) << "after the last piece";
+    EXPECT_TRUE(box.undo());
+    String back = c.wide_box ? String() : box.text();
+    if (c.wide_box) {
+      ASSERT_TRUE(box.to_8bit(box.text_w(), back));
+    }
+    EXPECT_EQ(narrow(back), c.text) << "one undo step";
+  }
+
+  // Typing into a column replaces it: the block goes, the character comes.
+  box.text_set("012345\n678901\n234567");
+  alt_drag(box, 1, 17);
+  EXPECT_TRUE(box.type_char('x'));
+  EXPECT_EQ(narrow(box.text()), "0x345\n6901\n2567");
+  box.window_set(nullptr);
+}
+
 TEST_F(EditboxBlockTest, RectangleIsOrderedRoundedToLinesAndClipped) {
   FormWindow w;
   open(w);

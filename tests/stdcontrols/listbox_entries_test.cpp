@@ -1,6 +1,10 @@
 // ListboxControl entries: adding by the accept rule and the add flags,
 // bulk adds, inserting, deleting, moving and sorting.
+#include <string>
+#include <vector>
+
 #include "listbox_fixture.h"
+#include "qx/stdcontrols/listbox_text_index.h"
 
 namespace {
 
@@ -280,4 +284,26 @@ TEST_F(ListboxTest, SortIgnoresCaseUsesWideTextsAndMakesTheSelectedCurrent) {
   list.sorted_set(true);
   list.sorted_set(false);
   EXPECT_FALSE(list.list_flags & (list_sorted_now | list_alphabetized));
+}
+
+TEST(ListboxTextIndex, GrowsKeepingEveryTextUnderItsCaseRule) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 200; ++i) texts.push_back("Text" + std::to_string(i));
+  struct Case {
+    bool exact;
+    const char* probe;
+    bool found;
+  };
+  const Case cases[] = {{true, "Text7", true}, {true, "TEXT7", false}, {false, "tExT199", true}, {false, "Text200", false}};
+  for (const Case& c : cases) {
+    TextIndex index(0, c.exact);
+    for (size_t i = 0; i < texts.size(); ++i) index.emplace(texts[i], static_cast<int>(i));
+    index.emplace("text5", 999);  // an indexed text keeps its own number
+    EXPECT_EQ(index.size(), c.exact ? 201u : 200u);
+    EXPECT_EQ(index.contains(c.probe), c.found) << c.probe;
+    for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(*index.find(texts[i]), static_cast<int>(i));
+    ++index["new"];
+    ++index["new"];
+    EXPECT_EQ(index["new"], 2);
+  }
 }

@@ -2,8 +2,10 @@
 // that ends when the cursor leaves, and the first entry selected on show.
 #include "listbox_fixture.h"
 #include "qx/window/glyph_pictures.h"
+#include "qx/window/pen.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
+#include "qx/window/window_seams.h"
 
 namespace {
 
@@ -83,6 +85,44 @@ TEST_F(ListboxTest, TheHoverEndsWhenTheCursorLeaves) {
   list.list_flags |= list_no_hover;
   list.mouse_move(row.left + 3, row.top + 2, 0);
   EXPECT_EQ(list.hot_entry, -1);
+  list.window_set(nullptr);
+}
+
+uint32_t listbox_ants_tick = 0;
+uint32_t listbox_ants_tick_count() { return listbox_ants_tick; }
+
+TEST_F(ListboxTest, TheHotEntrysAntsStepEvery150Ms) {
+  ListWindow w;
+  open(w);
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  fill(list, {"a", "b"});
+  list.hover_tracking = 1;
+  Rect row = list.entry_rect(1);
+  POINT inside{(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+  list.mouse_move(inside.x, inside.y, 0);
+  ASSERT_EQ(list.hot_entry, 1);
+  ClientToScreen(w.hwnd, &inside);
+  ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
+  listbox_ants_tick = 1000;
+  TickCountFunction before = window_tick_count_set(listbox_ants_tick_count);
+  marching_ants_reset(1000);
+  UpdateWindow(w.hwnd);
+  // The hot entry's frame takes the ants' next phase only when the tick
+  // repaints it, once 150 ms have passed since the last step.
+  struct Step {
+    uint32_t tick;
+    int phase;
+  };
+  const Step steps[] = {{1100, 0}, {1149, 0}, {1150, 1}, {1299, 1}, {1300, 2}};
+  for (const Step& s : steps) {
+    listbox_ants_tick = s.tick;
+    list.tick();
+    UpdateWindow(w.hwnd);
+    EXPECT_EQ(marching_ants_phase(), s.phase) << "tick " << s.tick;
+    EXPECT_EQ(list.hot_entry, 1);
+  }
+  window_tick_count_set(before);
   list.window_set(nullptr);
 }
 

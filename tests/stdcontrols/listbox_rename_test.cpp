@@ -4,6 +4,8 @@
 #include "listbox_fixture.h"
 #include "qx/window/keyboard_input.h"
 
+#include <functional>
+
 namespace {
 
 class ListboxRenameTest : public ListboxTest {
@@ -23,6 +25,29 @@ void CALLBACK finish_rename(HWND, UINT, UINT_PTR id, DWORD) {
     pumped_list->rename_box->text_set("done");
     pumped_list->rename_end(false);
   }
+}
+
+// A window whose rename-end question runs `during` first: it may finish the
+// rename again or delete the list, as a box shown from the question could.
+class ReenteringWindow : public ListWindow {
+ public:
+  bool entry_rename_end_query(Control* c, int index, const String& text, bool wide, bool& cancel) override {
+    ++questions;
+    if (during) during();
+    return false;
+  }
+  std::function<void()> during;
+  int questions = 0;
+};
+
+ListboxControl* doomed_list = nullptr;
+
+void CALLBACK delete_list(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  ListboxControl* list = doomed_list;
+  doomed_list = nullptr;
+  list->window_set(nullptr);
+  delete list;
 }
 
 }  // namespace
@@ -145,4 +170,47 @@ TEST_F(ListboxRenameTest, WideEntriesRenameAsWideText) {
   list.rename_end(false);
   EXPECT_EQ(wide(list.entry_text_w(3)), L"\u0102x");
   list.window_set(nullptr);
+}
+
+TEST_F(ListboxRenameTest, FinishingAgainFromTheQuestionIsRefused) {
+  ReenteringWindow w;
+  open(w);
+  ListboxControl list;
+  make(w, list);
+  bool inner = true;
+  w.during = [&] { inner = list.rename_end(false); };
+  list.rename_begin(1, 0, list_change_plain);
+  list.rename_box->text_set("second");
+  EXPECT_TRUE(list.rename_end(false));
+  EXPECT_FALSE(inner);
+  EXPECT_EQ(w.questions, 1);
+  EXPECT_FALSE(list.is_renaming());
+  EXPECT_EQ(narrow(list.entry_text(1)), "second");
+  EXPECT_EQ(ListEvents::log.back(), "renamed 1 0");
+  list.window_set(nullptr);
+}
+
+TEST_F(ListboxRenameTest, AListDeletedWhileItsQuestionRunsEndsTheRenameQuietly) {
+  ReenteringWindow w;
+  open(w);
+  auto* list = new ListboxControl;
+  make(w, *list);
+  list->rename_begin(0, 0, list_change_plain);
+  w.during = [&] {
+    list->window_set(nullptr);
+    delete list;
+  };
+  EXPECT_FALSE(list->rename_end(false));
+  EXPECT_EQ(w.questions, 1);
+}
+
+TEST_F(ListboxRenameTest, AListDeletedDuringTheWaitingPumpEndsTheWait) {
+  ListWindow w;
+  open(w);
+  auto* list = new ListboxControl;
+  make(w, *list);
+  doomed_list = list;
+  SetTimer(nullptr, 0, 20, delete_list);
+  EXPECT_FALSE(list->rename_begin(1, list_rename_wait, list_change_plain));
+  EXPECT_EQ(doomed_list, nullptr);
 }

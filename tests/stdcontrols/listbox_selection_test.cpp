@@ -188,6 +188,26 @@ TEST_F(ListboxTest, BracedValueQuotesAndSplits) {
   EXPECT_EQ(texts(list), "x,y \"z\",p,q");
 }
 
+TEST_F(ListboxTest, BracedValueInUtf16KeepsWideTextBothWays) {
+  ListboxControl list;
+  list.value_kind = list_value_braced;
+  list.text_encoding = list_encoding_utf16;
+  list.entry_add_w(L"\u0101\u4E00");
+  list.entry_add_w(L"say \"hi\"");
+  list.entry_add("plain");
+  Var v;
+  list.value_get(v);
+  EXPECT_EQ(wide(v.str), L"{\"\u0101\u4E00\",\"say \"\"hi\"\"\",\"plain\"}");
+  ListboxControl copy;
+  copy.value_kind = list_value_braced;
+  copy.text_encoding = list_encoding_utf16;
+  ASSERT_TRUE(copy.value_set(v));
+  ASSERT_EQ(copy.count(), 3);
+  EXPECT_EQ(wide(copy.entry_text_w(0)), L"\u0101\u4E00");
+  EXPECT_EQ(wide(copy.entry_text_w(1)), L"say \"hi\"");
+  EXPECT_EQ(wide(copy.entry_text_w(2)), L"plain");
+}
+
 TEST_F(ListboxTest, SingleValueKindsSelectOrDeselectAll) {
   ListboxControl list;
   list.entry_add("a", 10, "alias a");

@@ -252,6 +252,22 @@ TEST_F(ListboxToolsTest, CopyingAndPastingThroughTheClipboard) {
   list.window_set(nullptr);
 }
 
+TEST_F(ListboxToolsTest, CtrlVPastesOnlyWhereAllowed) {
+  ListWindow w;
+  open(w);
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  fill(list, {"a"});
+  clipboard_set_text(String("x\r\ny"), 0);
+  EXPECT_TRUE(list.key_down('V', modifier_ctrl));
+  EXPECT_EQ(texts(list), "a");
+  EXPECT_EQ(ListEvents::sounds.size(), 1u);
+  list.list_flags |= list_paste_allowed;
+  EXPECT_TRUE(list.key_down('v', modifier_ctrl));
+  EXPECT_EQ(texts(list), "a,x,y");
+  list.window_set(nullptr);
+}
+
 TEST_F(ListboxToolsTest, SearchAsksOnceFindsAfterTheCurrentAndWraps) {
   ListWindow w;
   open(w);

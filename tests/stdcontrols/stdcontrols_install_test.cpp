@@ -35,6 +35,20 @@ TEST_F(EditboxTest, InstallFillsTheFactoryRowAndTheWindowHooks) {
   delete copy;
   delete made;
 
+  // The text control's row: a read-only display answering its own variety.
+  Control* text = control_create(control_kind_text);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->kind, control_kind_text);
+  ASSERT_NE(text->as_editbox(), nullptr);
+  auto* text_box = static_cast<EditboxControl*>(text->as_editbox());
+  EXPECT_EQ(text_box->variety_get(), 1);
+  EXPECT_TRUE(text_box->is_read_only());
+  Control* text_copy = control_clone(text);
+  ASSERT_NE(text_copy, nullptr);
+  EXPECT_EQ(static_cast<EditboxControl*>(text_copy->as_editbox())->variety_get(), 1);
+  delete text_copy;
+  delete text;
+
   TellingWindow w;
   open(w);
   EditboxControl hosted;
@@ -44,6 +58,7 @@ TEST_F(EditboxTest, InstallFillsTheFactoryRowAndTheWindowHooks) {
   EXPECT_NE(std::find(w.told.begin(), w.told.end(), "changed"), w.told.end());
   hosted.window_set(nullptr);
   control_factory_set(control_kind_editbox, nullptr, nullptr);
+  control_factory_set(control_kind_text, nullptr, nullptr);
 }
 
 }  // namespace

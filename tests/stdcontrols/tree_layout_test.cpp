@@ -111,6 +111,68 @@ TEST_F(TreeLayout, AlphabetisedChildrenShowSortedWhileTheChainKeepsItsOrder) {
   EXPECT_EQ(shown_names(cs).substr(0, 1), "a");
 }
 
+// The sorted order compares collation keys made once per name: on a corpus
+// of case, accents, expansions, hyphen, apostrophe, digits, CJK and
+// surrogates it is the order the names' pairwise comparison gives, ties and
+// all.
+TEST_F(TreeLayout, AlphabetisedOrderIsThePairwiseComparisonsOrder) {
+  const wchar_t* corpus[] = {L"ss",   L"\u00df", L"ssx",   L"\u00dfx", L"\u00e6", L"aex",   L"ae",  L"AE",
+                             L"a",    L"A",      L"\u00e1", L"co-op",   L"coop",   L"co'op", L"it's", L"its",
+                             L"2",    L"10",     L"1",      L"\u4e2d",  L"\u6587", L"\U0001F600",
+                             L"\U0001F601", L"abc", L"abcd", L"Abc",  L"ab",     L"r\u00e9sum\u00e9", L"resume",
+                             L"R\u00c9SUM\u00c9", L"a b", L"a-b", L"a_b", L"\u00c5ngstr\u00f6m", L"zebra"};
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  t.tree_flags |= tree_case_sensitive;  // "a" and "A" are two branches
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  TreeControlBranch* p = t.branch_add("p", nullptr, tree_add_unfurled, nullptr);
+  p->flags |= branch_alphabetized;
+  for (const wchar_t* name : corpus) {
+    String n;
+    n.assign_w(name);
+    ASSERT_NE(t.branch_add_w(n, p, 0, nullptr), nullptr);
+  }
+  Throng<TreeControlBranch*> expected;
+  for (TreeControlBranch& b : *p->children) expected.add(&b);
+  expected.sort([](const void* a, const void* b) {
+    return (*static_cast<TreeControlBranch* const*>(a))->name.compare_w_nocase(
+        (*static_cast<TreeControlBranch* const*>(b))->name);
+  });
+  ASSERT_TRUE(t.layout_branches());
+  TreeControlBranch* shown = p->next_visible;
+  for (int i = 0; i < expected.count; ++i, shown = shown ? shown->next_visible : nullptr)
+    EXPECT_EQ(shown, *expected.at(i)) << i;
+}
+
+// The search by height answers what a walk over the shown rows does: the
+// first row reaching down to the y, else the last; rows of several heights,
+// spaces above, collapsed and expanded parents.
+TEST_F(TreeLayout, SearchByHeightMatchesAWalkOverTheShownRows) {
+  FormWindow w;
+  open(w);
+  TreeControl t;
+  t.collapsable = 1;
+  host_tree(w, t, Rect(10, 10, 300, 250));
+  for (int m = 0; m < 12; ++m) {
+    TreeControlBranch* main = t.branch_add(("m" + std::to_string(m)).c_str(), nullptr,
+                                           m % 3 ? uint32_t{tree_add_unfurled} : 0u, nullptr);
+    if (m % 4 == 1) main->text_scale = 1.5;
+    if (m % 5 == 2) main->space_above = 1.0;
+    for (int c = 0; c < 7; ++c) {
+      TreeControlBranch* child = t.branch_add(("c" + std::to_string(c)).c_str(), main, 0, nullptr);
+      if (c % 3 == 0) child->space_above = 0.5;
+    }
+  }
+  ASSERT_TRUE(t.layout_branches());
+  ASSERT_TRUE(t.rows_ascending);
+  for (int y = -3; y <= t.content_height + 3; ++y) {
+    TreeControlBranch* walk = t.first_visible;
+    while (walk->rect.bottom < y && walk->next_visible) walk = walk->next_visible;
+    EXPECT_EQ(t.shown_branch_at_y(y), walk) << y;
+  }
+}
+
 TEST_F(TreeLayout, PrintingDropsUnprintedBranchesWithTheirChildren) {
   FormWindow w;
   open(w);

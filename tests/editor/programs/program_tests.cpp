@@ -260,6 +260,48 @@ TEST(Program, ADocumentIsHandedToTheRunningInstance) {
   EXPECT_EQ(first.wait(30000), 0u);
 }
 
+// Whether the running window has the file open, asked as another instance
+// asks (string message 16026), until it answers yes.
+static bool wait_for_document(HWND window, const std::wstring& path, DWORD ms = 30000) {
+  String path_text = path_from_wide(path.c_str());
+  for (DWORD waited = 0; waited < ms; waited += 100) {
+    if (DocumentWindow::find_instance_with_document(nullptr, path_text) == window) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+// The process's windows of the class once only `count` are left (the load's
+// progress window goes when the load ends).
+static size_t class_windows_settled(size_t count, DWORD ms = 10000) {
+  size_t n = class_windows().size();
+  for (DWORD waited = 0; waited < ms && n != count; waited += 100) {
+    Sleep(100);
+    n = class_windows().size();
+  }
+  return n;
+}
+
+TEST(Program, OpensTheFileNamedAndTakesAnotherFromASecondStart) {
+  settings_file_ensure();
+  main_thread_id_record();
+  message_handlers_install(RegisteredMessages{});
+  ScratchFolder files;
+  ASSERT_TRUE(ScratchFolder::write(files.file(L"a.csv"), "a,b\r\n1,2\r\n"));
+  ASSERT_TRUE(ScratchFolder::write(files.file(L"b.csv"), "x;y\r\n1;2\r\n"));
+  Running first(program, L"\"" + files.file(L"a.csv") + L"\"");
+  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(wait_for_document(window, files.file(L"a.csv")));
+  Running second(program, L"\"" + files.file(L"b.csv") + L"\" -sep3");
+  EXPECT_EQ(second.wait(30000), 0u);
+  EXPECT_TRUE(wait_for_document(window, files.file(L"b.csv")));
+  EXPECT_TRUE(wait_for_document(window, files.file(L"a.csv")));
+  EXPECT_EQ(class_windows_settled(1), 1u);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.wait(30000), 0u);
+}
+
 TEST(Program, RefusedCommandLinesEndWithOneBeforeAnyWindow) {
   struct Case {
     const wchar_t* arguments;

@@ -1,0 +1,291 @@
+#include "editor/csv_save.h"
+
+#include <windows.h>
+
+#include "editor/csv_backup.h"
+#include "qx/containers/deque.h"
+#include "qx/core/byte_stream.h"
+#include "qx/core/codepage.h"
+#include "qx/core/csv_text.h"
+#include "qx/core/csv_writer.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/system/file.h"
+#include "qx/system/file_errors.h"
+#include "qx/system/file_transfer.h"
+#include "qx/system/path_text.h"
+#include "qx/system/system_errors.h"
+#include "qx/system/ticks.h"
+
+namespace {
+
+CSV_SaveFaultHook fault_hook = nullptr;
+
+bool fault(int step, int index) { return fault_hook && fault_hook(step, index); }
+
+// Collects the records and hands them to the file in large pieces; the
+// fault seam is asked once for each record. A failed write stays failed.
+class SaveSink : public ByteSink {
+ public:
+  static constexpr int kPiece = 1 << 16;
+  explicit SaveSink(ByteSink& inner) : inner_(inner) {}
+  int record = -1;
+
+  bool write(const void* data, int n) override {
+    bool faulted = fault(CSV_SAVE_STEP_WRITE, record);
+    if (failed_ || faulted) return fail();
+    if (n <= 0) return n == 0;
+    if (!buffer_.append(static_cast<const char*>(data), n)) return fail();
+    return buffer_.length < kPiece || pass_on();
+  }
+  // The rest handed on; false when any write failed.
+  bool finish() { return !failed_ && pass_on(); }
+
+ private:
+  bool fail() {
+    failed_ = true;
+    return false;
+  }
+  bool pass_on() {
+    if (buffer_.length > 0 && !inner_.write(buffer_.data, buffer_.length)) return fail();
+    buffer_.length_in_block_set(0);
+    return true;
+  }
+  ByteSink& inner_;
+  String buffer_;
+  bool failed_ = false;
+};
+
+// How the texts of the table become the writer's fields.
+struct FieldConverter {
+  int format = TEXT_ANSI;
+  int code_page = 0;        // the target's (8-bit formats)
+  int table_code_page = 0;  // the table's 8-bit cells
+  bool lost = false;
+
+  // UTF-16 text to the target's 8-bit code page: exact where it can be;
+  // otherwise the text is noted as lost and written with look-alikes.
+  void narrow_strict(const String& text_w, String& out) {
+    char marker[2] = {csv_save_lost_marker, 0};
+    wide_to_multibyte_str(text_w, out, code_page, marker, CODEPAGE_NO_BEST_FIT);
+    if (out.find_char(csv_save_lost_marker) < 0) return;
+    lost = true;
+    wide_to_multibyte_str(text_w, out, code_page, "?", 0);
+  }
+
+  void field(const String& text, bool utf16, String& out) {
+    switch (format) {
+      case TEXT_UTF16LE:
+      case TEXT_UTF16BE:
+        if (utf16) out = text;
+        else multibyte_to_wide_str(text, out, table_code_page);
+        return;
+      case TEXT_UTF8:
+        if (utf16) {
+          wide_to_multibyte_str(text, out, CODEPAGE_UTF8);
+        } else if (table_code_page == CODEPAGE_UTF8) {
+          out = text;
+        } else {
+          String wide;
+          multibyte_to_wide_str(text, wide, table_code_page);
+          wide_to_multibyte_str(wide, out, CODEPAGE_UTF8);
+        }
+        return;
+      default:
+        if (utf16) narrow_strict(text, out);
+        else out = text;
+        return;
+    }
+  }
+};
+
+// The options' newline as the bytes of one line break in the format.
+String newline_for_format(const String& newline, int format) {
+  String line = newline.is_empty() ? String("\r\n") : newline;
+  if (!is_utf16_format(format)) return line;
+  String out;
+  for (int i = 0; i < line.length; ++i) {
+    char unit[2] = {line.data[i], 0};
+    if (format == TEXT_UTF16BE) {
+      unit[1] = unit[0];
+      unit[0] = 0;
+    }
+    out.append(unit, 2);
+  }
+  return out;
+}
+
+bool write_comments(ByteSink& sink, const String* text, int format, int code_page) {
+  return !text || text->is_empty() || write_text_encoded(sink, *text, format, code_page);
+}
+
+struct RecordWriter {
+  ByteSink& sink;
+  TableControl& table;
+  FieldConverter& convert;
+  int format;
+  uint32_t flags;
+  char separator;
+  String newline;
+  Deque<String> fields;
+
+  bool header() {
+    fields.clear();
+    for (int c = 1; c < table.column_count(); ++c) {
+      const TableColumn* column = table.column(c);
+      convert.field(column->header_text, column->header_utf16 != 0, *fields.add(String()));
+    }
+    return csv_write_record(sink, format, flags, fields, separator, &newline);
+  }
+
+  bool row(int r) {
+    fields.clear();
+    for (int c = 1; c < table.column_count(); ++c)
+      convert.field(table.cell_text_raw(r, c), table.is_cell_utf16(r, c), *fields.add(String()));
+    return csv_write_record(sink, format, flags, fields, separator, &newline);
+  }
+};
+
+uint32_t save_flags(const CSV_FormatOptions& options) {
+  uint32_t flags = CSV_KEEP_BREAKS;
+  if (options.backslash == 2) flags |= CSV_BACKSLASH;
+  if (options.delimit) flags |= CSV_DELIMIT_ALL;
+  return flags;
+}
+
+String wide(const wchar_t* text) {
+  String s;
+  s.assign_w(text);
+  return s;
+}
+
+}  // namespace
+
+CSV_SaveFaultHook csv_save_fault_hook_set(CSV_SaveFaultHook hook) {
+  CSV_SaveFaultHook before = fault_hook;
+  fault_hook = hook;
+  return before;
+}
+
+int csv_save_text_format(int code_page) {
+  switch (code_page) {
+    case CODEPAGE_UTF8:
+      return TEXT_UTF8;
+    case CODEPAGE_UTF16LE:
+      return TEXT_UTF16LE;
+    case CODEPAGE_UTF16BE:
+      return TEXT_UTF16BE;
+    default:
+      return TEXT_ANSI;
+  }
+}
+
+String csv_save_mark(int format) {
+  switch (format) {
+    case TEXT_UTF8:
+      return String("\xEF\xBB\xBF");
+    case TEXT_UTF16LE:
+      return String("\xFF\xFE");
+    case TEXT_UTF16BE:
+      return String("\xFE\xFF");
+    default:
+      return String();
+  }
+}
+
+bool csv_save_write(ByteSink& out, const CSV_SaveSource& source, bool* lost) {
+  if (lost) *lost = false;
+  if (!source.table || !source.options) return false;
+  const CSV_FormatOptions& options = *source.options;
+  TableControl& table = *source.table;
+  SaveSink sink(out);
+
+  // The encoding and the mark.
+  int format = csv_save_text_format(options.code_page);
+  FieldConverter convert;
+  convert.format = format;
+  convert.code_page = format == TEXT_ANSI ? options.code_page : CODEPAGE_UTF16LE;
+  convert.table_code_page = table.code_page_get();
+  bool ok = true;
+  if (format != TEXT_ANSI && !options.no_bom) {
+    String mark = csv_save_mark(format);
+    ok = sink.write(mark.data, mark.length);
+  }
+
+  // The leading comments and the header.
+  bool comments = options.comments == 2;
+  if (comments) ok = write_comments(sink, source.leading_comments, format, convert.code_page) && ok;
+  RecordWriter writer{sink, table, convert, format, save_flags(options), source.separator ? source.separator : ',',
+                      newline_for_format(options.newline, format), Deque<String>()};
+  sink.record = 0;
+  bool header_written = options.no_names == 2 || writer.header();
+  ok = ok && header_written;
+
+  // The rows in storage order, each after its kept comment lines; then the
+  // trailing comments.
+  if (header_written) {
+    int rows = table.row_count();
+    for (int r = 0; r < rows; ++r) {
+      sink.record = r + 1;
+      if (comments) {
+        const String* kept = table.row_string(r);
+        ok = write_comments(sink, kept, format, convert.code_page) && ok;
+      }
+      ok = writer.row(r) && ok;
+      if (source.tick && (r + 1) % csv_save_tick_rows == 0) source.tick(source.tick_user);
+    }
+    sink.record = rows + 1;
+    if (comments) ok = write_comments(sink, source.trailing_comments, format, convert.code_page) && ok;
+  }
+  ok = sink.finish() && ok;
+  if (lost) *lost = convert.lost;
+  return ok;
+}
+
+int csv_save_to_path(const CSV_SaveTarget& target, const CSV_SaveSource& source, CSV_SaveOutcome& outcome) {
+  outcome = CSV_SaveOutcome();
+  // The temporary file beside the target.
+  File temp;
+  int rc = fault(CSV_SAVE_STEP_CREATE, 0) ? FILE_ERROR_ACCESS_DENIED
+                                          : temp.open(target.path, FOPEN_TEMP_BESIDE | FOPEN_WRITE_ONLY);
+  if (rc != FILE_OK) {
+    outcome.status = CSV_SAVE_CREATE_FAILED;
+    outcome.message = wide(L"Failed to create the CSV file.\r\n\r\n");
+    outcome.message.append_w(file_error_text_w(rc));
+    return outcome.status;
+  }
+
+  // Its content, flushed before it is closed.
+  uint32_t start = tick_now();
+  String temp_w = temp.name_w;
+  bool written = csv_save_write(temp, source, &outcome.lost);
+  written = written && !fault(CSV_SAVE_STEP_FLUSH, 0) && temp.flush();
+  temp.close();
+  outcome.elapsed_ms = ticks_since(start);
+  if (!written) {
+    file_delete_w(temp_w, 0);
+    outcome.status = CSV_SAVE_WRITE_FAILED;
+    outcome.message = wide(L"Failed to write the CSV file.");
+    return outcome.status;
+  }
+
+  // The lock released, the backup, the replacement.
+  if (target.lock) target.lock->close();
+  String target_w = path_to_wide(target.path);
+  if (target.backups) backup_file_w(target_w, target.backups_folder_w);
+  String reason;
+  bool replaced;
+  if (fault(CSV_SAVE_STEP_REPLACE, 0)) {
+    replaced = false;
+    reason = system_error_text_w(ERROR_SHARING_VIOLATION);
+  } else {
+    replaced = file_replace_w(target_w, temp_w, &reason, REPLACE_KEEP_SECURITY);
+  }
+  if (!replaced) {
+    file_delete_w(temp_w, 0);
+    outcome.status = CSV_SAVE_REPLACE_FAILED;
+    outcome.message = wide(L"Failed to replace the file.\r\n\r\n");
+    outcome.message.append_w(reason.c_str_w(), reason.length_w());
+    return outcome.status;
+  }
+  return outcome.status;
+}

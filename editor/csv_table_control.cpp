@@ -1,0 +1,76 @@
+// CSV_TableControl (csv_table_control.h): construction.
+#include <windows.h>
+
+#include "editor/csv_table_control.h"
+
+#include "editor/csv_clipboard_formats.h"
+#include "editor/csv_instance.h"
+#include "qx/controls/form_window.h"
+#include "qx/window/input_hooks.h"
+#include "editor/csv_main_window.h"
+
+CSV_TableControl::CSV_TableControl() {
+  table_flags |= csv_table_flags | csv_table_alt_click_swaps;
+  flags |= csv_table_control_flag;
+  tab_through_cells = 1;
+  dual_sort = 1;
+  control_group_make(this, static_cast<Control*>(nullptr));
+  // Rows leave by their row-number column, carrying the row format.
+  if (csv_row_clipboard_format == 0) csv_clipboard_formats_register();
+  drag_column = 0;
+  drag_format = static_cast<int32_t>(csv_row_clipboard_format);
+  menu_button_setup();
+  padding_off_set(true);
+}
+
+namespace {
+
+bool offers_format(IDataObject* data, CLIPFORMAT format) {
+  if (!data || format == 0) return false;
+  FORMATETC f{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  return data->QueryGetData(&f) == S_OK;
+}
+
+}  // namespace
+
+Control* CSV_TableControl::editor_get() {
+  if (document && document->edit_mode == csv_mode_multiline) return &document->editor;
+  return TableControl::editor_get();
+}
+
+bool CSV_TableControl::drag_accept(IDataObject* data) {
+  int row_under = -1;
+  Point p;
+  if (window && input_cursor_pos(&p)) {
+    window->point_screen_to_logical_scaled(p);
+    row_under = row_at_point(p);
+  }
+  return drag_accept_row(data, row_under);
+}
+
+bool CSV_TableControl::drag_accept_row(IDataObject* data, int row_under) {
+  if (column_count() == 0 && offers_format(data, CF_HDROP)) return true;
+  if (offers_format(data, static_cast<CLIPFORMAT>(csv_row_clipboard_format)))
+    return is_valid_row(row_under) && row_under != drag_row;
+  return TableControl::drag_accept(data);
+}
+
+bool CSV_TableControl::drag_data_collect(ControlArg drag, ControlArg data) {
+  if (!is_valid_row(drag_row) || sort_column >= 0) return false;
+  if (document) {
+    document->editor.text_clear_w();
+    document->editor.enable(false);
+  }
+  end_edit(false);
+  multi_row_selection_mode_set();
+  select_all(false, false);
+  row_selected_set(drag_row, true, 0);
+  drag_effects = csv_row_drag_kind;
+  return TableControl::drag_data_collect(drag, data);
+}
+
+void CSV_TableControl::swap_with_anchor(int row1, int column1, int row2, int column2) {
+  if (main_window) main_window->table_cells_swapped(this, row1, column1, row2, column2);
+  else swap_cells(row1, column1, row2, column2);
+  swap_anchor_drop();
+}

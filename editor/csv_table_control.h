@@ -1,0 +1,51 @@
+// CSV_TableControl: the grid of one CSV document, a TableControl with the
+// editor's own answers: which drags it accepts, the rows it lets the user
+// drag out by their row-number column, the picture of its menu button, the
+// header flags of files without column names, the active editor of the
+// document's edit mode, and the commit of a pending cell edit before a cell
+// is marked.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "qx/stdcontrols/table_control.h"
+
+class CSV_MainWindow;
+struct CSV_Instance;
+
+// Bits the document table sets in its table flag word.
+constexpr uint32_t csv_table_flags = 0x8001100;
+constexpr uint32_t csv_table_alt_click_swaps = 0x1000000;
+// The control flag bit the document table sets.
+constexpr uint32_t csv_table_control_flag = 0x20000000;
+// The drag kind of a row dragged by its row-number column.
+constexpr int csv_row_drag_kind = 2;
+// The header flag added when the document's first record is data.
+constexpr uint32_t csv_header_no_names_flag = 0x40;
+// The clipboard format name of a dragged row.
+constexpr const char* csv_row_drag_format_name = "Quillox CSV Editor Row";
+
+class CSV_TableControl : public TableControl {
+ public:
+  CSV_TableControl();
+  // A cell swap runs as an undoable change of the window.
+  void swap_with_anchor(int row1, int column1, int row2, int column2) override;
+
+  // The multiline editor in multiline mode, else the in-cell editor.
+  Control* editor_get() override;
+  // A file list while the table has no columns; a dragged row over any
+  // other row; else the table's own answer.
+  bool drag_accept(IDataObject* data) override;
+  // Whether the row under the press may be dragged out: not without a row
+  // nor while sorted; otherwise the editor is emptied and disabled, the
+  // edit ends and the selection becomes that row.
+  bool drag_data_collect(ControlArg drag, ControlArg data) override;
+  // The answer of drag_accept for a row under the point (-1: none).
+  bool drag_accept_row(IDataObject* data, int row_under);
+
+  // The window and the document the table belongs to (set when the
+  // document's view is made).
+  CSV_MainWindow* main_window = nullptr;
+  CSV_Instance* document = nullptr;
+};

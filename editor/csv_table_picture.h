@@ -1,0 +1,21 @@
+// The picture the document tables show on their menu button: the program's
+// table bitmap at 0.7 interface units high, its see-through pixels in the
+// key colour. Made once, shared by every document.
+// Main thread only.
+#pragma once
+
+#include "qx/window/dib_image.h"
+#include "qx/window/picture.h"
+
+constexpr int32_t TABLE_PICTURE_RESOURCE = 2920;
+constexpr double table_picture_height_units = 0.7;
+// RGB(242, 23, 203).
+constexpr int table_picture_key_red = 242;
+constexpr int table_picture_key_green = 23;
+constexpr int table_picture_key_blue = 203;
+
+// The source scaled to the height (aspect kept), fully transparent pixels
+// in the key colour; false for an empty source.
+bool table_picture_make(const DIB_Image& source, int height, DIB_Image& out);
+// The shared picture (empty when the bitmap cannot be read).
+Picture& shared_table_picture();

@@ -1,0 +1,40 @@
+#!/usr/bin/env python3
+"""Checks the CSV window's two screens: with a new file the bar shows to
+the right of its one tab and the table with its "#" column covers the area under the bar; on
+the start page, once the file is closed, the bar is gone.
+
+    csv_document_shot_check.py REPORT XWD_NEW XWD_START
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+
+BAR_COLOUR = "#D8D8D8"
+TABLE_COLOUR = "#FFFFFF"
+
+
+def main():
+    left, top = map(int, report(sys.argv[1])["new"][:2])
+    new, start = Dump(sys.argv[2]), Dump(sys.argv[3])
+    failures = []
+    # One tab of 120 pixels: the bar itself to the right of it.
+    x, y = left + 200, top + 11
+    if new.pixel(x, y) != BAR_COLOUR:
+        failures.append("new file: no bar at %d,%d (%s)" % (x, y, new.pixel(x, y)))
+    if start.pixel(x, y) == BAR_COLOUR:
+        failures.append("start page: the bar is still there at %d,%d" % (x, y))
+    # The table (white here) fills the window under the bar.
+    x, y = left + 280, top + 200
+    if new.pixel(x, y) != TABLE_COLOUR:
+        failures.append("new file: no table at %d,%d (%s)" % (x, y, new.pixel(x, y)))
+    # The "#" column's header at the table's top left corner.
+    x, y = left + 20, top + 32
+    if new.pixel(x, y) == TABLE_COLOUR:
+        failures.append("new file: no header of the \"#\" column at %d,%d" % (x, y))
+    return verdict("CSV document window", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
