@@ -124,15 +124,18 @@ function(qx_apply_build_speed)
   endforeach()
 endfunction()
 
-# Unity build: the files of one library are compiled in groups of about
-# QX_UNITY_GROUP_SIZE, one compiler run per group, so the project's and the
-# standard headers are parsed once per group instead of once per file.
+# Unity build: the files of one library or test program are compiled in
+# groups of about QX_UNITY_GROUP_SIZE, one compiler run per group, so the
+# project's, GoogleTest's and the standard headers are parsed once per group
+# instead of once per file.
 #
-# The test programs' files are compiled one by one: in a group each file is
-# included by the group's generated source, so to the compiler it is a
-# header, and a test fixture in an anonymous namespace then draws
-# -Wsubobject-linkage (meant for headers), which would have to be switched
-# off.
+# In a group each file is included by the group's generated source, so to
+# the compiler it is a header: a test fixture in an anonymous namespace (the
+# usual way a test file keeps its fixture to itself) then draws
+# -Wsubobject-linkage, a warning meant for headers that a type with linkage
+# derives from a file-local one. That one warning is switched off for the
+# test programs' generated group sources only; a file compiled alone, and
+# every library file, still gets it.
 #
 # A file's group follows from its own path (a hash), not from its place in
 # the folder's file list: adding or removing a file changes no other file's
@@ -146,7 +149,12 @@ endfunction()
 # Such a file is compiled alone: add its path (from the source root) to
 # cmake/unity-alone.txt, one line, with the name that collides. To build
 # without groups at all: -DQX_UNITY=OFF.
-option(QX_UNITY "Compile the files of a library in groups (build time only)" ON)
+option(QX_UNITY "Compile the files of a library or test program in groups (build time only)" ON)
+# Test programs whose files still compile one by one: their groups were not
+# yet compiled once to find the colliding names, or (qx_stdcontrols_tests) a
+# test of theirs failed in the grouped build and the cause is not yet known.
+# Take a program off the list once its groups build and its tests pass.
+set(QX_UNITY_TESTS_FILE_BY_FILE qx_stdcontrols_tests qx_controls_tests qx_forms_tests installer_tests qx_net_tests tabrellex_editor_tests)
 set(QX_UNITY_GROUP_SIZE 8 CACHE STRING "Files per unity group (about)")
 
 # The paths of cmake/unity-alone.txt (words after the path are comments).
@@ -162,8 +170,8 @@ function(qx_unity_alone out)
   set(${out} ${paths} PARENT_SCOPE)
 endfunction()
 
-# Unity groups for one target's C++ sources.
-function(qx_unity_groups target alone)
+# Unity groups for one target's C++ sources; out_groups: the groups' names.
+function(qx_unity_groups target alone out_groups)
   get_target_property(srcs ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   set(grouped "")
@@ -177,6 +185,7 @@ function(qx_unity_groups target alone)
     endif()
     list(APPEND grouped ${path})
   endforeach()
+  set(${out_groups} "" PARENT_SCOPE)
   list(LENGTH grouped count)
   if(count LESS 2)
     return()
@@ -189,6 +198,7 @@ function(qx_unity_groups target alone)
   if(groups LESS 1)
     set(groups 1)
   endif()
+  set(used_groups "")
   foreach(path IN LISTS grouped)
     file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${path})
     string(MD5 hash "${name}")
@@ -196,11 +206,26 @@ function(qx_unity_groups target alone)
     math(EXPR group "0x${hash} % ${groups}")
     set_source_files_properties(${path} TARGET_DIRECTORY ${target}
                                 PROPERTIES UNITY_GROUP "${target}_${group}")
+    list(APPEND used_groups "${target}_${group}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  list(REMOVE_DUPLICATES used_groups)
+  set(${out_groups} ${used_groups} PARENT_SCOPE)
 endfunction()
 
-# The libraries (qx_library) get groups.
+# A test program's generated group sources (named by CMake as below) are
+# compiled with -Wno-subobject-linkage (see above).
+function(qx_unity_test_groups target alone)
+  qx_unity_groups(${target} "${alone}" groups)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  foreach(group IN LISTS groups)
+    set_source_files_properties(
+      ${binary_dir}/CMakeFiles/${target}.dir/Unity/unity_${group}_cxx.cxx
+      TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endforeach()
+endfunction()
+
+# The libraries (qx_library) and the test programs (qx_test) get groups.
 function(qx_apply_unity)
   if(NOT QX_UNITY)
     return()
@@ -208,6 +233,12 @@ function(qx_apply_unity)
   qx_unity_alone(alone)
   get_property(libraries GLOBAL PROPERTY QX_ALL_LIBRARIES)
   foreach(target IN LISTS libraries)
-    qx_unity_groups(${target} "${alone}")
+    qx_unity_groups(${target} "${alone}" groups)
+  endforeach()
+  get_property(tests GLOBAL PROPERTY QX_ALL_TESTS)
+  foreach(target IN LISTS tests)
+    if(NOT target IN_LIST QX_UNITY_TESTS_FILE_BY_FILE)
+      qx_unity_test_groups(${target} "${alone}")
+    endif()
   endforeach()
 endfunction()

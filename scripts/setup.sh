@@ -5,6 +5,10 @@
 # target into a cache:
 #   ${QX_DEPS_ROOT:-~/.cache/tabrellex/deps}/<triple>
 # Does nothing when everything is present already.
+#   scripts/setup.sh                  both targets (side by side)
+#   scripts/setup.sh x86_64|i686 ...  the named targets' libraries only (the
+#                                     test command builds the 32-bit ones
+#                                     while the tests run)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps_root=${QX_DEPS_ROOT:-$HOME/.cache/tabrellex/deps}
@@ -175,14 +179,24 @@ build_image_deps() {
   fi
 }
 
+archs=("$@")
+[ $# -gt 0 ] || archs=(x86_64 i686)
+triples=()
+for arch in "${archs[@]}"; do
+  case "$arch" in
+    x86_64|i686) triples+=("$arch-w64-mingw32") ;;
+    *) echo "usage: $0 [x86_64|i686]..." >&2; exit 2 ;;
+  esac
+done
+
 install_packages
 mkdir -p "$deps_root"
-# The two targets build side by side: much of a dependency build is its
+# The targets build side by side: much of a dependency build is its
 # configure step, which runs on one core.
 (
   flock 9
   pids=()
-  for triple in x86_64-w64-mingw32 i686-w64-mingw32; do
+  for triple in "${triples[@]}"; do
     build_deps "$triple" 9>&- &
     pids+=($!)
   done

@@ -24,7 +24,9 @@ start=$(date +%s)
 # since START: the seconds since START (a date +%s) (the phases' times
 # in the output are the CI budget's figures).
 since() { echo $(( $(date +%s) - $1 )); }
-scripts/setup.sh
+# The 32-bit target's libraries are built later, beside the tests (below):
+# only the x86_64 ones stand before the first build.
+scripts/setup.sh x86_64
 echo "test: dependencies ready in $(since "$start") s"
 scripts/check-layers
 
@@ -48,14 +50,20 @@ configure_build() {
 
 configure_build x86_64
 
-# The 32-bit build (libraries and programs; its test programs could not run
-# here) compiles while the tests run: much of a test run is Wine and the
-# peers waiting, not computing.
+# The 32-bit target's dependencies and build (libraries and programs; its
+# test programs could not run here) compile while the tests run: much of a
+# test run is Wine and the peers waiting, not computing.
+build_i686() {
+  local t0; t0=$(date +%s)
+  scripts/setup.sh i686
+  echo "test: i686 dependencies ready in $(since "$t0") s"
+  configure_build i686
+}
 i686_pid=
 i686_log=build/i686-build.log
 if [ $quick = 0 ]; then
   mkdir -p build
-  configure_build i686 >"$i686_log" 2>&1 &
+  build_i686 >"$i686_log" 2>&1 &
   i686_pid=$!
 fi
 
@@ -68,7 +76,7 @@ if [ -n "$i686_pid" ]; then
   if wait "$i686_pid"; then
     # Its compiler warnings are shown as the x86_64 build's are.
     if grep -q 'warning:' "$i686_log"; then cat "$i686_log"; fi
-    grep '^test: i686 built' "$i686_log" || true
+    grep '^test: i686 \(built\|dependencies\)' "$i686_log" || true
     echo "test: i686 build done"
   else
     cat "$i686_log"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qx/core/html_entities.h"
+#include "tests/support/string_literals.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ const char PYTHON_NAME2CODEPOINT[] =
     "times=215 trade=8482 uArr=8657 uacute=250 uarr=8593 ucirc=251 ugrave=249 uml=168 "
     "upsih=978 upsilon=965 uuml=252 weierp=8472 xi=958 yacute=253 yen=165 yuml=255 zeta=950 "
     "zwj=8205 zwnj=8204 ";
-
-std::string str(const String& s) { return std::string(s.data ? s.data : "", s.length); }
-
-String wide(const wchar_t* w) {
-  String s;
-  s.assign_w(w);
-  return s;
-}
 
 }  // namespace
 

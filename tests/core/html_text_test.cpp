@@ -6,16 +6,9 @@
 
 #include "qx/core/html_text.h"
 #include "qx/system/shell_folders.h"
+#include "tests/support/string_literals.h"
 
 namespace {
-
-std::string str(const String& s) { return std::string(s.data ? s.data : "", s.length); }
-
-String wide(const wchar_t* w) {
-  String s;
-  s.assign_w(w);
-  return s;
-}
 
 std::string value(HTML_Tag& tag, const char* name) {
   String* v = tag.attribute_get(name);

@@ -4,12 +4,7 @@
 #include <string>
 
 #include "qx/core/mail_address.h"
-
-namespace {
-
-std::string str(const String& s) { return std::string(s.data ? s.data : "", s.length); }
-
-}  // namespace
+#include "tests/support/string_literals.h"
 
 TEST(MailContact, NameAndAddress) {
   MailContact c;

@@ -6,16 +6,9 @@
 #include "qx/core/replace_options.h"
 #include "qx/core/string.h"
 #include "qx/core/text_search.h"
+#include "tests/support/string_literals.h"
 
 namespace {
-
-std::string str(const String& s) { return std::string(s.c_str(), s.length); }
-
-String wide(const wchar_t* text) {
-  String s;
-  s.assign_w(text);
-  return s;
-}
 
 std::wstring wstr(const String& s) { return std::wstring(s.c_str_w(), s.length / 2); }
 

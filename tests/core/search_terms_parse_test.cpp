@@ -6,6 +6,7 @@
 
 #include "qx/core/search_terms.h"
 #include "qx/core/string_stream.h"
+#include "tests/support/string_literals.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ bool parse(SearchTerm& term, const char* query) {
 }
 
 int eval(SearchTerm& t, const char* text) { return t.evaluate(text, static_cast<int>(std::strlen(text))); }
-
-std::string str(const String& s) { return std::string(s.c_str(), s.length); }
 
 }  // namespace
 

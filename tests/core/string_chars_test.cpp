@@ -8,10 +8,12 @@
 #include "qx/core/parse_number.h"
 #include "qx/core/string.h"
 #include "qx/core/string_commands.h"
+#include "tests/support/string_literals.h"
 
 namespace {
 
-String wide(const wchar_t* text, int count = INT_MAX) {
+// The first count characters (wide(text) takes all of them).
+String wide(const wchar_t* text, int count) {
   String s;
   s.assign_w(text, count);
   return s;

@@ -4,18 +4,13 @@
 #include <string>
 
 #include "qx/core/string.h"
+#include "tests/support/string_literals.h"
 
 namespace {
 
 std::string text_of(const String& s) { return std::string(s.c_str(), s.length); }
 
 std::wstring wtext_of(const String& s) { return std::wstring(s.c_str_w(), s.length / 2); }
-
-String wide(const wchar_t* text) {
-  String s;
-  s.assign_w(text);
-  return s;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "qx/core/string_stream.h"
 #include "qx/core/text_codecs.h"
+#include "tests/support/string_literals.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ String bytes(const std::string& s) {
   if (s.empty()) r.clear();
   return r;
 }
-
-std::string str(const String& s) { return std::string(s.data ? s.data : "", s.length); }
 
 std::string range_bytes(int n) {
   std::string s;

@@ -5,16 +5,7 @@
 #include "qx/containers/throng.h"
 #include "qx/core/string.h"
 #include "qx/core/text_lists.h"
-
-namespace {
-
-String wide(const wchar_t* text) {
-  String s;
-  s.assign_w(text);
-  return s;
-}
-
-}  // namespace
+#include "tests/support/string_literals.h"
 
 TEST(TextLists, SplitCStr) {
   List<String> pieces;

@@ -5,6 +5,7 @@
 
 #include "qx/core/string_stream.h"
 #include "qx/core/text_search.h"
+#include "tests/support/string_literals.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ StringStream reader_over(const char* text) {
   s.take_text(t);
   return s;
 }
-
-std::string str(const String& s) { return std::string(s.c_str(), s.length); }
 
 struct PatternCase {
   const char* pattern;

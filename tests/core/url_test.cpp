@@ -3,18 +3,7 @@
 #include <string>
 
 #include "qx/core/url.h"
-
-namespace {
-
-String wide(const wchar_t* w) {
-  String s;
-  s.assign_w(w);
-  return s;
-}
-
-std::string str(const String& s) { return std::string(s.data ? s.data : "", s.length); }
-
-}  // namespace
+#include "tests/support/string_literals.h"
 
 TEST(HostName, Rules) {
   struct Case {

@@ -12,15 +12,10 @@
 #include "qx/core/var.h"
 #include "qx/core/xml.h"
 #include "qx/system/path_text.h"
+#include "tests/core/xml_test_support.h"
 #include "tests/system/system_test_support.h"
 
 namespace {
-
-bool parse(XML_Document& doc, const std::string& text) {
-  StringStream in;
-  in.text.assign(text.data(), static_cast<int>(text.size()));
-  return doc.read(in);
-}
 
 bool write(XML_Document& doc, std::string& text) {
   StringStream out;

@@ -11,23 +11,17 @@
 #include "qx/core/string_stream.h"
 #include "qx/core/var.h"
 #include "qx/system/path_text.h"
+#include "tests/core/xml_test_support.h"
 #include "tests/system/system_test_support.h"
+#include "tests/support/string_literals.h"
 
 namespace {
-
-bool parse(XML_Document& doc, const std::string& text) {
-  StringStream in;
-  in.text.assign(text.data(), static_cast<int>(text.size()));
-  return doc.read(in);
-}
 
 std::string written(XML_Document& doc) {
   StringStream out;
   EXPECT_TRUE(doc.write(out));
   return std::string(out.text.c_str(), out.text.length);
 }
-
-std::string str(const String& s) { return std::string(s.c_str(), s.length); }
 
 XML_Element* child(XML_Element& e, int i) { return e.children.get(i); }
 

@@ -12,6 +12,7 @@
 #include "draw_test_support.h"
 #include "qx/system/ticks.h"
 #include "qx/window/font_gdi.h"
+#include "tests/support/fake_ticks.h"
 
 struct FakeFontGdi {
   // What the stand-ins answer.
@@ -102,11 +103,6 @@ struct FakeFontGdi {
 struct FakeFontScope {
   FakeFontScope() { FakeFontGdi::install(); }
   ~FakeFontScope() { FakeFontGdi::remove(); }
-};
-
-struct FakeTicks {
-  static inline uint32_t now = 1000;
-  static uint32_t get() { return now; }
 };
 
 struct TickScope {

@@ -85,7 +85,7 @@ TEST(Pen, NoColourGivesNoPenAndNoWarning) {
 }
 
 TEST(Pen, UserStyleAndMarchingAnts) {
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   marching_ants_reset(0);
   Pen pen;
   struct Step {

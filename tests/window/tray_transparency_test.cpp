@@ -382,7 +382,7 @@ TEST_F(WindowTest, SystemLayeredAttributesAreKept) {
 TEST_F(WindowTest, FadeInEasesByTheSquareAndEndsOpaque) {
   LayeredRecorder layered;
   TimerRecorder timers;
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   PlainWindow w;
   w.show_fade = 1000;
   ASSERT_TRUE(w.make());
@@ -406,7 +406,7 @@ TEST_F(WindowTest, FadeInEasesByTheSquareAndEndsOpaque) {
 TEST_F(WindowTest, FadeOutEasesTowardsTransparentAndHides) {
   LayeredRecorder layered;
   TimerRecorder timers;
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   PlainWindow w;
   w.hide_fade = 1000;
   ASSERT_TRUE(w.make());
@@ -463,7 +463,7 @@ class CountingAnimation : public Animation {
 
 TEST_F(WindowTest, TimedAnimationsShareOneTimer) {
   TimerRecorder timers;
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   PlainWindow w;
   ASSERT_TRUE(w.make());
   CountingAnimation untimed, fast, slow;
@@ -503,7 +503,7 @@ TEST_F(WindowTest, LongPeriodStartsTheTimerAtFiftyMilliseconds) {
 
 TEST_F(WindowTest, AnimationsTickOnPaintAndStepOnTheTimer) {
   TimerRecorder timers;
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   FakeTicks::now = 5000;
   PlainWindow w;
   ASSERT_TRUE(w.make());

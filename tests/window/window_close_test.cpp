@@ -311,7 +311,7 @@ TEST_F(WindowTest, PaintGoesThroughThePaintBuffer) {
 }
 
 TEST_F(WindowTest, PaintBufferPrepareRules) {
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   WindowBase w;
   ASSERT_TRUE(w.create_with_style(0x3F));
   paint_buffer.release();

@@ -376,7 +376,7 @@ TEST_F(SystemTest, StartupTimeIsRecordedByTheFirstLoopOnly) {
   first.run();
   ASSERT_TRUE(startup_time_recorded());
   uint32_t recorded = startup_time();
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   FakeTicks::now = GetTickCount() + 100000;
   LoopWindow second;
   ASSERT_TRUE(second.create_with_style(0x3F));
@@ -386,7 +386,7 @@ TEST_F(SystemTest, StartupTimeIsRecordedByTheFirstLoopOnly) {
 }
 
 TEST_F(SystemTest, ThrottledPumpWaitsMoreThan25Ms) {
-  FakeTicks ticks;
+  WindowFakeTicks ticks;
   FakeTicks::now = 10000;
   ThrottledPump pump;
   pump.last_tick = 10000;

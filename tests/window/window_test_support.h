@@ -7,14 +7,16 @@
 #include <cstdint>
 
 #include "qx/window/window_seams.h"
+#include "tests/support/fake_ticks.h"
 
-// A tick count the test moves by hand.
-struct FakeTicks {
-  static inline uint32_t now = 1000;
-  static uint32_t get() { return now; }
+// The window system's tick count answered by FakeTicks (moved by hand)
+// while the object lives.
+struct WindowFakeTicks {
   TickCountFunction saved;
-  FakeTicks() : saved(window_tick_count_set(get)) {}
-  ~FakeTicks() { window_tick_count_set(saved); }
+  WindowFakeTicks() : saved(window_tick_count_set(FakeTicks::get)) {}
+  ~WindowFakeTicks() { window_tick_count_set(saved); }
+  WindowFakeTicks(const WindowFakeTicks&) = delete;
+  WindowFakeTicks& operator=(const WindowFakeTicks&) = delete;
 };
 
 // Reads one pixel of a window's client area (0x00RRGGBB as the DIB holds
