@@ -32,6 +32,7 @@ struct MetricsSettings {
 struct SettingsScope {
   WindowSettingsAccess old;
   SettingsScope(double size, double gap) {
+    refresh_display_metrics();  // the screen's own dpi, not the 120 before the first read
     MetricsSettings::control_size = size;
     MetricsSettings::gap_factor = gap;
     WindowSettingsAccess a;
@@ -74,6 +75,7 @@ TEST(InterfaceMetrics, FontSelectFaceClampsTheSize) {
 }
 
 TEST(InterfaceMetrics, PixelsPerPoint) {
+  refresh_display_metrics();
   Canvas c;
   c.pixels_per_point_set(0);
   EXPECT_DOUBLE_EQ(c.pixels_per_point_get(), 0.00001);

@@ -12,6 +12,7 @@
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
+#include "qx/window/window_metrics.h"
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -32,6 +33,9 @@ class WindowTest : public ::testing::Test {
     window_class_register_w(window_class_framework, nullptr, -1);
     window_class_register(window_class_menu, nullptr, 0x20023);
     message_handlers_install(RegisteredMessages{});
+    // The screen's metrics as the window system's start reads them (they
+    // start at 120 dpi until read).
+    window_metrics_refresh();
     // A box nobody answers would block the run for ever: one the test did
     // not expect fails it instead.
     message_box_hook_set(unexpected_box);
