@@ -307,6 +307,9 @@ class TreeControl : public Control {
   void subcontrols_register() override;
   void entries_clear() override;
   bool menu_command(int command) override;
+  // The two halves of menu_command (tree_menu.cpp).
+  bool branch_edit_command(int command);
+  bool branch_view_command(int command);
   // The mouse (tree_mouse.cpp).
   bool mouse_left_down(int x, int y, int keys) override;
   bool mouse_left_click(int x, int y, int keys) override;

@@ -82,14 +82,14 @@ enum TreeCommand : int {
 
 }  // namespace
 
-bool TreeControl::menu_command(int command) {
+// Commands that change the branches: rename, delete, insert, move, the
+// clipboard. False for any other command (and for a refused one, which the
+// base then sees).
+bool TreeControl::branch_edit_command(int command) {
   bool clipboard = (tree_flags & tree_clipboard_offered) != 0;
   switch (command) {
     case tree_cmd_apply_rename:
       rename_finish(false);
-      return true;
-    case tree_cmd_go_to_parent:
-      navigate(tree_nav_parent, 0, tree_change_go_to_parent);
       return true;
     case tree_cmd_delete:
       current_branch_delete_asking();
@@ -103,10 +103,6 @@ bool TreeControl::menu_command(int command) {
     case tree_cmd_insert_sibling:
       insert_sibling();
       return true;
-    case tree_cmd_collapse_all:
-    case tree_cmd_expand_all:
-      if (!branches_all_set(command == tree_cmd_expand_all)) sound_play_error();
-      return true;
     case tree_cmd_move_up:
       move_up(current);
       return true;
@@ -114,12 +110,37 @@ bool TreeControl::menu_command(int command) {
       move_down(current);
       return true;
     case tree_cmd_rename:
-      if (!current || !may_rename(current)) break;
+      if (!current || !may_rename(current)) return false;
       current_rename();
       return true;
     case tree_cmd_paste_empty:
-      if (!clipboard) break;
+      if (!clipboard) return false;
       clipboard_paste(true);
+      return true;
+    case tree_cmd_copy:
+    case tree_cmd_cut:
+      if (!clipboard) return false;
+      copy_branch(current, command == tree_cmd_cut);
+      return true;
+    case tree_cmd_paste:
+      if (!clipboard) return false;
+      clipboard_paste(false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Commands that change what is shown or report: moving, folding, sorting,
+// help, statistics, copying the name. False for any other command.
+bool TreeControl::branch_view_command(int command) {
+  switch (command) {
+    case tree_cmd_go_to_parent:
+      navigate(tree_nav_parent, 0, tree_change_go_to_parent);
+      return true;
+    case tree_cmd_collapse_all:
+    case tree_cmd_expand_all:
+      if (!branches_all_set(command == tree_cmd_expand_all)) sound_play_error();
       return true;
     case tree_cmd_alphabetize:
       alphabetize_toggle(current);
@@ -153,19 +174,15 @@ bool TreeControl::menu_command(int command) {
     case tree_cmd_toggle:
       branch_toggle(current);
       return true;
-    case tree_cmd_copy:
-    case tree_cmd_cut:
-      if (!clipboard) break;
-      copy_branch(current, command == tree_cmd_cut);
-      return true;
-    case tree_cmd_paste:
-      if (!clipboard) break;
-      clipboard_paste(false);
-      return true;
     default:
-      if (command >= tree_cmd_auto_collapse && command <= tree_cmd_drag_mode) return true;
-      break;
+      return false;
   }
+}
+
+bool TreeControl::menu_command(int command) {
+  if (branch_edit_command(command) || branch_view_command(command)) return true;
+  // The option switches (11432 to 11435) are taken with nothing more to do.
+  if (command >= tree_cmd_auto_collapse && command <= tree_cmd_drag_mode) return true;
   return Control::menu_command(command);
 }
 
