@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/window_pixel.h"
 #include "control_fixture.h"
 #include "qx/controls/control_image_capture.h"
 #include "qx/controls/developer_hooks.h"
@@ -86,27 +87,7 @@ class ControlImageCaptureTest : public ControlTest {
     UpdateWindow(w.hwnd);
   }
   // One client pixel read back through a DIB section, as 0x00BBGGRR.
-  static uint32_t pixel(FormWindow& w, int x, int y) {
-    HDC window_dc = GetDC(w.hwnd);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(window_dc);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, 1, 1, window_dc, x, y, SRCCOPY);
-    GdiFlush();
-    uint32_t bgrx = *static_cast<uint32_t*>(bits);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(w.hwnd, window_dc);
-    return ((bgrx & 0xFF) << 16) | (bgrx & 0xFF00) | ((bgrx >> 16) & 0xFF);
-  }
+  static uint32_t pixel(FormWindow& w, int x, int y) { return window_client_pixel(w.hwnd, x, y); }
   static std::wstring temp_path(const wchar_t* name) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);

@@ -2,6 +2,7 @@
 // controls drawn in list order, each clipped to its clip rectangle and to
 // the update region, the marks of a paint pass, view-fixed controls, the
 // main-thread rule and the focus given up before a capture pass.
+#include "tests/support/window_pixel.h"
 #include "control_fixture.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/buffer_canvas.h"
@@ -55,28 +56,7 @@ class FormPaintTest : public ControlTest {
   }
 
   // One client pixel read back through a DIB section, as 0x00BBGGRR.
-  static uint32_t pixel(FormWindow& w, int x, int y) {
-    HDC window_dc = GetDC(w.hwnd);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(window_dc);
-    HGDIOBJ old = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, 1, 1, window_dc, x, y, SRCCOPY);
-    GdiFlush();
-    uint32_t bgrx = *static_cast<uint32_t*>(bits);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(w.hwnd, window_dc);
-    // The DIB holds 0x00RRGGBB.
-    return ((bgrx & 0xFF) << 16) | (bgrx & 0xFF00) | ((bgrx >> 16) & 0xFF);
-  }
+  static uint32_t pixel(FormWindow& w, int x, int y) { return window_client_pixel(w.hwnd, x, y); }
 
  private:
   uint32_t previous_thread_ = 0;
