@@ -2,11 +2,13 @@
 // the Control operations that are neither editing nor layout, the state
 // exchange and the maker for the control factory (editbox.h).
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_tool_hooks.h"
 
 #include "qx/controls/form_window.h"
 #include "qx/system/settings_store.h"
 
 EditboxWindowHooks editbox_window_hooks;
+EditboxToolHooks editbox_tool_hooks;
 
 namespace {
 
