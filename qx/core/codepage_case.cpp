@@ -230,12 +230,34 @@ int text_transform_reverse_w(String& text) {
   return 0;
 }
 
+namespace {
+
+// A combining mark: a non-spacing unit that belongs to the character before
+// it (CharNextW under Wine does not step over them, so the common blocks
+// are named here and the system's character type answers the rest).
+bool is_combining_unit(wchar_t c) {
+  if ((c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+      (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F))
+    return true;
+  if (c < 0x300 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  WORD type = 0;
+  return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING);
+}
+
+}  // namespace
+
 int utf16_char_units(const wchar_t* p) {
-  if (!p) return 0;
-  if (p[0] >= 0xD800 && p[0] <= 0xDBFF) return (p[1] >= 0xDC00 && p[1] <= 0xDFFF) ? 2 : 1;
-  int n = (int)(CharNextW(p) - p);
-  for (int i = 1; i < n; i++) {
-    if (p[i] >= 0xD800 && p[i] <= 0xDBFF) return i;
+  if (!p || !p[0]) return 0;
+  int n;
+  if (p[0] >= 0xD800 && p[0] <= 0xDBFF) {
+    n = (p[1] >= 0xDC00 && p[1] <= 0xDFFF) ? 2 : 1;
+  } else {
+    n = (int)(CharNextW(p) - p);
+    if (n < 1) n = 1;
+    for (int i = 1; i < n; i++) {
+      if (p[i] >= 0xD800 && p[i] <= 0xDBFF) return i;
+    }
   }
+  while (p[n] && is_combining_unit(p[n])) n++;
   return n;
 }

@@ -36,5 +36,6 @@ int text_transform_sentence(String& text, int codepage);
 // characters the system joins with their combining marks whole; returns 0.
 int text_transform_reverse_w(String& text);
 
-// UTF-16 units of the character at p (0 at the terminating zero).
+// UTF-16 units of the character at p with the combining marks that follow
+// it (0 at the terminating zero).
 int utf16_char_units(const wchar_t* p);

@@ -100,6 +100,13 @@ TEST(CodepageCase, Utf16CharUnits) {
   EXPECT_EQ(utf16_char_units(L"\xD83Dx"), 1);
   EXPECT_EQ(utf16_char_units(L"ab"), 1);
   EXPECT_EQ(utf16_char_units(L""), 0);
+  // Combining marks belong to the character before them.
+  EXPECT_EQ(utf16_char_units(L"e\u0301\u0323x"), 3);
+  EXPECT_EQ(utf16_char_units(L"\xD83D\xDE00\u20E3x"), 3);
+  String s;
+  s.assign_w(L"ae\u0301z");
+  text_transform_reverse_w(s);
+  EXPECT_EQ(std::wstring(s.c_str_w(), s.length_w()), L"ze\u0301" L"a");
 }
 
 }  // namespace
