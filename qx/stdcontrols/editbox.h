@@ -300,12 +300,15 @@ class EditboxControl : public Control {
   int text_length_get() override { return text_length(); }
   bool text_set(const char* text) override;
   bool text_set_w(const wchar_t* text) override;
-  // Keys (editbox_key_table.cpp) and the mouse (editbox_mouse.cpp); drags
-  // and menus come with their own code: until then they answer as the base
-  // does or do nothing.
-  bool context_menu_entries_add(Control* requester, int x, int y) override { return false; }
-  // The command dispatcher (editbox_commands.cpp).
+  // The context menu (editbox_context_menu.cpp): the main part, the
+  // options and the tools; answers false (the base adds its own items).
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  // The command dispatcher (editbox_commands.cpp): true when the command was
+  // handled; a command whose result is false plays the error sound.
   bool menu_command(int command) override;
+  // Keys (editbox_key_table.cpp) and the mouse (editbox_mouse.cpp); drags
+  // come with their own code: until then they answer as the base does or do
+  // nothing.
   void tick() override;
   bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
   bool drag_over(int press_x, int press_y, int button) override { return false; }
@@ -341,9 +344,9 @@ class EditboxControl : public Control {
   virtual void inserted_text_normalize_w(String& text);
   virtual void change_begin(bool record_undo);
   virtual void change_end();
-  virtual void menu_main_add(Menu& menu) {}
-  virtual void menu_more_tools_add(Menu& menu) {}
-  virtual void menu_tools_add(Menu& menu) {}
+  virtual void menu_main_add(Menu& menu);
+  virtual void menu_more_tools_add(Menu& menu);
+  virtual void menu_tools_add(Menu& menu);
   virtual void drag_image_make(ControlArg drag) {}
   virtual bool spare_editbox_query() { return false; }
   virtual bool background_draw(Canvas& canvas);
@@ -469,6 +472,7 @@ class EditboxControl : public Control {
   void input_type_set(int type);
   void password_set();
   bool fixed_pitch_set(bool on);
+  bool fixed_pitch_toggle() { return fixed_pitch_set(!(flags2 & control2_fixed_pitch)); }
   void upper_case_set(bool on);
   void integer_range_set(double low, double high);
   void word_wrap_set(bool on);
@@ -579,6 +583,20 @@ class EditboxControl : public Control {
   void header_rect(Rect& out);
   bool header_hit(const Point& p);
 
+  // ---- the context menu (editbox_context_menu.cpp) ----
+  // Fills the "Editbox options" submenu.
+  void menu_options_add(Menu& menu);
+  // The tools' target word ("selection", in "More tools" "selected", or
+  // "all") and size (the selection's characters plus one, the text length
+  // without a selection, INT32_MAX for a column selection).
+  const char* menu_target_word(bool more_tools) const;
+  int menu_target_size() const;
+
+  // ---- commands (editbox_commands.cpp) ----
+  // Inserts the current date and time at the caret in the format the
+  // prompt asks for; false when read-only, without a prompt or cancelled.
+  bool date_time_insert();
+
   // ---- the text-transform engine (editbox_transform.cpp) ----
   // Runs function over the target (the selection, else the whole text) and
   // puts a changed result back as one undo step; result (when given) gets
@@ -587,14 +605,16 @@ class EditboxControl : public Control {
   bool apply_text_transform(TextTransformFunction function, uint32_t transform_flags, int* result,
                             intptr_t argument);
   // The case, paragraph and indentation tools and the encoding conversions
-  // (editbox_text_tools.cpp); each plays the error sound when it changes
-  // nothing, except where noted there.
+  // (editbox_text_tools.cpp); each answers false when refused, failed or
+  // unchanged (the dispatcher plays the error sound).
   bool case_convert(int which);
   bool paragraphs_reverse();
   bool paragraphs_randomize();
   bool characters_reverse();
   bool lines_indent(int how);
   bool encoding_convert(bool decode, int kind);
+  // Encoded words of a mail header to text, or the text to one UTF-8 word.
+  bool mime_header_convert(bool decode);
 
   // ---- stepping the integer at the caret (editbox_integer_step.cpp) ----
   // Adds delta to the integer at the caret (or at the selection's start) as
@@ -736,6 +756,12 @@ class EditboxControl : public Control {
   void draw_label(Canvas& canvas);
   void draw_header(Canvas& canvas);
   void draw_selection_state();
+  void menu_tools_editing_add(Menu& menu);
+  void menu_tools_services_add(Menu& menu);
+  // The dispatcher's halves: the commands with a result (handled tells
+  // whether the command is one of them) and those without.
+  bool command_result(int command, bool& handled);
+  bool command_plain(int command);
   void draw_ruled_lines(Canvas& canvas, const Rect& r, const Surface* surface);
   bool undo_snapshot_append(String& copy);
   // The key table's steps (editbox_key_table.cpp): each answers one of

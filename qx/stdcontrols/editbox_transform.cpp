@@ -1,7 +1,10 @@
-// EditboxControl::apply_text_transform: the target (whole text or range),
-// the appended line break, the flags' conversions, the function call and
-// the put-back as one undo step with the selection or caret rules
+// EditboxControl::apply_text_transform: the target (whole text, range or
+// column), the appended line break, the flags' conversions, the function
+// call and the put-back as one undo step with the selection or caret rules
 // (editbox.h, editbox_transform.h).
+#include <utility>
+#include <vector>
+
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/busy_state.h"
 
@@ -16,6 +19,8 @@ struct TransformTarget {
   bool newline_added = false;
   bool break_appended = false;  // appended, kept or not
 };
+
+bool bytes_equal(const String& a, const String& b) { return a.length == b.length && a.equals(b); }
 
 bool transform_is_break(int c) { return c == '\n' || c == '\r'; }
 
@@ -47,10 +52,39 @@ void transform_strip(String& s, bool wide) {
   s.length_in_block_set(wide ? kept * 2 : kept);
 }
 
+// A column selection's text: each crossed line's part, joined by LF.
+void transform_column_cut(EditboxControl& box, uint32_t flags, TransformTarget& target) {
+  bool wide = box.text_mode() == editbox_mode_utf16;
+  target.kind = transform_target_column;
+  std::vector<std::pair<int, int>> ranges;
+  box.block_ranges(ranges);
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    if (i > 0) {
+      if (wide)
+        target.text.append_wchar(L'\n');
+      else
+        target.text += '\n';
+    }
+    int n = ranges[i].second - ranges[i].first;
+    if (n <= 0) continue;
+    if (wide)
+      target.text.append_w(box.layout.text.c_str_w() + ranges[i].first, n);
+    else
+      target.text.append(box.layout.text.c_str() + ranges[i].first, n);
+  }
+  if ((flags & transform_drop_final_break) && transform_units(target.text, wide) > 0 &&
+      transform_is_break(transform_last_unit(target.text, wide)))
+    transform_drop_last_unit(target.text, wide);
+}
+
 // The target, cut in the box's text mode: the whole text, or the range of
 // a normal selection; false when it is empty.
 bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& target) {
   target.last = box.text_length() - 1;
+  if (!(flags & transform_whole_text) && box.selection_state == editbox_selection_block) {
+    transform_column_cut(box, flags, target);
+    return target.text.length > 0;
+  }
   if (!(flags & transform_whole_text) && box.has_normal_selection()) {
     target.kind = transform_target_range;
     target.first = box.selection_start();
@@ -69,9 +103,10 @@ bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& 
   return true;
 }
 
-// The appended line break and the conversions on the way in; answers
+// The appended line break and the conversions on the way in; original
+// keeps the text in the box's form with its appended break. Answers
 // whether the text is now UTF-16.
-bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarget& target) {
+bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarget& target, String& original) {
   bool utf16 = box.text_mode() == editbox_mode_utf16, wide = utf16;
   if (!(flags & transform_no_added_break) && !transform_is_break(transform_last_unit(target.text, wide))) {
     if (wide)
@@ -81,6 +116,7 @@ bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarg
     target.newline_added = !(flags & transform_keep_added_break);
     target.break_appended = true;
   }
+  original = target.text;
   if (flags & transform_strip_whitespace) transform_strip(target.text, wide);
   if (utf16 && (flags & transform_in_code_page)) {
     String narrow;
@@ -96,6 +132,19 @@ bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarg
   return wide;
 }
 
+// The function's result in the box's form: the result is in that form
+// unless a flag says it comes back from the other; false when it cannot be.
+bool transform_result_to_box(EditboxControl& box, uint32_t flags, String& copy) {
+  bool utf16 = box.text_mode() == editbox_mode_utf16;
+  bool wide = utf16 ? !(flags & transform_from_code_page) : (flags & transform_from_utf16) != 0;
+  if (wide && (copy.length & 1)) return false;  // no whole UTF-16 units
+  if (wide == utf16) return true;
+  String converted;
+  if (wide ? !box.to_8bit(copy, converted) : !box.to_wide(copy, converted)) return false;
+  copy.take(converted);
+  return true;
+}
+
 }  // namespace
 
 bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32_t flags, int* result,
@@ -105,8 +154,6 @@ bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32
   if ((flags & transform_needs_tab_option) && !(options & editbox_tab_types)) return false;
   if ((flags & transform_needs_multi_line) && !is_multi_line()) return false;
   if ((flags & transform_needs_selection) && !has_normal_selection()) return false;
-  // Column selections are not transformed.
-  if (!(flags & transform_whole_text) && selection_state == editbox_selection_block) return false;
   BusyState busy;
   busy.begin();
 
@@ -114,33 +161,25 @@ bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32
   TransformTarget target;
   if (!transform_target_cut(*this, flags, target)) return false;
   int count = target.last - target.first + 1;
-  bool wide = transform_target_prepare(*this, flags, target);
+  String original;
+  bool wide = transform_target_prepare(*this, flags, target, original);
 
   // The function on a copy.
   String copy = target.text;
   int answer = function(copy, argument);
   if (result) *result = answer;
   if (answer < 0) return false;
-  if (copy.equals(target.text) && copy.length == target.text.length) return (flags & transform_unchanged_ok) != 0;
+  bool unchanged_ok = (flags & transform_unchanged_ok) != 0;
+  if (bytes_equal(copy, target.text)) return unchanged_ok;
 
-  // The conversions on the way back, the added break and the break in front.
-  if (utf16 && (flags & transform_from_code_page) && !wide) {
-    String converted;
-    to_wide(copy, converted);
-    copy.take(converted);
-    wide = true;
-  } else if (!utf16 && (flags & transform_from_utf16) && wide) {
-    String narrow;
-    to_8bit(copy, narrow);
-    copy.take(narrow);
-    wide = false;
-  }
-  if (wide != utf16) return false;  // the flags left the result in the other form
+  if (!transform_result_to_box(*this, flags, copy)) return false;
+  wide = utf16;
+  if (bytes_equal(copy, original)) return unchanged_ok;
   if (target.newline_added && transform_units(copy, wide) > 0 &&
       transform_last_unit(copy, wide) == '\n')
     transform_drop_last_unit(copy, wide);
   int lead = 0;
-  if ((flags & transform_break_before) && target.first > 0 && !transform_is_break(char_at(target.first - 1))) {
+  if ((flags & transform_break_before) && target.kind != transform_target_column && target.first > 0 && !transform_is_break(char_at(target.first - 1))) {
     if (wide)
       copy.insert_w(L'\n', 0);
     else
@@ -151,6 +190,17 @@ bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32
   // Put back as one undo step.
   int old_caret = caret;
   change_begin(true);
+  if (target.kind == transform_target_column) {
+    // Line by line into the column; then the caret rule of a whole text.
+    block_insert(copy);
+    selection_record_set(EditboxSelection{(flags & transform_caret_back) ? old_caret : 0, editbox_selection_none, -1});
+    caret_revalidate();
+    scrollbars_refresh();
+    invalidate();
+    caret_update(true);
+    change_end();
+    return true;
+  }
   insert_plain(copy, wide, target.first, count);
   int end = target.first + transform_units(copy, wide);
   // The selection leaves out a line break the engine appended and kept.
