@@ -11,6 +11,9 @@ struct EditboxToolHooks {
   // ---- text services (speech, character maps, printing) ----
 
   // ---- the context menu and its commands ----
+  // The "Insert Date/Time" prompt: the format for now (empty: the default
+  // format); false when cancelled.
+  bool (*insert_date_time)(EditboxControl* box, class String& format, const class DateTime& now) = nullptr;
 
   // ---- macros, paragraph tools, opening and saving ----
 

@@ -1,41 +1,11 @@
 // The text-transform engine: refusals, the target, the appended line break,
 // one undo step, the selection kept in its direction, the caret rules; the
 // case, paragraph, character and indentation tools and the byte codecs.
-#include <shobjidl.h>
-
 #include "editbox_fixture.h"
+#include "editbox_quiet_taskbar.h"
 #include "qx/system/busy_state.h"
 
 namespace {
-
-// A taskbar list standing in for the shell's, so the busy state of the
-// transforms starts no COM server in the test program.
-struct QuietTaskbar : ITaskbarList3 {
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
-    *out = this;
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE ActivateTab(HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND, WINBOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetProgressValue(HWND, ULONGLONG, ULONGLONG) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetProgressState(HWND, TBPFLAG) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE RegisterTab(HWND, HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetTabOrder(HWND, HWND) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetTabActive(HWND, HWND, DWORD) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND, UINT, LPTHUMBBUTTON) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND, HIMAGELIST) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND, HICON, LPCWSTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND, LPCWSTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND, RECT*) override { return S_OK; }
-};
 
 class EditboxTransformTest : public EditboxTest {
  protected:
@@ -47,7 +17,7 @@ class EditboxTransformTest : public EditboxTest {
     taskbar_list_release();
     EditboxTest::TearDown();
   }
-  QuietTaskbar taskbar_;
+  EditboxQuietTaskbar taskbar_;
 };
 
 int transform_identity(String&, intptr_t) { return 0; }
@@ -233,39 +203,6 @@ TEST_F(EditboxTransformTest, ByteCodecs) {
   bad.text_set("4G");
   EXPECT_FALSE(bad.encoding_convert(true, editbox_encoding_hex));
   EXPECT_EQ("4G", narrow(bad.text()));
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(EditboxTransformTest, DispatcherRunsTheTools) {
-  EditboxControl box;
-  box.multi_line_set(true);
-  box.text_set("x-9y");
-  box.caret_set(3, false);
-  EXPECT_TRUE(box.menu_command(11057));
-  EXPECT_EQ("x-8y", narrow(box.text()));
-  EXPECT_TRUE(box.menu_command(11475));  // upper case
-  EXPECT_EQ("X-8Y", narrow(box.text()));
-  EXPECT_TRUE(box.menu_command(11482));  // BASE64 encode
-  EXPECT_TRUE(box.menu_command(11481));  // and decode
-  EXPECT_EQ("X-8Y", narrow(box.text()));
-  EXPECT_TRUE(box.menu_command(11222));  // undo
-  EXPECT_NE("X-8Y", narrow(box.text()));
-  uint32_t before = box.options2;
-  EXPECT_TRUE(box.menu_command(16018));
-  EXPECT_EQ(before ^ editbox2_alternative_words, box.options2);
-  bool mode = editbox_insert_mode;
-  EXPECT_TRUE(box.menu_command(11343));
-  EXPECT_EQ(!mode, editbox_insert_mode);
-  editbox_insert_mode = mode;
-  bool wrap = box.layout.wrap;
-  EXPECT_TRUE(box.menu_command(11227));
-  EXPECT_EQ(!wrap, box.layout.wrap);
-  // Nothing to step: false.
-  box.text_set("abc");
-  EXPECT_FALSE(box.menu_command(11056));
 }
 
 }  // namespace
