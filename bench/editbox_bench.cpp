@@ -3,7 +3,9 @@
 // 1,000 characters typed in the middle with undo on, 100 Undo and 100 Redo,
 // a 1 MB paste with CR LF breaks, the memory the undo list holds, and a
 // column selection over every line: one character put into it line by
-// line, then the column deleted again.
+// line, then the column deleted again; on the text as loaded, upper-casing,
+// BASE64 encoding and reversing the paragraphs through the command
+// dispatcher, each one undo snapshot.
 //
 //   scripts/wine-run build/x86_64/bench/editbox_bench.exe [lines]
 #include <windows.h>
@@ -13,6 +15,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_commands.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
@@ -142,6 +145,34 @@ void time_block(EditboxControl& box) {
               deleted);
 }
 
+// The whole-text tools, each on the text loaded afresh with an empty undo
+// list: the time and the snapshots each recorded.
+void time_transforms(EditboxControl& box, const String& text, bool wide) {
+  struct Tool {
+    const char* name;
+    int command;
+  } tools[] = {
+      {"upper case", editbox_command_upper},
+      {"BASE64 encode", editbox_command_base64_encode},
+      {"reverse paragraphs", editbox_command_reverse_paragraphs},
+  };
+  for (const Tool& tool : tools) {
+    if (wide) {
+      String w;
+      box.to_wide(text, w);
+      box.text_set_w(w.c_str_w());
+    } else {
+      box.text_set(text.c_str());
+    }
+    box.undo_clear();
+    box.caret_set(0, true);
+    double t0 = now_seconds();
+    box.menu_command(tool.command);
+    double t = now_seconds() - t0;
+    std::printf("  %s of the whole text %.3f s, %d snapshot(s)\n", tool.name, t, box.undo_list.count);
+  }
+}
+
 void run(FormWindow& window, const String& text, bool wide) {
   EditboxControl box;
   box.multi_line_set(true);
@@ -165,6 +196,7 @@ void run(FormWindow& window, const String& text, bool wide) {
   time_undo_redo(box);
   time_paste(box, wide);
   time_block(box);
+  time_transforms(box, text, wide);
   box.window_set(nullptr);
 }
 
