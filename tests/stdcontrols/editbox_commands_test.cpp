@@ -330,4 +330,27 @@ TEST_F(EditboxCommandsTest, CaseInTheBoxCodePage) {
   EXPECT_EQ("\xC0\xC1\xC2", narrow(box.text()));
 }
 
+TEST_F(EditboxCommandsTest, ColumnSelectionIsConvertedLineByLine) {
+  FormWindow w;
+  open(w);
+  EditboxControl box;
+  host(w, box, Rect(10, 10, 300, 200));
+  box.multi_line_set(true);
+  // Equal lines: the column covers the same characters on each.
+  box.text_set("abcd\nabcd\nabcd");
+  box.caret_set(0, true);
+  int lh = box.layout.line_height();
+  ASSERT_GT(lh, 0);
+  box.deselect();
+  box.selection_state = editbox_selection_block;
+  box.block_start = Point(box.layout.char_x(1, 0), 0);
+  box.block_end = Point(box.layout.char_x(3, 0), 2 * lh);
+  EXPECT_TRUE(box.menu_command(editbox_command_upper));
+  EXPECT_EQ("aBCd\naBCd\naBCd", narrow(box.text()));
+  EXPECT_EQ(1, box.undo_list.count);
+  EXPECT_FALSE(box.has_selection());
+  EXPECT_TRUE(CommandLog::sounds.empty());
+  box.shown_set(false);
+}
+
 }  // namespace
