@@ -425,5 +425,6 @@ void balloon_help_install() {
   frame_draw_hooks_set(&frame);
   WindowSystemStartHooks start = window_system_hooks_set(nullptr);
   start.balloon_help_destroy = balloon_help_destroy;
+  start.balloon_help_refresh = balloon_help_refresh;
   window_system_hooks_set(&start);
 }

@@ -207,3 +207,20 @@ TEST_F(BalloonLookTest, TheBodyAndItsOutlineTakeTheirSkinColours) {
   *skin_element_surface(balloon_surface_element) = saved_body;
   *skin_element_surface(balloon_frame_element) = saved_frame;
 }
+
+TEST_F(BalloonLookTest, AChangeOfTheBalloonSizeHidesTheBalloonAndAppliesItsFonts) {
+  struct BalloonSizeFlag {
+    static uint32_t flags_get(int index) { return index == setting_balloon_font_size ? 0x4 : 0; }
+  };
+  BalloonHelpRequest r;
+  r.text = look_text("Resized");
+  BalloonHelpWindow* w = show(r);
+  double before = w->text_control.font.size;
+  WindowSettingsAccess access{EditboxSettings::int_get, EditboxSettings::double_get, BalloonSizeFlag::flags_get};
+  WindowSettingsAccess old = window_settings_access_set(&access);
+  EditboxSettings::values[setting_balloon_font_size] = 1.8;
+  owner_.on_settings_notify(broadcast_setting_changed, setting_balloon_font_size);
+  EXPECT_FALSE(balloon_help_is_shown());
+  EXPECT_NEAR(w->text_control.font.size, 2 * before, 0.01);
+  window_settings_access_set(old.int_get ? &old : nullptr);
+}
