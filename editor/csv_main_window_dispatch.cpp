@@ -12,15 +12,15 @@ namespace {
 // The table's column commands that act on its header column: Column
 // width: minimize, the six sort methods, Column width: maximize and the
 // three alignments.
-constexpr int header_column_commands[] = {11144, 11437, 11438, 11439, 11440, 11441,
+constexpr int dispatch_header_column_commands[] = {11144, 11437, 11438, 11439, 11440, 11441,
                                           11442, 11450, 11498, 11499, 11500};
 // The table's own commands on the whole table: Minimize All Column Widths,
 // Table Statistics, Deselect All Rows, Select All Rows, Import From CSV
 // File, Maximize All Column Widths.
-constexpr int table_commands[] = {11145, 11151, 11152, 11212, 11297, 11456};
+constexpr int dispatch_table_commands[] = {11145, 11151, 11152, 11212, 11297, 11456};
 
 template <size_t N>
-bool listed(const int (&list)[N], int id) {
+bool dispatch_listed(const int (&list)[N], int id) {
   for (int entry : list)
     if (entry == id) return true;
   return false;
@@ -42,7 +42,7 @@ bool CSV_MainWindow::on_command(int id, LPARAM source) {
 
 bool CSV_MainWindow::dispatch(int id) {
   CSV_TableControl* table = current_table();
-  if (listed(header_column_commands, id)) {
+  if (dispatch_listed(dispatch_header_column_commands, id)) {
     // As if the focus column's header menu had been opened.
     if (table) {
       table->context_column = table->focus_column;
@@ -50,7 +50,7 @@ bool CSV_MainWindow::dispatch(int id) {
     }
     return true;
   }
-  if (listed(table_commands, id)) {
+  if (dispatch_listed(dispatch_table_commands, id)) {
     if (table) table->menu_command(id);
     return true;
   }

@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int key_ctrl = input_ctrl;
-constexpr int key_alt = input_alt;
-constexpr int key_ctrl_alt = input_ctrl | input_alt;
-constexpr int key_ctrl_shift = input_ctrl | input_shift;
+constexpr int modifiers_ctrl = input_ctrl;
+constexpr int modifiers_alt = input_alt;
+constexpr int modifiers_ctrl_alt = input_ctrl | input_alt;
+constexpr int modifiers_ctrl_shift = input_ctrl | input_shift;
 
 // The cursor direction of an arrow key; 0 for other keys.
-int arrow_direction(int key) {
+int arrow_key_direction(int key) {
   switch (key) {
     case key_arrow_up: return TABLE_MOVE_UP;
     case key_arrow_down: return TABLE_MOVE_DOWN;
@@ -24,7 +24,7 @@ int arrow_direction(int key) {
   }
 }
 
-bool in_cell_mode(const CSV_Instance* d) {
+bool document_in_cell_mode(const CSV_Instance* d) {
   return d && d->edit_mode >= csv_mode_cell_move && d->edit_mode <= csv_mode_cell_swap;
 }
 
@@ -43,19 +43,19 @@ bool CSV_MainWindow::on_key(int key, int flags) {
   int modifiers = flags & static_cast<int>(input_modifier_mask);
   CSV_Instance* d = current_document();
   // 1. Escape leaves a cell move, copy or swap mode.
-  if (modifiers == 0 && key == key_escape && in_cell_mode(d)) {
+  if (modifiers == 0 && key == key_escape && document_in_cell_mode(d)) {
     mode_leave();
     return true;
   }
   // 2. Ctrl+Shift+N: Search Column.
-  if (modifiers == key_ctrl_shift && key == 'N' && key_command(command_column_search)) return true;
+  if (modifiers == modifiers_ctrl_shift && key == 'N' && key_command(command_column_search)) return true;
   // 3. Alt+PageUp / Alt+PageDown: the row moves.
-  if (modifiers == key_alt && (key == key_page_up || key == key_page_down) &&
+  if (modifiers == modifiers_alt && (key == key_page_up || key == key_page_down) &&
       key_command(key == key_page_up ? command_move_row_up : command_move_row_down))
     return true;
   // 4. Alt+arrows in the multiline editing mode step the table's cursor.
-  if (modifiers == key_alt && d && d->edit_mode == csv_mode_multiline) {
-    if (int direction = arrow_direction(key)) {
+  if (modifiers == modifiers_alt && d && d->edit_mode == csv_mode_multiline) {
+    if (int direction = arrow_key_direction(key)) {
       cursor_step(direction);
       return true;
     }
@@ -68,7 +68,7 @@ bool CSV_MainWindow::control_key_hook(Control* control, int key, int modifiers) 
   CSV_Instance* d = current_document();
   if (!d || !control) return DocumentWindow::control_key_hook(control, key, modifiers);
   modifiers &= static_cast<int>(input_modifier_mask);
-  bool column_search_next = modifiers == key_ctrl && key == 'N';
+  bool column_search_next = modifiers == modifiers_ctrl && key == 'N';
   // Inside the multiline editor only the column search goes on.
   if (control == &d->editor) {
     if (column_search_next && key_command(command_column_search_next)) return true;
@@ -77,17 +77,17 @@ bool CSV_MainWindow::control_key_hook(Control* control, int key, int modifiers) 
   if (control != &d->table) return DocumentWindow::control_key_hook(control, key, modifiers);
   bool page_key = key == key_page_up || key == key_page_down;
   // Row moves: with Alt, and with Ctrl+Alt.
-  if ((modifiers == key_alt || modifiers == key_ctrl_alt) && page_key &&
+  if ((modifiers == modifiers_alt || modifiers == modifiers_ctrl_alt) && page_key &&
       key_command(key == key_page_up ? command_move_row_up : command_move_row_down))
     return true;
-  if (modifiers == key_alt) {
-    if (int direction = arrow_direction(key)) {
+  if (modifiers == modifiers_alt) {
+    if (int direction = arrow_key_direction(key)) {
       d->table.move_rows(direction, TABLE_STEP_ONE, 0);
       return true;
     }
   }
   // Ctrl+Alt+Up and Ctrl+Alt+Down do nothing here and go nowhere else.
-  if (modifiers == key_ctrl_alt && (key == key_arrow_up || key == key_arrow_down)) return true;
+  if (modifiers == modifiers_ctrl_alt && (key == key_arrow_up || key == key_arrow_down)) return true;
   if (column_search_next && key_command(command_column_search_next)) return true;
   if (modifiers == 0 && page_key) {
     d->table.move_rows(key == key_page_up ? TABLE_MOVE_UP : TABLE_MOVE_DOWN, TABLE_STEP_PAGE, 0);

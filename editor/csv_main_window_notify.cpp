@@ -14,7 +14,7 @@ namespace {
 
 // The bytes of an 8-bit text as 16-bit units in the byte order of the
 // table encoding (8-bit encodings keep the text as it is).
-String units_for_encoding(const String& text, int encoding) {
+String write_units_for_encoding(const String& text, int encoding) {
   if (encoding != TABLE_CSV_UTF16LE && encoding != TABLE_CSV_UTF16BE) return text;
   String out;
   for (int i = 0; i < text.length; ++i) {
@@ -25,7 +25,7 @@ String units_for_encoding(const String& text, int encoding) {
   return out;
 }
 
-bool is_row_number_unit(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L','; }
+bool warning_row_number_unit(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L','; }
 
 }  // namespace
 
@@ -55,8 +55,8 @@ bool CSV_MainWindow::csv_write_parameters(const Control* table, int encoding, CS
   const CSV_FormatOptions& options = d->options;
   bool backslash = options.backslash == 2 || (options.backslash == 1 && pref_backslash_escape);
   out.flags = (backslash ? uint32_t{CSV_BACKSLASH} : 0u) | (options.delimit ? uint32_t{CSV_DELIMIT_ALL} : 0u);
-  out.separator = units_for_encoding(String(d->separator), encoding);
-  out.newline = units_for_encoding(options.newline, encoding);
+  out.separator = write_units_for_encoding(String(d->separator), encoding);
+  out.newline = write_units_for_encoding(options.newline, encoding);
   return true;
 }
 
@@ -78,10 +78,10 @@ String CSV_MainWindow::warning_text_renumbered(const String& text_w, int row) {
   const wchar_t* text = text_w.c_str_w();
   int length = text_w.length_w();
   if (length <= prefix_length || wcsncmp(text, prefix, prefix_length) != 0 ||
-      !is_row_number_unit(text[prefix_length]))
+      !warning_row_number_unit(text[prefix_length]))
     return text_w;
   int end = prefix_length;
-  while (end < length && is_row_number_unit(text[end])) ++end;
+  while (end < length && warning_row_number_unit(text[end])) ++end;
   String out;
   out.assign_w(prefix);
   out.append(String::from_int64_grouped_w(static_cast<int64_t>(row) + 1));
