@@ -12,7 +12,9 @@
 
 #include "editor/csv_main_window.h"
 #include "editor/recent_files_panel.h"
+#include "tests/editor/csv_window_fixture.h"
 #include "qx/containers/deque.h"
+#include "qx/controls/control_factory.h"
 #include "qx/core/charset_names.h"
 #include "qx/core/csv_text.h"
 #include "qx/stdcontrols/combobox.h"
@@ -30,7 +32,6 @@
 
 namespace {
 
-std::wstring dispatch_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 std::string dispatch_bytes_of(const String& s) { return std::string(s.c_str(), s.length); }
 
 String dispatch_wide(const wchar_t* text) {
@@ -75,7 +76,7 @@ class DispatchMainWindow : public CSV_MainWindow {
   }
   bool import_hook(Control* table, const String& path_w, int64_t size, uint32_t& flags, int& code_page) override {
     CSV_MainWindow::import_hook(table, path_w, size, flags, code_page);
-    imports.push_back(dispatch_wide_of(path_w));
+    imports.push_back(csv_wide_of(path_w));
     import_code_pages.push_back(code_page);
     // The test stops here: the table's own import asks for its dialogs.
     return true;
@@ -100,30 +101,15 @@ class DispatchMainWindow : public CSV_MainWindow {
   bool filter_box = false;
 };
 
-class CsvDispatchTest : public ::testing::Test {
+class CsvDispatchTest : public CsvWindowTest<DispatchMainWindow> {
  protected:
-  static void SetUpTestSuite() {
-    window_class_register_w(window_class_framework, nullptr, -1);
-    window_class_register(window_class_menu, nullptr, 0x20023);
-    message_handlers_install(RegisteredMessages{});
-    main_thread_id_record();
-  }
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
+  CsvDispatchTest() { show_window = true; }
 
-  struct SeenBox {
-    int kind;
-    std::wstring caption, text;
-  };
-  static inline std::vector<SeenBox> boxes;
-  static int box_hook(const MessageBoxRequest& r) {
-    boxes.push_back({r.kind, dispatch_wide_of(r.caption), dispatch_wide_of(r.text)});
-    return box_cancelled;
+  static void SetUpTestSuite() {
+    CsvWindowFixtureBase::SetUpTestSuite();
+    // The kind of the cells' editors, as the program's start registers it
+    // (an editor is a clone of its column's).
+    control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
   }
 
   struct ShellCall {
@@ -135,41 +121,24 @@ class CsvDispatchTest : public ::testing::Test {
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
   }
 
-  void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
-    boxes.clear();
+  void before_create() override {
     shell_calls.clear();
-    old_box_ = message_box_hook_set(box_hook);
     old_shell_ = shell_execute_w_function_set(shell_record);
     // The cells' editors, as the program's start gives them.
     old_list_editors_ = table_list_editor_hooks();
     combobox_table_hooks_install();
-    w.new_file_launches_create_column = false;
-    ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
-    w.document_bar_create();
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    pump();
+  }
+
+  void SetUp() override {
+    CsvWindowTest<DispatchMainWindow>::SetUp();
     w.saves = 0;
     w.commands.clear();
   }
 
   void TearDown() override {
-    if (w.hwnd) DestroyWindow(w.hwnd);
-    pump();
+    CsvWindowTest<DispatchMainWindow>::TearDown();
     table_list_editor_hooks_set(old_list_editors_);
     shell_execute_w_function_set(old_shell_);
-    message_box_hook_set(old_box_);
-    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
-  }
-
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
   }
 
   // A new document with two data columns, its rows numbered, the focus on
@@ -186,6 +155,8 @@ class CsvDispatchTest : public ::testing::Test {
     w.arrange();
     pump();
     if (rows > 0) t.focus_cell_set_guarded(focus_row, 2, 0);
+    // No cell editor open until a test opens one.
+    t.end_edit(false);
     w.commands.clear();
     return t;
   }
@@ -195,14 +166,11 @@ class CsvDispatchTest : public ::testing::Test {
     return path_from_wide(folder.file(name).c_str());
   }
 
-  DispatchMainWindow w;
   ScratchFolder folder;
 
  private:
-  MessageBoxRunner old_box_ = nullptr;
   ShellExecuteWFunction old_shell_ = nullptr;
   TableListEditorHooks old_list_editors_{};
-  WindowSettingsAccess old_settings_{};
 };
 
 // ---- the dispatcher ----
@@ -363,14 +331,12 @@ TEST_F(CsvDispatchTest, OtherCommandsGoToTheFocusedControlThenTheDocumentWindow)
   EXPECT_EQ(w.document_focus_control(), nullptr);
   EXPECT_FALSE(w.on_command(editbox_clear_command, 0));
   // The in-cell editor.
-  fprintf(stderr, "shown %d flags %x lock %d hidden %d type %d cflags %x\n", t.is_shown(), t.flags, t.edit_lock, t.is_row_hidden(0), t.column(1)->type, t.column(1)->flags);
   ASSERT_TRUE(t.begin_edit(0, 1));
   ASSERT_NE(t.cell_editor(), nullptr);
+  t.cell_editor()->text_set("cell");
+  ASSERT_NE(t.cell_editor(), nullptr);
   EXPECT_EQ(w.document_focus_control(), t.cell_editor());
-  auto* box = static_cast<EditboxControl*>(t.cell_editor());
-  fprintf(stderr, "before %d mode %d\n", box->text_length(), box->text_mode());
   EXPECT_TRUE(w.on_command(editbox_clear_command, 0));
-  fprintf(stderr, "after %d editor %p %p\n", box->text_length(), (void*)box, (void*)t.cell_editor());
   EXPECT_TRUE(t.cell_editor()->text_is_empty());
   t.end_edit(false);
   // The multiline editor.
@@ -412,7 +378,6 @@ TEST_F(CsvDispatchTest, CommandsDuringALoadWaitForItsEnd) {
 TEST_F(CsvDispatchTest, WindowKeys) {
   CSV_TableControl& t = document_with(5, 2);
   CSV_Instance& d = *w.current_document();
-  w.focus_control = nullptr;
   // Alt+arrows step the table's cursor in the multiline editing mode only.
   struct Case {
     int32_t mode, key;
@@ -423,6 +388,9 @@ TEST_F(CsvDispatchTest, WindowKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key - key_code_base);
     d.edit_mode = c.mode;
+    // No control has the key first (a step may open the cell's editor).
+    t.end_edit(false);
+    w.focus_control = nullptr;
     w.key_dispatch(c.key, input_alt);
     EXPECT_EQ(t.focus_row, c.row);
     EXPECT_EQ(t.focus_column, c.column);
@@ -578,7 +546,7 @@ TEST_F(CsvDispatchTest, WarningTextsRenumbered) {
                {L"Row 7", 0, L"Row 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::wstring(c.text));
-    EXPECT_EQ(dispatch_wide_of(CSV_MainWindow::warning_text_renumbered(dispatch_wide(c.text), c.row)), c.expected);
+    EXPECT_EQ(csv_wide_of(CSV_MainWindow::warning_text_renumbered(dispatch_wide(c.text), c.row)), c.expected);
   }
 }
 
@@ -611,7 +579,7 @@ TEST_F(CsvDispatchTest, RowsDeletedMoveTheWarnings) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(d.warnings.at(i)->row, expected[i].row);
-    EXPECT_EQ(dispatch_wide_of(d.warnings_list.entry_text_w(i)), expected[i].text);
+    EXPECT_EQ(csv_wide_of(d.warnings_list.entry_text_w(i)), expected[i].text);
   }
 }
 
