@@ -84,6 +84,7 @@ void CSV_MainWindow::document_remove(int index) {
 // ---- layout ----
 
 int CSV_MainWindow::arrange() {
+  toolbar_arrange();
   if (start_page_showing()) {
     start_page->arrange();
     return 0;

@@ -70,6 +70,12 @@ void ProductMainWindow::create_commands() {
   broadcast_register(product_sync_message);
 }
 
+void ProductMainWindow::file_menu_extend(Menu& menu) {
+  std::wstring text = L"Associate file type with ";
+  text += vendor_info.product_name_w ? vendor_info.product_name_w : display_name.c_str();
+  menu.item_add_w(text.c_str(), command_associate_dialog);
+}
+
 void ProductMainWindow::exchange_settings(SettingsStore& store, int flags) {
   CSV_MainWindow::exchange_settings(store, flags);
 }
