@@ -231,7 +231,6 @@ void CSV_MainWindow::toolbar_entries_add() {
 void CSV_MainWindow::filter_controls_add() {
   filter_enabled_box = toolbar.checkbox_add("Filter:", command_filter_enabled, filter_check_text, "Filter Enabled");
   if (filter_enabled_box) filter_enabled_box->balloon_title = String(filter_check_title);
-  filter_width = std::clamp(filter_width, filter_width_min, filter_width_max);
   filter_text_box = toolbar.combobox_add(filter_width, command_filter_text, filter_box_text, "Filter", tool_enter_runs);
   if (filter_text_box) {
     HistoryComboboxControl& box = *filter_text_box;
@@ -258,6 +257,29 @@ void CSV_MainWindow::toolbar_arrange() {
   RECT client{};
   GetClientRect(hwnd, &client);
   toolbar.arrange(client.right);
+}
+
+void CSV_MainWindow::toolbar_settings_apply() {
+  filter_width = std::clamp(filter_width, filter_width_min, filter_width_max);
+  if (ToolItem* item = toolbar.item_by_command(command_filter_text)) item->width_chars = filter_width;
+  toolbar.layout_dirty = true;
+}
+
+void CSV_MainWindow::toolbar_states_update() {
+  CSV_Instance* d = current_document();
+  int32_t mode = d ? d->edit_mode : -1;
+  const struct {
+    int command;
+    int32_t mode;
+  } modes[] = {{16161, csv_mode_multiline}, {16228, csv_mode_cell_move}, {16229, csv_mode_cell_copy},
+               {16235, csv_mode_cell_swap}};
+  for (const auto& m : modes) toolbar.item_down_set(m.command, mode == m.mode);
+  toolbar.item_down_set(command_warnings_hide, d && d->warnings_visible);
+}
+
+void CSV_MainWindow::start_page_build() {
+  if (filter_enabled_box) filter_enabled_box->check_set(false, 0);
+  build_recent_panel();
 }
 
 // ---- the Undo entry ----

@@ -194,7 +194,11 @@ void CSV_MainWindow::history_changed() {
   start_page_refresh();
 }
 
-void CSV_MainWindow::table_event() { relayout(); }
+void CSV_MainWindow::table_event() {
+  undo_state_update();
+  toolbar_states_update();
+  relayout();
+}
 
 void CSV_MainWindow::debug_info_append(String& out) {
   CSV_Instance* d = current_document();

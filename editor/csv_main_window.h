@@ -458,6 +458,12 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   bool idle() override;
   void undo_state_update();
   void toolbar_arrange();
+  // After the settings loaded: the filter box's width (FilterWidth clamped).
+  void toolbar_settings_apply();
+  // The pressed entries of the current document's mode and warnings.
+  void toolbar_states_update();
+  // After a document closed: "Filter:" unticked, the start page rebuilt.
+  void start_page_build() override;
   bool has_help_file();
 
   CSV_Toolbar toolbar;

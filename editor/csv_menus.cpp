@@ -107,7 +107,7 @@ void CSV_MainWindow::build_menus() {
   options->item_add("Preferences\tAlt+P", 16150);
   options->item_add("Filter settings", command_filter_settings);
   options->item_add("Customize toolbar", toolbar_command_customize);
-  charset_menu = menu_charset_submenu_add(*options, charset());
+  charset_menu = menu_charset_submenu_add(*options, default_charset);
   options->separator_add();
   options->check_item_add("Copy rows: no column names", command_copy_rows_no_names, &copy_rows_no_names);
   options->check_item_add("Display warnings", command_display_warnings);
@@ -278,7 +278,7 @@ void CSV_MainWindow::on_menu_open2(WindowBase* menu_window, Menu* menu) {
 
 void CSV_MainWindow::charset_menu_check() {
   if (!charset_menu) return;
-  int32_t wanted = charset();
+  int32_t wanted = default_charset;
   int32_t command = command_charset_first;
   CollectionPosition cursor{};
   for (const CharsetData* entry = codepage_choice_first(cursor); entry; entry = codepage_choice_next(cursor)) {
