@@ -49,7 +49,11 @@ void CSV_MainWindow::on_after_create() {
 }
 
 void CSV_MainWindow::create_commands() {
+  start_buttons_create();
   build_recent_panel();
+  toolbar_create();
+  build_menus();
+  accelerators_add();
   relayout_post();
   DocumentWindow::create_commands();
   // Settings without a "Window" section (the first run) refresh no page:

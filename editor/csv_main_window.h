@@ -24,12 +24,16 @@
 #include "editor/csv_instance.h"
 #include "editor/document_window.h"
 #include "editor/rfp_file.h"
+#include "qx/composite/toolbar.h"
 #include "qx/containers/deque.h"
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
 #include "qx/window/menu.h"
 
+class ButtonControl;
+class CheckboxControl;
 class ComboboxControl;
+class HistoryComboboxControl;
 class NameValueList;
 class ListboxControl;
 class SettingsStore;
@@ -107,6 +111,71 @@ constexpr int32_t charset_default = 1;
 // The first Charset menu command.
 constexpr int command_charset_first = 15001;
 constexpr int command_charset_last = 15100;
+
+
+// ---- command table, toolbar, accelerators and menus ----
+// Commands of the toolbar's filter controls and the menus filled when they
+// open (their parent commands).
+constexpr int command_filter_enabled = 16172;
+constexpr int command_filter_text = 16173;
+constexpr int command_filter_settings = 16226;
+constexpr int command_menu_row = 16151;
+constexpr int command_menu_column = 16175;
+constexpr int command_menu_sort = 16219;
+constexpr int command_menu_cell = 16220;
+constexpr int command_menu_tools = 16234;
+constexpr int command_display_warnings = 16180;
+constexpr int command_multiline_mode = 16179;
+constexpr int command_copy_rows_no_names = 16224;
+constexpr int command_warn_too_few = 16225;
+constexpr int command_column_no_html = 16218;
+constexpr int command_column_no_print = 16227;
+constexpr int command_warning_copy_data = 16206;
+// "Sort on column": the value of "No sorting".
+constexpr int sort_menu_none = -1;
+// The filter box: its text limit and remembered entries; FilterWidth's range.
+constexpr int filter_text_max = 1000;
+constexpr int filter_history_max = 40;
+constexpr int32_t filter_width_min = 4;
+constexpr int32_t filter_width_max = 80;
+// The repeat interval of Move Row Up and Down (ms).
+constexpr int32_t move_row_repeat_ms = 100;
+// Stock glyphs of Integer/Increment and Integer/Decrement.
+constexpr int32_t glyph_integer_increment = 2;
+constexpr int32_t glyph_integer_decrement = 3;
+// Bits set on the focused editor while the Cell menu collects its entries.
+constexpr uint32_t cell_menu_control_flag = 0x10000000;
+constexpr uint32_t cell_menu_editor_flag = 0x2;  // the editor's tools in its context menu
+
+// One entry of the toolbar's catalogue.
+struct CSV_ToolEntry {
+  const char* group;     // the label that starts its group; null inside a group
+  int32_t command;
+  const char* name;
+  const char* caption;   // short label; null: the name
+  const char* shortcut;  // null: none
+  bool shown;            // on the toolbar by default
+  const char* tooltip;
+  bool group_end;        // an end-of-group mark follows
+};
+// The catalogue in toolbar order.
+const CSV_ToolEntry* csv_tool_entries(int& count);
+// The picture of a catalogue command; null for none.
+Picture* csv_command_picture(int32_t command);
+// One accelerator of the main window.
+struct CSV_Accelerator {
+  int32_t key;
+  uint32_t modifiers;
+  int command;
+};
+const CSV_Accelerator* csv_accelerators(int& count);
+
+// The main window's toolbar: the filter box's feature button goes to the
+// main window, everything else to the toolbar.
+class CSV_Toolbar : public Toolbar {
+ public:
+  bool on_command(int id, LPARAM source) override;
+};
 
 class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
  public:
@@ -430,6 +499,57 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int loads_running = 0;
   std::vector<String> loads_deferred_requests;
   bool loads_deferred_change_check = false;
+
+  // ---- command table, toolbar, accelerators and menus ----
+  // Steps of create_commands.
+  void start_buttons_create();
+  void toolbar_create();
+  void toolbar_entries_add();
+  void filter_controls_add();
+  void accelerators_add();
+  // The menu bar (File, Options, Cell, Column, Row, Table, Tools, then the
+  // Interface and Window menus).
+  virtual void build_menus();
+  virtual void file_menu_build();
+  // The product adds its own File items before "Exit".
+  virtual void file_menu_extend(Menu& menu) {}
+  void on_menu_open(Menu* menu) override;
+  void on_menu_open2(WindowBase* menu_window, Menu* menu) override;
+  bool menu_radio_chosen(WindowBase* menu_window, MenuOption* option) override;
+  // A menu choice with a value ("Sort on column").
+  void menu_value_command(int command, int value);
+  void row_menu_fill(Menu& menu);
+  void column_menu_fill(Menu& menu);
+  void sort_menu_fill(Menu& menu);
+  void cell_menu_fill(Menu& menu);
+  void tools_menu_fill(Menu& menu);
+  // The separator and "Help - <name> menu" item, only with a help file.
+  void help_item_add(Menu& menu, const char* text, int command);
+  // The current column's own check items (also the header's menu).
+  void column_check_items_add(TableControl& table, Menu& menu, int column);
+  // The table's column context menu for its context column.
+  void column_context_menu_add(TableControl& table, Menu& menu);
+  // The warnings list's entries, before the list's own.
+  bool context_menu_begin_hook(Control* control, Menu& menu, int x, int y) override;
+  // The Charset menu's radio item of the current character set checked.
+  void charset_menu_check();
+  // The Undo entry: enabled with a record, its tooltip the record's.
+  bool idle() override;
+  void undo_state_update();
+  void toolbar_arrange();
+  // After the settings loaded: the filter box's width (FilterWidth clamped).
+  void toolbar_settings_apply();
+  // The pressed entries of the current document's mode and warnings.
+  void toolbar_states_update();
+  // After a document closed: "Filter:" unticked, the start page rebuilt.
+  void start_page_build() override;
+  bool has_help_file();
+
+  CSV_Toolbar toolbar;
+  CheckboxControl* filter_enabled_box = nullptr;
+  HistoryComboboxControl* filter_text_box = nullptr;
+  std::vector<std::unique_ptr<ButtonControl>> start_buttons;
+  Menu* sort_menu = nullptr;
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
