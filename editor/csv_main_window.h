@@ -313,8 +313,6 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   static constexpr int command_toolbar_customize = 11367;
   static constexpr int command_print = 11467;
   static constexpr int command_start_open = 12946;
-  static constexpr int command_filter_enabled = 16172;
-  static constexpr int command_filter_text = 16173;
   static constexpr int command_start_search = 16176;
   static constexpr int command_column_search = 16181;
   static constexpr int command_column_search_next = 16182;
@@ -341,8 +339,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // The toolbar's parts the dispatcher needs: its customisation dialog
   // (true when accepted) and ticking its "Filter:" checkbox (false when
   // there is none). Without a toolbar both do nothing.
-  virtual bool toolbar_customize_run() { return false; }
-  virtual bool filter_enabled_tick() { return false; }
+  virtual bool toolbar_customize_run();
+  virtual bool filter_enabled_tick();
 
   // Keys no control took.
   bool on_key(int key, int flags) override;
