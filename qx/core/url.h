@@ -73,6 +73,10 @@ int url_end(const String& text, int pos, int flags);
 int url_span_start(const String& text_w, int pos);
 int url_span_end(const String& text_w, int pos);
 bool url_lacks_scheme_w(const wchar_t* text);
+// A web address written without its scheme: a dotted host name (an IPv4
+// address too), optionally with a port, followed by nothing, or by a path,
+// query or fragment; no blanks anywhere (UTF-16).
+bool looks_like_web_address(const String& text_w);
 
 // ---- international domain names ----
 enum : int {

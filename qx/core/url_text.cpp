@@ -116,6 +116,29 @@ int url_span_end(const String& text_w, int pos) {
 
 bool url_lacks_scheme_w(const wchar_t* text) { return !text || !std::wcschr(text, L':'); }
 
+bool looks_like_web_address(const String& text_w) {
+  const wchar_t* p = reinterpret_cast<const wchar_t*>(text_w.data);
+  int n = text_w.length / 2;
+  for (int i = 0; i < n; i++)
+    if (p[i] <= 32 || p[i] == 0xA0) return false;
+  // The host runs to the port, path, query or fragment.
+  int host_end = 0;
+  while (host_end < n && p[host_end] != ':' && p[host_end] != '/' && p[host_end] != '?' && p[host_end] != '#')
+    host_end++;
+  int rest = host_end;
+  if (rest < n && p[rest] == ':') {
+    // Only a port may follow a colon (anything else is a scheme).
+    int digits = 0;
+    for (rest++; rest < n && p[rest] >= '0' && p[rest] <= '9'; rest++) digits++;
+    if (digits == 0 || (rest < n && p[rest] != '/' && p[rest] != '?' && p[rest] != '#')) return false;
+  }
+  bool dotted = false;
+  for (int i = 0; i < host_end; i++)
+    if (p[i] == '.') dotted = true;
+  if (!dotted) return false;
+  return is_valid_host_name_w(text_w.substr_w(0, host_end), HOST_NO_LOCALHOST);
+}
+
 String& file_url_to_path(String& out, const wchar_t* url) {
   out.clear();
   if (!url) return out;

@@ -329,7 +329,8 @@ class EditboxControl : public Control {
   // ---- own operations, in slot order ----
   virtual void calculator_open() {}
   virtual void calendar_open() {}
-  virtual void character_map_open() {}
+  // The character map of the box's text mode (editbox_character_map.cpp).
+  virtual void character_map_open();
   virtual bool clipboard_copy(uint32_t copy_flags);
   virtual bool value_has_bar_prefix() { return false; }
   virtual int32_t variety_get() { return editbox_class_code; }
@@ -354,9 +355,12 @@ class EditboxControl : public Control {
   virtual void options_menu_end(Menu& menu) {}
   virtual void tools_menu_begin(Menu& menu) {}
   virtual void tools_menu_end(Menu& menu) {}
-  virtual bool hyperlink_test(const String& text, int position, int test_flags) { return false; }
-  virtual bool hyperlink_at(const String& text, int position, String& url, int test_flags) { return false; }
-  virtual bool hyperlink_open(const String& url, int open_flags) { return false; }
+  // Hyperlinks (editbox_hyperlink.cpp): the recognizer at a position of a
+  // UTF-16 text, the link around a position (url gets it, UTF-16) and
+  // opening one.
+  virtual bool hyperlink_test(const String& text_w, int position, int test_flags);
+  virtual bool hyperlink_at(const String& text, int position, String& url, int test_flags);
+  virtual bool hyperlink_open(const String& url, int open_flags);
   virtual bool line_break_insert();
   virtual bool spare_editbox_query_b() { return false; }
   virtual bool spare_editbox_query_c() { return false; }
@@ -619,9 +623,37 @@ class EditboxControl : public Control {
   // ---- stepping the integer at the caret (editbox_integer_step.cpp) ----
   // Adds delta to the integer at the caret (or at the selection's start) as
   // one undo step; false (nothing changed) for a read-only box, a column
-  // selection, no digits there or a number beyond 64 bits (with the error
-  // sound).
+  // selection, no digits there or a number beyond 64 bits (the caller
+  // sounds the error).
   bool integer_step(int delta);
+
+  // ---- text services ----
+  // Reads the selection, else the text from the caret on (the whole text
+  // with the caret at the end), aloud (editbox_speech.cpp); false when
+  // nothing was handed to the voice.
+  bool speak();
+  // The Unicode map's choice (UTF-16) inserted at the caret as one change;
+  // the map closes with result 1 (editbox_character_map.cpp).
+  void character_map_insert(const String& text_w);
+  // Prints the text through the print options dialog and, for kind 2 or a
+  // chosen preview, the preview (editbox_print.cpp); title (UTF-16) or
+  // null for the product's name. False when nothing was printed: an empty
+  // text, a missing dialog or preview, a refused job; true also when the
+  // user cancelled.
+  bool print(int kind, intptr_t value, const wchar_t* title);
+  // The link at the caret or the selected link (editbox_hyperlink.cpp);
+  // url (when given) gets it in UTF-16.
+  bool hyperlink_at_caret(String* url);
+  // Opens the whole text as a web address ("http://" in front unless it
+  // has a scheme); a link to a program is refused with a message.
+  bool text_open_as_url();
+  // An error message of the control through its window's control-error
+  // operation (editbox_error.cpp); nothing without a window. That
+  // operation's box has its own title: the caption is kept for callers
+  // but not shown.
+  void error_show(const char* caption, const char* text);
+  void error_show_w(const wchar_t* caption, const wchar_t* text);
+  void error_show_format_w(const wchar_t* caption, const wchar_t* format, ...);
 
   // ---- input mask (editbox_mask_control.cpp) ----
   // Installs a mask: 8-bit text, a single line, the text formatted into the
@@ -780,6 +812,9 @@ class EditboxControl : public Control {
   bool mask_overwrite_char(int c);
   bool mask_delete_char(bool backward);
   bool mask_delete_range(int first, int last, bool with_undo);
+  // A pasted text replaces the whole masked text (formatted into the
+  // mask), with no selection or one over every stop.
+  bool mask_paste_text(const String& text);
   // Stores a masked text as one change and places the caret.
   void mask_text_store(const String& text, int new_caret, bool with_undo);
   // The caret keys of a masked box (Home, End, Left, Right).

@@ -141,6 +141,7 @@ bool EditboxControl::paste_text(String given) {
   inserted_text_normalize(given);
   paste_clean<char>(given, false);
   if (given.is_empty() || paste_text_override(given)) return false;
+  if (has_mask()) return mask_paste_text(given);
   return insert_text(given, 0, editbox_select_by_setting);
 }
 

@@ -2,7 +2,6 @@
 // start of the selection by one, as one undo step (editbox.h).
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_integer_step.h"
-#include "qx/system/sound.h"
 
 bool EditboxControl::integer_step(int delta) {
   if (is_read_only() || selection_state == editbox_selection_block) return false;
@@ -15,17 +14,11 @@ bool EditboxControl::integer_step(int delta) {
   if (text_mode() == editbox_mode_utf16) {
     const wchar_t* units = layout.text.c_str_w();
     found = integer_span_find(units, text_length(), from, start, end);
-    if (found && !integer_span_stepped(units, start, end, delta, stepped)) {
-      sound_play_error();
-      return false;
-    }
+    if (found && !integer_span_stepped(units, start, end, delta, stepped)) return false;
   } else {
     const char* units = layout.text.c_str();
     found = integer_span_find(units, text_length(), from, start, end);
-    if (found && !integer_span_stepped(units, start, end, delta, stepped)) {
-      sound_play_error();
-      return false;
-    }
+    if (found && !integer_span_stepped(units, start, end, delta, stepped)) return false;
   }
   if (!found) return false;
   // Replace it as one change, keeping the caret (or the selection).

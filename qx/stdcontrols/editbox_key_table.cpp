@@ -21,11 +21,22 @@ bool handled_or_sound(bool acted) {
 
 }  // namespace
 
-// Alt keys: Alt+Backspace undoes; every other Alt key is the window's.
+// Alt keys: Alt+Shift+S speaks; Alt+Backspace undoes; Alt with the keypad's
+// + and - steps the number at the caret; every other Alt key is the
+// window's.
 int EditboxControl::keys_alt(int key, uint32_t mods) {
   if (!(mods & mod_alt)) return key_continue;
+  if (mods == (mod_alt | mod_shift) && key == 'S') {
+    if (options2 & editbox2_no_speech_key) return key_refused;
+    speak();
+    return key_handled;
+  }
   if (mods != mod_alt) return key_refused;
   if (key == key_backspace) return handled_or_sound(undo()) ? key_handled : key_refused;
+  if (key == key_keypad_plus || key == key_keypad_minus) {
+    if (options2 & editbox2_no_keypad_numbers) return key_refused;
+    return handled_or_sound(integer_step(key == key_keypad_plus ? 1 : -1)) ? key_handled : key_refused;
+  }
   return key_refused;
 }
 
@@ -205,6 +216,11 @@ bool EditboxControl::type_surrogate_pair(int high, int low, uint32_t mods) {
 // unit; lone surrogates are dropped.
 bool EditboxControl::key_type(int key, uint32_t mods) {
   if (mods & mod_ctrl) return false;
+  // The keypad's + and - toggle a masked amount's sign.
+  if (has_mask() && (key == key_keypad_plus || key == key_keypad_minus)) {
+    if (!type_char(key)) sound_play_error();
+    return true;
+  }
   if (key == key_escape || key < 0 || key > 0xFFFF) return false;
   int c = key;
   if (c >= 0xD800 && c <= 0xDBFF) {

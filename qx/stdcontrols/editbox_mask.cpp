@@ -3,6 +3,7 @@
 #include "qx/stdcontrols/editbox_mask.h"
 
 #include "qx/system/fatal.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -284,7 +285,8 @@ int EditboxMask::clear_range(String& text, int first, int last) const {
 
 bool EditboxMask::sign_toggle(String& text, int key) const {
   if (sign_position < 0 || sign_position >= text.length) return false;
-  bool sign_key = key == sign_char || (sign_char == '-' && key == '+');
+  bool sign_key = key == sign_char || (sign_char == '-' && (key == '+' || key == key_keypad_plus ||
+                                                            key == key_keypad_minus));
   if (!sign_key) return false;
   char& shown = text.data[sign_position];
   shown = shown == sign_char ? ' ' : sign_char;

@@ -117,6 +117,21 @@ bool EditboxControl::mask_delete_range(int first, int last, bool with_undo) {
   return true;
 }
 
+// ---- pasting ----
+
+bool EditboxControl::mask_paste_text(const String& given) {
+  if (has_selection()) {
+    bool covers = selection_state != editbox_selection_block && selection_start() <= mask.first_stop(layout.text) &&
+                  selection_end() >= mask.last_stop(layout.text);
+    if (!covers) return false;
+  }
+  undo_push();
+  text_set(given);
+  deselect();
+  caret_set(0, true);
+  return true;
+}
+
 // ---- the caret keys ----
 
 bool EditboxControl::mask_key_move(int position, bool forward, int move_flags) {

@@ -7,6 +7,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
+#include "qx/stdcontrols/editbox_print.h"
 #include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 
@@ -203,6 +204,10 @@ bool TextControl::keys_display(int key, uint32_t mods) {
   }
   if (mods == input_ctrl && key == 'S') {
     statistics_run();
+    return true;
+  }
+  if (mods == (input_ctrl | input_shift) && key == 'P') {
+    print(editbox_print_with_preview_option, 0, nullptr);
     return true;
   }
   return scroll_key(key, mods);

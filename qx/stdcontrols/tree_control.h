@@ -256,6 +256,11 @@ struct TreeControlBranch {
   int32_t space_above_px = 0;
   Rect rect{-1, -1, -1, -1};
   Rect label_rect{-1, -1, -1, -1};
+  // The text's measured width, valid while the tree's measure epoch and the
+  // key of the text, font style and scale are those it was measured with.
+  int32_t measured_width = -1;
+  uint32_t measured_epoch = 0;
+  uint64_t measured_key = 0;
   // Where the branch lies in the tree's sibling_rows.
   int32_t sibling_slot = -1;
   // Links (borrowed).
@@ -560,6 +565,11 @@ class TreeControl : public Control {
   float new_image_scale = 1.0f;
   Picture* rename_picture = nullptr;
   // Layout results.
+  // Branch widths measured in another epoch are measured again: a new epoch
+  // starts when the tree's font or its text height changes.
+  uint32_t measure_epoch = 1;
+  FontSpec measured_font;
+  int32_t measured_text_height = -1;
   int32_t branch_height = 0;
   int32_t text_height = 0;
   int32_t image_gap = 0;
@@ -633,6 +643,8 @@ class TreeControl : public Control {
   bool current_move_out(TreeControlBranch* doomed);
   void borrowed_clear(TreeControlBranch* doomed);
   bool branch_remove(TreeControlBranch* branch);
+  // The width of the branch's text in its font (measured once per epoch).
+  int branch_text_width(TreeControlBranch* branch, Canvas& canvas);
   void children_layout(TreeBranchTable* table, TreeControlBranch* parent, int& y, int level, bool shown,
                        Canvas& canvas);
   void branch_layout(TreeControlBranch* branch, int& y, int level, bool shown, Canvas& canvas);

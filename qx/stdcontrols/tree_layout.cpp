@@ -76,6 +76,47 @@ void TreeControl::layout_invalidate() {
 
 // ---- the layout ----
 
+namespace {
+
+// What a branch's text width depends on besides the tree's font: its name,
+// suffix, font style and scale (64-bit FNV-1a).
+uint64_t measure_key(const TreeControlBranch* b) {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(b->name.data, static_cast<size_t>(b->name.length));
+  const uint32_t separator = 0xFFFFFFFFu;
+  mix(&separator, sizeof separator);
+  mix(b->suffix.data, static_cast<size_t>(b->suffix.length));
+  mix(&b->font_style, sizeof b->font_style);
+  mix(&b->text_scale, sizeof b->text_scale);
+  return h;
+}
+
+}  // namespace
+
+int TreeControl::branch_text_width(TreeControlBranch* b, Canvas& canvas) {
+  // Printing measures on the printer's canvas, never from the cache.
+  bool cached = !printing;
+  uint64_t key = cached ? measure_key(b) : 0;
+  if (cached && b->measured_epoch == measure_epoch && b->measured_key == key && b->measured_width >= 0)
+    return b->measured_width;
+  String text = display_text(b);
+  bool own_font = b->font_style != 0 || b->text_scale != 1.0;
+  FontData* fd = own_font ? canvas.font_select(branch_font(b, canvas)) : canvas.font_current();
+  int w = fd ? fd->text_width_w(canvas.hdc, text.c_str_w(), text.length_w())
+             : canvas.text_width_w(text.c_str_w(), text.length_w());
+  if (own_font) font_select(canvas);
+  if (cached) {
+    b->measured_width = w;
+    b->measured_epoch = measure_epoch;
+    b->measured_key = key;
+  }
+  return w;
+}
+
 bool TreeControl::layout_branches(uint32_t layout_flags) {
   if (layout_is_valid()) return true;
   if (!window || !is_shown()) return false;
@@ -90,6 +131,11 @@ bool TreeControl::layout_branches(uint32_t layout_flags) {
   branch_gap_px = units_to_pixels_int(branch_gap, window);
   visible_count = branch_count = content_width = greatest_level = 0;
   text_height = fd->height;
+  if (!(font == measured_font) || text_height != measured_text_height) {
+    measured_font = font;
+    measured_text_height = text_height;
+    ++measure_epoch;
+  }
   branch_height = text_height + label_padding_px.top + label_padding_px.bottom;
   image_gap = std::max(1, static_cast<int>(std::lround(text_height * image_gap_factor)));
   main_branch_gap_px = units_to_pixels_int(main_branch_gap, window);
@@ -191,17 +237,7 @@ void TreeControl::branch_layout(TreeControlBranch* b, int& y, int level, bool sh
   last_visible = b;
   shown_rows.push_back(b);
   b->text_height = static_cast<int>(std::lround(text_height * b->text_scale));
-  int w = 0;
-  {
-    String text = display_text(b);
-    bool own_font = b->font_style != 0 || b->text_scale != 1.0;
-    FontData* fd = own_font ? canvas.font_select(branch_font(b, canvas)) : canvas.font_current();
-    if (fd)
-      w = fd->text_width_w(canvas.hdc, text.c_str_w(), text.length_w());
-    else
-      w = canvas.text_width_w(text.c_str_w(), text.length_w());
-    if (own_font) font_select(canvas);
-  }
+  int w = branch_text_width(b, canvas);
   // Steps 5 to 8: the box.
   if (collapsable) w += furler_width;
   int h = b->text_height;

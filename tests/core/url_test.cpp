@@ -174,6 +174,32 @@ TEST(UrlText, SpanAroundCaret) {
   EXPECT_FALSE(url_lacks_scheme_w(L"http://x"));
 }
 
+TEST(UrlText, WebAddressesWithoutScheme) {
+  struct Case {
+    const wchar_t* text;
+    bool web;
+  } cases[] = {
+      {L"example.com", true},
+      {L"www.example.co.uk/path?q=1#top", true},
+      {L"example.com:8080/x", true},
+      {L"192.168.1.20", true},
+      {L"b\u00FCcher.example", true},
+      {L"localhost", false},
+      {L"example", false},
+      {L"http://example.com", false},
+      {L"mailto:a@example.com", false},
+      {L"a@example.com", false},
+      {L"example.com:abc", false},
+      {L"two words.com", false},
+      {L"example.c", false},
+      {L"", false},
+  };
+  for (const Case& c : cases) {
+    std::wstring t(c.text);
+    EXPECT_EQ(looks_like_web_address(wide(c.text)), c.web) << std::string(t.begin(), t.end());
+  }
+}
+
 TEST(UrlText, FileUrls) {
   String out;
   file_url_to_path(out, L"file:///C:/dir/a%20b.txt");

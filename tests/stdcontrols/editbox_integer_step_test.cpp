@@ -2,6 +2,7 @@
 // refusals, the caret and the selection, one undo step.
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/editbox_integer_step.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -61,6 +62,20 @@ TEST_F(EditboxTest, IntegerStepRefusals) {
   EXPECT_EQ("6", narrow(box.text()));
   EXPECT_TRUE(box.undo());
   EXPECT_EQ("5", narrow(box.text()));
+}
+
+TEST_F(EditboxTest, IntegerStepKeys) {
+  EditboxControl box;
+  box.text_set("x-9y");
+  box.caret_set(3, false);
+  EXPECT_TRUE(box.key_down(key_keypad_plus, input_alt));
+  EXPECT_EQ("x-8y", narrow(box.text()));
+  EXPECT_TRUE(box.key_down(key_keypad_minus, input_alt));
+  EXPECT_EQ("x-9y", narrow(box.text()));
+  // Switched off, the keys are not the box's.
+  box.options2 |= editbox2_no_keypad_numbers;
+  EXPECT_FALSE(box.key_down(key_keypad_plus, input_alt));
+  EXPECT_EQ("x-9y", narrow(box.text()));
 }
 
 TEST(IntegerSpan, Negative64BitEdges) {

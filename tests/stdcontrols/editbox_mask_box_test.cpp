@@ -142,4 +142,41 @@ TEST_F(EditboxMaskTest, OverwriteWritesInPlace) {
   EXPECT_EQ(amount_pivot, box.caret);
 }
 
+TEST_F(EditboxMaskTest, KeypadSignKeys) {
+  EditboxControl box;
+  box.mask_set(amount);
+  type(box, "5");
+  EXPECT_TRUE(box.key_down(key_keypad_minus, 0));
+  EXPECT_EQ("-5.", mask_shown(box.layout.text));
+  EXPECT_TRUE(box.key_down(key_keypad_plus, 0));
+  EXPECT_EQ("5.", mask_shown(box.layout.text));
+  EXPECT_EQ(amount_pivot, box.caret);
+}
+
+TEST_F(EditboxMaskTest, PasteReplacesTheWholeMaskedText) {
+  EditboxControl box;
+  box.mask_set(amount);
+  // No selection: the pasted text formatted into the mask, one undo step.
+  EXPECT_TRUE(box.paste_text(String("-1234.5")));
+  EXPECT_EQ("-1,234.5", mask_shown(box.layout.text));
+  EXPECT_EQ(1, box.undo_list.count);
+  EXPECT_EQ(box.mask.first_stop(box.layout.text), box.caret);
+  // A selection over part of the stops refuses it.
+  box.selection_set(17, 19);
+  EXPECT_FALSE(box.paste_text(String("9")));
+  EXPECT_EQ("-1,234.5", mask_shown(box.layout.text));
+  // The activation's selection covers every stop.
+  box.activate_select();
+  EXPECT_TRUE(box.paste_text(String("77")));
+  EXPECT_EQ("77.", mask_shown(box.layout.text));
+  EXPECT_FALSE(box.has_selection());
+  // A text that does not fit leaves the template.
+  EXPECT_TRUE(box.paste_text(String("12ab")));
+  String blank;
+  amount.template_text(blank);
+  EXPECT_TRUE(box.layout.text == blank);
+  EXPECT_TRUE(box.undo());
+  EXPECT_EQ("77.", mask_shown(box.layout.text));
+}
+
 }  // namespace

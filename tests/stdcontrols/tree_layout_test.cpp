@@ -350,3 +350,35 @@ TEST_F(TreeLayout, FeatureButtonsSitInARowAndLeaveWithTheirRemoval) {
 }
 
 }  // namespace
+
+// Text widths are kept from one layout to the next, measured again for a
+// branch whose text changed, and for every branch after a font change.
+TEST_F(TreeLayout, WidthsAreMeasuredAgainOnlyWhenTheirTextOrFontChanged) {
+  FormWindow win;
+  open(win);
+  TreeControl t;
+  host_tree(win, t, Rect(10, 10, 300, 250));
+  TreeControlBranch* a = t.branch_add("abc", nullptr, 0, nullptr);
+  TreeControlBranch* b = t.branch_add("de", nullptr, 0, nullptr);
+  ASSERT_TRUE(t.layout_branches());
+  int right_a = a->rect.right;
+  uint32_t epoch = t.measure_epoch;
+  EXPECT_EQ(a->measured_epoch, epoch);
+  // Laid out again unchanged: the same epoch, the same widths.
+  t.layout_invalidate();
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(t.measure_epoch, epoch);
+  EXPECT_EQ(a->rect.right, right_a);
+  // A longer name is measured anew.
+  a->name = w("abcdef");
+  t.layout_invalidate();
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(a->rect.right, right_a + 30);
+  // A new font starts a new epoch: every branch is measured in it.
+  t.font_size_set(t.font.size * 2);
+  t.layout_invalidate();
+  ASSERT_TRUE(t.layout_branches());
+  EXPECT_GT(t.measure_epoch, epoch);
+  EXPECT_EQ(a->measured_epoch, t.measure_epoch);
+  EXPECT_EQ(b->measured_epoch, t.measure_epoch);
+}
