@@ -42,6 +42,18 @@ const CaseCommand case_commands[] = {
     {editbox_command_toggle, editbox_case_toggle},
 };
 
+// Visit hyperlink: the link at the caret or in the selection opened; none
+// found: the box's error message says where it looked.
+bool hyperlink_visit_run(EditboxControl& box) {
+  String url;
+  if (!box.hyperlink_at_caret(&url)) {
+    box.error_show(nullptr, box.has_normal_selection() ? "The selected text does not contain a hyperlink."
+                                                       : "No hyperlink was detected at the current caret position.");
+    return false;
+  }
+  return box.hyperlink_open(url, 0);
+}
+
 }  // namespace
 
 bool EditboxControl::date_time_insert() {
@@ -82,6 +94,11 @@ bool EditboxControl::command_result(int command, bool& handled) {
     case editbox_command_insert_mode: return insert_mode_toggle();
     case editbox_command_delete_line: return delete_line(editbox_caret_line_arg, 0);
     case editbox_command_insert_date_time: return date_time_insert();
+    case editbox_command_print:
+    case editbox_command_print_text: return print(1, 0, nullptr);
+    case editbox_command_open_as_url: return text_open_as_url();
+    case editbox_command_speak: return speak();
+    case editbox_command_visit_hyperlink: return hyperlink_visit_run(*this);
     default: handled = false; return false;
   }
 }
@@ -98,7 +115,6 @@ bool EditboxControl::command_plain(int command) {
     case editbox_command_select_all: select_all(false); return true;
     case editbox_command_bookmark_set: bookmark_set(); return true;
     case editbox_command_word_wrap: word_wrap_toggle(); return true;
-    case editbox_command_visit_hyperlink: hyperlink_visit(); return true;
     case editbox_command_fixed_pitch: fixed_pitch_toggle(); return true;
     case editbox_command_statistics: statistics_run(); return true;
     case editbox_command_unicode: unicode_switch(); return true;

@@ -137,7 +137,7 @@ void EditboxControl::menu_main_add(Menu& m) {
   if ((options2 & editbox2_open_placement) && f.enabled && f.multi_line && !f.read_only)
     m.item_add("&Open from file", editbox_command_open_from_file);
   if (save_mode == 3 && !f.empty) m.item_add("Save as", editbox_command_save_to_file);
-  // "Visit hyperlink" joins once the box finds the link at its caret.
+  if (hyperlink_at_caret(nullptr)) m.item_add("Visit hyperlink\tCtrl+H", editbox_command_visit_hyperlink);
 }
 
 // ---- "Editbox options" ----

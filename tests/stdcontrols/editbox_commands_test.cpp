@@ -31,7 +31,6 @@ class ToolRecordingEditbox : public EditboxControl {
   void character_map_open() override { CommandLog::calls.push_back("character map"); }
   void macro_manager_open() override { CommandLog::calls.push_back("macro manager"); }
   void statistics_run() override { CommandLog::calls.push_back("statistics"); }
-  void hyperlink_visit() override { CommandLog::calls.push_back("hyperlink"); }
 };
 
 void fixed_clock(SYSTEMTIME* out) {
@@ -102,10 +101,10 @@ TEST_F(EditboxCommandsTest, ToolWindowCommandsReachTheirOperations) {
   ToolRecordingEditbox box;
   box.text_set("abc");
   for (int command : {editbox_command_calculator, editbox_command_calendar, editbox_command_character_map,
-                      editbox_command_macro_manager, editbox_command_statistics, editbox_command_visit_hyperlink})
+                      editbox_command_macro_manager, editbox_command_statistics})
     EXPECT_TRUE(box.menu_command(command)) << command;
   const std::vector<std::string> expected = {"calculator", "calendar", "character map",
-                                             "macro manager", "statistics", "hyperlink"};
+                                             "macro manager", "statistics"};
   EXPECT_EQ(expected, CommandLog::calls);
 }
 
