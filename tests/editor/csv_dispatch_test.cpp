@@ -216,7 +216,7 @@ TEST_F(CsvDispatchTest, TableCommandsGoToTheTableWithTheFocusColumnAsHeaderColum
 // commands do nothing and go no further.
 TEST_F(CsvDispatchTest, DocumentCommandsWithoutADocumentAreIgnored) {
   for (int command : {11144, 11437, 11450, 11500, 11145, 11151, 11152, 11212, 11297, 11456,
-                      CSV_MainWindow::command_filter_text}) {
+                      command_filter_text}) {
     SCOPED_TRACE(command);
     w.commands.clear();
     EXPECT_TRUE(w.on_command(command, 0));
@@ -238,8 +238,8 @@ TEST_F(CsvDispatchTest, SettingsCommandsSaveAndBroadcast) {
     int command;
     bool accepted;  // the customisation dialog's answer
     int saves;
-  } cases[] = {{CSV_MainWindow::command_copy_rows_no_names, false, 1},
-               {CSV_MainWindow::command_warn_too_few, false, 1},
+  } cases[] = {{command_copy_rows_no_names, false, 1},
+               {command_warn_too_few, false, 1},
                {command_charset_first + 1, false, 1},
                {command_charset_first + offered, false, 0},  // beyond the offered sets
                {command_charset_last, false, 0},
@@ -278,10 +278,10 @@ TEST_F(CsvDispatchTest, ExploreSettingsOpensTheSettingsFolder) {
 TEST_F(CsvDispatchTest, FilterTextTicksTheFilterBoxWithADocument) {
   document_with(1);
   w.filter_box = false;
-  EXPECT_TRUE(w.on_command(CSV_MainWindow::command_filter_text, 0));
+  EXPECT_TRUE(w.on_command(command_filter_text, 0));
   EXPECT_EQ(w.filter_ticks, 1);
   w.filter_box = true;
-  EXPECT_TRUE(w.on_command(CSV_MainWindow::command_filter_text, 0));
+  EXPECT_TRUE(w.on_command(command_filter_text, 0));
   EXPECT_EQ(w.filter_ticks, 2);
 }
 
