@@ -317,8 +317,6 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   static constexpr int command_column_search = 16181;
   static constexpr int command_column_search_next = 16182;
   static constexpr int command_graph = 16214;
-  static constexpr int command_copy_rows_no_names = 16224;
-  static constexpr int command_warn_too_few = 16225;
   // The title of the import's document guard.
   static constexpr const wchar_t* import_title = L"Import From CSV File";
   static constexpr const wchar_t* drop_one_file_text = L"Only one file can be dropped on the table.";

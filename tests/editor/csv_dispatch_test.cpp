@@ -238,8 +238,8 @@ TEST_F(CsvDispatchTest, SettingsCommandsSaveAndBroadcast) {
     int command;
     bool accepted;  // the customisation dialog's answer
     int saves;
-  } cases[] = {{CSV_MainWindow::command_copy_rows_no_names, false, 1},
-               {CSV_MainWindow::command_warn_too_few, false, 1},
+  } cases[] = {{command_copy_rows_no_names, false, 1},
+               {command_warn_too_few, false, 1},
                {command_charset_first + 1, false, 1},
                {command_charset_first + offered, false, 0},  // beyond the offered sets
                {command_charset_last, false, 0},
