@@ -153,13 +153,8 @@ void column_table_make(TableControl& table, int rows) {
   }
 }
 
-// What the recorded texts take: each String and its block.
-size_t recorded_texts_size(const CSV_UndoEntry& entry) {
-  size_t size = 0;
-  for (int i = 0; i < entry.texts.count; ++i)
-    size += sizeof(String) + static_cast<size_t>(const_cast<Array<String>&>(entry.texts).at(i)->capacity);
-  return size;
-}
+// What the recorded texts take: their blocks and their index.
+size_t recorded_texts_size(const CSV_UndoEntry& entry) { return static_cast<size_t>(entry.texts.memory_bytes()); }
 
 // One whole-column change: a record, the column recorded, every cell set,
 // the change closed (the size cap applied).

@@ -277,6 +277,14 @@ void CSV_MainWindow::toolbar_states_update() {
   toolbar.item_down_set(command_warnings_hide, d && d->warnings_visible);
 }
 
+bool CSV_MainWindow::toolbar_customize_run() { return toolbar.customize(); }
+
+bool CSV_MainWindow::filter_enabled_tick() {
+  if (!filter_enabled_box) return false;
+  if (!filter_enabled_box->is_checked()) filter_enabled_box->check_set(true, 0);
+  return true;
+}
+
 void CSV_MainWindow::start_page_build() {
   if (filter_enabled_box) filter_enabled_box->check_set(false, 0);
   build_recent_panel();

@@ -249,7 +249,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int32_t charset_code_page() const;
   void charset_set(int32_t value);
   // A command of the Charset menu (15001 + the place of an offered
-  // character set); false for other commands.
+  // character set): true when it chose one; false for a number beyond the
+  // offered sets and for other commands.
   bool charset_command(int command);
   // The character set and the fixed pitch on every document's controls.
   void charset_apply_all();
@@ -301,6 +302,82 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // Saves the current document to the path; false when none is open or
   // the save failed.
   bool save_file(const String& path);
+
+  // ---- dispatcher, keys and table notifications ----
+  // (csv_main_window_dispatch.cpp, csv_main_window_keys.cpp,
+  // csv_main_window_notify.cpp)
+  // Commands the dispatcher runs itself.
+  static constexpr int command_explore_settings = 11102;
+  static constexpr int command_move_row_up = 11299;
+  static constexpr int command_move_row_down = 11300;
+  static constexpr int command_toolbar_customize = 11367;
+  static constexpr int command_print = 11467;
+  static constexpr int command_start_open = 12946;
+  static constexpr int command_start_search = 16176;
+  static constexpr int command_column_search = 16181;
+  static constexpr int command_column_search_next = 16182;
+  static constexpr int command_graph = 16214;
+  static constexpr int command_copy_rows_no_names = 16224;
+  static constexpr int command_warn_too_few = 16225;
+  // The title of the import's document guard.
+  static constexpr const wchar_t* import_title = L"Import From CSV File";
+  static constexpr const wchar_t* drop_one_file_text = L"Only one file can be dropped on the table.";
+
+  // The command operation: a command that waits for a running load, the
+  // editor's own commands, the current document's focused control, then
+  // the document window (which ends in the standard window commands).
+  // Runs one of the editor's own commands; false when the number is none
+  // of them.
+  bool dispatch(int id);
+  // The control of the current document that takes the commands nobody
+  // else took: the in-cell editor while a cell is edited (table mode), the
+  // multiline editor in its mode; none in the cell modes.
+  Control* document_focus_control() const;
+  // The start page's selection before Print, Search and Graph: true when
+  // opening the selection failed, and the command stops.
+  bool start_page_selection_failed();
+  // The toolbar's parts the dispatcher needs: its customisation dialog
+  // (true when accepted) and ticking its "Filter:" checkbox (false when
+  // there is none). Without a toolbar both do nothing.
+  virtual bool toolbar_customize_run();
+  virtual bool filter_enabled_tick();
+
+  // Keys no control took.
+  bool on_key(int key, int flags) override;
+  // Keys pressed in the current document's table or multiline editor.
+  bool control_key_hook(Control* control, int key, int modifiers) override;
+  // A key's command: true when some handler took it.
+  bool key_command(int command);
+  // The table cursor one step in a direction (TABLE_MOVE_*), repainted at
+  // once.
+  void cursor_step(int direction);
+
+  // The table's notifications; each answers only for the current
+  // document's table.
+  // The current document's table when the control is it, else null.
+  CSV_TableControl* notifying_table(const Control* control) const;
+  bool files_drop_before(Control* control, DropRecord& record, Vector<String>& names_w) override;
+  bool csv_export_hook(Control* table, uint32_t& field_flags, int& encoding, int separator,
+                       const String& line_end) override;
+  void rows_deleted(Control* table, int first, int last) override;
+  bool import_command_hook(Control* table) override;
+  bool import_hook(Control* table, const String& path_w, int64_t file_size, uint32_t& import_flags,
+                   int& code_page) override;
+  void row_moved(Control* table, int from, int to) override;
+  // How the current document writes rows as CSV text in a table encoding
+  // (TABLE_CSV_*): the writer flags, the separator and the newline, both
+  // as the bytes of that encoding.
+  struct CSV_WriteParameters {
+    uint32_t flags = 0;
+    String separator;
+    String newline;
+  };
+  bool csv_write_parameters(const Control* table, int encoding, CSV_WriteParameters& out) const;
+  // A warning text beginning with "Row <number>" with the number of the
+  // (0-based) row; other texts unchanged. UTF-16 texts.
+  static String warning_text_renumbered(const String& text_w, int row);
+  // Commands that came while a load ran; posted again when it ends.
+  std::vector<int> loads_deferred_commands;
 
   // ---- out-of-memory recovery ----
   // Trims the first document (in bar order) with more than one record to

@@ -15,8 +15,8 @@ CSV_UndoEntry* entry_add(CSV_UndoList& record, int32_t kind, int column, int row
 }
 
 void one_text_set(CSV_UndoEntry* entry, const String& text) {
-  entry->texts.count_set(1);
-  *entry->texts.at(0) = text;
+  entry->texts.count_set(0);
+  entry->texts.add(text);
 }
 
 // A column's name in the storage form of its header.
@@ -36,12 +36,12 @@ int32_t column_marks(TableControl& table, int column) {
 // ---- the replay of each kind; false when its preconditions fail ----
 
 bool replay_column_restore(TableControl& table, const CSV_UndoEntry& e, bool utf16) {
-  if (e.texts.count != 1 || e.column < 0 || e.column > table.column_count()) return false;
+  if (e.texts.count() != 1 || e.column < 0 || e.column > table.column_count()) return false;
   // A column of the kind the table makes for the document.
   uint32_t flags = static_cast<uint32_t>(table.import_column_flags) & ~static_cast<uint32_t>(COLUMN_UTF16);
   int c = table.column_insert(e.column, "", flags | (utf16 ? COLUMN_UTF16 : 0u), 1.0);
   if (c < 0) return false;
-  const String& name = *const_cast<Array<String>&>(e.texts).at(0);
+  String name = e.texts.at(0);
   if (utf16) table.column_name_w_set(c, name.c_str_w());
   else table.column_name_set(c, name.c_str());
   table.column_width_set(c, e.width);
@@ -67,23 +67,23 @@ bool replay_column_flags(TableControl& table, const CSV_UndoEntry& e) {
 bool replay_cells(TableControl& table, CSV_UndoEntry& e) {
   int rows = table.row_count(), columns = table.column_count();
   if (e.kind == undo_column_cells) {
-    if (e.texts.count != rows || rows <= 0 || !table.is_valid_column(e.column)) return false;
-    for (int r = 0; r < rows; ++r) table.cell_string_set(r, e.column, *e.texts.at(r));
+    if (e.texts.count() != rows || rows <= 0 || !table.is_valid_column(e.column)) return false;
+    for (int r = 0; r < rows; ++r) table.cell_string_set(r, e.column, e.texts.at(r));
     return true;
   }
-  if (columns != e.texts.count + 1 || columns <= 1 || !table.is_valid_row(e.row)) return false;
-  for (int c = 1; c < columns; ++c) table.cell_string_set(e.row, c, *e.texts.at(c - 1));
+  if (columns != e.texts.count() + 1 || columns <= 1 || !table.is_valid_row(e.row)) return false;
+  for (int c = 1; c < columns; ++c) table.cell_string_set(e.row, c, e.texts.at(c - 1));
   return true;
 }
 
 bool replay_entry(TableControl& table, CSV_UndoEntry& e, bool utf16, CSV_UndoReplay& out) {
   switch (e.kind) {
     case undo_cell_text:
-      if (e.texts.count != 1 || !table.is_valid_cell(e.row, e.column)) return false;
-      return table.cell_string_set(e.row, e.column, *e.texts.at(0));
+      if (e.texts.count() != 1 || !table.is_valid_cell(e.row, e.column)) return false;
+      return table.cell_string_set(e.row, e.column, e.texts.at(0));
     case undo_column_name: {
-      if (e.texts.count != 1 || !table.is_valid_column(e.column)) return false;
-      const String& name = *e.texts.at(0);
+      if (e.texts.count() != 1 || !table.is_valid_column(e.column)) return false;
+      String name = e.texts.at(0);
       return table.column(e.column)->header_utf16 ? table.column_name_w_set(e.column, name.c_str_w())
                                                   : table.column_name_set(e.column, name.c_str());
     }
@@ -180,16 +180,14 @@ CSV_UndoEntry* CSV_UndoList::record_cell(TableControl& table, int row, int colum
 CSV_UndoEntry* CSV_UndoList::record_column_cells(TableControl& table, int column) {
   CSV_UndoEntry* e = entry_add(*this, undo_column_cells, column, undo_unset);
   int rows = table.row_count();
-  e->texts.count_set(rows);
-  for (int r = 0; r < rows; ++r) *e->texts.at(r) = table.cell_text_raw(r, column);
+  for (int r = 0; r < rows; ++r) e->texts.add(table.cell_text_raw(r, column));
   return e;
 }
 
 CSV_UndoEntry* CSV_UndoList::record_row_cells(TableControl& table, int row) {
   CSV_UndoEntry* e = entry_add(*this, undo_row_cells, undo_unset, row);
   int columns = table.column_count();
-  e->texts.count_set(std::max(columns - 1, 0));
-  for (int c = 1; c < columns; ++c) *e->texts.at(c - 1) = table.cell_text_raw(row, c);
+  for (int c = 1; c < columns; ++c) e->texts.add(table.cell_text_raw(row, c));
   return e;
 }
 
@@ -204,7 +202,7 @@ void CSV_UndoList::record_column_removal(TableControl& table, int column) {
 
 int64_t CSV_UndoList::size_estimate() const {
   int64_t sum = undo_record_cost;
-  for (const CSV_UndoEntry& e : *this) sum += undo_entry_cost + undo_text_cost * e.texts.count;
+  for (const CSV_UndoEntry& e : *this) sum += undo_entry_cost + undo_text_cost * e.texts.count();
   return sum;
 }
 

@@ -28,6 +28,7 @@
 #include "qx/containers/deque.h"
 #include "qx/containers/list.h"
 #include "qx/core/string.h"
+#include "editor/csv_undo_texts.h"
 
 class TableControl;
 
@@ -73,7 +74,7 @@ struct CSV_UndoEntry {
   int32_t row = undo_unset;
   int32_t width = undo_default_width;
   int32_t flags = 0;
-  Array<String> texts;
+  UndoTexts texts;
 };
 
 class CSV_UndoList : public List<CSV_UndoEntry> {

@@ -211,6 +211,16 @@ TEST_F(CsvCommandsTest, FilterControlsAndHelpButtonCloseTheToolbar) {
   EXPECT_STREQ(help->description.c_str(), "Open the help file.");
 }
 
+TEST_F(CsvCommandsTest, EnterInTheFilterBoxTicksFilterOnlyWithADocument) {
+  // The editor's own dispatcher (this window only records its commands).
+  ASSERT_TRUE(w.filter_enabled_box);
+  w.CSV_MainWindow::on_command(16173, 0);
+  EXPECT_FALSE(w.filter_enabled_box->is_checked());
+  table_with(1, 2);
+  w.CSV_MainWindow::on_command(16173, 0);
+  EXPECT_TRUE(w.filter_enabled_box->is_checked());
+}
+
 TEST_F(CsvCommandsTest, ToolbarHandsTheFilterSettingsButtonToTheWindow) {
   w.commands.clear();
   w.toolbar.on_command(16226, 0);

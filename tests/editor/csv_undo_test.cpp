@@ -279,7 +279,7 @@ TEST(CsvUndo, EntryFieldsByHelper) {
     EXPECT_EQ(c.entry->row, c.row) << c.kind;
     EXPECT_EQ(c.entry->width, c.width) << c.kind;
     EXPECT_EQ(c.entry->flags, c.flags) << c.kind;
-    EXPECT_EQ(c.entry->texts.count, c.texts) << c.kind;
+    EXPECT_EQ(c.entry->texts.count(), c.texts) << c.kind;
   }
   EXPECT_EQ(u.count, 10);
   EXPECT_EQ(u.first()->kind, undo_cell_text);
@@ -350,3 +350,33 @@ TEST(CsvUndo, EmptyNewestRecordIsDropped) {
 }
 
 }  // namespace
+
+// An entry's packed texts come back byte for byte: empty, 8-bit, UTF-16
+// with an embedded NUL, texts filling a block exactly and spilling over,
+// one larger than a block; a copy holds the same texts.
+TEST(CsvUndo, PackedTextsComeBackByteForByte) {
+  std::vector<std::string> texts = {"", "plain", std::string("w\0i\0d\0e\0", 8), std::string("a\0b", 3)};
+  texts.push_back(std::string((1u << 20) - 16, 'x'));  // nearly fills a block
+  texts.push_back(std::string(32, 'y'));               // spills into the next
+  texts.push_back(std::string(3u << 20, 'z'));         // a block of its own
+  texts.push_back("after");
+  UndoTexts packed;
+  for (const std::string& t : texts) {
+    String s;
+    s.assign_exact(t.data(), static_cast<int>(t.size()));
+    packed.add(s);
+  }
+  UndoTexts copy = packed;
+  for (const UndoTexts* p : {&packed, &copy}) {
+    ASSERT_EQ(p->count(), static_cast<int>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+      String s = p->at(static_cast<int>(i));
+      EXPECT_EQ(std::string(s.data ? s.data : "", static_cast<size_t>(s.length)), texts[i]) << i;
+    }
+    EXPECT_EQ(p->at(-1).length, 0);
+    EXPECT_EQ(p->at(p->count()).length, 0);
+  }
+  packed.count_set(3);
+  EXPECT_EQ(packed.count(), 3);
+  EXPECT_EQ(packed.at(2).length, 0);
+}
