@@ -8,6 +8,7 @@
 
 #include "editor/csv_main_window.h"
 #include "editor/editor_pictures.h"
+#include "editor/recent_files_panel.h"
 #include "qx/core/charset_names.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/stdcontrols/editbox.h"
