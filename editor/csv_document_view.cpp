@@ -193,7 +193,11 @@ void CSV_MainWindow::history_changed() {
   start_page_refresh();
 }
 
-void CSV_MainWindow::table_event() { relayout(); }
+void CSV_MainWindow::table_event() {
+  update_undo_tooltip();
+  update_mode_buttons();
+  relayout();
+}
 
 void CSV_MainWindow::debug_info_append(String& out) {
   CSV_Instance* d = current_document();
