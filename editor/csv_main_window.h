@@ -102,8 +102,6 @@ enum : uint32_t {
 // The index column's flag word and width.
 constexpr uint32_t csv_index_column_flags = 0x4121D09;
 constexpr double csv_column_width = 1.0;
-// UnnamedColumnFormat: numbers.
-constexpr int32_t unnamed_columns_numbered = 1;
 // Charset 1: the default (the control font's, then the ANSI code page's).
 constexpr int32_t charset_default = 1;
 // The first Charset menu command.
