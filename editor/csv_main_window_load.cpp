@@ -240,6 +240,9 @@ bool CSV_MainWindow::load_into_document(CSV_FormatOptions& options, const wchar_
       message_show(lock_failure_text, lock_failure_title);
     }
     load_warnings_show(*d, rows.warnings);
+    // The focus goes only into a shown table; the layout that places it is
+    // still to come.
+    if (applied.flags_present || applied.focus_present) table.shown_set(true);
     if (applied.flags_present && (applied.flags & csv_property_multiline_mode)) table.focus_cell_set_guarded(0, 1, 0);
     if (applied.focus_present) table.focus_cell_set_guarded(applied.focus_row, applied.focus_column, 0);
     bool multiline = applied.flags_present && (applied.flags & csv_property_multiline_mode);
