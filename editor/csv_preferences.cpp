@@ -19,6 +19,9 @@ constexpr const char* preferences_caption = "Preferences";
 constexpr const char* preferences_help_topic = "preferences";
 constexpr const char* preferences_picture_name = "Settings";
 constexpr double new_open_note_scale = 0.8;
+// The bar takes the dialog's height; the dialog keeps its own size.
+constexpr uint32_t preferences_bar_arrange = arrange_row_stretches | arrange_fills_height;
+constexpr uint32_t preferences_dialog_arrange = 0;
 constexpr const char* new_open_note =
     "These are the defaults when a new file is created or an existing file is opened for the first time.  After "
     "that, these settings are remembered on a file-by-file basis, and can be changed on the File Properties window.";
@@ -188,6 +191,7 @@ CSV_PreferencesStart csv_preferences_start_set(CSV_PreferencesStart start) {
 
 CSV_PreferencesDialog::CSV_PreferencesDialog(const String& path) : state_path(path) {
   size_chars_set(csv_preferences_width_chars, csv_preferences_height_chars);
+  arrange_flags = preferences_dialog_arrange;
 }
 
 bool CSV_PreferencesDialog::settings_exchange(int direction, int flags) {
@@ -201,7 +205,7 @@ void CSV_PreferencesDialog::on_modal_start() {
 void CSV_PreferencesDialog::build(const String& help_file) {
   bool with_help = !help_file.is_empty();
   icon_set(stock_picture_named(preferences_picture_name));
-  bar = form.add_bar(form_new_row);
+  bar = form.add_bar(form_new_row | preferences_bar_arrange);
   for (const PreferenceFolder& folder : preference_folders) {
     form.add_bar_folder(folder.name);
     if (folder.first == pref_no_column_names) {
