@@ -124,6 +124,11 @@ void CSV_MainWindow::end_editing() {
   }
 }
 
+bool CSV_MainWindow::document_modified_query() {
+  commit_pending_edit();
+  return modified_query();
+}
+
 // ---- the toolbar's mode buttons ----
 
 bool CSV_MainWindow::mode_button_pressed(int command) const {

@@ -302,6 +302,9 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // document modified unless nothing changed.
   void column_tool_begin(TableControl* table, int column, const char* description);
   void column_tool_end(TableControl* table, int changed);
+  // Before the current document closes: its pending edit is committed,
+  // then its modified state answers whether to ask about saving.
+  bool document_modified_query() override;
   // The Preferences dialog; true when it ended with OK (the settings then
   // apply to every document and are saved and broadcast).
   bool run_preferences();

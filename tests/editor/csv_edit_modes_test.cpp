@@ -335,6 +335,35 @@ TEST_F(CsvEditModesTest, PendingEditsAreCommittedAndEnded) {
   EXPECT_EQ(records(), 2);
 }
 
+TEST_F(CsvEditModesTest, ClosingAsksAboutTextTypedInTheEditor) {
+  struct Case {
+    const char* what;
+    bool multiline, typed, modified;
+    size_t boxes;
+  };
+  const Case cases[] = {
+      {"nothing changed", true, false, false, 0},
+      {"typed in the multiline editor", true, true, false, 1},
+      {"a modified document", false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    document_at(2, 0, 1);
+    if (c.multiline) w.edit_mode_set(csv_mode_multiline);
+    if (c.typed) type_in_editor(L"typed");
+    if (c.modified) w.modified_set(true);
+    box_answers.push_back(1);  // No: closed without saving
+    w.on_command(command_document_close, 0);
+    EXPECT_EQ(w.document_count(), 0);
+    ASSERT_EQ(boxes.size(), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(boxes[0].caption, L"Close");
+    }
+    box_answers.clear();
+  }
+}
+
 TEST_F(CsvEditModesTest, SavingCommitsTheEditorText) {
   ScratchFolder folder;
   document_at(2, 0, 1);
