@@ -84,6 +84,7 @@ void CSV_MainWindow::document_remove(int index) {
 // ---- layout ----
 
 int CSV_MainWindow::arrange() {
+  toolbar_arrange();
   if (start_page_showing()) {
     start_page->arrange();
     return 0;
@@ -194,8 +195,8 @@ void CSV_MainWindow::history_changed() {
 }
 
 void CSV_MainWindow::table_event() {
-  update_undo_tooltip();
-  update_mode_buttons();
+  undo_state_update();
+  toolbar_states_update();
   relayout();
 }
 

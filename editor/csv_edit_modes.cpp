@@ -49,7 +49,7 @@ void CSV_MainWindow::edit_mode_set(int32_t mode) {
 
   // 3. The mode, the toolbar and the layout; the windows keep painting.
   d->edit_mode = mode;
-  update_mode_buttons();
+  toolbar_states_update();
   arrange();
   if (hwnd) UpdateWindow(hwnd);
 
@@ -129,21 +129,6 @@ bool CSV_MainWindow::document_modified_query() {
   return modified_query();
 }
 
-// ---- the toolbar's mode buttons ----
-
-bool CSV_MainWindow::mode_button_pressed(int command) const {
-  CSV_Instance* d = current_document();
-  if (!d) return false;
-  switch (command) {
-    case command_multiline_toolbar: return d->edit_mode == csv_mode_multiline;
-    case command_cell_move_mode: return d->edit_mode == csv_mode_cell_move;
-    case command_cell_copy_mode: return d->edit_mode == csv_mode_cell_copy;
-    case command_cell_swap_mode: return d->edit_mode == csv_mode_cell_swap;
-    case command_warnings_visible: return d->warnings_visible;
-    default: return false;
-  }
-}
-
 // ---- the clicks of the cell modes ----
 
 // The first click on a data cell picks it (highlighted); the second moves,
@@ -191,4 +176,19 @@ void CSV_MainWindow::cell_mark_prepare(TableControl* table) {
     commit_editor(true);
     d->editor.text_clear_w();
   }
+}
+
+// ---- the table's notifications ----
+
+bool CSV_MainWindow::cell_edit_query(Control* table, int row, int column, bool entering) {
+  if (!entering && notifying_table(table)) cursor_leaving(static_cast<TableControl*>(table));
+  return false;
+}
+
+void CSV_MainWindow::focus_cell_changed(Control* table, int row, int column, bool entering) {
+  if (entering && notifying_table(table)) cursor_arrived(static_cast<TableControl*>(table));
+}
+
+bool CSV_MainWindow::cell_click_query(Control* table, int row, int column, const Point& p) {
+  return notifying_table(table) && cell_mode_click(static_cast<TableControl*>(table), row, column);
 }

@@ -1,8 +1,8 @@
 // The numbers and texts of the CSV main window's edit modes, its multiline
 // editor and its small document commands (the operations themselves are
-// members of CSV_MainWindow): the commands that run them, the mode
-// buttons of the toolbar, the mode notices and the help topics of the
-// menus.
+// members of CSV_MainWindow): the commands that run them (16179, 16218 and
+// 16227 are the menus' own, in csv_main_window.h), the mode buttons of the
+// toolbar, the mode notices and the help topics of the menus.
 #pragma once
 
 #include <cstdint>
@@ -14,20 +14,16 @@ constexpr int command_lock_file = 11081;
 constexpr int command_jump_to_row = 11303;
 constexpr int command_preferences = 16150;
 constexpr int command_multiline_toolbar = 16161;
-constexpr int command_multiline_menu = 16179;
 constexpr int command_help_options_menu = 16200;
 constexpr int command_help_column_menu = 16201;
 constexpr int command_help_row_menu = 16202;
 constexpr int command_help_tools_menu = 16203;
 constexpr int command_explore_folder = 16210;
-constexpr int command_no_html_export = 16218;
 constexpr int command_help_table_menu = 16223;
-constexpr int command_no_print = 16227;
 // The toolbar's mode buttons.
 constexpr int command_cell_move_mode = 16228;
 constexpr int command_cell_copy_mode = 16229;
 constexpr int command_cell_swap_mode = 16235;
-constexpr int command_warnings_visible = 16163;
 
 // The help topics of the menus' Help items, by command.
 struct CSV_MenuHelpTopic {

@@ -20,6 +20,24 @@ constexpr uint32_t jump_to_row_guard = require_rows | require_continue | require
 
 }  // namespace
 
+bool CSV_MainWindow::dispatch_edit_modes(int id) {
+  if (const char* topic = csv_menu_help_topic(id)) {
+    menu_help(topic);
+    return true;
+  }
+  switch (id) {
+    case command_lock_file: lock_reapply(); return true;
+    case command_jump_to_row: jump_to_row(); return true;
+    case command_preferences: run_preferences(); return true;
+    case command_multiline_toolbar:
+    case command_multiline_mode: toggle_multiline_editor(); return true;
+    case command_explore_folder: explore_folder(); return true;
+    case command_column_no_html: toggle_no_html_export(); return true;
+    case command_column_no_print: toggle_no_print(); return true;
+    default: return false;
+  }
+}
+
 bool CSV_MainWindow::has_no_column_names() const {
   CSV_Instance* d = current_document();
   return d && d->options.no_names != 0;

@@ -52,6 +52,10 @@ class CSV_TableControl : public TableControl {
   // go to the window's change protocol.
   bool edit_focus_lost(ControlArg command, ControlArg column, ControlArg description) override;
   bool edit_begin_request(ControlArg command, ControlArg column, ControlArg changed) override;
+  // The column menus: the column's own check items in the header's menu,
+  // the column commands in its context menu (csv_menus.cpp).
+  void column_header_menu_extend(Menu& menu, int column) override;
+  void column_menu_extend(Menu& menu) override;
 
   // The window and the document the table belongs to (set when the
   // document's view is made).

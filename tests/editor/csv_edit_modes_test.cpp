@@ -2,10 +2,9 @@
 // mode switch and the layout of each mode, the multiline editor (loading,
 // committing with one "Edit Cell" record, in step with the cursor, the
 // change-pending and Search Column rules, a stale cell), the change
-// protocol's and saving's commits, the clicks of the cell modes, marking a
-// cell, and the multiline mode remembered for a file. The window routes
-// the table's focus and click notifications to its members as its
-// dispatcher does.
+// protocol's and saving's commits, closing, the clicks of the cell modes,
+// marking a cell, the multiline mode remembered for a file, and the
+// commands that reach them.
 #include <string>
 #include <vector>
 
@@ -21,18 +20,6 @@ namespace {
 class ModesWindow : public CSV_MainWindow {
  public:
   String settings_folder() override { return String(); }
-  bool cell_edit_query(Control* table, int row, int column, bool entering) override {
-    if (!entering) cursor_leaving(static_cast<TableControl*>(table));
-    return false;
-  }
-  void focus_cell_changed(Control* table, int row, int column, bool entering) override {
-    if (entering) cursor_arrived(static_cast<TableControl*>(table));
-  }
-  bool cell_click_query(Control* table, int row, int column, const Point& p) override {
-    return cell_mode_click(static_cast<TableControl*>(table), row, column);
-  }
-  void update_mode_buttons() override { ++mode_button_updates; }
-  int mode_button_updates = 0;
 };
 
 std::wstring wide_of(const String& s) { return csv_wide_of(s); }
@@ -97,8 +84,10 @@ TEST_F(CsvEditModesTest, MultilineNeedsAFocusCell) {
   EXPECT_EQ(boxes[0].text, L"Please select a cell first.");
   EXPECT_EQ(boxes[0].caption, L"Error");
   // The same mode again, or a mode without a document: nothing.
+  // The mode it is in already: nothing.
   w.edit_mode_set(csv_mode_table);
-  EXPECT_EQ(w.mode_button_updates, 0);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(doc().edit_mode, csv_mode_table);
 }
 
 TEST_F(CsvEditModesTest, EachModeLaysOutItsControls) {
@@ -124,11 +113,9 @@ TEST_F(CsvEditModesTest, EachModeLaysOutItsControls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     doc().warnings_visible = true;
-    int updates = w.mode_button_updates;
     w.edit_mode_set(c.mode);
     CSV_Instance& d = doc();
     ASSERT_EQ(d.edit_mode, c.mode);
-    EXPECT_EQ(w.mode_button_updates, updates + 1);
     if (c.notice) {
       EXPECT_FALSE(d.warnings_visible);
     }
@@ -143,12 +130,19 @@ TEST_F(CsvEditModesTest, EachModeLaysOutItsControls) {
       EXPECT_EQ(std::string(d.mode_notice.help_topic.c_str()), c.name);
       EXPECT_EQ(d.first_cell_picked, 0);
     }
-    for (int command : {command_multiline_toolbar, command_cell_move_mode, command_cell_copy_mode,
-                        command_cell_swap_mode})
-      EXPECT_EQ(w.mode_button_pressed(command), (command == command_multiline_toolbar && c.mode == 1) ||
-                                                    (command == command_cell_move_mode && c.mode == 2) ||
-                                                    (command == command_cell_copy_mode && c.mode == 3) ||
-                                                    (command == command_cell_swap_mode && c.mode == 4));
+    // The toolbar's mode buttons: the one of the mode pressed.
+    const struct {
+      int command;
+      int32_t mode;
+    } buttons[] = {{command_multiline_toolbar, csv_mode_multiline},
+                   {command_cell_move_mode, csv_mode_cell_move},
+                   {command_cell_copy_mode, csv_mode_cell_copy},
+                   {command_cell_swap_mode, csv_mode_cell_swap}};
+    for (const auto& b : buttons) {
+      ToolItem* item = w.toolbar.item_by_command(b.command);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(item->is_down(), c.mode == b.mode) << b.command;
+    }
   }
   // The mode to return to: the table or the multiline editor before a cell mode.
   w.edit_mode_set(csv_mode_cell_move);
@@ -484,4 +478,21 @@ TEST_F(CsvEditModesTest, ARememberedMultilineModeComesBackWithTheFile) {
   EXPECT_EQ(w.current_index(), 1);
   EXPECT_TRUE(w.is_multiline_mode());
   EXPECT_EQ(editor_text(), L"w");
+}
+
+// ---- the commands ----
+
+TEST_F(CsvEditModesTest, TheMultilineCommandsToggleTheEditor) {
+  CSV_TableControl& t = document_at(3, 1, 1);
+  w.on_command(command_multiline_toolbar, 0);
+  EXPECT_TRUE(w.is_multiline_mode());
+  w.on_command(command_multiline_mode, 0);
+  EXPECT_FALSE(w.is_multiline_mode());
+  // The cell clicks reach the cell modes through the table's notification.
+  w.edit_mode_set(csv_mode_cell_copy);
+  EXPECT_TRUE(w.cell_click_query(&t, 0, 1, Point(0, 0)));
+  EXPECT_TRUE(w.cell_click_query(&t, 2, 1, Point(0, 0)));
+  EXPECT_EQ(cell(2, 1), L"a0");
+  CSV_TableControl other;
+  EXPECT_FALSE(w.cell_click_query(&other, 0, 1, Point(0, 0)));
 }

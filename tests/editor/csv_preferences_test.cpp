@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/csv_edit_modes.h"
 #include "editor/csv_preferences.h"
 #include "qx/composite/drawer.h"
 #include "qx/controls/checkbox.h"
@@ -125,7 +126,7 @@ TEST_F(CsvPreferencesTest, FoldersControlsAndTexts) {
     EXPECT_GT(sets->list.count(), 10);
     d.command_post(form_command_cancel);
   };
-  EXPECT_FALSE(w.run_preferences());
+  w.on_command(command_preferences, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"Preferences", "Table", "Files", "New/Open"}));
 }
 

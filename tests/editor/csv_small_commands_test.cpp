@@ -232,3 +232,35 @@ TEST_F(CsvSmallCommandsTest, ColumnToolsRunAsOneChange) {
   EXPECT_TRUE(w.modified_query());
   EXPECT_EQ(csv_wide_of(t.cell_text_w(0, 1)), L"v0");
 }
+
+TEST_F(CsvSmallCommandsTest, TheCommandsReachTheirOperations) {
+  HelpLaunchHooks hooks;
+  hooks.process_start = help_record;
+  HelpLaunchHooks old = help_launch_hooks_set(&hooks);
+  w.help_file_set(String("tabrellex.nqfc"), String("contents"));
+  ASSERT_EQ(w.document_open(file_with(L"d.csv", "a,b\r\n1,2\r\n3,4\r\n"), 0), 0);
+  CSV_TableControl* t = w.current_table();
+  // Help on the menus.
+  w.on_command(command_help_table_menu, 0);
+  ASSERT_EQ(help_lines.size(), 1u);
+  EXPECT_NE(help_lines[0].find(L"/k\"table menu\""), std::wstring::npos);
+  // The column switches on the menu's column.
+  t->context_column = 2;
+  w.on_command(command_column_no_html, 0);
+  w.on_command(command_column_no_print, 0);
+  EXPECT_TRUE(t->is_column_not_exported(2));
+  EXPECT_TRUE(t->is_column_not_printed(2));
+  // Explore Folder.
+  w.on_command(command_explore_folder, 0);
+  ASSERT_EQ(shell_opened.size(), 1u);
+  // Lock file: the menu flipped the setting before the command came.
+  w.LockFile = true;
+  w.on_command(command_lock_file, 0);
+  EXPECT_TRUE(w.current_document()->file.is_open());
+  // Jump To Row.
+  dialog_hooks.number_ask = number_ask_answer;
+  number_answer = 2;
+  w.on_command(command_jump_to_row, 0);
+  EXPECT_EQ(t->focus_row, 1);
+  help_launch_hooks_set(&old);
+}

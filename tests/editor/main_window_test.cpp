@@ -447,8 +447,9 @@ TEST_F(MainWindowTest, ProductWindowHasItsIconModeHelpAndHelpMenu) {
   EXPECT_STREQ(w.texts[0].c_str(), "help31597.nqfc");
   EXPECT_STREQ(w.texts[1].c_str(), "introduction");
   ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
-  ASSERT_EQ(w.menu_bar_count(), 1);
-  Menu* help = w.menu_bar_item(0);
+  // The editor's menus, then the product's Help menu last.
+  ASSERT_EQ(w.menu_bar_count(), 10);
+  Menu* help = w.menu_bar_item(9);
   EXPECT_STREQ(help->title.c_str(), "&Help");
   struct Item {
     const char* text;
@@ -464,6 +465,13 @@ TEST_F(MainWindowTest, ProductWindowHasItsIconModeHelpAndHelpMenu) {
     EXPECT_STREQ(text.c_str(), items[i].text);
     EXPECT_EQ(help->option_at(i)->command, items[i].command);
   }
+  // The File menu's extension: the association item before Exit.
+  Menu* file = w.menu_bar_item(0);
+  ASSERT_GE(file->count(), 3);
+  String associate;
+  file->option_at(file->count() - 3)->text_get(associate);
+  EXPECT_STREQ(associate.c_str(), "Associate file type with Tabrelle");
+  EXPECT_EQ(file->option_at(file->count() - 3)->command, 11398);
   EXPECT_EQ(w.accelerator_find(key_f1, 0), 11377);
   EXPECT_EQ(w.accelerator_find(key_code_base + 0x14, input_ctrl | input_alt), 101);
   EXPECT_EQ(w.ping_message, RegisterWindowMessageA("Orvantis.nqsync.31597"));
