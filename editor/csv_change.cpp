@@ -28,6 +28,8 @@ CSV_UndoList* CSV_MainWindow::begin_change(uint32_t flags, const wchar_t* descri
     d->editor_row = d->table.focus_row;
     d->editor_column = d->table.focus_column;
     if (!(flags & change_keep_editing)) d->table.edit_end(true);
+  } else if (d->edit_mode == csv_mode_multiline) {
+    commit_editor(false);
   }
   return description ? push_undo(description) : nullptr;
 }
@@ -52,6 +54,7 @@ void CSV_MainWindow::end_change(uint32_t flags) {
   drop_empty_newest_record();
   if (undo_history_trim(d->undo)) update_undo_tooltip();
   if (!(flags & change_keep_cursor)) d->table.focus_cell_set_guarded(d->editor_row, d->editor_column, 0);
+  if (!(flags & change_keep_editor) && d->edit_mode == csv_mode_multiline) editor_load();
   if (!(flags & change_not_modified)) modified_set(true);
   if (flags & change_renumber) renumber_rows(0, d->table.row_count() - 1);
   if ((flags & change_resort) && d->table.sort_column >= 0) d->table.sort(0);
@@ -129,8 +132,8 @@ void CSV_MainWindow::undo() {
   }
   // The cell modes and editing end; the newest record is replayed.
   mode_leave();
+  end_editing();
   CSV_TableControl& table = d->table;
-  table.edit_end(true);
   CSV_UndoList* record = d->undo.last();
   CSV_UndoReplay replay;
   undo_record_replay(table, *record, is_unicode(), replay);

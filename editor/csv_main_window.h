@@ -303,6 +303,88 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // the save failed.
   bool save_file(const String& path);
 
+  // ---- edit modes, the multiline editor and small commands ----
+  // Switches the current document to a mode (csv_mode_*): the old mode is
+  // left, the layout follows, the new mode is entered. Nothing without a
+  // document or for the mode it is in; the multiline editor needs a focus
+  // cell inside the table.
+  void edit_mode_set(int32_t mode);
+  // The multiline editor when the document is not in it, else the table.
+  void toggle_multiline_editor();
+  bool is_multiline_mode() const;
+  // The editor of the mode: the table's in-cell editor (null while the
+  // table does not edit), the multiline editor, or null in the cell modes.
+  Control* active_editor() const;
+  // Focuses the mode's editor; in the table, a focus cell without an open
+  // editor starts editing.
+  void focus_active_editor();
+  // The text being edited goes into its cell (the multiline editor keeps
+  // its highlight).
+  void commit_pending_edit();
+  // Commits and ends the editing of the mode; the multiline editor is
+  // cleared with the table's focus cell.
+  void end_editing();
+  // Clears the table's focus cell, then disables and empties the editor.
+  void editor_clear();
+  // The multiline editor takes the table's focus cell (mode 1 only, not
+  // while editor_updating): disabled and empty outside the data cells.
+  void editor_load();
+  // The multiline editor's text into its cell: a different text is stored,
+  // recorded as "Edit Cell" and marks the document modified.
+  void commit_editor(bool unhighlight);
+  // The current document's multiline editor; null without a document.
+  EditboxControl* multiline_editor() const;
+  bool has_no_column_names() const;
+  // The multiline editor in step with the table cursor: the focus leaving
+  // a cell of the current document's table commits it, the focus arriving
+  // loads the editor (see the .cpp for the change-pending rule).
+  void cursor_leaving(TableControl* table);
+  void cursor_arrived(TableControl* table);
+  // A click on a cell of the table in a cell move, copy or swap mode: the
+  // first picks the source, the second moves, copies or swaps. True when
+  // the click was taken.
+  bool cell_mode_click(TableControl* table, int row, int column);
+  // Before the table marks a cell: the pending edit is committed (the
+  // multiline editor is emptied as well).
+  void cell_mark_prepare(TableControl* table);
+  // The table's notifications that keep the multiline editor in step and
+  // take the clicks of the cell modes (for the current document's table).
+  bool cell_edit_query(Control* table, int row, int column, bool entering) override;
+  void focus_cell_changed(Control* table, int row, int column, bool entering) override;
+  bool cell_click_query(Control* table, int row, int column, const Point& p) override;
+  // The commands of the modes, the editor and the small commands (a part
+  // of dispatch); false for any other number.
+  bool dispatch_edit_modes(int id);
+  // Every open document's file opened again without sharing (LockFile on)
+  // or closed (off); then the settings are saved and broadcast.
+  void lock_reapply();
+  // The current document's folder in the shell (LastDirectory without a
+  // document); a missing folder is offered to be made.
+  void explore_folder();
+  // The column-header menu's switches on its column: left out of the HTML
+  // export, left out of printing.
+  void toggle_no_html_export();
+  void toggle_no_print();
+  void jump_to_row();
+  // The window's help file at a topic.
+  void menu_help(const char* topic);
+  // The hooks of a document table's column tools: before a tool changes
+  // column c of the current document the change opens with the tool's
+  // description and records the column; afterwards it closes, the
+  // document modified unless nothing changed.
+  void column_tool_begin(TableControl* table, int column, const char* description);
+  void column_tool_end(TableControl* table, int changed);
+  // Before the current document closes: its pending edit is committed,
+  // then its modified state answers whether to ask about saving.
+  bool document_modified_query() override;
+  // The Preferences dialog; true when it ended with OK (the settings then
+  // apply to every document and are saved and broadcast).
+  bool run_preferences();
+  // Applies the table preferences to every document after they changed.
+  void preferences_apply();
+  // The Preferences dialog's own state file (position and controls).
+  String preferences_state_path();
+
   // ---- dispatcher, keys and table notifications ----
   // (csv_main_window_dispatch.cpp, csv_main_window_keys.cpp,
   // csv_main_window_notify.cpp)

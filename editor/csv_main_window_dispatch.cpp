@@ -89,7 +89,7 @@ bool CSV_MainWindow::dispatch(int id) {
       if (current_document() && filter_enabled_tick()) dispatch(command_filter_enabled);
       return true;
     default:
-      return false;
+      return dispatch_edit_modes(id);
   }
 }
 

@@ -254,8 +254,14 @@ bool CSV_MainWindow::load_into_document(CSV_FormatOptions& options, const wchar_
       message_show(lock_failure_text, lock_failure_title);
     }
     load_warnings_show(*d, rows.warnings);
+    // The focus goes only into a shown table; the layout that places it is
+    // still to come.
+    if (applied.flags_present || applied.focus_present) table.shown_set(true);
     if (applied.flags_present && (applied.flags & csv_property_multiline_mode)) table.focus_cell_set_guarded(0, 1, 0);
     if (applied.focus_present) table.focus_cell_set_guarded(applied.focus_row, applied.focus_column, 0);
+    bool multiline = applied.flags_present && (applied.flags & csv_property_multiline_mode);
+    if (multiline && current_document() == d && table.is_valid_cell(table.focus_row, table.focus_column))
+      edit_mode_set(csv_mode_multiline);
   }
   if (empty) dialog_progress_hide(progress);
   dialog_progress_close(progress);

@@ -53,7 +53,7 @@ struct SaveBusy {
 bool CSV_MainWindow::save_file(const String& path) {
   CSV_Instance* d = current_document();
   if (!d) return false;
-  d->table.edit_end(true);
+  commit_pending_edit();
 
   // The document's text through a temporary file into the target.
   SaveBusy busy(this);

@@ -74,3 +74,20 @@ void CSV_TableControl::swap_with_anchor(int row1, int column1, int row2, int col
   else swap_cells(row1, column1, row2, column2);
   swap_anchor_drop();
 }
+
+void CSV_TableControl::swap_anchor_set(int row, int column) {
+  if (main_window) main_window->cell_mark_prepare(this);
+  TableControl::swap_anchor_set(row, column);
+}
+
+bool CSV_TableControl::edit_focus_lost(ControlArg command, ControlArg column, ControlArg description) {
+  if (!main_window) return TableControl::edit_focus_lost(command, column, description);
+  main_window->column_tool_begin(this, static_cast<int>(column), reinterpret_cast<const char*>(description));
+  return false;
+}
+
+bool CSV_TableControl::edit_begin_request(ControlArg command, ControlArg column, ControlArg changed) {
+  if (!main_window) return TableControl::edit_begin_request(command, column, changed);
+  main_window->column_tool_end(this, static_cast<int>(changed));
+  return true;
+}

@@ -2,8 +2,8 @@
 // editor's own answers: which drags it accepts, the rows it lets the user
 // drag out by their row-number column, the picture of its menu button, the
 // header flags of files without column names, the active editor of the
-// document's edit mode, and the commit of a pending cell edit before a cell
-// is marked.
+// document's edit mode, the commit of a pending cell edit before a cell is
+// marked, and the undoable change around its column tools.
 // Main thread only.
 #pragma once
 
@@ -43,6 +43,15 @@ class CSV_TableControl : public TableControl {
   bool drag_data_collect(ControlArg drag, ControlArg data) override;
   // The answer of drag_accept for a row under the point (-1: none).
   bool drag_accept_row(IDataObject* data, int row_under);
+  // Marking a cell first commits the edit in progress.
+  void swap_anchor_set(int row, int column) override;
+  // The column tools leave out the row-number column (and below).
+  bool column_participates_query(int column, ControlArg argument) override { return column <= 0; }
+  // Around a column tool: (command, column, description) before it
+  // changes the column, (command, column, cells changed) after it; both
+  // go to the window's change protocol.
+  bool edit_focus_lost(ControlArg command, ControlArg column, ControlArg description) override;
+  bool edit_begin_request(ControlArg command, ControlArg column, ControlArg changed) override;
   // The column menus: the column's own check items in the header's menu,
   // the column commands in its context menu (csv_menus.cpp).
   void column_header_menu_extend(Menu& menu, int column) override;

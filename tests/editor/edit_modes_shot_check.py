@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Checks the CSV window's multiline editing mode and the Preferences dialog:
+the table (white here) above, the splitter, the editor below it with the
+focus cell's two lines; then the dialog (its background colour) over
+the window.
+
+    edit_modes_shot_check.py REPORT XWD_MULTILINE XWD_PREFERENCES
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+
+WHITE = "#FFFFFF"
+DIALOG_COLOUR = "#F0F0F0"
+
+
+def other_pixels(dump, x0, y0, x1, y1, background):
+    count = 0
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            if dump.pixel(x, y) != background:
+                count += 1
+    return count
+
+
+def main():
+    lines = report(sys.argv[1])
+    left, top, right, bottom, split_top, editor_top = map(int, lines["multiline"][:6])
+    d_left, d_top, d_right, d_bottom = map(int, lines["preferences"][:4])
+    multiline, preferences = Dump(sys.argv[2]), Dump(sys.argv[3])
+    failures = []
+    # The table fills the upper part, the editor the lower one.
+    x = left + 300
+    if multiline.pixel(x, top + 150) != WHITE:
+        failures.append("no table at %d,%d" % (x, top + 150))
+    if not top + 150 < top + split_top < top + editor_top < bottom - 40:
+        failures.append("splitter %d and editor %d out of place" % (split_top, editor_top))
+    # The editor: one colour of its own (the focused editor's) with the
+    # focus cell's two lines in it; the splitter draws above it.
+    editor = multiline.pixel(x, top + editor_top + 60)
+    if editor in (WHITE, DIALOG_COLOUR) or multiline.pixel(x + 100, top + editor_top + 50) != editor:
+        failures.append("no editor at %d,%d (%s)" % (x, top + editor_top + 60, editor))
+    if other_pixels(multiline, x, top + split_top, x + 1, top + editor_top, WHITE) == 0:
+        failures.append("no splitter between %d and %d" % (top + split_top, top + editor_top))
+    first_line = other_pixels(multiline, left + 2, top + editor_top + 2, left + 80, top + editor_top + 16, editor)
+    second_line = other_pixels(multiline, left + 2, top + editor_top + 18, left + 80, top + editor_top + 32, editor)
+    if first_line == 0 or second_line == 0:
+        failures.append("the editor does not show two lines (%d, %d)" % (first_line, second_line))
+    # The dialog over the window, of the size of its units.
+    if preferences.pixel(d_left + 4, d_top + 4) != DIALOG_COLOUR:
+        failures.append("no dialog at %d,%d (%s)" % (d_left + 4, d_top + 4, preferences.pixel(d_left + 4, d_top + 4)))
+    if d_bottom - d_top < 150:
+        failures.append("the dialog is only %d pixels high" % (d_bottom - d_top))
+    return verdict("edit modes", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
