@@ -95,16 +95,37 @@ bool file_bytes_decode(EditboxControl& box, String& bytes, String& out) {
   return encode_text_with_bom(bytes, out, cp);
 }
 
+// A file link: "file:///" and the path's UTF-8 bytes, each one that is not
+// a letter, a digit or one of "-._~" written as "%" and two hex digits (the
+// drive colon and the backslashes too).
+String file_link(const String& path_w) {
+  String utf8;
+  wide_to_multibyte_str(path_w, utf8, CP_UTF8);
+  String link("file:///");
+  static const char hex[] = "0123456789ABCDEF";
+  for (int i = 0; i < utf8.length; ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8.data[i]);
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                 c == '.' || c == '_' || c == '~';
+    if (plain) {
+      link += static_cast<char>(c);
+    } else {
+      link += '%';
+      link += hex[c >> 4];
+      link += hex[c & 0xF];
+    }
+  }
+  return link;
+}
+
 // One line for a dropped path: its name, itself or its file link, in the
 // box's form, ended by CR LF.
 String drop_line(EditboxControl& box, const String& path_w, int what) {
   String line = path_w;
   if (what == editbox_drop_names) path_remove_folder_w(line);
   if (what == editbox_drop_links) {
-    line.url_encode_utf8();
-    line.insert_str(String("file:///"), 0);
     String w;
-    multibyte_to_wide_str(line, w, CP_UTF8);
+    multibyte_to_wide_str(file_link(path_w), w, CP_ACP);
     line.take(w);
   }
   line.append_w(L"\r\n");
