@@ -78,8 +78,8 @@ bool CSV_MainWindow::charset_command(int command) {
     if (!(entry->flags & CHARSET_CHOICE_OFFERED)) continue;
     if (seen++ == wanted) {
       charset_set(entry->charset);
-      break;
+      return true;
     }
   }
-  return true;
+  return false;
 }

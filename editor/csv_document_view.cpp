@@ -84,6 +84,7 @@ void CSV_MainWindow::document_remove(int index) {
 // ---- layout ----
 
 int CSV_MainWindow::arrange() {
+  toolbar_arrange();
   if (start_page_showing()) {
     start_page->arrange();
     return 0;
@@ -193,7 +194,11 @@ void CSV_MainWindow::history_changed() {
   start_page_refresh();
 }
 
-void CSV_MainWindow::table_event() { relayout(); }
+void CSV_MainWindow::table_event() {
+  undo_state_update();
+  toolbar_states_update();
+  relayout();
+}
 
 void CSV_MainWindow::debug_info_append(String& out) {
   CSV_Instance* d = current_document();

@@ -129,7 +129,7 @@ String csv_automatic_column_name(int index, int32_t unnamed_column_format) {
   char letters[16];
   int at = sizeof letters - 1;
   letters[at] = 0;
-  int i = index;
+  int i = index < 0 ? 0 : index;
   letters[--at] = static_cast<char>('A' + i % 26);
   while (i >= 26 && at > 0) {
     i = i / 26 - 1;

@@ -1,5 +1,5 @@
-// The CSV main window: construction, commands, the start page and the
-// stand-ins of loading and saving documents.
+// The CSV main window: construction, the start page and the stand-ins of
+// loading and saving documents.
 #include "editor/csv_main_window.h"
 
 #include "editor/editor_pictures.h"
@@ -49,7 +49,11 @@ void CSV_MainWindow::on_after_create() {
 }
 
 void CSV_MainWindow::create_commands() {
+  start_buttons_create();
   build_recent_panel();
+  toolbar_create();
+  build_menus();
+  accelerators_add();
   relayout_post();
   DocumentWindow::create_commands();
   // Settings without a "Window" section (the first run) refresh no page:
@@ -61,17 +65,6 @@ void CSV_MainWindow::build_recent_panel() {
   start_page_create(start_page_picture, L"CSV file", L"CSV File", L"CSV file", L"CSV File");
   start_page->sort = sort_recent_files;
   start_page->icon.picture = &product_logo_picture();
-}
-
-bool CSV_MainWindow::on_command(int id, LPARAM source) {
-  if (id == command_undo) {
-    undo();
-    return true;
-  }
-  if (focus_control && focus_control->menu_command(id)) return true;
-  if (load_defers_command(id)) return true;
-  if (charset_command(id)) return true;
-  return DocumentWindow::on_command(id, source);
 }
 
 void CSV_MainWindow::position_reset() {

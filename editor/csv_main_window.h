@@ -24,12 +24,16 @@
 #include "editor/csv_instance.h"
 #include "editor/document_window.h"
 #include "editor/rfp_file.h"
+#include "qx/composite/toolbar.h"
 #include "qx/containers/deque.h"
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
 #include "qx/window/menu.h"
 
+class ButtonControl;
+class CheckboxControl;
 class ComboboxControl;
+class HistoryComboboxControl;
 class NameValueList;
 class ListboxControl;
 class SettingsStore;
@@ -102,13 +106,76 @@ enum : uint32_t {
 // The index column's flag word and width.
 constexpr uint32_t csv_index_column_flags = 0x4121D09;
 constexpr double csv_column_width = 1.0;
-// UnnamedColumnFormat: numbers.
-constexpr int32_t unnamed_columns_numbered = 1;
 // Charset 1: the default (the control font's, then the ANSI code page's).
 constexpr int32_t charset_default = 1;
 // The first Charset menu command.
 constexpr int command_charset_first = 15001;
 constexpr int command_charset_last = 15100;
+
+
+// ---- command table, toolbar, accelerators and menus ----
+// Commands of the toolbar's filter controls and the menus filled when they
+// open (their parent commands).
+constexpr int command_filter_enabled = 16172;
+constexpr int command_filter_text = 16173;
+constexpr int command_filter_settings = 16226;
+constexpr int command_menu_row = 16151;
+constexpr int command_menu_column = 16175;
+constexpr int command_menu_sort = 16219;
+constexpr int command_menu_cell = 16220;
+constexpr int command_menu_tools = 16234;
+constexpr int command_display_warnings = 16180;
+constexpr int command_multiline_mode = 16179;
+constexpr int command_copy_rows_no_names = 16224;
+constexpr int command_warn_too_few = 16225;
+constexpr int command_column_no_html = 16218;
+constexpr int command_column_no_print = 16227;
+constexpr int command_warning_copy_data = 16206;
+// "Sort on column": the value of "No sorting".
+constexpr int sort_menu_none = -1;
+// The filter box: its text limit and remembered entries; FilterWidth's range.
+constexpr int filter_text_max = 1000;
+constexpr int filter_history_max = 40;
+constexpr int32_t filter_width_min = 4;
+constexpr int32_t filter_width_max = 80;
+// The repeat interval of Move Row Up and Down (ms).
+constexpr int32_t move_row_repeat_ms = 100;
+// Stock glyphs of Integer/Increment and Integer/Decrement.
+constexpr int32_t glyph_integer_increment = 2;
+constexpr int32_t glyph_integer_decrement = 3;
+// Bits set on the focused editor while the Cell menu collects its entries.
+constexpr uint32_t cell_menu_control_flag = 0x10000000;
+constexpr uint32_t cell_menu_editor_flag = 0x2;  // the editor's tools in its context menu
+
+// One entry of the toolbar's catalogue.
+struct CSV_ToolEntry {
+  const char* group;     // the label that starts its group; null inside a group
+  int32_t command;
+  const char* name;
+  const char* caption;   // short label; null: the name
+  const char* shortcut;  // null: none
+  bool shown;            // on the toolbar by default
+  const char* tooltip;
+  bool group_end;        // an end-of-group mark follows
+};
+// The catalogue in toolbar order.
+const CSV_ToolEntry* csv_tool_entries(int& count);
+// The picture of a catalogue command; null for none.
+Picture* csv_command_picture(int32_t command);
+// One accelerator of the main window.
+struct CSV_Accelerator {
+  int32_t key;
+  uint32_t modifiers;
+  int command;
+};
+const CSV_Accelerator* csv_accelerators(int& count);
+
+// The main window's toolbar: the filter box's feature button goes to the
+// main window, everything else to the toolbar.
+class CSV_Toolbar : public Toolbar {
+ public:
+  bool on_command(int id, LPARAM source) override;
+};
 
 class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
  public:
@@ -182,7 +249,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int32_t charset_code_page() const;
   void charset_set(int32_t value);
   // A command of the Charset menu (15001 + the place of an offered
-  // character set); false for other commands.
+  // character set): true when it chose one; false for a number beyond the
+  // offered sets and for other commands.
   bool charset_command(int command);
   // The character set and the fixed pitch on every document's controls.
   void charset_apply_all();
@@ -234,6 +302,82 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // Saves the current document to the path; false when none is open or
   // the save failed.
   bool save_file(const String& path);
+
+  // ---- dispatcher, keys and table notifications ----
+  // (csv_main_window_dispatch.cpp, csv_main_window_keys.cpp,
+  // csv_main_window_notify.cpp)
+  // Commands the dispatcher runs itself.
+  static constexpr int command_explore_settings = 11102;
+  static constexpr int command_move_row_up = 11299;
+  static constexpr int command_move_row_down = 11300;
+  static constexpr int command_toolbar_customize = 11367;
+  static constexpr int command_print = 11467;
+  static constexpr int command_start_open = 12946;
+  static constexpr int command_start_search = 16176;
+  static constexpr int command_column_search = 16181;
+  static constexpr int command_column_search_next = 16182;
+  static constexpr int command_graph = 16214;
+  static constexpr int command_copy_rows_no_names = 16224;
+  static constexpr int command_warn_too_few = 16225;
+  // The title of the import's document guard.
+  static constexpr const wchar_t* import_title = L"Import From CSV File";
+  static constexpr const wchar_t* drop_one_file_text = L"Only one file can be dropped on the table.";
+
+  // The command operation: a command that waits for a running load, the
+  // editor's own commands, the current document's focused control, then
+  // the document window (which ends in the standard window commands).
+  // Runs one of the editor's own commands; false when the number is none
+  // of them.
+  bool dispatch(int id);
+  // The control of the current document that takes the commands nobody
+  // else took: the in-cell editor while a cell is edited (table mode), the
+  // multiline editor in its mode; none in the cell modes.
+  Control* document_focus_control() const;
+  // The start page's selection before Print, Search and Graph: true when
+  // opening the selection failed, and the command stops.
+  bool start_page_selection_failed();
+  // The toolbar's parts the dispatcher needs: its customisation dialog
+  // (true when accepted) and ticking its "Filter:" checkbox (false when
+  // there is none). Without a toolbar both do nothing.
+  virtual bool toolbar_customize_run();
+  virtual bool filter_enabled_tick();
+
+  // Keys no control took.
+  bool on_key(int key, int flags) override;
+  // Keys pressed in the current document's table or multiline editor.
+  bool control_key_hook(Control* control, int key, int modifiers) override;
+  // A key's command: true when some handler took it.
+  bool key_command(int command);
+  // The table cursor one step in a direction (TABLE_MOVE_*), repainted at
+  // once.
+  void cursor_step(int direction);
+
+  // The table's notifications; each answers only for the current
+  // document's table.
+  // The current document's table when the control is it, else null.
+  CSV_TableControl* notifying_table(const Control* control) const;
+  bool files_drop_before(Control* control, DropRecord& record, Vector<String>& names_w) override;
+  bool csv_export_hook(Control* table, uint32_t& field_flags, int& encoding, int separator,
+                       const String& line_end) override;
+  void rows_deleted(Control* table, int first, int last) override;
+  bool import_command_hook(Control* table) override;
+  bool import_hook(Control* table, const String& path_w, int64_t file_size, uint32_t& import_flags,
+                   int& code_page) override;
+  void row_moved(Control* table, int from, int to) override;
+  // How the current document writes rows as CSV text in a table encoding
+  // (TABLE_CSV_*): the writer flags, the separator and the newline, both
+  // as the bytes of that encoding.
+  struct CSV_WriteParameters {
+    uint32_t flags = 0;
+    String separator;
+    String newline;
+  };
+  bool csv_write_parameters(const Control* table, int encoding, CSV_WriteParameters& out) const;
+  // A warning text beginning with "Row <number>" with the number of the
+  // (0-based) row; other texts unchanged. UTF-16 texts.
+  static String warning_text_renumbered(const String& text_w, int row);
+  // Commands that came while a load ran; posted again when it ends.
+  std::vector<int> loads_deferred_commands;
 
   // ---- out-of-memory recovery ----
   // Trims the first document (in bar order) with more than one record to
@@ -353,6 +497,57 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   int loads_running = 0;
   std::vector<String> loads_deferred_requests;
   bool loads_deferred_change_check = false;
+
+  // ---- command table, toolbar, accelerators and menus ----
+  // Steps of create_commands.
+  void start_buttons_create();
+  void toolbar_create();
+  void toolbar_entries_add();
+  void filter_controls_add();
+  void accelerators_add();
+  // The menu bar (File, Options, Cell, Column, Row, Table, Tools, then the
+  // Interface and Window menus).
+  virtual void build_menus();
+  virtual void file_menu_build();
+  // The product adds its own File items before "Exit".
+  virtual void file_menu_extend(Menu& menu) {}
+  void on_menu_open(Menu* menu) override;
+  void on_menu_open2(WindowBase* menu_window, Menu* menu) override;
+  bool menu_radio_chosen(WindowBase* menu_window, MenuOption* option) override;
+  // A menu choice with a value ("Sort on column").
+  void menu_value_command(int command, int value);
+  void row_menu_fill(Menu& menu);
+  void column_menu_fill(Menu& menu);
+  void sort_menu_fill(Menu& menu);
+  void cell_menu_fill(Menu& menu);
+  void tools_menu_fill(Menu& menu);
+  // The separator and "Help - <name> menu" item, only with a help file.
+  void help_item_add(Menu& menu, const char* text, int command);
+  // The current column's own check items (also the header's menu).
+  void column_check_items_add(TableControl& table, Menu& menu, int column);
+  // The table's column context menu for its context column.
+  void column_context_menu_add(TableControl& table, Menu& menu);
+  // The warnings list's entries, before the list's own.
+  bool context_menu_begin_hook(Control* control, Menu& menu, int x, int y) override;
+  // The Charset menu's radio item of the current character set checked.
+  void charset_menu_check();
+  // The Undo entry: enabled with a record, its tooltip the record's.
+  bool idle() override;
+  void undo_state_update();
+  void toolbar_arrange();
+  // After the settings loaded: the filter box's width (FilterWidth clamped).
+  void toolbar_settings_apply();
+  // The pressed entries of the current document's mode and warnings.
+  void toolbar_states_update();
+  // After a document closed: "Filter:" unticked, the start page rebuilt.
+  void start_page_build() override;
+  bool has_help_file();
+
+  CSV_Toolbar toolbar;
+  CheckboxControl* filter_enabled_box = nullptr;
+  HistoryComboboxControl* filter_text_box = nullptr;
+  std::vector<std::unique_ptr<ButtonControl>> start_buttons;
+  Menu* sort_menu = nullptr;
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);

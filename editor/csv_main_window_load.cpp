@@ -4,7 +4,8 @@
 //
 // The load runs as the window's command: the progress window pumps
 // messages, so the bar refuses switching documents meanwhile, and open
-// requests and change checks that arrive wait until the load has ended.
+// requests, change checks and commands that arrive wait until the load has
+// ended.
 // Rows always go into the document the load made.
 #include <windows.h>
 
@@ -104,8 +105,17 @@ void CSV_MainWindow::save_file_properties(const String& path) {
 // ---- what waits for a running load ----
 
 bool CSV_MainWindow::load_defers_command(int id) {
-  if (loads_running == 0 || id != command_external_check) return false;
-  loads_deferred_change_check = true;
+  if (loads_running == 0) return false;
+  // The start page's own changes go on; they touch no document.
+  if (id == command_start_page_change || id == command_start_page_refresh) return false;
+  if (id == command_external_check) {
+    loads_deferred_change_check = true;
+    return true;
+  }
+  // Commands from the toolbar, the menus and the keys would act on the
+  // half-built document: each runs once, after the load.
+  if (std::find(loads_deferred_commands.begin(), loads_deferred_commands.end(), id) == loads_deferred_commands.end())
+    loads_deferred_commands.push_back(id);
   return true;
 }
 
@@ -125,6 +135,10 @@ void CSV_MainWindow::command_ended(int command) {
 void CSV_MainWindow::loads_deferred_run() {
   if (loads_deferred_change_check && hwnd) post_command(hwnd, command_external_check, 0);
   loads_deferred_change_check = false;
+  std::vector<int> commands;
+  commands.swap(loads_deferred_commands);
+  for (int command : commands)
+    if (hwnd) post_command(hwnd, command, 0);
   std::vector<String> requests;
   requests.swap(loads_deferred_requests);
   for (const String& text : requests)

@@ -165,6 +165,7 @@ void CSV_MainWindow::exchange_settings(SettingsStore& store, int flags) {
   }
   if (store.enter(main_toolbar_section)) {
     store.exchange_bool("ToolbarShown", &toolbar_shown);
+    toolbar.settings_exchange(store, main_toolbar_section, 0);
     store.go_up();
   }
   if (store.enter(main_controls_section)) {
@@ -224,5 +225,6 @@ bool CSV_MainWindow::data_exchange(bool load, int flags) {
 // (the toolbar once it is part of the window), then the layout.
 void CSV_MainWindow::loaded_settings_apply() {
   charset_apply_all();
+  toolbar_settings_apply();
   if (hwnd) relayout_post();
 }

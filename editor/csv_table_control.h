@@ -43,6 +43,10 @@ class CSV_TableControl : public TableControl {
   bool drag_data_collect(ControlArg drag, ControlArg data) override;
   // The answer of drag_accept for a row under the point (-1: none).
   bool drag_accept_row(IDataObject* data, int row_under);
+  // The column menus: the column's own check items in the header's menu,
+  // the column commands in its context menu (csv_menus.cpp).
+  void column_header_menu_extend(Menu& menu, int column) override;
+  void column_menu_extend(Menu& menu) override;
 
   // The window and the document the table belongs to (set when the
   // document's view is made).

@@ -15,21 +15,6 @@ namespace {
 
 constexpr const char* index_column_name = "#";
 
-void unnamed_name(int index, bool numbered, std::string& out) {
-  if (numbered) {
-    out = std::to_string(index + 1);
-    return;
-  }
-  // Bijective base 26: A .. Z, AA .. ZZ, AAA ..
-  out.clear();
-  int i = std::max(0, index);
-  out.insert(out.begin(), static_cast<char>('A' + i % 26));
-  while (i >= 26) {
-    i = i / 26 - 1;
-    out.insert(out.begin(), static_cast<char>('A' + i % 26));
-  }
-}
-
 }  // namespace
 
 // ---- counts and the focus cell ----
@@ -122,9 +107,7 @@ void CSV_MainWindow::listbox_fill_columns(ListboxControl& list, bool include_ind
 }
 
 void CSV_MainWindow::automatic_column_name(int index, String& name) const {
-  std::string text;
-  unnamed_name(index, unnamed_column_format == unnamed_columns_numbered, text);
-  name.assign(text.c_str(), static_cast<int>(text.size()));
+  name = csv_automatic_column_name(index, unnamed_column_format);
 }
 
 void CSV_MainWindow::relabel_unnamed_columns() {

@@ -1,6 +1,9 @@
 // The document window's commands, its keys and menus, its settings, the
 // document bar and the start page's visibility.
 #include "editor/document_window.h"
+
+#include <algorithm>
+
 #include "editor/recent_files_panel.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
@@ -142,7 +145,9 @@ void DocumentWindow::arrange_bar() {
   RECT client{};
   GetClientRect(hwnd, &client);
   int height = document_bar->height_preferred_get(client.right);
-  document_bar->rect_set(Rect(0, 0, client.right, height));
+  // Below the bars that took the top of the client area (a toolbar).
+  int top = std::max(0, static_cast<int>(content_rect_get().top));
+  document_bar->rect_set(Rect(0, top, client.right, top + height));
   document_bar->invalidate();
 }
 

@@ -12,11 +12,15 @@
 #include "qx/system/vendor_info.h"
 #include "qx/window/error_box.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/controls/checkbox.h"
 #include "qx/controls/control_flags.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/window/menu_standard.h"
 
 namespace {
 
+// The help topic of the toolbar's filter controls.
+constexpr const char* product_filter_help_topic = "filter";
 
 // The one main window of the process; reset at the latest when the process
 // ends.
@@ -58,6 +62,9 @@ bool ProductMainWindow::on_command(int id, LPARAM source) {
 
 void ProductMainWindow::create_commands() {
   CSV_MainWindow::create_commands();
+  toolbar.help_file_set(String(product_help_file), String(product_help_topic));
+  for (Control* filter : {static_cast<Control*>(filter_enabled_box), static_cast<Control*>(filter_text_box)})
+    if (filter) filter->help_topic = String(product_filter_help_topic);
   Menu* help = menu_bar_menu_add(menu_bar, "&Help", nullptr);
   menu_item_help_add(*help);
   menu_item_about_add(*help);
@@ -68,6 +75,12 @@ void ProductMainWindow::create_commands() {
   accelerator_help_add();
   accelerator_add(key_f10, input_ctrl | input_alt, command_first_run_offer);
   broadcast_register(product_sync_message);
+}
+
+void ProductMainWindow::file_menu_extend(Menu& menu) {
+  std::wstring text = L"Associate file type with ";
+  text += vendor_info.product_name_w ? vendor_info.product_name_w : display_name.c_str();
+  menu.item_add_w(text.c_str(), command_associate_dialog);
 }
 
 void ProductMainWindow::exchange_settings(SettingsStore& store, int flags) {

@@ -43,6 +43,8 @@ class ProductMainWindow : public CSV_MainWindow {
 
   bool on_command(int id, LPARAM source) override;
   void create_commands() override;
+  // "Associate file type with <product>".
+  void file_menu_extend(Menu& menu) override;
   void exchange_settings(SettingsStore& store, int flags) override;
   String settings_folder() override;
   String settings_file_path() override;

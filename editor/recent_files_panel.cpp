@@ -168,7 +168,8 @@ void RecentFilesPanel::arrange() {
   GetClientRect(window->hwnd, &client);
   int margin = units_to_pixels_int(page_margin_units, nullptr);
   int line = units_to_pixels_int(page_line_units, nullptr);
-  int top = margin;
+  // Below the bars that took the top of the client area (a toolbar).
+  int top = std::max(0, static_cast<int>(window->content_rect_get().top)) + margin;
   int width = client.right;
   if (icon.picture) {
     int side = units_to_pixels_int(page_icon_units, nullptr);

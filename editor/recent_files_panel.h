@@ -20,6 +20,7 @@
 
 class DocumentWindow;
 class Picture;
+class RecentFilesPanel;
 
 // Commands of the page.
 constexpr int start_command_remove = 12941;

@@ -34,11 +34,11 @@ struct BalloonState {
   uint32_t last_move = 0;
   bool showing = false;
   bool hiding = false;
+  // The font of requests with balloon_own_font.
+  FontSpec font;
 };
 
 BalloonState state;
-
-constexpr double tail_width_lines = 1.5;
 
 bool cursor(Point& p) { return input_cursor_pos(&p); }
 
@@ -64,6 +64,11 @@ BalloonHelpWindow::BalloonHelpWindow() {
 
 void BalloonHelpWindow::on_after_create() {
   FormWindow::on_after_create();
+  for (TextControl* line : {title.get(), bottom_line.get(), side_note.get()}) {
+    if (!line) continue;
+    line->window_set(this);
+    line->shown_set(true);
+  }
   text_control.window_set(this);
   text_control.shown_set(true);
 }
@@ -172,12 +177,14 @@ bool show_worker(const BalloonHelpRequest& r) {
   }
   // Step 7: the rest of the request.
   w.fixed_height = r.fixed_height;
+  w.padding = r.padding;
   state.anchor = r.anchor;
   state.position = r.position_unset() ? r.anchor : r.position;
   state.flags = r.flags;
   w.icon = r.icon_picture;
   w.glyph = r.icon_glyph;
   w.balloon_style = r.style == balloon_style_default ? balloon_style_tail : r.style;
+  w.lines_set(r.title, r.bottom_line, r.side_note, r.charset);
   state.owner_control = r.owner_control;
   // Step 8: the timer decides when it shows.
   if (!state.timer) state.timer = timer_callback_set(timer_step, balloon_timer_ms);
@@ -220,6 +227,21 @@ void balloon_help_hide_if_overlapping(const Rect& screen_rect) {
   if (!balloon_help_is_shown()) return;
   Rect r = state.window->window_rect_get();
   if (r.intersects(screen_rect)) balloon_help_hide();
+}
+
+void balloon_help_font_set(const FontSpec& record) { state.font = record; }
+
+void balloon_help_refresh() {
+  balloon_help_hide();
+  BalloonHelpWindow* w = state.window;
+  if (w) w->fonts_apply((state.flags & balloon_own_font) != 0, state.font);
+}
+
+void balloon_help_owner_set(Control* control) { state.owner_control = control; }
+
+bool balloon_help_mouse_inside() {
+  Point p;
+  return balloon_help_is_shown() && cursor(p) && state.window->window_rect_get().contains(p);
 }
 
 void balloon_help_destroy() {
@@ -315,18 +337,15 @@ void balloon_window_show_at(BalloonHelpWindow& w, WindowBase* owner, const Rect&
   w.shape_kind = w.balloon_style == balloon_style_plain ? 2 : 4;
   if (!w.hwnd) w.create_with_style(creation_popup | creation_owned_popup);
   if (!w.hwnd) return;
-  // Step 3: the text laid out at the width limit.
+  // Steps 2 and 3: the fonts, then the content at the text's width limit.
+  w.fonts_apply((flags & balloon_own_font) != 0, state.font);
+  if (flags & balloon_view_fixed)
+    w.text_control.flags2 |= control2_view_fixed;
+  else
+    w.text_control.flags2 &= ~control2_view_fixed;
   int limit = balloon_text_width_limit(w);
-  int text_width = std::min(limit, w.text_control.width_preferred_get());
-  int text_height = w.text_control.height_preferred_get(text_width);
-  w.text_control.layout_attach();
-  int line = std::max(1, w.text_control.layout.line_height());
-  w.tail_height = w.balloon_style == balloon_style_tail ? line : 0;
-  int margin = std::max(2, line / 3);
-  int width = text_width + 3 * margin;
-  int height = text_height + 2 * margin + 2 * w.tail_height;
-  if (w.balloon_style == balloon_style_tail) width = std::max(width, static_cast<int>(2 * tail_width_lines * line));
-  if (w.fixed_height > 0) height = w.fixed_height;
+  Size size = w.content_layout(limit);
+  int width = size.cx, height = size.cy;
   // Step 4: placed below (or beside) the position, inside the work area.
   Rect placed;
   if (flags & balloon_at_position) {
@@ -343,8 +362,8 @@ void balloon_window_show_at(BalloonHelpWindow& w, WindowBase* owner, const Rect&
   w.tail_x = (position.left + position.right) / 2 - placed.left;
   SetWindowPos(w.hwnd, HWND_TOPMOST, placed.left, placed.top, placed.right - placed.left + 1,
                placed.bottom - placed.top + 1, SWP_NOACTIVATE);
-  int body_top = w.tail_on_top ? w.tail_height : 0;
-  w.text_control.rect_set(Rect(margin, body_top + margin, margin + text_width - 1, body_top + margin + text_height - 1));
+  // The places inside follow the tail's side, known only now.
+  w.content_layout(limit);
   w.region_update();
   // Step 5: shown without taking the activation.
   ShowWindow(w.hwnd, SW_SHOWNOACTIVATE);
@@ -406,5 +425,6 @@ void balloon_help_install() {
   frame_draw_hooks_set(&frame);
   WindowSystemStartHooks start = window_system_hooks_set(nullptr);
   start.balloon_help_destroy = balloon_help_destroy;
+  start.balloon_help_refresh = balloon_help_refresh;
   window_system_hooks_set(&start);
 }

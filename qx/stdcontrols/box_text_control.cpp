@@ -5,12 +5,7 @@
 
 #include "qx/controls/form_window.h"
 
-BoxTextControl::BoxTextControl() {
-  multi_line_set(true);
-  options |= editbox_read_only | editbox_display_only | editbox_no_horizontal_bar | editbox_no_vertical_bar;
-  word_wrap_set(true);
-  focusable_set(false);
-}
+BoxTextControl::BoxTextControl() { word_wrap_set(true); }
 
 namespace {
 
@@ -41,13 +36,13 @@ int BoxTextControl::text_height_at(int available_width) {
 }
 
 int BoxTextControl::height_preferred_get(int available_width) {
-  if (!window) return EditboxControl::height_preferred_get(available_width);
+  if (!window) return TextControl::height_preferred_get(available_width);
   int lines = std::max(1, line_count_at(available_width));
   return height_for_lines(lines);
 }
 
 int BoxTextControl::width_preferred_get() {
-  if (!window) return EditboxControl::width_preferred_get();
+  if (!window) return TextControl::width_preferred_get();
   layout_attach();
   bool wrapped = layout.wrap;
   int old = layout.wrap_width;

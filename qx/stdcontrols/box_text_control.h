@@ -1,13 +1,13 @@
 // BoxTextControl: the read-only, multi-line text of the framework's boxes
-// and text windows: an edit box that shows its text wrapped, without a
-// caret or scroll bars of its own, and measures its natural width and its
-// height at a given width from its laid-out text.
+// and text windows: a text control that shows its text wrapped and
+// measures its natural width and its height at a given width from its
+// laid-out text.
 // Main thread only.
 #pragma once
 
-#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/text_control.h"
 
-class BoxTextControl : public EditboxControl {
+class BoxTextControl : public TextControl {
  public:
   BoxTextControl();
 

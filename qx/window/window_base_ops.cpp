@@ -20,6 +20,7 @@
 #include "qx/window/window_repaint.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
+#include "qx/window/window_system.h"
 
 // Change flags of a setting (what a window does when the setting changes).
 enum SettingChangeFlag : uint32_t {
@@ -458,6 +459,7 @@ void WindowBase::on_settings_notify(WPARAM code, LPARAM argument) {
         font_caches_empty();
         paint_buffer.font_caches_empty();
       }
+      if (flags & change_balloon_font) window_system_balloon_refresh();
       if (flags & change_content) invalidate();
       if (flags & change_frame) frame_invalidate();
       if (flags & change_relayout) relayout_post();

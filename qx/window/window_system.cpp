@@ -67,6 +67,10 @@ WindowSystemStartHooks window_system_hooks_set(const WindowSystemStartHooks* h) 
 
 bool window_system_started() { return started; }
 
+void window_system_balloon_refresh() {
+  if (hooks.balloon_help_refresh) hooks.balloon_help_refresh();
+}
+
 HCURSOR stock_cursor(int which) {
   return which >= 0 && which < stock_cursor_count ? cursors[which] : nullptr;
 }

@@ -27,6 +27,9 @@ struct WindowSystemStartHooks {
   void (*interface_command_handler_add)() = nullptr;
   void (*window_metrics_refresh)() = nullptr;
   void (*balloon_help_destroy)() = nullptr;
+  // Not part of the start: a setting that changes the balloon's font hides
+  // the balloon and applies its fonts again.
+  void (*balloon_help_refresh)() = nullptr;
 };
 
 WindowSystemStartHooks window_system_hooks_set(const WindowSystemStartHooks* hooks);
@@ -34,6 +37,8 @@ WindowSystemStartHooks window_system_hooks_set(const WindowSystemStartHooks* hoo
 void window_system_start();
 void window_system_shutdown();
 bool window_system_started();
+// Runs the balloon's refresh hook, when filled.
+void window_system_balloon_refresh();
 
 // The 14 stock cursors, in loading order.
 enum StockCursor : int {

@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/csv_main_window.h"
 #include "qx/system/path_text.h"
-#include "qx/system/main_thread.h"
-#include "qx/system/sound.h"
-#include "qx/window/error_box.h"
-#include "qx/window/message_handlers.h"
-#include "qx/window/window_class.h"
-#include "qx/window/window_settings.h"
+#include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::wstring change_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::wstring change_wide_of(const String& s) { return csv_wide_of(s); }
 
 String change_wide(const wchar_t* text) {
   String s;
@@ -38,71 +32,9 @@ class ChangeMainWindow : public CSV_MainWindow {
   int modes_left = 0;
 };
 
-class CsvChangeTest : public ::testing::Test {
+class CsvChangeTest : public CsvWindowTest<ChangeMainWindow> {
  protected:
-  static void SetUpTestSuite() {
-    window_class_register_w(window_class_framework, nullptr, -1);
-    window_class_register(window_class_menu, nullptr, 0x20023);
-    message_handlers_install(RegisteredMessages{});
-    main_thread_id_record();
-  }
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
-
-  struct SeenBox {
-    int kind;
-    std::wstring caption, text, buttons;
-  };
-  static inline std::vector<SeenBox> boxes;
-  static inline std::deque<int> box_answers;
-  static inline std::vector<std::string> sounds;
-
-  static int box_hook(const MessageBoxRequest& r) {
-    boxes.push_back({r.kind, change_wide_of(r.caption), change_wide_of(r.text), change_wide_of(r.buttons)});
-    if (box_answers.empty()) return box_button_first;
-    int answer = box_answers.front();
-    box_answers.pop_front();
-    return answer;
-  }
-  static void sound_record(const char* event) { sounds.push_back(event); }
-
-  void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
-    boxes.clear();
-    box_answers.clear();
-    sounds.clear();
-    old_box_ = message_box_hook_set(box_hook);
-    old_sound_ = sound_event_recorder_set(sound_record);
-    w.new_file_launches_create_column = false;
-    w.backups_enabled = false;
-    ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
-    w.document_bar_create();
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
-    pump();
-  }
-
-  void TearDown() override {
-    if (w.hwnd) DestroyWindow(w.hwnd);
-    pump();
-    sound_event_recorder_set(old_sound_);
-    message_box_hook_set(old_box_);
-    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
-  }
-
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  void before_create() override { w.backups_enabled = false; }
 
   // A new 8-bit document with data columns "a", "b" and rows of "<column><row>".
   CSV_TableControl& document_with(int rows) {
@@ -121,13 +53,6 @@ class CsvChangeTest : public ::testing::Test {
   }
 
   std::wstring tooltip() const { return change_wide_of(w.undo_tooltip); }
-
-  ChangeMainWindow w;
-
- private:
-  MessageBoxRunner old_box_ = nullptr;
-  SoundEventRecorder old_sound_ = nullptr;
-  WindowSettingsAccess old_settings_{};
 };
 
 TEST_F(CsvChangeTest, EditCellRecordAndUndo) {

@@ -16,7 +16,9 @@ TABLE_COLOUR = "#FFFFFF"
 
 
 def main():
-    left, top = map(int, report(sys.argv[1])["new"][:2])
+    # Positions from the top of the content, under the toolbar.
+    fields = report(sys.argv[1])["new"]
+    left, top = int(fields[0]), int(fields[4])
     new, start = Dump(sys.argv[2]), Dump(sys.argv[3])
     failures = []
     # One tab of 120 pixels: the bar itself to the right of it.

@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "editor/csv_main_window.h"
 #include "editor/csv_table_picture.h"
 #include "editor/recent_files_panel.h"
 #include "qx/controls/control_flags.h"
 #include "qx/core/charset_names.h"
-#include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
-#include "qx/window/error_box.h"
 #include "qx/window/ole_drag_drop.h"
-#include "qx/window/message_handlers.h"
-#include "qx/window/window_class.h"
-#include "qx/window/window_settings.h"
+#include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::wstring document_wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::wstring document_wide(const String& s) { return csv_wide_of(s); }
 std::string document_text(const String& s) { return std::string(s.c_str(), s.length); }
 
 // A CSV window without data files; the open dialog answers from a list.
@@ -44,86 +39,12 @@ class DocumentMainWindow : public CSV_MainWindow {
   int modes_left = 0;
 };
 
-class CsvDocumentTest : public ::testing::Test {
+class CsvDocumentTest : public CsvWindowTest<DocumentMainWindow> {
  protected:
-  static void SetUpTestSuite() {
-    window_class_register_w(window_class_framework, nullptr, -1);
-    window_class_register(window_class_menu, nullptr, 0x20023);
-    message_handlers_install(RegisteredMessages{});
-    main_thread_id_record();
+  CsvDocumentTest() {
+    strict_boxes = true;
+    show_window = true;
   }
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
-
-  static int box_hook(const MessageBoxRequest& r) {
-    boxes.push_back({r.kind, document_wide(r.caption), document_wide(r.text), document_wide(r.buttons)});
-    if (box_answers.empty()) {
-      ADD_FAILURE() << "unexpected box";
-      return box_cancelled;
-    }
-    int answer = box_answers.front();
-    box_answers.pop_front();
-    return answer;
-  }
-
-  void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
-    boxes.clear();
-    box_answers.clear();
-    old_box_ = message_box_hook_set(box_hook);
-    w.new_file_launches_create_column = false;
-    ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
-    w.document_bar_create();
-    // Shown: a hidden window defers its layout until it shows.
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    pump();
-  }
-
-  void TearDown() override {
-    if (w.hwnd) DestroyWindow(w.hwnd);
-    pump();
-    message_box_hook_set(old_box_);
-    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
-  }
-
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
-
-  // A new document with data columns and rows.
-  CSV_TableControl& table_with(int data_columns, int rows) {
-    w.document_new();
-    pump();
-    CSV_TableControl& t = *w.current_table();
-    for (int c = 0; c < data_columns; ++c) t.column_add("c", 0, 1.0);
-    t.add_rows(rows, 0);
-    return t;
-  }
-
-  struct SeenBox {
-    int kind;
-    std::wstring caption;
-    std::wstring text;
-    std::wstring buttons;
-  };
-  static inline std::vector<SeenBox> boxes;
-  static inline std::deque<int> box_answers;
-  DocumentMainWindow w;
-
- private:
-  MessageBoxRunner old_box_ = nullptr;
-  WindowSettingsAccess old_settings_{};
 };
 
 // ---- the record and its table ----

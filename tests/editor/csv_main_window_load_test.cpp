@@ -10,32 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "editor/csv_main_window.h"
 #include "qx/core/name_value_list.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/system/file_errors.h"
-#include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
-#include "qx/window/error_box.h"
-#include "qx/window/message_handlers.h"
-#include "qx/window/window_class.h"
-#include "qx/window/window_settings.h"
+#include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
 
-std::wstring load_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::wstring load_wide_of(const String& s) { return csv_wide_of(s); }
 
 class LoadMainWindow : public CSV_MainWindow {
  public:
   String settings_folder() override { return String(); }
-};
-
-struct LoadSeenBox {
-  int kind;
-  std::wstring caption;
-  std::wstring text;
-  std::wstring buttons;
 };
 
 // The progress window seen by the load: shown with its texts; aborts at
@@ -59,63 +47,19 @@ DialogProgress* load_progress_show(FormWindow*, const wchar_t* caption, const wc
 bool load_progress_set(DialogProgress*, double) { return ++load_progress.calls == load_progress.abort_at; }
 void load_progress_close(DialogProgress*) { load_progress.closed++; }
 
-class CsvLoadWindowTest : public ::testing::Test {
+class CsvLoadWindowTest : public CsvWindowTest<LoadMainWindow> {
  protected:
-  static void SetUpTestSuite() {
-    window_class_register_w(window_class_framework, nullptr, -1);
-    window_class_register(window_class_menu, nullptr, 0x20023);
-    message_handlers_install(RegisteredMessages{});
-    main_thread_id_record();
-  }
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
-
-  static int box_hook(const MessageBoxRequest& r) {
-    boxes.push_back({r.kind, load_wide_of(r.caption), load_wide_of(r.text), load_wide_of(r.buttons)});
-    if (box_answers.empty()) return box_button_first;
-    int answer = box_answers.front();
-    box_answers.pop_front();
-    return answer;
-  }
-
-  void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
-    boxes.clear();
-    box_answers.clear();
-    old_box_ = message_box_hook_set(box_hook);
+  void before_create() override {
     load_progress = LoadProgressSeen();
     old_hooks_ = dialog_hooks;
     dialog_hooks.progress_show = load_progress_show;
     dialog_hooks.progress_set = load_progress_set;
     dialog_hooks.progress_close = load_progress_close;
-    w.new_file_launches_create_column = false;
-    ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
-    w.document_bar_create();
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
-    pump();
   }
 
   void TearDown() override {
-    if (w.hwnd) DestroyWindow(w.hwnd);
-    pump();
+    CsvWindowTest<LoadMainWindow>::TearDown();
     dialog_hooks = old_hooks_;
-    message_box_hook_set(old_box_);
-    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
-  }
-
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
   }
 
   String file_with(const std::wstring& name, const std::string& bytes) {
@@ -129,14 +73,9 @@ class CsvLoadWindowTest : public ::testing::Test {
     return t ? load_wide_of(t->cell_text_w(row, column)) : std::wstring();
   }
 
-  static inline std::vector<LoadSeenBox> boxes;
-  static inline std::deque<int> box_answers;
   ScratchFolder folder;
-  LoadMainWindow w;
 
  private:
-  MessageBoxRunner old_box_ = nullptr;
-  WindowSettingsAccess old_settings_{};
   DialogHooks old_hooks_;
 };
 

@@ -15,19 +15,15 @@
 #include "editor/product_main_window.h"
 #include "editor/recent_files_panel.h"
 #include "qx/core/memory_releaser_registry.h"
-#include "qx/system/main_thread.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
-#include "qx/window/error_box.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu_standard.h"
 #include "qx/window/recent_files.h"
-#include "qx/window/message_handlers.h"
-#include "qx/window/window_class.h"
-#include "qx/window/window_settings.h"
+#include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -180,21 +176,9 @@ class PlainMainWindow : public CSV_MainWindow {
   int history_changes = 0;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public CsvWindowFixtureBase {
  protected:
-  static void SetUpTestSuite() {
-    window_class_register_w(window_class_framework, nullptr, -1);
-    window_class_register(window_class_menu, nullptr, 0x20023);
-    message_handlers_install(RegisteredMessages{});
-    main_thread_id_record();
-  }
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
+  MainWindowTest() { strict_boxes = true; }
 
   static BOOL WINAPI special_folder(HWND owner, LPWSTR out, int csidl, BOOL create) {
     if (csidl == CSIDL_APPDATA) {
@@ -204,21 +188,8 @@ class MainWindowTest : public ::testing::Test {
     return shell_folder_source_system().special_folder_path(owner, out, csidl, create);
   }
 
-  static int box_hook(const MessageBoxRequest& r) {
-    boxes.push_back({r.kind, wide_of(r.caption), wide_of(r.text)});
-    box_pictures.push_back(r.picture);
-    if (box_answers.empty()) {
-      ADD_FAILURE() << "unexpected box";
-      return box_cancelled;
-    }
-    int answer = box_answers.front();
-    box_answers.pop_front();
-    return answer;
-  }
-
   void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
+    CsvWindowFixtureBase::SetUp();
     saved_vendor_ = vendor_info;
     vendor_info_init();
     product_identity_set();
@@ -229,28 +200,13 @@ class MainWindowTest : public ::testing::Test {
     shell_folder_source_set(&folders_);
     old_user_folder_ = user_settings_folder();
     set_user_settings_folder(path_from_wide(user.path().c_str()));
-    boxes.clear();
-    box_pictures.clear();
-    box_answers.clear();
-    old_box_ = message_box_hook_set(box_hook);
   }
 
   void TearDown() override {
-    pump();
-    message_box_hook_set(old_box_);
+    CsvWindowFixtureBase::TearDown();
     set_user_settings_folder(old_user_folder_);
     shell_folder_source_set(nullptr);
     vendor_info = saved_vendor_;
-    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
-  }
-
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
   }
 
   std::wstring product_folder() const { return app_data.path() + L"\\Orvantis\\31597"; }
@@ -265,14 +221,6 @@ class MainWindowTest : public ::testing::Test {
     return out;
   }
 
-  struct SeenBox {
-    int kind;
-    std::wstring caption;
-    std::wstring text;
-  };
-  static inline std::vector<SeenBox> boxes;
-  static inline std::vector<Picture*> box_pictures;
-  static inline std::deque<int> box_answers;
   static inline std::wstring app_data_path;
   ScratchFolder app_data;
   ScratchFolder user;
@@ -281,8 +229,6 @@ class MainWindowTest : public ::testing::Test {
   VendorInfo saved_vendor_{};
   ShellFolderSource folders_;
   String old_user_folder_;
-  MessageBoxRunner old_box_ = nullptr;
-  WindowSettingsAccess old_settings_{};
 };
 
 // ---- the CSV window ----
@@ -501,8 +447,9 @@ TEST_F(MainWindowTest, ProductWindowHasItsIconModeHelpAndHelpMenu) {
   EXPECT_STREQ(w.texts[0].c_str(), "help31597.nqfc");
   EXPECT_STREQ(w.texts[1].c_str(), "introduction");
   ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
-  ASSERT_EQ(w.menu_bar_count(), 1);
-  Menu* help = w.menu_bar_item(0);
+  // The editor's menus, then the product's Help menu last.
+  ASSERT_EQ(w.menu_bar_count(), 10);
+  Menu* help = w.menu_bar_item(9);
   EXPECT_STREQ(help->title.c_str(), "&Help");
   struct Item {
     const char* text;
@@ -518,6 +465,13 @@ TEST_F(MainWindowTest, ProductWindowHasItsIconModeHelpAndHelpMenu) {
     EXPECT_STREQ(text.c_str(), items[i].text);
     EXPECT_EQ(help->option_at(i)->command, items[i].command);
   }
+  // The File menu's extension: the association item before Exit.
+  Menu* file = w.menu_bar_item(0);
+  ASSERT_GE(file->count(), 3);
+  String associate;
+  file->option_at(file->count() - 3)->text_get(associate);
+  EXPECT_STREQ(associate.c_str(), "Associate file type with Tabrelle");
+  EXPECT_EQ(file->option_at(file->count() - 3)->command, 11398);
   EXPECT_EQ(w.accelerator_find(key_f1, 0), 11377);
   EXPECT_EQ(w.accelerator_find(key_code_base + 0x14, input_ctrl | input_alt), 101);
   EXPECT_EQ(w.ping_message, RegisterWindowMessageA("Orvantis.nqsync.31597"));
@@ -535,12 +489,12 @@ TEST_F(MainWindowTest, WelcomeQuestionAssociatesOnlyWhenAccepted) {
   EXPECT_TRUE(w.on_command(command_first_run_offer, 0));
   w.first_run_offer();
   ASSERT_EQ(boxes.size(), 2u);
-  for (const SeenBox& box : boxes) {
+  for (const CsvSeenBox& box : boxes) {
     EXPECT_EQ(box.kind, box_kind_ok_cancel);
     EXPECT_EQ(box.caption, L"Welcome!");
     EXPECT_EQ(box.text, L"Thank you for trying our software!\n\nDo you want to open .CSV files with Tabrelle by default?");
   }
-  EXPECT_EQ(box_pictures[0], &product_logo_picture());
+  EXPECT_EQ(boxes[0].picture, &product_logo_picture());
 }
 
 TEST_F(MainWindowTest, OwnSettingsBroadcastIsNotReloaded) {

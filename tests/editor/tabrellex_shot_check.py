@@ -4,7 +4,10 @@ the window takes 0.9 of the screen in both directions (the framework takes
 its fractions of a screen of at least 1280x1024 and fits the window into
 the real one, so here it fills the desktop), and its start page
 shows the program picture (the placeholder's fill colour in the client
-area) among other content.
+area) among other content. The toolbar along the top shows its default
+entries (the Warnings entry's picture in the top band) and the start page
+its buttons below it (the pictures of Open Nonstandard File and Graph,
+which the toolbar hides by default).
 
     tabrellex_shot_check.py REPORT XWD_START
 """
@@ -20,6 +23,11 @@ from screen_dump import Dump, report, verdict  # noqa: E402
 DESKTOP = (640, 480)
 FRACTION_BASE = (1280, 1024)
 PROGRAM_PICTURE = 10
+WARNINGS_PICTURE = 2915
+NONSTANDARD_PICTURE = 5001
+GRAPH_PICTURE = 2918
+# The toolbar's band: the top of the client area.
+TOOLBAR_BAND = 90
 
 
 def placeholder_colour(resource):
@@ -44,6 +52,17 @@ def main():
         for x in range(max(left, 0), min(right, DESKTOP[0]), 2):
             c = shot.pixel(x, y)
             colours[c] = colours.get(c, 0) + 1
+    band, below = {}, {}
+    for y in range(max(top, 0), min(bottom, DESKTOP[1])):
+        for x in range(max(left, 0), min(right, DESKTOP[0])):
+            c = shot.pixel(x, y)
+            part = band if y < top + TOOLBAR_BAND else below
+            part[c] = part.get(c, 0) + 1
+    if band.get(placeholder_colour(WARNINGS_PICTURE), 0) < 4:
+        failures.append("the toolbar's Warnings entry is not at the top of the window")
+    for name, resource in (("Open Nonstandard File", NONSTANDARD_PICTURE), ("Graph CSV Data", GRAPH_PICTURE)):
+        if below.get(placeholder_colour(resource), 0) < 4:
+            failures.append("the start button %s is not on the start page" % name)
     picture = placeholder_colour(PROGRAM_PICTURE)
     if colours.get(picture, 0) < 20:
         failures.append("the program picture (%s) is not on the start page" % picture)

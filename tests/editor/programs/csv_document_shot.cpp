@@ -1,7 +1,8 @@
 // The CSV main window on a real display, for the screenshot test: first
 // with a new file (its tab, its table with the "#" column), then, once it
-// is closed, with the start page. Writes "new L T R B" and later
-// "start L T R B" (the client area on the screen) to the file named by its
+// is closed, with the start page. Writes "new L T R B C" and later
+// "start L T R B C" (the client area on the screen and the top of the
+// content under the toolbar) to the file named by its
 // argument, each once that state is painted, and ends after 20 seconds.
 #include <windows.h>
 
@@ -54,8 +55,10 @@ void report(ShotWindow& w, const char* out, const char* state) {
   POINT top_left{0, 0};
   ClientToScreen(w.hwnd, &top_left);
   if (FILE* f = std::fopen(out, "ab")) {
-    std::fprintf(f, "%s %ld %ld %ld %ld\n", state, top_left.x, top_left.y, top_left.x + client.right,
-                 top_left.y + client.bottom);
+    // The content's top: below the toolbar.
+    long content_top = top_left.y + w.content_rect_get().top;
+    std::fprintf(f, "%s %ld %ld %ld %ld %ld\n", state, top_left.x, top_left.y, top_left.x + client.right,
+                 top_left.y + client.bottom, content_top);
     std::fclose(f);
   }
 }

@@ -1,0 +1,147 @@
+// Fixture of the CSV main-window tests: the window system's classes and
+// message tables registered once, fixed settings (font size 10, gap 1),
+// message boxes recorded with queued answers, sounds recorded, and a real
+// CSV_MainWindow of the test's own class, created with its document bar.
+//
+//   class MyTest : public CsvWindowTest<MyWindow> { ... };
+//
+// A test that must not see an unplanned box sets strict_boxes (an unplanned
+// box then fails the test and answers Cancel); otherwise it answers with
+// the first button.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "editor/csv_main_window.h"
+#include "qx/system/main_thread.h"
+#include "qx/system/path_text.h"
+#include "qx/system/sound.h"
+#include "qx/window/error_box.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_settings.h"
+
+inline std::wstring csv_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+
+// A box as the window asked for it.
+struct CsvSeenBox {
+  int kind = 0;
+  std::wstring caption;
+  std::wstring text;
+  std::wstring buttons;
+  Picture* picture = nullptr;
+};
+
+// Everything but the window: registration, settings, boxes, sounds, pump.
+class CsvWindowFixtureBase : public ::testing::Test {
+ protected:
+  CsvWindowFixtureBase() { strict_boxes = false; }
+
+  static void SetUpTestSuite() {
+    window_class_register_w(window_class_framework, nullptr, -1);
+    window_class_register(window_class_menu, nullptr, 0x20023);
+    message_handlers_install(RegisteredMessages{});
+    main_thread_id_record();
+  }
+
+  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+  static double setting_double(int index) {
+    if (index == setting_control_font_size) return 10.0;
+    if (index == setting_gap_factor) return 1.0;
+    return 0.0;
+  }
+  static uint32_t setting_flags(int) { return 0; }
+
+  static int box_hook(const MessageBoxRequest& r) {
+    boxes.push_back({r.kind, csv_wide_of(r.caption), csv_wide_of(r.text), csv_wide_of(r.buttons), r.picture});
+    if (box_answers.empty()) {
+      if (!strict_boxes) return box_button_first;
+      ADD_FAILURE() << "unexpected box";
+      return box_cancelled;
+    }
+    int answer = box_answers.front();
+    box_answers.pop_front();
+    return answer;
+  }
+  static void sound_record(const char* event) { sounds.push_back(event); }
+
+  void SetUp() override {
+    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+    old_settings_ = window_settings_access_set(&access);
+    boxes.clear();
+    box_answers.clear();
+    sounds.clear();
+    old_box_ = message_box_hook_set(box_hook);
+    old_sound_ = sound_event_recorder_set(sound_record);
+  }
+
+  void TearDown() override {
+    pump();
+    sound_event_recorder_set(old_sound_);
+    message_box_hook_set(old_box_);
+    window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
+  }
+
+  static void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  static inline std::vector<CsvSeenBox> boxes;
+  static inline std::deque<int> box_answers;
+  static inline std::vector<std::string> sounds;
+  // Set by a fixture's constructor: an unplanned box fails the test.
+  static inline bool strict_boxes = false;
+
+ private:
+  MessageBoxRunner old_box_ = nullptr;
+  SoundEventRecorder old_sound_ = nullptr;
+  WindowSettingsAccess old_settings_{};
+};
+
+// The base with a window W (a CSV_MainWindow) created at 640 x 480 with its
+// document bar; shown when show_window is set (a hidden window defers its
+// layout until it shows). before_create runs after the hooks are in place.
+template <class W>
+class CsvWindowTest : public CsvWindowFixtureBase {
+ protected:
+  void SetUp() override {
+    CsvWindowFixtureBase::SetUp();
+    w.new_file_launches_create_column = false;
+    before_create();
+    ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
+    w.document_bar_create();
+    UINT flags = SWP_NOZORDER | SWP_NOMOVE | (show_window ? SWP_NOACTIVATE | SWP_SHOWWINDOW : 0);
+    SetWindowPos(w.hwnd, nullptr, 0, 0, 640, 480, flags);
+    pump();
+  }
+
+  void TearDown() override {
+    if (w.hwnd) DestroyWindow(w.hwnd);
+    CsvWindowFixtureBase::TearDown();
+  }
+
+  virtual void before_create() {}
+
+  // A new document with data columns named "c" and empty rows.
+  CSV_TableControl& table_with(int data_columns, int rows) {
+    w.document_new();
+    pump();
+    CSV_TableControl& t = *w.current_table();
+    for (int c = 0; c < data_columns; ++c) t.column_add("c", 0, 1.0);
+    t.add_rows(rows, 0);
+    return t;
+  }
+
+  bool show_window = false;
+  W w;
+};
