@@ -14,8 +14,10 @@
 #include <cstdlib>
 
 #include "qx/controls/form_window.h"
+#include "qx/core/compare_ops.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_commands.h"
+#include "qx/window/error_box.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
@@ -200,6 +202,37 @@ void run(FormWindow& window, const String& text, bool wide) {
   box.window_set(nullptr);
 }
 
+// The paragraph tools over count lines, every other one empty; each tool
+// starts from the same text.
+void time_paragraph_tools(FormWindow& window, int count) {
+  String text;
+  char line[96];
+  for (int i = 0; i < count / 2; ++i) {
+    int n = std::snprintf(line, sizeof line, "%6d the quick brown fox jumps over the lazy dog\n\n", (i * 7919) % count);
+    text.append(line, n);
+  }
+  // The duplicates' report box answers at once.
+  message_box_hook_set([](const MessageBoxRequest&) { return box_button_first; });
+  EditboxControl box;
+  box.multi_line_set(true);
+  box.window_set(&window);
+  box.rect_set(Rect(0, 0, 599, 399));
+  box.shown_set(true);
+  for (int tool = 0; tool < 3; ++tool) {
+    box.text_set(text.c_str());
+    box.undo_clear();
+    double t0 = now_seconds();
+    if (tool == 0) box.paragraphs_alphabetize(false);
+    if (tool == 1) box.duplicate_paragraphs_discard();
+    if (tool == 2) box.paragraphs_discard_by_length(COMPARE_LESS, 1);
+    static const char* const names[] = {"alphabetize", "discard duplicates", "discard empty lines"};
+    std::printf("paragraph tools, %d lines: %s %.3f s (%d characters left)\n", count, names[tool], now_seconds() - t0,
+                box.text_length());
+  }
+  message_box_hook_set(nullptr);
+  box.window_set(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,5 +253,6 @@ int main(int argc, char** argv) {
   // Doubling the text: each figure should at most double.
   String twice = lines_text(count * 2);
   run(window, twice, false);
+  time_paragraph_tools(window, count);
   return 0;
 }

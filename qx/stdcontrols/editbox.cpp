@@ -66,7 +66,10 @@ EditboxControl::EditboxControl(const EditboxControl& other) : Control(other) {
 // The construction steps after the base, in their order.
 void EditboxControl::construct() {
   MemoryReleaser::register_object(&releaser);
-  file_filter.assign_w(L"Text Files (*.txt)");
+  // The open and save dialogs' filter: caption and pattern pairs, each
+  // ended by a zero (the text's own zero ends the list).
+  static const wchar_t default_filter[] = L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
+  file_filter.assign_w(default_filter, static_cast<int>(sizeof default_filter / sizeof default_filter[0]) - 1);
   file_extension.assign_w(L"txt");
   kind = control_kind_editbox;
   cursor_set(LoadCursor(nullptr, IDC_IBEAM));

@@ -27,13 +27,16 @@
 #include "qx/controls/control.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/core/memory.h"
+#include "qx/stdcontrols/editbox_files.h"
 #include "qx/stdcontrols/editbox_mask.h"
+#include "qx/stdcontrols/editbox_paragraph_tools.h"
 #include "qx/stdcontrols/editbox_transform.h"
 #include "qx/stdcontrols/watermark.h"
 #include "qx/window/text_box.h"
 
 class EditboxControl;
 class ButtonControl;
+struct Keystroke;
 class Picture;
 
 // ---- first option word (EditboxControl::options) ----
@@ -312,7 +315,7 @@ class EditboxControl : public Control {
   void tick() override;
   bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
   bool drag_over(int press_x, int press_y, int button) override { return false; }
-  bool files_drop(DropRecord& record, Vector<String>& names_w) override { return false; }
+  bool files_drop(DropRecord& record, Vector<String>& names_w) override;
   bool text_drop(DropRecord& record, const String& text, const String& text_w) override { return false; }
   bool key_down(int key, int modifiers) override;
   bool mouse_left_down(int x, int y, int keys) override;
@@ -334,12 +337,11 @@ class EditboxControl : public Control {
   virtual bool clipboard_copy(uint32_t copy_flags);
   virtual bool value_has_bar_prefix() { return false; }
   virtual int32_t variety_get() { return editbox_class_code; }
-  virtual bool files_drop_handle(ControlArg files, const char* caption, const char* text, Picture* image) {
-    return false;
-  }
+  // files: a Deque<String> of UTF-16 paths.
+  virtual bool files_drop_handle(ControlArg files, const char* caption, const char* text, Picture* image);
   virtual void hyperlink_visit() {}
   virtual void line_spacing_update();
-  virtual void macro_manager_open() {}
+  virtual void macro_manager_open();
   virtual void multi_line_set(bool on);
   virtual void inserted_text_normalize(String& text);
   virtual void inserted_text_normalize_w(String& text);
@@ -365,6 +367,8 @@ class EditboxControl : public Control {
   virtual bool spare_editbox_query_b() { return false; }
   virtual bool spare_editbox_query_c() { return false; }
   virtual bool paste_override() { return false; }
+  // Loads a text in the box's own form (UTF-16 in a UTF-16 box) at the
+  // caret, at the end or over everything (EditboxLoad), as one change.
   virtual void text_load(const String& text, int how);
   virtual bool paste_possible();
   virtual void files_paste();
@@ -620,6 +624,49 @@ class EditboxControl : public Control {
   // Encoded words of a mail header to text, or the text to one UTF-8 word.
   bool mime_header_convert(bool decode);
 
+  // ---- keystroke macros (editbox_macro_play.cpp, editbox_macros.h) ----
+  // Starts recording slot n, or stops and stores the recording (n = 0: into
+  // the slot being recorded), with the status bar's text.
+  void macro_record_toggle(int n);
+  // Stops a running recording (storing it), then plays slot n.
+  void macro_play(int n);
+  // Types the keystrokes through the window's keystroke command as one undo
+  // step.
+  void macro_keys_play(const std::vector<Keystroke>& keys);
+
+  // ---- paragraph tools (editbox_paragraph_tools.cpp) ----
+  // Each acts on the selected paragraphs, else on the whole text, as one
+  // undo step.
+  bool paragraphs_alphabetize(bool descending);
+  bool duplicate_paragraphs_discard();
+  void discard_paragraphs_dialog();
+  // op: compare_ops.h's operators (greater, less); the count removed.
+  int paragraphs_discard_by_length(int op, int limit);
+  // flags: editbox_discard_ignore_case, editbox_discard_whole_word; how: the
+  // DiscardTest. The count removed.
+  int paragraphs_discard_matching(const String& text, uint32_t match_flags, int how);
+  int paragraphs_discard_matching_w(const String& text_w, uint32_t match_flags, int how);
+  bool spaces_normalize();
+  bool trailing_spaces_trim();
+
+  // ---- opening, saving and dropped files (editbox_files.cpp) ----
+  void open_from_file();
+  // path: UTF-16; flags: editbox_file_*.
+  bool file_insert(const String& path_w, uint32_t file_flags);
+  void save_to_file();
+  bool text_save(const String& path_w, bool selection_only);
+  // The hooks of these operations; each does nothing in the editbox.
+  // True takes the insertion over.
+  virtual bool file_insert_before(const String& path_w, uint32_t file_flags) { return false; }
+  // True consumes the bytes read.
+  virtual bool file_insert_read(const String& path_w, String& bytes) { return false; }
+  virtual void text_saved(const String& path_w) {}
+  // True vetoes a drop.
+  virtual bool files_drop_veto() { return false; }
+  // The two kinds of drop (what: editbox_drop_*, where: EditboxLoad).
+  void files_drop_contents(Vector<String>& files, int where);
+  void files_drop_lines(Vector<String>& files, int what, int where);
+
   // ---- stepping the integer at the caret (editbox_integer_step.cpp) ----
   // Adds delta to the integer at the caret (or at the selection's start) as
   // one undo step; false (nothing changed) for a read-only box, a column
@@ -799,6 +846,7 @@ class EditboxControl : public Control {
   // The key table's steps (editbox_key_table.cpp): each answers one of
   // key_handled, key_refused or key_continue (the next step decides).
   enum KeyStep { key_refused = 0, key_handled = 1, key_continue = 2 };
+  int keys_macro(int key, uint32_t mods);
   int keys_alt(int key, uint32_t mods);
   int keys_vertical(int key, uint32_t mods);
   int keys_command_letters(int key, uint32_t mods);

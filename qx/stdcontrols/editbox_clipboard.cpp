@@ -171,10 +171,17 @@ void EditboxControl::text_load(const String& given, int how) {
   if (how == editbox_load_insert) {
     insert_text(given, editbox_insert_no_notify | editbox_insert_wide_in_utf16, editbox_select_none);
   } else if (how == editbox_load_append) {
-    text_append(given, true);
+    // The text comes in the box's own form, as for the insertion.
+    if (text_mode() == editbox_mode_utf16) {
+      layout.text_append_w(given.c_str_w());
+      caret_line = -1;
+      scrollbars_refresh();
+    } else {
+      text_append(given, true);
+    }
     caret_set(text_length(), true);
   } else if (how == editbox_load_replace) {
-    text_cstr_set(given.c_str());
+    text_set(given);
     caret_set(text_length(), true);
   }
   change_end();

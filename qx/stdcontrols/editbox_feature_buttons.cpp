@@ -7,6 +7,7 @@
 #include "qx/controls/button.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_settings.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int command_paste = 11196;
 constexpr int command_reset = 11075;
-constexpr int command_help = 11377;
 constexpr int command_append = 11084;
 constexpr int command_spin_up = 11364;
 constexpr int command_spin_down = 11363;

@@ -1,4 +1,5 @@
-// EditboxControl::key_down: the editbox's key table, in steps: Alt keys,
+// EditboxControl::key_down: the editbox's key table, in steps: the macro
+// hotkeys and recording (editbox_macro_play.cpp), Alt keys,
 // the Enter command, the vertical moves of multi-line boxes, the command
 // keys, the editing keys (not in read-only boxes) and typing (editbox.h).
 #include "qx/controls/form_window.h"
@@ -249,7 +250,8 @@ bool EditboxControl::key_type(int key, uint32_t mods) {
 
 bool EditboxControl::key_down(int key, int modifiers) {
   uint32_t mods = static_cast<uint32_t>(modifiers) & input_modifier_mask;
-  int step = keys_alt(key, mods);
+  int step = keys_macro(key, mods);
+  if (step == key_continue) step = keys_alt(key, mods);
   if (step == key_continue && key == key_enter && enter_command > 0) {
     command_run(enter_command, 0, this);
     step = key_handled;
