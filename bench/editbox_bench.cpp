@@ -175,6 +175,14 @@ void time_transforms(EditboxControl& box, const String& text, bool wide) {
   }
 }
 
+void time_statistics(EditboxControl& box) {
+  box.caret_set(box.text_length() / 2, true);
+  double t0 = now_seconds();
+  String report;
+  box.statistics_report(report);
+  std::printf("  statistics report (%d characters of report) %.3f s\n", report.length_w(), now_seconds() - t0);
+}
+
 void run(FormWindow& window, const String& text, bool wide) {
   EditboxControl box;
   box.multi_line_set(true);
@@ -192,6 +200,7 @@ void run(FormWindow& window, const String& text, bool wide) {
   box.caret_set(box.text_length(), true);
   std::printf("%s: %d characters, first layout and caret to the end %.3f s\n", wide ? "UTF-16" : "8-bit",
               box.text_length(), now_seconds() - t0);
+  time_statistics(box);
   box.caret_set(box.text_length() / 2, true);
   time_parts(box);
   time_typing(box, wide ? 2LL * text.length : text.length);

@@ -67,7 +67,10 @@ void ComboboxControl::tools_menu_end(Menu& m) {
 
 void ComboboxControl::statistics_run() {
   dropdown_hide();
-  if (control_is_alive(this)) EditboxControl::statistics_run();
+  if (!control_is_alive(this)) return;
+  String report;
+  statistics_report(report);
+  statistics_show(report, L"Combobox Statistics");
 }
 
 void ComboboxControl::debug_info_append(String& out) {

@@ -77,6 +77,7 @@ enum EditboxOption2 : uint32_t {
   editbox2_no_reverse = 0x1,
   editbox2_tools_in_context_menu = 0x2,
   editbox2_no_calculator = 0x4,
+  editbox2_number_keeps_unit = 0x10,  // stepping keeps the text's trailing non-digits
   editbox2_no_statistics_key = 0x20,
   editbox2_spin_buttons_added = 0x40,
   editbox2_calendar_offered = 0x80,
@@ -330,8 +331,11 @@ class EditboxControl : public Control {
   bool button_pressed(Control* button) override;
 
   // ---- own operations, in slot order ----
-  virtual void calculator_open() {}
-  virtual void calendar_open() {}
+  // The calculator on the number around the selection, the calendar on the
+  // date of the selection or text (editbox_calculator.cpp); false when
+  // they cannot open or nothing was inserted.
+  virtual bool calculator_open();
+  virtual bool calendar_open();
   // The character map of the box's text mode (editbox_character_map.cpp).
   virtual void character_map_open();
   virtual bool clipboard_copy(uint32_t copy_flags);
@@ -380,8 +384,10 @@ class EditboxControl : public Control {
   virtual void char_typed(int character, int typed_flags) {}
   virtual void text_clear();
   virtual void text_clear_w();
-  virtual void statistics_show(const String& report) {}
-  virtual void statistics_run() {}
+  // Shows the statistics report (UTF-16) titled title (null: "Editbox
+  // Statistics"); nothing for an empty report (editbox_statistics.cpp).
+  virtual void statistics_show(const String& report, const wchar_t* title = nullptr);
+  virtual void statistics_run();
   virtual void tab_stops_update();
   virtual void text_delete_all();
   virtual bool text_set_converted(const char* text);
@@ -702,6 +708,39 @@ class EditboxControl : public Control {
   void error_show_w(const wchar_t* caption, const wchar_t* text);
   void error_show_format_w(const wchar_t* caption, const wchar_t* format, ...);
 
+  // ---- statistics (editbox_statistics.cpp) ----
+  // The report of the whole text ("All/"), the caret and the selection
+  // ("Selection/"); nothing for a hidden or empty box.
+  void statistics_report(String& out);
+
+  // ---- find and jump (editbox_find.cpp, editbox_jump.cpp) ----
+  // Opens the search window with the selected text, the shared replace flag
+  // set to replace.
+  void find_selected_text(bool replace);
+  void find_window_open(const String& initial);
+  // Continues the last search (F3, Shift+F3); without one the window opens.
+  void find_next(bool backwards);
+  // One search-and-replace pass with a fresh record; true on the engine's 0.
+  bool replace_run(const String& search_text, int option);
+  // Ask for a line or an offset and move the caret there; false when the
+  // box cannot offer it.
+  bool jump_to_line_dialog();
+  bool jump_to_offset_dialog();
+
+  // ---- number fields (editbox_numbers.cpp) ----
+  // The number around position (0 outside the two text modes).
+  long double number_at(int position);
+  // The number around the selection's start (the calculator's first value).
+  long double number_at_selection();
+  // The integer at the first digit, sign or '.' at or after position; 0
+  // when there is none.
+  int32_t int_get(int position);
+  // A numeric field within [minimum, maximum] with the two spin buttons.
+  void incdec_set(double minimum, double maximum);
+  // Steps the field's value by step after its number mode (one undo step,
+  // the caret at the end); false when nothing changed.
+  bool increment(double step);
+
   // ---- input mask (editbox_mask_control.cpp) ----
   // Installs a mask: 8-bit text, a single line, the text formatted into the
   // mask (the template when it does not fit), the caret on a stop.
@@ -852,6 +891,8 @@ class EditboxControl : public Control {
   int keys_command_letters(int key, uint32_t mods);
   int keys_command_moves(int key, uint32_t mods);
   int keys_editing(int key, uint32_t mods);
+  // '+' and '-' of a numeric field (editbox_numbers.cpp).
+  int keys_number_field(int key, uint32_t mods);
   bool key_type(int key, uint32_t mods);
   bool type_surrogate_pair(int high, int low, uint32_t mods);
   bool move_caret_by_key(int position, bool shift);

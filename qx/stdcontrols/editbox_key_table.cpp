@@ -261,6 +261,7 @@ bool EditboxControl::key_down(int key, int modifiers) {
   if (step == key_continue) step = keys_command_moves(key, mods);
   if (step == key_continue && is_read_only()) step = key_refused;
   if (step == key_continue) step = keys_editing(key, mods);
+  if (step == key_continue) step = keys_number_field(key, mods);
   if (step == key_continue) return key_type(key, mods);
   return step == key_handled;
 }

@@ -12,8 +12,8 @@ class TreeRenameBox : public ComboboxControl {
   TreeRenameBox();
 
   void focus_changed(bool gained) override;
-  void calculator_open() override {}
-  void calendar_open() override {}
+  bool calculator_open() override { return false; }
+  bool calendar_open() override { return false; }
   void character_map_open() override {}
   void hyperlink_visit() override {}
   void macro_manager_open() override {}
