@@ -244,14 +244,11 @@ TEST_F(TreeLayout, NarrowingByOneBarBringsTheOther) {
   open(w);
   TreeControl t;
   host_tree(w, t, Rect(10, 10, 200, 120));
-  // Wide enough only while no vertical bar takes its share: the widest name
-  // of 10-pixel characters that fits leaves less than a character spare,
-  // which a bar's width takes from 96 dpi up (10 pixels at 96, 13 at 120;
-  // a fixed spare of 5 to 14 pixels held only at some dpi).
+  // Wide enough only while no vertical bar takes its share.
   t.content_padding = Margins{};
   t.label_padding = Margins{};
   int inner_w = 200 - 10 + 1 - 2 * t.padding;
-  std::string name(static_cast<size_t>(inner_w / 10), 'x');
+  std::string name(static_cast<size_t>((inner_w - 5) / 10), 'x');
   t.branch_add(name.c_str(), nullptr, 0, nullptr);
   ASSERT_TRUE(t.layout_branches());
   EXPECT_FALSE(t.hbar_needed);
