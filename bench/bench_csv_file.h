@@ -1,51 +1,26 @@
 // The benchmarks' CSV file: 1,000,000 rows of 10 fields (UTF-8, CR LF, about
 // 30% quoted fields, 1% with embedded commas, 0.5% with line breaks and 0.5%
 // with doubled quote marks, non-ASCII words) from a fixed seed, written
-// through the CSV writer; with the clock and the peak working set the
-// benchmarks print. Shared by table_bench and editor_bench, so that both load
-// the same cells.
+// through the CSV writer. Shared by table_bench and editor_bench, so that
+// both load the same cells.
 #pragma once
 
 #include <windows.h>
-#include <psapi.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
+#include "bench/bench_report.h"
 #include "qx/core/csv_text.h"
 #include "qx/core/csv_writer.h"
 #include "qx/core/string.h"
 #include "qx/core/string_stream.h"
 
 namespace bench_csv_file {
-inline double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
-inline double peak_working_set_mb() {
-  PROCESS_MEMORY_COUNTERS pmc;
-  std::memset(&pmc, 0, sizeof pmc);
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return -1;
-  return static_cast<double>(pmc.PeakWorkingSetSize) / (1024.0 * 1024.0);
-}
+using bench_report::Lcg;
 
 // ---- the file ----
-
-struct Lcg {
-  uint64_t state = 20261215;
-  uint32_t next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-};
 
 inline const char* const kWords[] = {
     "alpha", "beta", "gamma", "delta", "Z\xC3\xBCrich", "S\xC3\xA3o Paulo", "\xE6\x9D\xB1\xE4\xBA\xAC",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/system/settings_store.h"
@@ -23,25 +24,8 @@
 
 namespace {
 
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-struct Lcg {
-  uint64_t state = 20261215;
-  uint32_t next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-};
+using bench_report::Lcg;
+using bench_report::now_seconds;
 
 std::string random_text(Lcg& random) {
   int length = 5 + random.below(36);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/bench_report.h"
 #include "qx/core/csv_reader.h"
 #include "qx/core/csv_writer.h"
 #include "qx/containers/deque.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench_report::now_seconds;
 
 // One record in the writer's own form, so that writing it back gives the
 // same bytes.

@@ -19,13 +19,13 @@
 //   csv_save_bench.exe --pass NAME folder
 // runs one.
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "bench/bench_report.h"
 #include "editor/csv_format.h"
 #include "editor/csv_save.h"
 #include "editor/csv_undo.h"
@@ -40,39 +40,17 @@
 
 namespace {
 
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-size_t peak_working_set() {
-  PROCESS_MEMORY_COUNTERS pmc;
-  std::memset(&pmc, 0, sizeof pmc);
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return 0;
-  return pmc.PeakWorkingSetSize;
-}
-
-struct Lcg {
-  uint64_t state = 20261216;
-  uint32_t next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-};
+using bench_report::Lcg;
+using bench_report::now_seconds;
+using bench_report::pass_run_child;
+using bench_report::peak_working_set;
 
 // ---- save ----
 
 const char* const words[] = {"alpha", "beta", "gamma", "delta", "caf\xC3\xA9", "na\xC3\xAFve", "42", "3.14"};
 
 String generated_file(int rows, int fields) {
-  Lcg random;
+  Lcg random(20261216);
   StringStream out;
   out.text.append("\xEF\xBB\xBF", 3);
   out.cursor = 3;
@@ -234,21 +212,9 @@ int run_pass(const std::string& name, const std::string& folder) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--pass") == 0) return run_pass(argv[2], argv[3]);
   std::string folder = argc >= 2 ? argv[1] : ".";
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
   int failures = 0;
   for (const char* name : {"save", "column", "history"}) {
-    std::string command = std::string("\"") + self + "\" --pass " + name + " \"" + folder + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 2;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    if (code != 0) ++failures;
+    if (pass_run_child(name, folder.c_str()) != 0) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/bench_report.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/compare_ops.h"
 #include "qx/stdcontrols/editbox.h"
@@ -24,16 +25,7 @@
 
 namespace {
 
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench_report::now_seconds;
 
 String lines_text(int count) {
   String text;

@@ -32,8 +32,9 @@
 namespace {
 
 using bench_csv_file::make_file;
-using bench_csv_file::now_seconds;
-using bench_csv_file::peak_working_set_mb;
+using bench_report::now_seconds;
+using bench_report::pass_run_child;
+using bench_report::peak_working_set_mb;
 
 // The main window without data files.
 class BenchMainWindow : public CSV_MainWindow {
@@ -73,25 +74,6 @@ int pass_load(const char* path, bool utf16) {
   return 0;
 }
 
-int run_child(const char* name, const char* path) {
-  char exe[MAX_PATH];
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  char command[3 * MAX_PATH];
-  std::snprintf(command, sizeof command, "\"%s\" --pass %s \"%s\"", exe, name, path);
-  STARTUPINFOA si;
-  std::memset(&si, 0, sizeof si);
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi;
-  std::fflush(stdout);
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 2;
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 2;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,7 +84,7 @@ int main(int argc, char** argv) {
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
   for (const char* pass : {"load8", "load16"}) {
-    int code = run_child(pass, path);
+    int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);
       status = 1;

@@ -7,7 +7,6 @@
 //
 //   scripts/wine-run build/x86_64/bench/listbox_bench.exe [entries]
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_report.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/clipboard.h"
@@ -27,41 +27,10 @@
 
 namespace {
 
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// The thread's processor time: on a loaded machine it shows the list's own
-// cost better than the clock.
-double thread_seconds() {
-  FILETIME created, ended, kernel, user;
-  if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
-  auto value = [](const FILETIME& f) { return (static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime; };
-  return static_cast<double>(value(kernel) + value(user)) / 1e7;
-}
-
-double commit_mb() {
-  PROCESS_MEMORY_COUNTERS pmc;
-  std::memset(&pmc, 0, sizeof pmc);
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), &pmc, sizeof pmc)) return -1;
-  return static_cast<double>(pmc.PagefileUsage) / (1024.0 * 1024.0);
-}
-
-struct Lcg {
-  uint64_t state = 20261215;
-  uint32_t next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
-};
+using bench_report::commit_mb;
+using bench_report::Lcg;
+using bench_report::now_seconds;
+using bench_report::thread_seconds;
 
 // The texts: UTF-8 with a non-ASCII letter for every tenth, 5 to 40
 // characters.

@@ -9,25 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/bench_report.h"
 #include "qx/forms/progress_window.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
-
-namespace {
-
-double progress_bench_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   long calls = argc > 1 ? std::atol(argv[1]) : 10000000L;
@@ -40,10 +26,10 @@ int main(int argc, char** argv) {
     std::printf("no window\n");
     return 1;
   }
-  double start = progress_bench_seconds();
+  double start = bench_report::now_seconds();
   bool aborted = false;
   for (long i = 0; i < calls && !aborted; ++i) aborted = window.progress_set(static_cast<double>(i) / calls);
-  double seconds = progress_bench_seconds() - start;
+  double seconds = bench_report::now_seconds() - start;
   std::printf("%ld progress_set calls: %.3f s (%.1f ns a call)%s\n", calls, seconds, seconds * 1e9 / calls,
               aborted ? " (aborted)" : "");
   return 0;

@@ -24,7 +24,6 @@
 //   table_bench.exe --pass NAME file
 // runs one.
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +45,9 @@
 namespace {
 
 using bench_csv_file::make_file;
-using bench_csv_file::now_seconds;
-using bench_csv_file::peak_working_set_mb;
+using bench_report::now_seconds;
+using bench_report::pass_run_child;
+using bench_report::peak_working_set_mb;
 using bench_csv_file::read_file;
 using bench_csv_file::write_file;
 
@@ -285,30 +285,6 @@ int run_pass(const char* name, const char* path) {
   return 2;
 }
 
-// Runs one pass in a fresh process of this program.
-int run_child(const char* name, const char* path) {
-  char self[MAX_PATH];
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  char command[3 * MAX_PATH];
-  std::snprintf(command, sizeof command, "\"%s\" --pass %s \"%s\"", self, name, path);
-  STARTUPINFOA si;
-  std::memset(&si, 0, sizeof si);
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION pi;
-  std::fflush(stdout);
-  if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 2;
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 2;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -319,7 +295,7 @@ int main(int argc, char** argv) {
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
   for (const char* pass : {"arena", "load8", "load16", "sort", "save", "export", "find"}) {
-    int code = run_child(pass, path);
+    int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);
       status = 1;

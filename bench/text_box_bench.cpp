@@ -8,24 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/bench_report.h"
 #include "qx/core/string.h"
 #include "qx/window/canvas.h"
 #include "qx/window/text_box.h"
 
-namespace {
-
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-}  // namespace
+using bench_report::now_seconds;
 
 int main(int argc, char** argv) {
   int bytes = argc > 1 ? std::atoi(argv[1]) : 1 << 20;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_report.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/stdcontrols/tree_stream.h"
@@ -21,16 +22,7 @@
 
 namespace {
 
-double now_seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench_report::now_seconds;
 
 void report(const char* shape, const char* what, double seconds, double goal) {
   std::printf("%-10s %-40s %9.4f s  (goal %.4f s)%s\n", shape, what, seconds, goal, seconds > goal ? "  SLOW" : "");

@@ -10,12 +10,13 @@
 
 #include <cstdint>
 
+#include "installer/firewall_extras.h"
 #include "qx/core/string.h"
 
-// ProductFlags bits of the uninstall.
+// ProductFlags bits of the uninstall (PRODUCT_ADD_TO_PATH, the folder added
+// to the system path, is the extra files' bit: firewall_extras.h).
 inline constexpr uint64_t PRODUCT_UNINSTALL_AUTOMATIC = 1ull << 9;
 inline constexpr uint64_t PRODUCT_DELETE_INSTALL_TREE = 1ull << 10;
-inline constexpr uint64_t PRODUCT_ADD_TO_PATH = 1ull << 12;
 inline constexpr uint64_t PRODUCT_UNINSTALL_BATCH1_HIDDEN = 1ull << 26;
 inline constexpr uint64_t PRODUCT_UNINSTALL_BATCH2_HIDDEN = 1ull << 27;
 inline constexpr uint64_t PRODUCT_UNINSTALL_KEEPS_LOG = 1ull << 54;

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> routing_journal;
 
 // A control that records what reaches it and takes what it is told to.
 class RouteProbe : public Control {
@@ -18,7 +18,7 @@ class RouteProbe : public Control {
   bool right_takes = false;
   bool wheel_takes = true;
   int hotkey = 0;
-  void note(const char* what) { journal.push_back(std::string(tag) + "." + what); }
+  void note(const char* what) { routing_journal.push_back(std::string(tag) + "." + what); }
   bool mouse_left_down(int, int, int) override { note("down"); return takes; }
   bool mouse_left_up(int, int, int) override { note("up"); return false; }
   bool mouse_left_click(int, int, int) override { note("click"); return takes; }
@@ -40,7 +40,7 @@ class RoutingTest : public ControlTest {
  protected:
   void SetUp() override {
     ControlTest::SetUp();
-    journal.clear();
+    routing_journal.clear();
   }
   static void host(FormWindow& w, RouteProbe& c, const char* tag, const Rect& r) {
     c.tag = tag;
@@ -76,17 +76,17 @@ TEST_F(RoutingTest, ButtonsFollowTheHitTest) {
     host(w, b, "b", Rect(10, 10, 60, 60));
     a.takes = k.first_takes;
     a.flags2 |= k.first_flags2;
-    journal.clear();
+    routing_journal.clear();
     w.mouse_button_dispatch(20, 20, k.flags);
-    EXPECT_EQ(journal, k.expected);
+    EXPECT_EQ(routing_journal, k.expected);
     w.controls_detach();
   }
   RouteProbe d;
   host(w, d, "d", Rect(0, 0, 50, 50));
   d.flags |= control_wants_double_clicks;
-  journal.clear();
+  routing_journal.clear();
   EXPECT_TRUE(w.mouse_button_dispatch(5, 5, input_release | input_click | input_double_click));
-  EXPECT_EQ(journal, (J{"d.up", "d.double"}));
+  EXPECT_EQ(routing_journal, (J{"d.up", "d.double"}));
   EXPECT_FALSE(w.mouse_button_dispatch(300, 200, 0));  // empty space
   w.controls_detach();
   w.close(close_no_ask);
@@ -128,7 +128,7 @@ TEST_F(RoutingTest, MovesReachEveryTopLevelControlUnderThePoint) {
   host(w, b, "b", Rect(10, 10, 60, 60));
   host(w, c, "c", Rect(100, 100, 120, 120));
   EXPECT_TRUE(w.mouse_move_to_controls(20, 20, 0));
-  EXPECT_EQ(journal, (J{"a.move", "b.move"}));
+  EXPECT_EQ(routing_journal, (J{"a.move", "b.move"}));
   EXPECT_NE(a.flags & control_mouse_inside, 0u);
   EXPECT_EQ(c.flags & control_mouse_inside, 0u);
   w.mouse_move_to_controls(55, 55, 0);
@@ -169,9 +169,9 @@ TEST_F(RoutingTest, WheelTurns) {
     if (k.capture) b.window_capture_take();
     POINT s{k.at.x, k.at.y};
     ClientToScreen(w.hwnd, &s);
-    journal.clear();
+    routing_journal.clear();
     EXPECT_TRUE(w.on_mouse_wheel(Point(s.x, s.y), -1.0, 0));
-    EXPECT_EQ(journal, k.expected);
+    EXPECT_EQ(routing_journal, k.expected);
     b.window_capture_release();
     w.controls_detach();
   }
@@ -184,9 +184,9 @@ TEST_F(RoutingTest, WheelTurns) {
   owner.flags |= control_no_hwheel;
   POINT s{5, 5};
   ClientToScreen(w.hwnd, &s);
-  journal.clear();
+  routing_journal.clear();
   EXPECT_TRUE(w.on_mouse_hwheel(Point(s.x, s.y), 1.0, 0));
-  EXPECT_EQ(journal, (J{"bar.hwheel"}));
+  EXPECT_EQ(routing_journal, (J{"bar.hwheel"}));
   w.controls_detach();
   w.close(close_no_ask);
 }
@@ -226,10 +226,10 @@ TEST_F(RoutingTest, KeysAndMnemonics) {
   ASSERT_TRUE(a.focus_set(true));
   // A mnemonic: Ctrl, upper-cased, first in list order.
   EXPECT_TRUE(w.key_first('x', input_ctrl));
-  EXPECT_EQ(journal, (J{"a.key", "b.hotkey"}));
-  journal.clear();
+  EXPECT_EQ(routing_journal, (J{"a.key", "b.hotkey"}));
+  routing_journal.clear();
   EXPECT_FALSE(w.key_first('x', input_alt));
-  EXPECT_EQ(journal, (J{"a.key"}));
+  EXPECT_EQ(routing_journal, (J{"a.key"}));
   // Tab moves the focus; Shift+Tab back.
   EXPECT_TRUE(w.key_first(key_tab, 0));
   EXPECT_EQ(w.focus_control, &b);
@@ -237,9 +237,9 @@ TEST_F(RoutingTest, KeysAndMnemonics) {
   EXPECT_EQ(w.focus_control, &a);
   // An accelerator runs the control's command (none yet) and ends the key.
   control_accelerator_add(&a, 'Q', input_ctrl, 12345);
-  journal.clear();
+  routing_journal.clear();
   EXPECT_TRUE(w.key_first('Q', input_ctrl));
-  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(routing_journal.empty());
   a.flags2 |= control2_accelerators_off;
   EXPECT_FALSE(w.key_first('Q', input_ctrl));
   w.controls_detach();

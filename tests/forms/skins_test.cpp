@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "qx/controls/control_flags.h"
 #include "qx/core/dynamic_library.h"
+#include "qx/stdcontrols/balloon_help.h"
 #include "qx/system/os_version.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/picture.h"
+#include "qx/window/window_frame.h"
+#include "qx/window/window_settings.h"
 #include "skin_test_support.h"
 
 namespace {
 
-constexpr int element_caption_active = 4;
-constexpr int element_disabled_background = 8;
-constexpr int setting_border_type_sizable = 95;
 constexpr int setting_odd_row_brightness = 113;
-constexpr int setting_balloon_delay = 105;
 
 using SkinAccessors = SkinFixture;
 using SkinFiles = SkinFixture;

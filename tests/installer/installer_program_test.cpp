@@ -21,7 +21,7 @@ struct FoundBox {
 };
 
 // A window's text through WM_GETTEXT (the window belongs to another process).
-std::wstring text_of(HWND window) {
+std::wstring remote_text_of(HWND window) {
   wchar_t text[2048] = {};
   DWORD_PTR result = 0;
   SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &result);
@@ -33,7 +33,7 @@ BOOL CALLBACK child_text(HWND child, LPARAM found) {
   wchar_t name[64];
   GetClassNameW(child, name, 64);
   if (std::wstring(name) == L"Static") {
-    std::wstring text = text_of(child);
+    std::wstring text = remote_text_of(child);
     if (text.size() > f->text.size()) f->text = text;
   }
   return TRUE;
@@ -46,7 +46,7 @@ BOOL CALLBACK find_box(HWND window, LPARAM found) {
   wchar_t name[64];
   GetClassNameW(window, name, 64);
   if (process != f->process || std::wstring(name) != L"#32770") return TRUE;
-  f->caption = text_of(window);
+  f->caption = remote_text_of(window);
   f->text.clear();
   EnumChildWindows(window, child_text, found);
   // Taken once the box has its texts.

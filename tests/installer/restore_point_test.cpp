@@ -189,37 +189,37 @@ TEST(ComSecurity, EachSidInOrderWithItsMessage) {
 
 // ---- the logged folder grant ----
 
-std::vector<std::wstring> log_lines;
-void log_capture(const String& text_w) { log_lines.push_back(wstd_of(text_w)); }
+std::vector<std::wstring> restore_log_lines;
+void restore_log_capture(const String& text_w) { restore_log_lines.push_back(wstd_of(text_w)); }
 DWORD grant_ok(const wchar_t*) { return 0; }
 DWORD grant_denied(const wchar_t*) { return ERROR_ACCESS_DENIED; }
 
 TEST(FolderRights, OnlyWithTheProductFlagAndLogged) {
   setup_script.construct();
-  InstallLogAppend previous_log = install_log_append_set(log_capture);
+  InstallLogAppend previous_log = install_log_append_set(restore_log_capture);
   FolderGrantFunction previous_grant = folder_grant_set(grant_ok);
-  log_lines.clear();
+  restore_log_lines.clear();
   String folder = wide_of(L"C:\\Tabby\\Data");
   grant_folder_rights_logged(folder);
-  EXPECT_TRUE(log_lines.empty());
+  EXPECT_TRUE(restore_log_lines.empty());
   setup_script->product_flags = PRODUCT_GRANT_FOLDER_RIGHTS;
   grant_folder_rights_logged(folder);
-  ASSERT_EQ(log_lines.size(), 2u);
-  EXPECT_EQ(log_lines[0], L"Granting rights to directory \"C:\\Tabby\\Data\"...");
-  EXPECT_EQ(log_lines[1], L"OK\r\n");
+  ASSERT_EQ(restore_log_lines.size(), 2u);
+  EXPECT_EQ(restore_log_lines[0], L"Granting rights to directory \"C:\\Tabby\\Data\"...");
+  EXPECT_EQ(restore_log_lines[1], L"OK\r\n");
   folder_grant_set(grant_denied);
-  log_lines.clear();
+  restore_log_lines.clear();
   grant_folder_rights_logged(folder);
-  ASSERT_EQ(log_lines.size(), 2u);
-  EXPECT_EQ(log_lines[1].substr(0, 15), L"FAILED code 5: ");
-  EXPECT_EQ(log_lines[1].substr(log_lines[1].size() - 4), L"\r\n\r\n");
+  ASSERT_EQ(restore_log_lines.size(), 2u);
+  EXPECT_EQ(restore_log_lines[1].substr(0, 15), L"FAILED code 5: ");
+  EXPECT_EQ(restore_log_lines[1].substr(restore_log_lines[1].size() - 4), L"\r\n\r\n");
   // The system's grant on a real folder logs one of the two endings.
   folder_grant_set(nullptr);
   ScratchFolder real;
-  log_lines.clear();
+  restore_log_lines.clear();
   grant_folder_rights_logged(wide_of(real.path().c_str()));
-  ASSERT_EQ(log_lines.size(), 2u);
-  EXPECT_TRUE(log_lines[1] == L"OK\r\n" || log_lines[1].substr(0, 6) == L"FAILED");
+  ASSERT_EQ(restore_log_lines.size(), 2u);
+  EXPECT_TRUE(restore_log_lines[1] == L"OK\r\n" || restore_log_lines[1].substr(0, 6) == L"FAILED");
   folder_grant_set(previous_grant);
   install_log_append_set(previous_log);
   setup_script.destroy();

@@ -40,7 +40,7 @@ ScriptShortcut script_shortcut(const char* target, const char* name, const char*
   return c;
 }
 
-std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string narrow_ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
 class ShortcutRun : public ::testing::Test {
  protected:
@@ -134,21 +134,21 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
   EXPECT_EQ(log_link.target, f.uninstall_data() + L"\\Install.log");
 
   std::string log = f.log();
-  std::string d8 = narrow(desktop()), m8 = narrow(menu());
+  std::string d8 = narrow_ascii(desktop()), m8 = narrow_ascii(menu());
   EXPECT_TRUE(has(log, "Desktop Shortcut(Sub\\Probe A) >>> " + d8 + "\\Sub\\Probe A.lnk\r\n")) << log;
   EXPECT_TRUE(has(log, "Start Menu Shortcut(Sub\\Probe A) >>> " + m8 + "\\Sub\\Probe A.lnk\r\n"));
-  EXPECT_TRUE(has(log, "Startup Shortcut(Tool) >>> " + narrow(f.csidl(CSIDL_STARTUP)) + "\\Tool.lnk\r\n"));
+  EXPECT_TRUE(has(log, "Startup Shortcut(Tool) >>> " + narrow_ascii(f.csidl(CSIDL_STARTUP)) + "\\Tool.lnk\r\n"));
   EXPECT_TRUE(has(log, "The shortcut name \"..\\Escape\" leads outside the folder it is made in."));
 
   std::string record = f.record();
   EXPECT_TRUE(has(record, d8 + "\\Sub\\Probe A.lnk\r\n")) << record;
   EXPECT_TRUE(has(record, "~" + d8 + "\\Sub\r\n"));
   EXPECT_TRUE(has(record, "~" + m8 + "\\Sub\r\n"));
-  EXPECT_TRUE(has(record, narrow(f.csidl(CSIDL_STARTUP)) + "\\Tool.lnk\r\n"));
+  EXPECT_TRUE(has(record, narrow_ascii(f.csidl(CSIDL_STARTUP)) + "\\Tool.lnk\r\n"));
   // A startup shortcut never records its folder; a plain name records none.
-  EXPECT_FALSE(has(record, "~" + narrow(f.csidl(CSIDL_STARTUP)) + "\r\n"));
+  EXPECT_FALSE(has(record, "~" + narrow_ascii(f.csidl(CSIDL_STARTUP)) + "\r\n"));
   EXPECT_FALSE(has(record, "~" + d8 + "\r\n"));
-  EXPECT_TRUE(has(record, narrow(f.uninstall_data()) + "\\uninstall.ico\r\n"));
+  EXPECT_TRUE(has(record, narrow_ascii(f.uninstall_data()) + "\\uninstall.ico\r\n"));
 
   // The pin: the temporary link is there while the verb runs, then gone.
   std::string pin_line;
@@ -159,7 +159,7 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
   std::string temp_link = pin_line.substr(17, pin_line.size() - 17 - 8);
   EXPECT_FALSE(ScratchFolder::exists(std::wstring(temp_link.begin(), temp_link.end())));
   EXPECT_TRUE(has(log, "Pin to taskbar(C:\\Probe\\pin.exe): OK\r\n"));
-  EXPECT_TRUE(has(record, narrow(f.csidl(CSIDL_APPDATA)) +
+  EXPECT_TRUE(has(record, narrow_ascii(f.csidl(CSIDL_APPDATA)) +
                               "\\Microsoft\\Internet Explorer\\Quick Launch\\User Pinned\\TaskBar\\Pinned Probe "
                               "Product.lnk\r\n"));
 }
@@ -191,9 +191,9 @@ TEST_F(ShortcutRun, OwnShortcutsFailQuietly) {
   EXPECT_FALSE(link_read(menu() + L"\\Uninstall Probe.lnk").loaded);
   EXPECT_TRUE(link_read(desktop() + L"\\Uninstall Probe.lnk").loaded);
   std::string log = f.log();
-  EXPECT_TRUE(has(log, "T31 " + narrow(menu()) + "\\Blocked.lnk\r\n")) << log;
-  EXPECT_FALSE(has(log, "T31 " + narrow(menu()) + "\\Uninstall Probe.lnk"));
-  EXPECT_FALSE(has(log, "T31 " + narrow(menu()) + "\\Probe Log.lnk"));
+  EXPECT_TRUE(has(log, "T31 " + narrow_ascii(menu()) + "\\Blocked.lnk\r\n")) << log;
+  EXPECT_FALSE(has(log, "T31 " + narrow_ascii(menu()) + "\\Uninstall Probe.lnk"));
+  EXPECT_FALSE(has(log, "T31 " + narrow_ascii(menu()) + "\\Probe Log.lnk"));
 }
 
 // All users: the common folders; a desktop folder made once per run with
@@ -224,7 +224,7 @@ TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
   GetPrivateProfileStringW(L".ShellClassInfo", L"IconFile", L"", named, MAX_PATH, (desk + L"\\Desktop.ini").c_str());
   EXPECT_EQ(std::wstring(named), icon);
   std::string record = f.record();
-  std::string d8 = narrow(desk);
+  std::string d8 = narrow_ascii(desk);
   auto count = [&](const std::string& line) {
     int n = 0;
     for (size_t at = record.find(line); at != std::string::npos; at = record.find(line, at + 1)) n++;
@@ -233,10 +233,11 @@ TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
   EXPECT_EQ(count("\n" + d8 + "\\Desktop.ini\r\n"), 1) << record;
   EXPECT_EQ(count("\n~" + d8 + "\r\n"), 1);
   EXPECT_EQ(count("\n~" + d8 + "\\Sub\r\n"), 1);
-  EXPECT_EQ(count("\n~" + narrow(f.uninstall_data()) + "\r\n"), 1);
+  EXPECT_EQ(count("\n~" + narrow_ascii(f.uninstall_data()) + "\r\n"), 1);
   std::string log = f.log();
   EXPECT_TRUE(has(log, "Desktop Folder Shortcut(Second) >>> " + d8 + "\\Second.lnk\r\n")) << log;
-  EXPECT_TRUE(has(log, "Shortcut(Uninstall Probe) >>> " + narrow(f.uninstall_data()) + "\\Uninstall Probe.lnk\r\n"));
+  EXPECT_TRUE(
+      has(log, "Shortcut(Uninstall Probe) >>> " + narrow_ascii(f.uninstall_data()) + "\\Uninstall Probe.lnk\r\n"));
 }
 
 // A removable target with shortcuts forbidden there: none of the list is
@@ -251,7 +252,7 @@ TEST_F(ShortcutRun, RemovableTargetGetsOnlyTheRootShortcut) {
   std::wstring link = f.install.substr(0, 3) + name + L".lnk";
   LinkRead root = link_read(link);
   DeleteFileW(link.c_str());
-  ASSERT_TRUE(root.loaded) << narrow(link);
+  ASSERT_TRUE(root.loaded) << narrow_ascii(link);
   EXPECT_EQ(root.target, f.install + L"\\prog.exe");
   EXPECT_EQ(root.arguments, L"/portable");
   EXPECT_EQ(root.working_folder, f.install);
@@ -259,9 +260,9 @@ TEST_F(ShortcutRun, RemovableTargetGetsOnlyTheRootShortcut) {
   EXPECT_FALSE(link_read(desktop() + L"\\Uninstall Probe.lnk").loaded);
   for (const std::string& l : run.lines) EXPECT_NE(l.compare(0, 6, "shell "), 0) << l;
   std::string log = f.log();
-  EXPECT_TRUE(has(log, "Root Shortcut(" + narrow(name) + ") >>> " + narrow(link) + "\r\n")) << log;
+  EXPECT_TRUE(has(log, "Root Shortcut(" + narrow_ascii(name) + ") >>> " + narrow_ascii(link) + "\r\n")) << log;
   EXPECT_FALSE(has(log, "Pin to taskbar"));
-  EXPECT_TRUE(has(f.record(), "\n" + narrow(link) + "\r\n"));
+  EXPECT_TRUE(has(f.record(), "\n" + narrow_ascii(link) + "\r\n"));
 }
 
 }  // namespace

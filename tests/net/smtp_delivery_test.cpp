@@ -12,9 +12,7 @@
 
 namespace {
 
-const char kGreeting[] = "220 mx.test ready\r\n";
-
-SMTP_Server server_on(int port) {
+SMTP_Server delivery_server_on(int port) {
   SMTP_Server s;
   s.host.assign("127.0.0.1");
   s.port = port;
@@ -24,7 +22,7 @@ SMTP_Server server_on(int port) {
 // The client's only server is the peer on the port, answering within 3 s.
 void client_aim(SMTP_Client& client, int port) {
   client.socket.timeout_ms = 3000;
-  client.servers.add(server_on(port));
+  client.servers.add(delivery_server_on(port));
 }
 
 void message_fill(EmailMessage& m, std::vector<const char*> recipients) {
@@ -311,7 +309,7 @@ TEST(SmtpDelivery, RetriesFollowTheServerCountExtraRetriesAnd503) {
     SMTP_Client client;
     client_aim(client, first.port());
     client.extra_retries = c.extra_retries;
-    if (c.servers == 2) client.servers.add(server_on(second.port()));
+    if (c.servers == 2) client.servers.add(delivery_server_on(second.port()));
     EmailMessage m;
     message_fill(m, {"a@x.test"});
     EXPECT_FALSE(client.deliver(&m, 0)) << c.name;
@@ -404,7 +402,7 @@ TEST(SmtpDelivery, ConnectFailureIsRecordedInTheTranscriptAndError) {
   closed.stop();
   SMTP_Client client;
   client.socket.timeout_ms = 2000;
-  client.servers.add(server_on(dead));
+  client.servers.add(delivery_server_on(dead));
   EmailMessage m;
   message_fill(m, {"a@x.test"});
   EXPECT_FALSE(client.deliver(&m, 0));

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char kGreeting[] = "220 mx.test ready\r\n";
-
 SMTP_Server server_on(int port, bool login = false) {
   SMTP_Server s;
   s.host.assign("127.0.0.1");

@@ -18,6 +18,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/string_copies.h"
 
 struct EditboxSettings {
   static inline std::map<int, double> values;
@@ -150,7 +151,3 @@ inline String wide_string(const wchar_t* text) {
   s.assign_w(text);
   return s;
 }
-
-inline std::string narrow(const String& s) { return std::string(s.c_str(), s.length); }
-
-inline std::wstring wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }

@@ -9,10 +9,9 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_list_editor.h"
+#include "tests/support/string_copies.h"
 
 namespace {
-
-std::string narrow(const String& s) { return std::string(s.data ? s.data : "", s.length); }
 
 // A window recording the table's column queries and notifications.
 class ColumnWindow : public FormWindow {

@@ -8,6 +8,7 @@
 #include "qx/core/string.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/string_copies.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ String w(const wchar_t* text) {
   s.assign_w(text);
   return s;
 }
-
-std::wstring wide(const String& s) {
-  return std::wstring(reinterpret_cast<const wchar_t*>(s.data ? s.data : "\0\0"), s.length_w());
-}
-
-std::string narrow(const String& s) { return std::string(s.data ? s.data : "", s.length); }
 
 // A table counting its notifications and repaints.
 class CountingTable : public TableControl {

@@ -9,11 +9,10 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_list_editor.h"
+#include "tests/support/string_copies.h"
 
 namespace {
 
-std::string narrow(const String& s) { return std::string(s.data ? s.data : "", s.length); }
-std::wstring wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 String w(const wchar_t* text) {
   String s;
   s.assign_w(text);

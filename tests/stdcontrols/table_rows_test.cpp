@@ -10,10 +10,9 @@
 #include "qx/core/random.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/error_box.h"
+#include "tests/support/string_copies.h"
 
 namespace {
-
-std::string narrow(const String& s) { return std::string(s.data ? s.data : "", s.length); }
 
 // A window recording the row queries and notifications; `refuse` names the
 // query that answers true.

@@ -14,6 +14,9 @@
 
 #include "tests/support/loopback_peer.h"
 
+// The greeting the mail tests' peers send.
+inline constexpr char kGreeting[] = "220 mx.test ready\r\n";
+
 struct SmtpPeerSession {
   int connection = 0;                 // 1 for the first connection
   std::vector<std::string> commands;  // command lines without CR LF
