@@ -887,6 +887,7 @@ class EditboxControl : public Control {
   enum KeyStep { key_refused = 0, key_handled = 1, key_continue = 2 };
   int keys_macro(int key, uint32_t mods);
   int keys_alt(int key, uint32_t mods);
+  int keys_search(int key, uint32_t mods);
   int keys_vertical(int key, uint32_t mods);
   int keys_command_letters(int key, uint32_t mods);
   int keys_command_moves(int key, uint32_t mods);

@@ -99,6 +99,8 @@ bool EditboxControl::command_result(int command, bool& handled) {
     case editbox_command_open_as_url: return text_open_as_url();
     case editbox_command_speak: return speak();
     case editbox_command_visit_hyperlink: return hyperlink_visit_run(*this);
+    case editbox_command_step_up: return increment(number_step);
+    case editbox_command_step_down: return increment(-number_step);
     default: handled = false; return false;
   }
 }
@@ -118,6 +120,22 @@ bool EditboxControl::command_plain(int command) {
     case editbox_command_fixed_pitch: fixed_pitch_toggle(); return true;
     case editbox_command_statistics: statistics_run(); return true;
     case editbox_command_unicode: unicode_switch(); return true;
+    // Macros, paragraph tools and files sound their own errors.
+    case editbox_command_macro_record: macro_record_toggle(0); return true;
+    case editbox_command_macro_play: macro_play(0); return true;
+    case editbox_command_alphabetize: paragraphs_alphabetize(false); return true;
+    case editbox_command_discard_duplicates: duplicate_paragraphs_discard(); return true;
+    case editbox_command_discard_containing: discard_paragraphs_dialog(); return true;
+    case editbox_command_normalize_spaces: spaces_normalize(); return true;
+    case editbox_command_trim_trailing_spaces: trailing_spaces_trim(); return true;
+    case editbox_command_open_from_file: open_from_file(); return true;
+    case editbox_command_save_to_file: save_to_file(); return true;
+    // Search, jump and number steps.
+    case editbox_command_search: find_selected_text(false); return true;
+    case editbox_command_replace: find_selected_text(true); return true;
+    case editbox_command_continue_search: find_next(false); return true;
+    case editbox_command_jump_to_line: jump_to_line_dialog(); return true;
+    case editbox_command_jump_to_offset: jump_to_offset_dialog(); return true;
     case editbox_command_word_mode: options2 ^= editbox2_alternative_words; return true;
     default: return false;
   }

@@ -4,6 +4,7 @@
 // keys, the editing keys (not in read-only boxes) and typing (editbox.h).
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_commands.h"
 #include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 
@@ -39,6 +40,30 @@ int EditboxControl::keys_alt(int key, uint32_t mods) {
     return handled_or_sound(integer_step(key == key_keypad_plus ? 1 : -1)) ? key_handled : key_refused;
   }
   return key_refused;
+}
+
+// Searching and jumping: Ctrl+F, Ctrl+F3 and Alt+F3 open the search window
+// on the selected text, Ctrl+R the replace window; F3 and Shift+F3 go on
+// with the last search; Ctrl+J and Ctrl+Shift+J jump to a line or an
+// offset (a box that cannot jump leaves the key to the window).
+int EditboxControl::keys_search(int key, uint32_t mods) {
+  if (options2 & editbox2_no_search) return key_continue;
+  bool f3 = key == key_f3;
+  if ((mods == mod_ctrl && (key == 'F' || f3)) || (mods == mod_alt && f3)) {
+    find_selected_text(false);
+    return key_handled;
+  }
+  if (mods == mod_ctrl && key == 'R') {
+    find_selected_text(true);
+    return key_handled;
+  }
+  if (f3 && (mods == 0 || mods == mod_shift)) {
+    find_next(mods == mod_shift);
+    return key_handled;
+  }
+  if (key == 'J' && mods == mod_ctrl) return jump_to_line_dialog() ? key_handled : key_continue;
+  if (key == 'J' && mods == mod_ctrl_shift) return jump_to_offset_dialog() ? key_handled : key_continue;
+  return key_continue;
 }
 
 // Up, Down, Page Up and Page Down of a multi-line box.
@@ -78,7 +103,7 @@ int EditboxControl::keys_command_letters(int key, uint32_t mods) {
         calendar_open();
         return key_handled;
       case 'H':
-        hyperlink_visit();
+        menu_command(editbox_command_visit_hyperlink);
         return key_handled;
       case 'L':
         if (options2 & editbox2_no_calculator) return key_continue;
@@ -251,6 +276,7 @@ bool EditboxControl::key_type(int key, uint32_t mods) {
 bool EditboxControl::key_down(int key, int modifiers) {
   uint32_t mods = static_cast<uint32_t>(modifiers) & input_modifier_mask;
   int step = keys_macro(key, mods);
+  if (step == key_continue) step = keys_search(key, mods);
   if (step == key_continue) step = keys_alt(key, mods);
   if (step == key_continue && key == key_enter && enter_command > 0) {
     command_run(enter_command, 0, this);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int key_f3 = key_f1 + 2;
 
 bool is_ascii_letter(int key) { return (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'); }
 

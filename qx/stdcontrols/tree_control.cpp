@@ -8,6 +8,7 @@
 #include "qx/core/codepage.h"
 #include "qx/system/os_version.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_settings.h"
 
 namespace {

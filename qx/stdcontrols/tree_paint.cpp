@@ -3,6 +3,7 @@
 // pictures and labels), the linkage fading, the hover tracking on the tick
 // and the balloon of a clipped label (tree_control.h).
 #include <algorithm>
+#include <cmath>
 
 #include "qx/controls/balloon_request.h"
 #include "qx/controls/form_window.h"

@@ -58,6 +58,7 @@ constexpr int32_t key_arrow_down = key_code_base + 0x8;
 constexpr int32_t key_arrow_left = key_code_base + 0x9;
 constexpr int32_t key_arrow_right = key_code_base + 0xA;
 constexpr int32_t key_f1 = key_code_base + 0xB;
+constexpr int32_t key_f3 = key_code_base + 0xD;
 constexpr int32_t key_f4 = key_code_base + 0xE;
 constexpr int32_t key_f5 = key_code_base + 0xF;
 constexpr int32_t key_f6 = key_code_base + 0x10;

@@ -26,8 +26,14 @@ struct CommandLog {
 // A box recording the tool windows its commands open.
 class ToolRecordingEditbox : public EditboxControl {
  public:
-  void calculator_open() override { CommandLog::calls.push_back("calculator"); }
-  void calendar_open() override { CommandLog::calls.push_back("calendar"); }
+  bool calculator_open() override {
+    CommandLog::calls.push_back("calculator");
+    return true;
+  }
+  bool calendar_open() override {
+    CommandLog::calls.push_back("calendar");
+    return true;
+  }
   void character_map_open() override { CommandLog::calls.push_back("character map"); }
   void macro_manager_open() override { CommandLog::calls.push_back("macro manager"); }
   void statistics_run() override { CommandLog::calls.push_back("statistics"); }

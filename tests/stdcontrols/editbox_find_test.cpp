@@ -4,6 +4,7 @@
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/editbox_tool_requests.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -355,3 +356,36 @@ TEST_F(EditboxFind, JumpToOffset) {
 }
 
 }  // namespace
+
+// The search and jump keys reach their operations (the jumps are asked for
+// a line or an offset and cancelled).
+TEST_F(EditboxFind, KeysOpenTheSearchWindowContinueAndJump) {
+  struct KeyCase {
+    const char* name;
+    int key;
+    uint32_t mods;
+    std::vector<std::string> log;
+    size_t asked;
+  } cases[] = {
+      {"Ctrl+F", 'F', input_ctrl, {"replace off", "window"}, 0},
+      {"Ctrl+F3", key_f3, input_ctrl, {"replace off", "window"}, 0},
+      {"Alt+F3", key_f3, input_alt, {"replace off", "window"}, 0},
+      {"Ctrl+R", 'R', input_ctrl, {"replace on", "window"}, 0},
+      {"F3 without a search", key_f3, 0, {"replace off", "window"}, 0},
+      {"Ctrl+J", 'J', input_ctrl, {}, 1},
+      {"Ctrl+Shift+J", 'J', input_ctrl | input_shift, {}, 1},
+  };
+  for (const KeyCase& c : cases) {
+    SearchScript::install();
+    NumberScript::asked.clear();
+    box.text_set("one\ntwo\nthree");
+    EXPECT_TRUE(box.key_down(c.key, static_cast<int>(c.mods))) << c.name;
+    EXPECT_EQ(SearchScript::log, c.log) << c.name;
+    EXPECT_EQ(NumberScript::asked.size(), c.asked) << c.name;
+  }
+  // A box without searching leaves the keys alone.
+  box.options2 |= editbox2_no_search;
+  SearchScript::install();
+  box.key_down('F', static_cast<int>(input_ctrl));
+  EXPECT_TRUE(SearchScript::log.empty());
+}

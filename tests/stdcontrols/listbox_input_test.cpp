@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int key_f3 = key_f1 + 2;
-
 const char* const fruit[] = {"apple", "banana", "cherry", "date", "elder",
                              "fig",   "grape",  "kiwi",   "lemon", "mango"};
 
