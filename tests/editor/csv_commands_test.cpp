@@ -476,10 +476,16 @@ TEST_F(CsvCommandsTest, CellMenuCollectsTheFocusedEditorsEntries) {
   uint32_t flags_before = editor->flags, options_before = editor->options2;
   Menu* cell = opened("C&ell");
   w.focus_control = nullptr;
-  editor->context_menu_entries_add(editor, INT_MIN, INT_MIN);
-  EXPECT_EQ(cell->count(), editor->menu.count() - 1);
   EXPECT_EQ(editor->flags, flags_before);
   EXPECT_EQ(editor->options2, options_before);
+  // The same entries as the editor's own menu gathered with the Cell menu's
+  // flags.
+  editor->flags |= cell_menu_control_flag;
+  editor->options2 |= cell_menu_editor_flag;
+  editor->context_menu_entries_add(editor, INT_MIN, INT_MIN);
+  editor->flags = flags_before;
+  editor->options2 = options_before;
+  EXPECT_EQ(cell->count(), editor->menu.count() - 1);
   ASSERT_GE(editor->menu.count(), 1);
   EXPECT_EQ(text_of(editor->menu.option_at(0)), "Kept");
 }
