@@ -265,33 +265,36 @@ void EditboxControl::discard_paragraphs_dialog() {
   discard_result_show(*this, count, choice.by_text);
 }
 
-bool EditboxControl::spaces_normalize() {
+namespace {
+
+// Runs a whole-text tool and reports how much it changed: "changed" with
+// the count, or "No changes were made.", titled; false (with the error
+// sound) when the tool could not run.
+bool tool_run_and_report(EditboxControl& box, TextTransformFunction tool, uint32_t flags, const char* title,
+                         const char* changed) {
   int count = 0;
-  if (!apply_text_transform(tools_spaces, transform_unchanged_ok, &count, text_mode() == editbox_mode_utf16)) {
+  if (!box.apply_text_transform(tool, flags, &count, box.text_mode() == editbox_mode_utf16)) {
     sound_play_error();
     return false;
   }
   char text[64];
   if (count > 0)
-    std::snprintf(text, sizeof text, "%d changes were made.", count);
+    std::snprintf(text, sizeof text, changed, count);
   else
     std::snprintf(text, sizeof text, "No changes were made.");
-  message_box("Normalize Spaces", text, 0, window, nullptr);
+  message_box(title, text, 0, box.window, nullptr);
   return true;
 }
 
+}  // namespace
+
+bool EditboxControl::spaces_normalize() {
+  return tool_run_and_report(*this, tools_spaces, transform_unchanged_ok, "Normalize Spaces",
+                             "%d changes were made.");
+}
+
 bool EditboxControl::trailing_spaces_trim() {
-  int count = 0;
   uint32_t flags = transform_break_before | transform_keep_added_break | transform_unchanged_ok;
-  if (!apply_text_transform(tools_trim, flags, &count, text_mode() == editbox_mode_utf16)) {
-    sound_play_error();
-    return false;
-  }
-  char text[64];
-  if (count > 0)
-    std::snprintf(text, sizeof text, "%d whitespace characters were deleted.", count);
-  else
-    std::snprintf(text, sizeof text, "No changes were made.");
-  message_box("Trim Trailing Spaces", text, 0, window, nullptr);
-  return true;
+  return tool_run_and_report(*this, tools_trim, flags, "Trim Trailing Spaces",
+                             "%d whitespace characters were deleted.");
 }
