@@ -32,11 +32,12 @@ void combo_entries_add(ComboboxControl* combo, const String& list) {
 
 // Storage first (a mode other than text makes the box static unless
 // `editable` says otherwise), then the entries, then the text, which a
-// static box looks up among them.
-void combo_properties_apply(Control* control, FormProperties& p) {
+// static box looks up among them. Without a storage word the box keeps
+// default_mode.
+void combo_properties_apply_as(Control* control, FormProperties& p, int default_mode) {
   ComboboxControl* combo = dynamic_cast<ComboboxControl*>(control);
   if (!combo) return;
-  int mode = combo_mode_text;
+  int mode = default_mode;
   if (form_property_has(p, "storage")) {
     int m = combo_storage_mode(form_property_text(p, "storage"));
     if (m >= 0) mode = m;
@@ -51,6 +52,15 @@ void combo_properties_apply(Control* control, FormProperties& p) {
   if (form_property_has(p, "text")) combo->text_set(form_property_text(p, "text").c_str());
 }
 
+void combo_properties_apply(Control* control, FormProperties& p) {
+  combo_properties_apply_as(control, p, combo_mode_text);
+}
+
+// The code-page box's value is the chosen entry's code page.
+void code_page_combo_properties_apply(Control* control, FormProperties& p) {
+  combo_properties_apply_as(control, p, combo_mode_number);
+}
+
 // A drop-down list only: its text is one of the entries.
 Control* combo_list_make() {
   ComboboxControl* combo = new ComboboxControl(ComboboxControl::ListOnly{});
@@ -59,10 +69,21 @@ Control* combo_list_make() {
 }
 Control* history_combo_make() { return new HistoryComboboxControl(); }
 
+// Until the code-page box of the composite controls registers, a static
+// drop-down list of the code pages, valued by their numbers, with the
+// system's default chosen.
+Control* code_page_combo_make() {
+  ComboboxControl* combo = static_cast<ComboboxControl*>(combo_list_make());
+  combo->list_mode_set(combo_mode_number);
+  combo->add_code_pages(combo_code_pages_system_default | combo_code_pages_select_default);
+  return combo;
+}
+
 }  // namespace
 
 void form_combo_classes_register() {
   form_class_register(form_class_combo, nullptr, combo_properties_apply);
   form_class_register(form_class_combo_list, combo_list_make, nullptr);
   form_class_register(form_class_history_combo, history_combo_make, nullptr);
+  form_class_register(form_class_code_page_combo, code_page_combo_make, code_page_combo_properties_apply);
 }

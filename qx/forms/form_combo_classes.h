@@ -1,7 +1,8 @@
 // The combo boxes' rows of the form-class table: the plain combo box (made
 // by the control factories) takes the form text's storage, entries,
 // editable, sorted, label and text; the drop-down list and the history
-// combo box are made as the real controls. Installed with the forms
+// combo box are made as the real controls, the code-page box as a static
+// list of the code pages valued by their numbers. Installed with the forms
 // layer's hooks; calling it again changes nothing.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "qx/forms/form_classes.h"
 #include "qx/forms/form_elements.h"
 #include "qx/forms/qx_config.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/window/stock_pictures.h"
@@ -266,6 +267,24 @@ TEST_F(FormCompilerTest, ComboAndListProperties) {
   EXPECT_TRUE(list->list_flags & form_list_double_click_acts);
   EXPECT_EQ(list->value_kind, list_value_lines);
   EXPECT_GE(list->feature_buttons.count, 2);
+}
+
+TEST_F(FormCompilerTest, CodePageComboIsAStaticListOfCodePages) {
+  DynamicInterface form;
+  ASSERT_TRUE(compile(form, "combo{charsetspec}; combo{charsetspec; storage='text'; editable='1'}"));
+  auto* pages = dynamic_cast<ComboboxControl*>(form.control_at(0));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_TRUE(pages->is_static());
+  EXPECT_EQ(pages->list_mode, combo_mode_number);
+  bool utf8 = false;
+  for (int i = 0; i < pages->list.entries.count; ++i)
+    utf8 |= pages->list.entries.at(i)->value == 65001 && pages->list.entries.at(i)->text == "UTF-8 (8-bit Unicode)";
+  EXPECT_TRUE(utf8);
+  EXPECT_EQ(form.control_int_value(0), 0);  // the system's default, chosen
+  auto* free_text = dynamic_cast<ComboboxControl*>(form.control_at(1));
+  ASSERT_NE(free_text, nullptr);
+  EXPECT_FALSE(free_text->is_static());
+  EXPECT_EQ(free_text->list_mode, combo_mode_text);
 }
 
 TEST_F(FormCompilerTest, FontAndFileFilters) {
