@@ -37,6 +37,9 @@ constexpr uint32_t button_march_ticks = 0x4;
 
 constexpr int command_button_ok = 11021;
 constexpr int command_button_cancel = 11022;
+// Stock glyphs of the answer buttons: OK and Yes, Cancel and No.
+constexpr int button_glyph_ok = 7;
+constexpr int button_glyph_cancel = 1;
 constexpr int command_copy_text = 11219;
 constexpr uint32_t button_modifier_mask = 7;
 // The setting that hides the pictures of captioned buttons.

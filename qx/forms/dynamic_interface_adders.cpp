@@ -21,8 +21,6 @@ namespace {
 
 // Scroll bars of forms: this many interface units thick.
 constexpr double form_scroll_thickness = 1.136;
-// Heading texts.
-constexpr double form_heading_scale = 1.12;
 // The spacer of the standard button row.
 constexpr double form_buttons_spacer_height = 0.7;
 
@@ -71,7 +69,7 @@ Control* DynamicInterface::add_text_right(uint32_t flags, const char* text) {
 
 Control* DynamicInterface::add_heading(const char* text) {
   Control* c = text_made(form_class_make(form_class_text), text, justification_centre);
-  c->font_scale = form_heading_scale;
+  form_heading_style_set(c);
   return made(c, form_new_row);
 }
 
@@ -101,8 +99,10 @@ ButtonControl* DynamicInterface::add_button_picture(uint32_t flags, const char* 
 }
 
 ButtonControl* DynamicInterface::add_ok_button(uint32_t flags) {
+  // The stock pictures have none for OK: its button shows the OK glyph,
+  // as the message boxes' OK buttons do.
   ButtonControl* b = new ButtonControl();
-  b->picture.assign_borrowed(stock_picture_named("OK"));
+  b->glyph_set(button_glyph_ok);
   return button_made(b, flags, "OK");
 }
 

@@ -7,11 +7,15 @@
 
 #include "qx/controls/control_factory.h"
 #include "qx/controls/plain_control.h"
+#include "qx/stdcontrols/text_control.h"
 #include "qx/system/fatal.h"
 
 FormDrawerHooks form_drawer_hooks;
 
 namespace {
+
+// A heading's text scale where the text is not a text control.
+constexpr double form_heading_font_scale = 1.12;
 
 FormClassRow class_rows[form_class_count];
 
@@ -97,6 +101,16 @@ Control* form_class_make(int form_class) {
 bool form_class_is_stand_in(const Control* control) {
   return dynamic_cast<const FormTextStandIn*>(control) || dynamic_cast<const FormComboStandIn*>(control) ||
          dynamic_cast<const FormDrawerStandIn*>(control);
+}
+
+void form_heading_style_set(Control* text) {
+  if (!text) return;
+  if (auto* t = dynamic_cast<TextControl*>(text)) {
+    t->heading_style_set();
+    return;
+  }
+  text->font_scale = form_heading_font_scale;
+  text->justification = justification_centre;
 }
 
 void form_class_apply(int form_class, Control* control, FormProperties& properties) {

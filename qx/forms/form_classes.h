@@ -74,6 +74,10 @@ Control* form_class_make(int form_class);
 void form_class_apply(int form_class, Control* control, FormProperties& properties);
 // True when the control is the stand-in of a row.
 bool form_class_is_stand_in(const Control* control);
+// Makes a text of the text row a heading: the text control's heading style
+// (larger, centred, with the heading's space above and below); another
+// control only gets the heading's scale and centring.
+void form_heading_style_set(Control* text);
 
 // ---- the drawer bar's folder operations (a registered bar fills them) ----
 struct FormDrawerHooks {

@@ -25,7 +25,6 @@ constexpr double scale_small = 0.85;
 constexpr double scale_big = 1.175;
 constexpr double scale_large = 1.4;
 constexpr double scale_huge = 1.8;
-constexpr double heading_scale = 1.12;
 constexpr uint32_t style_bold = 1;
 constexpr uint32_t style_italics = 2;
 constexpr uint32_t style_underline = 4;
@@ -151,7 +150,7 @@ Control* text_build(DynamicInterface& form, uint32_t flags, FormProperties& p) {
   }
   if (form_property_int(p, "style", 0) == 1) {
     Control* c = form.add_text_centre(flags, text.c_str());
-    c->font_scale = heading_scale;
+    form_heading_style_set(c);
     return c;
   }
   if (justification == justification_centre) return form.add_text_centre(flags, text.c_str());
@@ -254,9 +253,11 @@ Control* checkbox_build(DynamicInterface& form, uint32_t flags, FormProperties& 
 }
 
 // The stock pictures of icon=-1 .. -4.
+// The pictures of icon=-2 .. -4; icon=-1 is the OK glyph (no stock picture
+// is named "OK").
 Picture* stock_button_picture(int n) {
-  static const char* const names[] = {"OK", "No", "Cancel", "Abort"};
-  return n <= -1 && n >= -4 ? stock_picture_named(names[-n - 1]) : nullptr;
+  static const char* const names[] = {nullptr, "No", "Cancel", "Abort"};
+  return n <= -2 && n >= -4 ? stock_picture_named(names[-n - 1]) : nullptr;
 }
 
 Control* button_build(DynamicInterface& form, uint32_t flags, FormProperties& p) {
@@ -271,7 +272,8 @@ Control* button_build(DynamicInterface& form, uint32_t flags, FormProperties& p)
   }
   if (form_property_has(p, "icon")) {
     int n = form_property_int(p, "icon", 0);
-    if (n <= -1 && n >= -4) b->picture.assign_borrowed(stock_button_picture(n));
+    if (n == -1) b->glyph_set(button_glyph_ok);
+    else if (n <= -2 && n >= -4) b->picture.assign_borrowed(stock_button_picture(n));
     else b->glyph_set(n);
   }
   return b;

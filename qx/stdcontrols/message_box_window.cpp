@@ -181,10 +181,10 @@ ButtonControl* with_icon(ButtonControl* button, int icon, int glyph) {
 
 }  // namespace
 
-ButtonControl* MessageBoxWindow::button_ok_add(int icon) { return with_icon(button_add("`OK"), icon, 7); }
-ButtonControl* MessageBoxWindow::button_cancel_add(int icon) { return with_icon(button_add("`Cancel"), icon, 1); }
-ButtonControl* MessageBoxWindow::button_yes_add(int icon) { return with_icon(button_add("`Yes"), icon, 7); }
-ButtonControl* MessageBoxWindow::button_no_add(int icon) { return with_icon(button_add("`No"), icon, 1); }
+ButtonControl* MessageBoxWindow::button_ok_add(int icon) { return with_icon(button_add("`OK"), icon, button_glyph_ok); }
+ButtonControl* MessageBoxWindow::button_cancel_add(int icon) { return with_icon(button_add("`Cancel"), icon, button_glyph_cancel); }
+ButtonControl* MessageBoxWindow::button_yes_add(int icon) { return with_icon(button_add("`Yes"), icon, button_glyph_ok); }
+ButtonControl* MessageBoxWindow::button_no_add(int icon) { return with_icon(button_add("`No"), icon, button_glyph_cancel); }
 ButtonControl* MessageBoxWindow::button_continue_add(int icon) { return with_icon(button_add("Continue"), icon, 23); }
 ButtonControl* MessageBoxWindow::button_ignore_add(int icon) { return button_add("Ignore"); }
 

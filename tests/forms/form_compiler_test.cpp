@@ -16,6 +16,7 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/text_control.h"
 #include "qx/window/stock_pictures.h"
 
 namespace {
@@ -222,7 +223,13 @@ TEST_F(FormCompilerTest, ButtonCheckboxRadioProperties) {
   ASSERT_TRUE(compile(form,
                       "button{text='Stop'; icon=-3; default}; button{text='G'; icon=12};"
                       "button{text='?'; showhelp='Topic'}; checkbox{text='c'; checked; advance; right};"
-                      "radio{text='r'; group=4; checked}"));
+                      "radio{text='r'; group=4; checked}; button{text='Go'; icon=-1}; button{text='N'; icon=-2}"));
+  ButtonControl* go = static_cast<ButtonControl*>(form.control_at(5));
+  EXPECT_EQ(go->glyph, button_glyph_ok);  // no stock picture is named "OK"
+  EXPECT_EQ(go->picture.get(), nullptr);
+  EXPECT_EQ(static_cast<ButtonControl*>(form.control_at(6))->picture.get(), stock_picture_named("No"));
+  EXPECT_NE(stock_picture_named("No"), nullptr);
+  EXPECT_EQ(form.add_ok_button(0)->glyph, button_glyph_ok);
   ButtonControl* stop = static_cast<ButtonControl*>(form.control_at(0));
   EXPECT_EQ(stop->picture.get(), stock_picture_named("Cancel"));
   EXPECT_TRUE(stop->button_state & button_default);
@@ -267,6 +274,25 @@ TEST_F(FormCompilerTest, ComboAndListProperties) {
   EXPECT_TRUE(list->list_flags & form_list_double_click_acts);
   EXPECT_EQ(list->value_kind, list_value_lines);
   EXPECT_GE(list->feature_buttons.count, 2);
+}
+
+TEST_F(FormCompilerTest, HeadingsTakeTheTextControlsHeadingStyle) {
+  DynamicInterface form;
+  ASSERT_TRUE(compile(form, "text{text='Fonts'; style=1; right}; text{text='Plain'}"));
+  form.add_heading("Colours");
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(i);
+    auto* heading = dynamic_cast<TextControl*>(form.control_at(i));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_DOUBLE_EQ(heading->font_scale, 1.12);
+    EXPECT_EQ(heading->justification, justification_centre);
+    EXPECT_DOUBLE_EQ(heading->layout.margins.top, 0.68);
+    EXPECT_DOUBLE_EQ(heading->layout.margins.bottom, 0.75);
+  }
+  auto* plain = dynamic_cast<TextControl*>(form.control_at(1));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_DOUBLE_EQ(plain->font_scale, 1.0);
+  EXPECT_NE(plain->layout.margins.top, 0.68);
 }
 
 TEST_F(FormCompilerTest, CodePageComboIsAStaticListOfCodePages) {
