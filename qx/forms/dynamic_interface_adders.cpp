@@ -221,7 +221,7 @@ ListboxControl* DynamicInterface::add_checklist(uint32_t flags) {
 
 ScrollbarControl* DynamicInterface::add_scroll(uint32_t flags) {
   ScrollbarControl* s = new ScrollbarControl();
-  s->scroll_flags |= scroll_horizontal;
+  s->vertical_set(false);  // also stops it filling its row's height
   s->thickness = static_cast<float>(form_scroll_thickness);
   s->flags &= ~control_unfocusable;
   return made(s, flags);

@@ -384,7 +384,7 @@ Control* list_build(DynamicInterface& form, uint32_t flags, FormProperties& p) {
 
 Control* scroll_build(DynamicInterface& form, uint32_t flags, FormProperties& p) {
   ScrollbarControl* s = form.add_scroll(flags);
-  if (form_property_has(p, "vertical")) s->scroll_flags &= ~scroll_horizontal;
+  if (form_property_has(p, "vertical")) s->vertical_set(true);
   int low = scroll_bound(form_property_int(p, "min", 0));
   int high = scroll_bound(form_property_int(p, "max", default_scroll_maximum));
   if (high < low) high = low;

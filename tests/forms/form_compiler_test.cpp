@@ -409,6 +409,10 @@ TEST_F(FormCompilerTest, EverySettingsFragmentCompiles) {
   EXPECT_EQ(toolbar.flags_at(0), uint32_t{form_new_row | form_natural_width | (1u << form_group_shift)});
   EXPECT_EQ(toolbar.control_at(1)->kind, control_kind_scrollbar);
   EXPECT_EQ(toolbar.flags_at(1), 0u);
+  EXPECT_FALSE(toolbar.control_at(1)->flags & control_fills_row_height);  // a horizontal bar
+  DynamicInterface upright;
+  ASSERT_TRUE(compile(upright, "scroll{vertical}"));
+  EXPECT_TRUE(upright.control_at(0)->flags & control_fills_row_height);
 }
 
 TEST_F(FormCompilerTest, SettingsFormLaysOutInRows) {
@@ -421,6 +425,9 @@ TEST_F(FormCompilerTest, SettingsFormLaysOutInRows) {
   Rect text = form.control_at(0)->rect;
   Rect scroll = form.control_at(1)->rect;
   Rect below = form.control_at(2)->rect;
+  // The label keeps its natural width; the horizontal bar takes the rest.
+  EXPECT_EQ(text.right - text.left + 1, form.control_at(0)->width_preferred_get());  // right is inside
+  EXPECT_GT(scroll.right - scroll.left, 2 * (text.right - text.left));
   EXPECT_LT(text.right, scroll.left);
   EXPECT_LE(scroll.top, text.bottom);
   EXPECT_GE(scroll.bottom, text.top);
