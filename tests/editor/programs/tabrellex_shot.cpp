@@ -2,8 +2,13 @@
 // starts tabrellex.exe from its own folder in the screenshot's prefix (with
 // a settings file, so that the start is no first run), waits for its
 // window and writes "start L T R B W H" (the client area on the screen and
-// the window's size) to the report file of its first argument. It then
-// waits for the program, which the screenshot runner ends.
+// the window's size) to the report file of its first argument. Once that
+// screen is taken ("taken start" in the report) it writes a small CSV file
+// and starts tabrellex.exe again with its path, as a user opening a file
+// from the shell would: the running window takes the file into a tab, and
+// "file L T R B" follows once the caption names it. It then waits for the
+// program, which the screenshot runner ends. Every wait is for a condition,
+// with a limit far above what a loaded machine needs.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +20,87 @@
 #include "qx/system/vendor_info.h"
 
 namespace {
+
+constexpr DWORD wait_limit_ms = 120000;
+constexpr DWORD poll_ms = 100;
+// The start page's layout settles in the first moments after the window
+// shows (its lists fill from the settings).
+constexpr DWORD settle_ms = 2000;
+
+const char* report_path = nullptr;
+
+void report_line(const std::string& line) {
+  if (FILE* f = std::fopen(report_path, "ab")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::string report_text() {
+  std::string text;
+  if (FILE* f = std::fopen(report_path, "rb")) {
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Polls until the test holds or the limit passed; whether it held.
+template <class Test>
+bool wait_for(Test test) {
+  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
+    if (test()) return true;
+    Sleep(poll_ms);
+  }
+  return test();
+}
+
+std::wstring window_text(HWND window) {
+  wchar_t text[1024] = {};
+  GetWindowTextW(window, text, 1024);
+  return text;
+}
+
+// Paints the whole window now (the window's thread paints it before the
+// call returns).
+void paint_now(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+std::string client_on_screen(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT top_left{0, 0};
+  ClientToScreen(window, &top_left);
+  return std::to_string(top_left.x) + " " + std::to_string(top_left.y) + " " +
+         std::to_string(top_left.x + client.right) + " " + std::to_string(top_left.y + client.bottom);
+}
+
+bool start_program(const std::wstring& program, const std::wstring& arguments, PROCESS_INFORMATION& pi) {
+  std::wstring line = L"\"" + program + L"\"";
+  if (!arguments.empty()) line += L" " + arguments;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+}
+
+// A small file with a header and a few rows, in the prefix's temporary folder.
+std::wstring sample_file_write() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring path = std::wstring(temp) + L"shot sample.csv";
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::wstring();
+  const char text[] =
+      "City,Country,Population\r\nLisbon,Portugal,545000\r\nOslo,Norway,709000\r\n"
+      "Quito,Ecuador,2800000\r\nPerth,Australia,2140000\r\nTunis,Tunisia,1056000\r\n";
+  DWORD written = 0;
+  WriteFile(h, text, sizeof text - 1, &written, nullptr);
+  CloseHandle(h);
+  return written == sizeof text - 1 ? path : std::wstring();
+}
 
 std::wstring beside_self(const wchar_t* name) {
   wchar_t self[MAX_PATH];
@@ -40,31 +126,44 @@ void settings_file_ensure() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  report_path = argv[1];
   settings_file_ensure();
   std::wstring program = beside_self(L"tabrellex.exe");
-  std::wstring line = L"\"" + program + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 3;
+  if (!start_program(program, L"", pi)) return 3;
   HWND window = nullptr;
-  for (int i = 0; i < 600 && !window; ++i) {
+  wait_for([&] {
     window = FindWindowW(L"Tabrelle Window Class", nullptr);
-    if (!window) Sleep(100);
-  }
+    return window && IsWindowVisible(window);
+  });
   if (!window) return 4;
-  // The first paints and the start page's layout.
-  Sleep(2000);
-  RECT client{}, outer{};
-  GetClientRect(window, &client);
+  Sleep(settle_ms);
+  paint_now(window);
+  RECT outer{};
   GetWindowRect(window, &outer);
-  POINT top_left{0, 0};
-  ClientToScreen(window, &top_left);
-  if (FILE* f = std::fopen(argv[1], "ab")) {
-    std::fprintf(f, "start %ld %ld %ld %ld %ld %ld\n", top_left.x, top_left.y, top_left.x + client.right,
-                 top_left.y + client.bottom, outer.right - outer.left, outer.bottom - outer.top);
-    std::fclose(f);
-  }
+  report_line("start " + client_on_screen(window) + " " + std::to_string(outer.right - outer.left) + " " +
+              std::to_string(outer.bottom - outer.top));
+
+  // A file opened from the shell: handed to the running window.
+  if (!wait_for([] { return report_text().find("taken start\n") != std::string::npos; })) return 5;
+  std::wstring sample = sample_file_write();
+  if (sample.empty()) return 6;
+  PROCESS_INFORMATION second{};
+  if (!start_program(program, L"\"" + sample + L"\"", second)) return 7;
+  WaitForSingleObject(second.hProcess, wait_limit_ms);
+  CloseHandle(second.hProcess);
+  CloseHandle(second.hThread);
+  // The caption names the file once it is open (the path as the program
+  // keeps it).
+  const std::wstring head = L"Tabrelle - ", tail = L"\\shot sample.csv";
+  auto names_file = [&] {
+    std::wstring text = window_text(window);
+    return text.size() > head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (!wait_for(names_file)) return 8;
+  paint_now(window);
+  report_line("file " + client_on_screen(window));
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;
 }
