@@ -3,10 +3,11 @@
 // a settings file, so that the start is no first run), waits for its
 // window and writes "start L T R B W H" (the client area on the screen and
 // the window's size) to the report file of its first argument. Once that
-// screen is taken ("taken start" in the report) it writes a small CSV file
-// and starts tabrellex.exe again with its path, as a user opening a file
-// from the shell would: the running window takes the file into a tab, and
-// "file L T R B" follows once the caption names it. It then waits for the
+// screen is taken ("taken start" in the report) it closes the program,
+// writes a small CSV file and starts tabrellex.exe again with its path, as
+// a user opening a file from the shell would: the window shows the file in
+// a tab, and "file L T R B" follows once the window answers that it has
+// the file open. It then waits for the
 // program, which the screenshot runner ends. Every wait is for a condition,
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
@@ -14,10 +15,14 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/document_window.h"
 #include "editor/product_identity.h"
 #include "qx/core/string.h"
+#include "qx/system/main_thread.h"
+#include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/message_handlers.h"
 
 namespace {
 
@@ -57,12 +62,6 @@ bool wait_for(Test test) {
   return test();
 }
 
-std::wstring window_text(HWND window) {
-  wchar_t text[1024] = {};
-  GetWindowTextW(window, text, 1024);
-  return text;
-}
-
 // Paints the whole window now (the window's thread paints it before the
 // call returns).
 void paint_now(HWND window) {
@@ -90,7 +89,7 @@ bool start_program(const std::wstring& program, const std::wstring& arguments, P
 std::wstring sample_file_write() {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  std::wstring path = std::wstring(temp) + L"shot sample.csv";
+  std::wstring path = std::wstring(temp) + L"shot_sample.csv";
   HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::wstring();
   const char text[] =
@@ -127,6 +126,8 @@ void settings_file_ensure() {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   report_path = argv[1];
+  main_thread_id_record();
+  message_handlers_install(RegisteredMessages{});
   settings_file_ensure();
   std::wstring program = beside_self(L"tabrellex.exe");
   PROCESS_INFORMATION pi{};
@@ -148,20 +149,22 @@ int main(int argc, char** argv) {
   if (!wait_for([] { return report_text().find("taken start\n") != std::string::npos; })) return 5;
   std::wstring sample = sample_file_write();
   if (sample.empty()) return 6;
-  PROCESS_INFORMATION second{};
-  if (!start_program(program, L"\"" + sample + L"\"", second)) return 7;
-  WaitForSingleObject(second.hProcess, wait_limit_ms);
-  CloseHandle(second.hProcess);
-  CloseHandle(second.hThread);
-  // The caption names the file once it is open (the path as the program
-  // keeps it).
-  const std::wstring head = L"Tabrelle - ", tail = L"\\shot sample.csv";
-  auto names_file = [&] {
-    std::wstring text = window_text(window);
-    return text.size() > head.size() + tail.size() && text.compare(0, head.size(), head) == 0 &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  if (!wait_for(names_file)) return 8;
+  // The first program ends; the next start names the file, as
+  // "scripts/run.sh file.csv" does.
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, wait_limit_ms) != WAIT_OBJECT_0) return 7;
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  if (!start_program(program, L"\"" + sample + L"\"", pi)) return 7;
+  window = nullptr;
+  wait_for([&] {
+    window = FindWindowW(L"Tabrelle Window Class", nullptr);
+    return window && IsWindowVisible(window);
+  });
+  if (!window) return 4;
+  // The window answers, as to another instance, that it has the file open.
+  String sample_path = path_from_wide(sample.c_str());
+  if (!wait_for([&] { return DocumentWindow::find_instance_with_document(nullptr, sample_path) == window; })) return 8;
   paint_now(window);
   report_line("file " + client_on_screen(window));
   WaitForSingleObject(pi.hProcess, INFINITE);
