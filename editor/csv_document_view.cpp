@@ -27,7 +27,7 @@ void controls_hide(CSV_Instance& d) {
 
 // ---- making and removing views ----
 
-void CSV_MainWindow::create_document_view(int index, DocumentInstance* instance, DocumentBar* bar) {
+void CSV_MainWindow::create_document_view(int index, DocumentInstance* instance, BarDrawerControl* bar) {
   // The documents and the bar's folders go in step: a view that cannot be
   // placed at the bar's index takes its folder away again.
   if (index != static_cast<int>(csv_documents.size())) {
@@ -36,7 +36,9 @@ void CSV_MainWindow::create_document_view(int index, DocumentInstance* instance,
   }
   csv_documents.push_back(std::make_unique<CSV_Instance>());
   CSV_Instance& d = *csv_documents.back();
-  if (bar) bar->folder_flags_set(index, csv_bar_folder_flags);
+  if (bar) {
+    if (DrawerFolder* folder = bar->folder_at(index)) folder->group->item_flags = csv_bar_folder_flags;
+  }
 
   CSV_TableControl& table = d.table;
   table.main_window = this;

@@ -197,7 +197,7 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   bool document_save_to(const String& path) override;
 
   // ---- the document view ----
-  void create_document_view(int index, DocumentInstance* instance, DocumentBar* bar) override;
+  void create_document_view(int index, DocumentInstance* instance, BarDrawerControl* bar) override;
   int arrange() override;
   void document_remove(int index) override;
   void new_document_created() override;

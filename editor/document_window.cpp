@@ -89,8 +89,15 @@ DocumentInstance* DocumentWindow::current_instance() const {
 void DocumentWindow::select(int index) {
   if (index < 0 || index >= document_count() || !document_bar) return;
   bool changed = document_bar->current != index;
-  document_bar->folder_select(index, false);
+  bar_folder_open(index);
   if (changed) bar_folder_changed();
+}
+
+void DocumentWindow::bar_folder_open(int index) {
+  if (!document_bar) return;
+  bar_switching = true;
+  document_bar->current_folder_set(index, drawer_open_keep_focus | drawer_open_no_slide);
+  bar_switching = false;
 }
 
 void DocumentWindow::bar_folder_changed() {
@@ -99,9 +106,15 @@ void DocumentWindow::bar_folder_changed() {
 }
 
 bool DocumentWindow::folder_change_hook(Control* drawer, ControlArg a, ControlArg b, ControlArg c) {
-  if (drawer != document_bar.get()) return FormWindow::folder_change_hook(drawer, a, b, c);
+  if (!document_bar || drawer != document_bar.get()) return FormWindow::folder_change_hook(drawer, a, b, c);
+  if (bar_switching) return false;
   if (running_command != command_not_running) return true;
   return document_switch_veto();
+}
+
+void DocumentWindow::spare_window_hook_e(ControlArg a, ControlArg b, ControlArg c, ControlArg d) {
+  FormWindow::spare_window_hook_e(a, b, c, d);
+  if (document_bar && a == reinterpret_cast<ControlArg>(document_bar.get()) && !bar_switching) bar_folder_changed();
 }
 
 int DocumentWindow::index_of_path(const String& path) const {
@@ -165,18 +178,29 @@ void DocumentWindow::caption_update() {
 
 // ---- adding and removing documents ----
 
+String DocumentWindow::document_bar_name(const String& path) {
+  String name;
+  name.assign_w(document_file_name(path).c_str());
+  String shortened;
+  path_shorten_w(name, shortened, document_bar_name_max);
+  return shortened;
+}
+
 void DocumentWindow::document_add(const String& path) {
   documents.push_back(std::make_unique<DocumentInstance>());
   DocumentInstance* instance = documents.back().get();
   instance->path = path;
   int index = document_count() - 1;
   if (document_bar) {
-    String name;
-    name.assign_w(document_file_name(path).c_str());
-    String shortened;
-    path_shorten_w(name, shortened, document_bar_name_max);
-    document_bar->folder_add(std::wstring(shortened.c_str_w(), shortened.length_w()));
-    document_bar->folder_select(index, false);
+    int folder = document_bar->folder_add_w(document_bar_name(path).c_str_w(), nullptr, nullptr);
+    // The documents and the folders go in step: a bar that did not take the
+    // folder at the document's index gives the document up again.
+    if (folder != index) {
+      if (folder >= 0) document_bar->folder_delete(folder);
+      documents.pop_back();
+      return;
+    }
+    bar_folder_open(index);
   }
   create_document_view(index, instance, document_bar.get());
 }
@@ -184,7 +208,7 @@ void DocumentWindow::document_add(const String& path) {
 void DocumentWindow::document_remove(int index) {
   if (index < 0 || index >= document_count()) return;
   documents.erase(documents.begin() + index);
-  if (document_bar) document_bar->folder_remove(index);
+  if (document_bar) document_bar->folder_delete(index);
 }
 
 void DocumentWindow::document_new() {
@@ -192,7 +216,7 @@ void DocumentWindow::document_new() {
   std::wstring name = L"new " + document_noun;
   if (!default_extension.empty()) name += L"." + default_extension;
   document_add(path_from_wide(name.c_str()));
-  if (document_bar) document_bar->folder_select(document_bar->folder_count() - 1, false);
+  if (document_bar) bar_folder_open(document_bar->folder_count() - 1);
   start_page_refresh();
   caption_update();
   new_document_created();

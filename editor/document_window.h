@@ -2,7 +2,8 @@
 // document bar per open document.
 //
 // It keeps the open documents (DocumentInstance: path, last-write time,
-// modified state) in bar order and in step with the bar's folders, and runs
+// modified state) in bar order and in step with the folders of its document
+// bar (a BarDrawerControl with the close icon), and runs
 // the document commands: new, open (dialog, history, next/previous file in
 // the folder), save, save as, close with its question, reload after a change
 // made by another program, and the hand-over of open requests between
@@ -23,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "qx/composite/bar_drawer.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/string.h"
-#include "editor/document_bar.h"
 
 class RecentFilesPanel;
 class SettingsStore;
@@ -120,7 +121,7 @@ class DocumentWindow : public FormWindow {
   virtual void caption_updated() {}
   virtual void document_deactivating() {}
   virtual void start_page_build() {}
-  virtual void create_document_view(int index, DocumentInstance* instance, DocumentBar* bar) {}
+  virtual void create_document_view(int index, DocumentInstance* instance, BarDrawerControl* bar) {}
   virtual void document_remove(int index);
   virtual bool document_new_veto() { return false; }
   virtual void new_document_created() {}
@@ -146,6 +147,8 @@ class DocumentWindow : public FormWindow {
                               bool& cancel) override;
   LRESULT on_string_message_w(WPARAM wparam, const String& text) override;
   bool folder_change_hook(Control* drawer, ControlArg a, ControlArg b, ControlArg c) override;
+  // A drawer of the window opened another folder (a: the drawer).
+  void spare_window_hook_e(ControlArg a, ControlArg b, ControlArg c, ControlArg d) override;
   bool drag_enter(DropRecord& record) override;
   bool drag_over(DropRecord& record) override;
   bool drop_files_w(DropRecord& record, Vector<String>& names_w) override;
@@ -191,6 +194,12 @@ class DocumentWindow : public FormWindow {
   void arrange_bar();
   void create_commands();
   void document_bar_create();
+  // The bar's height: its one tab row.
+  int document_bar_height();
+  // The bar's close icon (null before the bar exists).
+  BarDrawerIcon* document_bar_close_icon() const;
+  // A folder's name for a path: the file name cut to the bar's length.
+  static String document_bar_name(const String& path);
   void start_page_create(int background, const wchar_t* kind_lower, const wchar_t* kind_title,
                          const wchar_t* kind_file_lower, const wchar_t* kind_file_title);
   void start_page_refresh();
@@ -219,7 +228,7 @@ class DocumentWindow : public FormWindow {
   std::wstring document_noun = L"document";
   std::unique_ptr<RecentFilesPanel> start_page;
   std::vector<std::unique_ptr<DocumentInstance>> documents;
-  std::unique_ptr<DocumentBar> document_bar;
+  std::unique_ptr<BarDrawerControl> document_bar;
   bool AutoOpen = false;
   bool RecordHistory = true;
   bool FullPath = true;
@@ -227,6 +236,10 @@ class DocumentWindow : public FormWindow {
   bool LockFile = false;
 
  private:
+  // Opens the bar's folder without asking (the window's own switch); the
+  // change is not reported through the bar.
+  void bar_folder_open(int index);
+  bool bar_switching = false;
   bool close_current_with_question();
   bool save_as_target_choose(String& path);
   bool start_open_failure(const String& path);

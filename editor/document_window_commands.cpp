@@ -129,10 +129,14 @@ void DocumentWindow::exchange_settings(SettingsStore& store, int flags) {
 
 void DocumentWindow::document_bar_create() {
   if (!document_bar) {
-    document_bar = std::make_unique<DocumentBar>(this);
-    document_bar->close_balloon = L"Close the current " + document_noun + L".";
-    document_bar->close_balloon += static_cast<wchar_t>(0xFEFF);
-    document_bar->close_command = command_document_close;
+    document_bar = std::make_unique<BarDrawerControl>();
+    // The documents' controls are laid out by the window under the tab row;
+    // the folders carry nothing that could slide.
+    document_bar->slide_mode = bar_slide_never;
+    BarDrawerIcon* close = document_bar->icon_add(stock_picture_named("Close"), command_document_close);
+    std::wstring balloon = L"Close the current " + document_noun + L".";
+    balloon += static_cast<wchar_t>(0xFEFF);
+    close->balloon_help_w_set(nullptr, balloon.c_str(), nullptr, nullptr);
   }
   document_bar->window_set(this);
   document_bar->shown_set(!start_page_showing());
@@ -140,14 +144,26 @@ void DocumentWindow::document_bar_create() {
   arrange_bar();
 }
 
+BarDrawerIcon* DocumentWindow::document_bar_close_icon() const {
+  return document_bar && document_bar->icons.count > 0 ? *document_bar->icons.at(0) : nullptr;
+}
+
+int DocumentWindow::document_bar_height() {
+  if (!document_bar) return 0;
+  document_bar->metrics();
+  return std::max(0, static_cast<int>(document_bar->tab_row_height));
+}
+
 void DocumentWindow::arrange_bar() {
   if (!document_bar || !hwnd) return;
   RECT client{};
   GetClientRect(hwnd, &client);
-  int height = document_bar->height_preferred_get(client.right);
+  int height = document_bar_height();
   // Below the bars that took the top of the client area (a toolbar).
   int top = std::max(0, static_cast<int>(content_rect_get().top));
   document_bar->rect_set(Rect(0, top, client.right, top + height));
+  document_bar->layout_invalidate();
+  if (document_bar->is_shown()) document_bar->client_rect_calc();
   document_bar->invalidate();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/document_window.h"
+#include "qx/controls/combo_window_hooks.h"
 #include "qx/containers/deque.h"
 #include "qx/system/folder_listing.h"
 #include "qx/system/folders.h"
@@ -142,11 +143,10 @@ bool DocumentWindow::document_save_as() {
     recent_file_add(old_path, 0);
   int index = current_index();
   if (document_bar && index >= 0) {
-    String name;
-    name.assign_w(document_file_name(path).c_str());
-    String shortened;
-    path_shorten_w(name, shortened, document_bar_name_max);
-    document_bar->folder_rename(index, std::wstring(shortened.c_str_w(), shortened.length_w()));
+    if (DrawerFolder* folder = document_bar->folder_at(index)) folder->name_w_set(document_bar_name(path));
+    document_bar->layout_invalidate();
+    document_bar->client_rect_calc();
+    document_bar->invalidate_tab_row();
   }
   return true;
 }
@@ -196,6 +196,7 @@ bool DocumentWindow::close_current_with_question() {
 void DocumentWindow::document_close() {
   int index = current_index();
   if (index < 0) return;
+  form_window_remember_history_texts(*this);
   document_deactivating();
   index = current_index();
   if (index < 0) return;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the CSV window's two screens: with a new file the bar shows to
-the right of its one tab and the table with its "#" column covers the area under the bar; on
+the right of its one tab (the program reports the point) and the table with its "#" column covers the area under the bar; on
 the start page, once the file is closed, the bar is gone.
 
     csv_document_shot_check.py REPORT XWD_NEW XWD_START
@@ -21,8 +21,8 @@ def main():
     left, top = int(fields[0]), int(fields[4])
     new, start = Dump(sys.argv[2]), Dump(sys.argv[3])
     failures = []
-    # One tab of 120 pixels: the bar itself to the right of it.
-    x, y = left + 200, top + 11
+    # The bar itself to the right of the one tab.
+    x, y = map(int, fields[5:7])
     if new.pixel(x, y) != BAR_COLOUR:
         failures.append("new file: no bar at %d,%d (%s)" % (x, y, new.pixel(x, y)))
     if start.pixel(x, y) == BAR_COLOUR:

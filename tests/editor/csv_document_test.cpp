@@ -93,8 +93,10 @@ TEST_F(CsvDocumentTest, NewFileShowsATabWithTheIndexColumn) {
   pump();
   ASSERT_EQ(w.csv_documents.size(), 1u);
   ASSERT_EQ(w.document_count(), 1);
-  EXPECT_EQ(w.document_bar->folder_name(0), L"new file.csv");
-  EXPECT_EQ(w.document_bar->folder_flags(0), csv_bar_folder_flags);
+  ASSERT_EQ(w.document_bar->folder_count(), 1);
+  const String& name = w.document_bar->folder_at(0)->name_w;
+  EXPECT_EQ(std::wstring(name.c_str_w(), name.length_w()), L"new file.csv");
+  EXPECT_EQ(w.document_bar->folder_at(0)->group->item_flags, csv_bar_folder_flags);
   EXPECT_FALSE(w.start_page_showing());
   CSV_Instance& d = *w.current_document();
   EXPECT_EQ(d.options.code_page, 65001);

@@ -59,8 +59,7 @@ TEST_F(InstanceTest, OpeningAFileOpenElsewhereAsksWhatToDo) {
   } cases[] = {{0, false}, {1, true}, {2, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    window.documents.clear();
-    window.document_bar->folders.clear();
+    documents_drop();
     boxes.clear();
     box_answers = {c.answer};
     EXPECT_EQ(window.document_open(path_text(file(L"a.csv")), 0) == 0, c.opened);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the document window's two screens: with two documents open the
-bar's grey shows to the right of their two tabs; on the start page, once
-both are closed, the bar is gone.
+bar's grey shows to the right of their two tabs and the open tab in its
+own colour (the program reports both points); on the start page, once both
+are closed, the bar is gone.
 
     document_shot_check.py REPORT XWD_TWO XWD_START
 """
@@ -12,16 +13,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from screen_dump import Dump, report, verdict  # noqa: E402
 
 BAR_COLOUR = "#D8D8D8"
+OPEN_TAB_COLOUR = "#FFFFFF"
 
 
 def main():
-    left, top = map(int, report(sys.argv[1])["two"][:2])
+    x, y, open_x, open_y = map(int, report(sys.argv[1])["two"][4:8])
     two, start = Dump(sys.argv[2]), Dump(sys.argv[3])
     failures = []
-    # Two tabs of 120 pixels: the bar itself 20 pixels to the right of them.
-    x, y = left + 260, top + 11
     if two.pixel(x, y) != BAR_COLOUR:
         failures.append("two documents: no bar at %d,%d (%s)" % (x, y, two.pixel(x, y)))
+    if two.pixel(open_x, open_y) != OPEN_TAB_COLOUR:
+        failures.append("two documents: no open tab at %d,%d (%s)" % (open_x, open_y, two.pixel(open_x, open_y)))
     if start.pixel(x, y) == BAR_COLOUR:
         failures.append("start page: the bar is still there at %d,%d" % (x, y))
     return verdict("document window", failures)

@@ -148,25 +148,52 @@ TEST_F(DocumentWindowTest, StoringTheTimeAgainTakesTheFilesTime) {
 TEST_F(DocumentWindowTest, BarRefusesAFolderChangeWhileACommandRuns) {
   ASSERT_EQ(open(L"a.csv"), 0);
   ASSERT_EQ(open(L"b.csv"), 0);
+  window.arrange_bar();
+  ASSERT_TRUE(window.document_bar->layout_valid);
+  Rect tab = window.document_bar->folder_at(0)->tab_rect;
+  Point middle((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+  ASSERT_EQ(window.document_bar->tab_hit(middle), 0);
   window.running_command = command_document_save;
-  EXPECT_FALSE(window.document_bar->folder_select(0, true));
+  window.document_bar->mouse_left_click(middle.x, middle.y, 0);
   EXPECT_EQ(window.current_index(), 1);
+  EXPECT_EQ(window.document_bar->current_folder(), 1);
   window.running_command = command_not_running;
   window.calls.clear();
-  EXPECT_TRUE(window.document_bar->folder_select(0, true));
+  window.document_bar->mouse_left_click(middle.x, middle.y, 0);
   EXPECT_EQ(window.current_index(), 0);
   EXPECT_EQ(caption(), L"Tabrelle - " + file(L"a.csv"));
   ASSERT_FALSE(window.calls.empty());
   EXPECT_EQ(window.calls.back(), L"table event");
+  // The keys of the bar switch the same way: End opens the last folder.
+  window.document_bar->key_down(key_end, 0);
+  EXPECT_EQ(window.current_index(), 1);
+  EXPECT_EQ(caption(), L"Tabrelle - " + file(L"b.csv"));
+}
+
+TEST_F(DocumentWindowTest, SelectingADocumentIsNeverRefused) {
+  ASSERT_EQ(open(L"a.csv"), 0);
+  ASSERT_EQ(open(L"b.csv"), 0);
+  window.running_command = command_document_save;
+  window.select(0);
+  window.running_command = command_not_running;
+  EXPECT_EQ(window.current_index(), 0);
+  EXPECT_EQ(caption(), L"Tabrelle - " + file(L"a.csv"));
 }
 
 TEST_F(DocumentWindowTest, BarCloseIconRunsClose) {
   ASSERT_EQ(open(L"a.csv"), 0);
   window.arrange_bar();
-  EXPECT_EQ(window.document_bar->close_balloon, std::wstring(L"Close the current file.") + wchar_t(0xFEFF));
+  BarDrawerIcon* icon = window.document_bar_close_icon();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->command_plain, command_document_close);
+  // A wide balloon text: the framework's mark, then the text and its U+FEFF.
+  EXPECT_EQ(wide_string(icon->balloon_text), std::wstring(1, wchar_t(0xFEFF)) + L"Close the current file." + wchar_t(0xFEFF));
   posted_commands(window.hwnd);
-  Rect icon = window.document_bar->close_icon_rect();
-  window.document_bar->mouse_left_click(icon.left + 1, icon.top + 1, 0);
+  Rect r = icon->rect;
+  ASSERT_FALSE(r.is_empty());
+  EXPECT_LT(window.document_bar->folder_at(0)->tab_rect.right, r.left) << "the tabs end left of the icon";
+  EXPECT_FALSE(icon->is_hidden());
+  icon->mouse_left_click((r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
   EXPECT_TRUE(contains(posted_commands(window.hwnd), command_document_close));
 }
 

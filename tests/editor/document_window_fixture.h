@@ -29,6 +29,11 @@
 inline std::wstring wide_string(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
 inline String path_text(const std::wstring& path) { return path_from_wide(path.c_str()); }
 inline std::wstring path_wide(const String& path) { return wide_string(path_to_wide(path)); }
+// The caption of a folder of the window's document bar.
+inline std::wstring bar_folder_name(const DocumentWindow& w, int i) {
+  DrawerFolder* folder = w.document_bar->folder_at(i);
+  return folder ? wide_string(folder->name_w) : std::wstring();
+}
 
 // A box as the window asked for it.
 struct SeenBox {
@@ -154,6 +159,11 @@ class DocumentWindowTest : public ::testing::Test {
   }
 
   std::wstring caption() const { return wide_string(window.caption_w); }
+  // Drops every document and its folder without closing them.
+  void documents_drop() {
+    window.documents.clear();
+    while (window.document_bar->folder_count() > 0) window.document_bar->folder_delete(0);
+  }
   std::wstring file(const std::wstring& name) { return folder.file(name); }
   void make(const std::wstring& name, const std::string& bytes = "x") { ScratchFolder::write(file(name), bytes); }
   int open(const std::wstring& name) {

@@ -26,7 +26,7 @@ TEST_F(DocumentWindowTest, NewDocumentIsUntitledSelectedAndClearsLastDocument) {
   EXPECT_EQ(window.current_index(), 1);
   EXPECT_EQ(path_wide(window.current_path()), L"new file.csv");
   EXPECT_TRUE(document_path_is_untitled(window.current_path()));
-  EXPECT_EQ(window.document_bar->folder_name(1), L"new file.csv");
+  EXPECT_EQ(bar_folder_name(window, 1), L"new file.csv");
   EXPECT_EQ(window.calls.back(), L"new created");
   EXPECT_TRUE(window.last_document.is_empty());
 }
@@ -35,7 +35,8 @@ TEST_F(DocumentWindowTest, BarKeepsOneFolderPerDocumentWithShortenedNames) {
   ASSERT_EQ(open(L"a.csv"), 0);
   ASSERT_EQ(open(L"a_rather_long_file_name_here.csv"), 0);
   ASSERT_EQ(window.document_bar->folder_count(), 2);
-  EXPECT_LE(window.document_bar->folder_name(1).size(), 20u);
+  EXPECT_LE(bar_folder_name(window, 1).size(), 20u);
+  EXPECT_FALSE(bar_folder_name(window, 1).empty());
   EXPECT_EQ(window.current_index(), 1);
   window.document_remove(0);
   EXPECT_EQ(window.document_bar->folder_count(), 1);
@@ -81,7 +82,7 @@ TEST_F(DocumentWindowTest, SaveAsRefusesThePathOfAnotherOpenDocument) {
   EXPECT_EQ(ScratchFolder::read(file(L"a.csv")), "x");
   EXPECT_EQ(ScratchFolder::read(file(L"c.csv")), "saved");
   EXPECT_EQ(path_wide(window.current_path()), file(L"c.csv"));
-  EXPECT_EQ(window.document_bar->folder_name(1), L"c.csv");
+  EXPECT_EQ(bar_folder_name(window, 1), L"c.csv");
   // The old path is in the history, most recent.
   EXPECT_EQ(path_wide(*window.recent_files.at(0)), file(L"b.csv"));
   EXPECT_EQ(dialogs[0].substr(0, 15), L"save Save File ");
@@ -116,8 +117,7 @@ TEST_F(DocumentWindowTest, CloseQuestionAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    window.documents.clear();
-    window.document_bar->folders.clear();
+    documents_drop();
     make(L"a.csv");
     ASSERT_EQ(window.document_open(path_text(file(L"a.csv")), 0), 0);
     int64_t time = window.current_instance()->file_time;
@@ -217,8 +217,7 @@ TEST_F(DocumentWindowTest, NextAndPreviousFileInTheFolder) {
     SCOPED_TRACE(testing::Message() << c.step);
     ScratchFolder own;
     for (const std::wstring& f : c.files) ScratchFolder::write(own.file(f), "x");
-    window.documents.clear();
-    window.document_bar->folders.clear();
+    documents_drop();
     window.document_add(path_text(own.file(c.from)));
     window.calls.clear();
     window.open_next_in_folder(c.step);

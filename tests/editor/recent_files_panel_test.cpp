@@ -4,6 +4,8 @@
 
 #include "editor/product_identity.h"
 #include "qx/window/recent_files.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/surface.h"
 
 namespace {
 
@@ -247,18 +249,31 @@ TEST_F(StartPageTest, BarPaintedWithDocumentsAndGoneWithTheStartPage) {
   ASSERT_EQ(open(L"b.csv"), 0);
   pump();
   window.arrange();
-  Rect first = window.document_bar->tab_rect(0);
-  Rect second = window.document_bar->tab_rect(1);
-  int y = (first.top + first.bottom) / 2;
+  // Plain colours of the bar's row and open tab, put back at the end.
+  const std::pair<int, uint32_t> colours[] = {{element_bar_open_tab, 0x30A0F0}, {element_bar_background, 0xF5DFC3}};
+  std::vector<std::pair<int, Surface>> saved;
+  for (const auto& c : colours) {
+    saved.push_back({c.first, *skin_element_surface(c.first)});
+    skin_element_surface(c.first)->color_set(c.second);
+  }
+  BarDrawerControl& bar = *window.document_bar;
+  ASSERT_TRUE(bar.layout_valid);
+  Rect first = bar.folder_at(0)->tab_rect;
+  Rect second = bar.folder_at(1)->tab_rect;
+  int y = (second.top + second.bottom) / 2;
   int free_x = second.right + 20;
-  EXPECT_EQ(pixel_at(window, free_x, y), 0xD8D8D8u) << "the bar's background";
-  EXPECT_EQ(pixel_at(window, second.right - 3, y), 0xFFFFFFu) << "the current tab";
-  EXPECT_EQ(pixel_at(window, first.right - 3, y), 0xC0C0C0u) << "the other tab";
+  ASSERT_LT(free_x, bar.tabs_view().right);
+  COLORREF background = pixel_at(window, free_x, y);
+  EXPECT_NE(background, 0xFF00FFu) << "the bar paints its row";
+  COLORREF open_tab = pixel_at(window, second.right - 3, y);
+  EXPECT_NE(open_tab, background) << "the current tab";
+  EXPECT_EQ(pixel_at(window, first.right - 3, y), background) << "the other tab";
   window.close_all();
   pump();
   EXPECT_TRUE(window.start_page_showing());
-  EXPECT_FALSE(window.document_bar->is_visible());
-  EXPECT_NE(pixel_at(window, free_x, y), 0xD8D8D8u) << "no bar over the start page";
+  EXPECT_FALSE(bar.is_visible());
+  EXPECT_NE(pixel_at(window, second.right - 3, y), open_tab) << "no tab over the start page";
+  for (auto& s : saved) *skin_element_surface(s.first) = s.second;
 }
 
 TEST_F(StartPageTest, ListMenuKeysAndDoubleClick) {

@@ -9,7 +9,12 @@ entries (the Warnings entry's picture in the top band) and the start page
 its buttons below it (the pictures of Open Nonstandard File and Graph,
 which the toolbar hides by default).
 
-    tabrellex_shot_check.py REPORT XWD_START
+Then a file handed to the running window by a second start: the start page
+is gone (no program picture, no start buttons), the toolbar stays, and the
+file shows as a table in a tab: the cells' texts make many dark pixels on
+the table's light background below the toolbar and the tab row.
+
+    tabrellex_shot_check.py REPORT XWD_START XWD_FILE
 """
 import importlib.machinery
 import importlib.util
@@ -39,10 +44,44 @@ def placeholder_colour(resource):
     return "#%02X%02X%02X" % module.colour(resource)
 
 
+def dark(colour):
+    return sum(int(colour[i:i + 2], 16) for i in (1, 3, 5)) < 3 * 0x60
+
+
+def file_failures(area, shot):
+    left, top, right, bottom = area
+    failures = []
+    band, below = {}, {}
+    for y in range(max(top, 0), min(bottom, DESKTOP[1])):
+        for x in range(max(left, 0), min(right, DESKTOP[0])):
+            c = shot.pixel(x, y)
+            part = band if y < top + TOOLBAR_BAND else below
+            part[c] = part.get(c, 0) + 1
+    if band.get(placeholder_colour(WARNINGS_PICTURE), 0) < 4:
+        failures.append("with the file: the toolbar's Warnings entry is not at the top of the window")
+    for name, resource in (("program picture", PROGRAM_PICTURE), ("start button Graph CSV Data", GRAPH_PICTURE)):
+        if below.get(placeholder_colour(resource), 0) >= 4:
+            failures.append("with the file: the start page's %s still shows" % name)
+    # The table's background is the commonest colour under the band; the
+    # texts of 6 rows by 4 columns are dark on it.
+    if not below:
+        return failures + ["with the file: no client area"]
+    background = max(below, key=below.get)
+    if dark(background):
+        failures.append("with the file: the table's background %s is dark" % background)
+    text = sum(n for c, n in below.items() if dark(c))
+    if text < 300:
+        failures.append("with the file: only %d text pixels in the table" % text)
+    return failures
+
+
 def main():
-    left, top, right, bottom, width, height = map(int, report(sys.argv[1])["start"][:6])
+    lines = report(sys.argv[1])
+    left, top, right, bottom, width, height = map(int, lines["start"][:6])
     shot = Dump(sys.argv[2])
     failures = []
+    if len(sys.argv) > 3:
+        failures += file_failures(tuple(map(int, lines["file"][:4])), Dump(sys.argv[3]))
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
         if abs(got - wanted) > 3:

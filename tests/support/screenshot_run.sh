@@ -5,7 +5,9 @@
 # report file, and writes a line starting with each STATE word when that
 # state is on screen. For each STATE in turn the runner waits for that line,
 # then takes the screen with xwd (WORK_DIR/NAME_STATE.xwd, kept as
-# NAME_STATE.png too). At the end CHECK (a Python script) is run with the
+# NAME_STATE.png too) and appends "taken STATE" to the report file, so that
+# a program may wait for its screen to be taken before it moves on instead
+# of guessing a time. At the end CHECK (a Python script) is run with the
 # report file and the dumps, in the order of the states; its exit status is
 # the test's.
 #
@@ -45,6 +47,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     sleep 1
     dump=$work/${name}_$state.xwd
     xwd -root -silent > "$dump"
+    echo "taken $state" >> "$out"
     python3 "$top/tests/support/screen_dump.py" png "$dump" "${dump%.xwd}.png"
     dumps+=("$dump")
   done

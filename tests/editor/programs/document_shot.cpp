@@ -48,6 +48,27 @@ class ShotWindow : public DocumentWindow {
   }
 };
 
+// The bar's points for the check (on the screen): right of the last tab,
+// and inside the open tab; empty while the bar does not show.
+std::string bar_points(DocumentWindow& w, POINT top_left) {
+  BarDrawerControl* bar = w.document_bar.get();
+  if (!bar || !bar->is_visible() || bar->folder_count() == 0) return std::string();
+  DrawerFolder* last = bar->folder_at(bar->folder_count() - 1);
+  DrawerFolder* open = bar->current_folder_get();
+  int row_middle = (bar->row_rect.top + bar->row_rect.bottom) / 2;
+  return " " + std::to_string(top_left.x + last->tab_rect.right + 10 - bar->scroll) + " " +
+         std::to_string(top_left.y + row_middle) + " " + std::to_string(top_left.x + open->tab_rect.left + 4 - bar->scroll) +
+         " " + std::to_string(top_left.y + open->tab_rect.top + 4);
+}
+
+// No skin is loaded here: the bar's colours are given.
+void bar_colours_set() {
+  skin_element_surface(element_bar_background)->color_set(0xD8D8D8);
+  skin_element_surface(element_bar_open_tab)->color_set(0xFFFFFF);
+  skin_element_surface(element_bar_open_tab_text)->color_set(0x000000);
+  skin_element_surface(element_bar_text)->color_set(0x000000);
+}
+
 void report(ShotWindow& w, const char* out, const char* state) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
@@ -59,8 +80,8 @@ void report(ShotWindow& w, const char* out, const char* state) {
   POINT top_left{0, 0};
   ClientToScreen(w.hwnd, &top_left);
   if (FILE* f = std::fopen(out, "ab")) {
-    std::fprintf(f, "%s %ld %ld %ld %ld\n", state, top_left.x, top_left.y, top_left.x + client.right,
-                 top_left.y + client.bottom);
+    std::fprintf(f, "%s %ld %ld %ld %ld%s\n", state, top_left.x, top_left.y, top_left.x + client.right,
+                 top_left.y + client.bottom, bar_points(w, top_left).c_str());
     std::fclose(f);
   }
 }
@@ -85,6 +106,7 @@ int main(int argc, char** argv) {
   SetForegroundWindow(w.hwnd);
   w.document_bar_create();
   w.start_page_create(-1, L"CSV file", L"CSV File", L"CSV file", L"CSV File");
+  bar_colours_set();
   // No skin is loaded here: the list's colours are given.
   skin_element_surface(start_list_color_element)->color_set(0xFFFFFF);
   skin_element_surface(w.start_page->list.text_element)->color_set(0x000000);

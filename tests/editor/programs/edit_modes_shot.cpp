@@ -4,8 +4,11 @@
 // it. Writes "multiline L T R B SPLIT_TOP EDITOR_TOP" (the client area on
 // the screen and where the splitter and the editor begin) and later
 // "preferences L T R B" (the dialog's client area), each once that state
-// is painted; the dialog is cancelled after six seconds and the program
-// ends after 20 seconds.
+// is painted. It moves on only when the screenshot runner reports the
+// state's screen taken ("taken STATE" in the report file), not after a
+// guessed time: on a loaded machine the runner may take many seconds. The
+// dialog is cancelled once its screen is taken and the program then ends;
+// a generous limit ends it when the runner never answers.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,12 +29,11 @@
 
 namespace {
 
-constexpr UINT_PTR preferences_timer = 1;
-constexpr UINT_PTR quit_timer = 2;
-constexpr UINT_PTR cancel_timer = 3;
-constexpr UINT preferences_after_ms = 4000;
-constexpr UINT cancel_after_ms = 6000;
-constexpr UINT lifetime_ms = 20000;
+constexpr UINT_PTR poll_timer = 1;
+constexpr UINT poll_ms = 200;
+// Only a guard against a runner that never answers.
+constexpr DWORD give_up_ms = 300000;
+constexpr DWORD activation_wait_ms = 60000;
 constexpr uint32_t page_background = 0xF0F0F0;
 
 const char* report_path = nullptr;
@@ -56,6 +58,24 @@ void report_line(const std::string& line) {
   }
 }
 
+// Whether the runner has taken the screen of a state.
+bool screen_taken(const std::string& state) {
+  FILE* f = std::fopen(report_path, "rb");
+  if (!f) return false;
+  std::string text;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text.find("taken " + state + "\n") != std::string::npos;
+}
+
+// Paints the window and everything over it now, and lets the display have it.
+void paint_now(HWND hwnd) {
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GdiFlush();
+}
+
 std::string client_on_screen(HWND hwnd) {
   RECT client{};
   GetClientRect(hwnd, &client);
@@ -65,12 +85,27 @@ std::string client_on_screen(HWND hwnd) {
          std::to_string(top_left.x + client.right) + " " + std::to_string(top_left.y + client.bottom);
 }
 
-void report_multiline(ShotWindow& w) {
+void pump() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// An inactive window draws its colours dimmed: wait until the desktop made
+// it the active one (at once when idle, later under load).
+void wait_until_active(HWND hwnd) {
+  DWORD start = GetTickCount();
+  while (GetForegroundWindow() != hwnd && GetTickCount() - start < activation_wait_ms) {
+    SetForegroundWindow(hwnd);
+    pump();
+    Sleep(poll_ms / 4);
+  }
+  pump();
+}
+
+void report_multiline(ShotWindow& w) {
+  wait_until_active(w.hwnd);
   w.arrange();
-  InvalidateRect(w.hwnd, nullptr, FALSE);
-  UpdateWindow(w.hwnd);
+  paint_now(w.hwnd);
   CSV_Instance& d = *w.current_document();
   report_line("multiline " + client_on_screen(w.hwnd) + " " + std::to_string(d.splitter.rect.top) + " " +
               std::to_string(d.editor.rect.top));
@@ -78,18 +113,20 @@ void report_multiline(ShotWindow& w) {
 
 CSV_PreferencesDialog* shown_dialog = nullptr;
 
-void CALLBACK preferences_cancel(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+// While the dialog runs its own loop: cancels it once its screen is taken.
+void CALLBACK preferences_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  static DWORD start = GetTickCount();
+  if (!screen_taken("preferences") && GetTickCount() - start < give_up_ms) return;
   KillTimer(hwnd, id);
   if (shown_dialog) shown_dialog->command_post(form_command_cancel);
 }
 
-// The dialog reports itself once painted and is cancelled a little later.
+// The dialog reports itself once painted.
 void preferences_shown(CSV_PreferencesDialog& dialog) {
   shown_dialog = &dialog;
-  InvalidateRect(dialog.hwnd, nullptr, FALSE);
-  UpdateWindow(dialog.hwnd);
+  paint_now(dialog.hwnd);
   report_line("preferences " + client_on_screen(dialog.hwnd));
-  SetTimer(dialog.hwnd, cancel_timer, cancel_after_ms, preferences_cancel);
+  SetTimer(dialog.hwnd, poll_timer, poll_ms, preferences_poll);
 }
 
 }  // namespace
@@ -133,16 +170,18 @@ int main(int argc, char** argv) {
   w.edit_mode_set(csv_mode_multiline);
   report_multiline(w);
   csv_preferences_start_set(preferences_shown);
-  SetTimer(w.hwnd, preferences_timer, preferences_after_ms, nullptr);
-  SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
+  SetTimer(w.hwnd, poll_timer, poll_ms, nullptr);
+  DWORD start = GetTickCount();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.wParam == quit_timer) break;
-    if (msg.message == WM_TIMER && msg.wParam == preferences_timer) {
-      KillTimer(w.hwnd, preferences_timer);
+    if (msg.message == WM_TIMER && msg.hwnd == w.hwnd && msg.wParam == poll_timer) {
+      bool late = GetTickCount() - start >= give_up_ms;
+      if (!screen_taken("multiline") && !late) continue;
+      KillTimer(w.hwnd, poll_timer);
+      // Runs until the dialog's screen is taken (preferences_poll).
       w.run_preferences();
       shown_dialog = nullptr;
-      continue;
+      break;
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -2,19 +2,104 @@
 // starts tabrellex.exe from its own folder in the screenshot's prefix (with
 // a settings file, so that the start is no first run), waits for its
 // window and writes "start L T R B W H" (the client area on the screen and
-// the window's size) to the report file of its first argument. It then
-// waits for the program, which the screenshot runner ends.
+// the window's size) to the report file of its first argument. Once that
+// screen is taken ("taken start" in the report) it closes the program,
+// writes a small CSV file and starts tabrellex.exe again with its path, as
+// a user opening a file from the shell would: the window shows the file in
+// a tab, and "file L T R B" follows once the window answers that it has
+// the file open. It then waits for the
+// program, which the screenshot runner ends. Every wait is for a condition,
+// with a limit far above what a loaded machine needs.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "editor/document_window.h"
 #include "editor/product_identity.h"
 #include "qx/core/string.h"
+#include "qx/system/main_thread.h"
+#include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/message_handlers.h"
 
 namespace {
+
+constexpr DWORD wait_limit_ms = 120000;
+constexpr DWORD poll_ms = 100;
+// The start page's layout settles in the first moments after the window
+// shows (its lists fill from the settings).
+constexpr DWORD settle_ms = 2000;
+
+const char* report_path = nullptr;
+
+void report_line(const std::string& line) {
+  if (FILE* f = std::fopen(report_path, "ab")) {
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+  }
+}
+
+std::string report_text() {
+  std::string text;
+  if (FILE* f = std::fopen(report_path, "rb")) {
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Polls until the test holds or the limit passed; whether it held.
+template <class Test>
+bool wait_for(Test test) {
+  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
+    if (test()) return true;
+    Sleep(poll_ms);
+  }
+  return test();
+}
+
+// Paints the whole window now (the window's thread paints it before the
+// call returns).
+void paint_now(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+std::string client_on_screen(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT top_left{0, 0};
+  ClientToScreen(window, &top_left);
+  return std::to_string(top_left.x) + " " + std::to_string(top_left.y) + " " +
+         std::to_string(top_left.x + client.right) + " " + std::to_string(top_left.y + client.bottom);
+}
+
+bool start_program(const std::wstring& program, const std::wstring& arguments, PROCESS_INFORMATION& pi) {
+  std::wstring line = L"\"" + program + L"\"";
+  if (!arguments.empty()) line += L" " + arguments;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
+}
+
+// A small file with a header and a few rows, in the prefix's temporary folder.
+std::wstring sample_file_write() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring path = std::wstring(temp) + L"shot_sample.csv";
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::wstring();
+  const char text[] =
+      "City,Country,Population\r\nLisbon,Portugal,545000\r\nOslo,Norway,709000\r\n"
+      "Quito,Ecuador,2800000\r\nPerth,Australia,2140000\r\nTunis,Tunisia,1056000\r\n";
+  DWORD written = 0;
+  WriteFile(h, text, sizeof text - 1, &written, nullptr);
+  CloseHandle(h);
+  return written == sizeof text - 1 ? path : std::wstring();
+}
 
 std::wstring beside_self(const wchar_t* name) {
   wchar_t self[MAX_PATH];
@@ -40,31 +125,48 @@ void settings_file_ensure() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  report_path = argv[1];
+  main_thread_id_record();
+  message_handlers_install(RegisteredMessages{});
   settings_file_ensure();
   std::wstring program = beside_self(L"tabrellex.exe");
-  std::wstring line = L"\"" + program + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 3;
+  if (!start_program(program, L"", pi)) return 3;
   HWND window = nullptr;
-  for (int i = 0; i < 600 && !window; ++i) {
+  wait_for([&] {
     window = FindWindowW(L"Tabrelle Window Class", nullptr);
-    if (!window) Sleep(100);
-  }
+    return window && IsWindowVisible(window);
+  });
   if (!window) return 4;
-  // The first paints and the start page's layout.
-  Sleep(2000);
-  RECT client{}, outer{};
-  GetClientRect(window, &client);
+  Sleep(settle_ms);
+  paint_now(window);
+  RECT outer{};
   GetWindowRect(window, &outer);
-  POINT top_left{0, 0};
-  ClientToScreen(window, &top_left);
-  if (FILE* f = std::fopen(argv[1], "ab")) {
-    std::fprintf(f, "start %ld %ld %ld %ld %ld %ld\n", top_left.x, top_left.y, top_left.x + client.right,
-                 top_left.y + client.bottom, outer.right - outer.left, outer.bottom - outer.top);
-    std::fclose(f);
-  }
+  report_line("start " + client_on_screen(window) + " " + std::to_string(outer.right - outer.left) + " " +
+              std::to_string(outer.bottom - outer.top));
+
+  // A file opened from the shell: handed to the running window.
+  if (!wait_for([] { return report_text().find("taken start\n") != std::string::npos; })) return 5;
+  std::wstring sample = sample_file_write();
+  if (sample.empty()) return 6;
+  // The first program ends; the next start names the file, as
+  // "scripts/run.sh file.csv" does.
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(pi.hProcess, wait_limit_ms) != WAIT_OBJECT_0) return 7;
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  if (!start_program(program, L"\"" + sample + L"\"", pi)) return 7;
+  window = nullptr;
+  wait_for([&] {
+    window = FindWindowW(L"Tabrelle Window Class", nullptr);
+    return window && IsWindowVisible(window);
+  });
+  if (!window) return 4;
+  // The window answers, as to another instance, that it has the file open.
+  String sample_path = path_from_wide(sample.c_str());
+  if (!wait_for([&] { return DocumentWindow::find_instance_with_document(nullptr, sample_path) == window; })) return 8;
+  paint_now(window);
+  report_line("file " + client_on_screen(window));
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;
 }
