@@ -5,6 +5,7 @@
 #include "editor/editor_pictures.h"
 #include "editor/recent_files_panel.h"
 #include "qx/core/xml.h"
+#include "qx/stdcontrols/developer_tools.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
@@ -14,9 +15,15 @@ namespace {
 // The open and save dialogs' filter: pairs of name and patterns.
 constexpr wchar_t csv_file_filter[] = L"CSV Files (*.csv)\0*.csv;*.tsv\0All Files (*.*)\0*.*\0";
 
+// The debug window's lines of a CSV main window.
+void csv_debug_window_lines(FormWindow* window, String& out) {
+  if (auto* main = dynamic_cast<CSV_MainWindow*>(window)) main->debug_info_append(out);
+}
+
 }  // namespace
 
 CSV_MainWindow::CSV_MainWindow() {
+  debug_window_lines_set(csv_debug_window_lines);
   document_noun = L"file";
   file_filter.assign(csv_file_filter, sizeof csv_file_filter / sizeof(wchar_t) - 1);
   default_extension = L"csv";

@@ -80,8 +80,9 @@ enum : uint32_t {
   change_resort = 0x8,        // sorted again when the table has a sort column
   change_keep_editor = 0x10,  // the multiline editor is not reloaded
 };
-// The end of the change a table operation of its own opened.
-constexpr uint32_t change_table_operation_end = change_renumber;
+// The end of the change a table operation of its own opened: the table
+// placed its cursor itself (a moved row keeps it).
+constexpr uint32_t change_table_operation_end = change_renumber | change_keep_cursor;
 // The end of a cell swap.
 constexpr uint32_t change_swap_end = change_keep_cursor | change_resort;
 constexpr const wchar_t* undo_tooltip_none = L"Undo the last change.";

@@ -55,7 +55,9 @@ bool CSV_MainWindow::csv_write_parameters(const Control* table, int encoding, CS
   const CSV_FormatOptions& options = d->options;
   bool backslash = options.backslash == 2 || (options.backslash == 1 && pref_backslash_escape);
   out.flags = (backslash ? uint32_t{CSV_BACKSLASH} : 0u) | (options.delimit ? uint32_t{CSV_DELIMIT_ALL} : 0u);
-  out.separator = write_units_for_encoding(String(d->separator), encoding);
+  // A document without a separator yet writes commas, as saving does.
+  const char separator[2] = {d->separator[0] ? d->separator[0] : ',', 0};
+  out.separator = write_units_for_encoding(String(separator), encoding);
   out.newline = write_units_for_encoding(options.newline, encoding);
   return true;
 }
@@ -66,7 +68,8 @@ bool CSV_MainWindow::csv_export_hook(Control* table, uint32_t& field_flags, int&
   if (!csv_write_parameters(table, encoding, parameters))
     return DocumentWindow::csv_export_hook(table, field_flags, encoding, separator, line_end);
   field_flags = (field_flags & ~static_cast<uint32_t>(CSV_BACKSLASH | CSV_DELIMIT_ALL)) | parameters.flags;
-  // The table writes the rows itself.
+  // The table writes the rows itself; the document table's own export hook
+  // gives it the separator and newline (CSV_TableControl::export_cell_hook).
   return false;
 }
 

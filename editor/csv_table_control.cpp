@@ -5,8 +5,10 @@
 
 #include "editor/csv_clipboard_formats.h"
 #include "editor/csv_instance.h"
+#include "editor/csv_table_picture.h"
 #include "qx/controls/form_window.h"
 #include "qx/window/input_hooks.h"
+#include "qx/window/ole_drag_drop.h"
 #include "editor/csv_main_window.h"
 
 CSV_TableControl::CSV_TableControl() {
@@ -67,6 +69,29 @@ bool CSV_TableControl::drag_data_collect(ControlArg drag, ControlArg data) {
   row_selected_set(drag_row, true, 0);
   drag_effects = csv_row_drag_kind;
   return TableControl::drag_data_collect(drag, data);
+}
+
+void CSV_TableControl::drag_picture_query(ControlArg drag) {
+  auto* data = reinterpret_cast<DataObject*>(drag);
+  HBITMAP bitmap = shared_table_bitmap();
+  if (data && bitmap) data->drag_bitmap_set(bitmap, false);
+}
+
+void CSV_TableControl::operation_begun() {
+  if (main_window) main_window->table_operation_begun(this);
+}
+
+void CSV_TableControl::operation_ended() {
+  if (main_window) main_window->table_operation_ended(this);
+}
+
+bool CSV_TableControl::export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) {
+  CSV_MainWindow::CSV_WriteParameters parameters;
+  if (main_window && main_window->csv_write_parameters(this, encoding, parameters)) {
+    separator = parameters.separator;
+    line_end = parameters.newline;
+  }
+  return false;
 }
 
 void CSV_TableControl::swap_with_anchor(int row1, int column1, int row2, int column2) {

@@ -1,9 +1,10 @@
 // CSV_TableControl: the grid of one CSV document, a TableControl with the
 // editor's own answers: which drags it accepts, the rows it lets the user
-// drag out by their row-number column, the picture of its menu button, the
+// drag out by their row-number column, the picture a dragged row shows, the
 // header flags of files without column names, the active editor of the
 // document's edit mode, the commit of a pending cell edit before a cell is
-// marked, and the undoable change around its column tools.
+// marked, the undoable change around its column tools and its own
+// operations, and the separator and newline of its export.
 // Main thread only.
 #pragma once
 
@@ -41,6 +42,13 @@ class CSV_TableControl : public TableControl {
   // nor while sorted; otherwise the editor is emptied and disabled, the
   // edit ends and the selection becomes that row.
   bool drag_data_collect(ControlArg drag, ControlArg data) override;
+  // A dragged row shows the editor's shared table picture.
+  void drag_picture_query(ControlArg drag) override;
+  // The table's own operations open and close a change of the window.
+  void operation_begun() override;
+  void operation_ended() override;
+  // The export writes the document's separator and newline.
+  bool export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) override;
   // The answer of drag_accept for a row under the point (-1: none).
   bool drag_accept_row(IDataObject* data, int row_under);
   // Marking a cell first commits the edit in progress.

@@ -22,6 +22,16 @@ bool table_picture_make(const DIB_Image& source, int height, DIB_Image& out) {
   return copy.resample(w, h, 24, 1.0, &out);
 }
 
+HBITMAP shared_table_bitmap() {
+  static HBITMAP bitmap = nullptr;
+  static bool made = false;
+  if (made) return bitmap;
+  made = true;
+  Picture& picture = shared_table_picture();
+  if (!picture.is_empty()) bitmap = picture.image.dib_section_create();
+  return bitmap;
+}
+
 Picture& shared_table_picture() {
   static Picture shared;
   static bool made = false;

@@ -1,4 +1,4 @@
-// The picture the document tables show on their menu button: the program's
+// The picture a row dragged out of a document table shows: the program's
 // table bitmap at 0.7 interface units high, its see-through pixels in the
 // key colour. Made once, shared by every document.
 // Main thread only.
@@ -19,3 +19,6 @@ constexpr int table_picture_key_blue = 203;
 bool table_picture_make(const DIB_Image& source, int height, DIB_Image& out);
 // The shared picture (empty when the bitmap cannot be read).
 Picture& shared_table_picture();
+// The shared picture as a bitmap the drag objects borrow (made once, kept
+// for the program's life); null when the picture is empty.
+HBITMAP shared_table_bitmap();

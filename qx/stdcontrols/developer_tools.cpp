@@ -22,6 +22,13 @@
 
 namespace {
 
+// The window's own debug lines (debug_window_lines_set).
+DebugWindowLines window_lines = nullptr;
+
+}  // namespace
+
+namespace {
+
 String wide_text(const char* text) {
   String out;
   out.assign_widened(text);
@@ -218,12 +225,25 @@ void balloon_spell_check_run(FormWindow* window) {
   dialog_text_view_show(window, String(balloon_spell_caption), report);
 }
 
+DebugWindowLines debug_window_lines_set(DebugWindowLines lines) {
+  DebugWindowLines previous = window_lines;
+  window_lines = lines;
+  return previous;
+}
+
 String debug_report_text(FormWindow* window) {
   String out;
   program_lines(out);
   system_lines(out);
   screen_lines(out, window);
   library_lines(out);
+  // The window's own lines, from a line of their own.
+  String own;
+  if (window && window_lines) window_lines(window, own);
+  if (own.length) {
+    out.append("\r\n");
+    out.append(own);
+  }
   return out;
 }
 

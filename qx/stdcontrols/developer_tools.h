@@ -19,8 +19,14 @@ String balloon_spell_report(BalloonTextList& list);
 // Reopens the speller, checks every balloon text and shows the report.
 void balloon_spell_check_run(FormWindow* window);
 
-// The debug window's report text.
+// The debug window's report text: the program, system, screen and library
+// lines, then the window's own (the window-lines hook below).
 String debug_report_text(FormWindow* window);
+// The debug information of a window of a higher layer: appends the
+// window's own lines (nothing for windows it does not know). The product
+// sets it when its main window is made; returns the previous one.
+using DebugWindowLines = void (*)(FormWindow* window, String& out);
+DebugWindowLines debug_window_lines_set(DebugWindowLines lines);
 // Runs the action of the debug window's button by its index (0 to 9).
 void debug_window_action(FormWindow* window, int index);
 // The debug window: the input box with the report and its buttons.

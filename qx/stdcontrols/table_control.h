@@ -276,7 +276,10 @@ class TableControl : public Control {
   virtual void column_header_menu_add(Menu& menu, int column);
   virtual void column_header_menu_extend(Menu& menu, int column) {}
   virtual bool corner_clicked() { return false; }
-  virtual bool export_cell_hook(uint32_t& field_flags, int& encoding, int separator, const char* line_end) {
+  // After the window's csv_export_hook: may change what the rows are
+  // written with (separator and line end as bytes of the encoding), or
+  // write the file itself and answer true.
+  virtual bool export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) {
     return false;
   }
   // drag: the DataObject being filled; data: the String the texts are
@@ -284,6 +287,13 @@ class TableControl : public Control {
   virtual bool drag_data_collect(ControlArg drag, ControlArg data);
   virtual bool row_drag_text_get(int row, int column, String& out);
   virtual void drag_before(ControlArg drag) {}
+  // Around an operation of the table's own that changes its rows or cells
+  // (TableOperation, table_operation.h): hooks, nothing here.
+  virtual void operation_begun() {}
+  virtual void operation_ended() {}
+  // The picture of a drag of rows: an override may set the drag object's
+  // bitmap (DataObject::drag_bitmap_set), shown while the rows are dragged.
+  virtual void drag_picture_query(ControlArg drag) {}
   virtual bool drag_refuse_query(ControlArg drag) { return false; }
   virtual bool cell_draw_hook(Canvas& canvas, const Rect& r, int row, int column) { return false; }
   virtual bool checkbox_draw_hook(Canvas& canvas, const Rect& r, int row, int column, uint32_t text_color,
@@ -926,6 +936,8 @@ class TableControl : public Control {
   int32_t drag_format = -32768;
   int32_t drag_effects = 1;
   int32_t drag_row = -1;
+  // Operations of its own running (TableOperation, table_operation.h).
+  int32_t operation_depth = 0;
   uint8_t drag_utf16 = 0;
   uint8_t drawing_suspended = 0;
   int32_t duplicate_mode = 1;

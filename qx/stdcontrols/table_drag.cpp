@@ -5,6 +5,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_operation.h"
 #include "qx/system/clipboard.h"
 #include "qx/system/folder_listing.h"
 #include "qx/window/input_hooks.h"
@@ -110,6 +111,10 @@ bool TableControl::rows_drag_out(int button) {
     data->Release();
     return true;
   }
+  // The drag image: the picture a derived table puts in the drag object,
+  // shown by the shell's drag-image object.
+  drag_picture_query(reinterpret_cast<ControlArg>(data));
+  drag_image_attach(data);
   DWORD effect = DROPEFFECT_NONE;
   do_drag_drop(data, &drop_source(), static_cast<DWORD>(drag_effects), &effect);
   data->Release();
@@ -120,7 +125,9 @@ bool TableControl::rows_drag_out(int button) {
 }
 
 void TableControl::drag_done(uint32_t effect) {
-  if ((effect & DRAG_EFFECT_MASK) == DROPEFFECT_MOVE) delete_selected_rows(0);
+  if ((effect & DRAG_EFFECT_MASK) != DROPEFFECT_MOVE) return;
+  TableOperation operation(*this);
+  delete_selected_rows(0);
 }
 
 // ---- dropping text ----
@@ -198,6 +205,7 @@ bool TableControl::file_list_take(List& paths, bool wide) {
                     : files_drop_query(reinterpret_cast<ControlArg>(&paths));
   if (taken || !control_is_alive(this) || serial != serial_before) return true;
   if (paths.count == 0) return true;
+  TableOperation operation(*this);
   int first = add_rows(paths.count, 0);
   if (first < 0) return true;
   int counter = first;

@@ -91,6 +91,9 @@ TableCsvFrame table_csv_frame(int encoding);
 // through a buffer handed on at TABLE_CSV_FLUSH_BYTES; false when a write
 // failed (the rest is not written).
 bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& request);
+// The same with the separator and line end of the frame given (its mark is
+// not written here).
+bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& request, const TableCsvFrame& frame);
 
 // ---- import ----
 // Import flags.

@@ -20,20 +20,33 @@ namespace {
 constexpr const wchar_t* csv_export_title_w = L"Export To CSV File";
 
 // One field in the encoding: UTF-16 text converted for 8-bit encodings.
-bool csv_export_field(ByteSink& sink, const String& text_w, const TableCsvWrite& request, const String* newline) {
+// A field holding the separator is quoted, whatever the separator.
+bool csv_export_field(ByteSink& sink, const String& text_w, const TableCsvWrite& request, const String* newline,
+                      char separator) {
   String field;
   switch (request.encoding) {
     case TABLE_CSV_UTF8:
       wide_to_multibyte_str(text_w, field, CODEPAGE_UTF8);
-      return csv_write_field(sink, field, TEXT_UTF8, request.field_flags, newline);
+      return csv_write_field(sink, field, TEXT_UTF8, request.field_flags, newline, separator);
     case TABLE_CSV_UTF16LE:
-      return csv_write_field(sink, text_w, TEXT_UTF16LE, request.field_flags, newline);
+      return csv_write_field(sink, text_w, TEXT_UTF16LE, request.field_flags, newline, separator);
     case TABLE_CSV_UTF16BE:
-      return csv_write_field(sink, text_w, TEXT_UTF16BE, request.field_flags, newline);
+      return csv_write_field(sink, text_w, TEXT_UTF16BE, request.field_flags, newline, separator);
     default:
       wide_to_multibyte_str(text_w, field, request.code_page, "?", CODEPAGE_NO_BEST_FIT);
-      return csv_write_field(sink, field, TEXT_ANSI, request.field_flags, newline);
+      return csv_write_field(sink, field, TEXT_ANSI, request.field_flags, newline, separator);
   }
+}
+
+// The separator character of a frame: its one byte, or the ASCII unit of
+// a UTF-16 separator (0 when it is none of these).
+char csv_frame_separator_char(const TableCsvFrame& frame) {
+  const String& s = frame.separator;
+  if (s.length == 1) return s.data[0];
+  if (s.length != 2) return 0;
+  if (s.data[1] == 0 && static_cast<unsigned char>(s.data[0]) < 0x80) return s.data[0];
+  if (s.data[0] == 0 && static_cast<unsigned char>(s.data[1]) < 0x80) return s.data[1];
+  return 0;
 }
 
 // A plain text cell holding 8-bit ASCII: its stored bytes are its field in
@@ -134,7 +147,11 @@ TableCsvFrame table_csv_frame(int encoding) {
 }
 
 bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& request) {
-  const TableCsvFrame frame = table_csv_frame(request.encoding);
+  return table_csv_write(table, sink, request, table_csv_frame(request.encoding));
+}
+
+bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& request, const TableCsvFrame& frame) {
+  const char separator = csv_frame_separator_char(frame);
   StringStream buffer;
   bool ok = true;
   auto line_end = [&]() {
@@ -145,7 +162,7 @@ bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& r
   if (request.names) {
     for (size_t i = 0; i < request.columns.size(); ++i) {
       if (i > 0) buffer.write_string(frame.separator);
-      csv_export_field(buffer, table.column_name_w(request.columns[i]), request, nullptr);
+      csv_export_field(buffer, table.column_name_w(request.columns[i]), request, nullptr, separator);
     }
     line_end();
   }
@@ -158,12 +175,12 @@ bool table_csv_write(TableControl& table, ByteSink& sink, const TableCsvWrite& r
     for (size_t i = 0; i < request.columns.size(); ++i) {
       if (i > 0) buffer.write_string(frame.separator);
       if (shortcut && csv_export_ascii_cell(table, row, request.columns[i], field)) {
-        csv_write_field(buffer, field, format_8bit, request.field_flags, &frame.line_end);
+        csv_write_field(buffer, field, format_8bit, request.field_flags, &frame.line_end, separator);
         continue;
       }
       text_w.clear();
       table.cell_value_text_w(row, request.columns[i], text_w);
-      csv_export_field(buffer, text_w, request, &frame.line_end);
+      csv_export_field(buffer, text_w, request, &frame.line_end, separator);
     }
     line_end();
   }
@@ -207,16 +224,18 @@ void TableControl::export_csv(const String& path_w, uint32_t export_flags) {
     csv_export_error(window, L"Failed to create export file \"%ls\".\r\n%ls", path_w, file.error_text);
     return;
   }
-  // Step 3: the mark, then the hooks, which may write the file themselves.
+  // Step 3: the mark, then the hooks, which may write the file themselves;
+  // the window's may change the flags and the encoding, the table's its
+  // separator and line end too.
   TableCsvFrame frame = table_csv_frame(request.encoding);
   bool ok = file.write_string(frame.mark);
   int encoding = request.encoding;
   if ((window && window->csv_export_hook(this, request.field_flags, encoding, ',', frame.line_end)) ||
-      export_cell_hook(request.field_flags, encoding, ',', frame.line_end.data))
+      export_cell_hook(request.field_flags, encoding, frame.separator, frame.line_end))
     return;
   request.encoding = encoding;
   // Step 4: names and rows; a failed write is reported instead of the result.
-  ok = ok && table_csv_write(*this, file, request);
+  ok = ok && table_csv_write(*this, file, request, frame);
   String error_text = file.error_text;
   file.close();
   busy.end();

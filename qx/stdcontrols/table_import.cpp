@@ -11,6 +11,7 @@
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_export.h"
 #include "qx/stdcontrols/table_export_settings.h"
+#include "qx/stdcontrols/table_operation.h"
 #include "qx/system/file.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/shell_dialogs.h"
@@ -269,6 +270,7 @@ bool TableControl::import_csv_file(const String& path_w, uint32_t flags) {
   }
   int64_t size = file.size();
   int code_page = 0;
+  TableOperation operation(*this);
   if (!window->import_hook(this, path_w, size, flags, code_page)) import_csv(file, size, flags, code_page);
   file.close();
   return true;

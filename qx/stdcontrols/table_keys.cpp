@@ -3,6 +3,7 @@
 // the keys of the open cell editor that the editor leaves to the table.
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_operation.h"
 #include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 
@@ -122,7 +123,10 @@ bool TableControl::key_down(int key, int modifiers) {
   }
   // Step 12.
   int32_t serial_before = serial;
-  if (!move_rows(move.direction, move.amount, move.flags)) sound_play_error();
+  {
+    TableOperation operation(*this, (move.flags & TABLE_MOVE_ROW_ITSELF) != 0);
+    if (!move_rows(move.direction, move.amount, move.flags)) sound_play_error();
+  }
   if (control_is_alive(this) && serial == serial_before && window) window->update_now();
   return true;
 }

@@ -1,6 +1,7 @@
 // TableControl: the commands its menus and keys run, and the "Table
 // options" and column options menus.
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_operation.h"
 #include "qx/window/menu.h"
 
 namespace {
@@ -156,6 +157,7 @@ void TableControl::table_menu_add(Menu& menu) {
 
 bool TableControl::menu_command(int command) {
   int c = context_column;
+  TableOperation operation(*this, table_command_is_operation(command));
   switch (command) {
     case cmd_no_command: return true;
     case cmd_select_toggle: select_all(false, true); return true;

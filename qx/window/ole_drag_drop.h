@@ -123,6 +123,10 @@ IDropTargetHelper* drop_target_helper();
 // which returns to the system's objects.
 void drag_image_objects_override(bool active, IDragSourceHelper* source, IDropTargetHelper* target);
 
+// Hands the object's drag bitmap, when it has one, to the shell's
+// drag-image object (window_drag.cpp); nothing without either.
+void drag_image_attach(DataObject* data);
+
 // DoDragDrop, replaceable for tests (null restores the system's).
 using DoDragDropFunction = HRESULT (*)(IDataObject* data, IDropSource* source, DWORD allowed, DWORD* effect);
 DoDragDropFunction do_drag_drop_function_set(DoDragDropFunction function);

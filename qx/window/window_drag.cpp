@@ -84,6 +84,33 @@ bool WindowBase::drag_detect(const Point& p) {
   return true;
 }
 
+void drag_image_attach(DataObject* data) {
+  IDragSourceHelper* helper = data && data->drag_bitmap ? drag_source_helper() : nullptr;
+  if (helper) {
+    SHDRAGIMAGE image{};
+    image.sizeDragImage.cx = data->drag_bitmap_size.cx;
+    image.sizeDragImage.cy = data->drag_bitmap_size.cy;
+    if (data->drag_offset.x == DataObject::offset_unset && data->drag_offset.y == DataObject::offset_unset) {
+      image.ptOffset.x = static_cast<LONG>(data->drag_bitmap_size.cx * data->drag_fx);
+      image.ptOffset.y = static_cast<LONG>(data->drag_bitmap_size.cy * data->drag_fy);
+    } else {
+      image.ptOffset.x = data->drag_offset.x;
+      image.ptOffset.y = data->drag_offset.y;
+    }
+    if (data->bitmap_owned) {
+      // The object hands its bitmap over to the shell.
+      image.hbmpDragImage = data->drag_bitmap;
+      data->drag_bitmap = nullptr;
+      data->bitmap_owned = false;
+    } else {
+      image.hbmpDragImage = bitmap_copy(data->drag_bitmap);
+    }
+    image.crColorKey = drag_image_shell_key_color;
+    if (FAILED(helper->InitializeFromBitmap(&image, data)) && image.hbmpDragImage)
+      DeleteObject(image.hbmpDragImage);
+  }
+}
+
 bool WindowBase::drag_image_start(DataObject* data) {
   if (!data || (data->allowed_effects & drop_effect_mask) == 0) return false;
   if (drag_in_progress() || data->format_count() == 0 || !ole_ready()) return false;
@@ -92,30 +119,7 @@ bool WindowBase::drag_image_start(DataObject* data) {
   bool dropped = false;
   try {
     drop_source().cancelled = false;
-    IDragSourceHelper* helper = data->drag_bitmap ? drag_source_helper() : nullptr;
-    if (helper) {
-      SHDRAGIMAGE image{};
-      image.sizeDragImage.cx = data->drag_bitmap_size.cx;
-      image.sizeDragImage.cy = data->drag_bitmap_size.cy;
-      if (data->drag_offset.x == DataObject::offset_unset && data->drag_offset.y == DataObject::offset_unset) {
-        image.ptOffset.x = static_cast<LONG>(data->drag_bitmap_size.cx * data->drag_fx);
-        image.ptOffset.y = static_cast<LONG>(data->drag_bitmap_size.cy * data->drag_fy);
-      } else {
-        image.ptOffset.x = data->drag_offset.x;
-        image.ptOffset.y = data->drag_offset.y;
-      }
-      if (data->bitmap_owned) {
-        // The object hands its bitmap over to the shell.
-        image.hbmpDragImage = data->drag_bitmap;
-        data->drag_bitmap = nullptr;
-        data->bitmap_owned = false;
-      } else {
-        image.hbmpDragImage = bitmap_copy(data->drag_bitmap);
-      }
-      image.crColorKey = drag_image_shell_key_color;
-      if (FAILED(helper->InitializeFromBitmap(&image, data)) && image.hbmpDragImage)
-        DeleteObject(image.hbmpDragImage);
-    }
+    drag_image_attach(data);
     DWORD effect = DROPEFFECT_NONE;
     HRESULT hr = do_drag_drop(data, &drop_source(), data->allowed_effects, &effect);
     dropped = hr == DRAGDROP_S_DROP;

@@ -18,6 +18,8 @@
 #include "qx/core/charset_names.h"
 #include "qx/core/csv_text.h"
 #include "qx/stdcontrols/combobox.h"
+#include "qx/stdcontrols/dialog_hooks.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_export.h"
 #include "qx/stdcontrols/table_list_editor.h"
 #include "qx/system/main_thread.h"
@@ -66,6 +68,12 @@ class DispatchMainWindow : public CSV_MainWindow {
     return load_file(options, L"Open File") ? 0 : 1;
   }
   void mode_leave() override { ++modes_left; }
+  // Whether a change was open while the table moved a row.
+  void row_moved(Control* table, int from, int to) override {
+    CSV_MainWindow::row_moved(table, from, to);
+    pending_at_move.push_back(current_document()->change_pending);
+  }
+  std::vector<bool> pending_at_move;
   bool toolbar_customize_run() override {
     ++customizations;
     return customize_accepted;
@@ -522,15 +530,117 @@ TEST_F(CsvDispatchTest, CsvWritingParameters) {
     EXPECT_EQ(p.flags, c.flags);
     EXPECT_EQ(dispatch_bytes_of(p.separator), c.separator_bytes);
     EXPECT_EQ(dispatch_bytes_of(p.newline), c.newline_bytes);
-    // The table's export takes the flags, keeping its own.
+    // The table's export takes the flags, keeping its own, from the
+    // window, and the document's separator and newline in the units of the
+    // encoding from the document table's own hook.
     uint32_t field_flags = CSV_KEEP_BREAKS | CSV_BACKSLASH;
     int encoding = c.encoding;
     EXPECT_FALSE(w.csv_export_hook(&t, field_flags, encoding, ',', String("\r\n")));
     EXPECT_EQ(field_flags, CSV_KEEP_BREAKS | c.flags);
     EXPECT_EQ(encoding, c.encoding);
+    TableCsvFrame frame = table_csv_frame(c.encoding);
+    EXPECT_FALSE(t.export_cell_hook(field_flags, encoding, frame.separator, frame.line_end));
+    EXPECT_EQ(dispatch_bytes_of(frame.separator), c.separator_bytes);
+    EXPECT_EQ(dispatch_bytes_of(frame.line_end), c.newline_bytes);
   }
+  // A document without a separator yet writes commas.
+  d.separator[0] = 0;
+  CSV_MainWindow::CSV_WriteParameters comma;
+  ASSERT_TRUE(w.csv_write_parameters(&t, TABLE_CSV_ANSI, comma));
+  EXPECT_EQ(dispatch_bytes_of(comma.separator), ",");
   CSV_MainWindow::CSV_WriteParameters p;
   EXPECT_FALSE(w.csv_write_parameters(&d.warnings_list, TABLE_CSV_ANSI, p));
+}
+
+// The table's own export of a document's table writes the document's
+// separator, newline and quoting in each encoding, the mark first.
+TEST_F(CsvDispatchTest, TableExportWritesTheDocumentsSeparatorAndNewline) {
+  CSV_TableControl& t = document_with(2);
+  CSV_Instance& d = *w.current_document();
+  t.cell_text_set(0, 1, "x;y");
+  d.separator[0] = ';';
+  d.options.newline.assign("\n");
+  static int chosen_encoding;
+  DialogHooks saved = dialog_hooks;
+  dialog_hooks.table_csv_export_ask = [](TableControl&, TableCsvExportChoice& choice) {
+    choice.encoding = chosen_encoding;
+    choice.export_flags |= TABLE_EXPORT_NO_NAMES;
+    return true;
+  };
+  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&) {};
+  // The "#" column is never exported; column "b" is empty.
+  const std::string text = "\"x;y\";\na1;\n";
+  auto utf16 = [&](bool big_endian) {
+    std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char ch : text) {
+      if (big_endian) out.push_back('\0');
+      out.push_back(ch);
+      if (!big_endian) out.push_back('\0');
+    }
+    return out;
+  };
+  struct Case {
+    int encoding;
+    std::string bytes;
+  } cases[] = {
+      {TABLE_CSV_ANSI, text},
+      {TABLE_CSV_UTF8, "\xEF\xBB\xBF" + text},
+      {TABLE_CSV_UTF16LE, utf16(false)},
+      {TABLE_CSV_UTF16BE, utf16(true)},
+  };
+  std::wstring path = folder.file(L"export.csv");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    chosen_encoding = c.encoding;
+    t.export_csv(dispatch_wide(path.c_str()), TABLE_EXPORT_DIALOG_FLAGS);
+    EXPECT_EQ(ScratchFolder::read(path), c.bytes);
+  }
+  dialog_hooks = saved;
+}
+
+// Keys typed in the cell editor leave the history alone (their commit is
+// one "Edit Cell"); a row moved by the table's own command opens a change
+// without description and ends it: history cleared, "#" renumbered, the
+// cursor on the moved row, the document modified.
+TEST_F(CsvDispatchTest, TypingKeepsTheHistoryATableOperationClearsIt) {
+  CSV_TableControl& t = document_with(3);
+  auto tooltip = [&] { return csv_wide_of(w.undo_tooltip); };
+  w.begin_change(0, L"Edit")->add_cell_text(0, 1, String("a0"));
+  w.end_change(change_not_modified);
+  ASSERT_TRUE(t.begin_edit(1, 1));
+  ASSERT_NE(t.cell_editor(), nullptr);
+  EditboxControl* editor = static_cast<EditboxControl*>(t.cell_editor());
+  editor->text_set("");
+  for (int ch : {'x', 'y', 'z'}) EXPECT_TRUE(editor->key_down(ch, 0));
+  EXPECT_FALSE(w.current_document()->change_pending);
+  EXPECT_TRUE(w.undo_available());
+  EXPECT_EQ(tooltip(), L"Undo the last change (Edit)");
+  // The commit is one record.
+  t.end_edit(false);
+  EXPECT_EQ(t.cell_text(1, 1), String("xyz"));
+  EXPECT_EQ(tooltip(), L"Undo the last change (Edit Cell)");
+  w.undo();
+  EXPECT_EQ(t.cell_text(1, 1), String("a1"));
+  EXPECT_EQ(tooltip(), L"Undo the last change (Edit)");
+
+  // The table's own row move.
+  w.modified_set(false);
+  ASSERT_TRUE(t.focus_cell_set(2, 1, 0));
+  t.end_edit(false);
+  EXPECT_TRUE(t.menu_command(CSV_MainWindow::command_move_row_up));
+  EXPECT_EQ(w.pending_at_move, std::vector<bool>{true});
+  EXPECT_FALSE(w.current_document()->change_pending);
+  EXPECT_FALSE(w.undo_available());
+  EXPECT_EQ(tooltip(), L"Undo the last change.");
+  EXPECT_TRUE(w.modified_query());
+  EXPECT_EQ(t.cell_text(1, 1), String("a2"));
+  EXPECT_EQ(t.focus_row, 1);
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(t.cell_text(r, 0), String::from_int(r + 1)) << r;
+  // A command that changes no rows is no operation: the history stays.
+  w.begin_change(0, L"Edit")->add_cell_text(0, 1, String("a0"));
+  w.end_change(0);
+  EXPECT_TRUE(t.menu_command(11212));
+  EXPECT_TRUE(w.undo_available());
 }
 
 TEST_F(CsvDispatchTest, WarningTextsRenumbered) {

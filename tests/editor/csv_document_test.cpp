@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "editor/csv_table_picture.h"
+#include "editor/editor_pictures.h"
 #include "editor/recent_files_panel.h"
 #include "qx/controls/control_flags.h"
 #include "qx/core/charset_names.h"
+#include "qx/stdcontrols/developer_tools.h"
+#include "qx/system/image_library.h"
 #include "qx/system/path_text.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/ole_drag_drop.h"
 #include "tests/editor/csv_window_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -253,6 +258,38 @@ TEST_F(CsvDocumentTest, RowDragStartsOnlyOnAnUnsortedRow) {
   EXPECT_TRUE(t.is_row_selected(2));
   EXPECT_FALSE(t.is_row_selected(0));
   EXPECT_EQ(t.drag_effects, csv_row_drag_kind);
+}
+
+// A dragged row's picture query answers with the shared picture (the
+// program's bitmap, read from tabrellex.exe here), borrowed.
+TEST_F(CsvDocumentTest, DraggedRowsShowTheSharedTablePicture) {
+  CSV_TableControl& t = table_with(1, 2);
+  std::wstring program = test_program_path(L"..\\..\\editor\\tabrellex.exe");
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << "tabrellex.exe not found beside the test program";
+  bool library_was_started = image_library_started();
+  image_library_start();
+  picture_resource_module_set(module);
+  editor_pictures_bind();
+  Picture& picture = shared_table_picture();
+  HBITMAP bitmap = shared_table_bitmap();
+  picture_resource_module_set(nullptr);
+  FreeLibrary(module);
+  if (!library_was_started) image_library_stop();
+  ASSERT_FALSE(picture.is_empty());
+  EXPECT_EQ(picture.image.height(), units_to_pixels_int(table_picture_height_units, nullptr));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(shared_table_bitmap(), bitmap);  // made once
+  DataObject* data = new DataObject();
+  t.drag_picture_query(reinterpret_cast<ControlArg>(data));
+  EXPECT_EQ(data->drag_bitmap, bitmap);
+  EXPECT_FALSE(data->bitmap_owned);
+  EXPECT_EQ(data->drag_bitmap_size.cx, picture.image.width());
+  EXPECT_EQ(data->drag_bitmap_size.cy, picture.image.height());
+  data->Release();
+  // The shared bitmap outlives the drag object.
+  BITMAP info{};
+  EXPECT_NE(GetObjectW(bitmap, sizeof info, &info), 0);
 }
 
 TEST_F(CsvDocumentTest, ActiveEditorFollowsTheEditMode) {
@@ -543,6 +580,9 @@ TEST_F(CsvDocumentTest, DebugInformationGivesTheLastTimings) {
   String out("x\n");
   w.debug_info_append(out);
   EXPECT_EQ(document_text(out), "x\nLast file open time: 12 ms\nLast file save time: 3 ms\n");
+  // The debug window's report ends with them.
+  std::string report = debug_report_text(&w).c_str();
+  EXPECT_NE(report.find("\r\nLast file open time: 12 ms\nLast file save time: 3 ms\n"), std::string::npos);
 }
 
 TEST_F(CsvDocumentTest, CharacterSetFromTheSettingThenTheFontThenTheCodePage) {

@@ -217,6 +217,30 @@ TEST_F(DeveloperToolsTest, BalloonSpellCheckReportsEachTextsMisspellings) {
   w.close(close_no_ask);
 }
 
+// A window's own debug lines end the report, from a line of their own.
+TEST_F(DeveloperToolsTest, DebugReportEndsWithTheWindowsOwnLines) {
+  FormWindow w;
+  open(w);
+  static FormWindow* own_lines_window;
+  own_lines_window = &w;
+  DebugWindowLines previous = debug_window_lines_set([](FormWindow* window, String& out) {
+    if (window == own_lines_window) out.append("Own line: 1\r\n");
+  });
+  std::string text = debug_report_text(&w).c_str();
+  const std::string tail = "\r\nOwn line: 1\r\n";
+  ASSERT_GT(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_NE(text.find("\r\nShell32.dll: "), std::string::npos);
+  FormWindow plain;
+  open(plain);
+  std::string plain_text = debug_report_text(&plain).c_str();
+  EXPECT_EQ(plain_text.find("Own line"), std::string::npos);
+  EXPECT_NE(plain_text.substr(plain_text.size() - 2), "\r\n");
+  debug_window_lines_set(previous);
+  plain.close(close_no_ask);
+  w.close(close_no_ask);
+}
+
 TEST_F(DeveloperToolsTest, DebugWindowShowsItsReportAndRunsTheButtons) {
   FormWindow w;
   open(w);

@@ -57,7 +57,8 @@ TEST(TableControl, NewTableDefaults) {
   uint32_t field_flags = 0;
   int encoding = 0;
   EXPECT_FALSE(t.corner_clicked());
-  EXPECT_FALSE(t.export_cell_hook(field_flags, encoding, ',', "\r\n"));
+  String separator(","), line_end("\r\n");
+  EXPECT_FALSE(t.export_cell_hook(field_flags, encoding, separator, line_end));
   EXPECT_FALSE(t.row_drag_text_get(0, 0, out));
   EXPECT_FALSE(t.column_participates_query(0, 0));
   EXPECT_EQ(t.editor_get(), nullptr);

@@ -64,9 +64,30 @@ class DragTable : public RecordingTable {
     seen = reinterpret_cast<Vector<String>*>(list)->count;
     return take_files;
   }
+  void drag_picture_query(ControlArg drag) override {
+    if (picture) reinterpret_cast<DataObject*>(drag)->drag_bitmap_set(picture, false);
+  }
   bool refuse = false;
   bool take_files = false;
   int seen = -1;
+  HBITMAP picture = nullptr;
+};
+
+// The shell's drag-image object, recording the image it is given.
+class DragImageSeen : public IDragSourceHelper {
+ public:
+  int inits = 0;
+  SHDRAGIMAGE last{};
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE InitializeFromBitmap(LPSHDRAGIMAGE image, IDataObject*) override {
+    ++inits;
+    last = *image;
+    if (image->hbmpDragImage) DeleteObject(image->hbmpDragImage);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE InitializeFromWindow(HWND, POINT*, IDataObject*) override { return E_NOTIMPL; }
 };
 
 class TableDrag : public TableInputTest {
@@ -119,6 +140,33 @@ TEST_F(TableDrag, TextDragsOfferOneLinePerSelectedRow) {
   table->drag_column = -1;
   EXPECT_FALSE(table->mouse_left_down(at(3, check).x, at(3, check).y, 0));
   EXPECT_EQ(table->drag_row, 3);
+}
+
+// The drag shows the picture the table's picture query put in the drag
+// object (a copy: the table's own bitmap stays); none without one.
+TEST_F(TableDrag, RowsDraggedShowThePictureOfThePictureQuery) {
+  DragImageSeen shell;
+  drag_image_objects_override(true, &shell, nullptr);
+  host(2);
+  table->drag_format = 1;
+  table->multi_row_selection_mode_set();
+  table->row_selected_set(0, true, 0);
+  Point p = at(0, check);
+  EXPECT_TRUE(table->drag_over(p.x, p.y, 1));
+  EXPECT_EQ(shell.inits, 0);
+  HDC screen = GetDC(nullptr);
+  t().picture = CreateCompatibleBitmap(screen, 12, 7);
+  ReleaseDC(nullptr, screen);
+  EXPECT_TRUE(table->drag_over(p.x, p.y, 1));
+  EXPECT_EQ(shell.inits, 1);
+  EXPECT_EQ(shell.last.sizeDragImage.cx, 12);
+  EXPECT_EQ(shell.last.sizeDragImage.cy, 7);
+  EXPECT_EQ(shell.last.crColorKey, drag_image_shell_key_color);
+  EXPECT_NE(shell.last.hbmpDragImage, t().picture);
+  BITMAP info{};
+  EXPECT_NE(GetObjectW(t().picture, sizeof info, &info), 0);
+  DeleteObject(t().picture);
+  drag_image_objects_override(false, nullptr, nullptr);
 }
 
 TEST_F(TableDrag, NameListsEndEachNameWithAZeroAndAMoveDeletesTheRows) {

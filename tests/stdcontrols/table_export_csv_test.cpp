@@ -344,10 +344,32 @@ TEST_F(TableCsvExportFile, CancelledAndUncreatable) {
 
 // A table whose cell hook writes the file itself.
 struct CsvHookTable : TableControl {
-  bool export_cell_hook(uint32_t& field_flags, int& encoding, int separator, const char* line_end) override {
+  bool export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) override {
     return true;
   }
 };
+
+// A table whose cell hook writes its rows with a colon and LF.
+struct CsvFrameHookTable : TableControl {
+  bool export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) override {
+    separator.assign(":", 1);
+    line_end.assign("\n", 1);
+    return false;
+  }
+};
+
+TEST_F(TableCsvExportFile, CellHookSetsSeparatorAndLineEnd) {
+  CsvFrameHookTable t;
+  t.column_add("a", 0, 1.0);
+  t.column_add("b", 0, 1.0);
+  t.add_rows(2, 0);
+  t.cell_text_set(0, 0, "x");
+  t.cell_text_set(0, 1, "p:q");
+  t.cell_text_set(1, 0, "y,z");
+  t.export_csv(path(), TABLE_EXPORT_DIALOG_FLAGS);
+  // A field holding the separator is quoted, as is one with a comma.
+  EXPECT_EQ(file_bytes(), "a:b\nx:\"p:q\"\n\"y,z\":\n");
+}
 
 TEST_F(TableCsvExportFile, CellHookTakesTheWriting) {
   CsvHookTable t;
