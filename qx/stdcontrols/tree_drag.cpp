@@ -139,8 +139,8 @@ bool TreeControl::drag_autoscroll(const Point& p, uint32_t now) {
   if (!under) return false;
   TreeControlBranch *first = nullptr, *last_full = nullptr;
   tree_view_ends(*this, first, last_full);
-  bool up = under == first && under->prev_visible;
-  bool down = under == last_full && under->next_visible;
+  bool up = under == first && scroll_y > 0;
+  bool down = under == last_full && scroll_y + inner_height() < content_height;
   if (!up && !down) return false;
   last_autoscroll_tick = now;
   return scroll_one_step(down);

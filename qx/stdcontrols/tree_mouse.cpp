@@ -26,10 +26,10 @@ bool tree_on_furler(const TreeControl& t, const TreeControlBranch* b, int x) {
   return cx <= b->rect.left + t.furler_width;
 }
 
-// A press on the current branch of a tree that offers dragging asks the
-// window to watch for a drag out of the branch's rectangle.
+// A press on a branch of a tree that offers dragging asks the window to
+// watch for a drag out of the branch's rectangle.
 void tree_drag_watch(TreeControl& t, TreeControlBranch* b, int button) {
-  if (!b || b != t.current || t.rename_box.get() || !t.window) return;
+  if (!b || !t.window) return;
   if (!(t.tree_flags & tree_drag_option_offered) || t.drag_mode == tree_drag_off) return;
   Rect r(t.content_rect.left - t.scroll_x + b->rect.left, t.content_rect.top - t.scroll_y + b->rect.top,
          t.content_rect.left - t.scroll_x + b->rect.right, t.content_rect.top - t.scroll_y + b->rect.bottom);
@@ -49,7 +49,8 @@ bool TreeControl::mouse_left_down(int x, int y, int keys) {
   pending_rename = nullptr;
   if (tree_disabled(*this)) return false;
   pressed = branch_at_point(x, y);
-  tree_drag_watch(*this, pressed, mouse_left);
+  // The left button drags the current branch only, and not while renaming.
+  if (pressed == current && !rename_box.get()) tree_drag_watch(*this, pressed, mouse_left);
   return false;
 }
 

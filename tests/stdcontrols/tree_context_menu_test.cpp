@@ -65,12 +65,16 @@ class TreeContextMenu : public TreeTest {
     ASSERT_TRUE(t.select_branch(a, 0, tree_change_plain));
     ASSERT_TRUE(t.layout_branches());
   }
+  static void menu_empty(TreeControl& t) {
+    while (t.menu.count() > 0 && t.menu.option_remove(t.menu.count() - 1)) {
+    }
+  }
   static std::string entries(TreeControl& t, bool* alone = nullptr) {
-    t.menu.reset();
+    menu_empty(t);
     bool result = t.context_menu_entries_add(&t, 0, 0);
     if (alone) *alone = result;
     std::string out = menu_text(t.menu);
-    t.menu.reset();
+    menu_empty(t);
     return out;
   }
 };
@@ -159,7 +163,7 @@ TEST_F(TreeContextMenu, CheckItemsAreBoundToTheOptions) {
   open(w);
   TreeControl t;
   make(w, t);
-  t.menu.reset();
+  menu_empty(t);
   t.context_menu_entries_add(&t, 0, 0);
   Menu* holder = nullptr;
   MenuOption* alphabetize = MenuOption::find_by_command(&t.menu, 11255, &holder);
@@ -170,7 +174,7 @@ TEST_F(TreeContextMenu, CheckItemsAreBoundToTheOptions) {
   EXPECT_EQ(t.alphabetize_main, 1);
   collapsable->check_set(false);
   EXPECT_EQ(t.collapsable, 0);
-  t.menu.reset();
+  menu_empty(t);
   // The command that follows the check item expands every branch.
   EXPECT_TRUE(t.menu_command(11273));
   EXPECT_TRUE(t.child_find("a", nullptr)->is_unfurled());

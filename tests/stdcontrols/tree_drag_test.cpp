@@ -145,10 +145,15 @@ class TreeDrag : public TreeTest {
   // A real press on the branch, then a real move out of it 300 ms later.
   static void press_and_move(FormWindow& w, const Point& from, bool right = false) {
     Seams::now += 1000;
+    // The pointer comes to the branch first (the window passes on moves
+    // only where the pointer changed place).
+    SendMessageW(w.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(from.x, from.y));
     SendMessageW(w.hwnd, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON,
                  MAKELPARAM(from.x, from.y));
     Seams::now += 300;
     SendMessageW(w.hwnd, WM_MOUSEMOVE, right ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(from.x, from.y + 60));
+    Seams::now += 100;
+    SendMessageW(w.hwnd, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y + 60));
   }
 
   DoDragDropFunction previous_drag_ = nullptr;
@@ -237,7 +242,7 @@ TEST_F(TreeDrag, DropsOntoItselfItsInsideOrItsParentAreRefused) {
   } cases[] = {{a, a}, {a, a1}, {a1, a}, {a, nullptr}};
   int sounds = 0;
   for (const Case& c : cases) {
-    ASSERT_TRUE(t.select_branch(c.dragged, 0, tree_change_plain));
+    ASSERT_TRUE(t.select_branch(c.dragged, tree_select_current_true, tree_change_plain));
     ASSERT_TRUE(t.layout_branches());
     DropPlan::window = &w;
     DropPlan::point = c.target ? label_point(t, c.target) : empty_point(t);
@@ -289,7 +294,7 @@ TEST_F(TreeDrag, ASecondTreeTakesTheBranchAndTheSourceKeepsItUnlessMoved) {
   // A hook that takes the drop leaves both trees alone; the source keeps
   // its branch (the drag was not dropped).
   TreeControlBranch* b = t.child_find("b", nullptr);
-  ASSERT_TRUE(t.select_branch(b, 0, tree_change_plain));
+  ASSERT_TRUE(t.select_branch(b, tree_select_current_true, tree_change_plain));
   ASSERT_TRUE(t.layout_branches());
   w.take_drop = true;
   press_and_move(w, label_point(t, b));
@@ -391,7 +396,9 @@ TEST_F(TreeDrag, WhatADragOverTheTreeTakes) {
   auto* ours = new DataObject();
   ours->format_add(static_cast<uint16_t>(t.clipboard_format_get()), String("x"), 0);
   auto* files = new DataObject();
-  files->format_add(CF_HDROP, String("f\0\0", 3), 0);
+  String names;
+  names.assign_exact("f\0\0", 3);
+  files->format_add(CF_HDROP, names, 0);
   // Empty space only with the flag.
   EXPECT_FALSE(t.drag_accept_at(ours, empty_point(t)));
   t.tree_flags |= tree_drop_on_empty;
@@ -479,7 +486,7 @@ TEST_F(TreeDrag, PressStateCursorAndWheelRules) {
   // The wheel over the horizontal bar scrolls sideways, elsewhere down.
   int y_before = t.scroll_y;
   t.scroll_x_set(0);
-  EXPECT_TRUE(t.wheel(on_bar.x, on_bar.y, -1.0));
+  EXPECT_TRUE(t.wheel(on_bar.x, on_bar.y, 1.0));
   EXPECT_NE(t.scroll_x, 0);
   EXPECT_EQ(t.scroll_y, y_before);
   EXPECT_TRUE(t.wheel(inside.x, inside.y, -1.0));
