@@ -2,6 +2,7 @@
 #include "qx/stdcontrols/box_text_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "qx/controls/form_window.h"
 
@@ -38,6 +39,7 @@ int BoxTextControl::text_height_at(int available_width) {
 int BoxTextControl::height_preferred_get(int available_width) {
   if (!window) return TextControl::height_preferred_get(available_width);
   int lines = std::max(1, line_count_at(available_width));
+  lines = std::max(lines, static_cast<int>(std::ceil(area_height)));
   return height_for_lines(lines);
 }
 
@@ -53,6 +55,7 @@ int BoxTextControl::width_preferred_get() {
   layout.wrap = wrapped;
   layout.wrap_width_set(old);
   layout.layout_drop();
+  widest = std::max(widest, static_cast<int>(std::lround(area_width * window->control_char_width())));
   return widest + layout.margins.horizontal_pixels(window) + 2 * padding + 1;
 }
 

@@ -22,4 +22,9 @@ class BoxTextControl : public TextControl {
   int line_count_at(int available_width);
   // Sets the text: UTF-16 when `wide`, else 8-bit.
   void text_put(const String& text, bool wide);
+
+  // The least size of the text area: average character widths of the
+  // window's control font and lines (0: as the text needs).
+  double area_width = 0.0;
+  double area_height = 0.0;
 };

@@ -211,6 +211,8 @@ int box_request_run(const MessageBoxRequest& r) {
   }
   MessageBoxWindow box;
   if (r.picture) box.icon_picture = r.picture;
+  box.message.area_width = r.area_width;
+  box.message.area_height = r.area_height;
   uint32_t flags = r.style;
   switch (r.kind) {
     case box_kind_ok_cancel:

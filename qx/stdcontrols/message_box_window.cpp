@@ -478,6 +478,8 @@ int MessageBoxWindow::hook_run(MessageBoxRunner hook) {
   request.text = text_w;
   request.style = style;
   request.picture = icon_picture;
+  request.area_width = message.area_width;
+  request.area_height = message.area_height;
   request.buttons = button_captions_w;
   if (hwnd) close_now(close_no_ask);
   result = hook(request);

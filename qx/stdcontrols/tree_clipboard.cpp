@@ -39,6 +39,7 @@ bool TreeControl::copy_branch(TreeControlBranch* branch, bool cut) {
 bool TreeControl::paste_branch(TreeControlBranch* target, const String& stream, uint32_t paste_flags,
                                TreeControlBranch** out) {
   if (out) *out = nullptr;
+  paste_complete = 0;
   if (stream.length < tree_clip_header_bytes || tree_le32(stream, 0) != tree_stream_magic) return false;
   layout_invalidate();
   StringStream in;
@@ -47,7 +48,7 @@ bool TreeControl::paste_branch(TreeControlBranch* target, const String& stream, 
   // The branch the reader added is the pasted one: its name may hold the
   // separator, so no path could be trusted to find it again.
   TreeControlBranch* pasted = nullptr;
-  tree_branches_read(*this, in, target, (paste_flags & tree_paste_no_data) != 0, &pasted);
+  paste_complete = tree_branches_read(*this, in, target, (paste_flags & tree_paste_no_data) != 0, &pasted) ? 1 : 0;
   if (target) expand_with_ancestors(target);
   if (pasted && (target == current || (paste_flags & tree_paste_make_current)))
     select_branch(pasted, 0, tree_change_plain);

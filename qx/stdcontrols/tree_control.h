@@ -151,6 +151,13 @@ enum TreeStatisticsOption : uint32_t {
   tree_statistics_in_menu = 0x2,  // in the menu itself, not among the tools
 };
 
+// ---- drag modes (drag_mode) ----
+enum TreeDragMode : int32_t {
+  tree_drag_off = 0,
+  tree_drag_move = 1,
+  tree_drag_copy = 2,
+};
+
 // The statistics record (statistics_begin ... statistics_text_begin).
 struct TreeStatistics {
   int32_t branches = 0;
@@ -322,6 +329,16 @@ class TreeControl : public Control {
   bool mouse_right_click(int x, int y, int keys) override;
   bool mouse_middle_click(int x, int y, int keys) override;
   bool wheel(int x, int y, double delta) override;
+  bool mouse_right_down(int x, int y, int keys) override;
+  bool cursor_update(const Point& p) override;
+  // Dragging (tree_drag.cpp): the start the window detected, data dragged
+  // over the tree, the drop.
+  bool drag_over(int press_x, int press_y, int button) override;
+  bool drag_accept(IDataObject* data) override;
+  bool data_drop(DropRecord& record) override;
+  // The menu and the debug lines (tree_context_menu.cpp).
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  void debug_info_append(String& out) override;
   // The options (tree_state.cpp), then the base state.
   bool state_save(SettingsStore& store) override;
   // The branch structure under the tree's name (tree_state.cpp).
@@ -447,9 +464,29 @@ class TreeControl : public Control {
   // without one) whose name starts with the letter, wrapping around.
   bool jump_to_initial(int key);
 
+  // ---- dragging (tree_drag.cpp) ----
+  // What a drag over the point takes (the window's logical point).
+  bool drag_accept_at(IDataObject* data, const Point& p);
+  // One branch up or down when the point rests on the first branch in view
+  // or the last one wholly in view, at most every 250 ms.
+  bool drag_autoscroll(const Point& p, uint32_t now);
+  // The tick's part while this tree's drag runs.
+  void drag_tick(uint32_t now);
+  bool own_drop_refused(TreeControlBranch* target) const;
+
   // ---- menu, help and statistics (tree_menu.cpp) ----
   // Opens the help at the current branch's topic, else the tree's own.
   bool branch_help();
+  // "Print tree": the shown branches through a print job.
+  bool tree_print();
+  // The parts of the context menu (tree_context_menu.cpp).
+  void branch_menu_add();
+  // The tree, its owners and the window add to the branch's entries; false
+  // when the tree went or its current branch changed meanwhile.
+  bool branch_menu_hooks(TreeControlBranch* branch);
+  void branch_submenus_add(TreeControlBranch* branch);
+  void tree_options_menu_add();
+  void tree_tools_menu_add();
 
   // ---- the mouse (tree_mouse.cpp) ----
   // On empty space: the branch whose indentation column holds the point.
@@ -613,6 +650,8 @@ class TreeControl : public Control {
   uint8_t mouse_inside = 0;
   // The branch a drag holds, cleared with its subtree.
   TreeControlBranch* drag_branch = nullptr;
+  // Whether the last paste_branch read its stream to the end.
+  uint8_t paste_complete = 0;
   // Where the last search by height ended; reset by each layout.
   TreeControlBranch* view_hint = nullptr;
   // Made by each layout for searches by height: the shown branches in

@@ -2,12 +2,19 @@
 // (tree_control.h).
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/tree_control.h"
+#include "qx/system/busy_state.h"
 #include "qx/system/sound.h"
+#include "qx/system/vendor_info.h"
 #include "qx/window/error_box.h"
+#include "qx/window/print_job.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
 constexpr uint32_t tree_statistics_box_style = 0x1001010;
+// The statistics box's text area, in average character widths and lines.
+constexpr double tree_statistics_area_width = 93.6;
+constexpr double tree_statistics_area_height = 19.0;
 
 int tree_descendants(const TreeControlBranch* branch) {
   int n = 0;
@@ -164,6 +171,9 @@ bool TreeControl::branch_view_command(int command) {
     case tree_cmd_statistics:
       statistics_show();
       return true;
+    case tree_cmd_print:
+      tree_print();
+      return true;
     case tree_cmd_collapse_children:
     case tree_cmd_expand_children:
       children_all_set(current, command == tree_cmd_expand_children);
@@ -189,13 +199,18 @@ bool TreeControl::menu_command(int command) {
 // ---- statistics ----
 
 void TreeControl::statistics_show() {
-  TreeStatistics stats;
-  statistics_begin(reinterpret_cast<ControlArg>(&stats));
-  statistics_collect(reinterpret_cast<ControlArg>(&stats));
   String text;
-  statistics_text_begin(reinterpret_cast<ControlArg>(&stats), text);
-  tree_statistics_text(stats, text);
-  statistics_text_end(text);
+  {
+    // The wait cursor while the report is gathered.
+    BusyState busy;
+    busy.begin();
+    TreeStatistics stats;
+    statistics_begin(reinterpret_cast<ControlArg>(&stats));
+    statistics_collect(reinterpret_cast<ControlArg>(&stats));
+    statistics_text_begin(reinterpret_cast<ControlArg>(&stats), text);
+    tree_statistics_text(stats, text);
+    statistics_text_end(text);
+  }
   statistics_box(text);
 }
 
@@ -235,5 +250,23 @@ void TreeControl::statistics_box(const String& text) {
   box.caption.assign_w(L"Tree Statistics");
   for (int i = 0; i < text.length; ++i) box.text.append_wchar(static_cast<wchar_t>(static_cast<unsigned char>(text.data[i])));
   box.style = tree_statistics_box_style;
+  box.picture = stock_picture_named("Statistics");
+  box.area_width = tree_statistics_area_width;
+  box.area_height = tree_statistics_area_height;
   message_box_request_run(box);
+}
+
+// ---- printing ----
+
+bool TreeControl::tree_print() {
+  if (!window || branch_height <= 0 || main_branches.count == 0) return false;
+  PrintJob job;
+  job.owner = window;
+  const char* program = vendor_product_name_text();
+  String title = String::from_format("%s - Print Tree", program ? program : "");
+  job.document_name.assign_w(L"");
+  for (int i = 0; i < title.length; ++i)
+    job.document_name.append_wchar(static_cast<wchar_t>(static_cast<unsigned char>(title.data[i])));
+  if (!job.printer.printer_attach(window, job.dialog_flags, nullptr, nullptr)) return false;
+  return print_pages(job);
 }

@@ -4,8 +4,10 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/tree_control.h"
+#include "qx/system/busy_state.h"
 #include "qx/system/ticks.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/mouse_input.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ bool tree_on_furler(const TreeControl& t, const TreeControlBranch* b, int x) {
   return cx <= b->rect.left + t.furler_width;
 }
 
+// A press on a branch of a tree that offers dragging asks the window to
+// watch for a drag out of the branch's rectangle.
+void tree_drag_watch(TreeControl& t, TreeControlBranch* b, int button) {
+  if (!b || !t.window) return;
+  if (!(t.tree_flags & tree_drag_option_offered) || t.drag_mode == tree_drag_off) return;
+  Rect r(t.content_rect.left - t.scroll_x + b->rect.left, t.content_rect.top - t.scroll_y + b->rect.top,
+         t.content_rect.left - t.scroll_x + b->rect.right, t.content_rect.top - t.scroll_y + b->rect.bottom);
+  t.window->drag_start_set(button, r, &t);
+}
+
 void tree_focus_take(TreeControl& t) {
   if (!t.window) return;
   if ((t.tree_flags & tree_click_keeps_focus) && t.window->focus_control) return;
@@ -37,7 +49,23 @@ bool TreeControl::mouse_left_down(int x, int y, int keys) {
   pending_rename = nullptr;
   if (tree_disabled(*this)) return false;
   pressed = branch_at_point(x, y);
+  // The left button drags the current branch only, and not while renaming.
+  if (pressed == current && !rename_box.get()) tree_drag_watch(*this, pressed, mouse_left);
   return false;
+}
+
+bool TreeControl::mouse_right_down(int x, int y, int keys) {
+  if (tree_disabled(*this)) return false;
+  tree_drag_watch(*this, branch_at_point(x, y), mouse_right);
+  return false;
+}
+
+// The base sets the cursor only over the content of an enabled tree.
+bool TreeControl::cursor_update(const Point& p) {
+  if (tree_disabled(*this)) return false;
+  if (p.x < content_rect.left || p.x > content_rect.right || p.y < content_rect.top || p.y > content_rect.bottom)
+    return false;
+  return Control::cursor_update(p);
 }
 
 // On empty space: the branch whose indentation column was clicked.
@@ -120,9 +148,11 @@ bool TreeControl::mouse_middle_click(int x, int y, int keys) {
 }
 
 bool TreeControl::wheel(int x, int y, double delta) {
-  if (rename_box.get() || !vbar_needed || branch_height <= 0) return false;
-  UINT lines = 3;
-  SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  if (rename_box.get()) return false;
+  // Over the shown horizontal bar, the bar scrolls.
+  if (hbar_needed && hbar.is_visible() && hbar.rect_contains(Point(x, y))) return hbar.wheel(x, y, delta);
+  if (!vbar_needed || branch_height <= 0) return false;
+  int lines = wheel_scroll_lines();
   int step = static_cast<int>(std::lround(branch_height * delta * static_cast<double>(lines)));
   scroll_y_set(scroll_y - step);
   mouse_move(x, y, 0);

@@ -363,6 +363,7 @@ void TreeControl::setting_changed(ControlArg code, ControlArg index) {
 
 void TreeControl::mouse_enter(int x, int y, int keys) {
   mouse_inside = 1;
+  pressed = second_click = nullptr;
   if (!linkage_fades()) return;
   if (linkage_fade_state != tree_fade_shown && linkage_fade_state != tree_fade_in) {
     uint32_t now = tick_now();
@@ -376,6 +377,7 @@ void TreeControl::mouse_enter(int x, int y, int keys) {
 }
 
 void TreeControl::mouse_leave() {
+  pending_rename = nullptr;
   leave_wanted = 0;
   mouse_inside = 0;
   hot_set_branch(nullptr);
@@ -390,6 +392,7 @@ void TreeControl::mouse_leave() {
 }
 
 bool TreeControl::mouse_move(int x, int y, int keys) {
+  pending_rename = nullptr;
   if (!marching_ants || rename_box.get() || dragging) return false;
   hot_set_branch(branch_at_point(x, y));
   if (hot_branch) tick_join();
@@ -435,6 +438,9 @@ void TreeControl::tick() {
   // A slow second click waits here for its rename.
   slow_rename_tick(now);
   busy = busy || pending_rename != nullptr;
+  // A drag from this tree scrolls it while the pointer rests at an end.
+  drag_tick(now);
+  busy = busy || dragging;
   if (!busy && !leave_wanted) tick_leave();
 }
 

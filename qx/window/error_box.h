@@ -52,6 +52,10 @@ struct MessageBoxRequest {
   uint32_t style = 0;  // the framework's box style flags (MB_* for the system box)
   bool read_only = false;
   Picture* picture = nullptr;  // the box icon, or null
+  // The least size of the text area: average character widths and lines
+  // (0: as the text needs).
+  double area_width = 0.0;
+  double area_height = 0.0;
   // box_kind_choice: the button captions (UTF-16), one a line, each
   // optionally followed by box_balloon_marker and its balloon text.
   String buttons;

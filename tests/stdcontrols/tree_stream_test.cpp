@@ -8,8 +8,10 @@
 
 #include "qx/core/string_stream.h"
 #include "qx/system/clipboard.h"
+#include "qx/system/ini_settings_store.h"
 #include "qx/window/ole_drag_drop.h"
 #include "qx/stdcontrols/tree_stream.h"
+#include "tests/support/scratch_folder.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -294,6 +296,76 @@ TEST_F(TreeStream, RandomTreesTravelWhole) {
       tree_branch_stream_make(pasted, *got, clip_again);
       ASSERT_TRUE(clip_again == clip);
     }
+  }
+}
+
+// The same random trees through the real clipboard, the drag data
+// object's GetData and an INI file: every name, data byte, order and bit
+// comes back, and writing again gives the same bytes.
+TEST_F(TreeStream, RandomTreesTravelThroughTheClipboardDragDataAndAnIniFile) {
+  ScratchFolder folder;
+  String file(folder.file_ansi("trees.ini").c_str());
+  for (uint32_t seed = 1001; seed <= 1030; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    TreeControl t;
+    t.name = String("tree");
+    t.collapsable = rng() % 2;
+    t.auto_furl = rng() % 3 == 0;
+    if (rng() % 2) t.tree_flags |= tree_names_enciphered;
+    t.alphabetize_main = rng() % 2;
+    random_tree(t, rng);
+    TreeControlBranch* first = &t.main_branches.oldest->value;
+    String clip;
+    tree_branch_stream_make(t, *first, clip);
+
+    // The clipboard, pasted at the top level of an empty tree.
+    ASSERT_TRUE(t.copy_branch(first, false));
+    TreeControl pasted;
+    settings_like(t, pasted);
+    ASSERT_TRUE(pasted.clipboard_paste(false));
+    EXPECT_TRUE(pasted.paste_complete);
+    ASSERT_EQ(pasted.main_branches.count, 1);
+    TreeControlBranch* got = &pasted.main_branches.oldest->value;
+    EXPECT_TRUE(bytes_of(got->name) == bytes_of(first->name));
+    EXPECT_TRUE(bytes_of(got->data) == bytes_of(first->data));
+    expect_same_tables(t, first->children.get(), pasted, got->children.get(), true);
+    String clip_again;
+    tree_branch_stream_make(pasted, *got, clip_again);
+    ASSERT_TRUE(clip_again == clip);
+
+    // The drag data object hands out the same bytes.
+    auto* data = new DataObject();
+    ASSERT_TRUE(t.drag_data_fill(0, reinterpret_cast<ControlArg>(data), first));
+    String dragged;
+    ASSERT_TRUE(data_object_get(data, t.clipboard_format_get(), dragged));
+    if (data->Release() == 0) delete data;
+    ASSERT_TRUE(dragged == clip);
+
+    // The saved state through the INI file.
+    {
+      INI_SettingsStore store(file);
+      store.set_path("Trees\\");
+      store.writing = true;
+      t.state_save(store);
+      ASSERT_TRUE(t.state_load(store));
+    }
+    TreeControl loaded;
+    loaded.name = String("tree");
+    settings_like(t, loaded);
+    {
+      INI_SettingsStore store(file);
+      store.set_path("Trees\\");
+      store.writing = false;
+      loaded.state_save(store);
+      ASSERT_TRUE(loaded.state_load(store));
+    }
+    EXPECT_EQ(loaded.alphabetize_main, t.alphabetize_main);
+    expect_same_tables(t, &t.main_branches, loaded, &loaded.main_branches, true);
+    String state, state_again;
+    tree_state_stream_make(t, state);
+    tree_state_stream_make(loaded, state_again);
+    ASSERT_TRUE(state_again == state);
   }
 }
 
