@@ -3,6 +3,7 @@
 #include "qx/forms/forms_hooks.h"
 
 #include "qx/forms/dialogs_install.h"
+#include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/form_combo_classes.h"
@@ -114,5 +115,6 @@ void forms_hooks_install() {
   table_export_dialogs_install();
   table_column_dialogs_install();
   progress_dialogs_install();
+  editbox_dialogs_install();
   developer_hooks_forms_install();
 }

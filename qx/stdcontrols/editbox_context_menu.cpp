@@ -6,6 +6,7 @@
 
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_commands.h"
+#include "qx/stdcontrols/editbox_macros.h"
 
 namespace {
 
@@ -239,8 +240,9 @@ void EditboxControl::menu_tools_editing_add(Menu& m) {
   }
   if (!f.read_only && !(options2 & editbox2_no_macros)) {
     m.item_add("Macro manager\tCtrl+Shift+M", editbox_command_macro_manager);
-    // "Macro-play" and the recording state join with the keystroke macros.
-    item_format(m, "&Macro-%s\tCtrl+Shift+R", "record", editbox_command_macro_record);
+    if (editbox_macro_last_exists()) m.item_add("Macro-play\tCtrl+Shift+P", editbox_command_macro_play);
+    item_format(m, "&Macro-%s\tCtrl+Shift+R", editbox_macro_recording() ? "stop recording" : "record",
+                editbox_command_macro_record);
   }
   if (writable_lines) m.item_add("&Open from file", editbox_command_open_from_file);
 }

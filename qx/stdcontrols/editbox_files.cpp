@@ -298,7 +298,7 @@ bool EditboxControl::files_drop_handle(ControlArg files_arg, const char* caption
     mode = globals_ini_read_int(files_section, drop_mode_key, 0);
     if (!editbox_drop_mode_split(mode, what, where)) mode = editbox_drop_contents + editbox_drop_at_caret;
     int32_t own_serial = serial;
-    if (!editbox_tool_hooks.files_drop_dialog_run(this, String(text ? text : ""), mode)) return true;
+    if (!editbox_tool_hooks.files_drop_dialog_run(this, caption, String(text ? text : ""), mode)) return true;
     if (!control_is_alive(this) || serial != own_serial) return true;
     globals_ini_write_int(files_section, drop_mode_key, mode);
   }

@@ -5,6 +5,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_commands.h"
+#include "qx/stdcontrols/editbox_spell_check.h"
 #include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 
@@ -102,6 +103,10 @@ int EditboxControl::keys_command_letters(int key, uint32_t mods) {
       case 'D':
         calendar_open();
         return key_handled;
+      case 'E':
+        if (options2 & editbox2_no_spell_check) return key_continue;
+        editbox_spell_check(*this, 0);
+        return key_handled;
       case 'H':
         menu_command(editbox_command_visit_hyperlink);
         return key_handled;
@@ -116,6 +121,12 @@ int EditboxControl::keys_command_letters(int key, uint32_t mods) {
       case 'Q':
         if (!is_multi_line()) return key_continue;
         delete_line(editbox_caret_line_arg, 0);
+        return key_handled;
+      case 'S':
+        // The box's statistics come before the window's own Ctrl+S unless
+        // the box gives the key up.
+        if (options2 & editbox2_no_statistics_key) return key_continue;
+        menu_command(editbox_command_statistics);
         return key_handled;
       case 'Y':
         return handled_or_sound(redo()) ? key_handled : key_refused;

@@ -49,9 +49,10 @@ struct EditboxToolHooks {
   // The "Discard paragraphs containing..." dialog: shows the choices,
   // false on Cancel; on OK the choices are the user's.
   bool (*discard_paragraphs_dialog_run)(EditboxControl* box, DiscardParagraphsChoice& choice) = nullptr;
-  // The file-drop dialog (heading: message, may be empty): shows the drop
-  // mode, false on Cancel; on OK the mode is the user's.
-  bool (*files_drop_dialog_run)(EditboxControl* box, const String& message, int& drop_mode) = nullptr;
+  // The file-drop dialog (its caption; heading: message, may be empty):
+  // shows the drop mode, false on Cancel; on OK the mode is the user's.
+  bool (*files_drop_dialog_run)(EditboxControl* box, const char* caption, const String& message,
+                                int& drop_mode) = nullptr;
 
   // ---- find and jump, spelling, numbers and dates, statistics ----
   // The records these entries take are in editbox_tool_requests.h.

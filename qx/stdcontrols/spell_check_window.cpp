@@ -27,6 +27,26 @@ SpellCheckWindow::SpellCheckWindow() {
   add_button.setup("Add", nullptr, spell_result_add, nullptr);
   stop_button.setup("Stop", nullptr, spell_result_stop, nullptr);
   caption_set("Spell Check");
+  setup();
+}
+
+void SpellCheckWindow::setup() {
+  word_box.balloon_help_set("Misspelled Word",
+                            "This is the misspelled word.  You may edit this word, and click the \"Change\" button "
+                            "to apply the changes.",
+                            nullptr, nullptr);
+  change_button.balloon_help_set(
+      "Change", "Change the misspelled word to the text that is entered to the left of this button.", nullptr, nullptr);
+  suggestions.balloon_help_set("Suggestions", "These words are similar to the misspelled word.", nullptr, nullptr);
+  ignore_button.balloon_help_set(
+      "Ignore", "Skip past this word.  If the word is encountered again, it will again be treated as a misspelled word.",
+      nullptr, nullptr);
+  ignore_all_button.balloon_help_set("Ignore All", "Ignore this word for the rest of the spell check.", nullptr,
+                                     nullptr);
+  add_button.balloon_help_set("Add", "Add the word to the spell-checking dictionary.", nullptr, nullptr);
+  stop_button.balloon_help_set("Stop", "Stop the spell check.", nullptr, nullptr);
+  word_box.enter_command = spell_result_change;
+  framework_help_file_set("spell checker");
 }
 
 SpellCheckWindow::~SpellCheckWindow() { controls_detach(); }
@@ -68,6 +88,26 @@ void SpellCheckWindow::word_set(const wchar_t* text, int length) {
   misspelled_word.assign_w(text ? text : L"", text ? length : 0);
   word_box.text_set_w(misspelled_word.c_str_w());
   control_dependencies_update();
+}
+
+void SpellCheckWindow::suggestions_set(const char* block) {
+  suggestions.entries_clear();
+  suggestions.sorted_set(false);
+  suggestions.list_flags |= list_alphabetize_offered;
+  if (block) suggestions.entries_add_multi(block, list_add_bulk);
+}
+
+bool SpellCheckWindow::list_changed_hook(Control* control, int code) {
+  if (control != &suggestions) return false;
+  String chosen = suggestions.current_entry_text();
+  word_box.text_set_converted(chosen.c_str());
+  if (code == list_change_double_click) {
+    result = spell_result_change;
+    close(close_no_ask);
+    return true;
+  }
+  control_dependencies_update();
+  return false;
 }
 
 void SpellCheckWindow::size_save() {

@@ -44,10 +44,19 @@ class SpellCheckWindow : public FormWindow {
   // The loop until the window closes, then "AutoPos" (and, with
   // auto-position off, "Position") written; the result.
   int32_t run_loop();
+  // The balloons of the controls and the window's help topic.
+  void setup();
   // Stores the misspelled word (UTF-16) and puts it into the word editbox.
   void word_set(const wchar_t* text, int length);
   // Writes "Width" and "Height" from the outer rectangle.
   void size_save();
+  // The speller's suggestion block (words ended by a zero byte, the list
+  // by an empty word; may be null) in the speller's order, in one bulk add,
+  // with "Alphabetize list" offered.
+  void suggestions_set(const char* block);
+  // A chosen suggestion goes into the word box; a double click changes
+  // the word and closes.
+  bool list_changed_hook(Control* control, int code) override;
   // The window's options in the settings file, section "Window".
   bool options_exchange_file(bool load);
 

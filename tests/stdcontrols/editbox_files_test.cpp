@@ -199,7 +199,7 @@ TEST_F(EditboxToolsTest, DropDialogAndRefusals) {
 
   static int shown_mode = -1;
   static int chosen = -1;
-  editbox_tool_hooks.files_drop_dialog_run = [](EditboxControl*, const String&, int& mode) {
+  editbox_tool_hooks.files_drop_dialog_run = [](EditboxControl*, const char*, const String&, int& mode) {
     shown_mode = mode;
     if (chosen < 0) return false;
     mode = chosen;

@@ -1,7 +1,8 @@
 // A small speller module for the bridge's tests: a fixed word list, words
 // added at run time, an ignore list, and a record of what it was asked.
 // Built in variants that lack some entries (FAKE_NO_LOAD_LANGUAGE,
-// FAKE_NO_FIND_SIMILAR, FAKE_MINIMAL: only sc_load_language).
+// FAKE_NO_FIND_SIMILAR, FAKE_MINIMAL: only sc_load_language), and one that
+// says it is version "1.0" (FAKE_VERSION_1: no UTF-16 search to be used).
 #include <windows.h>
 
 #include <cstdint>
@@ -69,7 +70,11 @@ EXPORT int32_t WINAPI sc_load_language(int32_t id, int32_t) {
 
 #ifndef FAKE_MINIMAL
 EXPORT int32_t WINAPI sc_get_language() { return language; }
+#ifdef FAKE_VERSION_1
+EXPORT const char* WINAPI sc_version() { return "1.0"; }
+#else
 EXPORT const char* WINAPI sc_version() { return "4.1"; }
+#endif
 
 EXPORT int32_t WINAPI sc_find_misspelling(const char* text, int32_t count, int32_t* position, int32_t* examined,
                                           int32_t) {

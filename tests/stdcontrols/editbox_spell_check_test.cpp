@@ -1,0 +1,206 @@
+// The edit box's spell check with the test speller modules: the words it
+// shows with their suggestions, Change as one undo step, Ignore, Ignore All,
+// Add (and the word already in the dictionary), Stop; the start inside a
+// word and the wrap-around; the report; the boxes it refuses; a UTF-16 text
+// through the 8-bit interface of an older module.
+#include <string>
+#include <vector>
+
+#include "editbox_tools_fixture.h"
+#include "qx/stdcontrols/editbox_spell_check.h"
+#include "qx/stdcontrols/spell_check_window.h"
+#include "qx/system/speller.h"
+#include "qx/system/vendor_info.h"
+#include "qx/system/path_text.h"
+
+namespace {
+
+std::wstring wide_of(const String& s) { return s.c_str_w() ? std::wstring(s.c_str_w()) : std::wstring(); }
+
+// Installs a test module variant as the speller for the test's life.
+class SpellerInstalled {
+ public:
+  explicit SpellerInstalled(const wchar_t* variant) {
+    speller().unload();
+    std::wstring folder = wide_of(speller_folder());
+    CreateDirectoryW(folder.substr(0, folder.rfind(L'\\')).c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring source = wide_of(program_folder_w()) + L"\\..\\system\\fake_speller_" + variant + L".dll";
+    copied_ = CopyFileW(source.c_str(), wide_of(speller_dll_path()).c_str(), FALSE) != 0;
+  }
+  ~SpellerInstalled() {
+    speller().unload();
+    DeleteFileW(wide_of(speller_dll_path()).c_str());
+  }
+  bool copied() const { return copied_; }
+
+ private:
+  bool copied_ = false;
+};
+
+// One answer of the window: the word typed into its word box (null: left
+// as shown), then the button.
+struct WindowAnswer {
+  const wchar_t* word;
+  int32_t result;
+};
+
+struct WindowLog {
+  static inline std::vector<WindowAnswer> answers;
+  static inline size_t next = 0;
+  static inline std::vector<std::wstring> shown;  // "word: suggestion suggestion"
+  static inline std::vector<std::pair<int, int>> selections;
+
+  static int32_t run(SpellCheckWindow& w, EditboxControl& box) {
+    std::wstring line = wide_of(w.misspelled_word) + L":";
+    for (int i = 0; i < w.suggestions.count(); ++i) {
+      String t = w.suggestions.entry_get(i)->text;
+      line += L" " + std::wstring(t.c_str(), t.c_str() + t.length);
+    }
+    shown.push_back(line);
+    selections.emplace_back(box.selection_start(), box.selection_end());
+    if (next >= answers.size()) return spell_result_stop;
+    const WindowAnswer& a = answers[next++];
+    if (a.word) w.word_box.text_set_w(a.word);
+    return a.result;
+  }
+};
+
+class EditboxSpellCheckTest : public EditboxToolsTest {
+ protected:
+  void SetUp() override {
+    EditboxToolsTest::SetUp();
+    WindowLog::answers.clear();
+    WindowLog::next = 0;
+    WindowLog::shown.clear();
+    WindowLog::selections.clear();
+    old_runner_ = spell_window_runner_set(WindowLog::run);
+    vendor_info.speller_page_address = "http://speller.invalid/";
+    box.options |= editbox_multi_line;
+  }
+  void TearDown() override {
+    vendor_info.speller_page_address = nullptr;
+    spell_window_runner_set(old_runner_);
+    EditboxToolsTest::TearDown();
+  }
+  EditboxControl box;
+
+ private:
+  SpellWindowRunner old_runner_ = nullptr;
+};
+
+std::string box_text(EditboxControl& box) {
+  String t = box.text();
+  return std::string(t.c_str(), t.length);
+}
+
+}  // namespace
+
+TEST_F(EditboxSpellCheckTest, ChangeIgnoreAndTheReport) {
+  SpellerInstalled module(L"full");
+  ASSERT_TRUE(module.copied());
+  box.text_set("hello wrld the caat");
+  box.undo_clear();
+  box.caret_set(0, false);
+  WindowLog::answers = {{L"world", spell_result_change}, {nullptr, spell_result_ignore}};
+  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_finished);
+  EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"wrld: world", L"caat: cherry cat"}))
+      << "the speller's order of suggestions";
+  EXPECT_EQ((WindowLog::selections[0]), (std::pair<int, int>(6, 10)));
+  EXPECT_EQ(box_text(box), "hello world the caat");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Spell Check");
+  EXPECT_EQ(boxes[0].text, "Spell check completed on 4 words.\r\n1 misspelled words were fixed.");
+  EXPECT_FALSE(box.options & editbox_selection_always_shown) << "restored";
+  EXPECT_TRUE(box.undo());
+  EXPECT_EQ(box_text(box), "hello wrld the caat") << "one undo step";
+
+  // Ignore All keeps the word out of the rest of the check and the next one.
+  WindowLog::shown.clear();
+  WindowLog::answers = {{nullptr, spell_result_ignore_all}};
+  WindowLog::next = 0;
+  boxes.clear();
+  box.text_set("caat caat");
+  box.caret_set(0, false);
+  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_finished);
+  EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"caat: cherry cat"}));
+  ASSERT_EQ(boxes.size(), 1u);
+  // A misspelling met, none fixed: the count line alone.
+  EXPECT_EQ(boxes[0].text.rfind("Spell check completed on ", 0), 0u);
+  EXPECT_EQ(boxes[0].text.find("\r\n"), std::string::npos);
+}
+
+TEST_F(EditboxSpellCheckTest, StartsAtTheCaretsWordAndWrapsAround) {
+  SpellerInstalled module(L"full");
+  ASSERT_TRUE(module.copied());
+  struct WrapCase {
+    uint32_t flags;
+    std::vector<std::wstring> shown;
+  };
+  const WrapCase cases[] = {
+      {0, {L"yy:", L"xx:"}},
+      {spell_check_no_wrap, {L"yy:"}},
+  };
+  for (const WrapCase& c : cases) {
+    WindowLog::shown.clear();
+    WindowLog::answers = {{nullptr, spell_result_ignore}, {nullptr, spell_result_ignore}};
+    WindowLog::next = 0;
+    boxes.clear();
+    box.text_set("xx hello yy");
+    box.caret_set(5, false);  // inside "hello"
+    EXPECT_EQ(editbox_spell_check_run(box, c.flags), spell_check_finished);
+    EXPECT_EQ(WindowLog::shown, c.shown) << c.flags;
+  }
+  // With the counters kept and no report the next run adds to them.
+  int32_t examined = spell_check_words_examined();
+  WindowLog::answers = {{nullptr, spell_result_ignore}};
+  WindowLog::next = 0;
+  boxes.clear();
+  box.caret_set(0, false);
+  editbox_spell_check_run(box, spell_check_keep_counters | spell_check_no_report | spell_check_no_wrap);
+  EXPECT_GT(spell_check_words_examined(), examined);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EditboxSpellCheckTest, AddStopAndRefusals) {
+  SpellerInstalled module(L"full");
+  ASSERT_TRUE(module.copied());
+  // Adding a correct word shows the error and offers the word again.
+  box.text_set("helo zzz");
+  box.caret_set(0, false);
+  WindowLog::answers = {{L"hello", spell_result_add}, {nullptr, spell_result_add}, {nullptr, spell_result_stop}};
+  EXPECT_EQ(editbox_spell_check(box, 0), spell_result_stop);
+  EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"helo: hello", L"helo: hello", L"zzz:"}));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(boxes[0].text, "The word \"hello\" is already in the dictionary.");
+  EXPECT_EQ(boxes[1].caption, "Spell Check") << "Stop still reports";
+  EXPECT_EQ(box.selection_start(), 5) << "Stop leaves the word selected";
+  EXPECT_EQ(box.selection_end(), 8);
+  EXPECT_FALSE(speller().is_misspelled("helo", 4)) << "added";
+
+  // Boxes the check refuses: nothing shown.
+  boxes.clear();
+  WindowLog::shown.clear();
+  box.options |= editbox_read_only;
+  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_unavailable);
+  box.options &= ~static_cast<uint32_t>(editbox_read_only);
+  vendor_info.speller_page_address = nullptr;
+  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_unavailable) << "no speller support";
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(WindowLog::shown.empty());
+}
+
+TEST_F(EditboxSpellCheckTest, UnicodeTextThroughTheOlderInterfaceMapsPositions) {
+  SpellerInstalled module(L"version_1");
+  ASSERT_TRUE(module.copied());
+  box.text_mode_set(editbox_mode_utf16);
+  // A pair that becomes one "?" in the copy, then the word to change.
+  box.text_set_w(L"\U0001F600 wrld the");
+  box.caret_set(0, false);
+  WindowLog::answers = {{L"world", spell_result_change}};
+  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_finished);
+  ASSERT_EQ(WindowLog::selections.size(), 1u);
+  EXPECT_EQ(WindowLog::selections[0], (std::pair<int, int>(3, 7))) << "the text's positions, not the copy's";
+  EXPECT_EQ(wide_of(box.text_w()), L"\U0001F600 world the");
+}
