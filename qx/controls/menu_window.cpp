@@ -306,6 +306,13 @@ bool MenuWindow::on_command(int id, LPARAM source) {
     case menu_command_rename_commit:
       option_rename_end(id == menu_command_rename_cancel);
       return true;
+    case menu_command_move_up:
+    case menu_command_move_down:
+      // From the rename editor: the rename is kept and the neighbour
+      // becomes hot.
+      if (rename_editor) option_rename_end(false);
+      if (is_alive(this)) hot_step(id == menu_command_move_up ? -1 : 1);
+      return true;
     case menu_command_self_close:
       submenu_window_close();
       return true;

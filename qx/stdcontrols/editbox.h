@@ -310,14 +310,13 @@ class EditboxControl : public Control {
   // The command dispatcher (editbox_commands.cpp): true when the command was
   // handled; a command whose result is false plays the error sound.
   bool menu_command(int command) override;
-  // Keys (editbox_key_table.cpp) and the mouse (editbox_mouse.cpp); drags
-  // come with their own code: until then they answer as the base does or do
-  // nothing.
+  // Keys (editbox_key_table.cpp), the mouse (editbox_mouse.cpp), dragging
+  // out and dropping in (editbox_drag.cpp).
   void tick() override;
-  bool drag_accept(IDataObject* data) override { return Control::drag_accept(data); }
-  bool drag_over(int press_x, int press_y, int button) override { return false; }
+  bool drag_accept(IDataObject* data) override;
+  bool drag_over(int press_x, int press_y, int button) override;
   bool files_drop(DropRecord& record, Vector<String>& names_w) override;
-  bool text_drop(DropRecord& record, const String& text, const String& text_w) override { return false; }
+  bool text_drop(DropRecord& record, const String& text, const String& text_w) override;
   bool key_down(int key, int modifiers) override;
   bool mouse_left_down(int x, int y, int keys) override;
   bool mouse_left_up(int x, int y, int keys) override;
@@ -326,7 +325,7 @@ class EditboxControl : public Control {
   bool cursor_update(const Point& p) override;
   bool point_hit(int x, int y) override;
   bool mouse_move(int x, int y, int keys) override;
-  bool mouse_right_down(int x, int y, int keys) override { return false; }
+  bool mouse_right_down(int x, int y, int keys) override;
   bool mouse_right_click(int x, int y, int keys) override;
   bool button_pressed(Control* button) override;
 
@@ -354,7 +353,8 @@ class EditboxControl : public Control {
   virtual void menu_main_add(Menu& menu);
   virtual void menu_more_tools_add(Menu& menu);
   virtual void menu_tools_add(Menu& menu);
-  virtual void drag_image_make(ControlArg drag) {}
+  // drag: the DataObject of the drag.
+  virtual void drag_image_make(ControlArg drag);
   virtual bool spare_editbox_query() { return false; }
   virtual bool background_draw(Canvas& canvas);
   virtual void options_menu_begin(Menu& menu) {}
@@ -573,6 +573,20 @@ class EditboxControl : public Control {
   // selection.
   void selection_blink_set(bool on);
   void selection_blink_tick();
+
+  // ---- dragging out and dropping in (editbox_drag.cpp) ----
+  // A press at the point may start a drag: dragging is on and the point
+  // lies over selected text.
+  bool drag_press_hit(int x, int y);
+  // Registers a possible drag of the selection with the window (button:
+  // MouseButton) around the window's press point.
+  void drag_arm(int button);
+  // The release of a press that armed a drag that never started: the
+  // caret goes to the point, the selection goes; false when none was armed.
+  bool drag_unstarted_end(int x, int y);
+  // The drop position shown while a drag hovers over a selection, taken on
+  // mouse-up: inside the selection it is only forgotten.
+  void pending_caret_apply();
 
   // ---- layout and scrolling (editbox_layout.cpp) ----
   bool layout_run();

@@ -8,6 +8,7 @@
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/mouse_input.h"
 
 namespace {
 
@@ -46,6 +47,11 @@ bool EditboxControl::mouse_left_down(int x, int y, int keys) {
   if (flags & control_disabled) {
     sound_play_error();
     return false;
+  }
+  // A press on selected text may start a drag; nothing else happens then.
+  if (window && drag_press_hit(x, y)) {
+    drag_arm(mouse_left);
+    return true;
   }
   // A press on the header band is its own (a click there focuses).
   if (header_hit(Point(x, y))) return true;
@@ -152,7 +158,8 @@ bool EditboxControl::mouse_move(int x, int y, int keys) {
 
 bool EditboxControl::mouse_left_up(int x, int y, int keys) {
   if (flags & control_disabled) return false;
-  if (!(options & editbox_mouse_selecting)) return false;
+  pending_caret_apply();
+  if (!(options & editbox_mouse_selecting)) return drag_unstarted_end(x, y);
   mouse_select_end();
   if (anchor >= 0 && anchor == caret) deselect();
   return true;
@@ -175,6 +182,12 @@ bool EditboxControl::mouse_left_double(int x, int y, int keys) {
   }
   int next = 0;
   if (line_range(line, start, next) && next > start) selection_set(start, next);
+  return true;
+}
+
+bool EditboxControl::mouse_right_down(int x, int y, int keys) {
+  if ((options2 & editbox2_no_right_drag) || !window || !drag_press_hit(x, y)) return false;
+  drag_arm(mouse_right);
   return true;
 }
 

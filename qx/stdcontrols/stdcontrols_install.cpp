@@ -7,6 +7,7 @@
 #include "qx/stdcontrols/control_capture_dialog.h"
 #include "qx/stdcontrols/developer_tools.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_menu_rename.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/text_control.h"
 #include "qx/stdcontrols/listbox.h"
@@ -42,4 +43,5 @@ void stdcontrols_install() {
   balloon_help_install();
   developer_tools_install();
   control_capture_dialog_install();
+  menu_rename_editbox_install();
 }

@@ -11,6 +11,7 @@ namespace {
 bool running = false;
 bool self_refused = false;
 bool armed = false;
+DWORD last_effect = DROPEFFECT_NONE;
 
 bool helpers_overridden = false;
 IDragSourceHelper* source_override = nullptr;
@@ -39,6 +40,8 @@ bool medium_allowed(DWORD tymed) { return (tymed & (TYMED_HGLOBAL | TYMED_ISTREA
 
 bool drag_in_progress() { return running; }
 void drag_in_progress_set(bool on) { running = on; }
+DWORD drag_last_effect() { return last_effect; }
+void drag_last_effect_set(DWORD effect) { last_effect = effect; }
 bool drop_on_self_refused() { return self_refused; }
 void drop_on_self_refused_set(bool refused) { self_refused = refused; }
 bool drag_armed() { return armed; }

@@ -43,6 +43,10 @@ void drop_on_self_refused_set(bool refused);
 // Drag detection is armed (cleared when a drag is cancelled).
 bool drag_armed();
 void drag_armed_set(bool armed);
+// The effect the last drag run by WindowBase::drag_image_start ended with
+// (DROPEFFECT_NONE when nothing was dropped).
+DWORD drag_last_effect();
+void drag_last_effect_set(DWORD effect);
 
 // ---- the drop source ----
 class DropSource : public IDropSource {

@@ -116,6 +116,7 @@ bool WindowBase::drag_image_start(DataObject* data) {
   if (drag_in_progress() || data->format_count() == 0 || !ole_ready()) return false;
   data->AddRef();
   drag_in_progress_set(true);
+  drag_last_effect_set(DROPEFFECT_NONE);
   bool dropped = false;
   try {
     drop_source().cancelled = false;
@@ -123,6 +124,7 @@ bool WindowBase::drag_image_start(DataObject* data) {
     DWORD effect = DROPEFFECT_NONE;
     HRESULT hr = do_drag_drop(data, &drop_source(), data->allowed_effects, &effect);
     dropped = hr == DRAGDROP_S_DROP;
+    drag_last_effect_set(dropped ? effect : DROPEFFECT_NONE);
   } catch (...) {
     dropped = false;
   }
