@@ -48,21 +48,16 @@ namespace {
 
 const String& slot(const void* p) { return **static_cast<String* const*>(p); }
 
-int by_address(const void* a, const void* b) {
-  auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
-  return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 int order_8(const void* a, const void* b) {
   int r = slot(a).compare_nocase(slot(b));
   if (!r) r = slot(a).compare(slot(b));
-  return r ? r : by_address(a, b);
+  return r;
 }
 
 int order_w(const void* a, const void* b) {
   int r = slot(a).compare_w_nocase(slot(b));
   if (!r) r = slot(a).compare_w_exact(slot(b));
-  return r ? r : by_address(a, b);
+  return r;
 }
 
 }  // namespace

@@ -41,8 +41,11 @@ void split_version(const char* text, List& numbers, char* letter) {
 // ---- sorting Strings held by pointer ----
 // Comparison functions for a container's sort, receiving the addresses of
 // two slots that hold String pointers: ignoring ASCII case first, then
-// exactly, last by the slot addresses. The _desc forms exchange the two
-// elements; the _w forms compare UTF-16 text.
+// exactly. Texts that tie are byte for byte the same, so their order among
+// themselves cannot show; a tie answers 0 (a rule that looked at where the
+// slots lie changed as the sort moved them and made repeated texts sort in
+// quadratic time). The _desc forms exchange the two elements; the _w forms
+// compare UTF-16 text.
 int compare_string_slots(const void* a, const void* b);
 int compare_string_slots_desc(const void* a, const void* b);
 int compare_string_slots_w(const void* a, const void* b);

@@ -167,6 +167,11 @@ TEST(StringLines, SortReverseIndent) {
   String last("b\na");  // the last line keeps having no break
   last.sort_lines(false);
   EXPECT_EQ(str(last), "ab\n");
+  String repeated("b\r\nA\r\nb\r\na\r\nB\r\nb\r\n");  // case decides among equal letters
+  EXPECT_EQ(repeated.sort_lines(false), 6);
+  EXPECT_EQ(str(repeated), "A\r\na\r\nB\r\nb\r\nb\r\nb\r\n");
+  EXPECT_EQ(repeated.sort_lines(true), 6);
+  EXPECT_EQ(str(repeated), "b\r\nb\r\nb\r\nB\r\na\r\nA\r\n");
   String w = wide(L"b\r\na\r\nC\r\n");
   EXPECT_EQ(w.sort_lines_w(false), 3);
   EXPECT_EQ(wstr(w), L"a\r\nb\r\nC\r\n");
