@@ -20,7 +20,8 @@ namespace {
 constexpr int kEstimateAfter = 256;
 
 // A StringStream reading a block it does not own (the image, once the store
-// has adopted it); the block is handed back untouched at the end.
+// has adopted it, or the buffer of a source read in pieces); the block is
+// handed back untouched at the end.
 class BorrowedStream {
  public:
   BorrowedStream(char* data, int length) { lend(data, length); }
