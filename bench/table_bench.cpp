@@ -5,10 +5,12 @@
 // prints its seconds and the process's peak working set:
 //   arena   the floor: unquoted field texts in one block, a 32-bit offset per
 //           cell;
-//   load8   the load into the store with 8-bit cells (the file image adopted,
-//           separator detected, an index column "#" numbered 1..n, rows
-//           reserved by estimate);
+//   load8   the load into the store with 8-bit cells (the file read in
+//           pieces, separator detected, an index column "#" numbered 1..n,
+//           rows reserved by estimate); goal: at most 1.5 times the arena's
+//           seconds and 2.5 times the file's size in peak working set;
 //   load16  the same with UTF-16 cells;
+//   adopt8  load8 from the whole file image, adopted by the store;
 //   sort    load8 into a table, then sorts by a text column (9), by a
 //           numeric column (3), and after one edit in the sort column again;
 //   save    load8, then every row in storage order through csv_write_field,
@@ -47,6 +49,7 @@ namespace {
 using bench_csv_file::make_file;
 using bench_report::now_seconds;
 using bench_report::pass_run_child;
+using bench_report::thread_seconds;
 using bench_report::peak_working_set_mb;
 using bench_csv_file::read_file;
 using bench_csv_file::write_file;
@@ -61,6 +64,7 @@ struct Floor {
 
 int pass_arena(const char* path) {
   double t0 = now_seconds();
+  double c0 = thread_seconds();
   StringStream s;
   if (!read_file(path, s.text)) return 2;
   Floor f;
@@ -91,18 +95,41 @@ int pass_arena(const char* path) {
     rows++;
   }
   double t = now_seconds() - t0;
-  std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s  peak %.0f MB\n", rows, f.cells,
-              f.arena.length / (1024.0 * 1024.0), t, peak_working_set_mb());
+  double c = thread_seconds() - c0;
+  std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s (%.3f s processor)  peak %.0f MB\n", rows,
+              f.cells, f.arena.length / (1024.0 * 1024.0), t, c, peak_working_set_mb());
   std::free(f.offsets);
   return 0;
 }
 
+int file_piece_read(void* context, char* buffer, int size) {
+  DWORD got = 0;
+  return ReadFile(static_cast<HANDLE>(context), buffer, static_cast<DWORD>(size), &got, nullptr)
+             ? static_cast<int>(got)
+             : -1;
+}
+
 bool load(const char* path, TableCellStore& store, bool utf16, TableStoreLoadResult& r) {
+  HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  TableStoreLoadSource source;
+  source.read = file_piece_read;
+  source.context = h;
+  source.length = GetFileSizeEx(h, &size) ? size.QuadPart : -1;
+  TableStoreLoadOptions o;
+  o.format = TEXT_UTF8;
+  o.utf16_cells = utf16;
+  bool ok = table_store_load_csv_pieces(store, source, o, &r);
+  CloseHandle(h);
+  return ok;
+}
+
+bool load_adopted(const char* path, TableCellStore& store, TableStoreLoadResult& r) {
   String image;
   if (!read_file(path, image)) return false;
   TableStoreLoadOptions o;
   o.format = TEXT_UTF8;
-  o.utf16_cells = utf16;
   return table_store_load_csv(store, image, o, &r);
 }
 
@@ -114,15 +141,19 @@ void print_counters(const TableCellStore& store) {
               k.text_live / (1024.0 * 1024.0), k.text_dead / (1024.0 * 1024.0), k.blocks);
 }
 
-int pass_load(const char* path, bool utf16) {
+int pass_load(const char* path, bool utf16, bool adopted) {
+  double before = peak_working_set_mb();
   double t0 = now_seconds();
+  double c0 = thread_seconds();
   TableCellStore store;
   TableStoreLoadResult r;
-  if (!load(path, store, utf16, r)) return 2;
+  if (!(adopted ? load_adopted(path, store, r) : load(path, store, utf16, r))) return 2;
   double t = now_seconds() - t0;
-  std::printf("%s: %d rows, %d columns, separator '%c', %lld fields adopted, %lld copied  %.3f s  peak %.0f MB\n",
-              utf16 ? "load16" : "load8 ", r.rows, r.columns, r.separator, r.adopted_fields, r.copied_fields, t,
-              peak_working_set_mb());
+  double c = thread_seconds() - c0;
+  std::printf("%s: %d rows, %d columns, separator '%c', %lld fields adopted, %lld copied  %.3f s (%.3f s processor)"
+              "  peak %.0f MB (%.0f MB before the load)\n",
+              adopted ? "adopt8" : utf16 ? "load16" : "load8 ", r.rows, r.columns, r.separator, r.adopted_fields,
+              r.copied_fields, t, c, peak_working_set_mb(), before);
   print_counters(store);
   return 0;
 }
@@ -278,8 +309,9 @@ int run_pass(const char* name, const char* path) {
   if (std::strcmp(name, "export") == 0) return pass_export(path);
   if (std::strcmp(name, "sort") == 0) return pass_sort(path);
   if (std::strcmp(name, "arena") == 0) return pass_arena(path);
-  if (std::strcmp(name, "load8") == 0) return pass_load(path, false);
-  if (std::strcmp(name, "load16") == 0) return pass_load(path, true);
+  if (std::strcmp(name, "load8") == 0) return pass_load(path, false, false);
+  if (std::strcmp(name, "load16") == 0) return pass_load(path, true, false);
+  if (std::strcmp(name, "adopt8") == 0) return pass_load(path, false, true);
   if (std::strcmp(name, "save") == 0) return pass_save(path);
   std::printf("unknown pass %s\n", name);
   return 2;
@@ -294,7 +326,7 @@ int main(int argc, char** argv) {
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
-  for (const char* pass : {"arena", "load8", "load16", "sort", "save", "export", "find"}) {
+  for (const char* pass : {"arena", "load8", "load16", "adopt8", "sort", "save", "export", "find"}) {
     int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

@@ -281,6 +281,7 @@ bool TableCellStore::compact() {
 // ---- counters and invariants ----
 
 TableStoreCounters TableCellStore::counters() const {
+  static_assert(sizeof(RowRecord) == 12, "a row record is 12 bytes");
   TableStoreCounters c;
   c.rows = rows_;
   c.cells = static_cast<long long>(rows_) * columns_;

@@ -16,8 +16,8 @@
 //     set;
 //   - per row, a rare record (row text, text colour, attachment), allocated
 //     when one of them leaves its default.
-// Each row has a 16-byte record: its data word, display position and
-// selected and hidden bytes.
+// Each row has a 12-byte record: its data word, display position, rare
+// record number and selected and hidden bits.
 //
 // Views (TableTextView) point into the blocks and stay valid until the next
 // change of the store. Bad indexes answer false, 0, -1 or an empty view;

@@ -25,14 +25,13 @@ struct TableCellStore::SideColumn {
   intptr_t* values;
 };
 
-// 16 bytes per row.
+// 12 bytes per row.
 struct TableCellStore::RowRecord {
   int32_t data;
   int32_t position;
-  uint32_t rare;  // 0 = none, else index + 1 into rare_
-  uint8_t selected;
-  uint8_t hidden;
-  uint16_t spare;
+  uint32_t rare : 30;  // 0 = none, else index + 1 into rare_
+  uint32_t selected : 1;
+  uint32_t hidden : 1;
 };
 
 struct TableCellStore::RareRow {
@@ -49,6 +48,9 @@ constexpr uint32_t kSlotUtf16 = 0x80000000u;
 constexpr uint32_t kSlotSizeMask = 0x3FFFFFFFu;
 constexpr int kMaxTextSize = 0x3FFFFFFF;
 constexpr uint32_t kFlagsKept = CELL_FLAG_MASK & ~CELL_UTF16;  // in side storage
+// Rare row records a store can hold: their numbers fill a row record's
+// 30-bit field.
+constexpr int kRareMax = (1 << 30) - 1;
 
 // Grows or shrinks a plain block of n elements (n == 0 frees it).
 template <class T>

@@ -135,7 +135,7 @@ bool TableCellStore::rows_insert(int at, int count) {
                 static_cast<size_t>(count) * columns_ * sizeof(Slot));
   shift(row_records_, at, at + count, tail);
   row_moves_ += tail;
-  for (int i = 0; i < count; i++) row_records_[at + i] = {new_row_data_, at + i, 0, 0, 0, 0};
+  for (int i = 0; i < count; i++) row_records_[at + i] = {new_row_data_, at + i, 0, 0, 0};
   for (int c = 0; c < columns_; c++) {
     if (uint16_t* f = side_[c].flags) {
       shift(f, at, at + count, tail);

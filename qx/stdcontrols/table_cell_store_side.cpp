@@ -145,6 +145,7 @@ TableCellStore::RareRow* TableCellStore::rare_for(int row, bool create) {
   if (k) return &rare_[k - 1];
   if (!create) return nullptr;
   int index = rare_free_;
+  if (index < 0 && rare_count_ >= kRareMax) return nullptr;
   if (index >= 0) {
     rare_free_ = rare_[index].next_free;
   } else {
@@ -187,9 +188,11 @@ uint32_t TableCellStore::row_text_color(int row) const {
 
 bool TableCellStore::row_text_color_set(int row, uint32_t color) {
   if (!is_valid_row(row)) return false;
-  if (RareRow* r = rare_for(row, color != TABLE_ROW_NO_COLOR)) r->text_color = color;
+  bool wanted = color != TABLE_ROW_NO_COLOR;
+  RareRow* r = rare_for(row, wanted);
+  if (r) r->text_color = color;
   rare_drop_if_default(row);
-  return true;
+  return r || !wanted;
 }
 
 const String& TableCellStore::row_text(int row) const {
@@ -200,9 +203,11 @@ const String& TableCellStore::row_text(int row) const {
 
 bool TableCellStore::row_text_set(int row, const String& text) {
   if (!is_valid_row(row)) return false;
-  if (RareRow* r = rare_for(row, !text.is_empty())) r->text.assign_exact_str(text);
+  bool wanted = !text.is_empty();
+  RareRow* r = rare_for(row, wanted);
+  if (r) r->text.assign_exact_str(text);
   rare_drop_if_default(row);
-  return true;
+  return r || !wanted;
 }
 
 void* TableCellStore::row_attachment(int row) const {
@@ -212,7 +217,9 @@ void* TableCellStore::row_attachment(int row) const {
 
 bool TableCellStore::row_attachment_set(int row, void* attachment) {
   if (!is_valid_row(row)) return false;
-  if (RareRow* r = rare_for(row, attachment != nullptr)) r->attachment = attachment;
+  bool wanted = attachment != nullptr;
+  RareRow* r = rare_for(row, wanted);
+  if (r) r->attachment = attachment;
   rare_drop_if_default(row);
-  return true;
+  return r || !wanted;
 }

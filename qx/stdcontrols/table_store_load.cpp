@@ -1,13 +1,16 @@
-// Filling a TableCellStore from CSV text in memory: records through the CSV
-// reader, fields as spans over the record, plain fields referred to in the
-// adopted image.
+// Filling a TableCellStore from CSV text in memory or read in pieces:
+// records through the CSV reader, fields as spans over the record, plain
+// fields referred to in an adopted image.
 #include "qx/stdcontrols/table_store_load.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "qx/core/codepage.h"
 #include "qx/core/csv_reader.h"
+#include "qx/core/memory.h"
 #include "qx/core/string_stream.h"
 #include "qx/stdcontrols/table_cell_store.h"
 
@@ -17,10 +20,12 @@ namespace {
 constexpr int kEstimateAfter = 256;
 
 // A StringStream reading a block it does not own (the image, once the store
-// has adopted it); the block is handed back untouched at the end.
+// has adopted it, or the buffer of a source read in pieces); the block is
+// handed back untouched at the end.
 class BorrowedStream {
  public:
-  BorrowedStream(char* data, int length) {
+  BorrowedStream(char* data, int length) { lend(data, length); }
+  void lend(char* data, int length) {
     stream.text.data = length > 0 ? data : nullptr;
     stream.text.length = length > 0 ? length : 0;
     stream.text.capacity = length > 0 ? length + 2 : 0;
@@ -39,6 +44,63 @@ bool is_ascii(const char* p, int n) {
   return true;
 }
 
+// The unread text of a source read in pieces: from the start of the record
+// being read to the end of what the source gave so far, followed by two zero
+// bytes.
+class PieceBuffer {
+ public:
+  PieceBuffer(const TableStoreLoadSource& source, int piece)
+      : source_(source), piece_(piece > 0 ? piece : 1) {}
+  ~PieceBuffer() { std::free(data_); }
+  PieceBuffer(const PieceBuffer&) = delete;
+  PieceBuffer& operator=(const PieceBuffer&) = delete;
+
+  char* data() const { return data_; }
+  int length() const { return length_; }
+  long long offset() const { return offset_; }  // of data()[0] in the source
+  bool ended() const { return ended_; }
+  bool failed() const { return failed_; }
+  // Drops the bytes before `keep_from`, moves the rest to the front and
+  // appends the source's next piece (at least as large as what was kept, so
+  // that a long record is read again only a few times); false at the end of
+  // the source or when it fails.
+  bool refill(int keep_from);
+
+ private:
+  const TableStoreLoadSource& source_;
+  int piece_;
+  char* data_ = nullptr;
+  int length_ = 0;
+  long long capacity_ = 0;
+  long long offset_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+bool PieceBuffer::refill(int keep_from) {
+  if (ended_) return false;
+  int kept = length_ - keep_from;
+  if (kept > 0) std::memmove(data_, data_ + keep_from, static_cast<size_t>(kept));
+  offset_ += keep_from;
+  length_ = kept;
+  long long ask = kept > piece_ ? kept : piece_;
+  if (static_cast<long long>(kept) + ask + 2 > INT_MAX) ask = INT_MAX - 2LL - kept;
+  if (static_cast<long long>(kept) + ask + 2 > capacity_) {
+    capacity_ = kept + ask + 2;
+    data_ = static_cast<char*>(realloc_or_throw(data_, static_cast<size_t>(capacity_)));
+  }
+  int got = ask > 0 && source_.read ? source_.read(source_.context, data_ + kept, static_cast<int>(ask)) : -1;
+  if (got <= 0 || got > ask) {
+    failed_ = got != 0;
+    ended_ = true;
+    got = 0;
+  }
+  length_ = kept + got;
+  data_[length_] = 0;
+  data_[length_ + 1] = 0;
+  return got > 0;
+}
+
 class CsvLoader {
  public:
   CsvLoader(TableCellStore& store, const TableStoreLoadOptions& options, TableStoreLoadResult& result)
@@ -46,6 +108,7 @@ class CsvLoader {
   ~CsvLoader() { delete[] spans_; }
 
   bool run(String& image);
+  bool run_pieces(const TableStoreLoadSource& source);
 
  private:
   TableCellStore& store_;
@@ -65,6 +128,9 @@ class CsvLoader {
 
   void format_detect(StringStream& s);
   char separator_detect(StringStream& s);
+  bool columns_start(char separator);
+  void rows_estimate(long long read, long long length);
+  bool record_read_whole(BorrowedStream& view, PieceBuffer& in, const char* separators, int& start);
   long long record_locate(int before, int after) const;
   int record_split(const char* separators);
   bool row_add(int fields, long long offset);
@@ -173,6 +239,26 @@ bool CsvLoader::row_add(int fields, long long offset) {
   return true;
 }
 
+// The index column and the reader's separator, once the first record has
+// told it.
+bool CsvLoader::columns_start(char separator) {
+  r_.separator = separator;
+  r_.format = format_;
+  first_column_ = o_.index_column ? 1 : 0;
+  span_capacity_ = 64;
+  spans_ = new CSV_FieldSpan[span_capacity_];
+  return first_column_ == 0 || store_.columns_insert(0, 1);
+}
+
+// Once kEstimateAfter records are in, room for the rows the rest of the
+// text will bring at the same bytes per record (and a little more).
+void CsvLoader::rows_estimate(long long read, long long length) {
+  if (store_.row_count() != kEstimateAfter || read <= 0 || length <= 0) return;
+  long long estimate = static_cast<long long>(kEstimateAfter) * length / read;
+  estimate += estimate / 50 + 16;
+  if (estimate < INT32_MAX) store_.rows_reserve(static_cast<int>(estimate));
+}
+
 bool CsvLoader::run(String& image) {
   if (store_.column_count() != 0) return false;
   char* data = image.data;
@@ -197,28 +283,67 @@ bool CsvLoader::run(String& image) {
   format_detect(s);
   char separator = separator_detect(s);
   const char separators[2] = {separator, 0};
-  r_.separator = separator;
-  r_.format = format_;
-  first_column_ = o_.index_column ? 1 : 0;
-  bool ok = first_column_ == 0 || store_.columns_insert(0, 1);
-  span_capacity_ = 64;
-  spans_ = new CSV_FieldSpan[span_capacity_];
+  bool ok = columns_start(separator);
   while (ok) {
     int before = s.cursor;
     if (!csv_read_record(s, record_, format_, o_.flags, separators, nullptr)) break;
     int fields = record_split(separators);
     ok = row_add(fields, record_locate(before, s.cursor));
-    if (ok && store_.row_count() == kEstimateAfter && s.cursor > 0) {
-      long long estimate = static_cast<long long>(kEstimateAfter) * length / s.cursor;
-      estimate += estimate / 50 + 16;
-      if (estimate < INT32_MAX) store_.rows_reserve(static_cast<int>(estimate));
-    }
+    if (ok) rows_estimate(s.cursor, length);
   }
   if (adopted_) store_.image_adopt_end();
   store_.trim();
   r_.rows = store_.row_count();
   r_.columns = store_.column_count();
   return ok;
+}
+
+// Reads one record into record_ (with no separators: tracking quotes only)
+// from the view over the piece buffer, `start` being where the reading
+// begins. A reading that came to the end of the buffer before the end of
+// the source may have cut a record, a line break pair or a comment line: the
+// buffer then keeps the text from `start` on, takes the next piece and the
+// record is read again. False when no record is left.
+bool CsvLoader::record_read_whole(BorrowedStream& view, PieceBuffer& in, const char* separators, int& start) {
+  StringStream& s = view.stream;
+  for (;;) {
+    start = s.cursor;
+    bool got = csv_read_record(s, record_, format_, o_.flags, separators, nullptr);
+    if (s.cursor < in.length() || in.ended()) return got;
+    in.refill(start);
+    view.lend(in.data(), in.length());
+    s.cursor = 0;
+  }
+}
+
+bool CsvLoader::run_pieces(const TableStoreLoadSource& source) {
+  if (store_.column_count() != 0) return false;
+  PieceBuffer in(source, o_.piece_size);
+  // Enough bytes for the longest byte-order mark, then the first record
+  // whole for the separator.
+  while (in.length() < 4 && in.refill(0)) {
+  }
+  BorrowedStream view(in.data(), in.length());
+  StringStream& s = view.stream;
+  format_detect(s);
+  int start = s.cursor;
+  char separator = o_.separator;
+  if (!separator) {
+    separator = ',';
+    if (record_read_whole(view, in, nullptr, start)) separator = csv_detect_separator(record_, format_);
+    s.seek(start);
+  }
+  const char separators[2] = {separator, 0};
+  bool ok = columns_start(separator);
+  while (ok && record_read_whole(view, in, separators, start)) {
+    int fields = record_split(separators);
+    ok = row_add(fields, -1);
+    if (ok) rows_estimate(in.offset() + s.cursor, source.length);
+  }
+  store_.trim();
+  r_.rows = store_.row_count();
+  r_.columns = store_.column_count();
+  return ok && !in.failed();
 }
 
 }  // namespace
@@ -230,4 +355,13 @@ bool table_store_load_csv(TableCellStore& store, String& image, const TableStore
   r = TableStoreLoadResult();
   CsvLoader loader(store, options, r);
   return loader.run(image);
+}
+
+bool table_store_load_csv_pieces(TableCellStore& store, const TableStoreLoadSource& source,
+                                 const TableStoreLoadOptions& options, TableStoreLoadResult* result) {
+  TableStoreLoadResult local;
+  TableStoreLoadResult& r = result ? *result : local;
+  r = TableStoreLoadResult();
+  CsvLoader loader(store, options, r);
+  return loader.run_pieces(source);
 }

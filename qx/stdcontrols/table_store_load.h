@@ -11,6 +11,11 @@
 // store as a text block: fields needing no unquoting are referred to where
 // they lie and only the others are copied. Otherwise every field is
 // converted and copied, and the image is freed at the end.
+//
+// A file can also be read in pieces: the same records and cells, but every
+// field is copied into the store's blocks, so the separators, quote marks
+// and line breaks of the file are never held, and beside the cells only the
+// piece being read (and a record crossing its end) is.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +31,7 @@ struct TableStoreLoadOptions {
   uint32_t flags = 0;      // CSV_* reader flags
   char separator = 0;      // 0: detect from the first record
   bool index_column = true;
+  int piece_size = 1 << 20;  // bytes asked of a piece source at a time
 };
 
 struct TableStoreLoadResult {
@@ -42,3 +48,18 @@ struct TableStoreLoadResult {
 // store already has columns or runs out of room.
 bool table_store_load_csv(TableCellStore& store, String& image, const TableStoreLoadOptions& options,
                           TableStoreLoadResult* result);
+
+// A file read in pieces: `read` fills up to `size` bytes at `buffer` and
+// answers how many it gave (0 at the end, -1 on a failure).
+struct TableStoreLoadSource {
+  int (*read)(void* context, char* buffer, int size) = nullptr;
+  void* context = nullptr;
+  long long length = -1;  // bytes in all, for the rows' estimate; -1: unknown
+};
+
+// Loads the records of a source read in pieces into rows appended to the
+// store, as table_store_load_csv would from the whole text, but copying
+// every field. False when the store already has columns, runs out of room
+// or the source fails.
+bool table_store_load_csv_pieces(TableCellStore& store, const TableStoreLoadSource& source,
+                                 const TableStoreLoadOptions& options, TableStoreLoadResult* result);

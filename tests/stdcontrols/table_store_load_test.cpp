@@ -1,6 +1,7 @@
 // Loading CSV text into the cell store: every cell equals the field the CSV
-// reader gives for it, plain fields of an adopted image are not copied, and
-// the index column numbers the rows.
+// reader gives for it, plain fields of an adopted image are not copied, the
+// index column numbers the rows, and a text read in pieces gives the cells
+// of the same text read whole.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,6 +135,138 @@ TEST(TableStoreLoad, RefusesAStoreWithColumns) {
   store.columns_insert(0, 1);
   String image("a\r\n");
   EXPECT_FALSE(table_store_load_csv(store, image, TableStoreLoadOptions(), nullptr));
+}
+
+// A text given in pieces of at most `chunk` bytes, whatever the loader asks
+// for; after `fail_after` bytes (when not negative) the source fails.
+struct PieceSource {
+  const std::string* text;
+  size_t at = 0;
+  int chunk = 1;
+  long long fail_after = -1;
+};
+
+int piece_read(void* context, char* buffer, int size) {
+  auto& p = *static_cast<PieceSource*>(context);
+  if (p.fail_after >= 0 && static_cast<long long>(p.at) >= p.fail_after) return -1;
+  size_t n = p.text->size() - p.at;
+  if (n > static_cast<size_t>(size)) n = static_cast<size_t>(size);
+  if (n > static_cast<size_t>(p.chunk)) n = static_cast<size_t>(p.chunk);
+  std::memcpy(buffer, p.text->data() + p.at, n);
+  p.at += n;
+  return static_cast<int>(n);
+}
+
+bool load_pieces(TableCellStore& store, const std::string& text, int chunk, const TableStoreLoadOptions& o,
+                 TableStoreLoadResult& r, bool length_known) {
+  PieceSource p{&text, 0, chunk};
+  TableStoreLoadSource source;
+  source.read = piece_read;
+  source.context = &p;
+  source.length = length_known ? static_cast<long long>(text.size()) : -1;
+  return table_store_load_csv_pieces(store, source, o, &r);
+}
+
+void expect_same_cells(const TableCellStore& whole, const TableCellStore& pieces) {
+  ASSERT_EQ(pieces.row_count(), whole.row_count());
+  ASSERT_EQ(pieces.column_count(), whole.column_count());
+  for (int row = 0; row < whole.row_count(); row++)
+    for (int c = 0; c < whole.column_count(); c++) {
+      TableTextView a = whole.text(row, c), b = pieces.text(row, c);
+      ASSERT_EQ(b.utf16, a.utf16) << "row " << row << " column " << c;
+      ASSERT_EQ(bytes_of(b.bytes, b.size), bytes_of(a.bytes, a.size)) << "row " << row << " column " << c;
+    }
+  EXPECT_TRUE(pieces.invariants_hold());
+}
+
+// Records whose fields cross any piece boundary: quoted fields with line
+// breaks and doubled quote marks, CR LF pairs, multi-byte UTF-8, blank
+// lines, a zero byte inside quotes; more than the records read before the
+// rows are reserved by estimate.
+std::string boundary_text() {
+  std::string t = kText + "\r\n";
+  const char* words[] = {"plain", "\"two\r\nlines\"", "\"say \"\"hi\"\"\"", "Z\xC3\xBCrich",
+                         "\"\xE6\x97\xA5\xE6\x9C\xAC;\xF0\x9F\x98\x80\"", "", " x ", "\"\"", "\"a\nb\rc\""};
+  for (int r = 0; r < 300; r++) {
+    for (int c = 0; c < 3 + r % 3; c++) {
+      if (c) t += ";";
+      t += words[(r * 7 + c * 3) % 9];
+    }
+    t += r % 50 == 0 ? "\r\n\r\n" : r % 7 == 0 ? "\n" : "\r\n";
+  }
+  return t;
+}
+
+TEST(TableStoreLoad, PiecesGiveTheCellsOfTheWholeText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool utf16_cells;
+  } cases[] = {
+      {"UTF-8 to 8-bit cells", boundary_text(), false},
+      {"UTF-8 with mark to UTF-16 cells", "\xEF\xBB\xBF" + boundary_text(), true},
+      {"UTF-16LE to UTF-16 cells", "\xFF\xFE" + utf16le(boundary_text()), true},
+      {"UTF-16LE to 8-bit cells", "\xFF\xFE" + utf16le("a;b\r\nc;\"d\r\n\"\"e\"\r\n"), false},
+      {"no line break at the end", "a;\"b\r\n", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableStoreLoadOptions o;
+    bool marked = !c.text.empty() && (c.text[0] == '\xEF' || c.text[0] == '\xFF');
+    o.format = marked ? -1 : TEXT_UTF8;
+    o.utf16_cells = c.utf16_cells;
+    o.codepage = CODEPAGE_WINDOWS_1252;
+    TableCellStore whole;
+    String image = string_of(c.text);
+    TableStoreLoadResult rw;
+    ASSERT_TRUE(table_store_load_csv(whole, image, o, &rw));
+    for (int chunk : {1, 2, 3, 4, 5, 7, 11, 16, 64, 1 << 20}) {
+      SCOPED_TRACE(chunk);
+      for (int piece : {1, 8, 1 << 20}) {
+        TableStoreLoadOptions op = o;
+        op.piece_size = piece;
+        TableCellStore pieces;
+        TableStoreLoadResult rp;
+        ASSERT_TRUE(load_pieces(pieces, c.text, chunk, op, rp, piece != 8));
+        EXPECT_EQ(rp.separator, rw.separator);
+        EXPECT_EQ(rp.format, rw.format);
+        EXPECT_EQ(rp.rows, rw.rows);
+        EXPECT_EQ(rp.columns, rw.columns);
+        EXPECT_EQ(rp.adopted_fields, 0);
+        EXPECT_EQ(rp.copied_fields, rw.adopted_fields + rw.copied_fields);
+        expect_same_cells(whole, pieces);
+      }
+    }
+  }
+}
+
+TEST(TableStoreLoad, PiecesKeepOnlyTheFieldsBytes) {
+  std::string text = boundary_text();
+  TableCellStore store;
+  TableStoreLoadOptions o;
+  o.piece_size = 64;
+  TableStoreLoadResult r;
+  ASSERT_TRUE(load_pieces(store, text, 64, o, r, true));
+  TableStoreCounters k = store.counters();
+  EXPECT_GT(k.text_live, 0);
+  // Only the unused end of each full block, shorter than the longest field.
+  EXPECT_LE(k.text_dead, k.blocks * 32LL) << "no separators, quote marks or line breaks stay";
+}
+
+TEST(TableStoreLoad, AFailingSourceFailsTheLoad) {
+  std::string text = boundary_text();
+  PieceSource p{&text, 0, 100, 1000};
+  TableStoreLoadSource source;
+  source.read = piece_read;
+  source.context = &p;
+  TableCellStore store;
+  EXPECT_FALSE(table_store_load_csv_pieces(store, source, TableStoreLoadOptions(), nullptr));
+  TableCellStore with_columns;
+  with_columns.columns_insert(0, 1);
+  p.at = 0;
+  p.fail_after = -1;
+  EXPECT_FALSE(table_store_load_csv_pieces(with_columns, source, TableStoreLoadOptions(), nullptr));
 }
 
 }  // namespace
