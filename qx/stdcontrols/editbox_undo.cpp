@@ -63,6 +63,15 @@ void common_ends(const U* a, int a_length, const U* b, int b_length, int& prefix
   while (suffix < shorter - prefix && a_end[-suffix] == b_end[-suffix]) ++suffix;
 }
 
+// Whether a snapshot copy of n bytes could be had: the spare is large
+// enough, or a block of that size can be taken (and is given back at once).
+bool snapshot_copy_affordable(String& spare, int n) {
+  if (n <= 0 || (spare.data && n <= spare.capacity - 2)) return true;
+  spare.clear();
+  String probe;
+  return probe.try_set_length(n) != nullptr;
+}
+
 // Whether inserted_text_normalize would leave the 8-bit text as it is; a
 // scan for line breaks where it only changes those.
 bool inserted_text_is_normal(const EditboxControl& box, const String& t) {
@@ -88,9 +97,18 @@ bool snapshot_restores_unchanged(const EditboxControl& box, const EditboxUndo& s
 // the list gets it back afterwards unless the releasers emptied the list
 // meanwhile: a copy would be made while the list can be emptied under it.
 bool snapshot_restore_at(EditboxControl& box, int index) {
+  bool lent = snapshot_restores_unchanged(box, *box.undo_list.at(index));
+  // A lent text must not get through where its copy would have failed.
+  if (lent && !snapshot_copy_affordable(box.undo_spare, box.undo_list.at(index)->text.length)) {
+    sound_play_error();
+    return false;
+  }
+  if (index >= box.undo_list.count) {  // the releasers emptied the list meanwhile
+    sound_play_error();
+    return false;
+  }
   EditboxUndo* record = box.undo_list.at(index);
   EditboxUndo target;
-  bool lent = snapshot_restores_unchanged(box, *record);
   if (lent) {
     target.selection = record->selection;
     target.top_line = record->top_line;

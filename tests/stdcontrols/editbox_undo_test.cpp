@@ -89,7 +89,7 @@ TEST_F(EditboxTest, UndoAndRedoLeaveTheSnapshotsAsTheyWere) {
   for (const Case& c : cases) {
     EditboxControl box;
     box.multi_line_set(true);
-    if (c.wide) box.unicode_set(true);
+    if (c.wide) box.unicode_set();
     box.options |= c.options;
     String start(c.start);
     if (c.wide) start.to_wide(CP_ACP);

@@ -301,7 +301,11 @@ TEST_F(BoxFixture, ManyLineEditsEqualAFreshLayout) {
         ASSERT_EQ(a.width, b.width) << where << " line " << i;
       }
       for (int i = 0; i < fresh.text_length(); ++i) ASSERT_EQ(*edited.widths.at(i), *fresh.widths.at(i)) << where;
-      EXPECT_LE(broken, n - 41 + c.remove / 15 + 6) << where;
+      // The lines over the longer of the removed and the inserted span, and a
+      // few around them.
+      int span = c.remove > static_cast<int>(inserted.size()) ? c.remove : static_cast<int>(inserted.size());
+      int span_end = pos + span < fresh.text_length() ? pos + span : fresh.text_length();
+      EXPECT_LE(broken, fresh.line_of_char(span_end) - fresh.line_of_char(pos) + 6) << where;
     }
   }
 }
