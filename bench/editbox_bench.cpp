@@ -8,6 +8,9 @@
 // dispatcher, each one undo snapshot.
 //
 //   scripts/wine-run build/x86_64/bench/editbox_bench.exe [lines]
+//
+// EDITBOX_BENCH_CPU=1 times with the thread's processor time instead of the
+// clock (coarse, but steadier on a loaded machine).
 #include <windows.h>
 
 #include <cstdio>
@@ -25,7 +28,11 @@
 
 namespace {
 
-using bench_report::now_seconds;
+// The clock, or the thread's processor time with EDITBOX_BENCH_CPU.
+double now_seconds() {
+  static const bool cpu = std::getenv("EDITBOX_BENCH_CPU") != nullptr;
+  return cpu ? bench_report::thread_seconds() : bench_report::now_seconds();
+}
 
 String lines_text(int count) {
   String text;
@@ -87,6 +94,7 @@ void time_typing(EditboxControl& box, int64_t text_bytes) {
 void time_undo_redo(EditboxControl& box) {
   for (int redo = 0; redo < 2; ++redo) {
     double worst = 0;
+    int worst_at = 0;
     for (int i = 0; i < 100; ++i) {
       double t0 = now_seconds();
       if (redo)
@@ -94,9 +102,12 @@ void time_undo_redo(EditboxControl& box) {
       else
         box.undo();
       double t = now_seconds() - t0;
-      if (t > worst) worst = t;
+      if (t > worst) {
+        worst = t;
+        worst_at = i;
+      }
     }
-    std::printf("  100 %s: worst %.4f s\n", redo ? "Redo" : "Undo", worst);
+    std::printf("  100 %s: worst %.4f s (step %d)\n", redo ? "Redo" : "Undo", worst, worst_at + 1);
   }
 }
 
@@ -113,6 +124,41 @@ void time_paste(EditboxControl& box, bool wide) {
   }
   box.caret_set(box.caret, true);
   std::printf("  1 MB CR LF paste %.3f s\n", now_seconds() - t0);
+}
+
+// Times the parts of a second paste (normalising, snapshot, the text's
+// replacement, the relayout around it, scroll bars and caret) when
+// EDITBOX_BENCH_PARTS is set.
+void time_paste_parts(EditboxControl& box, bool wide) {
+  if (!std::getenv("EDITBOX_BENCH_PARTS")) return;
+  String paste;
+  while (paste.length < (1 << 20)) paste.append("pasted line of text\r\n");
+  double t0 = now_seconds();
+  if (wide) {
+    String w;
+    box.to_wide(paste, w);
+    paste.take(w);
+    box.inserted_text_normalize_w(paste);
+  } else {
+    box.inserted_text_normalize(paste);
+  }
+  double t1 = now_seconds();
+  box.undo_push();
+  double t2 = now_seconds();
+  int at = box.caret;
+  int n = wide ? paste.length_w() : paste.length;
+  if (wide)
+    box.layout.text.replace_w(at, 0, paste.c_str_w(), n);
+  else
+    box.layout.text.replace(at, 0, paste.c_str(), n);
+  double t3 = now_seconds();
+  box.layout.edit_relayout(at, at + n, n);
+  double t4 = now_seconds();
+  box.scrollbars_refresh();
+  box.caret_set(at + n, true);
+  double t5 = now_seconds();
+  std::printf("  paste parts: normalise %.4f, snapshot %.4f, text %.4f, relayout %.4f, scroll bars and caret %.4f s\n",
+              t1 - t0, t2 - t1, t3 - t2, t4 - t3, t5 - t4);
 }
 
 // A column over every line, from the x of one character to that of another
@@ -198,6 +244,7 @@ void run(FormWindow& window, const String& text, bool wide) {
   time_typing(box, wide ? 2LL * text.length : text.length);
   time_undo_redo(box);
   time_paste(box, wide);
+  time_paste_parts(box, wide);
   time_block(box);
   time_transforms(box, text, wide);
   box.window_set(nullptr);

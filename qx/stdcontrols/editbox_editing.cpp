@@ -44,6 +44,9 @@ template <class C>
 void units_filter(String& s, uint32_t options, int type) {
   int n = static_cast<int>(s.length / sizeof(C));
   if (n <= 0) return;
+  // Without case options the types that keep every character change nothing.
+  bool keeps_all = type == editbox_input_any || type == editbox_input_signed_decimal;
+  if (keeps_all && !(options & (editbox_upper_case | editbox_lower_case))) return;
   C* p = reinterpret_cast<C*>(s.data);
   int kept = 0;
   for (int i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 // column), the appended line break, the flags' conversions, the function
 // call and the put-back as one undo step with the selection or caret rules
 // (editbox.h, editbox_transform.h).
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -104,8 +105,9 @@ bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& 
 }
 
 // The appended line break and the conversions on the way in; original
-// keeps the text in the box's form with its appended break. Answers
-// whether the text is now UTF-16.
+// keeps a column's text in the box's form with its appended break (the
+// text of a whole or range target is still in the box to compare with).
+// Answers whether the text is now UTF-16.
 bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarget& target, String& original) {
   bool utf16 = box.text_mode() == editbox_mode_utf16, wide = utf16;
   if (!(flags & transform_no_added_break) && !transform_is_break(transform_last_unit(target.text, wide))) {
@@ -116,7 +118,7 @@ bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarg
     target.newline_added = !(flags & transform_keep_added_break);
     target.break_appended = true;
   }
-  original = target.text;
+  if (target.kind == transform_target_column) original = target.text;
   if (flags & transform_strip_whitespace) transform_strip(target.text, wide);
   if (utf16 && (flags & transform_in_code_page)) {
     String narrow;
@@ -145,6 +147,20 @@ bool transform_result_to_box(EditboxControl& box, uint32_t flags, String& copy) 
   return true;
 }
 
+// Whether the result (in the box's form) is the target as it was cut, with
+// its appended break: a whole or range target is compared with the box's
+// text in place, a column with its copy.
+bool transform_result_is_original(EditboxControl& box, const TransformTarget& target, int count, const String& copy,
+                                  const String& original) {
+  if (target.kind == transform_target_column) return bytes_equal(copy, original);
+  bool wide = box.text_mode() == editbox_mode_utf16;
+  int unit = wide ? 2 : 1;
+  if (copy.length != (count + (target.break_appended ? 1 : 0)) * unit) return false;
+  const char* in_box = box.layout.text.c_str() + target.first * unit;
+  if (count > 0 && std::memcmp(copy.data, in_box, static_cast<size_t>(count) * unit) != 0) return false;
+  return !target.break_appended || transform_last_unit(copy, wide) == '\n';
+}
+
 }  // namespace
 
 bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32_t flags, int* result,
@@ -164,17 +180,25 @@ bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32
   String original;
   bool wide = transform_target_prepare(*this, flags, target, original);
 
-  // The function on a copy.
-  String copy = target.text;
+  // The function on a copy; on the target itself when it went in and comes
+  // back in the box's form, as then the box still holds what it was.
+  bool result_wide = utf16 ? !(flags & transform_from_code_page) : (flags & transform_from_utf16) != 0;
+  bool kept_form = wide == utf16 && result_wide == utf16 && !(flags & transform_strip_whitespace) &&
+                   target.kind != transform_target_column;
+  String copy;
+  if (kept_form)
+    copy.take(target.text);
+  else
+    copy = target.text;
   int answer = function(copy, argument);
   if (result) *result = answer;
   if (answer < 0) return false;
   bool unchanged_ok = (flags & transform_unchanged_ok) != 0;
-  if (bytes_equal(copy, target.text)) return unchanged_ok;
+  if (!kept_form && bytes_equal(copy, target.text)) return unchanged_ok;
 
   if (!transform_result_to_box(*this, flags, copy)) return false;
   wide = utf16;
-  if (bytes_equal(copy, original)) return unchanged_ok;
+  if (transform_result_is_original(*this, target, count, copy, original)) return unchanged_ok;
   if (target.newline_added && transform_units(copy, wide) > 0 &&
       transform_last_unit(copy, wide) == '\n')
     transform_drop_last_unit(copy, wide);

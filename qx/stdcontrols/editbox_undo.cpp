@@ -3,7 +3,8 @@
 // Every snapshot is a whole copy of the text taken before a change. Copying
 // may run the out-of-memory releasers, and this box's own releaser empties
 // the very list being filled: each copy is made first, into a record of its
-// own, and the list is read again after it.
+// own, and the list is read again after it. Undo and Redo lend a snapshot's
+// text to the restore instead of copying it, and take it back after.
 #include <cstring>
 
 #include "qx/stdcontrols/editbox.h"
@@ -47,6 +48,84 @@ bool snapshot_copy(const EditboxUndo& from, EditboxUndo& to, String& spare) {
   to.top_line = from.top_line;
   to.text_mode = from.text_mode;
   return true;
+}
+
+// The units two texts share at their beginning (prefix) and, in what is
+// left of the shorter one, at their end (suffix).
+template <class U>
+void common_ends(const U* a, int a_length, const U* b, int b_length, int& prefix, int& suffix) {
+  int shorter = a_length < b_length ? a_length : b_length;
+  prefix = 0;
+  while (prefix < shorter && a[prefix] == b[prefix]) ++prefix;
+  suffix = 0;
+  const U* a_end = a + a_length - 1;
+  const U* b_end = b + b_length - 1;
+  while (suffix < shorter - prefix && a_end[-suffix] == b_end[-suffix]) ++suffix;
+}
+
+// Whether a snapshot copy of n bytes could be had: the spare is large
+// enough, or a block of that size can be taken (and is given back at once).
+bool snapshot_copy_affordable(String& spare, int n) {
+  if (n <= 0 || (spare.data && n <= spare.capacity - 2)) return true;
+  spare.clear();
+  String probe;
+  return probe.try_set_length(n) != nullptr;
+}
+
+// Whether inserted_text_normalize would leave the 8-bit text as it is; a
+// scan for line breaks where it only changes those.
+bool inserted_text_is_normal(const EditboxControl& box, const String& t) {
+  if (box.options & (editbox_upper_case | editbox_lower_case)) return false;
+  if (box.input_type != editbox_input_any && box.input_type != editbox_input_signed_decimal) return false;
+  if (t.length <= 0) return true;
+  if (box.is_multi_line() && (box.options2 & editbox2_keep_line_breaks)) return true;
+  if (std::memchr(t.data, '\r', static_cast<size_t>(t.length))) return false;
+  return box.is_multi_line() || !std::memchr(t.data, '\n', static_cast<size_t>(t.length));
+}
+
+// Whether restoring the snapshot takes its text as it is: a text of another
+// mode is set whole, a UTF-16 one goes in unchanged, an 8-bit one when the
+// normalisation of inserted text leaves it as it is.
+bool snapshot_restores_unchanged(const EditboxControl& box, const EditboxUndo& snapshot) {
+  if (snapshot.text_mode != box.text_mode() || snapshot.text_mode == editbox_mode_utf16) return true;
+  return inserted_text_is_normal(box, snapshot.text);
+}
+
+// Restores the snapshot at index, undo_position set to it once the snapshot
+// is at hand. Its text is lent to the restore rather than copied where the
+// restore takes it as it is (a copy of megabytes per Undo otherwise), and
+// the list gets it back afterwards unless the releasers emptied the list
+// meanwhile: a copy would be made while the list can be emptied under it.
+bool snapshot_restore_at(EditboxControl& box, int index) {
+  bool lent = snapshot_restores_unchanged(box, *box.undo_list.at(index));
+  // A lent text must not get through where its copy would have failed.
+  if (lent && !snapshot_copy_affordable(box.undo_spare, box.undo_list.at(index)->text.length)) {
+    sound_play_error();
+    return false;
+  }
+  if (index >= box.undo_list.count) {  // the releasers emptied the list meanwhile
+    sound_play_error();
+    return false;
+  }
+  EditboxUndo* record = box.undo_list.at(index);
+  EditboxUndo target;
+  if (lent) {
+    target.selection = record->selection;
+    target.top_line = record->top_line;
+    target.text_mode = record->text_mode;
+    String::swap(target.text, record->text);
+  } else if (!snapshot_copy(*record, target, box.undo_spare)) {
+    sound_play_error();
+    return false;
+  }
+  box.undo_position = index;
+  bool restored = box.undo_restore(target);
+  // Only the releasers change the list during a restore, and they empty it.
+  if (lent && index < box.undo_list.count && box.undo_list.at(index) == record)
+    String::swap(target.text, record->text);
+  else
+    spare_keep(box.undo_spare, target.text);
+  return restored;
 }
 
 }  // namespace
@@ -115,12 +194,8 @@ void EditboxControl::undo_clear() {
 
 bool EditboxControl::undo() {
   if (undo_position < 0 || undo_position >= undo_list.count) return false;
-  EditboxUndo target;
-  if (!snapshot_copy(*undo_list.at(undo_position), target, undo_spare)) {
-    sound_play_error();
-    return false;
-  }
-  if (target.text_mode != text_mode() && editbox_window_hooks.editbox_mode_query && window &&
+  const EditboxUndo* record = undo_list.at(undo_position);
+  if (record->text_mode != text_mode() && editbox_window_hooks.editbox_mode_query && window &&
       editbox_window_hooks.editbox_mode_query(window, this))
     return false;
   if (undo_position >= undo_list.count - 1) {
@@ -129,26 +204,22 @@ bool EditboxControl::undo() {
       sound_play_error();
       return false;
     }
+    // The copy may have run the releasers, which empty this list: the
+    // snapshot to restore is then gone (only the new one was made since).
+    if (undo_list.count < 2 || undo_list.at(undo_list.count - 2) != record) {
+      sound_play_error();
+      return false;
+    }
     undo_position = undo_list.count - 2;
   }
-  bool restored = undo_restore(target);
-  spare_keep(undo_spare, target.text);
-  return restored;
+  return snapshot_restore_at(*this, undo_position);
 }
 
 bool EditboxControl::redo() {
   if (undo_position < -2 || undo_position >= undo_list.count - 2) return false;
   int at = undo_position + 2;
   if (at < 0 || at >= undo_list.count) return false;
-  EditboxUndo target;
-  if (!snapshot_copy(*undo_list.at(at), target, undo_spare)) {
-    sound_play_error();
-    return false;
-  }
-  undo_position = at;
-  bool restored = undo_restore(target);
-  spare_keep(undo_spare, target.text);
-  return restored;
+  return snapshot_restore_at(*this, at);
 }
 
 // Sets a text of the current mode as text_set or text_set_w would, but
@@ -158,19 +229,16 @@ bool EditboxControl::redo() {
 void EditboxControl::text_restore(String& target) {
   bool wide = text_mode() == editbox_mode_utf16;
   String& normal = target;
-  if (!wide) inserted_text_normalize(normal);
+  if (!wide && !inserted_text_is_normal(*this, normal)) inserted_text_normalize(normal);
   int old_length = text_length();
   int new_length = wide ? normal.length_w() : normal.length;
-  auto old_unit = [&](int i) { return char_at(i); };
-  auto new_unit = [&](int i) {
-    return wide ? static_cast<int>(static_cast<uint16_t>(normal.c_str_w()[i]))
-                : static_cast<int>(static_cast<unsigned char>(normal.data[i]));
-  };
-  int shorter = old_length < new_length ? old_length : new_length;
-  int prefix = 0;
-  while (prefix < shorter && old_unit(prefix) == new_unit(prefix)) ++prefix;
-  int suffix = 0;
-  while (suffix < shorter - prefix && old_unit(old_length - 1 - suffix) == new_unit(new_length - 1 - suffix)) ++suffix;
+  int prefix = 0, suffix = 0;
+  if (wide)
+    common_ends(reinterpret_cast<const uint16_t*>(layout.text.c_str()), old_length,
+                reinterpret_cast<const uint16_t*>(normal.c_str()), new_length, prefix, suffix);
+  else
+    common_ends(reinterpret_cast<const unsigned char*>(layout.text.c_str()), old_length,
+                reinterpret_cast<const unsigned char*>(normal.c_str()), new_length, prefix, suffix);
   String middle;
   if (wide)
     middle.assign_w(normal.c_str_w() + prefix, new_length - suffix - prefix);

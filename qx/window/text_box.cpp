@@ -204,12 +204,17 @@ void TextBox::text_append_w(const wchar_t* s) {
   last_line = last_line > 0 ? last_line - 1 : -1;
 }
 
-// Converts source into the box's encoding.
-static String converted(const String& source, bool source_wide, int encoding) {
-  String s = source;
-  if (encoding == text_box_utf16 && !source_wide) s.to_wide(CP_ACP);
-  if (encoding != text_box_utf16 && source_wide) s.to_multibyte(CP_ACP, "?");
-  return s;
+// Source in the box's encoding: source itself when it is in it already,
+// else converted into scratch (a text of megabytes is not copied for
+// nothing).
+static const String& converted(const String& source, bool source_wide, int encoding, String& scratch) {
+  bool to_wide = encoding == text_box_utf16 && !source_wide;
+  bool to_narrow = encoding != text_box_utf16 && source_wide;
+  if (!to_wide && !to_narrow) return source;
+  scratch = source;
+  if (to_wide) scratch.to_wide(CP_ACP);
+  if (to_narrow) scratch.to_multibyte(CP_ACP, "?");
+  return scratch;
 }
 
 bool TextBox::replace_units(const String& source, bool source_wide, int pos, int count, int max_length) {
@@ -217,7 +222,8 @@ bool TextBox::replace_units(const String& source, bool source_wide, int pos, int
   if (pos < 0 || pos > len) return false;
   if (count < 0) count = 0;
   if (count > len - pos) count = len - pos;
-  String s = converted(source, source_wide, encoding);
+  String scratch;
+  const String& s = converted(source, source_wide, encoding, scratch);
   int unit = encoding == text_box_utf16 ? 2 : 1;
   int n = s.length / unit;
   if (unit == 2)
@@ -241,7 +247,8 @@ bool TextBox::text_insert_source(const String& source, bool wide, int pos) {
   int len = text_length();
   if (pos < 0) pos = 0;
   if (pos > len) pos = len;
-  String c = converted(source, wide, encoding);
+  String scratch;
+  const String& c = converted(source, wide, encoding, scratch);
   int n = encoding == text_box_utf16 ? c.length / 2 : c.length;
   if (n <= 0) return true;
   if (encoding == text_box_utf16)

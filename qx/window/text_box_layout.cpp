@@ -545,7 +545,11 @@ constexpr int widths_insert_max = 8;
 // The widths move with the text: the removed characters' go, the inserted
 // ones start at zero.
 static void widths_shift(TextBox& box, int p, int delta, int len) {
-  if (delta < 0) {
+  if (delta < 0 && p >= 0 && p - delta <= box.widths.count && box.widths.count + delta == len) {
+    // The removed slots go, the shorter side moving up to them: setting the
+    // count would take a new block for a few units less.
+    box.widths.remove_range(p, p - delta - 1);
+  } else if (delta < 0) {
     int removed = -delta;
     int16_t* w = box.widths.count > 0 ? box.widths.at(0) : nullptr;
     if (w && p + removed <= box.widths.count)
@@ -633,7 +637,12 @@ static int lines_splice(TextBox& box, int start_line, int resume, const std::vec
   int removed = replaced_end - start_line;
   int added = static_cast<int>(fresh.size());
   if (added > removed) {
-    for (int i = 0; i < added - removed; ++i) box.lines.insert_new_at(start_line + removed);
+    // The records from the replaced end on move down in one pass (a paste
+    // of many lines would move them once per line otherwise).
+    int extra = added - removed;
+    int old_count = box.lines.count;
+    box.lines.count_set(old_count + extra);
+    for (int i = old_count - 1; i >= start_line + removed; --i) *box.lines.at(i + extra) = *box.lines.at(i);
   } else if (removed > added) {
     box.lines.remove_range(start_line + added, start_line + removed - 1);
   }

@@ -1,6 +1,8 @@
 // EditboxControl: snapshots per change, Undo and Redo, the limits of the
 // list, pausing, mode changes and running out of memory while copying.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "editbox_fixture.h"
 #include "qx/core/memory.h"
@@ -63,6 +65,48 @@ TEST_F(EditboxTest, UndoRestoresRepeatedTextExactly) {
       EXPECT_TRUE(box.redo());
       EXPECT_EQ(box.text_w().length_w(), static_cast<int>(wcslen(c.text)) - (c.last - c.first + 1) + 1);
     }
+  }
+}
+
+// Undo and Redo restore from the snapshots without using them up: the
+// list holds the same texts afterwards, whether a snapshot went in as it
+// is or was normalised on the way (a CR in an 8-bit multi-line box, the
+// upper-case option), and the restored texts are the normalised ones.
+TEST_F(EditboxTest, UndoAndRedoLeaveTheSnapshotsAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool wide;
+    uint32_t options;
+    const char* start;     // put into the layout as it is
+    const char* restored;  // what the first Undo brings back
+  };
+  const Case cases[] = {
+      {"8-bit", false, 0, "ab\ncd", "ab\ncd"},
+      {"8-bit with CR LF", false, 0, "ab\r\ncd", "ab\ncd"},
+      {"upper case", false, editbox_upper_case, "ab\ncd", "AB\nCD"},
+      {"UTF-16", true, 0, "ab\r\ncd", "ab\r\ncd"},
+  };
+  for (const Case& c : cases) {
+    EditboxControl box;
+    box.multi_line_set(true);
+    if (c.wide) box.unicode_set();
+    box.options |= c.options;
+    String start(c.start);
+    if (c.wide) start.to_wide(CP_ACP);
+    box.layout.text_set(start);
+    box.caret_set(2, true);
+    box.type_char('x');
+    box.type_char('y');
+    ASSERT_EQ(box.undo_list.count, 2) << c.name;
+    std::vector<std::string> before;
+    for (int i = 0; i < box.undo_list.count; ++i) before.push_back(narrow(box.undo_list.at(i)->text));
+    EXPECT_TRUE(box.undo()) << c.name;
+    EXPECT_TRUE(box.undo()) << c.name;
+    EXPECT_EQ(narrow(c.wide ? box.text_w() : box.text()), c.wide ? narrow(start) : std::string(c.restored)) << c.name;
+    EXPECT_TRUE(box.redo()) << c.name;
+    EXPECT_TRUE(box.redo()) << c.name;
+    ASSERT_EQ(box.undo_list.count, 3) << c.name;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(narrow(box.undo_list.at(i)->text), before[i]) << c.name << " snapshot " << i;
   }
 }
 

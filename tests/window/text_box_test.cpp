@@ -242,6 +242,74 @@ TEST_F(BoxFixture, EditsKeepTheLayoutInStep) {
   }
 }
 
+// Edits that add or take away many lines at once (a paste of a block of
+// lines, a cut of one) leave the same lines as a layout from scratch, and
+// break about as many lines as they bring.
+TEST_F(BoxFixture, ManyLineEditsEqualAFreshLayout) {
+  auto block = [](int lines, const char* line) {
+    std::string s;
+    for (int i = 0; i < lines; ++i) s += line;
+    return s;
+  };
+  struct EditCase {
+    int at_line;  // where the edit starts, as a line of the text
+    int remove;   // characters replaced
+    int lines;    // lines inserted
+    const char* line;
+  };
+  const EditCase cases[] = {
+      {0, 0, 50, "pasted text\n"},      {20, 0, 120, "one two three four five\r\n"},
+      {39, 0, 80, "x\n"},               {10, 300, 40, "a b\n"},
+      {5, 0, 60, "longerwordhere and more words to wrap\n"}, {30, 30, 0, ""},
+      {15, 600, 1, "short\n"},
+  };
+  for (int wide = 0; wide < 2; ++wide) {
+    for (const EditCase& c : cases) {
+      TextBox edited;
+      edited.canvas_set(&dib.canvas);
+      edited.wrap_width_set(200);
+      if (wide) edited.encoding = text_box_utf16;
+      edited.text_set(block(40, "word word word\n").c_str());
+      ASSERT_EQ(edited.line_count(), 41);
+      int pos = edited.line_start(c.at_line);
+      int64_t runs = edited.breaker_runs;
+      std::string inserted = block(c.lines, c.line);
+      if (wide) {
+        String w;
+        w.assign(inserted.c_str());
+        w.to_wide(CP_ACP);
+        edited.text_replace_w(w, pos, c.remove);
+      } else {
+        edited.text_replace(String(inserted.c_str()), pos, c.remove);
+      }
+      int64_t broken = edited.breaker_runs - runs;
+      TextBox fresh;
+      fresh.canvas_set(&dib.canvas);
+      fresh.wrap_width_set(200);
+      fresh.encoding = edited.encoding;
+      fresh.text = edited.text;
+      int n = fresh.line_count();
+      std::string where = std::string(wide ? "UTF-16 " : "8-bit ") + std::to_string(c.at_line) + "+" +
+                          std::to_string(c.lines) + " lines";
+      ASSERT_EQ(edited.line_count(), n) << where;
+      for (int i = 0; i < n; ++i) {
+        const TextBoxLine& a = *edited.lines.at(i);
+        const TextBoxLine& b = *fresh.lines.at(i);
+        ASSERT_EQ(a.start, b.start) << where << " line " << i;
+        ASSERT_EQ(a.count, b.count) << where << " line " << i;
+        ASSERT_EQ(a.length, b.length) << where << " line " << i;
+        ASSERT_EQ(a.width, b.width) << where << " line " << i;
+      }
+      for (int i = 0; i < fresh.text_length(); ++i) ASSERT_EQ(*edited.widths.at(i), *fresh.widths.at(i)) << where;
+      // The lines over the longer of the removed and the inserted span, and a
+      // few around them.
+      int span = c.remove > static_cast<int>(inserted.size()) ? c.remove : static_cast<int>(inserted.size());
+      int span_end = pos + span < fresh.text_length() ? pos + span : fresh.text_length();
+      EXPECT_LE(broken, fresh.line_of_char(span_end) - fresh.line_of_char(pos) + 6) << where;
+    }
+  }
+}
+
 TEST_F(BoxFixture, ShortTextsDropTheLayoutLongOnesRelayAround) {
   auto make = [](int n) {
     std::string s;
