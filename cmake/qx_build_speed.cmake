@@ -150,16 +150,10 @@ endfunction()
 # cmake/unity-alone.txt, one line, with the name that collides. To build
 # without groups at all: -DQX_UNITY=OFF.
 option(QX_UNITY "Compile the files of a library or test program in groups (build time only)" ON)
-# Test programs whose files still compile one by one. Their file-local
-# names that collided in groups are renamed (every group compiled but the
-# installer's, not all tried yet), yet none has passed its tests grouped:
-# grouped, qx_stdcontrols_tests ran over its time on a loaded machine and
-# its message-box tests found no box open, and qx_net_tests failed the
-# SmtpDelivery deliveries ("SMTP Error 4635"); causes not yet found, the
-# others not yet run. Take a program off the list once its tests pass
-# grouped.
-set(QX_UNITY_TESTS_FILE_BY_FILE qx_stdcontrols_tests qx_controls_tests qx_forms_tests installer_tests qx_net_tests
-    tabrellex_editor_tests)
+# Test programs whose files still compile one by one (none now: every
+# test program passes its tests grouped). A program put here while its
+# grouped faults are found must leave the list once its tests pass grouped.
+set(QX_UNITY_TESTS_FILE_BY_FILE)
 set(QX_UNITY_GROUP_SIZE 8 CACHE STRING "Files per unity group (about)")
 
 # The paths of cmake/unity-alone.txt (words after the path are comments).

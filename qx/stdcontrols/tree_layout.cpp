@@ -252,7 +252,8 @@ void TreeControl::branch_layout(TreeControlBranch* b, int& y, int level, bool sh
   b->rect.top = y;
   b->rect.right = b->rect.left + w - 1 + label_padding_px.left + label_padding_px.right;
   b->rect.bottom = y + h - 1 + label_padding_px.top + label_padding_px.bottom;
-  content_width = std::max(content_width, b->rect.right + content_padding_px.right);
+  // A width: the box ends at rect.right, its last pixel.
+  content_width = std::max(content_width, b->rect.right + 1 + content_padding_px.right);
   b->row_height = b->rect.bottom - b->rect.top + 1;
   if (b->space_above_px < 0 || b->row_height < 1) rows_ascending = 0;
   y += b->row_height + branch_gap_px;

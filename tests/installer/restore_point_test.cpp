@@ -22,12 +22,12 @@ struct RestoreCall {
   std::wstring description;
 };
 std::vector<RestoreCall> restore_calls;
-enum class Answer { success, disabled, other, thrown } answer = Answer::success;
+enum class Answer { success, disabled, other, thrown } restore_answer = Answer::success;
 
 BOOL WINAPI fake_restore(RestorePointRequest* request, RestorePointStatus* status) {
   restore_calls.push_back({request->event_type, request->restore_point_type, request->sequence_number,
                            request->description});
-  switch (answer) {
+  switch (restore_answer) {
     case Answer::success:
       status->status = 0;
       status->sequence_number = 4711;
@@ -48,7 +48,7 @@ class RestorePoint : public ::testing::Test {
  protected:
   void SetUp() override {
     restore_calls.clear();
-    answer = Answer::success;
+    restore_answer = Answer::success;
     library.present = true;
     library.set_restore_point = fake_restore;
     restore_point_forget();
@@ -114,7 +114,7 @@ TEST_F(RestorePoint, FailuresWithTheirMessages) {
       {Answer::thrown, L"Crashed"},
   };
   for (const auto& c : cases) {
-    answer = c.answer;
+    restore_answer = c.answer;
     String message;
     EXPECT_FALSE(restore_point_begin(wide_of(L"x"), message));
     EXPECT_EQ(wstd_of(message).substr(0, wcslen(c.starts)), c.starts);

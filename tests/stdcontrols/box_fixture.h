@@ -1,6 +1,8 @@
 // Fixture of the box tests: real boxes under the window system, each ended
 // by a step that a one-shot thread timer runs inside the box's own loop; a
-// watchdog closes a box still open after 5 s and fails the test. Sounds,
+// watchdog closes a box still open after 5 s and fails the test. The timer
+// may fire before the box is open (a box pumps the waiting messages before
+// it makes its window): it then waits another round. Sounds,
 // ticks and speech are recorded through their seams.
 #pragma once
 
@@ -58,6 +60,7 @@ class BoxTest : public EditboxTest {
     message_box_windows_set(nullptr);
     control_error_box_hooks.run = nullptr;
     message_box_hook_set(old_hook_);
+    watchdog_stop();
     EditboxTest::TearDown();
   }
 
@@ -86,16 +89,17 @@ class BoxTest : public EditboxTest {
 
   static void CALLBACK step_timer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
+    step_timer_id_ = 0;
+    if (steps().empty()) return;
     MessageBoxWindow* box = open_box();
     if (!box) {
-      ADD_FAILURE() << "no box open";
+      step_timer_id_ = SetTimer(nullptr, 0, 20, step_timer);
       return;
     }
-    if (steps().empty()) return;
     Step step = steps().front();
     steps().erase(steps().begin());
     step(*box);
-    if (!steps().empty()) SetTimer(nullptr, 0, 20, step_timer);
+    if (!steps().empty() && !step_timer_id_) step_timer_id_ = SetTimer(nullptr, 0, 20, step_timer);
   }
 
   static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
@@ -109,15 +113,21 @@ class BoxTest : public EditboxTest {
   // Runs the steps one after another inside the next box's loop.
   static void when_open(std::initializer_list<Step> list) {
     for (const Step& s : list) steps().push_back(s);
-    SetTimer(nullptr, 0, 20, step_timer);
+    if (!step_timer_id_) step_timer_id_ = SetTimer(nullptr, 0, 20, step_timer);
     watchdog_id_ = SetTimer(nullptr, 0, 5000, watchdog);
   }
+  // Ends the timers; a step still waiting means its box never opened.
   static void watchdog_stop() {
     if (watchdog_id_) KillTimer(nullptr, watchdog_id_);
     watchdog_id_ = 0;
+    if (step_timer_id_) KillTimer(nullptr, step_timer_id_);
+    step_timer_id_ = 0;
+    if (!steps().empty()) ADD_FAILURE() << steps().size() << " step(s) left: no box open for them";
+    steps().clear();
   }
 
   static inline UINT_PTR watchdog_id_ = 0;
+  static inline UINT_PTR step_timer_id_ = 0;
 
  private:
   MessageBoxRunner old_hook_ = nullptr;

@@ -94,8 +94,14 @@ class EditboxTest : public ::testing::Test {
     window_class_register_w(window_class_framework, nullptr, -1);
     window_class_register(window_class_menu, nullptr, 0x20023);
     message_handlers_install(RegisteredMessages{});
-    message_box_hook_set(unexpected_box);
+    previous_suite_box_ = message_box_hook_set(unexpected_box);
   }
+  // The suites after this one get the box hook they had before.
+  static void TearDownTestSuite() {
+    message_box_hook_set(previous_suite_box_);
+    previous_suite_box_ = nullptr;
+  }
+  static inline MessageBoxRunner previous_suite_box_ = nullptr;
 
   static int unexpected_box(const MessageBoxRequest& r) {
     ADD_FAILURE() << "unexpected box of kind " << r.kind;

@@ -244,13 +244,17 @@ TEST_F(TreeLayout, NarrowingByOneBarBringsTheOther) {
   open(w);
   TreeControl t;
   host_tree(w, t, Rect(10, 10, 200, 120));
-  // Wide enough only while no vertical bar takes its share.
+  // The widest name of 10-pixel characters that fits: narrower than the
+  // area by less than a bar, so it fits only while no vertical bar takes
+  // its share (at any dpi: the bar is 10 pixels at 96, 13 at 120).
   t.content_padding = Margins{};
   t.label_padding = Margins{};
   int inner_w = 200 - 10 + 1 - 2 * t.padding;
-  std::string name(static_cast<size_t>((inner_w - 5) / 10), 'x');
+  std::string name(static_cast<size_t>(inner_w / 10), 'x');
+  ASSERT_LT(inner_w - 10 * static_cast<int>(name.size()), t.scrollbar_size_get());
   t.branch_add(name.c_str(), nullptr, 0, nullptr);
   ASSERT_TRUE(t.layout_branches());
+  EXPECT_EQ(t.content_width, 10 * static_cast<int>(name.size()));
   EXPECT_FALSE(t.hbar_needed);
   fill(t, 20);
   ASSERT_TRUE(t.layout_branches());
