@@ -9,6 +9,7 @@
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/mouse_input.h"
 #include "qx/window/popup_menu.h"
 
 namespace {
@@ -204,7 +205,7 @@ bool ListboxControl::mouse_left_down(int x, int y, int keys) {
   }
   int index = entry_at_point(x, y);
   if (drag_format != list_drag_format_none && is_entry_selected(index) && window)
-    window->drag_start_set(1, rect, this);
+    window->drag_start_set(mouse_left, rect, this);
   return false;
 }
 
@@ -296,7 +297,7 @@ bool ListboxControl::mouse_move(int x, int y, int keys) {
 bool ListboxControl::mouse_right_down(int x, int y, int keys) {
   int index = entry_at_point(x, y);
   if (drag_format != list_drag_format_none && is_entry_selected(index) && window)
-    window->drag_start_set(2, rect, this);
+    window->drag_start_set(mouse_right, rect, this);
   return false;
 }
 

@@ -13,13 +13,12 @@
 #include "qx/system/sound.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/mouse_input.h"
 
 namespace {
 
 // layout_refresh: keep the horizontal scrolling as it is.
 constexpr int BORDER_DRAG_LAYOUT = 16;
-constexpr int DRAG_BUTTON_LEFT = 1;
-constexpr int DRAG_BUTTON_RIGHT = 2;
 
 int modifiers_of(int keys) { return keys & static_cast<int>(input_modifier_mask); }
 
@@ -105,7 +104,7 @@ bool TableControl::mouse_left_down(int x, int y, int keys) {
     } else if (drag_format != TABLE_DRAG_OFF && (!is_valid_column(drag_column) || column == drag_column)) {
       drag_row = row;
       Rect band;
-      if (window && row_rect(row, band)) window->drag_start_set(DRAG_BUTTON_LEFT, band, this);
+      if (window && row_rect(row, band)) window->drag_start_set(mouse_left, band, this);
     }
   }
   int border = column_border_at_point(p);
@@ -323,7 +322,7 @@ bool TableControl::mouse_right_down(int x, int y, int keys) {
   if (!cell_at_point(p, position, column)) return false;
   drag_row = row_at_position(position);
   Rect band;
-  if (window && row_rect(drag_row, band)) window->drag_start_set(DRAG_BUTTON_RIGHT, band, this);
+  if (window && row_rect(drag_row, band)) window->drag_start_set(mouse_right, band, this);
   return false;
 }
 

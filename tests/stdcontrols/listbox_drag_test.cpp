@@ -111,6 +111,25 @@ TEST_F(ListboxDragTest, TextDragOffersTheSelectedTextsWithLineBreaks) {
   list.window_set(nullptr);
 }
 
+TEST_F(ListboxDragTest, APressOnASelectedEntryWatchesThePressedButton) {
+  ListWindow w;
+  open(w);
+  ListboxControl list;
+  host_list(w, list, Rect(10, 10, 200, 150));
+  list.drag_format = list_drag_format_text;
+  fill(list, {"one", "two"});
+  list.entry_selected_set(0, true);
+  Rect r = list.entry_rect(0);
+  Point first((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  list.mouse_left_down(first.x, first.y, 0);
+  EXPECT_EQ(w.drag_button, mouse_left);
+  w.drag_clear();
+  list.mouse_right_down(first.x, first.y, 0);
+  EXPECT_EQ(w.drag_button, mouse_right);
+  w.drag_clear();
+  list.window_set(nullptr);
+}
+
 TEST_F(ListboxDragTest, NameListDragAndTheMoveThatDeletes) {
   ListWindow w;
   open(w);

@@ -140,6 +140,13 @@ TEST_F(TableDrag, TextDragsOfferOneLinePerSelectedRow) {
   table->drag_column = -1;
   EXPECT_FALSE(table->mouse_left_down(at(3, check).x, at(3, check).y, 0));
   EXPECT_EQ(table->drag_row, 3);
+  // The window watches the button that was pressed.
+  ASSERT_NE(table->window, nullptr);
+  EXPECT_EQ(table->window->drag_button, mouse_left);
+  table->window->drag_clear();
+  EXPECT_FALSE(table->mouse_right_down(at(2, check).x, at(2, check).y, 0));
+  EXPECT_EQ(table->window->drag_button, mouse_right);
+  table->window->drag_clear();
 }
 
 // The drag shows the picture the table's picture query put in the drag
