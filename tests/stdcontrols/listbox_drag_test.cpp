@@ -4,6 +4,7 @@
 #include <string>
 
 #include "listbox_fixture.h"
+#include "qx/window/mouse_input.h"
 #include "qx/window/ole_drag_drop.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "qx/containers/array.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/mouse_input.h"
 #include "qx/window/ole_drag_drop.h"
 #include "table_input_fixture.h"
 
