@@ -11,6 +11,7 @@
 #include "qx/controls/radio.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/forms/form_classes.h"
+#include "qx/forms/form_combo_classes.h"
 #include "qx/forms/form_elements.h"
 #include "qx/forms/qx_config.h"
 #include "qx/stdcontrols/combobox.h"
@@ -296,6 +297,7 @@ TEST_F(FormCompilerTest, HeadingsTakeTheTextControlsHeadingStyle) {
 }
 
 TEST_F(FormCompilerTest, CodePageComboIsAStaticListOfCodePages) {
+  form_combo_classes_register();  // as the forms start-up does, whichever test ran first
   DynamicInterface form;
   ASSERT_TRUE(compile(form, "combo{charsetspec}; combo{charsetspec; storage='text'; editable='1'}"));
   auto* pages = dynamic_cast<ComboboxControl*>(form.control_at(0));
