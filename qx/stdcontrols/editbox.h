@@ -488,7 +488,7 @@ class EditboxControl : public Control {
   bool undo_restore(EditboxUndo& snapshot);
   // The text of the snapshot at index, rebuilt (empty for a bad index).
   String undo_snapshot_text(int index) const;
-  // The bytes the list's texts and changes take.
+  // The bytes the undo list's texts and changes and undo_base take.
   int64_t undo_memory() const;
   void text_restore(String& target);
   // Drops the snapshot just recorded (a change that did not happen).
