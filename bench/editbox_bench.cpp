@@ -44,11 +44,7 @@ String lines_text(int count) {
   return text;
 }
 
-int64_t undo_bytes(EditboxControl& box) {
-  int64_t sum = 0;
-  for (int i = 0; i < box.undo_list.count; ++i) sum += box.undo_list.at(i)->text.length;
-  return sum;
-}
+int64_t undo_bytes(EditboxControl& box) { return box.undo_memory(); }
 
 // Times the parts of a typed character (snapshot, insertion, scroll bars,
 // caret) when EDITBOX_BENCH_PARTS is set.

@@ -19,12 +19,13 @@ constexpr int32_t editbox_vertical_wheel_mode = 1;
 
 bool EditboxReleaser::release() {
   if (!owner) return false;
-  if (owner->undo_spare.data) {
-    owner->undo_spare.clear();
+  if (owner->undo_base.data) {
+    owner->undo_base.clear();
     return true;
   }
   if (owner->undo_list.count == 0) return false;
   owner->undo_clear();
+  owner->undo_base.clear();
   return true;
 }
 

@@ -6,7 +6,8 @@
 // stored as written. It offers the text in both forms, the control value,
 // the change protocol (snapshot, owners' notices, the window's hooks),
 // typing, inserting, deleting, the clipboard, loading and saving, a snapshot
-// undo of at most 100 whole-text copies, caret and selection placement, the
+// undo of at most 100 snapshots (one kept whole, the others as the changes
+// between neighbours), caret and selection placement, the
 // layout with its two scroll bars, scrolling and painting.
 //
 // Invariants:
@@ -212,9 +213,18 @@ struct EditboxSelection {
   Point block_end{0, 0};
 };
 
-// One undo snapshot: the whole text before a change.
+// One undo snapshot: the text before a change. The list keeps one snapshot's
+// text whole (`whole`); every other one is known through the change between
+// it and its successor: the two texts share change_at bytes at the start and
+// change_tail bytes at the end, and `change` holds the differing middle of
+// the one of the two farther from the whole snapshot (editbox_undo_changes.h).
 struct EditboxUndo {
-  String text;
+  String text;     // the whole text, in the whole snapshot only
+  String change;   // the middle of the change to the next snapshot
+  int32_t change_at = 0;
+  int32_t change_tail = 0;
+  int32_t length = 0;  // bytes of this snapshot's text, whole or not
+  bool whole = false;
   EditboxSelection selection;
   int32_t top_line = 0;
   int32_t text_mode = editbox_mode_8bit;
@@ -476,9 +486,15 @@ class EditboxControl : public Control {
     if (undo_suspend > 0) --undo_suspend;
   }
   bool undo_restore(EditboxUndo& snapshot);
+  // The text of the snapshot at index, rebuilt (empty for a bad index).
+  String undo_snapshot_text(int index) const;
+  // The bytes the undo list's texts and changes and undo_base take.
+  int64_t undo_memory() const;
   void text_restore(String& target);
   // Drops the snapshot just recorded (a change that did not happen).
   void undo_drop_last();
+  // Brings undo_base to the current text while the list is empty.
+  void undo_base_prime();
   EditboxSelection selection_record() const;
   void selection_record_set(const EditboxSelection& record);
 
@@ -829,8 +845,11 @@ class EditboxControl : public Control {
   Rect text_rect{0, 0, 0, 0};
   Rect icon_rect{0, 0, 0, 0};
   Deque<EditboxUndo> undo_list;
-  // The text block of the last dropped snapshot, kept for the next copy.
-  String undo_spare;
+  // While the list is empty: a copy of the text (primed when the text is
+  // set, or the last whole snapshot text), made the first snapshot's text
+  // in place so that the first change does not copy megabytes into a fresh
+  // block. The releaser frees it first.
+  String undo_base;
   int32_t undo_position = 0;
   int32_t undo_suspend = 0;
   int32_t number_mode = 0;

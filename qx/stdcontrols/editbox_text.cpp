@@ -112,6 +112,7 @@ void EditboxControl::set_text_prepare() {
   caret_line = -1;
   if (caret > text_length()) caret = text_length();
   scrollbars_refresh();
+  undo_base_prime();
 }
 
 bool EditboxControl::text_set_w(const wchar_t* given) {
@@ -124,6 +125,7 @@ bool EditboxControl::text_set_w(const wchar_t* given) {
   if (caret > text_length()) caret = text_length();
   step_over_low_surrogate(caret, false);
   scrollbars_refresh();
+  undo_base_prime();
   return true;
 }
 

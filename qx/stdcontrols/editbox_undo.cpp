@@ -1,76 +1,19 @@
 // EditboxControl: the snapshot undo (editbox.h).
 //
-// Every snapshot is a whole copy of the text taken before a change. Copying
-// may run the out-of-memory releasers, and this box's own releaser empties
-// the very list being filled: each copy is made first, into a record of its
-// own, and the list is read again after it. Undo and Redo lend a snapshot's
-// text to the restore instead of copying it, and take it back after.
+// A snapshot is the text before a change; the list keeps one snapshot's
+// text whole and the others as the changes between neighbours
+// (editbox_undo_changes.h), so a typed character costs a comparison of the
+// texts, not a fresh copy of megabytes. Any allocation may run the memory
+// releasers, and this box's own releaser empties the list being worked on:
+// memory is taken first, the list read again after. Undo and Redo lend the
+// whole text to the restore instead of copying it, and take it back after.
 #include <cstring>
 
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_undo_changes.h"
 #include "qx/system/sound.h"
 
 namespace {
-
-// Copies a text for a snapshot without raising; false when memory ran out.
-// The block of the last dropped snapshot (the spare) is used again when it
-// is large enough: a text of megabytes costs a fresh block's first touch of
-// every page otherwise. A fresh block keeps the growth room, so that it can
-// serve as the spare once its snapshot is dropped.
-bool snapshot_text_copy(const String& from, String& to, String& spare) {
-  int n = from.length;
-  if (n <= 0) {
-    to.clear();
-    return true;
-  }
-  if (spare.data && n <= spare.capacity - 2) {
-    String::swap(to, spare);
-    std::memcpy(to.data, from.data, static_cast<size_t>(n));
-    to.length_in_block_set(n);
-    return true;
-  }
-  spare.clear();
-  if (!to.try_set_length(n)) return false;
-  std::memcpy(to.data, from.data, static_cast<size_t>(n));
-  to.length_in_block_set(n);
-  return true;
-}
-
-// Keeps the larger of the spare and a copy no longer needed as the spare.
-void spare_keep(String& spare, String& done) {
-  if (done.capacity > spare.capacity) String::swap(spare, done);
-}
-
-// A copy of a snapshot, made without raising; false when memory ran out.
-bool snapshot_copy(const EditboxUndo& from, EditboxUndo& to, String& spare) {
-  if (!snapshot_text_copy(from.text, to.text, spare)) return false;
-  to.selection = from.selection;
-  to.top_line = from.top_line;
-  to.text_mode = from.text_mode;
-  return true;
-}
-
-// The units two texts share at their beginning (prefix) and, in what is
-// left of the shorter one, at their end (suffix).
-template <class U>
-void common_ends(const U* a, int a_length, const U* b, int b_length, int& prefix, int& suffix) {
-  int shorter = a_length < b_length ? a_length : b_length;
-  prefix = 0;
-  while (prefix < shorter && a[prefix] == b[prefix]) ++prefix;
-  suffix = 0;
-  const U* a_end = a + a_length - 1;
-  const U* b_end = b + b_length - 1;
-  while (suffix < shorter - prefix && a_end[-suffix] == b_end[-suffix]) ++suffix;
-}
-
-// Whether a snapshot copy of n bytes could be had: the spare is large
-// enough, or a block of that size can be taken (and is given back at once).
-bool snapshot_copy_affordable(String& spare, int n) {
-  if (n <= 0 || (spare.data && n <= spare.capacity - 2)) return true;
-  spare.clear();
-  String probe;
-  return probe.try_set_length(n) != nullptr;
-}
 
 // Whether inserted_text_normalize would leave the 8-bit text as it is; a
 // scan for line breaks where it only changes those.
@@ -92,29 +35,23 @@ bool snapshot_restores_unchanged(const EditboxControl& box, const EditboxUndo& s
 }
 
 // Restores the snapshot at index, undo_position set to it once the snapshot
-// is at hand. Its text is lent to the restore rather than copied where the
-// restore takes it as it is (a copy of megabytes per Undo otherwise), and
-// the list gets it back afterwards unless the releasers emptied the list
-// meanwhile: a copy would be made while the list can be emptied under it.
+// is at hand. The whole text is moved to it and lent to the restore rather
+// than copied where the restore takes it as it is, and the list gets it
+// back afterwards unless the releasers emptied the list meanwhile.
 bool snapshot_restore_at(EditboxControl& box, int index) {
-  bool lent = snapshot_restores_unchanged(box, *box.undo_list.at(index));
-  // A lent text must not get through where its copy would have failed.
-  if (lent && !snapshot_copy_affordable(box.undo_spare, box.undo_list.at(index)->text.length)) {
-    sound_play_error();
-    return false;
-  }
-  if (index >= box.undo_list.count) {  // the releasers emptied the list meanwhile
+  if (!undo_whole_move(box, index)) {
     sound_play_error();
     return false;
   }
   EditboxUndo* record = box.undo_list.at(index);
   EditboxUndo target;
+  target.selection = record->selection;
+  target.top_line = record->top_line;
+  target.text_mode = record->text_mode;
+  bool lent = snapshot_restores_unchanged(box, *record);
   if (lent) {
-    target.selection = record->selection;
-    target.top_line = record->top_line;
-    target.text_mode = record->text_mode;
     String::swap(target.text, record->text);
-  } else if (!snapshot_copy(*record, target, box.undo_spare)) {
+  } else if (!undo_whole_copy(box, index, target.text)) {
     sound_play_error();
     return false;
   }
@@ -123,8 +60,6 @@ bool snapshot_restore_at(EditboxControl& box, int index) {
   // Only the releasers change the list during a restore, and they empty it.
   if (lent && index < box.undo_list.count && box.undo_list.at(index) == record)
     String::swap(target.text, record->text);
-  else
-    spare_keep(box.undo_spare, target.text);
   return restored;
 }
 
@@ -146,49 +81,55 @@ void EditboxControl::selection_record_set(const EditboxSelection& record) {
 EditboxUndo* EditboxControl::undo_push() {
   if (undo_suspend > 0) return nullptr;
   flags2 |= control2_changed_mark;
-  // The record and its text first: both may run the releasers.
+  // The record and the list's room first: both may run the releasers.
   EditboxUndo* snapshot = new EditboxUndo;
-  if (!snapshot_text_copy(layout.text, snapshot->text, undo_spare)) {
+  if (!undo_append_prepare(*this, *snapshot)) {
     delete snapshot;
     return nullptr;
   }
   snapshot->text_mode = text_mode();
   snapshot->top_line = layout.first_visible_line;
   snapshot->selection = selection_record();
-  // Redo is lost (the list as it is now, after any release).
-  int keep = undo_position + 1;
-  if (keep < 0) keep = 0;
-  if (undo_list.count > keep) undo_list.truncate(keep);
-  undo_list.grow_for(undo_list.count + 1);
   undo_list.insert_at(undo_list.count, snapshot);
-  // Size trim: every snapshot at which the running size reaches the step
-  // counts, at least 11 stay, at most 100.
+  // Size trim: every snapshot at which the running size of the texts
+  // reaches the step counts, at least 11 stay, at most 100. The newest
+  // snapshot, the whole one, always stays.
   int n = undo_list.count;
   int64_t sum = 0;
   int over = 0;
   for (int i = 0; i < n; ++i) {
-    sum += undo_list.at(i)->text.length;
+    sum += undo_list.at(i)->length;
     if (sum >= editbox_undo_size_step) ++over;
   }
   int drop = over < n - editbox_undo_keep_min ? over : n - editbox_undo_keep_min;
   if (n > editbox_undo_max && drop < 1) drop = 1;
-  if (drop > 0) {
-    String::swap(undo_spare, undo_list.at(drop - 1)->text);
-    undo_list.remove_first(drop);
-  }
+  if (drop > 0) undo_list.remove_first(drop);
   undo_position = undo_list.count - 1;
   return snapshot;
 }
 
 void EditboxControl::undo_drop_last() {
   int keep = undo_position < 0 ? 0 : undo_position;
-  if (undo_list.count > keep) undo_list.truncate(keep);
+  if (undo_list.count > keep) {
+    // The whole text goes back to the snapshot that stays newest, or stays
+    // as the base when none does.
+    if (keep == 0) {
+      int position = undo_position;
+      undo_clear();
+      undo_position = position;
+    } else if (undo_whole_index(*this) >= keep && !undo_whole_move(*this, keep - 1)) {
+      undo_clear();  // memory ran out: the releasers have emptied the list
+    }
+    if (undo_list.count > keep) undo_list.truncate(keep);
+  }
   --undo_position;
 }
 
 void EditboxControl::undo_clear() {
+  // The whole text stays as the base of the next first snapshot.
+  int w = undo_whole_index(*this);
+  if (w >= 0 && undo_list.at(w)->text.capacity > undo_base.capacity) String::swap(undo_base, undo_list.at(w)->text);
   undo_list.clear();
-  undo_spare.clear();
   undo_position = 0;
 }
 
@@ -234,10 +175,10 @@ void EditboxControl::text_restore(String& target) {
   int new_length = wide ? normal.length_w() : normal.length;
   int prefix = 0, suffix = 0;
   if (wide)
-    common_ends(reinterpret_cast<const uint16_t*>(layout.text.c_str()), old_length,
+    undo_common_ends(reinterpret_cast<const uint16_t*>(layout.text.c_str()), old_length,
                 reinterpret_cast<const uint16_t*>(normal.c_str()), new_length, prefix, suffix);
   else
-    common_ends(reinterpret_cast<const unsigned char*>(layout.text.c_str()), old_length,
+    undo_common_ends(reinterpret_cast<const unsigned char*>(layout.text.c_str()), old_length,
                 reinterpret_cast<const unsigned char*>(normal.c_str()), new_length, prefix, suffix);
   String middle;
   if (wide)

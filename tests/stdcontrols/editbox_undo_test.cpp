@@ -99,14 +99,14 @@ TEST_F(EditboxTest, UndoAndRedoLeaveTheSnapshotsAsTheyWere) {
     box.type_char('y');
     ASSERT_EQ(box.undo_list.count, 2) << c.name;
     std::vector<std::string> before;
-    for (int i = 0; i < box.undo_list.count; ++i) before.push_back(narrow(box.undo_list.at(i)->text));
+    for (int i = 0; i < box.undo_list.count; ++i) before.push_back(narrow(box.undo_snapshot_text(i)));
     EXPECT_TRUE(box.undo()) << c.name;
     EXPECT_TRUE(box.undo()) << c.name;
     EXPECT_EQ(narrow(c.wide ? box.text_w() : box.text()), c.wide ? narrow(start) : std::string(c.restored)) << c.name;
     EXPECT_TRUE(box.redo()) << c.name;
     EXPECT_TRUE(box.redo()) << c.name;
     ASSERT_EQ(box.undo_list.count, 3) << c.name;
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(narrow(box.undo_list.at(i)->text), before[i]) << c.name << " snapshot " << i;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(narrow(box.undo_snapshot_text(i)), before[i]) << c.name << " snapshot " << i;
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(EditboxTest, UndoListLimits) {
     box.undo_push();
   }
   EXPECT_EQ(box.undo_list.count, 100);
-  EXPECT_EQ(narrow(box.undo_list.at(0)->text), "1");
+  EXPECT_EQ(narrow(box.undo_snapshot_text(0)), "1");
   EXPECT_EQ(box.undo_position, 99);
 
   EditboxControl big;
@@ -195,37 +195,44 @@ void* failing_realloc(void* block, size_t size) {
   return std::realloc(block, size);
 }
 
-TEST_F(EditboxTest, DroppedSnapshotLendsItsBlockToTheNextCopy) {
+// A typed character costs the list a few bytes: one snapshot holds its
+// text whole, the others only what changed; the size limit still counts
+// every snapshot's whole text.
+TEST_F(EditboxTest, SnapshotsKeepOneWholeText) {
   EditboxControl big;
   std::string three_mib(3 * 1024 * 1024, 'x');
   big.text_set(three_mib.c_str());
   for (int i = 0; i < 12; ++i) big.undo_push();
   ASSERT_EQ(big.undo_list.count, 11);
-  ASSERT_NE(big.undo_spare.data, nullptr) << "the dropped snapshot's block is kept";
-  const char* spare = big.undo_spare.data;
-  big.type_char('y');  // a longer text still fits the kept block's room
+  big.caret_set(1000, true);
+  big.type_char('y');
   ASSERT_EQ(big.undo_list.count, 11);
-  EXPECT_EQ(big.undo_list.at(10)->text.data, spare);
-  EXPECT_EQ(narrow(big.undo_list.at(10)->text), three_mib);
+  EXPECT_EQ(narrow(big.undo_snapshot_text(10)), three_mib);
+  EXPECT_LT(big.undo_memory(), 2 * static_cast<int64_t>(three_mib.size()));
+  int wholes = 0;
+  for (int i = 0; i < big.undo_list.count; ++i) wholes += big.undo_list.at(i)->whole ? 1 : 0;
+  EXPECT_EQ(wholes, 1);
   EXPECT_TRUE(big.undo());
   EXPECT_EQ(narrow(big.text()), three_mib);
-  // Memory running out gives the kept block back before any snapshot.
-  int kept = big.undo_list.count;
+  // Memory running out empties the list.
   EXPECT_TRUE(big.releaser.release());
-  EXPECT_EQ(big.undo_spare.data, nullptr);
-  EXPECT_EQ(big.undo_list.count, kept);
+  EXPECT_EQ(big.undo_list.count, 0);
+  EXPECT_FALSE(big.releaser.release());
 }
 
 TEST_F(EditboxTest, SnapshotCopyRunningOutOfMemory) {
   EditboxControl box;
   std::string text(100000, 'q');
+  std::string other(100000, 'r');
   box.text_set(text.c_str());
   box.undo_push();
   box.undo_push();
   ASSERT_EQ(box.undo_list.count, 2);
   failing_size = 100000;
-  // One failure: the releasers run, this box's empties its own list, and
-  // the copy then succeeds into the emptied list.
+  // One failure while keeping the change to a new text: the releasers run,
+  // this box's empties its own list, and the copy then succeeds into the
+  // emptied list.
+  box.text_set(other.c_str());
   failures = 1;
   ReallocHook before = realloc_hook_set(failing_realloc);
   EditboxUndo* snapshot = box.undo_push();
@@ -233,14 +240,15 @@ TEST_F(EditboxTest, SnapshotCopyRunningOutOfMemory) {
   ASSERT_NE(snapshot, nullptr);
   EXPECT_EQ(box.undo_list.count, 1);
   EXPECT_EQ(box.undo_position, 0);
-  EXPECT_EQ(box.undo_list.at(0)->text.length, 100000);
+  EXPECT_EQ(box.undo_snapshot_text(0), String(other.c_str()));
   // No memory at all: no snapshot and no half-made record in the list (the
   // releasers may have emptied it meanwhile), and Undo refuses rather than
   // lose the current text.
+  box.text_set(text.c_str());
   failures = 1000000;
   before = realloc_hook_set(failing_realloc);
   EXPECT_EQ(box.undo_push(), nullptr);
-  for (int i = 0; i < box.undo_list.count; ++i) EXPECT_EQ(box.undo_list.at(i)->text.length, 100000);
+  for (int i = 0; i < box.undo_list.count; ++i) EXPECT_EQ(box.undo_list.at(i)->length, 100000);
   EXPECT_LE(box.undo_position, box.undo_list.count);
   realloc_hook_set(before);
   failures = 0;
