@@ -232,14 +232,18 @@ int transform_result_finish(EditboxControl& box, uint32_t flags, const Transform
 }
 
 // A result for the whole text that fits the box replaces it by taking the
-// result's block (no copy of megabytes), then the layout follows as after
-// any replacement; false when it is not such a result.
+// result's block (no copy of megabytes). Every line is new: the text is laid
+// out afresh when next needed, as a text set anew, which is cheaper than
+// breaking all lines again against the old ones; the old widths go first so
+// that none are copied into a larger block. False when it is not such a
+// result.
 bool transform_whole_text_take(EditboxControl& box, const TransformTarget& target, int count, String& result) {
   int n = transform_units(result, box.text_mode() == editbox_mode_utf16);
   if (target.kind == transform_target_column || target.first != 0 || count != box.text_length()) return false;
   if (n <= 0 || n > box.max_length) return false;
   box.layout.text.take(result);
-  box.layout.edit_relayout(0, count > n ? count : n, n - count);
+  box.layout.widths.clear();
+  box.layout.layout_drop();
   return true;
 }
 
