@@ -1,5 +1,8 @@
 // Base64 (standard alphabet, "=" padding) and the 7-bit packed form.
+#include <climits>
 #include <cstring>
+
+#include "qx/core/memory.h"
 
 #include "qx/core/string_stream.h"
 #include "qx/core/text_codecs.h"
@@ -66,36 +69,67 @@ bool String::base64_decode() {
   return true;
 }
 
-void base64_encode_to_stream(const String& source, StringStream& out, bool line_breaks) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(source.data);
-  int n = source.length;
-  long long room = static_cast<long long>(n) * 14 / 10 + 5;
-  if (room < 5) room = 5;
-  out.text.reserve_empty(static_cast<int>(room));
-  out.cursor = 0;
-  out.text.length_in_block_set(0);
-  int column = 0;
+namespace {
+
+// Quartets per line when lines are broken: 72 characters, then CR LF (also
+// after a last full line).
+constexpr int base64_line_quartets = 18;
+
+// The length of n bytes encoded.
+long long base64_encoded_length(int n, bool line_breaks) {
+  long long quartets = (static_cast<long long>(n) + 2) / 3;
+  long long breaks = line_breaks ? quartets / base64_line_quartets : 0;
+  return quartets * 4 + breaks * 2;
+}
+
+// Writes the encoding of p[0..n) (base64_encoded_length bytes) to out.
+void base64_fill(const unsigned char* p, int n, bool line_breaks, char* out) {
+  int on_line = 0;
   for (int i = 0; i < n; i += 3) {
     int left = n - i;
     unsigned v = p[i] << 16 | (left > 1 ? p[i + 1] << 8 : 0) | (left > 2 ? p[i + 2] : 0);
-    char q[4] = {BASE64_ALPHABET[v >> 18 & 63], BASE64_ALPHABET[v >> 12 & 63],
-                 left > 1 ? BASE64_ALPHABET[v >> 6 & 63] : '=',
-                 left > 2 ? BASE64_ALPHABET[v & 63] : '='};
-    out.write(q, 4);
-    column += 4;
-    if (line_breaks && column >= 72) {
-      out.write("\r\n", 2);
-      column = 0;
+    out[0] = BASE64_ALPHABET[v >> 18 & 63];
+    out[1] = BASE64_ALPHABET[v >> 12 & 63];
+    out[2] = left > 1 ? BASE64_ALPHABET[v >> 6 & 63] : '=';
+    out[3] = left > 2 ? BASE64_ALPHABET[v & 63] : '=';
+    out += 4;
+    if (line_breaks && ++on_line == base64_line_quartets) {
+      out[0] = '\r';
+      out[1] = '\n';
+      out += 2;
+      on_line = 0;
     }
   }
+}
+
+int base64_checked_length(int n, bool line_breaks) {
+  long long total = base64_encoded_length(n, line_breaks);
+  if (total > INT_MAX - 2) throw_out_of_memory(static_cast<size_t>(total) + 2);
+  return static_cast<int>(total);
+}
+
+}  // namespace
+
+void base64_encode_to_stream(const String& source, StringStream& out, bool line_breaks) {
+  int total = base64_checked_length(source.length, line_breaks);
+  out.text.reserve_empty(total < 5 ? 5 : total);
+  out.cursor = 0;
+  out.text.length_in_block_set(0);
+  char* dst = total > 0 ? out.reserve_write(total) : nullptr;
+  if (dst) base64_fill(reinterpret_cast<const unsigned char*>(source.data), source.length, line_breaks, dst);
   out.truncate_at_cursor();
 }
 
 bool String::base64_encode(bool line_breaks) {
-  StringStream s;
-  base64_encode_to_stream(*this, s, line_breaks);
-  if (s.text.length == 0) clear();
-  else take(s.text);
+  int total = base64_checked_length(length, line_breaks);
+  if (total == 0) {
+    clear();
+    return true;
+  }
+  // Straight into a block of the exact size, then taken.
+  String encoded;
+  base64_fill(reinterpret_cast<const unsigned char*>(data), length, line_breaks, encoded.length_exact_set(total));
+  take(encoded);
   return true;
 }
 

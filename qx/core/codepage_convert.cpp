@@ -2,6 +2,7 @@
 // marks and single characters (see codepage.h for the rules).
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "qx/containers/collection.h"
@@ -44,6 +45,72 @@ bool takes_no_default_char(int codepage) {
   return codepage == CODEPAGE_UTF7 || codepage == CODEPAGE_UTF8;
 }
 
+// ---- plain ASCII ----
+// Text of ASCII characters only converts unit for unit in most code pages;
+// narrowing or widening it here spares the system converter's two passes
+// over megabytes of text (slow under Wine) with the same result.
+
+bool bytes_are_ascii(const char* p, int count) {
+  unsigned char any = 0;
+  for (int i = 0; i < count; i++) any |= static_cast<unsigned char>(p[i]);
+  return any < 0x80;
+}
+
+bool units_are_ascii(const wchar_t* p, int count) {
+  unsigned any = 0;
+  for (int i = 0; i < count; i++) any |= static_cast<uint16_t>(p[i]);
+  return any < 0x80;
+}
+
+// Whether the system converts the 128 ASCII characters of the code page to
+// themselves both ways. Code pages from 50000 on (escape and shift forms,
+// UTF-7) are never taken: their ASCII bytes can change meaning in context.
+bool probe_keeps_ascii(int codepage) {
+  if (codepage >= 50000 && codepage != CODEPAGE_UTF8) return false;
+  char bytes[128];
+  wchar_t units[128];
+  for (int i = 0; i < 128; i++) {
+    bytes[i] = static_cast<char>(i);
+    units[i] = static_cast<wchar_t>(i);
+  }
+  wchar_t widened[128];
+  char narrowed[128];
+  if (MultiByteToWideChar(codepage, 0, bytes, 128, widened, 128) != 128) return false;
+  if (WideCharToMultiByte(codepage, 0, units, 128, narrowed, 128, nullptr, nullptr) != 128) return false;
+  return std::memcmp(widened, units, sizeof units) == 0 && std::memcmp(narrowed, bytes, sizeof bytes) == 0;
+}
+
+// The last code page found to keep ASCII (the thread's own code page, which
+// may change, is asked every time).
+std::atomic<int> ascii_code_page{-1};
+
+bool keeps_ascii(int codepage) {
+  if (codepage != CP_THREAD_ACP && ascii_code_page.load(std::memory_order_relaxed) == codepage) return true;
+  if (!probe_keeps_ascii(codepage)) return false;
+  if (codepage != CP_THREAD_ACP) ascii_code_page.store(codepage, std::memory_order_relaxed);
+  return true;
+}
+
+// The bytes widened when they are all ASCII and the code page keeps ASCII.
+bool ascii_to_wide(const char* bytes, int count, String& out, int codepage) {
+  if (!bytes_are_ascii(bytes, count) || !keeps_ascii(codepage)) return false;
+  String temp;
+  wchar_t* w = reinterpret_cast<wchar_t*>(temp.length_exact_set_w(count));
+  for (int i = 0; i < count; i++) w[i] = static_cast<unsigned char>(bytes[i]);
+  out.take(temp);
+  return true;
+}
+
+// The units narrowed when they are all ASCII and the code page keeps ASCII.
+bool ascii_to_bytes(const wchar_t* units, int count, String& out, int codepage) {
+  if (!units_are_ascii(units, count) || !keeps_ascii(codepage)) return false;
+  String temp;
+  char* b = temp.length_exact_set(count);
+  for (int i = 0; i < count; i++) b[i] = static_cast<char>(units[i]);
+  out.take(temp);
+  return true;
+}
+
 }  // namespace
 
 bool multibyte_to_wide(const char* bytes, int count, String& out, int codepage) {
@@ -63,6 +130,7 @@ bool multibyte_to_wide(const char* bytes, int count, String& out, int codepage) 
   }
   if (codepage == -1) codepage = CODEPAGE_ANSI;
   if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
+  if (ascii_to_wide(bytes, count, out, codepage)) return true;
 
   DWORD flags = MB_PRECOMPOSED;
   int n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
@@ -114,6 +182,8 @@ bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepag
     if (lost) *lost = has_unpaired_surrogate(units, count);
   }
   if (codepage == -1) codepage = CODEPAGE_ANSI;
+  // Nothing of plain ASCII is lost or replaced.
+  if (ascii_to_bytes(units, count, out, codepage)) return true;
 
   BOOL used = FALSE;
   BOOL* used_p = (lost && !takes_no_default_char(codepage)) ? &used : nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "qx/core/codepage.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/busy_state.h"
 
@@ -19,6 +20,7 @@ struct TransformTarget {
   bool reversed = false;
   bool newline_added = false;
   bool break_appended = false;  // appended, kept or not
+  bool narrowed = false;        // cut from a UTF-16 box straight into its code page
 };
 
 bool bytes_equal(const String& a, const String& b) { return a.length == b.length && a.equals(b); }
@@ -78,7 +80,15 @@ void transform_column_cut(EditboxControl& box, uint32_t flags, TransformTarget& 
     transform_drop_last_unit(target.text, wide);
 }
 
-// The target, cut in the box's text mode: the whole text, or the range of
+// Whether a UTF-16 box's whole or range target can go into the code page
+// as it is cut: nothing is to be done to it in UTF-16 first (no stripping,
+// no line break to append).
+bool transform_narrows_in_place(EditboxControl& box, uint32_t flags, const TransformTarget& target) {
+  if (!(flags & transform_in_code_page) || (flags & transform_strip_whitespace)) return false;
+  return (flags & transform_no_added_break) || transform_is_break(box.char_at(target.last));
+}
+
+// The target, cut in the box's text mode (or, see above, in its code page): the whole text, or the range of
 // a normal selection; false when it is empty.
 bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& target) {
   target.last = box.text_length() - 1;
@@ -97,10 +107,16 @@ bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& 
   }
   int count = target.last - target.first + 1;
   if (count <= 0) return false;
-  if (box.text_mode() == editbox_mode_utf16)
-    target.text.assign_w(box.layout.text.c_str_w() + target.first, count);
-  else
+  if (box.text_mode() != editbox_mode_utf16) {
     target.text.assign(box.layout.text.c_str() + target.first, count);
+  } else if (transform_narrows_in_place(box, flags, target)) {
+    // As EditboxControl::to_8bit, but from the box's text: no UTF-16 copy.
+    wide_to_multibyte(box.layout.text.c_str_w() + target.first, count, target.text, box.code_page_get(), "?",
+                      CODEPAGE_NO_BEST_FIT);
+    target.narrowed = true;
+  } else {
+    target.text.assign_w(box.layout.text.c_str_w() + target.first, count);
+  }
   return true;
 }
 
@@ -110,6 +126,7 @@ bool transform_target_cut(EditboxControl& box, uint32_t flags, TransformTarget& 
 // Answers whether the text is now UTF-16.
 bool transform_target_prepare(EditboxControl& box, uint32_t flags, TransformTarget& target, String& original) {
   bool utf16 = box.text_mode() == editbox_mode_utf16, wide = utf16;
+  if (target.narrowed) return false;
   if (!(flags & transform_no_added_break) && !transform_is_break(transform_last_unit(target.text, wide))) {
     if (wide)
       target.text.append_wchar(L'\n');
@@ -161,89 +178,139 @@ bool transform_result_is_original(EditboxControl& box, const TransformTarget& ta
   return !target.break_appended || transform_last_unit(copy, wide) == '\n';
 }
 
+// The refusals: an empty text, no function, or a condition of the flags
+// the box does not meet.
+bool transform_refused(EditboxControl& box, TextTransformFunction function, uint32_t flags) {
+  if (box.text_length() == 0 || !function) return true;
+  if ((flags & transform_needs_tab_option) && !(box.options & editbox_tab_types)) return true;
+  if ((flags & transform_needs_multi_line) && !box.is_multi_line()) return true;
+  return (flags & transform_needs_selection) && !box.has_normal_selection();
+}
+
+// What a run of the function came to.
+enum TransformOutcome { transform_failed, transform_unchanged, transform_changed };
+
+// The function on the prepared target; result gets its text in the box's
+// form. The function works on the target itself when it went in and comes
+// back in the box's form, as the box then still holds what it was (the
+// comparison is made there); else on a copy, compared in the function's form.
+TransformOutcome transform_run(EditboxControl& box, TextTransformFunction function, uint32_t flags,
+                               intptr_t argument, int* answer_out, TransformTarget& target, bool wide, int count,
+                               const String& original, String& result) {
+  bool utf16 = box.text_mode() == editbox_mode_utf16;
+  bool result_wide = utf16 ? !(flags & transform_from_code_page) : (flags & transform_from_utf16) != 0;
+  bool kept_form = wide == utf16 && result_wide == utf16 && !(flags & transform_strip_whitespace) &&
+                   target.kind != transform_target_column;
+  if (kept_form)
+    result.take(target.text);
+  else
+    result = target.text;
+  int answer = function(result, argument);
+  if (answer_out) *answer_out = answer;
+  if (answer < 0) return transform_failed;
+  if (!kept_form && bytes_equal(result, target.text)) return transform_unchanged;
+  if (!transform_result_to_box(box, flags, result)) return transform_failed;
+  if (transform_result_is_original(box, target, count, result, original)) return transform_unchanged;
+  return transform_changed;
+}
+
+// The result made ready to put back: an appended break that does not stay
+// goes, a range not at a line start gets one in front with its flag.
+// Answers the units put in front.
+int transform_result_finish(EditboxControl& box, uint32_t flags, const TransformTarget& target, String& result) {
+  bool wide = box.text_mode() == editbox_mode_utf16;
+  if (target.newline_added && transform_units(result, wide) > 0 && transform_last_unit(result, wide) == '\n')
+    transform_drop_last_unit(result, wide);
+  if (!(flags & transform_break_before) || target.kind == transform_target_column || target.first == 0 ||
+      transform_is_break(box.char_at(target.first - 1)))
+    return 0;
+  if (wide)
+    result.insert_w(L'\n', 0);
+  else
+    result.insert_fill('\n', 1, 0);
+  return 1;
+}
+
+// A result for the whole text that fits the box replaces it by taking the
+// result's block (no copy of megabytes). Every line is new: the text is laid
+// out afresh when next needed, as a text set anew, which is cheaper than
+// breaking all lines again against the old ones; the old widths go first so
+// that none are copied into a larger block. False when it is not such a
+// result.
+bool transform_whole_text_take(EditboxControl& box, const TransformTarget& target, int count, String& result) {
+  int n = transform_units(result, box.text_mode() == editbox_mode_utf16);
+  if (target.kind == transform_target_column || target.first != 0 || count != box.text_length()) return false;
+  if (n <= 0 || n > box.max_length) return false;
+  box.layout.text.take(result);
+  box.layout.widths.clear();
+  box.layout.layout_drop();
+  return true;
+}
+
+// The selection after a range or whole-text put-back: a range stays
+// selected in its direction (leaving out a line break the engine appended
+// and kept) unless the selection is locked; else the caret goes to 0, or
+// back where it was.
+void transform_selection_set(EditboxControl& box, uint32_t flags, const TransformTarget& target, int lead, int units,
+                             int old_caret) {
+  int end = target.first + units;
+  if (target.break_appended && !target.newline_added && end > target.first + lead &&
+      transform_is_break(box.char_at(end - 1)))
+    --end;
+  if (target.kind == transform_target_range && !(box.options & editbox_selection_locked)) {
+    int start = target.first + lead;
+    if (target.reversed)
+      box.selection_record_set(EditboxSelection{start, editbox_selection_chars, end});
+    else
+      box.selection_record_set(EditboxSelection{end, editbox_selection_chars, start});
+    return;
+  }
+  box.selection_record_set(EditboxSelection{(flags & transform_caret_back) ? old_caret : 0, editbox_selection_none, -1});
+}
+
+// The view after the put-back.
+void transform_view_refresh(EditboxControl& box) {
+  box.caret_revalidate();
+  box.scrollbars_refresh();
+  box.invalidate();
+  box.caret_update(true);
+}
+
 }  // namespace
 
 bool EditboxControl::apply_text_transform(TextTransformFunction function, uint32_t flags, int* result,
                                           intptr_t argument) {
-  // Refusals.
-  if (text_length() == 0 || !function) return false;
-  if ((flags & transform_needs_tab_option) && !(options & editbox_tab_types)) return false;
-  if ((flags & transform_needs_multi_line) && !is_multi_line()) return false;
-  if ((flags & transform_needs_selection) && !has_normal_selection()) return false;
+  if (transform_refused(*this, function, flags)) return false;
   BusyState busy;
   busy.begin();
 
-  bool utf16 = text_mode() == editbox_mode_utf16;
+  // The target in the function's form.
   TransformTarget target;
   if (!transform_target_cut(*this, flags, target)) return false;
   int count = target.last - target.first + 1;
   String original;
   bool wide = transform_target_prepare(*this, flags, target, original);
 
-  // The function on a copy; on the target itself when it went in and comes
-  // back in the box's form, as then the box still holds what it was.
-  bool result_wide = utf16 ? !(flags & transform_from_code_page) : (flags & transform_from_utf16) != 0;
-  bool kept_form = wide == utf16 && result_wide == utf16 && !(flags & transform_strip_whitespace) &&
-                   target.kind != transform_target_column;
-  String copy;
-  if (kept_form)
-    copy.take(target.text);
-  else
-    copy = target.text;
-  int answer = function(copy, argument);
-  if (result) *result = answer;
-  if (answer < 0) return false;
-  bool unchanged_ok = (flags & transform_unchanged_ok) != 0;
-  if (!kept_form && bytes_equal(copy, target.text)) return unchanged_ok;
-
-  if (!transform_result_to_box(*this, flags, copy)) return false;
-  wide = utf16;
-  if (transform_result_is_original(*this, target, count, copy, original)) return unchanged_ok;
-  if (target.newline_added && transform_units(copy, wide) > 0 &&
-      transform_last_unit(copy, wide) == '\n')
-    transform_drop_last_unit(copy, wide);
-  int lead = 0;
-  if ((flags & transform_break_before) && target.kind != transform_target_column && target.first > 0 && !transform_is_break(char_at(target.first - 1))) {
-    if (wide)
-      copy.insert_w(L'\n', 0);
-    else
-      copy.insert_fill('\n', 1, 0);
-    lead = 1;
-  }
+  // The function, its result in the box's form compared with the target.
+  String put;
+  TransformOutcome outcome = transform_run(*this, function, flags, argument, result, target, wide, count, original, put);
+  if (outcome != transform_changed) return outcome == transform_unchanged && (flags & transform_unchanged_ok);
+  int lead = transform_result_finish(*this, flags, target, put);
 
   // Put back as one undo step.
+  bool utf16 = text_mode() == editbox_mode_utf16;
+  int units = transform_units(put, utf16);
   int old_caret = caret;
   change_begin(true);
   if (target.kind == transform_target_column) {
     // Line by line into the column; then the caret rule of a whole text.
-    block_insert(copy);
+    block_insert(put);
     selection_record_set(EditboxSelection{(flags & transform_caret_back) ? old_caret : 0, editbox_selection_none, -1});
-    caret_revalidate();
-    scrollbars_refresh();
-    invalidate();
-    caret_update(true);
-    change_end();
-    return true;
-  }
-  insert_plain(copy, wide, target.first, count);
-  int end = target.first + transform_units(copy, wide);
-  // The selection leaves out a line break the engine appended and kept.
-  if (target.break_appended && !target.newline_added && end > target.first + lead &&
-      transform_is_break(char_at(end - 1)))
-    --end;
-  if (target.kind == transform_target_range && !(options & editbox_selection_locked)) {
-    int start = target.first + lead;
-    if (target.reversed)
-      selection_record_set(EditboxSelection{start, editbox_selection_chars, end});
-    else
-      selection_record_set(EditboxSelection{end, editbox_selection_chars, start});
   } else {
-    selection_record_set(EditboxSelection{(flags & transform_caret_back) ? old_caret : 0, editbox_selection_none, -1});
+    if (!transform_whole_text_take(*this, target, count, put)) insert_plain(put, utf16, target.first, count);
+    transform_selection_set(*this, flags, target, lead, units, old_caret);
   }
-  caret_revalidate();
-  scrollbars_refresh();
-  invalidate();
-  caret_update(true);
+  transform_view_refresh(*this);
   change_end();
   return true;
 }

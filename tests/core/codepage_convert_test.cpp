@@ -45,6 +45,10 @@ TEST(CodepageConvert, MultibyteToWide) {
       {"437", "\x80\x9B", 437, L"\x00C7\x00A2"},
       {"UTF-8", "\xE2\x82\xAC\xF0\x9F\x98\x80", 65001, L"\x20AC\xD83D\xDE00"},
       {"UTF-7", "Hi +AKM-", 65000, L"Hi \x00A3"},
+      {"plain ASCII in 1252", "plain text", 1252, L"plain text"},
+      {"plain ASCII in 932", "a\\b~", 932, L"a\\b~"},
+      {"UTF-7's shift in plain ASCII", "a+-b", 65000, L"a+b"},
+      {"ASCII bytes in EBCDIC 037", "AB", 37, L"\x00A0\x00E2"},
       {"empty", "", 1252, L""},
   };
   for (const DecodeCase& c : cases) {
@@ -111,6 +115,10 @@ TEST(CodepageConvert, WideToMultibyte) {
       {"UTF-8 pair", L"\xD83D\xDE00", 65001, 0, "\xF0\x9F\x98\x80", false},
       {"UTF-7", L"\x00A3", 65000, 0, "+AKM-", false},
       {"ascii", L"plain", 1252, 0, "plain", false},
+      {"ascii in 932", L"a\\b~", 932, 0, "a\\b~", false},
+      {"ascii in UTF-8", L"plain", 65001, 0, "plain", false},
+      {"UTF-7's shift character", L"a+b", 65000, 0, "a+-b", false},
+      {"ascii in EBCDIC 037", L"AB", 37, 0, "\xC1\xC2", false},
       {"a macron without best fit", L"\x0101", 1252, CODEPAGE_NO_BEST_FIT, "?", true},
       {"cyrillic in 1252", L"\x0416", 1252, CODEPAGE_NO_BEST_FIT, "?", true},
   };

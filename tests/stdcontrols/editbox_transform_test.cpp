@@ -181,6 +181,96 @@ TEST_F(EditboxTransformTest, Base64EncodeThenDecodeRestores) {
   }
 }
 
+// BASE64 through the code page: a selection stays selected in its
+// direction, the whole text (nothing selected, or all of it selected) is
+// replaced, one undo step each, Undo restores.
+TEST_F(EditboxTransformTest, Base64OfSelectionAndWholeTextInBothModes) {
+  for (bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "8-bit");
+    EditboxControl box;
+    box.text_set("Man Man");
+    if (utf16) box.text_mode_set(editbox_mode_utf16);
+    box.selection_set(4, 7);
+    EXPECT_TRUE(box.encoding_convert(false, editbox_encoding_base64));
+    EXPECT_EQ("Man TWFu", narrow(box.text()));
+    EXPECT_EQ(4, box.anchor);
+    EXPECT_EQ(8, box.caret);
+    box.deselect();
+    EXPECT_TRUE(box.encoding_convert(false, editbox_encoding_base64));
+    EXPECT_EQ("TWFuIFRXRnU=", narrow(box.text()));
+    EXPECT_EQ(0, box.caret);
+    box.selection_set(12, 0);
+    EXPECT_TRUE(box.encoding_convert(true, editbox_encoding_base64));
+    EXPECT_EQ("Man TWFu", narrow(box.text()));
+    EXPECT_EQ(8, box.anchor);
+    EXPECT_EQ(0, box.caret);
+    EXPECT_EQ(3, box.undo_list.count);
+    for (const char* was : {"TWFuIFRXRnU=", "Man TWFu", "Man Man"}) {
+      EXPECT_TRUE(box.undo());
+      EXPECT_EQ(was, narrow(box.text()));
+    }
+  }
+}
+
+// Decoding to nothing empties the box; a result longer than the box takes
+// is cut with the error sound. One undo step each.
+TEST_F(EditboxTransformTest, Base64EmptyAndCutResults) {
+  for (bool utf16 : {false, true}) {
+    SCOPED_TRACE(utf16 ? "UTF-16" : "8-bit");
+    EditboxControl box;
+    box.text_set("@@@");
+    if (utf16) box.text_mode_set(editbox_mode_utf16);
+    EXPECT_TRUE(box.encoding_convert(true, editbox_encoding_base64));
+    EXPECT_EQ(0, box.text_length());
+    EXPECT_TRUE(box.undo());
+    EXPECT_EQ("@@@", narrow(box.text()));
+    box.text_set("Hello");
+    box.undo_clear();
+    box.max_length_set(6);
+    EXPECT_TRUE(box.encoding_convert(false, editbox_encoding_base64));
+    EXPECT_EQ("SGVsbG", narrow(box.text()));
+    EXPECT_EQ(1, box.undo_list.count);
+  }
+}
+
+int transform_append_bar(String& t, intptr_t) {
+  t += "|";
+  return 0;
+}
+
+// Through the code page with the appended line break: a text that ends in
+// a break gets none, one that does not gets one (and keeps it before the
+// function's addition).
+TEST_F(EditboxTransformTest, CodePageTargetAndTheAppendedBreak) {
+  const uint32_t through_code_page = transform_in_code_page | transform_from_code_page;
+  struct Case {
+    const wchar_t* given;
+    const wchar_t* result;
+  } cases[] = {{L"ab", L"ab\n|"}, {L"ab\n", L"ab\n|"}};
+  for (const Case& c : cases) {
+    for (bool utf16 : {false, true}) {
+      EditboxControl box;
+      box.multi_line_set(true);
+      box.text_set_w(c.given);
+      if (!utf16) box.text_mode_set(editbox_mode_8bit);
+      EXPECT_TRUE(box.apply_text_transform(transform_append_bar, through_code_page, nullptr, 0));
+      EXPECT_EQ(std::wstring(c.result), wide(box.text_w())) << (utf16 ? "UTF-16" : "8-bit");
+    }
+  }
+}
+
+// A UTF-16 text the code page cannot hold, handed back as it went in, is
+// unchanged: the box keeps its own text and records no snapshot.
+TEST_F(EditboxTransformTest, CodePageTargetUnchangedLeavesTheBox) {
+  const uint32_t bytes = transform_in_code_page | transform_from_code_page | transform_no_added_break;
+  EditboxControl box;
+  box.text_set_w(L"\u0416 x");
+  EXPECT_FALSE(box.apply_text_transform(transform_identity, bytes, nullptr, 0));
+  EXPECT_TRUE(box.apply_text_transform(transform_identity, bytes | transform_unchanged_ok, nullptr, 0));
+  EXPECT_EQ(std::wstring(L"\u0416 x"), wide(box.text_w()));
+  EXPECT_EQ(0, box.undo_list.count);
+}
+
 TEST_F(EditboxTransformTest, ByteCodecs) {
   struct Case {
     int kind;
