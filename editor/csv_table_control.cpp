@@ -7,6 +7,7 @@
 #include "editor/csv_instance.h"
 #include "editor/csv_table_picture.h"
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/table_export.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/ole_drag_drop.h"
 #include "editor/csv_main_window.h"
@@ -83,6 +84,10 @@ void CSV_TableControl::operation_begun() {
 
 void CSV_TableControl::operation_ended() {
   if (main_window) main_window->table_operation_ended(this);
+}
+
+void CSV_TableControl::export_header_hook(ControlArg dialog, uint32_t& export_flags) {
+  if (main_window && main_window->has_no_column_names()) export_flags |= TABLE_EXPORT_NAMES_UNCHECKED;
 }
 
 bool CSV_TableControl::export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) {

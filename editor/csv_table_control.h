@@ -1,7 +1,7 @@
 // CSV_TableControl: the grid of one CSV document, a TableControl with the
 // editor's own answers: which drags it accepts, the rows it lets the user
 // drag out by their row-number column, the picture a dragged row shows, the
-// header flags of files without column names, the active editor of the
+// export of files without column names, the active editor of the
 // document's edit mode, the commit of a pending cell edit before a cell is
 // marked, the undoable change around its column tools and its own
 // operations, and the separator and newline of its export.
@@ -22,8 +22,6 @@ constexpr uint32_t csv_table_alt_click_swaps = 0x1000000;
 constexpr uint32_t csv_table_control_flag = 0x20000000;
 // The drag kind of a row dragged by its row-number column.
 constexpr int csv_row_drag_kind = 2;
-// The header flag added when the document's first record is data.
-constexpr uint32_t csv_header_no_names_flag = 0x40;
 // The clipboard format name of a dragged row.
 constexpr const char* csv_row_drag_format_name = "Quillox CSV Editor Row";
 
@@ -47,6 +45,9 @@ class CSV_TableControl : public TableControl {
   // The table's own operations open and close a change of the window.
   void operation_begun() override;
   void operation_ended() override;
+  // A file without column names offers its export without a name line:
+  // the export's names checkbox starts unchecked.
+  void export_header_hook(ControlArg dialog, uint32_t& export_flags) override;
   // The export writes the document's separator and newline.
   bool export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) override;
   // The answer of drag_accept for a row under the point (-1: none).

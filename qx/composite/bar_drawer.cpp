@@ -92,6 +92,20 @@ void BarDrawerControl::icons_place() {
   if (placed) tabs_right = x;
 }
 
+// The shown icon under the point, if any.
+BarDrawerIcon* BarDrawerControl::icon_at(int x, int y) {
+  for (int i = 0; i < icons.count; ++i) {
+    BarDrawerIcon* icon = *icons.at(i);
+    if (icon->is_visible() && icon->point_hit(x, y)) return icon;
+  }
+  return nullptr;
+}
+
+bool BarDrawerControl::point_hit(int x, int y) {
+  if (icon_at(x, y)) return false;
+  return DrawerControl::point_hit(x, y);
+}
+
 // ---- metrics and layout ----
 
 void BarDrawerControl::metrics() {

@@ -3,6 +3,9 @@
 // buttons (BarDrawerIcon) at the right end of the row, and folder changes
 // that slide the folders' controls out and in.
 //
+// The bar comes before its icons in its window's control list, so a point
+// over a shown icon is not the bar's: the icon takes its own clicks.
+//
 // Invariants:
 // - `scroll` is 0 unless `scrolling`, and always within 0 ... scroll_max.
 // - Every icon is a subcontrol of the bar, owned by it and deleted with it.
@@ -78,6 +81,7 @@ class BarDrawerControl : public DrawerControl {
 
   // ---- control operations ----
   void client_rect_calc() override;
+  bool point_hit(int x, int y) override;
   void hide_before(bool hiding) override;
   void hide_after(bool hiding) override;
   bool wheel(int x, int y, double delta) override;
@@ -111,6 +115,7 @@ class BarDrawerControl : public DrawerControl {
 
  private:
   void icons_place();
+  BarDrawerIcon* icon_at(int x, int y);
   void scroll_layout();
   bool arrow_step();
   int arrow_at(const Point& p) const;

@@ -1,7 +1,7 @@
 // The bar drawer: its metrics, icons at the right end (hidden ones taking no
-// room), the scrolling tab row with arrows and the wheel, held arrows
-// through the tick seam, revealing a tab, sliding folder changes, and the
-// pixels of the arrows and the open tab.
+// room, shown ones taking their own clicks), the scrolling tab row with
+// arrows and the wheel, held arrows through the tick seam, revealing a tab,
+// sliding folder changes, and the pixels of the arrows and the open tab.
 #include <cmath>
 #include <string>
 
@@ -217,6 +217,12 @@ TEST_F(BarDrawerTest, IconsSitAtTheRightEndAndHiddenOnesTakeNoRoom) {
   EXPECT_EQ(first->rect, Rect(right - size + 1, bar.rect.top + inset, right, bar.rect.top + inset + size - 1));
   EXPECT_EQ(second->rect.right, right - size - gap);
   EXPECT_EQ(bar.row_rect.right, right - 2 * (size + gap));
+  // A point over a shown icon is the icon's, not the bar's: the bar comes
+  // first in the window's list and would take the icon's clicks.
+  Point on_first((first->rect.left + first->rect.right) / 2, (first->rect.top + first->rect.bottom) / 2);
+  EXPECT_FALSE(bar.point_hit(on_first.x, on_first.y));
+  EXPECT_TRUE(first->point_hit(on_first.x, on_first.y));
+  EXPECT_TRUE(bar.point_hit(bar.row_rect.left + 1, on_first.y));
   first->hidden_set(true);
   bar.relayout();
   EXPECT_EQ(second->rect.right, right);

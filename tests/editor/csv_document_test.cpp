@@ -290,6 +290,20 @@ TEST_F(CsvDocumentTest, DraggedRowsShowTheSharedTablePicture) {
   // The shared bitmap outlives the drag object.
   BITMAP info{};
   EXPECT_NE(GetObjectW(bitmap, sizeof info, &info), 0);
+  // Read back, the bitmap shows the picture, with its see-through pixels
+  // (if the bitmap has any) in the shell's key colour.
+  const int width = picture.image.width(), height = picture.image.height();
+  std::vector<uint32_t> seen = csv_bitmap_colors(bitmap, width, height);
+  ASSERT_FALSE(seen.empty());
+  const uint32_t picture_key = Color(242, 23, 203).value;
+  int wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint32_t was = picture.image.pixel_color_get(x, y).value;
+      uint32_t expected = was == picture_key ? uint32_t(drag_image_shell_key_color) : was;
+      if (seen[static_cast<size_t>(y) * width + x] != expected) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(CsvDocumentTest, ActiveEditorFollowsTheEditMode) {

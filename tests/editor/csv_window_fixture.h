@@ -28,6 +28,25 @@
 
 inline std::wstring csv_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 
+// The pixels of a bitmap read back through GDI, top row first, each as a
+// COLORREF; empty when the read fails.
+inline std::vector<uint32_t> csv_bitmap_colors(HBITMAP bitmap, int width, int height) {
+  BITMAPINFO header{};
+  header.bmiHeader.biSize = sizeof header.bmiHeader;
+  header.bmiHeader.biWidth = width;
+  header.bmiHeader.biHeight = -height;
+  header.bmiHeader.biPlanes = 1;
+  header.bmiHeader.biBitCount = 32;
+  header.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  int rows = GetDIBits(screen, bitmap, 0, height, pixels.data(), &header, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != height) return {};
+  for (uint32_t& p : pixels) p = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);  // from 0x00RRGGBB
+  return pixels;
+}
+
 // A box as the window asked for it.
 struct CsvSeenBox {
   int kind = 0;
