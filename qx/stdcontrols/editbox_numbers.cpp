@@ -7,6 +7,7 @@
 #include "qx/core/date.h"
 #include "qx/core/parse_number.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 

@@ -85,13 +85,28 @@ struct PopupRunner {
     EXPECT_FALSE(watchdog_fired) << "the menu stayed open";
     return chosen;
   }
-  // Arms the script for a popup the test opens itself.
+  // Arms the script for a popup the test opens itself; the fixture's tear
+  // down disarms it.
   static void arm(std::function<void(MenuWindow*)> s) {
+    disarm();
     script = std::move(s);
     watchdog_fired = false;
-    SetTimer(nullptr, 0, 1, fire);
-    SetTimer(nullptr, 0, 5000, watchdog);
+    armed_fire = SetTimer(nullptr, 0, 1, fire);
+    armed_watchdog = SetTimer(nullptr, 0, 5000, watchdog);
   }
+  // Kills an armed run's timers: a watchdog left running would close the
+  // menu of a later test, and a script left set would reach the locals of
+  // a test that has ended.
+  static void disarm() {
+    if (armed_fire) KillTimer(nullptr, armed_fire);
+    if (armed_watchdog) KillTimer(nullptr, armed_watchdog);
+    armed_fire = armed_watchdog = 0;
+    script = nullptr;
+  }
+
+ private:
+  static inline UINT_PTR armed_fire = 0;
+  static inline UINT_PTR armed_watchdog = 0;
 };
 
 class MenuTest : public ControlTest {
@@ -112,6 +127,7 @@ class MenuTest : public ControlTest {
     SoundLog::clear();
   }
   void TearDown() override {
+    PopupRunner::disarm();
     pump();
     menu_line_height_function_set(nullptr);
     menu_text_width_function_set(saved_width_);

@@ -6,13 +6,45 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "editor/editor_pictures.h"
 #include "qx/system/image_library.h"
 #include "qx/window/stock_pictures.h"
 #include "tests/support/child_process.h"
 
+namespace {
+
+// Pictures of the program made fresh (unbound, empty) for one test and put
+// back after it: other tests of this program load them once for the whole
+// run (from tabrellex.exe) and keep them.
+class FreshPictures {
+ public:
+  explicit FreshPictures(std::vector<Picture*> pictures) : pictures_(std::move(pictures)) {
+    for (Picture* p : pictures_) {
+      saved_.push_back(*p);
+      *p = Picture();
+    }
+  }
+  ~FreshPictures() {
+    for (size_t i = 0; i < pictures_.size(); ++i) *pictures_[i] = saved_[i];
+  }
+
+ private:
+  std::vector<Picture*> pictures_;
+  std::vector<Picture> saved_;
+};
+
+std::vector<Picture*> all_editor_pictures() {
+  std::vector<Picture*> all;
+  for (const EditorPictureRecord& r : editor_picture_records) all.push_back(editor_picture(r.resource));
+  return all;
+}
+
+}  // namespace
+
 TEST(EditorPictures, BoundWithTheirKinds) {
+  FreshPictures fresh(all_editor_pictures());
   editor_pictures_bind();  // the program's start-up list does this
   std::set<int> kind2 = {2911, 2921, 2922, 2923, 2924, 2925, 2926, 2927};
   std::set<int> seen;
@@ -37,6 +69,7 @@ TEST(EditorPictures, BoundWithTheirKinds) {
 }
 
 TEST(EditorPictures, ProductPicturesAtStartUp) {
+  FreshPictures fresh({&product_logo_picture(), &csv_document_picture()});
   EXPECT_EQ(product_logo_picture().pending_resource, -1);
   product_pictures_bind();
   EXPECT_EQ(product_logo_picture().pending_resource, PRODUCT_LOGO_RESOURCE);

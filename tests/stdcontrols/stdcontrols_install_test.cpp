@@ -19,7 +19,12 @@ class TellingWindow : public FormWindow {
 };
 
 TEST_F(EditboxTest, InstallFillsTheFactoryRowAndTheWindowHooks) {
+  // Other tests of this program run the install for themselves and leave
+  // it: empty the rows first, so the install is seen filling them.
+  control_factory_set(control_kind_editbox, nullptr, nullptr);
+  control_factory_set(control_kind_text, nullptr, nullptr);
   ASSERT_EQ(control_create(control_kind_editbox), nullptr) << "the row is empty before the install";
+  ASSERT_EQ(control_create(control_kind_text), nullptr);
   stdcontrols_install();
 
   Control* made = control_create(control_kind_editbox);
