@@ -103,7 +103,7 @@ TEST_F(EditboxSpellCheckTest, ChangeIgnoreAndTheReport) {
   box.undo_clear();
   box.caret_set(0, false);
   WindowLog::answers = {{L"world", spell_result_change}, {nullptr, spell_result_ignore}};
-  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_finished);
+  EXPECT_EQ(box.spell_check(0), spell_check_finished);
   EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"wrld: world", L"caat: cherry cat"}))
       << "the speller's order of suggestions";
   EXPECT_EQ((WindowLog::selections[0]), (std::pair<int, int>(6, 10)));
@@ -122,7 +122,7 @@ TEST_F(EditboxSpellCheckTest, ChangeIgnoreAndTheReport) {
   boxes.clear();
   box.text_set("caat caat");
   box.caret_set(0, false);
-  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_finished);
+  EXPECT_EQ(box.spell_check(0), spell_check_finished);
   EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"caat: cherry cat"}));
   ASSERT_EQ(boxes.size(), 1u);
   // A misspelling met, none fixed: the count line alone.
@@ -148,7 +148,7 @@ TEST_F(EditboxSpellCheckTest, StartsAtTheCaretsWordAndWrapsAround) {
     boxes.clear();
     box.text_set("xx hello yy");
     box.caret_set(5, false);  // inside "hello"
-    EXPECT_EQ(editbox_spell_check_run(box, c.flags), spell_check_finished);
+    EXPECT_EQ(box.spell_check_run(c.flags), spell_check_finished);
     EXPECT_EQ(WindowLog::shown, c.shown) << c.flags;
   }
   // With the counters kept and no report the next run adds to them.
@@ -157,7 +157,7 @@ TEST_F(EditboxSpellCheckTest, StartsAtTheCaretsWordAndWrapsAround) {
   WindowLog::next = 0;
   boxes.clear();
   box.caret_set(0, false);
-  editbox_spell_check_run(box, spell_check_keep_counters | spell_check_no_report | spell_check_no_wrap);
+  box.spell_check_run(spell_check_keep_counters | spell_check_no_report | spell_check_no_wrap);
   EXPECT_GT(spell_check_words_examined(), examined);
   EXPECT_TRUE(boxes.empty());
 }
@@ -169,7 +169,7 @@ TEST_F(EditboxSpellCheckTest, AddStopAndRefusals) {
   box.text_set("helo zzz");
   box.caret_set(0, false);
   WindowLog::answers = {{L"hello", spell_result_add}, {nullptr, spell_result_add}, {nullptr, spell_result_stop}};
-  EXPECT_EQ(editbox_spell_check(box, 0), spell_result_stop);
+  EXPECT_EQ(box.spell_check(0), spell_result_stop);
   EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"helo: hello", L"helo: hello", L"zzz:"}));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, "Error");
@@ -183,10 +183,10 @@ TEST_F(EditboxSpellCheckTest, AddStopAndRefusals) {
   boxes.clear();
   WindowLog::shown.clear();
   box.options |= editbox_read_only;
-  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_unavailable);
+  EXPECT_EQ(box.spell_check(0), spell_check_unavailable);
   box.options &= ~static_cast<uint32_t>(editbox_read_only);
   vendor_info.speller_page_address = nullptr;
-  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_unavailable) << "no speller support";
+  EXPECT_EQ(box.spell_check(0), spell_check_unavailable) << "no speller support";
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(WindowLog::shown.empty());
 }
@@ -199,8 +199,38 @@ TEST_F(EditboxSpellCheckTest, UnicodeTextThroughTheOlderInterfaceMapsPositions) 
   box.text_set_w(L"\U0001F600 wrld the");
   box.caret_set(0, false);
   WindowLog::answers = {{L"world", spell_result_change}};
-  EXPECT_EQ(editbox_spell_check(box, 0), spell_check_finished);
+  EXPECT_EQ(box.spell_check(0), spell_check_finished);
   ASSERT_EQ(WindowLog::selections.size(), 1u);
   EXPECT_EQ(WindowLog::selections[0], (std::pair<int, int>(3, 7))) << "the text's positions, not the copy's";
   EXPECT_EQ(wide_of(box.text_w()), L"\U0001F600 world the");
+}
+
+namespace {
+
+// A box whose hook, asked before each search, ends the run at the second
+// question.
+class HookedBox : public EditboxControl {
+ public:
+  bool spell_check_search_hook(int position, int end) override {
+    asked.emplace_back(position, end);
+    return asked.size() >= 2;
+  }
+  std::vector<std::pair<int, int>> asked;
+};
+
+}  // namespace
+
+TEST_F(EditboxSpellCheckTest, TheBoxsHookBeforeEachSearchMayEndTheRun) {
+  SpellerInstalled module(L"full");
+  ASSERT_TRUE(module.copied());
+  HookedBox hooked;
+  hooked.options |= editbox_multi_line;
+  hooked.text_set("wrld caat");
+  hooked.caret_set(0, false);
+  WindowLog::answers = {{nullptr, spell_result_ignore}, {nullptr, spell_result_ignore}};
+  EXPECT_EQ(hooked.spell_check(0), spell_check_finished);
+  EXPECT_EQ(WindowLog::shown, (std::vector<std::wstring>{L"wrld: world"})) << "ended before the second word";
+  EXPECT_EQ(hooked.asked, (std::vector<std::pair<int, int>>{{0, 9}, {4, 9}}));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Spell Check") << "an ended run still reports";
 }
