@@ -18,12 +18,11 @@
 #include "qx/system/message_pump.h"
 #include "qx/system/speller.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
 constexpr const char* spell_title = "Spell Check";
-// Pixels between the selected word and the window placed beside it.
-constexpr int spell_window_gap = 8;
 
 int32_t window_own_run(SpellCheckWindow& window, EditboxControl& box) { return window.run_for(box.window); }
 
@@ -108,7 +107,7 @@ void report_show(EditboxControl& box) {
     text.append(String::from_int(spell_check_misspellings_fixed()));
     text.append(" misspelled words were fixed.");
   }
-  message_box(spell_title, text.c_str(), box_icon_information, box.window, nullptr);
+  message_box(spell_title, text.c_str(), box_icon_information, box.window, stock_picture_named(spell_picture_name));
 }
 
 }  // namespace
@@ -201,13 +200,13 @@ String word_w_of(EditboxControl& box, int start, int length) {
   return w;
 }
 
-// The window beside the selected word (below its rectangle, on the screen).
+// The window beside the selected word (its rectangle on the screen).
 void window_place(SpellCheckWindow& w, EditboxControl& box) {
   Rect r;
   if (!box.window || !box.window->hwnd || !box.selection_rect(r)) return;
-  POINT p{r.left, r.bottom + 1 + spell_window_gap};
-  ClientToScreen(box.window->hwnd, &p);
-  w.placement_rect_set(Rect(p.x, p.y, p.x + 399, p.y + 199));
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(box.window->hwnd, nullptr, corners, 2);
+  w.beside_word_set(Rect(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
 }
 
 // Shows one misspelled word: selected and blinking, the window with the
