@@ -234,3 +234,86 @@ TEST_F(EditboxSpellCheckTest, TheBoxsHookBeforeEachSearchMayEndTheRun) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Spell Check") << "an ended run still reports";
 }
+
+namespace {
+
+// The window of each misspelled word opened for real beside the word, with
+// auto-position on: where it stood and where the word was (screen).
+struct PlacementLog {
+  static inline String settings;
+  static inline std::vector<RECT> windows;
+  static inline std::vector<RECT> words;
+
+  static int32_t run(SpellCheckWindow& w, EditboxControl& box) {
+    w.settings_file = settings;
+    w.open(box.window);
+    RECT window_rect{}, word{};
+    if (w.hwnd) GetWindowRect(w.hwnd, &window_rect);
+    Rect r;
+    if (box.selection_rect(r)) {
+      word = RECT{r.left, r.top, r.right + 1, r.bottom + 1};
+      MapWindowPoints(box.window->hwnd, nullptr, reinterpret_cast<POINT*>(&word), 2);
+    }
+    windows.push_back(window_rect);
+    words.push_back(word);
+    w.close(close_no_ask);
+    return spell_result_ignore;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditboxSpellCheckTest, TheWindowOpensBesideTheWordAndAtTheScreenEdgeOnItsOtherSide) {
+  SpellerInstalled module(L"full");
+  ASSERT_TRUE(module.copied());
+  String settings_w;
+  settings_w.assign_w((wide_of(speller_folder()) + L"\\placement_test.ini").c_str());
+  PlacementLog::settings = settings_w;
+  String settings = path_from_wide(settings_w);
+  ini_write_bool("Window", "AutoPos", true, settings);
+  // A remembered size too small to be used: the window's own size.
+  ini_write_int("Window", "Width", 50, settings);
+  ini_write_int("Window", "Height", 200, settings);
+  spell_window_runner_set(PlacementLog::run);
+  FormWindow frame;
+  open(frame);
+  host(frame, box, Rect(10, 10, 300, 100));
+  RECT work_rect{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work_rect, 0);
+
+  struct Where {
+    const char* name;
+    int host_x;  // -1: at the work area's right edge
+    bool left_side;
+  };
+  const Where places[] = {{"room on the right", 0, false}, {"at the right edge", -1, true}};
+  for (const Where& at : places) {
+    PlacementLog::windows.clear();
+    PlacementLog::words.clear();
+    boxes.clear();
+    int x = at.host_x >= 0 ? at.host_x : work_rect.right - 400;
+    SetWindowPos(frame.hwnd, nullptr, x, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    box.text_set("wrld");
+    box.caret_set(0, false);
+    EXPECT_EQ(box.spell_check(0), spell_check_finished) << at.name;
+    ASSERT_EQ(PlacementLog::windows.size(), 1u) << at.name;
+    const RECT& win = PlacementLog::windows[0];
+    const RECT& word = PlacementLog::words[0];
+    ASSERT_GT(word.right, word.left) << at.name;
+    ASSERT_GT(win.right - win.left, 50) << at.name << ": the window's own size, not the 50 pixels remembered";
+    // Level with the word, clear of it, a margin away.
+    EXPECT_LE(win.top, word.top) << at.name;
+    EXPECT_GE(win.bottom, word.bottom) << at.name;
+    if (at.left_side) {
+      EXPECT_LE(win.right, word.left) << at.name;
+      EXPECT_LE(word.left - win.right, 20) << at.name;
+    } else {
+      EXPECT_GE(win.left, word.right) << at.name;
+      EXPECT_LE(win.left - word.right, 20) << at.name;
+    }
+    EXPECT_LE(win.right, work_rect.right) << at.name;
+  }
+  box.window_set(nullptr);
+  frame.close(close_no_ask);
+  DeleteFileW(settings_w.c_str_w());
+}
