@@ -2,10 +2,10 @@
 // suggestions (under the caption band "Suggestions") and asks what to do
 // with it; it shows the spell-check picture. It places itself by the user's
 // "Auto-position" choice: on, it opens beside the word the spell check
-// gives (spell_window_rect_beside) and only its size is remembered; off, it
-// reopens where the user left it. The choice, the size and the position live in the speller's
-// "speller.ini", section "Window". Its result is one of the commands 12910
-// to 12914 (12914 when it is closed otherwise).
+// gives (spell_window_rect_beside) and only its size is remembered; off,
+// it reopens where the user left it. The choice, the size and the position
+// live in the speller's "speller.ini", section "Window". Its result is one
+// of the commands 12910 to 12914 (12914 when it is closed otherwise).
 // Main thread only.
 #pragma once
 
@@ -41,8 +41,8 @@ constexpr const char* spell_picture_name = "Spell Check";
 // rectangle (already widened by the window's margin) inside the work area:
 // right of the word, top edges level; where the right side has no room,
 // left of it; where neither side has room, below it, else above it. Then
-// moved inside the work area (a window beside the word only up or down, so
-// that it stays clear of the word).
+// moved inside the work area (beside a word on the screen that is only up
+// or down, so the window stays clear of the word).
 Rect spell_window_rect_beside(const Rect& word, const Size& size, const Rect& work);
 
 class SpellCheckWindow : public FormWindow {

@@ -2,7 +2,8 @@
 // shows with their suggestions, Change as one undo step, Ignore, Ignore All,
 // Add (and the word already in the dictionary), Stop; the start inside a
 // word and the wrap-around; the report; the boxes it refuses; a UTF-16 text
-// through the 8-bit interface of an older module.
+// through the 8-bit interface of an older module; the box's own hook before
+// each search; the window placed beside the word; the report's picture.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "qx/system/speller.h"
 #include "qx/system/vendor_info.h"
 #include "qx/system/path_text.h"
+#include "qx/window/error_box.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
@@ -316,4 +319,28 @@ TEST_F(EditboxSpellCheckTest, TheWindowOpensBesideTheWordAndAtTheScreenEdgeOnIts
   box.window_set(nullptr);
   frame.close(close_no_ask);
   DeleteFileW(settings_w.c_str_w());
+}
+
+namespace {
+
+struct ReportPicture {
+  static inline Picture* shown = nullptr;
+  static int record(const MessageBoxRequest& r) {
+    shown = r.picture;
+    return box_button_first;
+  }
+};
+
+}  // namespace
+
+TEST_F(EditboxSpellCheckTest, TheReportShowsTheSpellCheckPicture) {
+  SpellerInstalled module(L"full");
+  ASSERT_TRUE(module.copied());
+  ReportPicture::shown = nullptr;
+  MessageBoxRunner before = message_box_hook_set(ReportPicture::record);
+  box.text_set("hello");
+  box.caret_set(0, false);
+  EXPECT_EQ(box.spell_check(0), spell_check_finished);
+  message_box_hook_set(before);
+  EXPECT_EQ(ReportPicture::shown, stock_picture_named("Spell Check"));
 }
