@@ -172,7 +172,9 @@ function(qx_test name)
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # The limit only guards against a hang: on a two-core machine under load
+  # the installer's tests (some 150 program starts under Wine) took 590 s.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1500)
   set_property(GLOBAL APPEND PROPERTY QX_ALL_TESTS ${name})
 endfunction()
 
