@@ -710,6 +710,19 @@ class EditboxControl : public Control {
   // sounds the error).
   bool integer_step(int delta);
 
+  // ---- spell check (editbox_spell_check.cpp) ----
+  // The check of the box (command 11257, Ctrl+E): 12915 when it cannot run
+  // (no speller support, a password or read-only box, the speller not
+  // opened), 12914 when stopped, 12916 when finished; the selection shows
+  // without the focus meanwhile. flags: spell_check_* of
+  // editbox_spell_check.h.
+  int32_t spell_check(uint32_t check_flags);
+  // The check itself from the caret.
+  int32_t spell_check_run(uint32_t check_flags);
+  // Asked before each search with the position and the end; true ends the
+  // run as finished. The box itself lets it go on.
+  virtual bool spell_check_search_hook(int position, int end) { return false; }
+
   // ---- text services ----
   // Reads the selection, else the text from the caret on (the whole text
   // with the caret at the end), aloud (editbox_speech.cpp); false when

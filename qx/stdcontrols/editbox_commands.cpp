@@ -120,7 +120,7 @@ bool EditboxControl::command_plain(int command) {
     case editbox_command_word_wrap: word_wrap_toggle(); return true;
     case editbox_command_fixed_pitch: fixed_pitch_toggle(); return true;
     case editbox_command_statistics: statistics_run(); return true;
-    case editbox_command_spell_check: editbox_spell_check(*this, 0); return true;
+    case editbox_command_spell_check: spell_check(0); return true;
     case editbox_command_unicode: unicode_switch(); return true;
     // Macros, paragraph tools and files sound their own errors.
     case editbox_command_macro_record: macro_record_toggle(0); return true;

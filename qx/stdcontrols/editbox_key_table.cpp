@@ -105,7 +105,7 @@ int EditboxControl::keys_command_letters(int key, uint32_t mods) {
         return key_handled;
       case 'E':
         if (options2 & editbox2_no_spell_check) return key_continue;
-        editbox_spell_check(*this, 0);
+        spell_check(0);
         return key_handled;
       case 'H':
         menu_command(editbox_command_visit_hyperlink);

@@ -18,17 +18,15 @@
 #include "qx/system/message_pump.h"
 #include "qx/system/speller.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
 constexpr const char* spell_title = "Spell Check";
-// Pixels between the selected word and the window placed beside it.
-constexpr int spell_window_gap = 8;
 
 int32_t window_own_run(SpellCheckWindow& window, EditboxControl& box) { return window.run_for(box.window); }
 
 SpellWindowRunner window_runner = nullptr;
-EditboxSpellSearchHook search_hook = nullptr;
 
 String widened(const char* text) {
   String out;
@@ -109,7 +107,7 @@ void report_show(EditboxControl& box) {
     text.append(String::from_int(spell_check_misspellings_fixed()));
     text.append(" misspelled words were fixed.");
   }
-  message_box(spell_title, text.c_str(), box_icon_information, box.window, nullptr);
+  message_box(spell_title, text.c_str(), box_icon_information, box.window, stock_picture_named(spell_picture_name));
 }
 
 }  // namespace
@@ -120,21 +118,15 @@ SpellWindowRunner spell_window_runner_set(SpellWindowRunner runner) {
   return old;
 }
 
-EditboxSpellSearchHook editbox_spell_search_hook_set(EditboxSpellSearchHook hook) {
-  EditboxSpellSearchHook old = search_hook;
-  search_hook = hook;
-  return old;
-}
-
-int32_t editbox_spell_check(EditboxControl& box, uint32_t check_flags) {
+int32_t EditboxControl::spell_check(uint32_t check_flags) {
   const char* page = vendor_info.speller_page_address;
-  if (!page || !*page || box.layout.password || box.is_read_only()) return spell_check_unavailable;
-  uint32_t shown_before = box.options & editbox_selection_always_shown;
-  box.options |= editbox_selection_always_shown;
-  int32_t own_serial = box.serial;
-  int32_t result = editbox_spell_check_run(box, check_flags);
-  if (control_is_alive(&box) && box.serial == own_serial)
-    box.options = (box.options & ~static_cast<uint32_t>(editbox_selection_always_shown)) | shown_before;
+  if (!page || !*page || layout.password || is_read_only()) return spell_check_unavailable;
+  uint32_t shown_before = options & editbox_selection_always_shown;
+  options |= editbox_selection_always_shown;
+  int32_t own_serial = serial;
+  int32_t result = spell_check_run(check_flags);
+  if (control_is_alive(this) && serial == own_serial)
+    options = (options & ~static_cast<uint32_t>(editbox_selection_always_shown)) | shown_before;
   return result;
 }
 
@@ -208,13 +200,13 @@ String word_w_of(EditboxControl& box, int start, int length) {
   return w;
 }
 
-// The window beside the selected word (below its rectangle, on the screen).
+// The window beside the selected word (its rectangle on the screen).
 void window_place(SpellCheckWindow& w, EditboxControl& box) {
   Rect r;
   if (!box.window || !box.window->hwnd || !box.selection_rect(r)) return;
-  POINT p{r.left, r.bottom + 1 + spell_window_gap};
-  ClientToScreen(box.window->hwnd, &p);
-  w.placement_rect_set(Rect(p.x, p.y, p.x + 399, p.y + 199));
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  MapWindowPoints(box.window->hwnd, nullptr, corners, 2);
+  w.beside_word_set(Rect(corners[0].x, corners[0].y, corners[1].x, corners[1].y));
 }
 
 // Shows one misspelled word: selected and blinking, the window with the
@@ -307,23 +299,23 @@ int word_answer_apply(EditboxControl& box, SpellCheckWindow& w, int32_t answer, 
 
 }  // namespace
 
-int32_t editbox_spell_check_run(EditboxControl& box, uint32_t check_flags) {
-  if (!spell_checker_open(box.window, -1)) return spell_check_unavailable;
+int32_t EditboxControl::spell_check_run(uint32_t check_flags) {
+  if (!spell_checker_open(window, -1)) return spell_check_unavailable;
   Speller& s = speller();
-  bool wide_mode = box.text_mode() == editbox_mode_utf16;
-  int start = word_start_before(wide_mode ? box.text_w() : box.text(), wide_mode, box.caret);
+  bool wide_mode = text_mode() == editbox_mode_utf16;
+  int start = word_start_before(wide_mode ? text_w() : text(), wide_mode, caret);
   bool wide_search = wide_mode && s.has_wide_search();
   if (!(check_flags & spell_check_keep_counters)) spell_check_counters_reset();
 
   SpellSearchText search;
-  search_text_prepare(box, wide_search, search);
-  int32_t own_serial = box.serial;
-  int position = start, end = box.text_length();
+  search_text_prepare(*this, wide_search, search);
+  int32_t own_serial = serial;
+  int position = start, end = text_length();
   bool wrapped = start == 0;
   int32_t result = spell_check_finished;
   for (;;) {
-    if (!wrapped) end = box.text_length();
-    if (search_hook && search_hook(box, position, end)) break;
+    if (!wrapped) end = text_length();
+    if (spell_check_search_hook(position, end)) break;
     int word_start = 0, word_length = 0;
     int from = position;
     if (!misspelling_find(search, position, end, word_start, word_length)) {
@@ -338,15 +330,15 @@ int32_t editbox_spell_check_run(EditboxControl& box, uint32_t check_flags) {
       continue;
     }
     SpellCheckWindow w;
-    int32_t answer = word_ask(box, w, word_start, word_length);
-    if (!control_is_alive(&box) || box.serial != own_serial) return spell_result_stop;
+    int32_t answer = word_ask(*this, w, word_start, word_length);
+    if (!control_is_alive(this) || serial != own_serial) return spell_result_stop;
     if (answer == spell_result_stop) {
       result = spell_result_stop;
       break;
     }
-    position = word_answer_apply(box, w, answer, word_start, word_length, wrapped ? &end : nullptr);
-    if (answer == spell_result_change) search_text_prepare(box, wide_search, search);
+    position = word_answer_apply(*this, w, answer, word_start, word_length, wrapped ? &end : nullptr);
+    if (answer == spell_result_change) search_text_prepare(*this, wide_search, search);
   }
-  if (!(check_flags & spell_check_no_report)) report_show(box);
+  if (!(check_flags & spell_check_no_report)) report_show(*this);
   return result;
 }

@@ -2,11 +2,13 @@
 #include "qx/stdcontrols/spell_check_window.h"
 
 #include "qx/controls/window_command_common.h"
+#include "qx/system/display_metrics.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/ini_settings_store.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
 #include "qx/system/speller.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
@@ -14,6 +16,19 @@ constexpr const char* auto_position_key = "AutoPos";
 constexpr const char* position_key = "Position";
 
 }  // namespace
+
+Rect spell_window_rect_beside(const Rect& word, const Size& size, const Rect& work) {
+  Rect r = Rect::from_xywh(word.right + 1, word.top, size.cx, size.cy);
+  if (r.right > work.right) {
+    r = Rect::from_xywh(word.left - size.cx, word.top, size.cx, size.cy);
+    if (r.left < work.left) {
+      r = Rect::from_xywh(word.left, word.bottom + 1, size.cx, size.cy);
+      if (r.bottom > work.bottom) r = Rect::from_xywh(word.left, word.top - size.cy, size.cx, size.cy);
+    }
+  }
+  r.fit_inside(work);
+  return r;
+}
 
 SpellCheckWindow::SpellCheckWindow() {
   settings_file = speller_ini_path();
@@ -27,6 +42,8 @@ SpellCheckWindow::SpellCheckWindow() {
   add_button.setup("Add", nullptr, spell_result_add, nullptr);
   stop_button.setup("Stop", nullptr, spell_result_stop, nullptr);
   caption_set("Spell Check");
+  icon_set(stock_picture_named(spell_picture_name));
+  suggestions.watermark.assign(spell_suggestions_caption);
   setup();
 }
 
@@ -82,6 +99,13 @@ int32_t SpellCheckWindow::run_loop() {
   ini_write_bool(section_name.c_str(), auto_position_key, auto_position, file);
   if (!auto_position) ini_write_string(section_name.c_str(), position_key, last_position_text.c_str(), file);
   return result;
+}
+
+void SpellCheckWindow::beside_word_set(const Rect& word_screen) {
+  int margin = gap_pixels_font();
+  word_anchor = Rect(word_screen.left - margin, word_screen.top - margin, word_screen.right + margin,
+                     word_screen.bottom + margin);
+  placement_rect_set(word_anchor);
 }
 
 void SpellCheckWindow::word_set(const wchar_t* text, int length) {
@@ -141,6 +165,7 @@ void SpellCheckWindow::position_restore() {
       size_chars_set(spell_window_width_chars, spell_window_height_chars);
     }
     placement.apply(*this);
+    if (is_alive(this)) beside_word_move();
     return;
   }
   String saved = ini_read_string(section_name.c_str(), position_key, "", file);
@@ -149,6 +174,20 @@ void SpellCheckWindow::position_restore() {
   else
     size_chars_set(spell_window_width_chars, spell_window_height_chars);
   placement.apply(*this);
+}
+
+void SpellCheckWindow::beside_word_move() {
+  if (!hwnd || word_anchor.is_empty()) return;
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  Size size(outer.right - outer.left, outer.bottom - outer.top);
+  Rect r = spell_window_rect_beside(word_anchor, size, monitor_work_area_for_rect(word_anchor));
+  // The place stays the placement (a size at a corner), so that showing
+  // the window later keeps it there.
+  placement.kind = WindowPlacement::kind_corner;
+  placement.rect = r;
+  placement.size = size;
+  MoveWindow(hwnd, r.left, r.top, r.width(), r.height(), TRUE);
 }
 
 void SpellCheckWindow::window_menu_extend(Menu* menu) {

@@ -1,10 +1,11 @@
 // SpellCheckWindow: the window that shows one misspelled word with its
-// suggestions and asks what to do with it. It places itself by the user's
-// "Auto-position" choice: on, it opens where the spell check puts it (beside
-// the word) and only its size is remembered; off, it reopens where the user
-// left it. The choice, the size and the position live in the speller's
-// "speller.ini", section "Window". Its result is one of the commands 12910
-// to 12914 (12914 when it is closed otherwise).
+// suggestions (under the caption band "Suggestions") and asks what to do
+// with it; it shows the spell-check picture. It places itself by the user's
+// "Auto-position" choice: on, it opens beside the word the spell check
+// gives (spell_window_rect_beside) and only its size is remembered; off,
+// it reopens where the user left it. The choice, the size and the position
+// live in the speller's "speller.ini", section "Window". Its result is one
+// of the commands 12910 to 12914 (12914 when it is closed otherwise).
 // Main thread only.
 #pragma once
 
@@ -31,6 +32,19 @@ constexpr double spell_window_height_chars = 10;
 constexpr int spell_window_min_width = 50;
 constexpr int spell_window_min_height = 40;
 
+// The caption band of the suggestions list.
+constexpr const char* spell_suggestions_caption = "Suggestions";
+// The stock picture of the window and of the spell check's report.
+constexpr const char* spell_picture_name = "Spell Check";
+
+// Where a window of the given outer size goes beside a word's screen
+// rectangle (already widened by the window's margin) inside the work area:
+// right of the word, top edges level; where the right side has no room,
+// left of it; where neither side has room, below it, else above it. Then
+// moved inside the work area (beside a word on the screen that is only up
+// or down, so the window stays clear of the word).
+Rect spell_window_rect_beside(const Rect& word, const Size& size, const Rect& work);
+
 class SpellCheckWindow : public FormWindow {
  public:
   SpellCheckWindow();
@@ -46,6 +60,13 @@ class SpellCheckWindow : public FormWindow {
   int32_t run_loop();
   // The balloons of the controls and the window's help topic.
   void setup();
+  // Places the window beside the word (its screen rectangle), widened by
+  // the window's margin, when auto-position is on: sets an explicit
+  // rectangle (kind 4) for the placement, which position_restore sizes and
+  // then moves beside the word.
+  void beside_word_set(const Rect& word_screen);
+  // Moves the window, at its size, beside the word given.
+  void beside_word_move();
   // Stores the misspelled word (UTF-16) and puts it into the word editbox.
   void word_set(const wchar_t* text, int length);
   // Writes "Width" and "Height" from the outer rectangle.
@@ -86,4 +107,6 @@ class SpellCheckWindow : public FormWindow {
   ButtonControl add_button;
   ButtonControl stop_button;
   int32_t result = spell_result_stop;
+  // The word's screen rectangle, widened by the margin; empty: none given.
+  Rect word_anchor{0, 0, -1, -1};
 };

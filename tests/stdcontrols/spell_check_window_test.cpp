@@ -1,11 +1,20 @@
 // The spell-check window's placement in its settings file, its run and
-// results, the Change button's enabling and the Auto-position choice.
+// results, the Change button's enabling and the Auto-position choice; the
+// suggestions under their caption band answering real clicks and double
+// clicks; the window's picture; where a window goes beside a word.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "editbox_fixture.h"
 #include "qx/stdcontrols/spell_check_window.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/path_text.h"
+#include "qx/window/canvas.h"
+#include "qx/window/input_hooks.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/stock_pictures.h"
+#include "qx/window/surface.h"
 
 namespace {
 
@@ -161,4 +170,218 @@ TEST_F(SpellWindowTest, TheWindowMenuTogglesAutoPosition) {
   EXPECT_FALSE(w.auto_position);
 }
 
+// Skin colours set for a test and put back after it.
+class SpellElementColors {
+ public:
+  explicit SpellElementColors(std::initializer_list<std::pair<int, uint32_t>> colors) {
+    for (const auto& c : colors) {
+      saved_.push_back({c.first, *skin_element_surface(c.first)});
+      skin_element_surface(c.first)->color_set(c.second);
+    }
+  }
+  ~SpellElementColors() {
+    for (auto& s : saved_) *skin_element_surface(s.first) = s.second;
+  }
+  SpellElementColors(const SpellElementColors&) = delete;
+  SpellElementColors& operator=(const SpellElementColors&) = delete;
+
+ private:
+  std::vector<std::pair<int, Surface>> saved_;
+};
+
+// Mouse messages as the system sends them, all at one message time (the
+// window tells a double click by the times and places of the clicks).
+class FixedMessageTime {
+ public:
+  FixedMessageTime() {
+    InputSources sources;
+    sources.message_time = [] { return static_cast<uint32_t>(50000); };
+    previous_ = input_sources_set(&sources);
+  }
+  ~FixedMessageTime() { input_sources_set(&previous_); }
+
+ private:
+  InputSources previous_;
+};
+
+void click_send(HWND hwnd, const Point& p) {
+  LPARAM at = MAKELPARAM(p.x, p.y);
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  if (IsWindow(hwnd)) SendMessageW(hwnd, WM_LBUTTONUP, 0, at);
+}
+
+// The middle of the suggestion's row, in the window's client pixels.
+Point suggestion_point(SpellCheckWindow& w, int index) {
+  Rect r = w.suggestions.entry_rect(index);
+  Point p(r.left + 5, r.top + r.height() / 2);
+  w.point_logical_to_client(p);
+  return p;
+}
+
+// The list drawn into a bitmap of its own: how many pixels of the colour
+// lie inside r.
+int drawn_pixels(ListboxControl& list, const Rect& r, COLORREF color) {
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bits = CreateCompatibleBitmap(screen, list.rect.right + 1, list.rect.bottom + 1);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ before = SelectObject(mem, bits);
+  Canvas canvas;
+  canvas.dc_attach(mem);
+  list.draw(canvas);
+  canvas.dc_release();
+  int n = 0;
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) n += (GetPixel(mem, x, y) & 0xFFFFFF) == color;
+  SelectObject(mem, before);
+  DeleteObject(bits);
+  DeleteDC(mem);
+  return n;
+}
+
+int CALLBACK text_collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
+  auto* text = reinterpret_cast<std::string*>(data);
+  if (record->iType == EMR_EXTTEXTOUTW) {
+    auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
+    for (DWORD i = 0; i < r->emrtext.nChars; ++i) text->push_back(static_cast<char>(p[i]));
+    text->push_back('|');
+  }
+  return 1;
+}
+
+// The texts the list writes when drawn, in order, each ended by "|".
+std::string drawn_texts(ListboxControl& list) {
+  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Canvas canvas;
+  canvas.dc_attach(emf);
+  list.draw(canvas);
+  canvas.dc_release();
+  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  std::string text;
+  EnumEnhMetaFile(nullptr, file, text_collect, &text, nullptr);
+  DeleteEnhMetaFile(file);
+  return text;
+}
+
+std::wstring word_box_text(SpellCheckWindow& w) {
+  String t = w.word_box.text_w();
+  return t.c_str_w() ? std::wstring(t.c_str_w()) : std::wstring();
+}
+
+TEST_F(SpellWindowTest, AClickedSuggestionGoesToTheWordBoxAndADoubleClickChanges) {
+  FixedMessageTime time;
+  SpellCheckWindow w;
+  prepare(w);
+  w.open(nullptr);
+  ASSERT_NE(w.hwnd, nullptr);
+  ShowWindow(w.hwnd, SW_SHOWNA);
+  w.word_set(L"caat", 4);
+  w.suggestions_set("cherry\0cat\0");
+  ASSERT_EQ(w.suggestions.count(), 2);
+  EXPECT_TRUE(w.change_button.flags & control_disabled);
+
+  // One click: the suggestion is the word to change to; the window stays.
+  click_send(w.hwnd, suggestion_point(w, 1));
+  EXPECT_EQ(word_box_text(w), L"cat");
+  EXPECT_FALSE(w.change_button.flags & control_disabled) << "the word now differs";
+  ASSERT_NE(w.hwnd, nullptr) << "a click does not close";
+  EXPECT_EQ(w.result, spell_result_stop);
+
+  // A double click on another suggestion takes it, and the window closes
+  // with Change as its result.
+  Point first = suggestion_point(w, 0);
+  HWND hwnd = w.hwnd;
+  click_send(hwnd, first);
+  click_send(hwnd, first);
+  EXPECT_EQ(w.result, spell_result_change);
+  EXPECT_EQ(w.hwnd, nullptr) << "closed";
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(word_box_text(w), L"cherry");
+}
+
+TEST_F(SpellWindowTest, TheSuggestionsStandUnderTheirCaptionBand) {
+  SpellElementColors colors{{element_listbox_caption_background, 0x0000C0}, {element_listbox_background, 0xFFFFFF}};
+  SpellCheckWindow w;
+  prepare(w);
+  w.open(nullptr);
+  ASSERT_NE(w.hwnd, nullptr);
+  w.suggestions_set("cherry\0cat\0");
+  int band = w.suggestions.header_height();
+  ASSERT_GT(band, 0);
+  const Rect list = w.suggestions.rect;
+  EXPECT_GE(w.suggestions.entry_rect(0).top, list.top + band) << "the first suggestion below the band";
+  EXPECT_EQ(drawn_texts(w.suggestions), "Suggestions|cherry|cat|") << "the band's caption above the suggestions";
+  // The band's right part (clear of its text) is all band colour; the
+  // suggestions' rows show none of it.
+  Rect band_end(list.right - 10, list.top + 1, list.right - 2, list.top + band - 2);
+  EXPECT_EQ(drawn_pixels(w.suggestions, band_end, 0x0000C0), band_end.width() * band_end.height());
+  EXPECT_EQ(drawn_pixels(w.suggestions, w.suggestions.entry_rect(1), 0x0000C0), 0);
+  w.close(close_no_ask);
+}
+
+TEST_F(SpellWindowTest, TheWindowShowsTheSpellCheckPicture) {
+  Picture* picture = stock_picture_named("Spell Check");
+  ASSERT_NE(picture, nullptr);
+  Picture saved(*picture);
+  // A plain green picture stands in for the program's resource.
+  DIB_Image dib;
+  ASSERT_TRUE(dib.create(16, 16, 24));
+  auto* px = static_cast<unsigned char*>(dib.pixels());
+  for (int i = 0; i + 2 < dib.pixel_bytes(); i += 3) {
+    px[i] = 0;
+    px[i + 1] = 200;
+    px[i + 2] = 0;
+  }
+  picture->image_set(dib);
+  {
+    SpellCheckWindow w;
+    prepare(w);
+    w.open(nullptr);
+    ASSERT_NE(w.hwnd, nullptr);
+    ShowWindow(w.hwnd, SW_SHOWNA);
+    EXPECT_EQ(w.icon_picture, picture);
+    if (w.draws_own_frame) {
+      // Drawn in the window's own caption.
+      RedrawWindow(w.hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+      HDC dc = GetWindowDC(w.hwnd);
+      int green = 0;
+      for (int y = w.icon_rect.top; y <= w.icon_rect.bottom; ++y)
+        for (int x = w.icon_rect.left; x <= w.icon_rect.right; ++x)
+          green += (GetPixel(dc, x, y) & 0xFFFFFF) == RGB(0, 200, 0);
+      ReleaseDC(w.hwnd, dc);
+      EXPECT_GT(green, 10);
+    } else {
+      EXPECT_NE(SendMessageW(w.hwnd, WM_GETICON, ICON_SMALL, 0), 0);
+    }
+    w.close(close_no_ask);
+  }
+  *picture = saved;
+}
+
+// Beside the word: to the right, top edges level; at the right edge of the
+// work area to the left; with no room on either side below, else above;
+// always inside the work area.
+TEST(SpellWindowBeside, TheSideWithRoomAndTheWorkArea) {
+  const Rect work(0, 0, 999, 699);
+  const Size size(300, 200);
+  struct Case {
+    const char* name;
+    Rect word;
+    Rect expected;
+  };
+  const Case cases[] = {
+      {"room on the right", Rect(100, 100, 149, 119), Rect(150, 100, 449, 299)},
+      {"the right edge: to the left", Rect(800, 100, 849, 119), Rect(500, 100, 799, 299)},
+      {"the bottom edge: up, still beside", Rect(100, 650, 149, 669), Rect(150, 500, 449, 699)},
+      {"no side has room: below", Rect(100, 100, 850, 119), Rect(100, 120, 399, 319)},
+      {"no side and not below: above", Rect(100, 600, 850, 619), Rect(100, 400, 399, 599)},
+  };
+  for (const Case& c : cases) {
+    Rect r = spell_window_rect_beside(c.word, size, work);
+    EXPECT_EQ(r, c.expected) << c.name;
+  }
+}
+
 }  // namespace
+
