@@ -12,6 +12,7 @@
 
 class Control;
 class FormWindow;
+class PrintJob;
 class TableControl;
 struct TableCsvExportChoice;
 struct TableImportMapping;
@@ -149,6 +150,14 @@ struct DialogHooks {
   int (*search_in_text)(String& text, bool utf16, bool find_only, int& position, int code_page,
                         int& match_length) = nullptr;
   int (*search_run_on_control)(Control* editor) = nullptr;
+  // ---- printing a control's pages (control_print.h) ----
+  // The text-print options window under its caption: fills the job
+  // (margins, font, page number and title, the printer) and answers
+  // whether a preview comes first; false when cancelled.
+  bool (*control_print_options_run)(Control* control, const char* caption, PrintJob& job, bool& preview) = nullptr;
+  // The print preview of the control's pages; true when printing all of
+  // them is to follow.
+  bool (*control_print_preview_run)(Control* control, PrintJob& job) = nullptr;
 };
 
 extern DialogHooks dialog_hooks;

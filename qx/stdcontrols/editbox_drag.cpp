@@ -2,7 +2,6 @@
 // image of its first line) and dropping text in: where it lands, the drop
 // menu of a right-button drop, a move within the box as one undo step
 // (editbox.h, editbox_drag.h).
-#include <memory>
 
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
@@ -195,7 +194,7 @@ bool EditboxControl::drag_over(int press_x, int press_y, int button) {
   if (kind == editbox_drag_off || !has_selection() || !window) return false;
   String bytes = selection_text();
   if (bytes.is_empty()) return false;
-  std::unique_ptr<DataObject> data(new DataObject());
+  DataObjectHold data(new DataObject());
   bool block = selection_state == editbox_selection_block;
   data->allowed_effects = (kind == editbox_drag_moves && !block) ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY;
   data->format_add(text_mode() == editbox_mode_utf16 ? CF_UNICODETEXT : CF_TEXT, bytes, 0);

@@ -52,21 +52,14 @@ bool ListboxControl::drag_data_fill(DataObject& data) {
 
 bool ListboxControl::drag_out(int button) {
   if (drag_format == list_drag_format_none) return false;
-  auto* data = new DataObject();
+  DataObjectHold data(new DataObject());
   data->allowed_effects = static_cast<DWORD>(drag_effects);
-  if (!drag_data_fill(*data) || drag_refuse_query()) {
-    data->Release();
-    return false;
-  }
+  if (!drag_data_fill(*data) || drag_refuse_query()) return false;
   int32_t serial_before = serial;
   drag_started();
-  if (!control_is_alive(this) || serial != serial_before) {
-    data->Release();
-    return false;
-  }
+  if (!control_is_alive(this) || serial != serial_before) return false;
   DWORD effect = DROPEFFECT_NONE;
-  HRESULT result = do_drag_drop(data, &drop_source(), static_cast<DWORD>(drag_effects), &effect);
-  data->Release();
+  HRESULT result = do_drag_drop(data.get(), &drop_source(), static_cast<DWORD>(drag_effects), &effect);
   if (!control_is_alive(this) || serial != serial_before) return true;
   if (result == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE) selection_delete();
   return true;

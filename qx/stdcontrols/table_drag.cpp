@@ -91,14 +91,11 @@ bool TableControl::drag_over(int press_x, int press_y, int button) {
 }
 
 bool TableControl::rows_drag_out(int button) {
-  auto* data = new DataObject();
+  DataObjectHold data(new DataObject());
   data->allowed_effects = static_cast<DWORD>(drag_effects);
+  auto drag = reinterpret_cast<ControlArg>(data.get());
   String bytes;
-  if (!drag_data_collect(reinterpret_cast<ControlArg>(data), reinterpret_cast<ControlArg>(&bytes)) ||
-      drag_refuse_query(reinterpret_cast<ControlArg>(data))) {
-    data->Release();
-    return false;
-  }
+  if (!drag_data_collect(drag, reinterpret_cast<ControlArg>(&bytes)) || drag_refuse_query(drag)) return false;
   if (drag_format == DRAG_FORMAT_FILE_LIST)
     data->format_add(CF_HDROP, bytes, drag_utf16 ? 1 : 0);
   else if (drag_format == DRAG_FORMAT_TEXT)
@@ -106,18 +103,14 @@ bool TableControl::rows_drag_out(int button) {
   else
     data->format_add(static_cast<uint16_t>(drag_format), bytes, 0);
   int32_t serial_before = serial;
-  drag_before(reinterpret_cast<ControlArg>(data));
-  if (!control_is_alive(this) || serial != serial_before) {
-    data->Release();
-    return true;
-  }
+  drag_before(drag);
+  if (!control_is_alive(this) || serial != serial_before) return true;
   // The drag image: the picture a derived table puts in the drag object,
   // shown by the shell's drag-image object.
-  drag_picture_query(reinterpret_cast<ControlArg>(data));
-  drag_image_attach(data);
+  drag_picture_query(drag);
+  drag_image_attach(data.get());
   DWORD effect = DROPEFFECT_NONE;
-  do_drag_drop(data, &drop_source(), static_cast<DWORD>(drag_effects), &effect);
-  data->Release();
+  do_drag_drop(data.get(), &drop_source(), static_cast<DWORD>(drag_effects), &effect);
   // The drag ran nested: the table may be gone.
   if (!control_is_alive(this) || serial != serial_before) return true;
   drag_done(effect);

@@ -465,8 +465,10 @@ class TreeControl : public Control {
   bool jump_to_initial(int key);
 
   // ---- dragging (tree_drag.cpp) ----
-  // What a drag over the point takes (the window's logical point).
-  bool drag_accept_at(IDataObject* data, const Point& p);
+  // What a drag over the point takes (the window's logical point). The
+  // drag's effect (in: the effects the source offers; null: none to set)
+  // becomes copy for data of another format that the base takes.
+  bool drag_accept_at(IDataObject* data, const Point& p, DWORD* effect = nullptr);
   // One branch up or down when the point rests on the first branch in view
   // or the last one wholly in view, at most every 250 ms.
   bool drag_autoscroll(const Point& p, uint32_t now);

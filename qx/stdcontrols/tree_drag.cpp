@@ -46,6 +46,13 @@ String tree_path_last_part(const String& path_w, wchar_t separator) {
   return out;
 }
 
+// The effect of the drag event the window routes now: its drop target's
+// record, when that carries this data (null otherwise).
+DWORD* tree_drag_event_effect(WindowBase& window, IDataObject* data) {
+  DropRecord& record = window.drop_target.record;
+  return record.object == data ? record.effect : nullptr;
+}
+
 // The rows a pointer must rest on to scroll: the first branch in view and
 // the last one wholly in view.
 void tree_view_ends(TreeControl& t, TreeControlBranch*& first, TreeControlBranch*& last_full) {
@@ -77,23 +84,18 @@ bool TreeControl::drag_over(int press_x, int press_y, int button) {
   hot_set_branch(nullptr);
   if (input_hooks().balloon_hide_owned) input_hooks().balloon_hide_owned(window);
   drag_path = branch_path(branch, tree_path_two_separators);
-  // The data object: its creator frees it once no one holds it any more.
-  auto* data = new DataObject();
+  DataObjectHold data(new DataObject());
   data->allowed_effects = drag_mode == tree_drag_copy ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
-  drag_data_fill(0, reinterpret_cast<ControlArg>(data), branch);
-  drag_started(reinterpret_cast<ControlArg>(data));
-  if (!alive() || !drag_branch) {
-    if (data->Release() == 0) delete data;
-    return true;
-  }
+  drag_data_fill(0, reinterpret_cast<ControlArg>(data.get()), branch);
+  drag_started(reinterpret_cast<ControlArg>(data.get()));
+  if (!alive() || !drag_branch) return true;
   last_autoscroll_tick = tick_now();
   dragging = 1;
   tick_join();
   DWORD effect = DROPEFFECT_NONE;
   drag_in_progress_set(true);
-  HRESULT result = do_drag_drop(data, &drop_source(), data->allowed_effects, &effect);
+  HRESULT result = do_drag_drop(data.get(), &drop_source(), data->allowed_effects, &effect);
   drag_in_progress_set(false);
-  if (data->Release() == 0) delete data;
   // The loop ran nested: the tree may be gone.
   if (!alive()) return true;
   dragging = 0;
@@ -109,10 +111,10 @@ bool TreeControl::drag_accept(IDataObject* data) {
   Point p;
   if (!window || !input_cursor_pos(&p)) return false;
   window->point_screen_to_logical_scaled(p);
-  return drag_accept_at(data, p);
+  return drag_accept_at(data, p, tree_drag_event_effect(*window, data));
 }
 
-bool TreeControl::drag_accept_at(IDataObject* data, const Point& p) {
+bool TreeControl::drag_accept_at(IDataObject* data, const Point& p, DWORD* effect) {
   if (!data || !is_visible_enabled()) return false;
   TreeControlBranch* branch = branch_at_point(p.x, p.y);
   if (!branch && !(tree_flags & tree_drop_on_empty)) return false;
@@ -129,7 +131,12 @@ bool TreeControl::drag_accept_at(IDataObject* data, const Point& p) {
   uint32_t format = clipboard_format_get();
   FORMATETC ours{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   if (format && data->QueryGetData(&ours) == S_OK) return true;
-  return Control::drag_accept(data);
+  // Data of another format: as the base takes it, and only ever copied.
+  if (!Control::drag_accept(data)) return false;
+  if (!effect) return true;
+  if (!(*effect & DROPEFFECT_COPY)) return false;
+  *effect = DROPEFFECT_COPY;
+  return true;
 }
 
 bool TreeControl::drag_autoscroll(const Point& p, uint32_t now) {

@@ -1,6 +1,7 @@
 // TreeControl: the menu commands, branch help and the statistics report
 // (tree_control.h).
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/control_print.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/sound.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr uint32_t tree_statistics_box_style = 0x1001010;
+// The caption of the print options window of a tree.
+constexpr const char* tree_print_caption = "Print Tree";
 // The statistics box's text area, in average character widths and lines.
 constexpr double tree_statistics_area_width = 93.6;
 constexpr double tree_statistics_area_height = 19.0;
@@ -261,12 +264,10 @@ void TreeControl::statistics_box(const String& text) {
 bool TreeControl::tree_print() {
   if (!window || branch_height <= 0 || main_branches.count == 0) return false;
   PrintJob job;
-  job.owner = window;
   const char* program = vendor_product_name_text();
   String title = String::from_format("%s - Print Tree", program ? program : "");
   job.document_name.assign_w(L"");
   for (int i = 0; i < title.length; ++i)
     job.document_name.append_wchar(static_cast<wchar_t>(static_cast<unsigned char>(title.data[i])));
-  if (!job.printer.printer_attach(window, job.dialog_flags, nullptr, nullptr)) return false;
-  return print_pages(job);
+  return control_print_run(*this, job, tree_print_caption);
 }

@@ -1,10 +1,11 @@
-// Registry of the live drawing and window objects.
+// Registry of the live drawing, window and drag-data objects.
 //
-// Constructors of Canvas and WindowBase enter their object's address with
-// their kind; destructors take it out again. `live_object_is` answers whether
-// an address currently holds a live object of a kind without reading the
-// object's memory, so a stale pointer (to a deleted object, or to memory that
-// now holds something else) is recognised before any field is read.
+// Constructors of Canvas, WindowBase and DataObject enter their object's
+// address with their kind; destructors take it out again. `live_object_is`
+// answers whether an address currently holds a live object of a kind
+// without reading the object's memory, so a stale pointer (to a deleted
+// object, or to memory that now holds something else) is recognised before
+// any field is read.
 //
 // One address can hold several kinds at once (a WindowBase is a Canvas at the
 // same address). Main thread only, no locks. The registry is built on first
@@ -17,7 +18,8 @@
 enum LiveKind : uint32_t {
   live_kind_canvas = 0x1,
   live_kind_window = 0x2,
-  live_kind_control = 0x4,  // entered by the controls layer
+  live_kind_control = 0x4,      // entered by the controls layer
+  live_kind_data_object = 0x8,  // the drag and drop data objects (ole_drag_drop.h)
 };
 
 void live_object_enter(const void* object, uint32_t kind);

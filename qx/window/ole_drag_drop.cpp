@@ -5,6 +5,7 @@
 #include "qx/system/clipboard.h"
 #include "qx/system/com_support.h"
 #include "qx/system/sound.h"
+#include "qx/window/live_objects.h"
 
 namespace {
 
@@ -78,8 +79,17 @@ DropSource& drop_source() {
 
 // ---- data object ----
 
+DataObject::DataObject() { live_object_enter(this, live_kind_data_object); }
+
 DataObject::~DataObject() {
+  live_object_leave(this, live_kind_data_object);
   if (bitmap_owned && drag_bitmap) DeleteObject(drag_bitmap);
+}
+
+void data_object_release(DataObject* data) {
+  if (!data) return;
+  data->given_up = true;
+  data->Release();
 }
 
 HRESULT STDMETHODCALLTYPE DataObject::QueryInterface(REFIID iid, void** out) {
@@ -94,7 +104,11 @@ HRESULT STDMETHODCALLTYPE DataObject::QueryInterface(REFIID iid, void** out) {
 }
 
 ULONG STDMETHODCALLTYPE DataObject::AddRef() { return static_cast<ULONG>(++references); }
-ULONG STDMETHODCALLTYPE DataObject::Release() { return static_cast<ULONG>(--references); }
+ULONG STDMETHODCALLTYPE DataObject::Release() {
+  LONG left = --references;
+  if (left == 0 && given_up) delete this;
+  return static_cast<ULONG>(left);
+}
 
 void DataObject::format_add(uint16_t format, const String& bytes, int32_t value) {
   DataFormat* entry = new DataFormat;

@@ -4,7 +4,9 @@
 //
 // The data object holds a list of formats, each a clipboard format number,
 // its bytes and a value (for CF_HDROP: whether the names are UTF-16). Its
-// creator owns it: Release counts down but never frees. GetData hands out a
+// creator owns it: Release counts down and frees nothing until the creator
+// gives the object up with data_object_release (or a DataObjectHold ends);
+// from then on the last Release frees it. GetData hands out a
 // copy of the bytes, prepared per format: CF_TEXT gets a zero byte, CF_UNICODETEXT
 // a zero character, CF_HDROP the 20-byte DROPFILES header in front of the
 // stored name list.
@@ -21,6 +23,7 @@
 #include <shlobj.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "qx/containers/deque.h"
 #include "qx/core/geometry.h"
@@ -70,7 +73,8 @@ struct DataFormat {
 
 class DataObject : public IDataObject, public IEnumFORMATETC {
  public:
-  DataObject() = default;
+  // Entered in the live-object registry (live_kind_data_object) for its life.
+  DataObject();
   virtual ~DataObject();
   DataObject(const DataObject&) = delete;
   DataObject& operator=(const DataObject&) = delete;
@@ -116,7 +120,20 @@ class DataObject : public IDataObject, public IEnumFORMATETC {
   float drag_fx = 0.5f;
   float drag_fy = 0.5f;
   bool bitmap_owned = false;
+  // Set by data_object_release: the last Release frees the object.
+  bool given_up = false;
 };
+
+// Gives up the creator's hold on a data object it made with new: freed now
+// when no one else holds it, else by the Release that lets go of it last.
+void data_object_release(DataObject* data);
+
+// The creator's hold on a data object made with new, given up
+// (data_object_release) when the holder ends, on every way out of a drag.
+struct DataObjectRelease {
+  void operator()(DataObject* data) const { data_object_release(data); }
+};
+using DataObjectHold = std::unique_ptr<DataObject, DataObjectRelease>;
 
 // ---- the shell's drag-image objects ----
 // Created once on demand (COM initialised first); null when the system has

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr uint32_t drag_press_time = 5000;
+// Where the one-line boxes stand: the first, and the second below it.
+const Rect top_row(10, 10, 309, 40);
+const Rect second_row(10, 60, 309, 90);
 
 // The seams of a drag: the message time of the press, the tick count the
 // detection compares with, the held button and the cursor.
@@ -140,6 +143,12 @@ class EditboxDragTest : public EditboxTest {
     return Point(box.text_rect.left + p.x - box.layout.horizontal_scroll,
                  box.text_rect.top + line * lh + lh / 2);
   }
+  // An 8-bit box in the window at r with the text, laid out.
+  static void place(FormWindow& w, EditboxControl& box, const Rect& r, const char* text) {
+    host(w, box, r);
+    box.text_set(text);
+    box.layout_attach();
+  }
   static POINT screen_of(FormWindow& w, const Point& p) {
     POINT s{p.x, p.y};
     ClientToScreen(w.hwnd, &s);
@@ -231,9 +240,7 @@ TEST_F(EditboxDragTest, NoDragWhenOffOrPressedBesideTheSelection) {
   FormWindow w;
   open(w);
   EditboxControl box;
-  host(w, box, Rect(10, 10, 309, 40));
-  box.text_set("hello world");
-  box.layout_attach();
+  place(w, box, top_row, "hello world");
   box.selection_set(6, 11);
   drag(w, point_of(box, 2), nullptr, Point());
   EXPECT_EQ(DragRun::calls, 0) << "a press beside the selection selects";
@@ -251,9 +258,7 @@ TEST_F(EditboxDragTest, AClickInTheSelectionWithoutADragPlacesTheCaret) {
   FormWindow w;
   open(w);
   EditboxControl box;
-  host(w, box, Rect(10, 10, 309, 40));
-  box.text_set("hello world");
-  box.layout_attach();
+  place(w, box, top_row, "hello world");
   box.selection_set(0, 11);
   Point p = point_of(box, 4);
   SendMessageW(w.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
@@ -272,12 +277,8 @@ TEST_F(EditboxDragTest, AMoveToAnotherBoxDeletesTheDraggedText) {
     FormWindow w;
     open(w);
     EditboxControl from, to;
-    host(w, from, Rect(10, 10, 309, 40));
-    host(w, to, Rect(10, 60, 309, 90));
-    from.text_set("hello world");
-    to.text_set("say ");
-    from.layout_attach();
-    to.layout_attach();
+    place(w, from, top_row, "hello world");
+    place(w, to, second_row, "say ");
     from.selection_set(6, 11);
     DragRun::drop_effect = effect;
     drag(w, point_of(from, 7), &w, point_of(to, 4));
@@ -311,9 +312,7 @@ TEST_F(EditboxDragTest, DropsOnTheOwnDraggedText) {
     FormWindow w;
     open(w);
     EditboxControl box;
-    host(w, box, Rect(10, 10, 309, 40));
-    box.text_set("hello world again");
-    box.layout_attach();
+    place(w, box, top_row, "hello world again");
     box.selection_set(6, 11);
     DragRun::drop_effect = DROPEFFECT_MOVE;
     drag(w, point_of(box, 7), &w, point_of(box, c.drop_at));
@@ -348,12 +347,8 @@ TEST_F(EditboxDragTest, ARightDropAsksWhatToDo) {
     FormWindow w;
     open(w);
     EditboxControl from, to;
-    host(w, from, Rect(10, 10, 309, 40));
-    host(w, to, Rect(10, 60, 309, 90));
-    from.text_set("hello world");
-    to.text_set("say ");
-    from.layout_attach();
-    to.layout_attach();
+    place(w, from, top_row, "hello world");
+    place(w, to, second_row, "say ");
     from.selection_set(6, 11);
     DropChoice::command = c.command;
     DropChoice::shown = 0;
@@ -373,12 +368,8 @@ TEST_F(EditboxDragTest, RefusedDropsAndTheRightDragOption) {
   FormWindow w;
   open(w);
   EditboxControl from, to;
-  host(w, from, Rect(10, 10, 309, 40));
-  host(w, to, Rect(10, 60, 309, 90));
-  from.text_set("hello world");
-  to.text_set("fixed");
-  from.layout_attach();
-  to.layout_attach();
+  place(w, from, top_row, "hello world");
+  place(w, to, second_row, "fixed");
   DataObject data;
   data.format_add(CF_TEXT, String("x"), 0);
   DragSeams::cursor = screen_of(w, point_of(to, 2));
@@ -419,9 +410,7 @@ TEST_F(EditboxDragTest, AHoveringDragShowsThePendingCaretOverASelection) {
   FormWindow w;
   open(w);
   EditboxControl box;
-  host(w, box, Rect(10, 10, 309, 40));
-  box.text_set("hello world");
-  box.layout_attach();
+  place(w, box, top_row, "hello world");
   DataObject data;
   data.format_add(CF_TEXT, String("x"), 0);
   // Without a selection the caret follows the point.
@@ -461,8 +450,8 @@ TEST_F(EditboxDragTest, AnEightBitBoxTakesOfferedUtf16InItsCodePage) {
   open(w);
   EditboxControl from, to;
   from.unicode_set();
-  host(w, from, Rect(10, 10, 309, 40));
-  host(w, to, Rect(10, 60, 309, 90));
+  host(w, from, top_row);
+  host(w, to, second_row);
   to.code_page = 1251;
   from.text_wcstr_set(L"\x0416uk");
   from.layout_attach();

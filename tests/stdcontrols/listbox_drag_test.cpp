@@ -1,9 +1,11 @@
 // ListboxControl dragging out and surviving its own destruction: the data
-// offered by format, the move that deletes the selection, and hooks and
-// queries that destroy the list while it calls them.
+// offered by format, the move that deletes the selection, the drag's data
+// object freed however the drag ends, and hooks and queries that destroy
+// the list while it calls them.
 #include <string>
 
 #include "listbox_fixture.h"
+#include "qx/window/live_objects.h"
 #include "qx/window/mouse_input.h"
 #include "qx/window/ole_drag_drop.h"
 
@@ -16,6 +18,9 @@ struct DragSeen {
   static inline bool wide_names = false;
   static inline int calls = 0;
   static inline DWORD answer = DROPEFFECT_COPY;
+  // The drag's data object, and whether it lived while the drag ran.
+  static inline const DataObject* object = nullptr;
+  static inline bool object_alive = false;
 
   static std::string global_bytes(IDataObject* data, CLIPFORMAT format, STGMEDIUM& medium) {
     FORMATETC f{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -30,6 +35,8 @@ struct DragSeen {
 
   static HRESULT drag(IDataObject* data, IDropSource*, DWORD, DWORD* effect) {
     ++calls;
+    object = static_cast<DataObject*>(data);
+    object_alive = live_object_is(object, live_kind_data_object);
     STGMEDIUM m{};
     std::string u = global_bytes(data, CF_UNICODETEXT, m);
     unicode.assign(reinterpret_cast<const wchar_t*>(u.data()), u.size() / 2);
@@ -62,6 +69,19 @@ class ListboxDragTest : public ListboxTest {
     ListboxTest::TearDown();
   }
   DoDragDropFunction previous_ = nullptr;
+};
+
+// A list that keeps the address of the data object it fills and may
+// refuse the drag.
+class FillSeenList : public ListboxControl {
+ public:
+  bool drag_data_fill(DataObject& data) override {
+    filled = &data;
+    return ListboxControl::drag_data_fill(data);
+  }
+  bool drag_refuse_query() override { return refuse; }
+  const DataObject* filled = nullptr;
+  bool refuse = false;
 };
 
 // A window whose hooks destroy the list they are told about.
@@ -147,6 +167,39 @@ TEST_F(ListboxDragTest, NameListDragAndTheMoveThatDeletes) {
   EXPECT_EQ(DragSeen::drop_names, std::string("a.txt\0b.txt\0\0", 13));
   EXPECT_EQ(texts(list), "keep");
   list.window_set(nullptr);
+}
+
+// The list frees the drag's data object on every way out: dropped
+// (copied or moved), refused before the drag.
+TEST_F(ListboxDragTest, TheDragsDataObjectIsFreedHoweverTheDragEnds) {
+  struct Case {
+    bool refuse;
+    DWORD answer;
+    int drags;
+  } cases[] = {{false, DROPEFFECT_COPY, 1}, {false, DROPEFFECT_MOVE, 1}, {true, DROPEFFECT_COPY, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.refuse) + " " + std::to_string(c.answer));
+    ListWindow w;
+    open(w);
+    FillSeenList list;
+    host_list(w, list, Rect(10, 10, 200, 150));
+    list.drag_format = list_drag_format_text;
+    list.drag_effects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    fill(list, {"one", "two"});
+    list.entry_selected_set(0, true);
+    list.refuse = c.refuse;
+    DragSeen::calls = 0;
+    DragSeen::answer = c.answer;
+    w.drag_start(Point(20, 20), 1, &list);
+    EXPECT_EQ(DragSeen::calls, c.drags);
+    ASSERT_NE(list.filled, nullptr);
+    if (c.drags) {
+      EXPECT_EQ(DragSeen::object, list.filled);
+      EXPECT_TRUE(DragSeen::object_alive);
+    }
+    EXPECT_FALSE(live_object_is(list.filled, live_kind_data_object));
+    list.window_set(nullptr);
+  }
 }
 
 TEST_F(ListboxDragTest, AHookThatDestroysTheListEndsTheChangeQuietly) {

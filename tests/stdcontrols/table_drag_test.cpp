@@ -1,17 +1,20 @@
 // TableControl dragging rows out (the data offered by format, the start
 // column, the refusal, the move that deletes, the table destroyed during
-// the drag) and drops on it (files as new rows, shell files skipped, names
-// without folders, folders expanded, the query that takes a drop, text that
-// opens the cell's editor).
+// the drag, the drag's data object freed however it ends) and drops on it
+// (files as new rows, shell files skipped, names without folders, folders
+// expanded, the query that takes a drop, text that opens the cell's
+// editor).
 #include <windows.h>
 
 #include <string>
 
 #include "qx/containers/array.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/live_objects.h"
 #include "qx/window/mouse_input.h"
 #include "qx/window/ole_drag_drop.h"
 #include "table_input_fixture.h"
+#include "tests/support/drag_image_seen.h"
 
 namespace {
 
@@ -22,6 +25,11 @@ struct TableDragSeen {
   static inline int calls = 0;
   static inline DWORD answer = DROPEFFECT_COPY;
   static inline std::unique_ptr<RecordingTable>* victim = nullptr;
+  // The data object the table offered to its refusal query, and the one
+  // dragged (alive while the drag ran).
+  static inline const DataObject* offered = nullptr;
+  static inline const DataObject* dragged = nullptr;
+  static inline bool dragged_alive = false;
 
   static std::string bytes_of(IDataObject* data, CLIPFORMAT format) {
     FORMATETC f{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -36,6 +44,8 @@ struct TableDragSeen {
   }
   static HRESULT drag(IDataObject* data, IDropSource*, DWORD, DWORD* effect) {
     ++calls;
+    dragged = static_cast<DataObject*>(data);
+    dragged_alive = live_object_is(dragged, live_kind_data_object);
     text = bytes_of(data, CF_TEXT);
     if (!text.empty() && text.back() == '\0') text.pop_back();
     std::string d = bytes_of(data, CF_HDROP);
@@ -60,7 +70,10 @@ class DragTable : public RecordingTable {
     out = cell_text(row, 0);
     return true;
   }
-  bool drag_refuse_query(ControlArg) override { return refuse; }
+  bool drag_refuse_query(ControlArg drag) override {
+    TableDragSeen::offered = reinterpret_cast<DataObject*>(drag);
+    return refuse;
+  }
   bool files_drop_query_w(ControlArg list) override {
     seen = reinterpret_cast<Vector<String>*>(list)->count;
     return take_files;
@@ -72,23 +85,6 @@ class DragTable : public RecordingTable {
   bool take_files = false;
   int seen = -1;
   HBITMAP picture = nullptr;
-};
-
-// The shell's drag-image object, recording the image it is given.
-class DragImageSeen : public IDragSourceHelper {
- public:
-  int inits = 0;
-  SHDRAGIMAGE last{};
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE InitializeFromBitmap(LPSHDRAGIMAGE image, IDataObject*) override {
-    ++inits;
-    last = *image;
-    if (image->hbmpDragImage) DeleteObject(image->hbmpDragImage);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE InitializeFromWindow(HWND, POINT*, IDataObject*) override { return E_NOTIMPL; }
 };
 
 class TableDrag : public TableInputTest {
@@ -204,6 +200,45 @@ TEST_F(TableDrag, ATableDestroyedDuringTheDragDoesNothingMore) {
   EXPECT_EQ(table, nullptr);
 }
 
+// The table frees the drag's data object on every way out: dropped
+// (copied or moved), refused, or destroyed while the drag ran.
+TEST_F(TableDrag, TheDragsDataObjectIsFreedHoweverTheDragEnds) {
+  struct Case {
+    bool refuse;
+    DWORD answer;
+    bool destroyed;
+    int drags;
+  } cases[] = {{false, DROPEFFECT_COPY, false, 1},
+               {false, DROPEFFECT_MOVE, false, 1},
+               {true, DROPEFFECT_COPY, false, 0},
+               {false, DROPEFFECT_MOVE, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.refuse) + " " + std::to_string(c.answer) + " " + std::to_string(c.destroyed));
+    table = std::make_unique<DragTable>();
+    host(3);
+    table->multi_row_selection_mode_set();
+    table->drag_format = 1;
+    table->drag_effects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    table->row_selected_set(1, true, 0);
+    t().refuse = c.refuse;
+    TableDragSeen::calls = 0;
+    TableDragSeen::offered = TableDragSeen::dragged = nullptr;
+    TableDragSeen::answer = c.answer;
+    TableDragSeen::victim = c.destroyed ? &table : nullptr;
+    Point p = at(1, check);
+    table->drag_over(p.x, p.y, 1);
+    EXPECT_EQ(TableDragSeen::calls, c.drags);
+    ASSERT_NE(TableDragSeen::offered, nullptr);
+    if (c.drags) {
+      EXPECT_EQ(TableDragSeen::dragged, TableDragSeen::offered);
+      EXPECT_TRUE(TableDragSeen::dragged_alive);
+    }
+    EXPECT_FALSE(live_object_is(TableDragSeen::offered, live_kind_data_object));
+    EXPECT_EQ(table == nullptr, c.destroyed);
+  }
+  TableDragSeen::victim = nullptr;
+}
+
 // ---- dropping files ----
 
 TEST_F(TableDrag, DroppedFilesBecomeRowsWithoutTheShellFiles) {
@@ -293,15 +328,14 @@ TEST_F(TableDrag, FilesDroppedThroughTheWindow) {
 
 TEST_F(TableDrag, DroppedTextOpensTheCellsEditor) {
   host(3);
-  auto* data = new DataObject();
+  DataObjectHold data(new DataObject());
   data->format_add(CF_TEXT, String("dropped"), 0);
-  table->drag_accept_at_point(data, at(1, text));
+  table->drag_accept_at_point(data.get(), at(1, text));
   EXPECT_EQ(cell_id(table->focus_row, table->focus_column), "1,0");
   EXPECT_NE(editor(), nullptr);
   table->end_edit(false);
   // A read-only column takes no text.
   table->column(plain)->flags |= COLUMN_READ_ONLY;
-  EXPECT_FALSE(table->drag_accept_at_point(data, at(2, plain)));
+  EXPECT_FALSE(table->drag_accept_at_point(data.get(), at(2, plain)));
   EXPECT_EQ(table->focus_row, 1);
-  data->Release();
 }

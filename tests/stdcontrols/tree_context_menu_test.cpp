@@ -1,12 +1,15 @@
 // TreeControl context menu: the entries in order with their commands, the
 // submenus and their sorting, the options bound to the tree's fields, the
-// hooks that build or end the menu, "Print tree", the statistics box's
-// size and busy state, and the debug lines.
+// hooks that build or end the menu, "Print tree" (at once, or through the
+// print options and preview hooks), the statistics box's size and busy
+// state, and the debug lines.
 #include <string>
 #include <vector>
 
+#include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/print_job.h"
 #include "tests/window/fake_printer.h"
 #include "tree_fixture.h"
 
@@ -230,6 +233,73 @@ TEST_F(TreeContextMenu, PrintTreePrintsTheShownBranches) {
   empty.window_set(nullptr);
   t.window_set(nullptr);
   EXPECT_FALSE(t.tree_print());
+}
+
+// The print options window and the preview, as the dialog hooks reach
+// them: what they saw, and their answers.
+struct PrintHooksSeen {
+  static inline std::vector<std::string> calls;
+  static inline bool confirm = true;
+  static inline bool preview = false;
+  static inline bool print_after_preview = true;
+  static inline bool printer_in_preview = false;
+  static bool options(Control*, const char* caption, PrintJob&, bool& wants_preview) {
+    calls.push_back(std::string("options ") + caption);
+    wants_preview = preview;
+    return confirm;
+  }
+  static bool preview_run(Control*, PrintJob& job) {
+    calls.push_back("preview");
+    printer_in_preview = job.printer.hdc != nullptr;
+    // The preview printed a page of its own.
+    job.first_page = job.last_page = 5;
+    return print_after_preview;
+  }
+};
+
+TEST_F(TreeContextMenu, PrintTreeGoesThroughTheOptionsAndThePreview) {
+  MenuWindow w;
+  open(w);
+  TreeControl t;
+  make(w, t);
+  struct Case {
+    bool confirm, preview, preview_hook, print_after_preview;
+    const char* calls;
+    bool printed;
+  } cases[] = {
+      {false, false, true, true, "options Print Tree", false},
+      {true, false, true, true, "options Print Tree", true},
+      {true, true, true, false, "options Print Tree, preview", false},
+      {true, true, true, true, "options Print Tree, preview", true},
+      {true, true, false, true, "options Print Tree", true},  // no preview to show
+  };
+  DialogHooks before = dialog_hooks;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.calls) + (c.printed ? " printed" : ""));
+    FakePrinter fake;
+    dialog_hooks.control_print_options_run = PrintHooksSeen::options;
+    dialog_hooks.control_print_preview_run = c.preview_hook ? PrintHooksSeen::preview_run : nullptr;
+    PrintHooksSeen::calls.clear();
+    PrintHooksSeen::confirm = c.confirm;
+    PrintHooksSeen::preview = c.preview;
+    PrintHooksSeen::print_after_preview = c.print_after_preview;
+    PrintHooksSeen::printer_in_preview = false;
+    EXPECT_EQ(t.tree_print(), c.printed);
+    std::string calls;
+    for (const std::string& call : PrintHooksSeen::calls) calls += (calls.empty() ? "" : ", ") + call;
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(PrintHooksSeen::printer_in_preview, c.preview && c.preview_hook) << "the preview has a printer";
+    if (c.printed) {
+      // Every page after a preview, not the one it printed.
+      EXPECT_EQ(fake.count("StartPage"), 1);
+      ASSERT_FALSE(fake.calls.empty());
+      EXPECT_EQ(fake.calls.back(), "EndDoc");
+    } else {
+      EXPECT_TRUE(fake.calls.empty());
+    }
+  }
+  dialog_hooks = before;
+  t.window_set(nullptr);
 }
 
 // The statistics box: its size and picture, and the report gathered under

@@ -58,7 +58,12 @@ struct Seams {
   static inline uint32_t now = 0;
   static inline int menu_choice = 0;
   static inline int menus = 0;
+  static inline POINT cursor{0, 0};
   static void error_sound() { ++error_sounds; }
+  static bool cursor_pos(POINT* out) {
+    *out = cursor;
+    return true;
+  }
   static bool button_down(int) { return true; }
   static uint32_t time() { return now; }
   static int choose(WindowBase&, Menu&, const Point&) {
@@ -139,6 +144,12 @@ class TreeDrag : public TreeTest {
     return Point(t.content_rect.left - t.scroll_x + b->rect.left + t.furler_width + 4,
                  t.content_rect.top - t.scroll_y + (b->rect.top + b->rect.bottom) / 2);
   }
+  // A data object offering one file name, "f".
+  static void files_offer(DataObject& data) {
+    String names;
+    names.assign_exact("f\0\0", 3);
+    data.format_add(CF_HDROP, names, 0);
+  }
   // A point on empty space below the branches.
   static Point empty_point(TreeControl& t) { return Point(t.content_rect.right - 2, t.content_rect.bottom - 2); }
 
@@ -154,6 +165,19 @@ class TreeDrag : public TreeTest {
     SendMessageW(w.hwnd, WM_MOUSEMOVE, right ? MK_RBUTTON : MK_LBUTTON, MAKELPARAM(from.x, from.y + 60));
     Seams::now += 100;
     SendMessageW(w.hwnd, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(from.x, from.y + 60));
+  }
+
+  // The branch made current and dragged with a real press and move; the
+  // drag seam drops it at the point `to` of the window.
+  static void drag_to(FormWindow& w, TreeControl& t, TreeControlBranch* dragged, const Point& to,
+                      bool right = false) {
+    ASSERT_TRUE(t.select_branch(dragged, tree_select_current_true, tree_change_plain));
+    ASSERT_TRUE(t.layout_branches());
+    DropPlan::window = &w;
+    DropPlan::point = to;
+    DropPlan::button = right ? DROP_BUTTON_RIGHT : DROP_BUTTON_LEFT;
+    w.drag_clear();
+    press_and_move(w, label_point(t, dragged), right);
   }
 
   DoDragDropFunction previous_drag_ = nullptr;
@@ -207,10 +231,7 @@ TEST_F(TreeDrag, AMoveWithinTheTreeCarriesTheBranchAndItsChildren) {
   make(w, t, Rect(10, 10, 300, 280));
   TreeControlBranch* a = t.child_find("a", nullptr);
   TreeControlBranch* b = t.child_find("b", nullptr);
-  ASSERT_TRUE(t.select_branch(a, 0, tree_change_plain));
-  DropPlan::window = &w;
-  DropPlan::point = label_point(t, b);
-  press_and_move(w, label_point(t, a));
+  drag_to(w, t, a, label_point(t, b));
   ASSERT_EQ(DropPlan::drags, 1);
   EXPECT_EQ(DropPlan::allowed_seen, static_cast<DWORD>(DROPEFFECT_MOVE));
   // The stream was made from the branch before it moved: compare its header.
@@ -242,22 +263,14 @@ TEST_F(TreeDrag, DropsOntoItselfItsInsideOrItsParentAreRefused) {
   } cases[] = {{a, a}, {a, a1}, {a1, a}, {a, nullptr}};
   int sounds = 0;
   for (const Case& c : cases) {
-    ASSERT_TRUE(t.select_branch(c.dragged, tree_select_current_true, tree_change_plain));
-    ASSERT_TRUE(t.layout_branches());
-    DropPlan::window = &w;
-    DropPlan::point = c.target ? label_point(t, c.target) : empty_point(t);
-    w.drag_clear();
-    press_and_move(w, label_point(t, c.dragged));
+    drag_to(w, t, c.dragged, c.target ? label_point(t, c.target) : empty_point(t));
     EXPECT_EQ(Seams::error_sounds, ++sounds) << tree_text(c.dragged->name);
     EXPECT_EQ(t.branch_count, 4);
     EXPECT_EQ(chain_names(&t.main_branches), "a,b");
     EXPECT_EQ(chain_names(a->children.get()), "a1,a2");
   }
   // A child may go to empty space: it becomes a main branch.
-  ASSERT_TRUE(t.select_branch(a2, 0, tree_change_plain));
-  ASSERT_TRUE(t.layout_branches());
-  DropPlan::point = empty_point(t);
-  press_and_move(w, label_point(t, a2));
+  drag_to(w, t, a2, empty_point(t));
   EXPECT_EQ(Seams::error_sounds, sounds);
   EXPECT_EQ(chain_names(&t.main_branches), "a,b,a2");
   EXPECT_EQ(chain_names(a->children.get()), "a1");
@@ -273,13 +286,10 @@ TEST_F(TreeDrag, ASecondTreeTakesTheBranchAndTheSourceKeepsItUnlessMoved) {
   TreeControlBranch* x = other.branch_add("x", nullptr, 0, nullptr);
   ASSERT_TRUE(other.layout_branches());
   TreeControlBranch* a = t.child_find("a", nullptr);
-  ASSERT_TRUE(t.select_branch(a, 0, tree_change_plain));
-  DropPlan::window = &w;
-  DropPlan::point = label_point(other, x);
   // Copy mode: the source keeps the branch.
   t.drag_mode = tree_drag_copy;
   DropPlan::offered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-  press_and_move(w, label_point(t, a));
+  drag_to(w, t, a, label_point(other, x));
   EXPECT_EQ(DropPlan::allowed_seen, static_cast<DWORD>(DROPEFFECT_COPY));
   EXPECT_EQ(w.text(), "drag? a; drop? 1  -> \\x\\; dropped 1  -> \\x\\");
   EXPECT_EQ(chain_names(&t.main_branches), "a,b");
@@ -287,24 +297,21 @@ TEST_F(TreeDrag, ASecondTreeTakesTheBranchAndTheSourceKeepsItUnlessMoved) {
   EXPECT_EQ(chain_names(other.child_find("a", x)->children.get()), "a1,a2");
   // Move mode: the source gives it up.
   t.drag_mode = tree_drag_move;
-  ASSERT_TRUE(t.layout_branches());
-  press_and_move(w, label_point(t, a));
+  drag_to(w, t, a, label_point(other, x));
   EXPECT_EQ(chain_names(&t.main_branches), "b");
   EXPECT_EQ(chain_names(x->children.get()), "a,a1");
   // A hook that takes the drop leaves both trees alone; the source keeps
   // its branch (the drag was not dropped).
   TreeControlBranch* b = t.child_find("b", nullptr);
-  ASSERT_TRUE(t.select_branch(b, tree_select_current_true, tree_change_plain));
-  ASSERT_TRUE(t.layout_branches());
   w.take_drop = true;
-  press_and_move(w, label_point(t, b));
+  drag_to(w, t, b, label_point(other, x));
   EXPECT_EQ(chain_names(&t.main_branches), "b");
   EXPECT_EQ(chain_names(x->children.get()), "a,a1");
   // The window may refuse the drag itself.
   w.take_drop = false;
   w.refuse_drag = true;
   int drags = DropPlan::drags;
-  press_and_move(w, label_point(t, b));
+  drag_to(w, t, b, label_point(other, x));
   EXPECT_EQ(DropPlan::drags, drags);
   t.window_set(nullptr);
   other.window_set(nullptr);
@@ -329,11 +336,11 @@ TEST_F(TreeDrag, APartialStreamIsPastedAsACopy) {
     DWORD want;
   } cases[] = {{&whole, DROPEFFECT_MOVE}, {&cut, DROPEFFECT_COPY}};
   for (const Case& c : cases) {
-    auto* data = new DataObject();
+    DataObjectHold data(new DataObject());
     data->format_add(static_cast<uint16_t>(t.clipboard_format_get()), *c.stream, 0);
     DWORD effect = DROPEFFECT_MOVE;
     DropRecord record;
-    record.object = data;
+    record.object = data.get();
     Point p = empty_point(t);
     record.x = p.x;
     record.y = p.y;
@@ -342,16 +349,14 @@ TEST_F(TreeDrag, APartialStreamIsPastedAsACopy) {
     t.tree_flags |= tree_drop_on_empty;
     EXPECT_TRUE(t.data_drop(record));
     EXPECT_EQ(effect, c.want);
-    if (data->Release() == 0) delete data;
   }
   EXPECT_EQ(chain_names(&t.main_branches), "a,b,s,s1");
   // Data without the tree's format is not the tree's to drop.
-  auto* text = new DataObject();
-  text->format_add(CF_TEXT, String("s"), 0);
+  DataObject text;
+  text.format_add(CF_TEXT, String("s"), 0);
   DropRecord record;
-  record.object = text;
+  record.object = &text;
   EXPECT_FALSE(t.data_drop(record));
-  if (text->Release() == 0) delete text;
   t.window_set(nullptr);
 }
 
@@ -363,10 +368,6 @@ TEST_F(TreeDrag, ARightButtonDropAsksTheDropMenu) {
   host_tree(w, other, Rect(200, 10, 390, 280));
   other.tree_flags |= tree_drop_on_empty;
   TreeControlBranch* b = t.child_find("b", nullptr);
-  ASSERT_TRUE(t.select_branch(b, 0, tree_change_plain));
-  DropPlan::window = &w;
-  DropPlan::point = empty_point(other);
-  DropPlan::button = DROP_BUTTON_RIGHT;
   struct Case {
     int choice;
     const char* source_after;
@@ -374,9 +375,7 @@ TEST_F(TreeDrag, ARightButtonDropAsksTheDropMenu) {
   } cases[] = {{command_drop_cancel, "a,b", ""}, {command_drop_copy, "a,b", "b"}, {command_drop_move, "a", "b,b1"}};
   for (const Case& c : cases) {
     Seams::menu_choice = c.choice;
-    ASSERT_TRUE(t.layout_branches());
-    w.drag_clear();
-    press_and_move(w, label_point(t, b), true);
+    drag_to(w, t, b, empty_point(other), true);
     EXPECT_EQ(chain_names(&t.main_branches), c.source_after) << c.choice;
     EXPECT_EQ(chain_names(&other.main_branches), c.other_after) << c.choice;
   }
@@ -393,34 +392,75 @@ TEST_F(TreeDrag, WhatADragOverTheTreeTakes) {
   t.collapsable = 1;
   ASSERT_TRUE(t.layout_branches());
   TreeControlBranch* a = t.child_find("a", nullptr);
-  auto* ours = new DataObject();
-  ours->format_add(static_cast<uint16_t>(t.clipboard_format_get()), String("x"), 0);
-  auto* files = new DataObject();
-  String names;
-  names.assign_exact("f\0\0", 3);
-  files->format_add(CF_HDROP, names, 0);
+  DataObject ours, files;
+  ours.format_add(static_cast<uint16_t>(t.clipboard_format_get()), String("x"), 0);
+  files_offer(files);
   // Empty space only with the flag.
-  EXPECT_FALSE(t.drag_accept_at(ours, empty_point(t)));
+  EXPECT_FALSE(t.drag_accept_at(&ours, empty_point(t)));
   t.tree_flags |= tree_drop_on_empty;
-  EXPECT_TRUE(t.drag_accept_at(ours, empty_point(t)));
+  EXPECT_TRUE(t.drag_accept_at(&ours, empty_point(t)));
   // Without auto-switch the hover follows the pointer; with it the branch
   // becomes current and expanded.
-  EXPECT_TRUE(t.drag_accept_at(ours, label_point(t, a)));
+  EXPECT_TRUE(t.drag_accept_at(&ours, label_point(t, a)));
   EXPECT_EQ(t.hot_branch, a);
   EXPECT_EQ(t.current, nullptr);
   t.auto_switch = 1;
-  EXPECT_TRUE(t.drag_accept_at(ours, label_point(t, a)));
+  EXPECT_TRUE(t.drag_accept_at(&ours, label_point(t, a)));
   EXPECT_EQ(t.current, a);
   EXPECT_TRUE(a->is_unfurled());
   // Foreign data: as the base control takes it.
-  EXPECT_FALSE(t.drag_accept_at(files, label_point(t, a)));
+  EXPECT_FALSE(t.drag_accept_at(&files, label_point(t, a)));
   t.flags |= control_accepts_drops;
-  EXPECT_TRUE(t.drag_accept_at(files, label_point(t, a)));
+  EXPECT_TRUE(t.drag_accept_at(&files, label_point(t, a)));
   // A disabled tree takes nothing.
   t.flags |= control_disabled;
-  EXPECT_FALSE(t.drag_accept_at(ours, label_point(t, a)));
-  if (ours->Release() == 0) delete ours;
-  if (files->Release() == 0) delete files;
+  EXPECT_FALSE(t.drag_accept_at(&ours, label_point(t, a)));
+  t.window_set(nullptr);
+}
+
+// Through the window's drop target: the tree's own data keeps the effects
+// the source offers; other data the base takes is only ever copied, and is
+// refused when the source does not offer a copy.
+TEST_F(TreeDrag, ForeignDataDraggedOverTheTreeIsCopied) {
+  DragWindow w;
+  open(w);
+  TreeControl t;
+  make(w, t, Rect(10, 10, 300, 280));
+  t.flags |= control_accepts_drops;
+  DataObject ours, files;
+  ours.format_add(static_cast<uint16_t>(t.clipboard_format_get()), String("x"), 0);
+  files_offer(files);
+  Point at = label_point(t, t.child_find("b", nullptr));
+  POINT screen{at.x, at.y};
+  ClientToScreen(w.hwnd, &screen);
+  Seams::cursor = screen;
+  InputSources sources;
+  sources.message_time = Seams::time;
+  sources.cursor_pos = Seams::cursor_pos;
+  InputSources before = input_sources_set(&sources);
+  drag_image_objects_override(true, nullptr, nullptr);
+  struct Case {
+    IDataObject* data;
+    DWORD offered;
+    DWORD want;
+  } cases[] = {
+      {&ours, DROPEFFECT_COPY | DROPEFFECT_MOVE, DROPEFFECT_COPY | DROPEFFECT_MOVE},
+      {&ours, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+      {&files, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, DROPEFFECT_COPY},
+      {&files, DROPEFFECT_MOVE, DROPEFFECT_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.data == &ours) + " " + std::to_string(c.offered));
+    DWORD effect = c.offered;
+    ASSERT_EQ(w.drop_target.DragEnter(c.data, MK_LBUTTON, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, c.want);
+    effect = c.offered;
+    ASSERT_EQ(w.drop_target.DragOver(MK_LBUTTON, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, c.want);
+    w.drop_target.DragLeave();
+  }
+  drag_image_objects_override(false, nullptr, nullptr);
+  input_sources_set(&before);
   t.window_set(nullptr);
 }
 

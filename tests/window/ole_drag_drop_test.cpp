@@ -6,8 +6,10 @@
 
 #include "qx/system/clipboard.h"
 #include "qx/system/com_support.h"
+#include "qx/window/live_objects.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_drawing.h"
+#include "tests/support/drag_image_seen.h"
 
 namespace {
 
@@ -113,22 +115,6 @@ class FakeTargetHelper : public IDropTargetHelper {
   HRESULT STDMETHODCALLTYPE Show(BOOL) override { return S_OK; }
 };
 
-class FakeSourceHelper : public IDragSourceHelper {
- public:
-  int inits = 0;
-  SHDRAGIMAGE last{};
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE InitializeFromBitmap(LPSHDRAGIMAGE image, IDataObject*) override {
-    ++inits;
-    last = *image;
-    if (image->hbmpDragImage) DeleteObject(image->hbmpDragImage);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE InitializeFromWindow(HWND, POINT*, IDataObject*) override { return E_NOTIMPL; }
-};
-
 class OleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -215,6 +201,28 @@ TEST_F(OleTest, GetDataPreparesTheBytesOfEachFormat) {
   EXPECT_EQ(data.GetCanonicalFormatEtc(&f, &canonical), E_UNEXPECTED);
   EXPECT_EQ(canonical.cfFormat, 0);
   EXPECT_EQ(data.DAdvise(nullptr, 0, nullptr, nullptr), OLE_E_ADVISENOTSUPPORTED);
+}
+
+// A data object its creator gave up is freed by the last Release: at once
+// when no one else holds it, else when the last holder lets go. One never
+// given up outlives every Release (its owner frees it).
+TEST_F(OleTest, AGivenUpDataObjectIsFreedByTheLastRelease) {
+  auto* alone = new DataObject();
+  EXPECT_TRUE(live_object_is(alone, live_kind_data_object));
+  data_object_release(alone);
+  EXPECT_FALSE(live_object_is(alone, live_kind_data_object));
+
+  auto* held = new DataObject();
+  IDataObject* holder = nullptr;
+  ASSERT_EQ(held->QueryInterface(IID_IDataObject, reinterpret_cast<void**>(&holder)), S_OK);
+  { DataObjectHold hold(held); }
+  EXPECT_TRUE(live_object_is(held, live_kind_data_object)) << "a holder keeps it";
+  EXPECT_EQ(holder->Release(), 0u);
+  EXPECT_FALSE(live_object_is(held, live_kind_data_object));
+
+  DataObject owned;
+  EXPECT_EQ(owned.Release(), 0u);
+  EXPECT_TRUE(live_object_is(&owned, live_kind_data_object));
 }
 
 TEST_F(OleTest, TheEnumeratorWalksTheFormats) {
@@ -387,7 +395,7 @@ HRESULT cancelled_drag(IDataObject*, IDropSource*, DWORD, DWORD*) { return DRAGD
 TEST_F(OleTest, ADragStartsOnceWithItsImage) {
   WindowBase w;
   DataObject data;
-  FakeSourceHelper source_helper;
+  DragImageSeen source_helper;
   drag_image_objects_override(true, &source_helper, nullptr);
   EXPECT_FALSE(w.drag_image_start(&data)) << "no format";
   data.format_add(CF_TEXT, String("x"), 0);
