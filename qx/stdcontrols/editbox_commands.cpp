@@ -6,7 +6,6 @@
 #include "qx/core/date.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_commands.h"
-#include "qx/stdcontrols/editbox_spell_check.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/system/sound.h"
 

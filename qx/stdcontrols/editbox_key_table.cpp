@@ -5,7 +5,6 @@
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_commands.h"
-#include "qx/stdcontrols/editbox_spell_check.h"
 #include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "listbox_fixture.h"
+#include "drawn_texts.h"
 #include "qx/system/busy_state.h"
 #include "qx/window/canvas.h"
 #include "qx/window/skin_surfaces.h"
@@ -11,35 +12,8 @@
 
 namespace {
 
-int CALLBACK collect_text(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
-  auto* text = reinterpret_cast<std::wstring*>(out);
-  if (record->iType == EMR_EXTTEXTOUTW) {
-    auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-    auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
-    text->append(p, r->emrtext.nChars);
-    text->push_back(L'|');
-  } else if (record->iType == EMR_EXTTEXTOUTA) {
-    auto* r = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
-    auto* p = reinterpret_cast<const char*>(r) + r->emrtext.offString;
-    for (DWORD i = 0; i < r->emrtext.nChars; ++i) text->push_back(static_cast<unsigned char>(p[i]));
-    text->push_back(L'|');
-  }
-  return 1;
-}
-
 // The texts the list writes when drawn, each followed by "|".
-std::wstring drawn_texts(ListboxControl& list) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  list.draw(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
-  std::wstring text;
-  EnumEnhMetaFile(nullptr, file, collect_text, &text, nullptr);
-  DeleteEnhMetaFile(file);
-  return text;
-}
+std::wstring drawn_texts(ListboxControl& list) { return control_drawn_texts(list); }
 
 // Paints the window now and reads a pixel of its own DC.
 COLORREF window_pixel(FormWindow& w, int x, int y) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editbox_fixture.h"
+#include "drawn_texts.h"
 #include "qx/stdcontrols/spell_check_window.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/path_text.h"
@@ -239,28 +240,11 @@ int drawn_pixels(ListboxControl& list, const Rect& r, COLORREF color) {
   return n;
 }
 
-int CALLBACK text_collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
-  auto* text = reinterpret_cast<std::string*>(data);
-  if (record->iType == EMR_EXTTEXTOUTW) {
-    auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
-    auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
-    for (DWORD i = 0; i < r->emrtext.nChars; ++i) text->push_back(static_cast<char>(p[i]));
-    text->push_back('|');
-  }
-  return 1;
-}
-
 // The texts the list writes when drawn, in order, each ended by "|".
 std::string drawn_texts(ListboxControl& list) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  list.draw(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  std::wstring wide = control_drawn_texts(list);
   std::string text;
-  EnumEnhMetaFile(nullptr, file, text_collect, &text, nullptr);
-  DeleteEnhMetaFile(file);
+  for (wchar_t c : wide) text.push_back(static_cast<char>(c));
   return text;
 }
 

@@ -1,0 +1,44 @@
+// The texts a control writes when drawn, read from the records of an
+// enhanced metafile it was drawn on: each text followed by "|".
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "qx/window/canvas.h"
+
+namespace drawn_texts_detail {
+
+inline int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+  auto* text = reinterpret_cast<std::wstring*>(out);
+  if (record->iType == EMR_EXTTEXTOUTW) {
+    auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+    auto* p = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(r) + r->emrtext.offString);
+    text->append(p, r->emrtext.nChars);
+    text->push_back(L'|');
+  } else if (record->iType == EMR_EXTTEXTOUTA) {
+    auto* r = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+    auto* p = reinterpret_cast<const char*>(r) + r->emrtext.offString;
+    for (DWORD i = 0; i < r->emrtext.nChars; ++i) text->push_back(static_cast<unsigned char>(p[i]));
+    text->push_back(L'|');
+  }
+  return 1;
+}
+
+}  // namespace drawn_texts_detail
+
+// CONTROL is anything with draw(Canvas&).
+template <class CONTROL>
+std::wstring control_drawn_texts(CONTROL& control) {
+  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Canvas canvas;
+  canvas.dc_attach(emf);
+  control.draw(canvas);
+  canvas.dc_release();
+  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  std::wstring text;
+  EnumEnhMetaFile(nullptr, file, drawn_texts_detail::collect, &text, nullptr);
+  DeleteEnhMetaFile(file);
+  return text;
+}
