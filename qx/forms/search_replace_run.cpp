@@ -86,9 +86,10 @@ bool find_next_occurrence(BoxRun& run, SearchReplace& engine, int& at, int& leng
 // The text that replaces the match at..at+length: the wildcards' matches
 // put into the replacement (the string engine on the matched text alone),
 // or the pattern's substitution.
-String replacement_for(BoxRun& run, SearchReplace& engine, int at, int length) {
+// False when the pattern's substitution fails (a PCRE2 error).
+bool replacement_for(BoxRun& run, SearchReplace& engine, int at, int length, String& part) {
   const String& text = run.box.layout.text;
-  String part;
+  part = run.replacement;
   if (engine.mode == search_mode_regex) {
     String out;
     const int count = run.wide ? run.regex.substitute_w(nullptr, text.c_str_w(), text.length_w(),
@@ -96,16 +97,16 @@ String replacement_for(BoxRun& run, SearchReplace& engine, int at, int length) {
                                                         out, at, 0)
                                : run.regex.substitute(nullptr, text.c_str(), text.length, run.replacement.c_str(),
                                                       run.replacement.length, out, at, 0);
-    if (count != 1) return run.replacement;
+    if (count != 1) return false;
     const int tail = run_units(text, run.wide) - (at + length);
     const int size = run_units(out, run.wide) - tail - at;
     if (run.wide)
       part.assign_w(out.c_str_w() + at, size);
     else
       part.assign(out.c_str() + at, size);
-    return part;
+    return true;
   }
-  if (!engine.is_asterisk_mode() && !engine.is_question_mark_mode()) return run.replacement;
+  if (!engine.is_asterisk_mode() && !engine.is_question_mark_mode()) return true;
   if (run.wide)
     part.assign_w(text.c_str_w() + at, length);
   else
@@ -116,7 +117,8 @@ String replacement_for(BoxRun& run, SearchReplace& engine, int at, int length) {
   options.find_text = run.search;
   options.replacement = run.replacement;
   const int replaced_at = run.wide ? part.search_replace_w(options) : part.search_replace(options);
-  return replaced_at == 0 ? part : run.replacement;
+  if (replaced_at != 0) part = run.replacement;
+  return true;
 }
 
 void match_show(EditboxControl& box, int at, int length) {
@@ -210,7 +212,9 @@ int run_loop(BoxRun& run, SearchReplace& engine) {
       }
     }
     if (replace) {
-      const String replacement = replacement_for(run, engine, at, length);
+      String replacement;
+      // A substitution that fails ends the run as if nothing more were found.
+      if (!replacement_for(run, engine, at, length, replacement)) return nothing_more(run, engine);
       if (!replacement_put(run, replacement)) return stopped(engine);
       ++engine.replacements;
       kept = run_units(replacement, run.wide);

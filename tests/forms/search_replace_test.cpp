@@ -2,6 +2,7 @@
 // widths, every mode, both directions and the refusals; the option flags,
 // the compiled patterns' lifetime, the two text forms and the "Search"
 // settings in a scratch globals.ini.
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,32 @@ TEST_F(SearchReplaceStringTest, TextOfTheOtherForm) {
   EXPECT_EQ(engine.replace_in_string(eight, position, 1252, length), 0);
   EXPECT_EQ(std::string(eight.c_str()), "cafE\xE9");
   EXPECT_EQ(position, 4);
+}
+
+// A pattern that PCRE2 gives up on while matching (its match limit) finds
+// nothing, in finding and in replacing: never a success.
+TEST_F(SearchReplaceStringTest, MatchingErrorFindsNothing) {
+  const char* pattern = "(a+)+$";
+  const char* subject = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab";
+  Regex probe;
+  ASSERT_TRUE(probe.compile(pattern, 0));
+  RegexMatch m;
+  ASSERT_LT(probe.match(m, subject, INT_MAX, 0, 0), -1) << "PCRE2 matched without an error";
+  for (bool replace : {false, true}) {
+    SearchReplace engine;
+    engine.mode = search_mode_regex;
+    engine.case_sensitive = true;
+    engine.replace_mode = replace;
+    engine.replace_all = true;
+    engine.search_text_set(pattern);
+    engine.replace_text_set(String("x"));
+    String text(subject);
+    int position = 0, length = 0;
+    EXPECT_EQ(engine.replace_in_string(text, position, 0, length), search_string_not_found);
+    EXPECT_EQ(position, -1);
+    EXPECT_EQ(std::string(text.c_str()), subject);
+    EXPECT_EQ(engine.replacements, 0);
+  }
 }
 
 TEST_F(SearchReplaceStringTest, FindFlags) {
