@@ -128,11 +128,11 @@ void SearchReplaceWindow::search_group_add(const String&) {
   search_box->max_length_set(search_text_max);
   search_box->history_limit = search_history_entries;
   search_box->name.assign(wide ? "Search2" : "Search");
-  form.add(search_box, form_new_row);
+  form.add(search_box, 0);
   balloon_set(search_box, "Search Text", "The string to search for.");
   case_box = checkbox_add(form, form_new_row, "Case sensitive", false, "Case Sensitive",
                           "If checked, upper and lower case letters are treated as different characters.");
-  whole_word_box = checkbox_add(form, form_new_row, "Whole word", false, "Whole Word",
+  whole_word_box = checkbox_add(form, 0, "Whole word", false, "Whole Word",
                                 "If checked, matches within a word are ignored.  In other words, a match is ignored "
                                 "if it occurs before or after a letter, number, or underscore.");
   if (!no_advanced) {
@@ -170,15 +170,15 @@ void SearchReplaceWindow::replace_group_add() {
   replacement_box->max_length_set(search_text_max);
   replacement_box->history_limit = search_history_entries;
   replacement_box->name.assign(wide ? "Replace2" : "Replace");
-  form.add(replacement_box, form_new_row);
+  form.add(replacement_box, 0);
   balloon_set(replacement_box, "Replace Text", "The string to replace the search string with.");
   prompt_box = checkbox_add(form, form_new_row, "Prompt on replace", false, "Prompt on Replace",
                             "If checked, the user is prompted before replacing each occurrence of the search string.");
-  replace_all_box = checkbox_add(form, form_new_row, "Replace all", false, "Replace All",
+  replace_all_box = checkbox_add(form, 0, "Replace all", false, "Replace All",
                                  "If checked, all occurrences of the search string are replaced.  If unchecked, only "
                                  "the first occurrence is replaced.");
   if (!option1_caption.is_empty()) option1_box = checkbox_add(form, form_new_row, option1_caption.c_str(), false, "", "");
-  if (!option2_caption.is_empty()) option2_box = checkbox_add(form, form_new_row, option2_caption.c_str(), false, "", "");
+  if (!option2_caption.is_empty()) option2_box = checkbox_add(form, option1_box ? 0 : form_new_row, option2_caption.c_str(), false, "", "");
   form.pop_container();
   if (multi_line_fields) {
     for (HistoryComboboxControl* box : {search_box, replacement_box}) {

@@ -48,8 +48,12 @@ struct WindowScript {
   static inline bool replace_all = false;
   static inline uint32_t flags_seen = 0;
   static inline bool direction_shown = true;
+  static inline bool multi_line = false;
+  static inline bool crlf = false;
   static void run(SearchReplaceWindow& w) {
     flags_seen = w.window_flags;
+    multi_line = w.search_box->is_multi_line() && w.replacement_box->is_multi_line();
+    crlf = (w.search_box->options2 & editbox2_keep_line_breaks) != 0;
     direction_shown = w.direction_box != nullptr;
     w.search_box->text_set(search);
     w.replace_box->check_set(replace, 0);
@@ -158,6 +162,24 @@ TEST_F(SearchHooksTest, StateAndTextThroughTheHooks) {
   table_search_settings.search_text_set("%s%n");
   EXPECT_EQ(dialog_hooks.search_in_text(cell, false, true, position, 0, length), 0);
   EXPECT_EQ(position, 5);
+}
+
+// Opened for a multi-line box (its "MultilineSearch" on), both fields take
+// several lines with the box's line breaks.
+TEST_F(SearchHooksTest, MultiLineFieldsTakeTheBoxConvention) {
+  EditboxToolHooks::SearchWindowRequest request;
+  request.multi_line_fields = true;
+  request.keep_crlf = true;
+  EXPECT_TRUE(editbox_tool_hooks.search_window_run(nullptr, request));
+  EXPECT_TRUE(WindowScript::multi_line);
+  EXPECT_TRUE(WindowScript::crlf);
+  request.keep_crlf = false;
+  EXPECT_TRUE(editbox_tool_hooks.search_window_run(nullptr, request));
+  EXPECT_TRUE(WindowScript::multi_line);
+  EXPECT_FALSE(WindowScript::crlf);
+  request.multi_line_fields = false;
+  EXPECT_TRUE(editbox_tool_hooks.search_window_run(nullptr, request));
+  EXPECT_FALSE(WindowScript::multi_line);
 }
 
 class SearchHooksTableTest : public SearchHooksTest {
