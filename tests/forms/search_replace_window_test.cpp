@@ -230,6 +230,16 @@ TEST_F(SearchWindowTest, BeginStoresAndSavesTheOptions) {
   EXPECT_EQ(setting("AdvancedMode"), "1");
   EXPECT_EQ(setting("Direction"), "1");
   EXPECT_FALSE(setting("WindowPosition").empty());
+  // The histories: the texts are offered again next time.
+  std::vector<std::string> history;
+  script = [&](SearchReplaceWindow& w) {
+    history = window_entries_of(w.search_box);
+    std::vector<std::string> replaced = window_entries_of(w.replacement_box);
+    history.insert(history.end(), replaced.begin(), replaced.end());
+    w.command_post(form_command_cancel);
+  };
+  run(0);
+  EXPECT_EQ(history, (std::vector<std::string>{"find=0", "put=0"}));
 }
 
 TEST_F(SearchWindowTest, Flags) {
