@@ -753,6 +753,8 @@ class TableControl : public Control {
   // Sort keys computed since construction (each row's key is cached until
   // its cell changes).
   long long sort_keys_computed() const { return keys_computed_; }
+  // Sort keys held now (primary and secondary): none while no column sorts.
+  long long sort_keys_held() const { return static_cast<long long>(keys1_.size() + keys2_.size()); }
   // Hooks for what the feature buttons and the hosting window do.
   virtual void feature_buttons_update();
   virtual void sort_changed_notify();
@@ -1093,6 +1095,8 @@ class TableControl : public Control {
     bool valid = false;
   };
   void key_invalidate(int row, int column);
+  // The cached keys follow a row moved from `from` to `to`.
+  void keys_row_move(int from, int to);
   void keys_follow(int primary, int type1, int secondary, int type2);
   void column_references_after_delete(int column);
   bool text_store(int row, int column, const String& text, bool single_line);

@@ -4,6 +4,7 @@
 // Sort keys are cached per row and column: a change of a cell, of a row's
 // hidden byte or of a column's sort type recomputes only the keys it affects.
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -134,9 +135,21 @@ const char* table_sort_type_info(int index, int& command, int32_t& sort_type) {
 // ---- keys ----
 
 void TableControl::key_invalidate(int row, int column) {
-  if (row < 0 || row >= static_cast<int>(keys1_.size())) return;
-  if (column < 0 || column == keys1_column_) keys1_[row].valid = false;
-  if (column < 0 || column == keys2_column_) keys2_[row].valid = false;
+  if (row < 0) return;
+  if (row < static_cast<int>(keys1_.size()) && (column < 0 || column == keys1_column_)) keys1_[row].valid = false;
+  if (row < static_cast<int>(keys2_.size()) && (column < 0 || column == keys2_column_)) keys2_[row].valid = false;
+}
+
+void TableControl::keys_row_move(int from, int to) {
+  for (std::vector<SortKey>* keys : {&keys1_, &keys2_}) {
+    int n = static_cast<int>(keys->size());
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to) continue;
+    auto at = keys->begin();
+    if (from < to)
+      std::rotate(at + from, at + from + 1, at + to + 1);
+    else
+      std::rotate(at + to, at + from, at + from + 1);
+  }
 }
 
 // The key of one cell under sort type `type`.
@@ -221,11 +234,26 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, Text
 // of another column or type is dropped, except that the secondary cache
 // becomes the primary one when the columns trade places. Keys read texts
 // through the table's code page and dates in the locale's day order: when
-// either has changed since they were made, every cached key is dropped.
+// either has changed since they were made, every cached key is dropped. A
+// cache no sort column needs is given back whole: an unsorted table holds
+// no keys.
 void TableControl::keys_follow(int primary, int type1, int secondary, int type2) {
   int rows = row_count();
-  keys1_.resize(rows);
-  keys2_.resize(rows);
+  if (primary >= 0 && keys2_column_ == primary && keys2_type_ == type1 && keys2_.size() == keys1_.size()) {
+    std::swap(keys1_, keys2_);
+    std::swap(keys1_column_, keys2_column_);
+    std::swap(keys1_type_, keys2_type_);
+  }
+  auto cache_size = [rows](std::vector<SortKey>& keys, int& column, int& type, bool needed) {
+    if (needed) {
+      keys.resize(rows);
+      return;
+    }
+    std::vector<SortKey>().swap(keys);
+    column = type = -1;
+  };
+  cache_size(keys1_, keys1_column_, keys1_type_, primary >= 0);
+  cache_size(keys2_, keys2_column_, keys2_type_, primary >= 0 && secondary >= 0);
   int code_page = code_page_get();
   bool day_first = locale_day_first();
   if (code_page != keys_code_page_ || day_first != keys_day_first_) {
@@ -233,11 +261,6 @@ void TableControl::keys_follow(int primary, int type1, int secondary, int type2)
     for (auto& k : keys2_) k.valid = false;
     keys_code_page_ = code_page;
     keys_day_first_ = day_first;
-  }
-  if (primary >= 0 && keys2_column_ == primary && keys2_type_ == type1) {
-    std::swap(keys1_, keys2_);
-    std::swap(keys1_column_, keys2_column_);
-    std::swap(keys1_type_, keys2_type_);
   }
   if (keys1_column_ != primary || keys1_type_ != type1) {
     for (auto& k : keys1_) k.valid = false;
