@@ -687,6 +687,13 @@ class TableControl : public Control {
   bool copy_cell_text(int row1, int column1, int row2, int column2);
   bool cell_utf16_set(int row, int column, bool on);
   bool is_cell_utf16(int row, int column) const { return (store_.flags(row, column) & CELL_UTF16) != 0; }
+  // A loader's cell texts, stored as given (8-bit, or UTF-16 units): `size`
+  // bytes copied, or, while a file image is adopted (image_adopt until
+  // image_adopt_end, see TableCellStore), referred to where they lie in it.
+  bool cell_bytes_set(int row, int column, const char* bytes, int size, bool utf16);
+  int image_adopt(String& image) { return store_.image_adopt(image); }
+  void image_adopt_end() { store_.image_adopt_end(); }
+  bool cell_text_refer(int row, int column, int image, int offset, int size, bool utf16);
 
   // ---- cells: numbers and dates ----
   int cell_int(int row, int column);
