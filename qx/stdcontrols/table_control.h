@@ -1094,10 +1094,12 @@ class TableControl : public Control {
 
   friend class TableRow;
   friend class TableCell;
-  // One row's key on one column: UTF-16 text for the text types, a number
-  // for the others; `valid` is cleared when the cell changes.
+  // One row's key on one column: bytes in its cache's key text for the
+  // text types (a collation key, or the UTF-16 units), a number for the
+  // others; `valid` is cleared when the cell changes.
   struct SortKey {
-    String text;
+    uint32_t text_at = 0;
+    uint32_t text_size = 0;
     double number = 0.0;
     bool valid = false;
   };
@@ -1110,13 +1112,21 @@ class TableControl : public Control {
   // Keys of the texts one sort has met, so that a repeated text is
   // collated once (table_sort.cpp).
   class TextKeyMemo;
-  void key_compute(int row, int column, int type, SortKey& out, TextKeyMemo* memo = nullptr);
+  void key_compute(int row, int column, int type, SortKey& out, std::vector<char>& text,
+                   TextKeyMemo* memo = nullptr);
+  // Step of sort: the keys of the shown rows that are not valid.
+  void keys_compute(const std::vector<int32_t>& order, int shown, int primary, int type1, int secondary,
+                    int type2);
 
   std::vector<std::unique_ptr<TableColumn>> columns_;
   TableCellStore store_;
   // Per row, the cached sort keys of the primary and secondary columns.
   std::vector<SortKey> keys1_;
   std::vector<SortKey> keys2_;
+  // The bytes of each cache's text keys, written one after another; a
+  // key's bytes stay put until the cache's keys are all made again.
+  std::vector<char> keys1_text_;
+  std::vector<char> keys2_text_;
   int keys1_column_ = -1, keys1_type_ = -1;
   int keys2_column_ = -1, keys2_type_ = -1;
   int keys_code_page_ = -1;     // the code page and day order the cached keys
