@@ -231,17 +231,18 @@ TEST(CsvSave, RowsInStorageOrderUnderASort) {
 }
 
 // Cells read where they lie and converted only where the encodings differ:
-// 8-bit cells in the table's code page into every encoding, a lone empty
-// field written as two quote marks, the numbers of an integer column.
+// 8-bit cells in the table's code page into every encoding, empty fields, a
+// lone empty field written as two quote marks, the numbers of an integer
+// column.
 TEST(CsvSave, EightBitCellsIntoEveryEncoding) {
-  const std::string body = "h,n\r\n\xE9t\xE9,7\r\n\"\",\r\n";
+  const std::string body = "h,n\r\n\xE9t\xE9,7\r\n,\r\n";
   const std::string lone = "h\r\n\"\"\r\n";
   struct Case {
     int code_page;
     std::string bytes;
   } cases[] = {
       {0, body},
-      {65001, "\xEF\xBB\xBFh,n\r\n\xC3\xA9t\xC3\xA9,7\r\n\"\",\r\n"},
+      {65001, "\xEF\xBB\xBFh,n\r\n\xC3\xA9t\xC3\xA9,7\r\n,\r\n"},
       {1200, "\xFF\xFE" + save_utf16(body, false)},
       {1201, "\xFE\xFF" + save_utf16(body, true)},
   };
