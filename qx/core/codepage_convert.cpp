@@ -119,6 +119,7 @@ class ConvertTarget {
       out_.length_in_block_set(size);
       return;
     }
+    temp_.length_in_block_set(size);
     out_.take(temp_);
   }
   // No result: an empty `out` (a reused block is kept).
@@ -158,6 +159,43 @@ bool ascii_to_bytes(const wchar_t* units, int count, ConvertTarget& target, int 
 
 namespace {
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF) decoded here: there is only one decoding of it, so the result
+// is the system converter's, without a call per text. -1 for anything else,
+// which the system converter then decodes (and substitutes) as always. The
+// units go to `out`, room for `count` of them.
+int utf8_well_formed_to_wide(const unsigned char* p, int count, wchar_t* out) {
+  int n = 0;
+  for (int i = 0; i < count;) {
+    unsigned c = p[i];
+    if (c < 0x80) {
+      out[n++] = static_cast<wchar_t>(c);
+      i++;
+      continue;
+    }
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+    if (extra < 0 || c > 0xF4 || i + extra >= count) return -1;
+    unsigned cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; k++) {
+      unsigned t = p[i + k];
+      if ((t & 0xC0) != 0x80) return -1;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    bool bad3 = extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF));
+    bool bad4 = extra == 3 && (cp < 0x10000 || cp > 0x10FFFF);
+    if (bad3 || bad4) return -1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out[n++] = static_cast<wchar_t>(0xD800 + (cp >> 10));
+      out[n++] = static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out[n++] = static_cast<wchar_t>(cp);
+    }
+    i += extra + 1;
+  }
+  return n;
+}
+
 bool multibyte_to_wide_into(const char* bytes, int count, String& out, int codepage, bool reuse) {
   if (count == INT_MAX) count = measure_bytes(bytes);
   if (count > (INT_MAX - 16) / 2) reuse = false;
@@ -177,7 +215,19 @@ bool multibyte_to_wide_into(const char* bytes, int count, String& out, int codep
   if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
   if (ascii_to_wide(bytes, count, target, codepage)) return true;
 
-  DWORD flags = MB_PRECOMPOSED;
+  if (codepage == CODEPAGE_UTF8) {
+    // No more units than bytes.
+    wchar_t* w = reinterpret_cast<wchar_t*>(target.room(2 * count));
+    int units = utf8_well_formed_to_wide(reinterpret_cast<const unsigned char*>(bytes), count, w);
+    if (units > 0) {
+      target.done(2 * units);
+      return true;
+    }
+  }
+  // The UTF forms take no flags: they are asked without MB_PRECOMPOSED
+  // first, which only spares the refused call.
+  DWORD flags = codepage == CODEPAGE_UTF8 || codepage == CODEPAGE_UTF7 ? 0 : MB_PRECOMPOSED;
+  const DWORD first_flags = flags;
   int n = 0;
   if (reuse) {
     // No byte gives more than one unit: a block of `count` units holds the
@@ -192,7 +242,7 @@ bool multibyte_to_wide_into(const char* bytes, int count, String& out, int codep
       target.done(2 * n);
       return true;
     }
-    flags = MB_PRECOMPOSED;
+    flags = first_flags;
   }
   n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
   if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {

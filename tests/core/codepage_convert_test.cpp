@@ -83,7 +83,7 @@ TEST(CodepageConvert, ReusingFormsKeepTheirBlock) {
   ASSERT_TRUE(wide_to_multibyte_reuse(long_units.data(), 1000, n, 1252));
   block = n.data;
   bool lost = true;
-  EXPECT_TRUE(wide_to_multibyte_reuse(L"\x0416a", 2, n, 1252, "?", 0, &lost));
+  EXPECT_TRUE(wide_to_multibyte_reuse(L"\x0416" L"a", 2, n, 1252, "?", 0, &lost));
   EXPECT_EQ(bytes_of(n), "?a");
   EXPECT_TRUE(lost);
   EXPECT_EQ(n.data, block);
