@@ -15,7 +15,9 @@
 //   sort    load8, then a text sort on a column of mostly distinct texts and
 //           one on a column of few distinct texts; goal: the first at most
 //           1.5 times the second.
-// After the passes each figure is printed beside its goal.
+// After the passes each figure is printed beside its goal; the times
+// compared are the thread's processor seconds, which hold on a loaded
+// machine where the clock does not.
 //
 //   scripts/wine-run build/x86_64/bench/editor_bench.exe [file] [rows]
 // makes the file when it is missing and runs every pass;
@@ -46,6 +48,7 @@ using bench_csv_file::make_file;
 using bench_report::now_seconds;
 using bench_report::pass_run_child;
 using bench_report::peak_working_set_mb;
+using bench_report::thread_seconds;
 
 // The main window without data files.
 class BenchMainWindow : public CSV_MainWindow {
@@ -74,6 +77,7 @@ struct LoadedWindow {
   BenchMainWindow window;
   CSV_Instance* document = nullptr;
   double seconds = 0;
+  double processor = 0;  // the thread's: the measure that holds on a loaded machine
 
   bool load(const char* path, bool utf16) {
     main_thread_id_record();
@@ -91,8 +95,10 @@ struct LoadedWindow {
     options.code_page = utf16 ? 65001 : 0;
     options.code_page_given = true;
     double t0 = now_seconds();
+    double c0 = thread_seconds();
     bool loaded = window.load_file(options, L"Open File");
     seconds = now_seconds() - t0;
+    processor = thread_seconds() - c0;
     document = window.current_document();
     return loaded && document;
   }
@@ -106,7 +112,7 @@ int pass_arena(const char* path) {
   if (!bench_arena::arena_load(path, f)) return 2;
   std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s (%.3f s processor)  peak %.0f MB\n", f.rows,
               f.cells, f.text_mb, f.seconds, f.processor_seconds, f.peak_mb);
-  result_put(path, "arena_s", f.seconds);
+  result_put(path, "arena_s", f.processor_seconds);
   result_put(path, "arena_mb", f.peak_mb);
   return 0;
 }
@@ -116,10 +122,10 @@ int pass_load(const char* path, bool utf16) {
   if (!w.load(path, utf16)) return 2;
   CSV_Instance* d = w.document;
   double peak = peak_working_set_mb();
-  std::printf("%s: %d rows, %d columns, %d warnings  %.3f s  peak %.0f MB, sort keys %lld\n",
+  std::printf("%s: %d rows, %d columns, %d warnings  %.3f s (%.3f s processor)  peak %.0f MB, sort keys %lld\n",
               utf16 ? "load16" : "load8 ", d->table.row_count(), d->table.column_count(), d->warnings.count,
-              w.seconds, peak, d->table.sort_keys_held());
-  result_put(path, utf16 ? "load16_s" : "load8_s", w.seconds);
+              w.seconds, w.processor, peak, d->table.sort_keys_held());
+  result_put(path, utf16 ? "load16_s" : "load8_s", w.processor);
   result_put(path, utf16 ? "load16_mb" : "load8_mb", peak);
   return 0;
 }
@@ -149,8 +155,10 @@ int pass_save(const char* path) {
   std::string saved_b = std::string(path) + ".saved2.csv";
   String target = path_from_wide(std::wstring(saved_a.begin(), saved_a.end()).c_str());
   double t0 = now_seconds();
+  double c0 = thread_seconds();
   bool saved = w.window.save_file(target);
   double save_seconds = now_seconds() - t0;
+  double save_processor = thread_seconds() - c0;
   // One field edited, saved again: that field alone differs.
   int row = table.row_count() / 2;
   table.cell_text_set(row, 3, "edited");
@@ -161,13 +169,14 @@ int pass_save(const char* path) {
   int first = -1, last_a = -1, last_b = -1;
   if (read) difference(a, b, first, last_a, last_b);
   bool one_field = read && first >= 0 && last_b - first < 16 && std::memchr(a.data + first, ',', last_a - first + 1) == nullptr;
-  std::printf("save:   load %.3f s, save %.3f s (%.1f MB), the save after one edit: %s  peak %.0f MB\n", w.seconds,
-              save_seconds, a.length / (1024.0 * 1024.0), one_field ? "one field differs" : "DIFFERS OTHERWISE",
-              peak_working_set_mb());
+  std::printf("save:   load %.3f s (%.3f s processor), save %.3f s (%.3f s processor, %.1f MB), the save after one"
+              " edit: %s  peak %.0f MB\n",
+              w.seconds, w.processor, save_seconds, save_processor, a.length / (1024.0 * 1024.0),
+              one_field ? "one field differs" : "DIFFERS OTHERWISE", peak_working_set_mb());
   DeleteFileA(saved_a.c_str());
   DeleteFileA(saved_b.c_str());
-  result_put(path, "save_load_s", w.seconds);
-  result_put(path, "save_s", save_seconds);
+  result_put(path, "save_load_s", w.processor);
+  result_put(path, "save_s", save_processor);
   return saved && saved2 && one_field ? 0 : 1;
 }
 
@@ -179,13 +188,13 @@ int pass_sort(const char* path) {
   // one of 16 words; both sorted as text (case insensitive).
   table.column_sort_type_store(1, sort_text_nocase);
   table.column_sort_type_store(2, sort_text_nocase);
-  double t0 = now_seconds();
+  double c0 = thread_seconds();
   table.sort_set(1, true, true);
-  double distinct_seconds = now_seconds() - t0;
-  t0 = now_seconds();
+  double distinct_seconds = thread_seconds() - c0;
+  c0 = thread_seconds();
   table.sort_set(2, true, true);
-  double few_seconds = now_seconds() - t0;
-  std::printf("sort:   load %.3f s, text sort of distinct texts %.3f s, of few distinct texts %.3f s, %lld keys held"
+  double few_seconds = thread_seconds() - c0;
+  std::printf("sort:   load %.3f s, text sort of distinct texts %.3f s, of few distinct texts %.3f s (processor), %lld keys held"
               "  peak %.0f MB\n",
               w.seconds, distinct_seconds, few_seconds, table.sort_keys_held(), peak_working_set_mb());
   result_put(path, "sort_distinct_s", distinct_seconds);
