@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import whole_screen_faults  # noqa: E402
+from screen_checks import black_faults, whole_screen_faults  # noqa: E402
 
 
 BAND_HEIGHT = 28
@@ -48,6 +48,7 @@ def main():
             failures.append("after the click the band is gone (%s)" % after.pixel(x, (t + b) // 2))
     else:
         failures.append("no screen after the click")
+    failures += black_faults(Dump(sys.argv[2]), "the toolbar window")
     return verdict("toolbar", failures)
 
 

@@ -12,6 +12,7 @@ windows; these checks read the pixels inside them:
     caption_faults(...)             a caption band with its text drawn, and
                                     the window's text as the program read it
     controls_faults(dump, controls) each control's caption drawn inside it
+    black_faults(dump, what)        black (unpainted) areas on the desktop
     whole_screen_faults(dump, what) a screen that is one colour throughout
 """
 
@@ -118,6 +119,17 @@ def area_faults(dump, what, rect, most=0.97):
     if colour == (0, 0, 0):
         faults.append("%s: the area %s is mostly black (unpainted)" % (what, rect))
     return faults
+
+
+def black_faults(dump, what, rect=(0, 0, 639, 479), most=0.02):
+    """Black (an unpainted client area) over more than a sliver of rect (by
+    default the 640x480 virtual desktop, whose own colour is blue)."""
+    counts = colours(dump, rect, 2)
+    total = sum(counts.values())
+    share = counts.get((0, 0, 0), 0) / total if total else 0.0
+    if share > most:
+        return ["%s: %.0f%% of %s is black (unpainted)" % (what, 100 * share, rect)]
+    return []
 
 
 def whole_screen_faults(dump, what):

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import caption_faults, commonest, hex_colour  # noqa: E402
+from screen_checks import black_faults, caption_faults, commonest, hex_colour  # noqa: E402
 
 CAPTION_COLOUR = "#99B4D1"
 CAPTION_HEIGHT = 23
@@ -43,6 +43,7 @@ def main():
     if hex_colour(commonest(dump, inside)) != "#FFFFFF":
         failures.append("the client area is %s, not painted white" % hex_colour(commonest(dump, inside)))
     print("caption %d,%d-%d,%d: band of %d rows" % (left, top, right, bottom, bottom - top + 1))
+    failures += black_faults(Dump(sys.argv[2]), "the frame window")
     return verdict("frame", failures)
 
 

@@ -15,6 +15,7 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
@@ -122,6 +123,10 @@ int main(int argc, char** argv) {
   window_settings_access_set(&access);
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
+  // Every skin element its default colour (no skin is loaded here), so
+  // that the window's client area is painted; the test's own colours follow.
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
   skin_element_surface(element_toolbar_background)->color_set(band_colour);
   skin_element_surface(element_toolbar_text)->color_set(text_colour);
   skin_element_surface(element_highlight_background)->color_set(0xFFFFFF);
