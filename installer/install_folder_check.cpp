@@ -5,6 +5,7 @@
 
 #include "installer/checked_format.h"
 #include "installer/installer_boxes.h"
+#include "installer/install_parents.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -135,6 +136,7 @@ bool enough_space_or_accepted(const String& root_w, wchar_t letter, bool install
 
 // The folder made when missing and written to once.
 bool folder_made_and_writable(const String& folder_w, bool exists) {
+  if (!exists) install_parents_note(folder_w);
   if (!exists && !create_folder_w(folder_w)) {
     DWORD error = GetLastError();
     String message = text_with_folder(TEXT_FOLDER_NOT_MADE, folder_w);

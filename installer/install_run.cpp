@@ -7,6 +7,7 @@
 #include "installer/component_register.h"
 #include "installer/firewall_extras.h"
 #include "installer/install_log.h"
+#include "installer/install_parents.h"
 #include "installer/install_run_end.h"
 #include "installer/install_run_late_steps.h"
 #include "installer/installer_main.h"
@@ -172,7 +173,9 @@ void prepare_folders(RunState& run) {
   run.folders.install_w = s.install_folder_w;
   run.folders.fonts_w = installer_folder_w(InstallerFolder::fonts);
   run.folders.system_w = installer_folder_w(InstallerFolder::system);
+  install_parents_note(s.install_folder_w);
   make_uninstall_data_folder(run);
+  install_parents_record();
   if (run.flags & PRODUCT_UNINSTALL_SUPPORT) make_shared_folder(run);
   if ((run.flags & PRODUCT_NO_UNINSTALL_ON_REMOVABLE) && run.removable) run.flags &= ~PRODUCT_UNINSTALL_SUPPORT;
 }

@@ -148,7 +148,7 @@ SetDaclFunction system_dacl_function() {
   return function;
 }
 
-DWORD system_folder_grant(const wchar_t* folder_w) { return grant_folder_full_access_w(folder_w, "Everyone"); }
+DWORD system_folder_grant(const wchar_t* folder_w) { return grant_folder_full_access_world_w(folder_w); }
 
 FolderGrantFunction folder_grant = system_folder_grant;
 

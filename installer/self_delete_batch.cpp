@@ -7,6 +7,7 @@
 
 #include "installer/batch_runner.h"
 #include "installer/installer_globals.h"
+#include "installer/uninstall_removal.h"
 #include "qx/system/environment.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/process.h"
@@ -44,7 +45,8 @@ String joined(const String& folder_w, const String& relative_w) {
 
 // The uninstall folder and its parents below the install folder, deepest
 // first, as paths relative to the install folder.
-void append_folder_removals(String& text, const String& install_folder_w, const String& subfolder_w) {
+void append_folder_removals(String& text, const String& install_folder_w, const String& subfolder_w,
+                            const Array<String>* parents_w) {
   String sub = subfolder_w;
   while (sub.length_w() > 0 && sub.wchar_at(0) == L'\\') sub.keep_range_w(1, sub.length_w() - 1);
   sub.drop_suffix_char_w(L'\\');
@@ -56,6 +58,9 @@ void append_folder_removals(String& text, const String& install_folder_w, const 
     sub.truncate_w(cut);
   }
   line(text, L"rd", install_folder_w);
+  if (!parents_w) return;
+  auto& parents = const_cast<Array<String>&>(*parents_w);
+  for (int i = 0; i < parents.count; i++) line(text, L"rd", *parents.at(i));
 }
 
 bool start_hidden(const String& batch_w, bool wait) {
@@ -70,7 +75,8 @@ bool start_hidden(const String& batch_w, bool wait) {
 }  // namespace
 
 String self_delete_batch_text(const String& uninstaller_w, const String& install_folder_w,
-                              const String& uninstall_subfolder_w, const String& batch_w) {
+                              const String& uninstall_subfolder_w, const String& batch_w,
+                              const Array<String>* parents_w) {
   String u = quoted(uninstaller_w);
   String text;
   wchar_t tries[16];
@@ -78,9 +84,11 @@ String self_delete_batch_text(const String& uninstaller_w, const String& install
   text.append_w(L"set DelTries=0\r\n");
   text.append_many_w(L":Repeat\r\ndel ", u.c_str_w(), L"\r\nif not exist ", u.c_str_w(), L" goto Removed\r\n", nullptr);
   text.append_many_w(L"set /a DelTries+=1\r\nif %DelTries% GEQ ", tries, L" goto Removed\r\n", nullptr);
-  text.append_many_w(L"CHOICE /T 1 /D Y >nul\r\nif exist ", u.c_str_w(), L" goto Repeat\r\n:Removed\r\n", nullptr);
-  text.append_w(L"CHOICE /T 3 /D Y\r\n");
-  append_folder_removals(text, install_folder_w, uninstall_subfolder_w);
+  // The waits ping the loopback address (one second between echoes):
+  // CHOICE's timer is not honoured by every command interpreter.
+  text.append_many_w(SELF_DELETE_RETRY_WAIT, L"\r\ngoto Repeat\r\n:Removed\r\n", nullptr);
+  text.append_many_w(SELF_DELETE_SETTLE_WAIT, L"\r\n", nullptr);
+  append_folder_removals(text, install_folder_w, uninstall_subfolder_w, parents_w);
   line(text, L"del", batch_w);
   return text;
 }
@@ -88,7 +96,7 @@ String self_delete_batch_text(const String& uninstaller_w, const String& install
 bool self_delete_batch_start(const String& uninstaller_w, const String& batch_w, bool wait) {
   const InstallerSettings& s = *installer_settings;
   String text = batch_add_code_page_line(
-      self_delete_batch_text(uninstaller_w, s.install_folder_w, s.uninstall_subdir_w, batch_w));
+      self_delete_batch_text(uninstaller_w, s.install_folder_w, s.uninstall_subdir_w, batch_w, &uninstall_batch_folders()));
   if (file_save_bytes_w(batch_w, text.c_str(), text.length) != 0) return false;
   return start_hidden(batch_w, wait);
 }

@@ -78,8 +78,12 @@ void shared_file_counts_apply(HKEY key, const Deque<String>& entries, String& co
 }
 
 void shared_file_counts_pass(const InstallRunLists& lists) {
+  // A system that never counted a shared file may lack the key: with
+  // nothing to count that is no failure, and with shared files it is made.
+  if (lists.shared_files.count == 0) return;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(installer_machine_root(), shared_dlls_key_name(), 0, RK_ACCESS_WRITE, &key) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(installer_machine_root(), shared_dlls_key_name(), 0, nullptr, 0, RK_ACCESS_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS) {
     failure_summary->append("Registry error: unable to increment shared file reference counts.\r\n\r\n");
     return;
   }

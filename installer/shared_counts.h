@@ -26,6 +26,7 @@ String& shared_files_counted();
 // entries counted are appended to `counted`.
 void shared_file_counts_apply(HKEY shared_dlls, const Deque<String>& entries, String& counted);
 
-// The install run's step: the key opened (never created) below the machine
-// root; a key that cannot be opened goes to the failure summary.
+// The install run's step below the machine root: without shared files it
+// does nothing (a missing key is then no failure); with some, the key is
+// opened or made, and one that cannot be goes to the failure summary.
 void shared_file_counts_pass(const InstallRunLists& lists);

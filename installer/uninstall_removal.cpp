@@ -45,6 +45,14 @@ bool same_path(const String& a_w, const String& b_w) {
          CompareStringOrdinal(a.c_str_w(), a.length_w(), b.c_str_w(), b.length_w(), TRUE) == CSTR_EQUAL;
 }
 
+// The path lies below the folder.
+bool holds_path(const String& folder_w, const String& path_w) {
+  String f = without_backslash(folder_w), p = without_backslash(path_w);
+  int n = f.length_w();
+  return n > 0 && p.length_w() > n + 1 && p.wchar_at(n) == L'\\' &&
+         CompareStringOrdinal(p.c_str_w(), n, f.c_str_w(), n, TRUE) == CSTR_EQUAL;
+}
+
 String parent_of(const String& path_w) {
   String p = without_backslash(path_w);
   for (int i = p.length_w() - 1; i > 0; i--) {
@@ -118,7 +126,13 @@ bool uninstall_folder_protected(const String& folder_w) {
          same_path(f, program_files_folder_w(FOLDER_KIND_NATIVE));
 }
 
+Array<String>& uninstall_batch_folders() {
+  static Array<String> folders;
+  return folders;
+}
+
 void uninstall_remove_folders(Array<String>& folders_w, const String& install_folder_w) {
+  uninstall_batch_folders().clear();
   // Longest first (a simple insertion sort: the lists are short).
   for (int i = 1; i < folders_w.count; i++)
     for (int j = i; j > 0 && folders_w.at(j - 1)->length_w() < folders_w.at(j)->length_w(); j--) {
@@ -129,6 +143,10 @@ void uninstall_remove_folders(Array<String>& folders_w, const String& install_fo
   for (int i = 0; i < folders_w.count; i++) {
     String folder = *folders_w.at(i);
     show_status(folder);
+    if (holds_path(folder, install_folder_w)) {
+      if (!uninstall_folder_protected(folder)) uninstall_batch_folders().add(folder);
+      continue;
+    }
     for (int level = 0; level < UNINSTALL_FOLDER_LEVELS && folder.length_w() > 0; level++) {
       if (same_path(folder, install_folder_w) || uninstall_folder_protected(folder)) break;
       if (folder_exists_w(folder) && !(folder_is_empty_w(folder) && remove_folder_w(folder))) break;

@@ -27,13 +27,20 @@ struct UninstallRemovalHooks {
 };
 extern UninstallRemovalHooks uninstall_removal_hooks;
 
+// Recorded folders above the install folder (made by the installation
+// around it): they cannot go while the install folder stands, so the
+// closing batch removes them after it, deepest first, when empty. Filled by
+// uninstall_remove_folders.
+Array<String>& uninstall_batch_folders();
+
 // A folder the climb must never remove: a drive root, the Windows, system,
 // Program Files, profile, desktop, start-menu, programs or startup folder.
 bool uninstall_folder_protected(const String& folder_w);
 
 // Removes the empty folders, longest path first, each climbing at most 50
 // levels and stopping at the install folder, at a protected folder or at
-// a folder that stays.
+// a folder that stays; folders above the install folder are left to the
+// closing batch (uninstall_batch_folders).
 void uninstall_remove_folders(Array<String>& folders_w, const String& install_folder_w);
 
 // Levels the start-menu folder's parents are climbed at most.

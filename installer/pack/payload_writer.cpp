@@ -160,15 +160,27 @@ bool package_installer_raw(const String& program, const String& script_bytes, bo
                            Deque<SetupFileEntry>& files, const PayloadWriteOptions& o,
                            String& installer, String& error) {
   PayloadImage image = write_payload(script_bytes, files, o);
-  if (archive_in_file) {
-    // The archive runs to the end of the file: padded inside its own bytes
-    // so that the section needs no padding after it.
-    uint32_t alignment = pe_section_alignment(program);
-    int padding = alignment ? static_cast<int>((alignment - image.data.length % alignment) % alignment) : 0;
-    if (padding > 0) image = write_payload(script_bytes, files, o, padding);
-  }
   installer = program;
-  PE_AppendResult placed = pe_append_section(installer, SETUP_SECTION_NAME, image.data, !archive_in_file);
+  PE_AppendResult placed;
+  // The archive runs to the end of the file. The section holds the header
+  // and the script, up to the next whole unit of the file alignment; the
+  // rest of the archive follows it as the file's tail. Nothing is padded
+  // after the archive (the installer takes every archive byte as data),
+  // and a file cut short in its archive still loads and is told damaged.
+  uint32_t unit = pe_file_alignment(program);
+  uint32_t section_part = unit ? (static_cast<uint32_t>(image.archive_offset) + unit - 1) / unit * unit : 0;
+  if (archive_in_file && unit && section_part <= static_cast<uint32_t>(image.data.length)) {
+    placed = pe_append_section_with_tail(installer, SETUP_SECTION_NAME, image.data, section_part);
+  } else {
+    if (archive_in_file) {
+      // Header, script and archive end in one unit: padded inside the
+      // archive's own bytes so that the section needs none after it.
+      uint32_t alignment = pe_section_alignment(program);
+      int padding = alignment ? static_cast<int>((alignment - image.data.length % alignment) % alignment) : 0;
+      if (padding > 0) image = write_payload(script_bytes, files, o, padding);
+    }
+    placed = pe_append_section(installer, SETUP_SECTION_NAME, image.data, !archive_in_file);
+  }
   if (!placed.ok) {
     error = placed.error;
     return false;

@@ -65,22 +65,14 @@ uint32_t pe_section_alignment(const String& file) {
   return read_layout(file, l) ? l.section_alignment : 0;
 }
 
-PE_AppendResult pe_append_section(String& file, const char* name, const String& data, bool pad) {
+namespace {
+
+// The section entry for `raw_size` bytes of data placed at the padded end
+// of the file, the data written from there (its bytes past raw_size are
+// the file's tail).
+PE_AppendResult place_section(String& file, const PE_Layout& l, const char* name, const String& data,
+                              uint32_t raw_size) {
   PE_AppendResult r;
-  PE_Layout l;
-  if (!read_layout(file, l)) {
-    r.error.assign("not a PE file");
-    return r;
-  }
-  if (!free_slot(file, l)) {
-    r.error.assign("no free 40-byte section header slot after the section table");
-    return r;
-  }
-  uint32_t raw_size = pad ? align_up(data.length, l.section_alignment) : data.length;
-  if (!pad && l.section_alignment && raw_size % l.section_alignment != 0) {
-    r.error.assign("section data is not a multiple of the section alignment");
-    return r;
-  }
   auto* b = reinterpret_cast<uint8_t*>(file.data);
   uint32_t image_size = load_u32_le(b + l.lfanew + PE_SIZE_OF_IMAGE_OFFSET);
   r.virtual_address = align_up(image_size, l.section_alignment);
@@ -96,13 +88,56 @@ PE_AppendResult pe_append_section(String& file, const char* name, const String& 
   store_u32_le(e + PE_SECTION_RAW_OFFSET, r.raw_offset);
   store_u32_le(e + 36, SECTION_READABLE_DATA);
   store_u16_le(b + l.lfanew + PE_SECTION_COUNT_OFFSET, static_cast<uint16_t>(l.count + 1));
-  store_u32_le(b + l.lfanew + PE_SIZE_OF_IMAGE_OFFSET, r.virtual_address + raw_size);
+  store_u32_le(b + l.lfanew + PE_SIZE_OF_IMAGE_OFFSET, r.virtual_address + align_up(raw_size, l.section_alignment));
   uint8_t* initialised = b + l.lfanew + PE_INITIALISED_DATA_OFFSET;
   store_u32_le(initialised, load_u32_le(initialised) + raw_size);
   // The data at the padded end of the file.
   int old_length = file.length;
-  std::memset(file.append_space(r.raw_offset - old_length + raw_size), 0, r.raw_offset - old_length + raw_size);
+  uint32_t length = std::max<uint32_t>(raw_size, static_cast<uint32_t>(data.length));
+  std::memset(file.append_space(r.raw_offset - old_length + length), 0, r.raw_offset - old_length + length);
   if (data.length > 0) std::memcpy(file.data + r.raw_offset, data.data, data.length);
   r.ok = true;
   return r;
+}
+
+bool layout_with_slot(const String& file, PE_Layout& l, PE_AppendResult& r) {
+  if (!read_layout(file, l)) {
+    r.error.assign("not a PE file");
+    return false;
+  }
+  if (!free_slot(file, l)) {
+    r.error.assign("no free 40-byte section header slot after the section table");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PE_AppendResult pe_append_section(String& file, const char* name, const String& data, bool pad) {
+  PE_AppendResult r;
+  PE_Layout l;
+  if (!layout_with_slot(file, l, r)) return r;
+  uint32_t raw_size = pad ? align_up(data.length, l.section_alignment) : data.length;
+  if (!pad && l.section_alignment && raw_size % l.section_alignment != 0) {
+    r.error.assign("section data is not a multiple of the section alignment");
+    return r;
+  }
+  return place_section(file, l, name, data, raw_size);
+}
+
+PE_AppendResult pe_append_section_with_tail(String& file, const char* name, const String& data, uint32_t raw_size) {
+  PE_AppendResult r;
+  PE_Layout l;
+  if (!layout_with_slot(file, l, r)) return r;
+  if (raw_size > static_cast<uint32_t>(data.length) || (l.file_alignment && raw_size % l.file_alignment != 0)) {
+    r.error.assign("the section's part of the data is not a multiple of the file alignment inside the data");
+    return r;
+  }
+  return place_section(file, l, name, data, raw_size);
+}
+
+uint32_t pe_file_alignment(const String& file) {
+  PE_Layout l;
+  return read_layout(file, l) ? l.file_alignment : 0;
 }

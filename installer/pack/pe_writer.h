@@ -23,5 +23,14 @@ struct PE_AppendResult {
 // section table.
 PE_AppendResult pe_append_section(String& file, const char* name, const String& data, bool pad);
 
+// Appends a section made of the first `raw_size` bytes of `data` (a
+// multiple of the file alignment, not more than the data); the rest of the
+// data follows it as the file's tail, outside every section. Fails clearly
+// for another size or without a free header slot.
+PE_AppendResult pe_append_section_with_tail(String& file, const char* name, const String& data, uint32_t raw_size);
+
+// File alignment of a PE file (0 when it cannot be read).
+uint32_t pe_file_alignment(const String& file);
+
 // Section alignment of a PE file (0 when it cannot be read).
 uint32_t pe_section_alignment(const String& file);

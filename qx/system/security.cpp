@@ -127,8 +127,9 @@ DWORD take_ownership_any(const Char* name, int type) {
   return result;
 }
 
-template <class Char>
-DWORD grant_any(const Char* name, int type, const char* account) {
+// The grant to the trustee that `resolve` fills in.
+template <class Char, class Resolve>
+DWORD grant_to(const Char* name, int type, Resolve resolve) {
   if (!name) return ERROR_INVALID_PARAMETER;
   take_ownership_any(name, type);
   PACL dacl = nullptr;
@@ -136,7 +137,7 @@ DWORD grant_any(const Char* name, int type, const char* account) {
   DWORD error = get_dacl(name, type, &dacl, &descriptor);
   if (error != ERROR_SUCCESS) return error;
   SID_Holder trustee;
-  if (!trustee_sid(account, trustee)) {
+  if (!resolve(trustee)) {
     if (descriptor) LocalFree(descriptor);
     return ERROR_NONE_MAPPED;
   }
@@ -165,6 +166,11 @@ DWORD grant_any(const Char* name, int type, const char* account) {
   }
   if (descriptor) LocalFree(descriptor);
   return result;
+}
+
+template <class Char>
+DWORD grant_any(const Char* name, int type, const char* account) {
+  return grant_to(name, type, [account](SID_Holder& trustee) { return trustee_sid(account, trustee); });
 }
 
 }  // namespace
@@ -347,6 +353,13 @@ DWORD grant_folder_full_access_w(const wchar_t* path, const char* account) {
   DWORD attributes = GetFileAttributesW(path);
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_PATH_NOT_FOUND;
   return grant_full_access_w(path, SECURITY_OBJECT_FILE, account);
+}
+
+DWORD grant_folder_full_access_world_w(const wchar_t* path) {
+  if (!path) return ERROR_INVALID_NAME;
+  DWORD attributes = GetFileAttributesW(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_PATH_NOT_FOUND;
+  return grant_to(path, SECURITY_OBJECT_FILE, [](SID_Holder& trustee) { return everyone_sid(trustee); });
 }
 
 DWORD grant_registry_key_full_access(const char* name, const char* account) {

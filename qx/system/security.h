@@ -83,6 +83,9 @@ DWORD grant_file_full_access_w(const wchar_t* path, const char* account);
 // 3 for a missing folder.
 DWORD grant_folder_full_access(const String& path, const char* account);
 DWORD grant_folder_full_access_w(const wchar_t* path, const char* account);
+// The same for the well-known world group, whatever its name is in the
+// system's language.
+DWORD grant_folder_full_access_world_w(const wchar_t* path);
 DWORD grant_registry_key_full_access(const char* name, const char* account);
 
 // Member of the local Administrators group; the default when the test

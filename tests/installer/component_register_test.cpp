@@ -17,7 +17,9 @@
 #include "installer/installer_globals.h"
 #include "installer/package_applet.h"
 #include "installer/shared_counts.h"
+#include "installer/special_folders.h"
 #include "installer/uninstall_record.h"
+#include "installer/utility_services.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/system_errors.h"
 #include "tests/installer/installer_test_support.h"
@@ -78,6 +80,35 @@ TEST(SharedCounts, OncePerProductAndNeverPastTheHighest) {
   EXPECT_EQ(count_of(scratch, L"C:\\Shared\\other.dll"), 4u);
   EXPECT_EQ(std_of(counted), expected);
   RegCloseKey(key);
+}
+
+// A fresh system has no SharedDLLs key: an install without shared files
+// leaves it so and reports nothing; the first shared file makes the key.
+TEST(SharedCounts, MissingKeyIsNoFailure) {
+  RegistryScratch scratch;
+  HKEY root = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, scratch.sub(L"").c_str(), 0, KEY_ALL_ACCESS, &root), ERROR_SUCCESS);
+  HKEY previous = installer_machine_root_set(root);
+  failure_summary.construct();
+  shared_files_counted().clear();
+  InstallRunLists lists;
+  shared_file_counts_pass(lists);
+  EXPECT_EQ(std_of(*failure_summary), "");
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExW(root, shared_dlls_key_name(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  lists.shared_files.add(String("C:\\Shared\\first.dll"));
+  shared_file_counts_pass(lists);
+  EXPECT_EQ(std_of(*failure_summary), "");
+  DWORD value = 0, size = sizeof value;
+  EXPECT_EQ(RegGetValueW(root, shared_dlls_key_name(), L"C:\\Shared\\first.dll", RRF_RT_REG_DWORD, nullptr, &value,
+                         &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(value, 1u);
+  EXPECT_EQ(std_of(shared_files_counted()), "\"C:\\Shared\\first.dll\"");
+  shared_files_counted().clear();
+  failure_summary.destroy();
+  installer_machine_root_set(previous);
+  RegCloseKey(root);
 }
 
 // ---- driver packages through a stand-in ----

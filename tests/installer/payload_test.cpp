@@ -309,10 +309,23 @@ TEST(Payload, AnArchiveInTheFileMustRunExactlyToItsEnd) {
   s.archive_in_file = 1;
   Deque<SetupFileEntry> files = three_files();
   String file = package(s, files, PayloadWriteOptions{});
-  EXPECT_EQ(read_back(file).error, 0);
+  ReadBack sound = read_back(file);
+  EXPECT_EQ(sound.error, 0);
+  // No padding after the archive: an install run takes every byte of it.
+  EXPECT_EQ(sound.archive_left, 0);
+  // The section holds header and script up to the next whole unit of the
+  // file alignment; the archive's rest follows it.
+  uint32_t section_end = sound.payload->section.raw_size;
+  EXPECT_GE(section_end, static_cast<uint32_t>(sound.payload->archive_offset));
+  EXPECT_LT(section_end, sound.payload->archive_offset + pe_file_alignment(file));
+  expect_same_entries(sound, files);
   String longer = file;
   longer.append("x", 1);
   EXPECT_EQ(read_back(longer).error, 46);
+  // A download cut short in the archive.
+  String cut = file;
+  cut.length_set(file.length - 1000);
+  EXPECT_EQ(read_back(cut).error, 46);
 }
 
 TEST(Payload, AFailedArchiveReadGivesItsMessage) {

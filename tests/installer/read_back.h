@@ -18,6 +18,7 @@ struct ReadBack {
   SetupScript script;
   ScriptReadResult settings;
   std::vector<SetupFileEntry> entries;
+  int64_t archive_left = -1;  // archive bytes after the last entry
 };
 
 inline ReadBack read_back(const String& file, bool take_entries = true) {
@@ -52,5 +53,6 @@ inline ReadBack read_back(const String& file, bool take_entries = true) {
     if (r.error != 0) return r;
     r.entries.push_back(e);
   }
+  r.archive_left = archive.archive_bytes_left();
   return r;
 }

@@ -20,8 +20,8 @@ TEST(SelfDeleteBatch, TextRemovesTheUninstallerItsFoldersAndItself) {
   const std::wstring u = L"\"C:\\App 100%%\\un\\sub\\uninstall.exe\"";
   std::wstring expected = L"set DelTries=0\r\n:Repeat\r\ndel " + u + L"\r\nif not exist " + u +
                           L" goto Removed\r\nset /a DelTries+=1\r\nif %DelTries% GEQ " +
-                          std::to_wstring(SELF_DELETE_TRIES) + L" goto Removed\r\nCHOICE /T 1 /D Y >nul\r\nif exist " +
-                          u + L" goto Repeat\r\n:Removed\r\nCHOICE /T 3 /D Y\r\n" +
+                          std::to_wstring(SELF_DELETE_TRIES) + L" goto Removed\r\nping -n 2 127.0.0.1 >nul\r\n" +
+                          L"goto Repeat\r\n:Removed\r\nping -n 4 127.0.0.1 >nul\r\n" +
                           L"rd \"C:\\App 100%%\\un\\sub\"\r\nrd \"C:\\App 100%%\\un\"\r\nrd \"C:\\App 100%%\"\r\n" +
                           L"del \"C:\\Temp\\delunins.bat\"\r\n";
   EXPECT_EQ(wstd_of(text), expected);
@@ -30,7 +30,23 @@ TEST(SelfDeleteBatch, TextRemovesTheUninstallerItsFoldersAndItself) {
 TEST(SelfDeleteBatch, WithoutSubfolderOnlyTheInstallFolderGoes) {
   std::wstring text = wstd_of(
       self_delete_batch_text(wide_of(L"C:\\App\\u.exe"), wide_of(L"C:\\App\\"), String(), wide_of(L"C:\\T\\d.bat")));
-  EXPECT_NE(text.find(L"CHOICE /T 3 /D Y\r\nrd \"C:\\App\\\"\r\ndel \"C:\\T\\d.bat\"\r\n"), std::wstring::npos)
+  EXPECT_NE(text.find(L"127.0.0.1 >nul\r\nrd \"C:\\App\\\"\r\ndel \"C:\\T\\d.bat\"\r\n"), std::wstring::npos)
+      << std::string(text.begin(), text.end());
+  // No CHOICE timer: some command interpreters return from it at once.
+  EXPECT_EQ(text.find(L"CHOICE"), std::wstring::npos);
+}
+
+// Folders the installation made above the install folder go after it.
+TEST(SelfDeleteBatch, ParentsOfTheInstallFolderGoLast) {
+  Array<String> parents;
+  parents.add(wide_of(L"C:\\Programs\\Maker\\Suite"));
+  parents.add(wide_of(L"C:\\Programs\\Maker"));
+  std::wstring text = wstd_of(self_delete_batch_text(wide_of(L"C:\\Programs\\Maker\\Suite\\App\\u.exe"),
+                                                     wide_of(L"C:\\Programs\\Maker\\Suite\\App"), String(),
+                                                     wide_of(L"C:\\T\\d.bat"), &parents));
+  EXPECT_NE(text.find(L"rd \"C:\\Programs\\Maker\\Suite\\App\"\r\nrd \"C:\\Programs\\Maker\\Suite\"\r\n"
+                      L"rd \"C:\\Programs\\Maker\"\r\ndel \"C:\\T\\d.bat\"\r\n"),
+            std::wstring::npos)
       << std::string(text.begin(), text.end());
 }
 

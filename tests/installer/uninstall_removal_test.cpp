@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "installer/install_parents.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "installer/uninstall_removal.h"
@@ -93,6 +94,45 @@ TEST(UninstallRemoval, ListGoesButWhatStays) {
 
 // The start-menu folder and its empty parents go; a folder with something
 // in it stops the climb.
+// Installing into Maker\Suite\App where no Maker exists notes Maker\Suite
+// and Maker; the uninstaller leaves them, deepest first, to its closing
+// batch, since they hold the install folder until that batch removes it.
+TEST(UninstallRemoval, ParentsTheInstallMadeAreLeftToTheBatch) {
+  String scratch = child(temp_folder_w(), L"install_parents_test");
+  delete_folder_tree_w(scratch);
+  ASSERT_TRUE(create_folder_w(scratch));
+  String maker = child(scratch, L"Maker");
+  String suite = child(maker, L"Suite");
+  String app = child(suite, L"App");
+  install_parents_forget();
+  install_parents_note(app);
+  ASSERT_EQ(install_parents_noted().count, 2);
+  EXPECT_EQ(wstd_of(*install_parents_noted().at(0)), wstd_of(suite));
+  EXPECT_EQ(wstd_of(*install_parents_noted().at(1)), wstd_of(maker));
+  ASSERT_TRUE(create_folder_w(app));
+  // The install folder exists now: a later note keeps the list.
+  install_parents_note(app);
+  EXPECT_EQ(install_parents_noted().count, 2);
+  String data = child(app, L"uninst");
+  ASSERT_TRUE(create_folder_w(data));
+  Array<String> folders;
+  folders.add(maker);
+  folders.add(data);
+  folders.add(suite);
+  uninstall_remove_folders(folders, app);
+  EXPECT_FALSE(folder_exists_w(data));
+  EXPECT_TRUE(folder_exists_w(app));
+  ASSERT_EQ(uninstall_batch_folders().count, 2);
+  EXPECT_EQ(wstd_of(*uninstall_batch_folders().at(0)), wstd_of(suite));
+  EXPECT_EQ(wstd_of(*uninstall_batch_folders().at(1)), wstd_of(maker));
+  // An existing folder has no missing parents.
+  install_parents_forget();
+  install_parents_note(app);
+  EXPECT_EQ(install_parents_noted().count, 0);
+  uninstall_batch_folders().clear();
+  delete_folder_tree_w(scratch);
+}
+
 TEST(UninstallRemoval, StartMenuFolderClimbStopsAtAFolderThatStays) {
   String base = temp_folder_w();
   base.drop_suffix_char_w(L'\\');

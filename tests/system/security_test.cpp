@@ -121,6 +121,35 @@ TEST(Security, GrantOnAKeyReplacesTheDenialOfTheUser) {
   EXPECT_TRUE(granted);
 }
 
+// The folder grant of the installer names the world group by its
+// well-known SID, so it holds on a system whose group has another name.
+TEST(Security, FolderGrantToTheWorldGroup) {
+  ScratchFolder folder;
+  std::wstring path = folder.file(L"shared");
+  ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+  EXPECT_EQ(0u, grant_folder_full_access_world_w(path.c_str()));
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                                 nullptr, &dacl, nullptr, &sd));
+  BYTE world[SECURITY_MAX_SID_SIZE];
+  DWORD world_size = sizeof world;
+  ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, world, &world_size));
+  bool granted = false;
+  for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+    ACCESS_ALLOWED_ACE* ace = nullptr;
+    GetAce(dacl, i, reinterpret_cast<void**>(&ace));
+    if (ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE && EqualSid(reinterpret_cast<PSID>(&ace->SidStart), world) &&
+        (ace->Header.AceFlags & (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE)) ==
+            (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE))
+      granted = true;
+  }
+  if (sd) LocalFree(sd);
+  EXPECT_TRUE(granted);
+  EXPECT_EQ(3u, grant_folder_full_access_world_w(folder.file(L"nofolder").c_str()));
+  EXPECT_EQ(123u, grant_folder_full_access_world_w(nullptr));
+}
+
 TEST(Security, MissingFunctionsDegradeToCodes) {
   security_functions_forget();
   EXPECT_EQ(1157u, grant_full_access_w(L"C:\\x", SECURITY_OBJECT_FILE, nullptr));

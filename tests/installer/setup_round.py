@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""The product's installer, end to end, in a Wine prefix of its own under
+Xvfb: a silent install, the installed program started with a CSV file, the
+uninstall through the entry's quiet command, what is left; then three
+damaged copies of the installer, each refused with the damaged-installer
+message and nothing written.
+
+    setup_round.py SOURCE_DIR SETUP_EXE STAGE_DIR WINDOW_READER WORK_DIR VERSION
+
+STAGE_DIR holds the stripped programs the installer was made from. Exits 77
+(skipped) when Xvfb is missing; prints what it measured on the way.
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+PRODUCT = "Tabrelle"
+INSTALL = r"C:\Program Files\Orvantis\Tabrelle"
+ENTRY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + PRODUCT
+SHARED_COUNTS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs"
+PRIOR_CLASS = "RoundPriorCsvClass"
+# A stripped program is far below this; with debug information it is ~40 MB.
+STRIPPED_MAX = 20 * 1024 * 1024
+
+
+class Round:
+    def __init__(self, source, setup, stage, reader, work, version):
+        self.source, self.setup, self.stage = source, setup, stage
+        self.reader, self.work, self.version = reader, work, version
+        self.prefix = os.path.join(work, "prefix")
+        self.drive_c = os.path.join(self.prefix, "drive_c")
+        self.failures = []
+        self.facts = []
+
+    # ---- running things in the prefix ----
+    def command(self, args):
+        return [os.path.join(self.source, "scripts", "wine-run"), "--prefix", self.prefix] + args
+
+    def env(self, extra=None):
+        e = dict(os.environ, QX_WINE_GRAPHICS="x11")
+        e.update(extra or {})
+        return e
+
+    def wine(self, args, timeout=120, extra_env=None):
+        try:
+            r = subprocess.run(self.command(args), capture_output=True, timeout=timeout, env=self.env(extra_env))
+        except subprocess.TimeoutExpired:
+            return None, "(no answer in %d s)" % timeout
+        return r.returncode, r.stdout.decode("utf-8", "replace")
+
+    def start(self, args):
+        return subprocess.Popen(self.command(args), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=self.env())
+
+    def read_windows(self, mode, *args):
+        return self.wine([self.reader, mode] + [str(a) for a in args], timeout=int(args[-1]) + 60)
+
+    def reg(self, key):
+        """The values of a key ({} for a key without values), None without the key."""
+        code, out = self.wine(["reg", "query", key])
+        if code != 0:
+            return None
+        values = {}
+        for line in out.splitlines():
+            m = re.match(r"^\s+(.*?)\s+(REG_\w+)\s*(.*)$", line)
+            if m:
+                values[m.group(1)] = m.group(3).strip()
+        return values
+
+    def path(self, windows_path):
+        rest = windows_path[3:].replace("\\", "/")
+        return os.path.join(self.drive_c, rest)
+
+    def snapshot(self):
+        found = set()
+        for top, folders, files in os.walk(self.drive_c):
+            rel = os.path.relpath(top, self.drive_c)
+            if rel == "windows" or rel.startswith("windows" + os.sep):
+                continue
+            for name in folders + files:
+                found.add(os.path.normpath(os.path.join(rel, name)))
+        return found
+
+    def check(self, condition, what):
+        print(("ok    " if condition else "FAIL  ") + what, flush=True)
+        if not condition:
+            self.failures.append(what)
+        return condition
+
+    def fact(self, text):
+        print("fact  " + text, flush=True)
+        self.facts.append(text)
+
+    # ---- the steps ----
+    def fresh_prefix(self):
+        shutil.rmtree(self.prefix, ignore_errors=True)
+        os.makedirs(self.work, exist_ok=True)
+        self.wine(["cmd", "/c", "exit"], timeout=300)
+        self.fact("a new prefix has the SharedDLLs key: %s" % (self.reg(SHARED_COUNTS) is not None))
+        self.wine(["reg", "add", r"HKCR\.csv", "/ve", "/d", PRIOR_CLASS, "/f"])
+
+    def run_installer(self, exe, seconds=180):
+        """Runs it with /A; answers a message box it shows. (exit code, box text or None)."""
+        process = self.start([exe, "/A"])
+        box = None
+        deadline = time.time() + seconds
+        while process.poll() is None and time.time() < deadline:
+            code, out = self.read_windows("box", 2)
+            if code == 0:
+                box = out.strip()
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+            return None, box
+        return process.returncode, box
+
+    def install(self):
+        before = time.time()
+        code, box = self.run_installer(self.setup)
+        self.fact("silent install took %.0f s" % (time.time() - before))
+        self.check(code == 1, "the silent install ends with exit code 1 (got %s)" % code)
+        self.check(box is None, "the silent install shows no message (%s)" % box)
+
+    def check_files(self):
+        folder = self.path(INSTALL)
+        for name in ("tabrellex.exe", "Example.csv", r"Uninstall\uninstall.exe", r"Uninstall\Install.log",
+                     r"Uninstall\Uninstall.DAT"):
+            self.check(os.path.isfile(os.path.join(folder, name.replace("\\", "/"))), "installed: " + name)
+        program = os.path.join(folder, "tabrellex.exe")
+        if os.path.isfile(program):
+            same = open(program, "rb").read() == open(os.path.join(self.stage, "tabrellex.exe"), "rb").read()
+            self.check(same, "the installed program is the stripped one")
+        for name in ("tabrellex.exe", "Uninstall/uninstall.exe"):
+            p = os.path.join(folder, name)
+            if os.path.isfile(p):
+                size = os.path.getsize(p)
+                self.check(size < STRIPPED_MAX and not debug_sections(p),
+                           "%s is stripped (%d bytes)" % (name, size))
+        log_path = os.path.join(folder, "Uninstall", "Install.log")
+        log = open(log_path, "rb").read().decode("utf-8", "replace") if os.path.isfile(log_path) else ""
+        self.check("Setup complete" in log and "FAILURE SUMMARY" not in log,
+                   "Install.log ends with \"Setup complete\" and no failure summary")
+        self.check("Registry error" not in log, "no shared-count registry error without shared files")
+        self.check("Granting rights" not in log, "no folder rights are granted")
+
+    def check_registry(self):
+        entry = self.reg(ENTRY) or {}
+        uninstaller = INSTALL + r"\Uninstall\uninstall.exe"
+        expected = {
+            "DisplayName": PRODUCT,
+            "Publisher": "Orvantis",
+            "DisplayVersion": self.version,
+            "InstallLocation": INSTALL,
+            "UninstallString": '"%s" /u:"%s"' % (uninstaller, PRODUCT),
+            "QuietUninstallString": '"%s" /a /u:"%s"' % (uninstaller, PRODUCT),
+        }
+        for name, value in expected.items():
+            self.check(entry.get(name) == value, "uninstall entry %s = %s (got %s)" % (name, value, entry.get(name)))
+        self.check(self.reg(SHARED_COUNTS) is None, "no SharedDLLs key made without shared files")
+        csv = self.reg(r"HKCR\.csv") or {}
+        self.check(csv.get("(Default)") == "Tabrelle.CSV", ".csv opens as Tabrelle.CSV (got %s)" % csv.get("(Default)"))
+        self.check(csv.get(PRODUCT + " Backup") == PRIOR_CLASS, "the previous class is kept as the backup")
+        command = (self.reg(r"HKCR\Tabrelle.CSV\shell\open\command") or {}).get("(Default)", "")
+        self.check("tabrellex.exe" in command and "%1" in command, "the open command starts the program: " + command)
+        return entry.get("QuietUninstallString")
+
+    def check_shortcuts(self):
+        links = [p for p in self.snapshot() if p.endswith(".lnk")]
+        self.check(any(p.endswith(os.path.join("Desktop", "Tabrelle.lnk")) for p in links), "Desktop shortcut")
+        menu = os.path.join("Start Menu", "Programs", "Tabrelle")
+        self.check(any(p.endswith(os.path.join(menu, "Tabrelle.lnk")) for p in links), "Start-menu shortcut")
+        self.check(any(p.endswith(os.path.join(menu, "Uninstall Tabrelle.lnk")) for p in links),
+                   "Start-menu uninstall shortcut")
+
+    def start_program(self):
+        data = os.path.join(self.drive_c, "data")
+        os.makedirs(data, exist_ok=True)
+        with open(os.path.join(data, "round.csv"), "w") as f:
+            f.write("Name,Count\r\nApples,3\r\nPears,5\r\n")
+        process = self.start([INSTALL + r"\tabrellex.exe", r"C:\data\round.csv"])
+        # The first start greets the user in a window of its own (closing it
+        # declines its offer). Looked at once the program has started.
+        time.sleep(10)
+        code, greeting = self.read_windows("close", "Welcome", 30)
+        self.fact("the first start shows a greeting window: %s" % (code == 0))
+        code, title = self.read_windows("title", PRODUCT, 30)
+        self.check(code == 0, "the installed program shows its window: " + title.strip())
+        time.sleep(2)
+        code, title = self.read_windows("title", "round.csv", 5)
+        shown = code == 0
+        self.read_windows("close", PRODUCT, 10)
+        try:
+            process.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            self.check(False, "the program ends when its window is closed")
+            process.kill()
+            process.wait()
+        if not shown:
+            # A window that draws its own frame may keep its plain name as
+            # its window text: the document it opened is then read from
+            # what the program keeps of it.
+            kept = self.program_kept_document()
+            self.fact("the window text does not name the document; the program kept it as " + kept)
+            shown = kept.lower() == r"c:\data\round.csv"
+        self.check(shown, "the installed program opened the CSV given on its command line")
+
+    def program_kept_document(self):
+        users = os.path.join(self.drive_c, "users")
+        for top, _, files in os.walk(users):
+            for name in files:
+                if name.startswith("globals") and name.endswith(".dat"):
+                    text = open(os.path.join(top, name), "rb").read().decode("utf-8", "replace")
+                    m = re.search(r"<LastDocument>(.*?)</LastDocument>", text)
+                    if m:
+                        return m.group(1)
+        return ""
+
+    def uninstall(self, quiet):
+        if not self.check(bool(quiet), "a quiet uninstall command"):
+            return
+        before = time.time()
+        code, out = self.wine([self.reader, "run", "180"], timeout=240, extra_env={"ROUND_COMMAND": quiet})
+        self.check(out.strip() == "exit 0", "the quiet uninstall ends with exit code 0 (%s)" % out.strip())
+        # The closing batch removes the uninstaller and the folders once it
+        # has ended.
+        maker = os.path.dirname(self.path(INSTALL))
+        while os.path.exists(maker) and time.time() < before + 120:
+            time.sleep(1)
+        self.fact("uninstall and its closing batch took %.0f s" % (time.time() - before))
+
+    def check_removed(self, before):
+        left = sorted(self.snapshot() - before)
+        user_data = [p for p in left if is_user_data(p)]
+        others = [p for p in left if not is_user_data(p)]
+        self.check(not others, "nothing is left but user data: %s" % others)
+        self.check(any("Quillox" in p for p in user_data), "the user's settings stay: %s" % user_data[:5])
+        self.check(not os.path.exists(os.path.dirname(self.path(INSTALL))), "Program Files\\Orvantis is removed")
+        # The framework's shared folder: the program makes it at every start,
+        # the uninstaller removes it when nothing is left in it.
+        shared = os.path.join(self.drive_c, "Program Files (x86)", "Common Files", "Quillox")
+        self.check(not os.path.exists(shared), "the empty shared folder Common Files\\Quillox is removed")
+        self.check(self.reg(ENTRY) is None, "the uninstall entry is gone")
+        csv = self.reg(r"HKCR\.csv") or {}
+        self.check(csv.get("(Default)") == PRIOR_CLASS, ".csv has its previous class again (%s)" % csv)
+        self.check(PRODUCT + " Backup" not in csv, "the backup value is gone")
+        self.check(self.reg(r"HKCR\Tabrelle.CSV") is None, "the program's class is gone")
+
+    def damaged_packages(self):
+        data = open(self.setup, "rb").read()
+        script, archive = payload_parts(data)
+        cases = [
+            ("truncated", data[:-4096]),
+            ("archive byte", flipped(data, archive[0] + archive[1] // 2)),
+            ("script byte", flipped(data, script[0] + script[1] // 2)),
+        ]
+        for name, bytes_ in cases:
+            exe = os.path.join(self.work, "damaged_%s.exe" % name.replace(" ", "_"))
+            with open(exe, "wb") as f:
+                f.write(bytes_)
+            before = self.snapshot()
+            code, box = self.run_installer(exe, 120)
+            box = box or ""
+            number = re.search(r"Error code: (\d+)", box)
+            self.check(code == 1 and number is not None and ("damaged" in box or "corrupt" in box),
+                       "%s: damaged-installer message, exit code %s, %s" % (name, code, box.replace("\n", " ")))
+            self.check(self.snapshot() == before and self.reg(ENTRY) is None, "%s: nothing written" % name)
+            os.remove(exe)
+
+
+def is_user_data(rel):
+    """The user's own files: the profile's settings, the CSV of the round,
+    and the temporary files of the system."""
+    parts = rel.split(os.sep)
+    if parts[0] == "data":
+        return True
+    return parts[0] == "users" and len(parts) > 2 and parts[2] in ("AppData", "Temp", "Application Data",
+                                                                  "Local Settings")
+
+
+def debug_sections(path):
+    data = open(path, "rb").read(1 << 16)
+    lfanew = struct.unpack_from("<I", data, 60)[0]
+    count = struct.unpack_from("<H", data, lfanew + 6)[0]
+    optional = struct.unpack_from("<H", data, lfanew + 20)[0]
+    table = lfanew + 24 + optional
+    names = [data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0") for i in range(count)]
+    return [n for n in names if n.startswith(b".debug") or n.startswith(b"/")]
+
+
+def payload_parts(data):
+    """(start, length) of the script and of the archive in the file."""
+    lfanew = struct.unpack_from("<I", data, 60)[0]
+    count = struct.unpack_from("<H", data, lfanew + 6)[0]
+    optional = struct.unpack_from("<H", data, lfanew + 20)[0]
+    table = lfanew + 24 + optional
+    for i in range(count):
+        entry = table + 40 * i
+        if data[entry:entry + 8].rstrip(b"\0") == b".setup":
+            raw = struct.unpack_from("<I", data, entry + 20)[0]
+            break
+    else:
+        raise SystemExit("no payload section")
+    at = raw + 4
+    at = data.index(b"\0", at) + 1  # version text
+    flags, script_size = struct.unpack_from("<II", data, at)
+    at += 8 + 8  # script and stub checksums
+    _, file_count, archive_size, _ = struct.unpack_from("<iiiI", data, at)
+    at += 16 + 4 * file_count
+    if flags & 0x1000:
+        at += 8
+    return (at, script_size), (at + script_size, archive_size)
+
+
+def flipped(data, at):
+    changed = bytearray(data)
+    changed[at] ^= 0x5A
+    return bytes(changed)
+
+
+def main():
+    if len(sys.argv) != 7:
+        print(__doc__)
+        return 2
+    if "DISPLAY" not in os.environ:
+        if not shutil.which("xvfb-run"):
+            print("Xvfb missing: skipped")
+            return 77
+        return subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable] + sys.argv)
+    r = Round(*sys.argv[1:])
+    try:
+        r.fresh_prefix()
+        before = r.snapshot()
+        r.install()
+        r.check_files()
+        quiet = r.check_registry()
+        r.check_shortcuts()
+        r.start_program()
+        r.uninstall(quiet)
+        r.check_removed(before)
+        r.damaged_packages()
+    finally:
+        subprocess.run(r.command(["--stop"]), capture_output=True)
+    print("%d failure(s)" % len(r.failures))
+    return 1 if r.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
