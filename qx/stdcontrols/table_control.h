@@ -668,8 +668,10 @@ class TableControl : public Control {
   // The control held in the cell, or null.
   Control* cell_control(int row, int column) const;
   uint32_t cell_hash(int row, int column) const { return store_.text_hash(row, column); }
-  // The stored text, valid until the next change (empty for a bad cell).
-  TableTextView cell_text_ptr(int row, int column) const { return store_.text(row, column); }
+  // The stored text, valid until the next change (empty for a bad cell); a
+  // cell holding an edit box gives the box's text, a cell holding any other
+  // control an empty text.
+  TableTextView cell_text_ptr(int row, int column) const;
   const TableCellStore& store() const { return store_; }
 
   // ---- cells: texts ----
