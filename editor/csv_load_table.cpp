@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "qx/containers/deque.h"
 #include "qx/controls/button.h"
@@ -58,6 +60,10 @@ String wide_field(const String& field, bool read_wide, int32_t code_page) {
   String w = field;
   w.to_wide(code_page);
   return w;
+}
+
+std::string_view name_bytes(const String& name) {
+  return name.length > 0 ? std::string_view(name.data, static_cast<size_t>(name.length)) : std::string_view();
 }
 
 String plural_s(int n) { return String(n == 1 ? "" : "s"); }
@@ -117,21 +123,19 @@ void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t cha
 void csv_duplicate_name_warnings(const CSV_LoadText& text, std::vector<CSV_LoadWarning>& out) {
   auto& names = const_cast<Deque<String>&>(text.names);
   int n = names.count;
-  std::vector<bool> counted(n, false);
+  // How often each name occurs, by its bytes; a name is warned about once,
+  // where it first occurs.
+  std::unordered_map<std::string_view, int> occurrences;
+  occurrences.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) occurrences[name_bytes(*names.get(i))]++;
   for (int i = 0; i < n; i++) {
-    if (counted[i]) continue;
     const String& a = *names.get(i);
-    int same = 1;
-    for (int j = i + 1; j < n; j++) {
-      const String& b = *names.get(j);
-      if (a.length == b.length && (a.length == 0 || std::memcmp(a.data, b.data, a.length) == 0)) {
-        counted[j] = true;
-        same++;
-      }
-    }
+    int& same = occurrences[name_bytes(a)];
     if (same < 2) continue;
+    int count = same;
+    same = 0;
     CSV_LoadWarning w;
-    String head = String::from_format("%d columns have the same name: ", same);
+    String head = String::from_format("%d columns have the same name: ", count);
     w.text.assign_widened(head.data, head.length);
     if (text.cells_utf16) {
       w.text.append(a);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "editor/csv_backup.h"
 #include "qx/containers/deque.h"
 #include "qx/core/byte_stream.h"
@@ -114,6 +116,17 @@ String newline_for_format(const String& newline, int format) {
   return out;
 }
 
+// Whether a field written first in the file would begin with the bytes of a
+// byte-order mark (EF BB BF, FF FE or FE FF) in the format.
+bool begins_like_mark(const String& field, int format) {
+  uint8_t b[3] = {0, 0, 0};
+  int n = std::min(field.length, 4);
+  if (is_utf16_format(format)) n &= ~1;
+  for (int i = 0; i < n && i < 3; ++i) b[i] = static_cast<uint8_t>(field.data[format == TEXT_UTF16BE ? i ^ 1 : i]);
+  if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
+  return n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
 bool write_comments(ByteSink& sink, const String* text, int format, int code_page) {
   return !text || text->is_empty() || write_text_encoded(sink, *text, format, code_page);
 }
@@ -127,6 +140,7 @@ struct RecordWriter {
   char separator;
   String newline;
   Deque<String> fields;
+  bool first = true;  // the next record is the first one
 
   bool header() {
     fields.clear();
@@ -134,14 +148,24 @@ struct RecordWriter {
       const TableColumn* column = table.column(c);
       convert.field(column->header_text, column->header_utf16 != 0, *fields.add(String()));
     }
-    return csv_write_record(sink, format, flags, fields, separator, &newline);
+    return write();
   }
 
   bool row(int r) {
     fields.clear();
     for (int c = 1; c < table.column_count(); ++c)
       convert.field(table.cell_text_raw(r, c), table.is_cell_utf16(r, c), *fields.add(String()));
-    return csv_write_record(sink, format, flags, fields, separator, &newline);
+    return write();
+  }
+
+  // The first record may open the file: when its first field would begin
+  // with a byte-order mark's bytes, its fields are quoted, so that reading
+  // the file again never takes them for a mark.
+  bool write() {
+    uint32_t record_flags = flags;
+    if (first && fields.count > 0 && begins_like_mark(*fields[0], format)) record_flags |= CSV_DELIMIT_ALL;
+    first = false;
+    return csv_write_record(sink, format, record_flags, fields, separator, &newline);
   }
 };
 
