@@ -109,6 +109,8 @@ void rows_grow_by_estimate(TableControl& table, int r, int64_t position, int64_t
 
 void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t charset) {
   auto& names = const_cast<Deque<String>&>(text.names);
+  // The widths from the weights once all columns are in.
+  table.columns_add_begin();
   for (int i = 0; i < names.count; i++) {
     const String& name = *names.get(i);
     int column = text.cells_utf16 ? table.column_add_w(name.c_str_w(), csv_column_flags_utf16, 1.0)
@@ -118,6 +120,7 @@ void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t cha
     if (col->editor_prototype) col->editor_prototype->flags |= csv_column_editor_control_flag;
     if (col->header.get()) col->header->charset_set(charset);
   }
+  table.columns_add_end();
 }
 
 void csv_duplicate_name_warnings(const CSV_LoadText& text, std::vector<CSV_LoadWarning>& out) {

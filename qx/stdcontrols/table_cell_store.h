@@ -255,6 +255,7 @@ class TableCellStore {
   Slot* slots_ = nullptr;        // row-major, rows_capacity_ × columns_
   RowRecord* row_records_ = nullptr;
   SideColumn* side_ = nullptr;   // one per column
+  int side_capacity_ = 0;        // side records allocated
   int rows_ = 0;
   int rows_capacity_ = 0;
   int base_ = 0;      // rows' offset in the blocks

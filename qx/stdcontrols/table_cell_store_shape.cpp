@@ -1,4 +1,5 @@
 // TableCellStore: inserting, removing, swapping and moving rows and columns.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -58,6 +59,7 @@ void TableCellStore::clear() {
   }
   for (int c = 0; c < columns_; c++) side_column_free(c);
   std::free(side_);
+  side_capacity_ = 0;
   std::free(slots_);
   std::free(row_records_);
   for (int k = 0; k < block_count_; k++) std::free(blocks_[k].data);
@@ -201,11 +203,18 @@ bool TableCellStore::slots_relayout(int new_columns, int at, int inserted, int r
   }
   std::free(slots_);
   slots_ = fresh;
-  SideColumn* side = new_columns > 0 ? block_zeroed<SideColumn>(new_columns) : nullptr;
-  for (int c = 0; c < at; c++) side[c] = side_[c];
-  for (int c = at + removed; c < columns_; c++) side[c - removed + inserted] = side_[c];
-  std::free(side_);
-  side_ = side;
+  // The side records grow by half again, so that adding columns one by one
+  // moves each record a few times only.
+  if (new_columns > side_capacity_) {
+    int grown = std::max(new_columns, std::min(side_capacity_ + side_capacity_ / 2 + 8, 0xFFFF));
+    side_ = block_resize(side_, grown);
+    side_capacity_ = grown;
+  }
+  int tail = columns_ - at - removed;
+  shift(side_, at + removed, at + inserted, tail);
+  if (inserted > 0) std::memset(static_cast<void*>(side_ + at), 0, static_cast<size_t>(inserted) * sizeof(SideColumn));
+  if (new_columns < columns_)
+    std::memset(static_cast<void*>(side_ + new_columns), 0, static_cast<size_t>(columns_ - new_columns) * sizeof(SideColumn));
   columns_ = new_columns;
   return true;
 }

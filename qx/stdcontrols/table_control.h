@@ -410,6 +410,11 @@ class TableControl : public Control {
   int widest_cell_width(int column);
   int column_ratio_width(int column);
   bool column_ratio_width_apply(int column);
+  // Adding many columns: between the two calls columns added get no width
+  // from their weights one by one; the end gives each of them its width,
+  // with the screen's limit found once.
+  void columns_add_begin();
+  void columns_add_end();
   bool measure_column_width(int column, int flags);
   bool fit_column_width(int column, int flags);
   bool fit_all_columns(int flags);
@@ -1031,6 +1036,7 @@ class TableControl : public Control {
   // The controls held in cells that the last placement put on screen.
   std::vector<Control*> placed_controls_;
   bool updating_bars_ = false;
+  int columns_deferred_from_ = -1;  // the first column added since columns_add_begin
   bool painting_ = false;
   int feature_area_height() const;
   void scrollbars_make();
