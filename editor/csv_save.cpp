@@ -2,13 +2,16 @@
 
 #include <windows.h>
 
-#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "editor/csv_backup.h"
 #include "qx/containers/deque.h"
 #include "qx/core/byte_stream.h"
 #include "qx/core/codepage.h"
+#include "qx/core/codepage_reuse.h"
 #include "qx/core/csv_text.h"
+#include "qx/core/csv_record_builder.h"
 #include "qx/core/csv_writer.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/system/file.h"
@@ -57,46 +60,55 @@ class SaveSink : public ByteSink {
   bool failed_ = false;
 };
 
-// How the texts of the table become the writer's fields.
+// How the texts of the table become the writer's fields: each text is read
+// where it lies and, when its encoding differs from the file's, converted
+// into a buffer kept from field to field.
 struct FieldConverter {
   int format = TEXT_ANSI;
   int code_page = 0;        // the target's (8-bit formats)
   int table_code_page = 0;  // the table's 8-bit cells
   bool lost = false;
+  String converted;
+  String wide;
 
   // UTF-16 text to the target's 8-bit code page: exact where it can be;
   // otherwise the text is noted as lost and written with look-alikes.
-  void narrow_strict(const String& text_w, String& out) {
+  void narrow_strict(const wchar_t* units, int count, String& out) {
     char marker[2] = {csv_save_lost_marker, 0};
-    wide_to_multibyte_str(text_w, out, code_page, marker, CODEPAGE_NO_BEST_FIT);
-    if (out.find_char(csv_save_lost_marker) < 0) return;
+    wide_to_multibyte_reuse(units, count, out, code_page, marker, CODEPAGE_NO_BEST_FIT);
+    if (!out.data || std::memchr(out.data, csv_save_lost_marker, static_cast<size_t>(out.length)) == nullptr) return;
     lost = true;
-    wide_to_multibyte_str(text_w, out, code_page, "?", 0);
+    wide_to_multibyte_reuse(units, count, out, code_page, "?", 0);
   }
 
-  void field(const String& text, bool utf16, String& out) {
+  // The field of `size` bytes at `bytes` (UTF-16 units when `utf16`): the
+  // bytes themselves when the encodings agree, else the converted buffer.
+  TableTextView field(const char* bytes, int size, bool utf16) {
+    if (size <= 0) return TableTextView{"", 0, false};
+    const wchar_t* units = reinterpret_cast<const wchar_t*>(bytes);
     switch (format) {
       case TEXT_UTF16LE:
       case TEXT_UTF16BE:
-        if (utf16) out = text;
-        else multibyte_to_wide_str(text, out, table_code_page);
-        return;
+        if (utf16) return TableTextView{bytes, size & ~1, true};
+        multibyte_to_wide_reuse(bytes, size, converted, table_code_page);
+        break;
       case TEXT_UTF8:
         if (utf16) {
-          wide_to_multibyte_str(text, out, CODEPAGE_UTF8);
+          wide_to_multibyte_reuse(units, size / 2, converted, CODEPAGE_UTF8);
         } else if (table_code_page == CODEPAGE_UTF8) {
-          out = text;
+          return TableTextView{bytes, size, false};
         } else {
-          String wide;
-          multibyte_to_wide_str(text, wide, table_code_page);
-          wide_to_multibyte_str(wide, out, CODEPAGE_UTF8);
+          multibyte_to_wide_reuse(bytes, size, wide, table_code_page);
+          wide_to_multibyte_reuse(reinterpret_cast<const wchar_t*>(wide.data), wide.length / 2, converted,
+                                  CODEPAGE_UTF8);
         }
-        return;
+        break;
       default:
-        if (utf16) narrow_strict(text, out);
-        else out = text;
-        return;
+        if (!utf16) return TableTextView{bytes, size, false};
+        narrow_strict(units, size / 2, converted);
+        break;
     }
+    return TableTextView{converted.data ? converted.data : "", converted.length, false};
   }
 };
 
@@ -116,58 +128,120 @@ String newline_for_format(const String& newline, int format) {
   return out;
 }
 
-// Whether a field written first in the file would begin with the bytes of a
-// byte-order mark (EF BB BF, FF FE or FE FF) in the format.
-bool begins_like_mark(const String& field, int format) {
-  uint8_t b[3] = {0, 0, 0};
-  int n = std::min(field.length, 4);
-  if (is_utf16_format(format)) n &= ~1;
-  for (int i = 0; i < n && i < 3; ++i) b[i] = static_cast<uint8_t>(field.data[format == TEXT_UTF16BE ? i ^ 1 : i]);
+// Whether the bytes would read as a byte-order mark (EF BB BF, FF FE or
+// FE FF) at the start of a file.
+bool begins_like_mark(const String& bytes) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data);
+  int n = bytes.length;
   if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
   return n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
+// Encloses the first field of a written record in quote marks. It is an
+// unquoted one (a quoted field begins with a quote mark), so it holds no
+// separator, quote mark or line break: it ends at the first separator or
+// line break of the record, and reading removes the quote marks again.
+void first_field_quote(String& record, int format, char separator) {
+  const bool wide = is_utf16_format(format);
+  const int unit = wide ? 2 : 1;
+  const int units = record.length / unit;
+  auto unit_at = [&](int i) -> uint32_t {
+    const auto* b = reinterpret_cast<const uint8_t*>(record.data) + i * unit;
+    if (!wide) return b[0];
+    return format == TEXT_UTF16BE ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
+  };
+  int end = 0;
+  for (; end < units; ++end) {
+    uint32_t u = unit_at(end);
+    if (u == static_cast<uint8_t>(separator) || u == '\r' || u == '\n') break;
+  }
+  String quote;
+  if (!wide) quote.assign("\"", 1);
+  else if (format == TEXT_UTF16BE) quote.assign("\0\"", 2);
+  else quote.assign("\"\0", 2);
+  String out;
+  out.append(quote);
+  out.append(record.data, end * unit);
+  out.append(quote);
+  out.append(record.data + end * unit, record.length - end * unit);
+  record.take(out);
 }
 
 bool write_comments(ByteSink& sink, const String* text, int format, int code_page) {
   return !text || text->is_empty() || write_text_encoded(sink, *text, format, code_page);
 }
 
+// Writes the header and the rows a record at a time through one builder
+// and one buffer: the cells are read where they lie in the table.
 struct RecordWriter {
   ByteSink& sink;
   TableControl& table;
   FieldConverter& convert;
-  int format;
-  uint32_t flags;
-  char separator;
   String newline;
-  Deque<String> fields;
+  String record;
+  CSV_RecordBuilder builder;
+  int format;
+  char separator;
   bool first = true;  // the next record is the first one
 
+  RecordWriter(ByteSink& s, TableControl& t, FieldConverter& c, int format, uint32_t flags, char separator,
+               const String& line)
+      : sink(s), table(t), convert(c), newline(line), builder(record, format, flags, separator, &newline),
+        format(format), separator(separator) {}
+
+  void field(const char* bytes, int size, bool utf16) {
+    TableTextView f = convert.field(bytes, size, utf16);
+    builder.field(f.bytes, f.size);
+  }
+
+  bool record_write() {
+    builder.end();
+    // The first record may open the file: when it would begin with a
+    // byte-order mark's bytes its first field is quoted, so that reading the
+    // file again never takes them for a mark.
+    if (first && builder.fields() > 0 && begins_like_mark(record)) first_field_quote(record, format, separator);
+    first = false;
+    return builder.fields() == 0 || sink.write(record.data, record.length);
+  }
+
   bool header() {
-    fields.clear();
+    builder.begin();
     for (int c = 1; c < table.column_count(); ++c) {
       const TableColumn* column = table.column(c);
-      convert.field(column->header_text, column->header_utf16 != 0, *fields.add(String()));
+      field(column->header_text.data, column->header_text.length, column->header_utf16 != 0);
     }
-    return write();
+    return record_write();
   }
 
-  bool row(int r) {
-    fields.clear();
-    for (int c = 1; c < table.column_count(); ++c)
-      convert.field(table.cell_text_raw(r, c), table.is_cell_utf16(r, c), *fields.add(String()));
-    return write();
+  // A plain text cell is read in place; any other (a held control, a
+  // number, a check box) through the text the table makes for it.
+  void cell(int r, int c, bool plain_column) {
+    const TableCellStore& store = table.store();
+    if (plain_column && !(store.flags(r, c) & CELL_CONTROL)) {
+      TableTextView v = store.text(r, c);
+      field(v.bytes, v.size, v.utf16);
+      return;
+    }
+    String text = table.cell_text_raw(r, c);
+    field(text.data, text.length, table.is_cell_utf16(r, c));
   }
 
-  // The first record may open the file: when its first field would begin
-  // with a byte-order mark's bytes, its fields are quoted, so that reading
-  // the file again never takes them for a mark.
-  bool write() {
-    uint32_t record_flags = flags;
-    if (first && fields.count > 0 && begins_like_mark(*fields[0], format)) record_flags |= CSV_DELIMIT_ALL;
-    first = false;
-    return csv_write_record(sink, format, record_flags, fields, separator, &newline);
+  bool row(int r, const std::vector<char>& plain) {
+    builder.begin();
+    for (int c = 1; c < table.column_count(); ++c) cell(r, c, plain[c] != 0);
+    return record_write();
   }
 };
+
+// Per column, whether its cells are plain texts the writer reads in place.
+std::vector<char> plain_columns(TableControl& table) {
+  std::vector<char> plain(static_cast<size_t>(table.column_count()), 0);
+  for (int c = 0; c < table.column_count(); ++c) {
+    const TableColumn* column = table.column(c);
+    plain[c] = column && column->type == table_column_text && !table.column_list(c);
+  }
+  return plain;
+}
 
 uint32_t save_flags(const CSV_FormatOptions& options) {
   uint32_t flags = CSV_KEEP_BREAKS;
@@ -238,8 +312,8 @@ bool csv_save_write(ByteSink& out, const CSV_SaveSource& source, bool* lost) {
   // The leading comments and the header.
   bool comments = options.comments == 2;
   if (comments) ok = write_comments(sink, source.leading_comments, format, convert.code_page) && ok;
-  RecordWriter writer{sink, table, convert, format, save_flags(options), source.separator ? source.separator : ',',
-                      newline_for_format(options.newline, format), Deque<String>()};
+  RecordWriter writer(sink, table, convert, format, save_flags(options), source.separator ? source.separator : ',',
+                      newline_for_format(options.newline, format));
   sink.record = 0;
   bool header_written = options.no_names == 2 || writer.header();
   ok = ok && header_written;
@@ -248,13 +322,14 @@ bool csv_save_write(ByteSink& out, const CSV_SaveSource& source, bool* lost) {
   // trailing comments.
   if (header_written) {
     int rows = table.row_count();
+    std::vector<char> plain = plain_columns(table);
     for (int r = 0; r < rows; ++r) {
       sink.record = r + 1;
       if (comments) {
         const String* kept = table.row_string(r);
         ok = write_comments(sink, kept, format, convert.code_page) && ok;
       }
-      ok = writer.row(r) && ok;
+      ok = writer.row(r, plain) && ok;
       if (source.tick && (r + 1) % csv_save_tick_rows == 0) source.tick(source.tick_user);
     }
     sink.record = rows + 1;
