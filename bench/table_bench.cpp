@@ -20,6 +20,9 @@
 //           the load.
 //   find    load8 into a table, then the find command for a text only the
 //           last cell holds (every cell read once through its view).
+//   marks   (no file) a store of 100,000 rows of 10 columns: the side
+//           storage of 1,000 marked cells with values in one column, then
+//           of 10,000 (past the sparse share: arrays over every row).
 //
 //   scripts/wine-run build/x86_64/bench/table_bench.exe [file] [rows]
 // makes the file when it is missing (fixed seed) and runs every pass;
@@ -267,7 +270,36 @@ int pass_find(const char* path) {
   return found ? 0 : 1;
 }
 
+// The flags and values of `count` cells of column 5 spread over the rows.
+void marks_set(TableCellStore& store, int count) {
+  int step = store.row_count() / count;
+  for (int k = 0; k < count; k++) {
+    store.flags_set(k * step, 5, CELL_MARKED);
+    store.value_set(k * step, 5, k + 1);
+  }
+}
+
+int pass_marks(const char*) {
+  TableCellStore store;
+  if (!store.columns_insert(0, 10) || !store.rows_insert(0, 100000)) return 2;
+  long long bare = store.counters().side_bytes;
+  for (int count : {1000, 10000}) {
+    double t0 = now_seconds();
+    marks_set(store, count);
+    double t = now_seconds() - t0;
+    long long sum = 0;
+    double r0 = now_seconds();
+    for (int r = 0; r < store.row_count(); r++) sum += store.value(r, 5) + (store.flags(r, 5) & CELL_MARKED);
+    double read = now_seconds() - r0;
+    std::printf("marks:  %5d marked cells with values in one column of 100,000 rows: side storage %lld bytes"
+                " (set %.4f s, every row read %.4f s, sum %lld)\n",
+                count, store.counters().side_bytes - bare, t, read, sum);
+  }
+  return store.invariants_hold() ? 0 : 1;
+}
+
 int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "marks") == 0) return pass_marks(path);
   if (std::strcmp(name, "find") == 0) return pass_find(path);
   if (std::strcmp(name, "export") == 0) return pass_export(path);
   if (std::strcmp(name, "sort") == 0) return pass_sort(path);
@@ -289,7 +321,7 @@ int main(int argc, char** argv) {
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   int status = 0;
-  for (const char* pass : {"arena", "load8", "load16", "adopt8", "sort", "save", "export", "find"}) {
+  for (const char* pass : {"arena", "load8", "load16", "adopt8", "sort", "save", "export", "find", "marks"}) {
     int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "qx/containers/deque.h"
 #include "qx/controls/button.h"
@@ -54,6 +56,10 @@ void append_collapsed(String& out, const String& field_w) {
       out.append_wchar(c);
     }
   }
+}
+
+std::string_view name_bytes(const String& name) {
+  return name.length > 0 ? std::string_view(name.data, static_cast<size_t>(name.length)) : std::string_view();
 }
 
 String plural_s(int n) { return String(n == 1 ? "" : "s"); }
@@ -241,6 +247,8 @@ void rows_grow_by_estimate(TableControl& table, int r, int64_t position, int64_t
 
 void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t charset) {
   auto& names = const_cast<Deque<String>&>(text.names);
+  // The widths from the weights once all columns are in.
+  table.columns_add_begin();
   for (int i = 0; i < names.count; i++) {
     const String& name = *names.get(i);
     int column = text.cells_utf16 ? table.column_add_w(name.c_str_w(), csv_column_flags_utf16, 1.0)
@@ -250,26 +258,25 @@ void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t cha
     if (col->editor_prototype) col->editor_prototype->flags |= csv_column_editor_control_flag;
     if (col->header.get()) col->header->charset_set(charset);
   }
+  table.columns_add_end();
 }
 
 void csv_duplicate_name_warnings(const CSV_LoadText& text, std::vector<CSV_LoadWarning>& out) {
   auto& names = const_cast<Deque<String>&>(text.names);
   int n = names.count;
-  std::vector<bool> counted(n, false);
+  // How often each name occurs, by its bytes; a name is warned about once,
+  // where it first occurs.
+  std::unordered_map<std::string_view, int> occurrences;
+  occurrences.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) occurrences[name_bytes(*names.get(i))]++;
   for (int i = 0; i < n; i++) {
-    if (counted[i]) continue;
     const String& a = *names.get(i);
-    int same = 1;
-    for (int j = i + 1; j < n; j++) {
-      const String& b = *names.get(j);
-      if (a.length == b.length && (a.length == 0 || std::memcmp(a.data, b.data, a.length) == 0)) {
-        counted[j] = true;
-        same++;
-      }
-    }
+    int& same = occurrences[name_bytes(a)];
     if (same < 2) continue;
+    int count = same;
+    same = 0;
     CSV_LoadWarning w;
-    String head = String::from_format("%d columns have the same name: ", same);
+    String head = String::from_format("%d columns have the same name: ", count);
     w.text.assign_widened(head.data, head.length);
     if (text.cells_utf16) {
       w.text.append(a);

@@ -108,6 +108,23 @@ void names_generate(const CSV_FormatOptions& options, const CSV_LoadDefaults& de
   out.stream.seek(out.body_start);
 }
 
+// Step: the header record with its separator detected. The detection reads
+// the record tracking quotes only; when that read runs to the end of the
+// text (a quote left open), the record is read again as the rows are read,
+// with the separator found, so that both passes agree on where it ends.
+void header_read_detected(CSV_LoadText& out) {
+  int start = out.stream.tell();
+  char detected = ',';
+  csv_read_fields_detect(out.stream, out.names, out.format, out.flags, &detected, &out.leading_comments);
+  out.separator = detected;
+  if (out.stream.tell() < out.stream.text.length) return;
+  out.stream.seek(start);
+  out.leading_comments.reset();
+  char separators[2] = {detected, 0};
+  csv_read_fields(out.stream, out.names, out.format, out.flags & ~static_cast<uint32_t>(CSV_NO_TRIM), separators,
+                  &out.leading_comments);
+}
+
 }  // namespace
 
 void csv_switches_resolve(CSV_FormatOptions& options, const CSV_LoadDefaults& defaults) {
@@ -166,9 +183,7 @@ CSV_HeaderResult csv_load_header(String& text, CSV_FormatOptions& options, const
   out.leading_comments.reset();
   // The header record.
   if (options.separator == 0) {
-    char detected = ',';
-    csv_read_fields_detect(out.stream, out.names, out.format, out.flags, &detected, &out.leading_comments);
-    out.separator = detected;
+    header_read_detected(out);
   } else {
     out.separator = options.separator;
     out.separators[0] = options.separator;
@@ -180,7 +195,9 @@ CSV_HeaderResult csv_load_header(String& text, CSV_FormatOptions& options, const
   options.newline = csv_newline_at(out.stream.text, 0, out.stream.tell() / unit, wide);
   if (empty) return csv_header_empty_file;
   bool names_wide = out.format != TEXT_ANSI;
-  for (int i = 0; i < out.names.count; i++)
+  // Without column names the first record is data: its fields may hold
+  // line breaks.
+  for (int i = 0; i < out.names.count && options.no_names != 2; i++)
     if (has_line_break(*out.names[i], names_wide)) return csv_header_invalid;
   if (out.names.count == 0) return csv_header_no_names;
   if (options.no_names == 2) {

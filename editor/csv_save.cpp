@@ -128,6 +128,45 @@ String newline_for_format(const String& newline, int format) {
   return out;
 }
 
+// Whether the bytes would read as a byte-order mark (EF BB BF, FF FE or
+// FE FF) at the start of a file.
+bool begins_like_mark(const String& bytes) {
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data);
+  int n = bytes.length;
+  if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) return true;
+  return n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+}
+
+// Encloses the first field of a written record in quote marks. It is an
+// unquoted one (a quoted field begins with a quote mark), so it holds no
+// separator, quote mark or line break: it ends at the first separator or
+// line break of the record, and reading removes the quote marks again.
+void first_field_quote(String& record, int format, char separator) {
+  const bool wide = is_utf16_format(format);
+  const int unit = wide ? 2 : 1;
+  const int units = record.length / unit;
+  auto unit_at = [&](int i) -> uint32_t {
+    const auto* b = reinterpret_cast<const uint8_t*>(record.data) + i * unit;
+    if (!wide) return b[0];
+    return format == TEXT_UTF16BE ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
+  };
+  int end = 0;
+  for (; end < units; ++end) {
+    uint32_t u = unit_at(end);
+    if (u == static_cast<uint8_t>(separator) || u == '\r' || u == '\n') break;
+  }
+  String quote;
+  if (!wide) quote.assign("\"", 1);
+  else if (format == TEXT_UTF16BE) quote.assign("\0\"", 2);
+  else quote.assign("\"\0", 2);
+  String out;
+  out.append(quote);
+  out.append(record.data, end * unit);
+  out.append(quote);
+  out.append(record.data + end * unit, record.length - end * unit);
+  record.take(out);
+}
+
 bool write_comments(ByteSink& sink, const String* text, int format, int code_page) {
   return !text || text->is_empty() || write_text_encoded(sink, *text, format, code_page);
 }
@@ -141,10 +180,14 @@ struct RecordWriter {
   String newline;
   String record;
   CSV_RecordBuilder builder;
+  int format;
+  char separator;
+  bool first = true;  // the next record is the first one
 
   RecordWriter(ByteSink& s, TableControl& t, FieldConverter& c, int format, uint32_t flags, char separator,
                const String& line)
-      : sink(s), table(t), convert(c), newline(line), builder(record, format, flags, separator, &newline) {}
+      : sink(s), table(t), convert(c), newline(line), builder(record, format, flags, separator, &newline),
+        format(format), separator(separator) {}
 
   void field(const char* bytes, int size, bool utf16) {
     TableTextView f = convert.field(bytes, size, utf16);
@@ -153,6 +196,11 @@ struct RecordWriter {
 
   bool record_write() {
     builder.end();
+    // The first record may open the file: when it would begin with a
+    // byte-order mark's bytes its first field is quoted, so that reading the
+    // file again never takes them for a mark.
+    if (first && builder.fields() > 0 && begins_like_mark(record)) first_field_quote(record, format, separator);
+    first = false;
     return builder.fields() == 0 || sink.write(record.data, record.length);
   }
 

@@ -287,11 +287,7 @@ TableStoreCounters TableCellStore::counters() const {
   c.cells = static_cast<long long>(rows_) * columns_;
   c.slot_bytes = static_cast<long long>(rows_capacity_) * columns_ * static_cast<long long>(sizeof(Slot));
   c.row_bytes = static_cast<long long>(rows_capacity_) * static_cast<long long>(sizeof(RowRecord));
-  for (int k = 0; k < columns_; k++) {
-    if (side_[k].flags) c.side_bytes += static_cast<long long>(rows_capacity_) * 2;
-    if (side_[k].values)
-      c.side_bytes += static_cast<long long>(rows_capacity_) * static_cast<long long>(sizeof(intptr_t));
-  }
+  for (int k = 0; k < columns_; k++) c.side_bytes += side_column_bytes(k);
   c.column_bytes = static_cast<long long>(columns_) * static_cast<long long>(sizeof(SideColumn));
   c.side_bytes += static_cast<long long>(rare_capacity_) * static_cast<long long>(sizeof(RareRow));
   for (int k = 0; k < rare_count_; k++) c.side_bytes += rare_[k].text.capacity;
@@ -336,5 +332,5 @@ bool TableCellStore::invariants_hold() const {
     if (rare == 0) continue;
     if (rare > static_cast<uint32_t>(rare_count_) || !rare_[rare - 1].in_use) return false;
   }
-  return true;
+  return side_invariants_hold();
 }

@@ -12,8 +12,10 @@
 //
 // Beside the texts, and only where present:
 //   - per column, a flag word per cell (the CELL_* bits) and a pointer-sized
-//     value per cell, each allocated when the column's first non-zero one is
-//     set;
+//     value per cell: while few cells of the column have one, a list of
+//     those cells sorted by row (memory in proportion to them); once the list
+//     passes a share of the rows, an array over every row per kind,
+//     allocated when that kind is first needed;
 //   - per row, a rare record (row text, text colour, attachment), allocated
 //     when one of them leaves its default.
 // Each row has a 12-byte record: its data word, display position, rare
@@ -234,12 +236,26 @@ class TableCellStore {
   bool slots_relayout(int new_columns, int at, int inserted, int removed);
   RareRow* rare_for(int row, bool create);
   void rare_drop_if_default(int row);
-  uint16_t* side_flags(int column, bool create);
-  intptr_t* side_values(int column, bool create);
+  // The side columns (table_cell_store_side_columns.cpp), by physical row;
+  // every change of the rows' places moves their flags and values too.
+  uint16_t side_flags_at(int column, long long p) const;
+  intptr_t side_value_at(int column, long long p) const;
+  void side_put(int column, long long p, const uint16_t* flags, const intptr_t* value);
+  void side_flags_put(int column, long long p, uint16_t flags) { side_put(column, p, &flags, nullptr); }
+  void side_value_put(int column, long long p, intptr_t value) { side_put(column, p, nullptr, &value); }
+  void side_densify(int column);
+  void side_rows_shift(long long from, long long to, long long count);
+  void side_rows_clear(long long from, long long count);
+  void side_rows_swap(long long a, long long b);
+  void side_rows_permute(const int32_t* order, int count);
+  void side_column_free(int column);
+  long long side_column_bytes(int column) const;
+  bool side_invariants_hold() const;
 
   Slot* slots_ = nullptr;        // row-major, rows_capacity_ × columns_
   RowRecord* row_records_ = nullptr;
   SideColumn* side_ = nullptr;   // one per column
+  int side_capacity_ = 0;        // side records allocated
   int rows_ = 0;
   int rows_capacity_ = 0;
   int base_ = 0;      // rows' offset in the blocks

@@ -19,8 +19,26 @@ struct TableCellStore::Block {
   bool writable;
 };
 
-// Per column, allocated when first needed, rows_capacity_ entries each.
+namespace table_store_detail {
+
+// One cell's flags and value in a column's sparse form, by physical row.
+struct SideEntry {
+  uint32_t row;
+  uint16_t flags;
+  intptr_t value;
+};
+
+}  // namespace table_store_detail
+
+// Per column: sparse, the entries of the cells with a flag or a value,
+// sorted by physical row, none all zero; dense, rows_capacity_ entries per
+// kind, each array allocated when first needed. A column turns dense once
+// its entries pass a share of the rows and stays so.
 struct TableCellStore::SideColumn {
+  table_store_detail::SideEntry* entries;
+  int count;
+  int capacity;
+  bool dense;
   uint16_t* flags;
   intptr_t* values;
 };
@@ -48,6 +66,13 @@ constexpr uint32_t kSlotUtf16 = 0x80000000u;
 constexpr uint32_t kSlotSizeMask = 0x3FFFFFFFu;
 constexpr int kMaxTextSize = 0x3FFFFFFF;
 constexpr uint32_t kFlagsKept = CELL_FLAG_MASK & ~CELL_UTF16;  // in side storage
+// A side column turns dense when its entries are more than kSideSparseMin
+// and more than one in kSideSparseShare of the rows' capacity. Below that
+// share the list costs at most a fortieth of the arrays (16 bytes an entry
+// against 10 a row); past it, an insert into the sorted list, which moves
+// the entries after it, would grow slow.
+constexpr int kSideSparseMin = 16;
+constexpr int kSideSparseShare = 64;
 // Rare row records a store can hold: their numbers fill a row record's
 // 30-bit field.
 constexpr int kRareMax = (1 << 30) - 1;

@@ -1,4 +1,5 @@
 // TableCellStore: inserting, removing, swapping and moving rows and columns.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -32,10 +33,9 @@ void TableCellStore::cell_release(int row, int column) {
   live_ -= s.size & kSlotSizeMask;
   s.size = 0;
   s.where = 0;
-  SideColumn& side = side_[column];
   long long p = phys(row);
-  if (side.flags && (side.flags[p] & CELL_CONTROL) && side.values && side.values[p] && hooks_.cell_value)
-    hooks_.cell_value(side.values[p], hooks_.context);
+  if (!(side_flags_at(column, p) & CELL_CONTROL) || !hooks_.cell_value) return;
+  if (intptr_t value = side_value_at(column, p)) hooks_.cell_value(value, hooks_.context);
 }
 
 void TableCellStore::row_release(int row) {
@@ -57,11 +57,9 @@ void TableCellStore::clear() {
     for (int c = 0; c < columns_; c++) cell_release(r, c);
     row_release(r);
   }
-  for (int c = 0; c < columns_; c++) {
-    std::free(side_[c].flags);
-    std::free(side_[c].values);
-  }
+  for (int c = 0; c < columns_; c++) side_column_free(c);
   std::free(side_);
+  side_capacity_ = 0;
   std::free(slots_);
   std::free(row_records_);
   for (int k = 0; k < block_count_; k++) std::free(blocks_[k].data);
@@ -136,16 +134,8 @@ bool TableCellStore::rows_insert(int at, int count) {
   shift(row_records_, at, at + count, tail);
   row_moves_ += tail;
   for (int i = 0; i < count; i++) row_records_[at + i] = {new_row_data_, at + i, 0, 0, 0};
-  for (int c = 0; c < columns_; c++) {
-    if (uint16_t* f = side_[c].flags) {
-      shift(f, at, at + count, tail);
-      std::memset(f + at, 0, static_cast<size_t>(count) * sizeof(uint16_t));
-    }
-    if (intptr_t* v = side_[c].values) {
-      shift(v, at, at + count, tail);
-      std::memset(v + at, 0, static_cast<size_t>(count) * sizeof(intptr_t));
-    }
-  }
+  side_rows_shift(at, at + count, tail);
+  side_rows_clear(at, count);
   rows_ = needed;
   return true;
 }
@@ -163,10 +153,8 @@ bool TableCellStore::rows_remove(int at, int count) {
         tail * columns_);
   shift(row_records_, at + count, at, tail);
   row_moves_ += tail;
-  for (int c = 0; c < columns_; c++) {
-    shift(side_[c].flags, at + count, at, tail);
-    shift(side_[c].values, at + count, at, tail);
-  }
+  side_rows_clear(at, count);
+  side_rows_shift(at + count, at, tail);
   rows_ -= count;
   maybe_compact();
   return true;
@@ -176,11 +164,8 @@ bool TableCellStore::rows_swap(int a, int b) {
   if (!is_valid_row(a) || !is_valid_row(b)) return false;
   if (a == b) return true;
   long long pa = phys(a), pb = phys(b);
-  for (int c = 0; c < columns_; c++) {
-    std::swap(*slot_at(a, c), *slot_at(b, c));
-    if (uint16_t* f = side_[c].flags) std::swap(f[pa], f[pb]);
-    if (intptr_t* v = side_[c].values) std::swap(v[pa], v[pb]);
-  }
+  for (int c = 0; c < columns_; c++) std::swap(*slot_at(a, c), *slot_at(b, c));
+  side_rows_swap(pa, pb);
   std::swap(row_records_[pa], row_records_[pb]);
   row_moves_ += 2;
   return true;
@@ -218,11 +203,18 @@ bool TableCellStore::slots_relayout(int new_columns, int at, int inserted, int r
   }
   std::free(slots_);
   slots_ = fresh;
-  SideColumn* side = new_columns > 0 ? block_zeroed<SideColumn>(new_columns) : nullptr;
-  for (int c = 0; c < at; c++) side[c] = side_[c];
-  for (int c = at + removed; c < columns_; c++) side[c - removed + inserted] = side_[c];
-  std::free(side_);
-  side_ = side;
+  // The side records grow by half again, so that adding columns one by one
+  // moves each record a few times only.
+  if (new_columns > side_capacity_) {
+    int grown = std::max(new_columns, std::min(side_capacity_ + side_capacity_ / 2 + 8, 0xFFFF));
+    side_ = block_resize(side_, grown);
+    side_capacity_ = grown;
+  }
+  int tail = columns_ - at - removed;
+  shift(side_, at + removed, at + inserted, tail);
+  if (inserted > 0) std::memset(static_cast<void*>(side_ + at), 0, static_cast<size_t>(inserted) * sizeof(SideColumn));
+  if (new_columns < columns_)
+    std::memset(static_cast<void*>(side_ + new_columns), 0, static_cast<size_t>(columns_ - new_columns) * sizeof(SideColumn));
   columns_ = new_columns;
   return true;
 }
@@ -240,9 +232,7 @@ bool TableCellStore::columns_remove(int at, int count) {
   layout_normalize();
   for (int c = at; c < at + count; c++) {
     for (int r = 0; r < rows_; r++) cell_release(r, c);
-    std::free(side_[c].flags);
-    std::free(side_[c].values);
-    side_[c] = {nullptr, nullptr};
+    side_column_free(c);
   }
   slots_relayout(columns_ - count, at, 0, count);
   maybe_compact();
@@ -265,10 +255,7 @@ void TableCellStore::rows_shift_physical(long long from, long long to, long long
   if (count <= 0 || from == to) return;
   shift(slots_, from * columns_, to * columns_, count * columns_);
   shift(row_records_, from, to, count);
-  for (int c = 0; c < columns_; c++) {
-    shift(side_[c].flags, from, to, count);
-    shift(side_[c].values, from, to, count);
-  }
+  side_rows_shift(from, to, count);
   row_moves_ += count;
 }
 
@@ -292,6 +279,7 @@ bool TableCellStore::rows_remove_gapped(int at, int count) {
     for (int c = 0; c < columns_; c++) cell_release(r, c);
     row_release(r);
   }
+  side_rows_clear(phys(at), count);
   // The rows between the removed ones and the gap join the rows after it.
   long long between = gap_at_ - (at + count);
   rows_shift_physical(static_cast<long long>(base_) + at + count,
@@ -329,20 +317,7 @@ bool TableCellStore::rows_permute(const int32_t* order, int count) {
                            static_cast<size_t>(columns_) * sizeof(Slot));
     records[k] = row_records_[from];
   }
-  for (int c = 0; c < columns_; c++) {
-    if (uint16_t* f = side_[c].flags) {
-      uint16_t* fresh = block_zeroed<uint16_t>(cap);
-      for (int k = 0; k < count; k++) fresh[k] = f[phys(order[k])];
-      std::free(f);
-      side_[c].flags = fresh;
-    }
-    if (intptr_t* v = side_[c].values) {
-      intptr_t* fresh = block_zeroed<intptr_t>(cap);
-      for (int k = 0; k < count; k++) fresh[k] = v[phys(order[k])];
-      std::free(v);
-      side_[c].values = fresh;
-    }
-  }
+  side_rows_permute(order, count);
   std::free(slots_);
   std::free(row_records_);
   slots_ = slots;

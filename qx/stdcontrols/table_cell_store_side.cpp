@@ -6,26 +6,11 @@
 
 using namespace table_store_detail;
 
-// ---- side columns ----
-
-uint16_t* TableCellStore::side_flags(int column, bool create) {
-  SideColumn& side = side_[column];
-  if (!side.flags && create && rows_capacity_ > 0) side.flags = block_zeroed<uint16_t>(rows_capacity_);
-  return side.flags;
-}
-
-intptr_t* TableCellStore::side_values(int column, bool create) {
-  SideColumn& side = side_[column];
-  if (!side.values && create && rows_capacity_ > 0)
-    side.values = block_zeroed<intptr_t>(rows_capacity_);
-  return side.values;
-}
-
 // ---- flags and values ----
 
 uint32_t TableCellStore::flags(int row, int column) const {
   if (!is_valid_cell(row, column)) return 0;
-  uint32_t f = side_[column].flags ? side_[column].flags[phys(row)] : 0;
+  uint32_t f = side_flags_at(column, phys(row));
   if (slot_at(row, column)->size & kSlotUtf16) f |= CELL_UTF16;
   return f;
 }
@@ -44,8 +29,7 @@ bool TableCellStore::flags_set(int row, int column, uint32_t flags) {
       s.size ^= kSlotUtf16;
     }
   }
-  uint16_t kept = static_cast<uint16_t>(flags & kFlagsKept);
-  if (uint16_t* f = side_flags(column, kept != 0)) f[phys(row)] = kept;
+  side_flags_put(column, phys(row), static_cast<uint16_t>(flags & kFlagsKept));
   maybe_compact();
   return true;
 }
@@ -56,13 +40,12 @@ bool TableCellStore::flags_change(int row, int column, uint32_t set, uint32_t cl
 }
 
 intptr_t TableCellStore::value(int row, int column) const {
-  if (!is_valid_cell(row, column) || !side_[column].values) return 0;
-  return side_[column].values[phys(row)];
+  return is_valid_cell(row, column) ? side_value_at(column, phys(row)) : 0;
 }
 
 bool TableCellStore::value_set(int row, int column, intptr_t value) {
   if (!is_valid_cell(row, column)) return false;
-  if (intptr_t* v = side_values(column, value != 0)) v[phys(row)] = value;
+  side_value_put(column, phys(row), value);
   return true;
 }
 
@@ -85,14 +68,12 @@ bool TableCellStore::cell_copy(int from_row, int from_column, int to_row, int to
 bool TableCellStore::cells_swap(int row1, int column1, int row2, int column2) {
   if (!is_valid_cell(row1, column1) || !is_valid_cell(row2, column2)) return false;
   std::swap(*slot_at(row1, column1), *slot_at(row2, column2));
-  uint32_t f1 = flags(row1, column1) & kFlagsKept;
-  uint32_t f2 = flags(row2, column2) & kFlagsKept;
-  if (uint16_t* f = side_flags(column1, f2 != 0)) f[phys(row1)] = static_cast<uint16_t>(f2);
-  if (uint16_t* f = side_flags(column2, f1 != 0)) f[phys(row2)] = static_cast<uint16_t>(f1);
-  intptr_t v1 = value(row1, column1);
-  intptr_t v2 = value(row2, column2);
-  if (intptr_t* v = side_values(column1, v2 != 0)) v[phys(row1)] = v2;
-  if (intptr_t* v = side_values(column2, v1 != 0)) v[phys(row2)] = v1;
+  uint16_t f1 = side_flags_at(column1, phys(row1));
+  uint16_t f2 = side_flags_at(column2, phys(row2));
+  intptr_t v1 = side_value_at(column1, phys(row1));
+  intptr_t v2 = side_value_at(column2, phys(row2));
+  side_put(column1, phys(row1), &f2, &v2);
+  side_put(column2, phys(row2), &f1, &v1);
   return true;
 }
 

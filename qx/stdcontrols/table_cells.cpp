@@ -5,6 +5,7 @@
 #include "qx/core/codepage.h"
 #include "qx/core/locale.h"
 #include "qx/core/parse_number.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_list_editor.h"
 
@@ -34,6 +35,16 @@ Control* held_control(const TableCellStore& store, int row, int column) {
 
 Control* TableControl::cell_control(int row, int column) const {
   return is_valid_cell(row, column) ? held_control(store_, row, column) : nullptr;
+}
+
+TableTextView TableControl::cell_text_ptr(int row, int column) const {
+  Control* held = cell_control(row, column);
+  if (!held) return store_.text(row, column);
+  // The held control answers for the cell: an edit box with its own text.
+  auto* box = static_cast<EditboxControl*>(held->as_editbox());
+  if (held->kind != control_kind_editbox || !box) return TableTextView{"", 0, false};
+  const String& text = box->layout.text;
+  return TableTextView{text.data ? text.data : "", text.length, box->text_mode() == editbox_mode_utf16};
 }
 
 // ---- the cell handle ----

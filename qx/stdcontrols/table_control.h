@@ -410,6 +410,11 @@ class TableControl : public Control {
   int widest_cell_width(int column);
   int column_ratio_width(int column);
   bool column_ratio_width_apply(int column);
+  // Adding many columns: between the two calls columns added get no width
+  // from their weights one by one; the end gives each of them its width,
+  // with the screen's limit found once.
+  void columns_add_begin();
+  void columns_add_end();
   bool measure_column_width(int column, int flags);
   bool fit_column_width(int column, int flags);
   bool fit_all_columns(int flags);
@@ -668,8 +673,10 @@ class TableControl : public Control {
   // The control held in the cell, or null.
   Control* cell_control(int row, int column) const;
   uint32_t cell_hash(int row, int column) const { return store_.text_hash(row, column); }
-  // The stored text, valid until the next change (empty for a bad cell).
-  TableTextView cell_text_ptr(int row, int column) const { return store_.text(row, column); }
+  // The stored text, valid until the next change (empty for a bad cell); a
+  // cell holding an edit box gives the box's text, a cell holding any other
+  // control an empty text.
+  TableTextView cell_text_ptr(int row, int column) const;
   const TableCellStore& store() const { return store_; }
 
   // ---- cells: texts ----
@@ -1038,6 +1045,7 @@ class TableControl : public Control {
   // The controls held in cells that the last placement put on screen.
   std::vector<Control*> placed_controls_;
   bool updating_bars_ = false;
+  int columns_deferred_from_ = -1;  // the first column added since columns_add_begin
   bool painting_ = false;
   int feature_area_height() const;
   void scrollbars_make();

@@ -111,6 +111,10 @@ void TableControl::scrollbars_make() {
   vertical_bar_ = std::make_unique<ScrollbarControl>();
   horizontal_bar_ = std::make_unique<ScrollbarControl>();
   horizontal_bar_->vertical_set(false);
+  // Until the first layout measures the columns the bar spans 0 .. 10000,
+  // stepping by a tenth of that.
+  horizontal_bar_->range_set(horizontal_range_min, horizontal_range_max);
+  horizontal_bar_->page_step_get();
   subcontrol_add(vertical_bar_.get());
   subcontrol_add(horizontal_bar_.get());
 }

@@ -118,26 +118,49 @@ int TableControl::column_best_width_get(int column, int width_flags) {
   return std::max(TABLE_COLUMN_WIDTH_MIN, width);
 }
 
-int TableControl::column_ratio_width(int column) {
-  const TableColumn* col = this->column(column);
+namespace {
+
+// The widest a column gets from its weight: half the work area of the
+// window's monitor (of the primary monitor outside a window).
+int ratio_width_limit(TableControl& table) {
+  if (!table.window) return primary_monitor_width() / 2;
+  Rect r;
+  table.window_rect(r);
+  Rect area = monitor_work_area_for_rect(r);
+  return (area.right - area.left + 1) / 2;  // inclusive rectangle
+}
+
+int ratio_width_within(TableControl& table, int column, int limit) {
+  const TableColumn* col = table.column(column);
   if (!col) return TABLE_COLUMN_WIDTH_MIN;
-  int limit;
-  if (window) {
-    Rect r;
-    window_rect(r);
-    Rect area = monitor_work_area_for_rect(r);
-    limit = (area.right - area.left + 1) / 2;  // inclusive rectangle
-  } else {
-    limit = primary_monitor_width() / 2;
-  }
-  int width = static_cast<int>(column_best_width_get(column, 0) * col->width_weight);
+  int width = static_cast<int>(table.column_best_width_get(column, 0) * col->width_weight);
   return std::max(TABLE_COLUMN_WIDTH_MIN, std::min(width, limit));
+}
+
+}  // namespace
+
+int TableControl::column_ratio_width(int column) {
+  if (!this->column(column)) return TABLE_COLUMN_WIDTH_MIN;
+  return ratio_width_within(*this, column, ratio_width_limit(*this));
 }
 
 bool TableControl::column_ratio_width_apply(int column) {
   if (!is_valid_column(column)) return false;
+  if (columns_deferred_from_ >= 0 && column >= columns_deferred_from_) return true;
   columns_[column]->width = column_ratio_width(column);
   return true;
+}
+
+void TableControl::columns_add_begin() {
+  if (columns_deferred_from_ < 0) columns_deferred_from_ = column_count();
+}
+
+void TableControl::columns_add_end() {
+  int first = columns_deferred_from_;
+  columns_deferred_from_ = -1;
+  if (first < 0 || first >= column_count()) return;
+  int limit = ratio_width_limit(*this);
+  for (int c = first; c < column_count(); ++c) columns_[c]->width = ratio_width_within(*this, c, limit);
 }
 
 bool TableControl::measure_column_width(int column, int width_flags) {

@@ -38,7 +38,7 @@ TEST(TableCellStore, BudgetFor100000RowsOfTenCells) {
   EXPECT_TRUE(s.invariants_hold());
 
   // Rows grown one by one stay within the budget once trimmed, and flags
-  // and values in one column cost only that column.
+  // and values of a few cells cost only those cells.
   TableCellStore g;
   ASSERT_TRUE(g.columns_insert(0, 10));
   for (int r = 0; r < 100000; r++) ASSERT_TRUE(g.rows_insert(r, 1));
@@ -49,8 +49,111 @@ TEST(TableCellStore, BudgetFor100000RowsOfTenCells) {
   ASSERT_TRUE(g.flags_set(5, 3, CELL_CHECKED));
   ASSERT_TRUE(g.value_set(5, 4, 42));
   TableStoreCounters after = g.counters();
-  EXPECT_EQ(after.side_bytes - k.side_bytes,
-            100000LL * (static_cast<long long>(sizeof(uint16_t)) + static_cast<long long>(sizeof(intptr_t))));
+  EXPECT_GT(after.side_bytes, k.side_bytes);
+  EXPECT_LE(after.side_bytes - k.side_bytes, 256);
+}
+
+// Marks and values of a few cells of a column cost memory in proportion to
+// those cells, and follow their rows through every change of the rows'
+// places; past a share of the rows the column holds them in arrays.
+TEST(TableCellStore, FewMarksAndValuesCostTheirCells) {
+  constexpr int kRows = 100000;
+  TableCellStore s;
+  ASSERT_TRUE(s.columns_insert(0, 3));
+  ASSERT_TRUE(s.rows_insert(0, kRows));
+  long long bare = s.counters().side_bytes;
+  // 1,000 marked cells with values, set from the last row up.
+  for (int k = 999; k >= 0; k--) {
+    ASSERT_TRUE(s.flags_set(k * 100 + 7, 1, CELL_MARKED));
+    ASSERT_TRUE(s.value_set(k * 100 + 7, 1, k + 1));
+  }
+  long long used = s.counters().side_bytes - bare;
+  EXPECT_GT(used, 0);
+  EXPECT_LE(used, 1000LL * 48);  // an entry per cell and room to grow, not 10 bytes a row
+  EXPECT_TRUE(s.invariants_hold());
+
+  // The row of mark k, after each change of places; row_of maps a row of
+  // the earlier layout to the current one (-1: removed).
+  std::vector<int> row_of_mark(1000);
+  for (int k = 0; k < 1000; k++) row_of_mark[k] = k * 100 + 7;
+  auto expect_marks = [&](const char* step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(s.invariants_hold());
+    int seen = 0;
+    for (int r = 0; r < s.row_count(); r++)
+      if (s.flags(r, 1) & CELL_MARKED) seen++;
+    int kept = 0;
+    for (int k = 0; k < 1000; k++) {
+      if (row_of_mark[k] < 0) continue;
+      kept++;
+      EXPECT_EQ(s.flags(row_of_mark[k], 1), static_cast<uint32_t>(CELL_MARKED)) << k;
+      EXPECT_EQ(s.value(row_of_mark[k], 1), k + 1) << k;
+    }
+    EXPECT_EQ(seen, kept);
+    EXPECT_EQ(s.flags(0, 0) | s.flags(0, 2), 0u);
+  };
+  auto remap = [&](auto&& mapping) {
+    for (int& r : row_of_mark)
+      if (r >= 0) r = mapping(r);
+  };
+  ASSERT_TRUE(s.rows_insert(0, 3));
+  remap([](int r) { return r + 3; });
+  expect_marks("three rows inserted at the top");
+  ASSERT_TRUE(s.rows_remove(0, 11));  // with the first mark: marks k now at k * 100 - 1
+  remap([](int r) { return r < 11 ? -1 : r - 11; });
+  expect_marks("eleven rows removed");
+  ASSERT_TRUE(s.rows_swap(99, 5000));  // a marked row with a bare one, marks between
+  remap([](int r) { return r == 99 ? 5000 : r == 5000 ? 99 : r; });
+  expect_marks("a marked row swapped with a bare one");
+  ASSERT_TRUE(s.rows_swap(299, 199));
+  remap([](int r) { return r == 199 ? 299 : r == 299 ? 199 : r; });
+  expect_marks("two marked rows swapped");
+  ASSERT_TRUE(s.row_move(399, 4000));
+  remap([](int r) { return r == 399 ? 4000 : (r > 399 && r <= 4000) ? r - 1 : r; });
+  expect_marks("a marked row moved down");
+  ASSERT_TRUE(s.row_move(8999, 10));
+  remap([](int r) { return r == 8999 ? 10 : (r >= 10 && r < 8999) ? r + 1 : r; });
+  expect_marks("a marked row moved up");
+  // A run of removals leaving a gap, last run first, then the gap closed.
+  ASSERT_TRUE(s.rows_remove_gapped(50000, 300));
+  ASSERT_TRUE(s.rows_remove_gapped(20000, 200));
+  remap([](int r) {
+    if (r >= 50000 && r < 50300) return -1;
+    if (r >= 20000 && r < 20200) return -1;
+    return r - (r >= 50300 ? 300 : 0) - (r >= 20200 ? 200 : 0);
+  });
+  expect_marks("rows removed around a gap");
+  ASSERT_TRUE(s.rows_insert(100, 1));  // closes the gap first
+  remap([](int r) { return r >= 100 ? r + 1 : r; });
+  expect_marks("a row inserted after the gap");
+  std::vector<int32_t> reversed(static_cast<size_t>(s.row_count()));
+  for (int i = 0; i < s.row_count(); i++) reversed[static_cast<size_t>(i)] = s.row_count() - 1 - i;
+  ASSERT_TRUE(s.rows_permute(reversed.data(), s.row_count()));
+  int n = s.row_count();
+  remap([n](int r) { return n - 1 - r; });
+  expect_marks("rows reversed");
+  ASSERT_TRUE(s.columns_insert(0, 1));
+  ASSERT_TRUE(s.columns_swap(1, 2));  // columns new, marked, first, last
+  ASSERT_TRUE(s.columns_remove(0, 1));
+  ASSERT_TRUE(s.columns_swap(0, 1));
+  expect_marks("columns inserted, swapped and removed");
+  EXPECT_LE(s.counters().side_bytes - bare, 1000LL * 48);
+
+  // Clearing a mark and its value gives its entry back.
+  int first = -1;
+  for (int k = 0; k < 1000 && first < 0; k++)
+    if (row_of_mark[k] >= 0) first = k;
+  ASSERT_TRUE(s.flags_set(row_of_mark[first], 1, 0));
+  ASSERT_TRUE(s.value_set(row_of_mark[first], 1, 0));
+  row_of_mark[first] = -1;
+  expect_marks("one mark cleared");
+
+  // Past the share: the column turns into arrays over every row.
+  for (int r = 1; r < s.row_count(); r += 20) ASSERT_TRUE(s.value_set(r, 2, r));
+  long long rows_capacity_bytes = s.counters().side_bytes - bare;
+  EXPECT_GE(rows_capacity_bytes, static_cast<long long>(s.row_count()) * static_cast<long long>(sizeof(intptr_t)));
+  for (int r = 1; r < s.row_count(); r += 20) ASSERT_EQ(s.value(r, 2), r);
+  expect_marks("another column dense");
 }
 
 TEST(TableCellStore, TextsAreCountedAndKeepZeroBytes) {

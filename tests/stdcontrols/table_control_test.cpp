@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "qx/core/string.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/string_copies.h"
@@ -49,6 +51,14 @@ TEST(TableControl, NewTableDefaults) {
   EXPECT_EQ(t.text_element, element_table_text);
   EXPECT_EQ(t.horizontal_range_min, 0);
   EXPECT_EQ(t.horizontal_range_max, 10000);
+  // The horizontal bar spans that range before any layout, its page step a
+  // tenth of it.
+  ASSERT_NE(t.horizontal_bar(), nullptr);
+  EXPECT_FALSE(t.horizontal_bar()->is_vertical());
+  EXPECT_EQ(t.horizontal_bar()->minimum, 0);
+  EXPECT_EQ(t.horizontal_bar()->maximum, 10000);
+  EXPECT_EQ(t.horizontal_bar()->page_step, 1000);
+  EXPECT_EQ(t.horizontal_bar()->line_step, 100);
   EXPECT_EQ(t.sort_column, -1);
   EXPECT_EQ(t.sort_ascending, 1);
   EXPECT_EQ(t.default_row_data, TABLE_ROW_DATA_NONE);
@@ -214,6 +224,46 @@ TEST_F(TableCells, TextsAndEncodings) {
   zero.assign("a\0b", 3);
   t.cell_text_set(4, multi, zero);
   EXPECT_EQ(t.cell_text_ptr(4, multi).size, 3);
+}
+
+// The text a cell shows where it lies: a cell holding an edit box gives the
+// box's own text (8-bit or UTF-16), a cell holding any other control none,
+// whatever text was stored in the cell beside it.
+TEST(TableCellTextView, HeldControlsAnswerForTheirCells) {
+  stdcontrols_install();
+  TableControl t;
+  int edits = t.column_add_control("edits", control_kind_editbox, 1.0);
+  int buttons = t.column_add_control("buttons", control_kind_button, 1.0);
+  int plain = t.column_add("plain", 0, 1.0);
+  t.add_rows(2, 0);
+  auto* box = static_cast<EditboxControl*>(t.cell_control(0, edits) ? t.cell_control(0, edits)->as_editbox() : nullptr);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(t.cell_control(0, buttons), nullptr);
+  // TableCell::text_set gives the text to the control and stores it too.
+  ASSERT_TRUE(t.cell(0, edits).text_set(String("typed"), true));
+  ASSERT_TRUE(t.cell(0, buttons).text_set(String("caption"), true));
+  ASSERT_TRUE(t.cell_text_set(0, plain, "stored"));
+  struct Case {
+    int row, column;
+    std::string bytes;
+    bool utf16;
+  };
+  const Case cases[] = {
+      {0, edits, "typed", false}, {0, buttons, "", false}, {0, plain, "stored", false},
+      {1, buttons, "", false},    {5, plain, "", false},
+  };
+  for (const Case& c : cases) {
+    TableTextView v = t.cell_text_ptr(c.row, c.column);
+    ASSERT_NE(v.bytes, nullptr);
+    EXPECT_EQ(std::string(v.bytes, static_cast<size_t>(v.size)), c.bytes) << c.row << "," << c.column;
+    EXPECT_EQ(v.utf16, c.utf16) << c.row << "," << c.column;
+  }
+  // A UTF-16 edit box gives its units.
+  box->unicode_set();
+  box->text_set_w(L"\u00e9t\u00e9");
+  TableTextView v = t.cell_text_ptr(0, edits);
+  EXPECT_TRUE(v.utf16);
+  EXPECT_EQ(std::wstring(v.units(), static_cast<size_t>(v.unit_count())), L"\u00e9t\u00e9");
 }
 
 TEST_F(TableCells, DatesGlyphsPicturesAndReset) {
