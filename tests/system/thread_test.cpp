@@ -215,16 +215,20 @@ class WaitingThread : public Thread {
 };
 
 volatile uint32_t spin_sink = 0;
+constexpr int destroying_threads = 4;
+constexpr int threads_destroyed_each = 250;
 
-// Threads destroyed at random moments after their start, directly or by
-// their owner's release: the stop and the wait happen while the object is
-// whole, so no thread reaches the base's run (an internal fatal error that
-// ends the program).
-TEST(Thread, DestroyedAtRandomMomentsAfterTheirStart) {
-  std::mt19937 random(1114);
-  for (int i = 0; i < 1000; ++i) {
+// Starts threads and destroys each at a random moment after its start,
+// directly or by the owner's release (the thread then lets go last).
+DWORD WINAPI destroy_at_random_moments(void* seed) {
+  std::mt19937 random(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(seed)));
+  for (int i = 0; i < threads_destroyed_each; ++i) {
     auto* thread = new WaitingThread;
-    ASSERT_TRUE(thread->start(3));
+    if (!thread->start(3)) {
+      ADD_FAILURE() << "no thread";
+      thread->release();
+      return 1;
+    }
     switch (random() % 3) {
       case 0: break;  // at once
       case 1:
@@ -236,9 +240,22 @@ TEST(Thread, DestroyedAtRandomMomentsAfterTheirStart) {
       delete thread;
     } else {
       thread->to_thread().push(JOB_STOP, 0);
-      thread->release();  // the thread lets go last and deletes the object
+      thread->release();
     }
   }
+  return 0;
+}
+
+// 1,000 threads destroyed at random moments after their start: the stop
+// and the wait happen while the object is whole, so no thread reaches the
+// base's run (an internal fatal error that ends the program).
+TEST(Thread, DestroyedAtRandomMomentsAfterTheirStart) {
+  HANDLE creators[destroying_threads];
+  for (int c = 0; c < destroying_threads; ++c)
+    creators[c] = CreateThread(nullptr, 0, destroy_at_random_moments,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(1114 + c)), 0, nullptr);
+  EXPECT_EQ(WaitForMultipleObjects(destroying_threads, creators, TRUE, 120000), WAIT_OBJECT_0);
+  for (HANDLE h : creators) CloseHandle(h);
   for (int waited = 0; WaitingThread::alive > 0 && waited < 20000; waited += 10) Sleep(10);
   EXPECT_EQ(WaitingThread::alive, 0);
 }
