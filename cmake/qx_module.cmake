@@ -5,11 +5,11 @@
 #                               need no edit here); headers are included as
 #                               "qx/core/xxx.h" from the source root.
 #   qx_library_link(NAME libs)  outside libraries a subsystem needs.
-#   qx_test(NAME)               one test program from every *.cpp of the calling
+#   qx_test(NAME [ARGS...])     one test program from every *.cpp of the calling
 #                               folder under tests/<layer>, linked with that
 #                               layer's library (and so with what it links),
 #                               GoogleTest and the shared test main (compiled
-#                               once).
+#                               once); the CTest entry runs it with ARGS.
 #
 # Which subsystem may use which is written once, in the LAYERS file of the
 # source root: qx_read_layers() reads it, qx_link_layers() links every library
@@ -171,7 +171,7 @@ function(qx_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${ARGN})
   # The limit only guards against a hang: on a two-core machine under load
   # the installer's tests (some 150 program starts under Wine) took 590 s.
   set_tests_properties(${name} PROPERTIES TIMEOUT 1500)

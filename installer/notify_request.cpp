@@ -23,6 +23,7 @@ class NotifyWorker : public Thread {
  public:
   String url;
   DWORD limit_ms = NOTIFY_TIME_LIMIT_MS;
+  ~NotifyWorker() override { stop_and_wait(); }
   void run() override {
     try {
       if (wininet_get(url, nullptr, NOTIFY_REQUEST_FLAGS, limit_ms, nullptr)) return;

@@ -19,6 +19,17 @@ struct Reader {
   const String& whole;
 
   bool product_flag(uint64_t bit) const { return (s.product_flags & bit) != 0; }
+  // A counted field holding UTF-16 text; false when its byte count is odd
+  // (it would turn every text made from it, and the fields written after
+  // such a text, into misaligned bytes). The text ends at a NUL unit, as
+  // the system reads it: a NUL inside would end a text16 field made from
+  // it early.
+  bool counted_w(String& out_w) {
+    f.counted(out_w);
+    if (out_w.length % 2 != 0) return false;
+    out_w.truncate_at_wchar(L'\0');
+    return true;
+  }
   void default_to_product_name(String& text_w) const {
     if (text_w.length <= 0) text_w = r.product_name_w;
   }
@@ -74,11 +85,10 @@ int read_product_fields(Reader& x) {
   if (s.minimum_status_ms > SCRIPT_PAUSE_MAX) return SETUP_ERROR_PAUSE;
   s.shortcut_mode = x.f.u8();
   read_uninstaller_time(x);
-  x.f.counted(s.publisher_w);
-  x.f.counted(s.product_name_w);
+  if (!x.counted_w(s.publisher_w) || !x.counted_w(s.product_name_w)) return SETUP_ERROR_ODD_TEXT;
   const String* given = x.context.command_line_name_w;
   r.product_name_w = given && given->length > 0 ? *given : s.product_name_w;
-  x.f.counted(s.description_w);
+  if (!x.counted_w(s.description_w)) return SETUP_ERROR_ODD_TEXT;
   x.default_to_product_name(s.description_w);
   wide_to_multibyte_str(s.description_w, r.description_8, CODE_PAGE_WESTERN, "?", CODEPAGE_NO_BEST_FIT);
   s.bitness = x.f.u8();
@@ -87,10 +97,10 @@ int read_product_fields(Reader& x) {
     r.redirection_failed = !r.redirection_switched_off;
   }
   s.shared_folder_base = x.f.u8();
-  x.f.counted(s.shared_path_w);
+  if (!x.counted_w(s.shared_path_w)) return SETUP_ERROR_ODD_TEXT;
   if (s.shared_path_w.length <= 0)
     s.shared_path_w = has_visible_w(s.publisher_w) ? s.publisher_w : r.product_name_w;
-  x.f.counted(s.removable_shared_subfolder_w);
+  if (!x.counted_w(s.removable_shared_subfolder_w)) return SETUP_ERROR_ODD_TEXT;
   x.f.text16(s.start_menu_folder_w);
   x.default_to_product_name(s.start_menu_folder_w);
   x.f.counted(s.version);
@@ -125,9 +135,9 @@ int read_look_fields(Reader& x) {
   x.f.block16(s.greeting_link);
   if (int e = read_text_list(x, s.licences, SCRIPT_LICENCE_MAX, SETUP_ERROR_LICENCE_COUNT)) return e;
   if (int e = read_text_list(x, s.readmes, SCRIPT_README_MAX, SETUP_ERROR_README_COUNT)) return e;
-  x.f.counted(s.uninstall_subdir_w);
+  if (!x.counted_w(s.uninstall_subdir_w)) return SETUP_ERROR_ODD_TEXT;
   x.f.text8(s.uninstaller_file_name);
-  x.f.counted(s.uninstall_key_w);
+  if (!x.counted_w(s.uninstall_key_w)) return SETUP_ERROR_ODD_TEXT;
   x.default_to_product_name(s.uninstall_key_w);
   x.f.text8(s.install_path_value);
   x.f.text16(s.banner_title_w);
@@ -157,16 +167,16 @@ int read_look_fields(Reader& x) {
 }
 
 // Fields 41 to 55: master product, desktop folder, batches, addresses.
-void read_batch_fields(Reader& x) {
+int read_batch_fields(Reader& x) {
   SetupScript& s = x.s;
   if (x.product_flag(PRODUCT_MASTER_REQUIRED)) {
-    x.f.counted(s.master_key_w);
-    x.f.counted(s.master_display_name_w);
-    x.f.counted(s.master_minimum_version_w);
+    if (!x.counted_w(s.master_key_w) || !x.counted_w(s.master_display_name_w) ||
+        !x.counted_w(s.master_minimum_version_w))
+      return SETUP_ERROR_ODD_TEXT;
     x.default_to_product_name(s.master_key_w);
     x.default_to_product_name(s.master_display_name_w);
   }
-  x.f.counted(s.desktop_folder_w);
+  if (!x.counted_w(s.desktop_folder_w)) return SETUP_ERROR_ODD_TEXT;
   if (x.product_flag(PRODUCT_DESKTOP_FOLDER_DEFAULT)) x.default_to_product_name(s.desktop_folder_w);
   x.f.block32(s.desktop_folder_icon);
   for (String& b : s.batches) x.f.counted(b);
@@ -184,6 +194,7 @@ void read_batch_fields(Reader& x) {
   s.extra_space = x.f.u64();
   for (uint32_t& look : s.page_looks) look = x.f.u32();
   if (x.product_flag(PRODUCT_UNINSTALL_SUPPORT)) x.f.block32(s.uninstaller_icon);
+  return 0;
 }
 
 // Field 56: records until the end text.
@@ -341,9 +352,8 @@ ScriptReadResult read_setup_script(StringStream& script, const ScriptReadContext
   out = SetupScript{};
   Reader x{ScriptFields(script), context, out, result, script.text};
   int (*const steps[])(Reader&) = {
-      read_title_fields, read_product_fields, read_look_fields,
-      [](Reader& r) { read_batch_fields(r); return 0; },
-      read_deletions, read_association_fields, read_uninstall_fields, read_text_table,
+      read_title_fields, read_product_fields,     read_look_fields,      read_batch_fields,
+      read_deletions,    read_association_fields, read_uninstall_fields, read_text_table,
   };
   for (auto step : steps) {
     result.error = step(x);

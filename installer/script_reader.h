@@ -4,7 +4,10 @@
 //
 // Reading stops at the first failed check with its corrupt-installer error
 // number. A failed read of a text or block is not an error by itself: the
-// field stays empty and a misaligned script ends at the end mark. Every
+// field stays empty and a misaligned script ends at the end mark. A counted
+// field of UTF-16 text whose byte count is odd is damage (error 32): every
+// text made from it would be misaligned, and so would a script written
+// back from what was read. Every
 // length is checked against the bytes left before anything is allocated.
 #pragma once
 

@@ -82,6 +82,9 @@ enum SetupError : int {
   SETUP_ERROR_LANGUAGE_COUNT = 30,
   SETUP_ERROR_TEXT_COUNT = 31,
   SETUP_ERROR_END_MARK = 32,
+  // A counted UTF-16 text of odd length cannot be that text: the script is
+  // damaged, as a misaligned one that would miss its end mark.
+  SETUP_ERROR_ODD_TEXT = SETUP_ERROR_END_MARK,
   SETUP_ERROR_STUB_READ = 35,
   SETUP_ERROR_ASSOCIATION_COUNT = 36,
   SETUP_ERROR_CUSTOM_VALUE_COUNT = 37,

@@ -1,6 +1,7 @@
 // The elements of the form-description language (form_elements.h).
 #include "qx/forms/form_elements.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -389,7 +390,9 @@ Control* scroll_build(DynamicInterface& form, uint32_t flags, FormProperties& p)
   int high = scroll_bound(form_property_int(p, "max", default_scroll_maximum));
   if (high < low) high = low;
   s->range_set(low, high);
-  if (form_property_has(p, "bsize")) s->page_size_set(form_property_int(p, "bsize", 1), true);
+  // Clamped to the range like every other size, a negative one too.
+  if (form_property_has(p, "bsize"))
+    s->page_size_set(std::clamp(form_property_int(p, "bsize", 1), 1, s->range()), true);
   if (form_property_has(p, "notches")) s->steps_set(bounded_count(p, "notches"));
   if (form_property_has(p, "leaptoclick")) {
     if (parse_bool(form_property_text(p, "leaptoclick"))) s->scroll_flags |= scroll_track_jumps;

@@ -20,7 +20,10 @@ bool job_progress(int64_t done, int64_t total, const char* text, void* user) {
 
 }  // namespace
 
-HTTP_Job::~HTTP_Job() { delete proxy; }
+HTTP_Job::~HTTP_Job() {
+  stop_and_wait();
+  delete proxy;
+}
 
 void HTTP_Job::run() {
   HTTP_Client client;

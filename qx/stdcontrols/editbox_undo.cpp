@@ -34,11 +34,21 @@ bool snapshot_restores_unchanged(const EditboxControl& box, const EditboxUndo& s
   return inserted_text_is_normal(box, snapshot.text);
 }
 
+// The window's answer to a restore into the other text mode: true refuses.
+bool mode_change_refused(EditboxControl& box) {
+  return editbox_window_hooks.editbox_mode_query && box.window &&
+         editbox_window_hooks.editbox_mode_query(box.window, &box);
+}
+
+// The box whose Undo has asked the window already: its restore does not
+// ask a second time (set for the length of that one restore).
+const EditboxControl* mode_agreed_for = nullptr;
+
 // Restores the snapshot at index, undo_position set to it once the snapshot
 // is at hand. The whole text is moved to it and lent to the restore rather
 // than copied where the restore takes it as it is, and the list gets it
 // back afterwards unless the releasers emptied the list meanwhile.
-bool snapshot_restore_at(EditboxControl& box, int index) {
+bool snapshot_restore_at(EditboxControl& box, int index, bool mode_agreed) {
   if (!undo_whole_move(box, index)) {
     sound_play_error();
     return false;
@@ -56,7 +66,9 @@ bool snapshot_restore_at(EditboxControl& box, int index) {
     return false;
   }
   box.undo_position = index;
+  mode_agreed_for = mode_agreed ? &box : nullptr;
   bool restored = box.undo_restore(target);
+  mode_agreed_for = nullptr;
   // Only the releasers change the list during a restore, and they empty it.
   if (lent && index < box.undo_list.count && box.undo_list.at(index) == record)
     String::swap(target.text, record->text);
@@ -136,9 +148,10 @@ void EditboxControl::undo_clear() {
 bool EditboxControl::undo() {
   if (undo_position < 0 || undo_position >= undo_list.count) return false;
   const EditboxUndo* record = undo_list.at(undo_position);
-  if (record->text_mode != text_mode() && editbox_window_hooks.editbox_mode_query && window &&
-      editbox_window_hooks.editbox_mode_query(window, this))
-    return false;
+  // Asked before the current text is recorded, so that a refusal records
+  // nothing; the restore then does not ask again.
+  bool other_mode = record->text_mode != text_mode();
+  if (other_mode && mode_change_refused(*this)) return false;
   if (undo_position >= undo_list.count - 1) {
     // The current text has no snapshot yet: without one it would be lost.
     if (!undo_push()) {
@@ -153,14 +166,14 @@ bool EditboxControl::undo() {
     }
     undo_position = undo_list.count - 2;
   }
-  return snapshot_restore_at(*this, undo_position);
+  return snapshot_restore_at(*this, undo_position, other_mode);
 }
 
 bool EditboxControl::redo() {
   if (undo_position < -2 || undo_position >= undo_list.count - 2) return false;
   int at = undo_position + 2;
   if (at < 0 || at >= undo_list.count) return false;
-  return snapshot_restore_at(*this, at);
+  return snapshot_restore_at(*this, at, false);
 }
 
 // Sets a text of the current mode as text_set or text_set_w would, but
@@ -198,9 +211,9 @@ void EditboxControl::text_restore(String& target) {
 }
 
 bool EditboxControl::undo_restore(EditboxUndo& snapshot) {
-  if (snapshot.text_mode != text_mode() && editbox_window_hooks.editbox_mode_query && window &&
-      editbox_window_hooks.editbox_mode_query(window, this))
-    return false;
+  bool asked = mode_agreed_for == this;
+  mode_agreed_for = nullptr;
+  if (snapshot.text_mode != text_mode() && !asked && mode_change_refused(*this)) return false;
   change_begin(false);
   if (snapshot.text_mode == text_mode())
     text_restore(snapshot.text);

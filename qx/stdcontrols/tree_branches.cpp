@@ -73,6 +73,8 @@ TreeControlBranch* TreeControl::branch_add_w(const String& name_w, TreeControlBr
 
 TreeControlBranch* TreeControl::branch_file(TreeBranchTable* table, String& name, TreeControlBranch* parent,
                                             uint32_t add_flags, TreeControlBranch* position) {
+  // A branch below the deepest level could not be saved and read back.
+  if (parent && parent->level >= tree_level_limit) return nullptr;
   // Step 1: the table has buckets.
   if (table->bucket_count() == 0) table->clear(tree_new_table_buckets);
   // Step 2: the name is cleaned.

@@ -190,6 +190,7 @@ int TreeControl::visible_order(const TreeControlBranch* a, const TreeControlBran
 // ---- permissions ----
 
 bool TreeControl::may_insert(const TreeControlBranch* parent) const {
+  if (parent && parent->level >= tree_level_limit) return false;
   return (tree_flags & (parent ? tree_children_insertable : tree_main_insertable)) != 0;
 }
 

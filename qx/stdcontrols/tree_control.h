@@ -90,6 +90,10 @@ enum TreeBranchFlag : uint32_t {
   branch_alphabetized = 0x80000,
 };
 
+// The deepest level a branch may have (main branches are level 0): adding,
+// pasting and dropping stop there, and the branch stream reads as deep.
+constexpr int tree_level_limit = 1000;
+
 // ---- add flags (branch_add_w) ----
 enum TreeAddFlag : uint32_t {
   tree_add_number = 0x1,

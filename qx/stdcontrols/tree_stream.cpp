@@ -115,10 +115,12 @@ bool tree_record_read(TreeControl& tree, ByteStream& in, TreeControlBranch* pare
 
 bool tree_list_read(TreeControl& tree, ByteStream& in, TreeControlBranch* parent, bool skip_data,
                     TreeControlBranch** single, int depth) {
-  if (depth > tree_stream_depth_limit) return false;
   uint32_t count = 0;
   if (!tree_get32(in, count)) return true;  // an ended stream is an empty list
   if (count > tree_stream_count_limit) return false;
+  // Records of this list lie at level `depth`: an empty list below the
+  // deepest branch the tree holds is read like any other.
+  if (count > 0 && depth > tree_stream_depth_limit) return false;
   for (uint32_t i = 0; i < count; ++i) {
     TreeControlBranch* added = nullptr;
     bool ok = tree_record_read(tree, in, parent, skip_data, &added, depth);
@@ -171,7 +173,7 @@ void tree_state_stream_make(const TreeControl& tree, String& out) {
 bool tree_branches_read(TreeControl& tree, ByteStream& in, TreeControlBranch* parent, bool skip_data,
                         TreeControlBranch** single) {
   if (single) *single = nullptr;
-  return tree_list_read(tree, in, parent, skip_data, single, 0);
+  return tree_list_read(tree, in, parent, skip_data, single, parent ? parent->level + 1 : 0);
 }
 
 int tree_state_stream_read(TreeControl& tree, const String& value) {

@@ -11,8 +11,9 @@
 //
 // Streams come from other programs: the reader checks every length against
 // the bytes left before allocating, refuses odd UTF-16 name lengths, names
-// that fail to decipher, counts above 100,000 and nesting deeper than 1,000
-// levels. A failed read keeps the branches added before the damage.
+// that fail to decipher, counts above 100,000 and records deeper than the
+// tree may hold (tree_level_limit, counted from the level of the branch
+// read under). A failed read keeps the branches added before the damage.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,10 @@ constexpr uint32_t tree_record_utf16 = 0x40000000;
 // Header flag of the saved-state form: the main branches are alphabetised.
 constexpr uint32_t tree_header_alphabetized = 0x80000;
 constexpr int32_t tree_state_header_size = 12;
-// The most records one list may announce, and the deepest nesting read.
+// The most records one list may announce, and the deepest level of a
+// record read (an empty child list below it is read).
 constexpr uint32_t tree_stream_count_limit = 100000;
-constexpr int tree_stream_depth_limit = 1000;
+constexpr int tree_stream_depth_limit = tree_level_limit;
 
 // Paste flags (paste_branch).
 enum TreePasteFlag : uint32_t {
@@ -47,7 +49,8 @@ void tree_branch_stream_make(const TreeControl& tree, const TreeControlBranch& b
 // The saved-state form of the whole tree.
 void tree_state_stream_make(const TreeControl& tree, String& out);
 
-// Reads a branch list under the parent (null: the top level). With
+// Reads a branch list under the parent (null: the top level); its records
+// lie one level below the parent's own. With
 // skip_data the data bytes are passed over. When the list holds exactly one
 // record, *single (when given) receives the branch it added or found. False
 // when the stream is damaged; the branches read before stay.

@@ -24,6 +24,7 @@ SoundEventRecorder event_recorder = nullptr;
 
 class SoundWorker : public Thread {
  public:
+  ~SoundWorker() override { stop_and_wait(); }
   void run() override {
     try {
       name_function("QX_Worker");

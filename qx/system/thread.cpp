@@ -195,6 +195,7 @@ Thread::~Thread() {
 
 bool Thread::stop_bounded(DWORD ms) {
   if (!thread_object_ || WaitForSingleObject(thread_object_, 0) == WAIT_OBJECT_0) return true;
+  if (GetCurrentThreadId() == thread_id_) return true;
   stop_requested_ = true;
   shared_->to_thread->push(JOB_STOP, 0);
   return WaitForSingleObject(thread_object_, ms) == WAIT_OBJECT_0;
@@ -230,6 +231,7 @@ bool Thread::start(int priority_index) {
   HANDLE thread = reinterpret_cast<HANDLE>(started);
   if (thread_object_) CloseHandle(thread_object_);
   thread_object_ = thread;
+  thread_id_ = id;
   if (priority_index != 3) set_thread_priority_index(thread, priority_index);
   // Worker threads stay out of the registry, so that the crash filter
   // reports their exceptions like those of the main thread.
@@ -243,7 +245,11 @@ bool Thread::start(int priority_index) {
 
 void Thread::release() {
   try {
-    if (interlocked_decrement(&references_) == 0) delete this;
+    if (interlocked_decrement(&references_) != 0) return;
+    // Stopped while the object is whole (nothing to wait for when the
+    // thread itself lets go last).
+    stop_bounded(thread_stop_wait_ms);
+    delete this;
   } catch (...) {
   }
 }
@@ -283,7 +289,9 @@ void Thread::wait_for_end() {
 
 unsigned __stdcall thread_main(void* object) {
   Thread* thread = static_cast<Thread*>(object);
-  thread->run();
+  // A stop asked for before the thread began: the owner may be destroying
+  // the object, so run is not called at all.
+  if (!thread->stop_requested()) thread->run();
   int32_t result = thread->result;
   thread->on_finished();
   return static_cast<unsigned>(result);

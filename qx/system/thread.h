@@ -15,6 +15,12 @@
 // exit(1)) asks it to stop (stop flag and job 1) and waits a bounded time;
 // when it still runs, the queues, the lock and the status text are left in
 // place, never freed under it, and the thread is not terminated.
+//
+// The stop and the wait must happen while the object is whole: once a
+// subclass's destructor has run, a thread that only now reaches `run` would
+// call the base's. So `release` stops the thread before deleting, every
+// subclass's destructor begins with `stop_and_wait` (a subclass may be
+// deleted directly), and a thread asked to stop before it began skips `run`.
 #pragma once
 
 #include <windows.h>
@@ -103,6 +109,9 @@ class JobQueue {
   Array<Job> slots_;
 };
 
+// How long a Thread's destructor waits for a thread still running.
+constexpr DWORD thread_stop_wait_ms = 3000;
+
 class Thread {
  public:
   Thread();
@@ -137,12 +146,20 @@ class Thread {
   // 40 ms slices.
   void wait_for_end();
   // When the thread still runs: asks it to stop (stop flag, job 1) and
-  // waits up to ms for it to end. True when no thread runs any more.
+  // waits up to ms for it to end. True when no thread runs any more, and
+  // at once on the thread itself (its last release deletes the object as
+  // the thread ends).
   bool stop_bounded(DWORD ms);
 
   int32_t result = 0;
   bool subclass_flag_a = true;
   bool subclass_flag_b = false;
+
+ protected:
+  // Asks a running thread to stop and waits for it (thread_stop_wait_ms at
+  // most). Every subclass's destructor calls it first, while its own part
+  // is still whole.
+  void stop_and_wait() { stop_bounded(thread_stop_wait_ms); }
 
  private:
   friend unsigned __stdcall thread_main(void* object);
@@ -156,15 +173,13 @@ class Thread {
   volatile int32_t references_ = 1;
   HANDLE handle_ = nullptr;
   HANDLE thread_object_ = nullptr;  // the last started thread, kept to wait on
+  DWORD thread_id_ = 0;             // its id: it never waits for itself
   uint32_t start_tick_ = 0;
   volatile bool finished_ = false;
   volatile bool stop_requested_ = false;
 };
 
 unsigned __stdcall thread_main(void* object);
-
-// How long a Thread's destructor waits for a thread still running.
-constexpr DWORD thread_stop_wait_ms = 3000;
 
 // Test seam for the run time's thread start (_beginthreadex); null restores.
 using ThreadStartFunction = uintptr_t (*)(void* security, unsigned stack_size,

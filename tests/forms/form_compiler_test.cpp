@@ -346,7 +346,8 @@ TEST_F(FormCompilerTest, ScrollProperties) {
   DynamicInterface form;
   ASSERT_TRUE(compile(form,
                       "scroll; scroll{vertical; min=10; max=20; value=15; bsize=5; notches=4000};"
-                      "scroll{min=5; max=-5; notches=-3; value=99999999999}; scroll{bsize=500}"));
+                      "scroll{min=5; max=-5; notches=-3; value=99999999999}; scroll{bsize=500};"
+                      "scroll{min=10; max=20; bsize=-7}; scroll{bsize=0}"));
   ScrollbarControl* plain = static_cast<ScrollbarControl*>(form.control_at(0));
   EXPECT_FALSE(plain->is_vertical());
   EXPECT_EQ(plain->minimum, 0);
@@ -361,6 +362,9 @@ TEST_F(FormCompilerTest, ScrollProperties) {
   EXPECT_LE(odd->minimum, odd->maximum);
   EXPECT_EQ(odd->steps, 0);
   EXPECT_EQ(static_cast<ScrollbarControl*>(form.control_at(3))->page_size, 101);  // clamped to the range
+  // Sizes below 1 come up to 1, the negative ones too.
+  EXPECT_EQ(static_cast<ScrollbarControl*>(form.control_at(4))->page_size, 1);
+  EXPECT_EQ(static_cast<ScrollbarControl*>(form.control_at(5))->page_size, 1);
 }
 
 TEST_F(FormCompilerTest, ContainerElements) {

@@ -178,8 +178,13 @@ TEST_F(EditboxTest, RestoreIntoAnotherModeAsksTheWindow) {
   EXPECT_EQ(wide(box.layout.text), L"wide");
   EditboxEvents::refuse_mode = false;
   EXPECT_TRUE(box.undo());
+  EXPECT_EQ(EditboxEvents::mode_queries, 2);  // once for this Undo, not twice
   EXPECT_EQ(box.text_mode(), editbox_mode_8bit);
   EXPECT_EQ(narrow(box.text()), "abc");
+  // Redo back into the other mode asks once as well.
+  EXPECT_TRUE(box.redo());
+  EXPECT_EQ(EditboxEvents::mode_queries, 3);
+  EXPECT_EQ(wide(box.layout.text), L"wide");
   box.window_set(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qx/core/string_stream.h"
@@ -166,19 +167,99 @@ TEST_F(TreeStream, OldNamesAreCodePage1252AndDataMayBeSkipped) {
   EXPECT_TRUE(skipped.main_branches.oldest->value.data.is_empty());
 }
 
+// Levels 0 .. tree_level_limit read, with the empty child list of the
+// deepest record; one record deeper does not.
 TEST_F(TreeStream, NestingHasALimit) {
-  for (int depth : {tree_stream_depth_limit, tree_stream_depth_limit + 2}) {
-    SCOPED_TRACE(depth);
+  for (int levels : {tree_stream_depth_limit, tree_stream_depth_limit + 1, tree_stream_depth_limit + 2}) {
+    SCOPED_TRACE(levels);
     StreamBuilder s;
-    for (int i = 0; i < depth; ++i) s.u32(1).u32(tree_record_utf16).name("n").u32(0);
+    for (int i = 0; i < levels; ++i) s.u32(1).u32(tree_record_utf16).name("n").u32(0);
     s.u32(0);
     TreeControl t;
     StringStream in;
     in.text = s.str();
-    EXPECT_EQ(tree_branches_read(t, in, nullptr, false, nullptr), depth <= tree_stream_depth_limit);
+    EXPECT_EQ(tree_branches_read(t, in, nullptr, false, nullptr), levels <= tree_level_limit + 1);
     // What was read before the limit stays.
     EXPECT_EQ(t.main_branches.count, 1);
   }
+}
+
+// A chain of `levels` branches named "n" under the parent; the deepest one.
+TreeControlBranch* chain_add(TreeControl& t, TreeControlBranch* parent, int levels) {
+  for (int i = 0; i < levels; ++i) {
+    TreeControlBranch* b = t.branch_add("n", parent, 0, nullptr);
+    if (!b) break;
+    parent = b;
+  }
+  return parent;
+}
+
+int deepest_level(TreeControl& t) {
+  int deepest = -1;
+  std::vector<TreeBranchTable*> tables = {&t.main_branches};
+  while (!tables.empty()) {
+    TreeBranchTable* table = tables.back();
+    tables.pop_back();
+    for (TreeControlBranch& b : *table) {
+      if (b.level > deepest) deepest = b.level;
+      if (b.children.get()) tables.push_back(b.children.get());
+    }
+  }
+  return deepest;
+}
+
+// The saved state of the tree, read into a new tree: the result and the
+// deepest level read.
+std::pair<int, int> state_read_back(TreeControl& t) {
+  String state;
+  tree_state_stream_make(t, state);
+  TreeControl back;
+  int result = tree_state_stream_read(back, state);
+  return {result, deepest_level(back)};
+}
+
+// Whatever the tree holds, its saved state reads back whole: adding stops
+// at the deepest level, and a paste or a drop counts the levels from its
+// target's own level.
+TEST_F(TreeStream, TheDeepestBranchesTheTreeHoldsReadBack) {
+  TreeControl t;
+  t.tree_flags |= tree_children_insertable | tree_main_insertable;
+  TreeControlBranch* deepest = chain_add(t, nullptr, tree_level_limit + 1);
+  ASSERT_EQ(deepest->level, tree_level_limit);
+  EXPECT_EQ(t.branch_add("deeper", deepest, 0, nullptr), nullptr);
+  EXPECT_FALSE(t.may_insert(deepest));
+  EXPECT_TRUE(t.may_insert(deepest->parent));
+  EXPECT_EQ(state_read_back(t), std::make_pair(int{tree_state_read}, tree_level_limit));
+
+  // A path that would reach below the deepest level stops there.
+  t.current = deepest->parent;
+  EXPECT_EQ(t.branch_add_w(w("x\\y"), nullptr, tree_add_path, nullptr), nullptr);
+  EXPECT_EQ(deepest_level(t), tree_level_limit);
+
+  // A chain of 1,000 levels pasted under a branch at level 4.
+  TreeControl source;
+  chain_add(source, nullptr, tree_level_limit);
+  String clip;
+  tree_branch_stream_make(source, source.main_branches.oldest->value, clip);
+  for (bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped);
+    TreeControl target;
+    TreeControlBranch* nested = chain_add(target, nullptr, 5);
+    ASSERT_EQ(nested->level, 4);
+    TreeControlBranch* pasted = nullptr;
+    uint32_t flags = dropped ? uint32_t{tree_paste_make_current} : 0u;
+    ASSERT_TRUE(target.paste_branch(nested, clip, flags, &pasted));
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->level, 5);
+    EXPECT_EQ(target.paste_complete, 0);  // cut off at the deepest level
+    EXPECT_EQ(deepest_level(target), tree_level_limit);
+    EXPECT_EQ(state_read_back(target), std::make_pair(int{tree_state_read}, tree_level_limit));
+  }
+  // Pasted at the top it fits whole.
+  TreeControl top;
+  ASSERT_TRUE(top.paste_branch(nullptr, clip, 0, nullptr));
+  EXPECT_EQ(top.paste_complete, 1);
+  EXPECT_EQ(deepest_level(top), tree_level_limit - 1);
 }
 
 // ---- randomized round trips ----

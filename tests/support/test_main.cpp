@@ -1,7 +1,15 @@
 // Shared main of the test programs. Fatal reports go to stderr instead of a
 // message box (which would wait for ever without a user), so death tests can
 // match their text.
+//
+// Once the results are written the program ends at once, without the run
+// time's exit path: the handlers registered with atexit (OLE's uninitialise,
+// the sound worker's stop), static destructors and the DLL and thread-local
+// detach callbacks run after the last test and may wait on a lock that a
+// thread killed by the exit still holds; a CI run saw a program that had
+// passed every test wait there until its time limit.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -24,5 +32,8 @@ int main(int argc, char** argv) {
   set_fatal_callback_w(fatal_to_stderr_w);
   ::testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  std::fflush(nullptr);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
+  return result;
 }

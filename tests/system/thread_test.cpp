@@ -1,8 +1,10 @@
 #include "qx/system/thread.h"
 
 #include <gtest/gtest.h>
+#include <process.h>
 
 #include <deque>
+#include <random>
 
 #include "qx/core/random.h"
 
@@ -96,6 +98,7 @@ uintptr_t failing_start(void*, unsigned, unsigned(__stdcall*)(void*), void*, uns
 
 class CountingThread : public Thread {
  public:
+  ~CountingThread() override { stop_and_wait(); }
   void run() override {
     Job job;
     for (;;) {
@@ -160,14 +163,24 @@ TEST(Thread, DestructorStopsARunningThread) {
 // and nothing is freed or terminated under it.
 class StubbornThread : public Thread {
  public:
+  HANDLE running = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  ~StubbornThread() override { CloseHandle(go); }
-  void run() override { WaitForSingleObject(go, INFINITE); }
+  ~StubbornThread() override {
+    stop_and_wait();
+    CloseHandle(go);
+    CloseHandle(running);
+  }
+  void run() override {
+    SetEvent(running);
+    WaitForSingleObject(go, INFINITE);
+  }
 };
 
 TEST(Thread, BoundedStopGivesUpOnAThreadThatKeepsRunning) {
   auto* thread = new StubbornThread;
   ASSERT_TRUE(thread->start(3));
+  // Inside run (a stop asked for before it began would skip run).
+  ASSERT_EQ(WaitForSingleObject(thread->running, 20000), WAIT_OBJECT_0);
   EXPECT_FALSE(thread->stop_bounded(50));
   EXPECT_TRUE(thread->stop_requested());
   EXPECT_FALSE(thread->is_finished());
@@ -175,6 +188,125 @@ TEST(Thread, BoundedStopGivesUpOnAThreadThatKeepsRunning) {
   EXPECT_TRUE(thread->stop_bounded(INFINITE));
   EXPECT_TRUE(thread->is_finished());
   thread->release();
+}
+
+// A worker that waits for jobs until the stop job or the stop flag; it
+// counts its runs and its living objects.
+class WaitingThread : public Thread {
+ public:
+  static inline volatile LONG alive = 0;
+  static inline volatile LONG runs = 0;
+  WaitingThread() { InterlockedIncrement(&alive); }
+  ~WaitingThread() override {
+    stop_and_wait();
+    InterlockedDecrement(&alive);
+  }
+  void run() override {
+    InterlockedIncrement(&runs);
+    Job job;
+    while (!stop_requested()) {
+      if (!to_thread().pop(job)) {
+        to_thread().wait();
+        continue;
+      }
+      if (job.code == JOB_STOP) break;
+    }
+  }
+};
+
+volatile uint32_t spin_sink = 0;
+constexpr int destroying_threads = 4;
+constexpr int threads_destroyed_each = 250;
+
+// Starts threads and destroys each at a random moment after its start,
+// directly or by the owner's release (the thread then lets go last).
+DWORD WINAPI destroy_at_random_moments(void* seed) {
+  std::mt19937 random(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(seed)));
+  for (int i = 0; i < threads_destroyed_each; ++i) {
+    auto* thread = new WaitingThread;
+    if (!thread->start(3)) {
+      ADD_FAILURE() << "no thread";
+      thread->release();
+      return 1;
+    }
+    switch (random() % 3) {
+      case 0: break;  // at once
+      case 1:
+        for (uint32_t k = random() % 20000; k > 0; --k) spin_sink = k;
+        break;
+      default: Sleep(0); break;
+    }
+    if (random() % 2) {
+      delete thread;
+    } else {
+      thread->to_thread().push(JOB_STOP, 0);
+      thread->release();
+    }
+  }
+  return 0;
+}
+
+// 1,000 threads destroyed at random moments after their start: the stop
+// and the wait happen while the object is whole, so no thread reaches the
+// base's run (an internal fatal error that ends the program).
+TEST(Thread, DestroyedAtRandomMomentsAfterTheirStart) {
+  HANDLE creators[destroying_threads];
+  for (int c = 0; c < destroying_threads; ++c)
+    creators[c] = CreateThread(nullptr, 0, destroy_at_random_moments,
+                               reinterpret_cast<void*>(static_cast<uintptr_t>(1114 + c)), 0, nullptr);
+  EXPECT_EQ(WaitForMultipleObjects(destroying_threads, creators, TRUE, 120000), WAIT_OBJECT_0);
+  for (HANDLE h : creators) CloseHandle(h);
+  for (int waited = 0; WaitingThread::alive > 0 && waited < 20000; waited += 10) Sleep(10);
+  EXPECT_EQ(WaitingThread::alive, 0);
+}
+
+// A thread asked to stop before it began skips run.
+TEST(Thread, AStopAskedBeforeTheStartSkipsRun) {
+  ThreadStartFunction previous = thread_start_function_set(
+      [](void* security, unsigned stack, unsigned(__stdcall * start)(void*), void* argument, unsigned flags,
+         unsigned* id) {
+        static_cast<Thread*>(argument)->request_stop();
+        return _beginthreadex(security, stack, start, argument, flags, id);
+      });
+  LONG runs_before = WaitingThread::runs;
+  auto* thread = new WaitingThread;
+  bool started = thread->start(3);
+  thread_start_function_set(previous);
+  ASSERT_TRUE(started);
+  thread->wait_for_end();
+  EXPECT_TRUE(thread->is_finished());
+  EXPECT_EQ(WaitingThread::runs, runs_before);
+  thread->release();
+}
+
+// When the thread itself lets go last, its destructor runs on that thread:
+// it neither waits for itself nor asks itself to stop.
+class SelfEndingThread : public Thread {
+ public:
+  HANDLE destroyed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  bool* stop_seen_out = nullptr;
+  ~SelfEndingThread() override {
+    stop_and_wait();
+    *stop_seen_out = stop_requested();
+    SetEvent(destroyed);
+  }
+  void run() override {
+    Job job;
+    while (!to_owner().pop(job)) to_owner().wait();  // the owner's go
+  }
+};
+
+TEST(Thread, TheLastReleaseOnTheThreadItselfDoesNotWaitForIt) {
+  auto* thread = new SelfEndingThread;
+  bool stop_seen = true;
+  thread->stop_seen_out = &stop_seen;
+  HANDLE destroyed = thread->destroyed;
+  ASSERT_TRUE(thread->start(3));
+  thread->release();
+  thread->to_owner().push(1, 0);
+  ASSERT_EQ(WaitForSingleObject(destroyed, 20000), WAIT_OBJECT_0);
+  EXPECT_FALSE(stop_seen);
+  CloseHandle(destroyed);
 }
 
 TEST(ThreadDeathTest, BaseOperationsAreInternalErrors) {
