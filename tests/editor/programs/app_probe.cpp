@@ -34,6 +34,7 @@
 #include "qx/window/popup_menu.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_frame.h"
+#include "qx/window/window_position.h"
 #include "tests/editor/programs/plug_points_report.h"
 
 namespace {
@@ -184,7 +185,7 @@ void trace(const char* step) {
     std::wstring move = environment(L"QX_PROBE_MOVE");
     int x = 0, y = 0, width = 0, height = 0;
     if (!move.empty() && swscanf(move.c_str(), L"%d,%d,%d,%d", &x, &y, &width, &height) == 4) {
-      if (IsZoomed(w->hwnd)) ShowWindow(w->hwnd, SW_RESTORE);
+      if (w->is_maximized_or_docked()) w->maximize_set(false, maximize_plain);
       SetWindowPos(w->hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
       pump_messages();
     }
