@@ -8,7 +8,9 @@
 // QX_PROBE_APPDATA names, so that each run keeps its settings in a scratch
 // folder. With QX_PROBE_CLOSE set the probe closes its main window as the
 // loop begins; with QX_PROBE_PLUGS it first reports the plug points the
-// start-up filled (plug_points_report.h), and with QX_PROBE_MOVE
+// start-up filled (plug_points_report.h), with QX_PROBE_FORM it compiles
+// a field written with `incdec` and reports its stepping mode and spin
+// buttons ("fact incdec ..."), and with QX_PROBE_MOVE
 // ("x,y,width,height") it moves the window there before closing; with
 // QX_PROBE_MENU it opens the first menu-bar menu as a click on its title
 // does and reports whether it shows ("fact menu open 1"); with
@@ -28,6 +30,9 @@
 #include "qx/forms/dialog.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_pump.h"
+#include "qx/core/string_stream.h"
+#include "qx/forms/dynamic_interface.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
 #include "qx/window/error_box.h"
@@ -163,6 +168,19 @@ void CALLBACK menu_check(HWND, UINT, UINT_PTR timer, DWORD) {
   if (ProductMainWindow* w = ProductMainWindow::held()) post_message(w->hwnd, WM_CLOSE, 0, 0);
 }
 
+// A form field written with `incdec`, compiled in the running program:
+// its stepping mode and whether its spin buttons are there.
+void form_field_facts() {
+  DynamicInterface form;
+  StringStream text;
+  text.text.append("edit{incdec='1,99'}");
+  String error;
+  bool compiled = form.compile_form(text, nullptr, &error);
+  auto* box = compiled ? static_cast<EditboxControl*>(form.control_at(0)) : nullptr;
+  say("fact incdec mode " + std::to_string(box ? box->number_mode : -1));
+  say("fact incdec buttons " + std::to_string(box && box->increment_button && box->decrement_button ? 1 : 0));
+}
+
 void trace(const char* step) {
   std::string name = step;
   say("step " + name);
@@ -182,6 +200,7 @@ void trace(const char* step) {
     pump_messages();
     window_facts(*w);
     if (!environment(L"QX_PROBE_PLUGS").empty()) plug_points_report([](const char* line) { say(line); });
+    if (!environment(L"QX_PROBE_FORM").empty()) form_field_facts();
     std::wstring move = environment(L"QX_PROBE_MOVE");
     int x = 0, y = 0, width = 0, height = 0;
     if (!move.empty() && swscanf(move.c_str(), L"%d,%d,%d,%d", &x, &y, &width, &height) == 4) {

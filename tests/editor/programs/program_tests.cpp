@@ -17,6 +17,7 @@
 #include "editor/document_window.h"
 #include "editor/product_identity.h"
 #include "editor/product_main_window.h"
+#include "qx/forms/form_elements.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
@@ -286,11 +287,21 @@ TEST(Program, MenuTitleOpensItsMenu) {
   EXPECT_EQ(fact(run.run.lines(), "menu open"), "1");
 }
 
+// A form field written with `incdec`, compiled in the running program, has
+// its spin buttons and numeric stepping (the forms start-up fills the form
+// compiler's edit-box entries).
+TEST(Program, FormFieldWithStepsHasItsSpinButtons) {
+  SetEnvironmentVariableW(L"QX_PROBE_FORM", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_FORM", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  EXPECT_EQ(fact(run.run.lines(), "incdec mode"), std::to_string(form_step_number));
+  EXPECT_EQ(fact(run.run.lines(), "incdec buttons"), "1");
+}
+
 // Closing the main window keeps its place and size in the settings file;
-// the next start opens there. Disabled: the saved text stays empty while
-// the window is at its default (maximised) placement, and the second start
-// still opens maximised; to be finished.
-TEST(Program, DISABLED_ClosingKeepsThePositionForTheNextStart) {
+// the next start opens there (at its default place the window keeps none).
+TEST(Program, ClosingKeepsThePositionForTheNextStart) {
   ScratchFolder app_data;
   SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
   SetEnvironmentVariableW(L"QX_PROBE_CLOSE", L"1");
