@@ -1,16 +1,26 @@
-// Opening the benchmarks' CSV file (bench_csv_file.h: 1,000,000 rows of 10
-// fields, about 93 MB, fixed seed) the way the editor opens a file: through
-// CSV_MainWindow::load_file in a hidden main window, with its progress
-// window, the columns, rows, warnings, widths and row numbers of a document.
-// Each pass runs in a fresh process and prints its seconds and the
-// process's peak working set:
-//   load8   8-bit cells (code page 0);
-//   load16  UTF-16 cells (code page 65001, each field converted).
-// Goal: each at most 1.5 times table_bench's pass of the same name (the
-// table's own load of the same cells).
+// Opening, sorting and saving the benchmarks' CSV file (bench_csv_file.h:
+// 1,000,000 rows of 10 fields, about 93 MB, fixed seed) the way the editor
+// does: through CSV_MainWindow in a hidden main window, with its progress
+// window, the columns, rows, warnings, widths and row numbers of a
+// document. Each pass runs in a fresh process and reports its seconds and
+// the process's peak working set:
+//   arena   the floor (bench_arena.h), measured in the same run;
+//   load8   8-bit cells (code page 0); goal: at most 1.1 times the arena's
+//           seconds and 1.0 times its peak working set;
+//   load16  UTF-16 cells (code page 65001, each field converted); goal: at
+//           most 1.3 times the arena's seconds;
+//   save    load8, then the document saved through the main window; goal:
+//           at most 0.5 times the load. The save after one edited cell
+//           differs from the first in that field alone;
+//   sort    load8, then a text sort on a column of mostly distinct texts and
+//           one on a column of few distinct texts; goal: the first at most
+//           1.5 times the second.
+// After the passes each figure is printed beside its goal; the times
+// compared are the thread's processor seconds, which hold on a loaded
+// machine where the clock does not.
 //
 //   scripts/wine-run build/x86_64/bench/editor_bench.exe [file] [rows]
-// makes the file when it is missing and runs both passes;
+// makes the file when it is missing and runs every pass;
 //   editor_bench.exe --pass NAME file
 // runs one.
 #include <windows.h>
@@ -18,7 +28,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "bench/bench_arena.h"
 #include "bench/bench_csv_file.h"
 #include "editor/csv_main_window.h"
 #include "qx/forms/dialogs_install.h"
@@ -35,6 +48,7 @@ using bench_csv_file::make_file;
 using bench_report::now_seconds;
 using bench_report::pass_run_child;
 using bench_report::peak_working_set_mb;
+using bench_report::thread_seconds;
 
 // The main window without data files.
 class BenchMainWindow : public CSV_MainWindow {
@@ -47,48 +61,205 @@ double bench_setting_double(int index) { return index == setting_control_font_si
 uint32_t bench_setting_flags(int) { return 0; }
 int bench_box_answer(const MessageBoxRequest&) { return 0; }
 
-int pass_load(const char* path, bool utf16) {
-  main_thread_id_record();
-  window_class_register_w(window_class_framework, nullptr, -1);
-  message_handlers_install(RegisteredMessages{});
-  progress_dialogs_install();
-  WindowSettingsAccess access{bench_setting_int, bench_setting_double, bench_setting_flags};
-  window_settings_access_set(&access);
-  message_box_hook_set(bench_box_answer);
+// Figures a pass hands to the run: "name value" lines appended to a file
+// beside the benchmark's CSV file.
+std::string results_path(const char* path) { return std::string(path) + ".results"; }
+
+void result_put(const char* path, const char* name, double value) {
+  FILE* f = std::fopen(results_path(path).c_str(), "a");
+  if (!f) return;
+  std::fprintf(f, "%s %.6f\n", name, value);
+  std::fclose(f);
+}
+
+// A hidden main window with a loaded document.
+struct LoadedWindow {
   BenchMainWindow window;
-  window.new_file_launches_create_column = false;
-  if (!window.create_with_style(0x3F | creation_unicode)) return 2;
-  window.document_bar_create();
-  CSV_FormatOptions options;
-  options.path = path_from_wide(std::wstring(path, path + std::strlen(path)).c_str());
-  options.code_page = utf16 ? 65001 : 0;
-  options.code_page_given = true;
-  double t0 = now_seconds();
-  bool loaded = window.load_file(options, L"Open File");
-  double t = now_seconds() - t0;
-  CSV_Instance* d = window.current_document();
-  if (!loaded || !d) return 2;
-  std::printf("%s: %d rows, %d columns, %d warnings  %.3f s  peak %.0f MB\n", utf16 ? "load16" : "load8 ",
-              d->table.row_count(), d->table.column_count(), d->warnings.count, t, peak_working_set_mb());
-  DestroyWindow(window.hwnd);
+  CSV_Instance* document = nullptr;
+  double seconds = 0;
+  double processor = 0;  // the thread's: the measure that holds on a loaded machine
+
+  bool load(const char* path, bool utf16) {
+    main_thread_id_record();
+    window_class_register_w(window_class_framework, nullptr, -1);
+    message_handlers_install(RegisteredMessages{});
+    progress_dialogs_install();
+    static WindowSettingsAccess access{bench_setting_int, bench_setting_double, bench_setting_flags};
+    window_settings_access_set(&access);
+    message_box_hook_set(bench_box_answer);
+    window.new_file_launches_create_column = false;
+    if (!window.create_with_style(0x3F | creation_unicode)) return false;
+    window.document_bar_create();
+    CSV_FormatOptions options;
+    options.path = path_from_wide(std::wstring(path, path + std::strlen(path)).c_str());
+    options.code_page = utf16 ? 65001 : 0;
+    options.code_page_given = true;
+    double t0 = now_seconds();
+    double c0 = thread_seconds();
+    bool loaded = window.load_file(options, L"Open File");
+    seconds = now_seconds() - t0;
+    processor = thread_seconds() - c0;
+    document = window.current_document();
+    return loaded && document;
+  }
+  ~LoadedWindow() {
+    if (window.hwnd) DestroyWindow(window.hwnd);
+  }
+};
+
+int pass_arena(const char* path) {
+  bench_arena::ArenaFigures f;
+  if (!bench_arena::arena_load(path, f)) return 2;
+  std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s (%.3f s processor)  peak %.0f MB\n", f.rows,
+              f.cells, f.text_mb, f.seconds, f.processor_seconds, f.peak_mb);
+  result_put(path, "arena_s", f.processor_seconds);
+  result_put(path, "arena_mb", f.peak_mb);
   return 0;
+}
+
+int pass_load(const char* path, bool utf16) {
+  LoadedWindow w;
+  if (!w.load(path, utf16)) return 2;
+  CSV_Instance* d = w.document;
+  double peak = peak_working_set_mb();
+  std::printf("%s: %d rows, %d columns, %d warnings  %.3f s (%.3f s processor)  peak %.0f MB, sort keys %lld\n",
+              utf16 ? "load16" : "load8 ", d->table.row_count(), d->table.column_count(), d->warnings.count,
+              w.seconds, w.processor, peak, d->table.sort_keys_held());
+  result_put(path, utf16 ? "load16_s" : "load8_s", w.processor);
+  result_put(path, utf16 ? "load16_mb" : "load8_mb", peak);
+  return 0;
+}
+
+bool file_bytes(const char* path, String& out) { return bench_csv_file::read_file(path, out); }
+
+// Where two texts differ: the first and the last differing byte of each
+// (none: both -1).
+void difference(const String& a, const String& b, int& first, int& last_a, int& last_b) {
+  int n = a.length < b.length ? a.length : b.length;
+  first = 0;
+  while (first < n && a.data[first] == b.data[first]) first++;
+  last_a = a.length - 1;
+  last_b = b.length - 1;
+  while (last_a >= first && last_b >= first && a.data[last_a] == b.data[last_b]) {
+    last_a--;
+    last_b--;
+  }
+  if (first == a.length && first == b.length) first = last_a = last_b = -1;
+}
+
+int pass_save(const char* path) {
+  LoadedWindow w;
+  if (!w.load(path, false)) return 2;
+  TableControl& table = w.document->table;
+  std::string saved_a = std::string(path) + ".saved1.csv";
+  std::string saved_b = std::string(path) + ".saved2.csv";
+  String target = path_from_wide(std::wstring(saved_a.begin(), saved_a.end()).c_str());
+  double t0 = now_seconds();
+  double c0 = thread_seconds();
+  bool saved = w.window.save_file(target);
+  double save_seconds = now_seconds() - t0;
+  double save_processor = thread_seconds() - c0;
+  // One field edited, saved again: that field alone differs.
+  int row = table.row_count() / 2;
+  table.cell_text_set(row, 3, "edited");
+  String target2 = path_from_wide(std::wstring(saved_b.begin(), saved_b.end()).c_str());
+  bool saved2 = w.window.save_file(target2);
+  String a, b;
+  bool read = file_bytes(saved_a.c_str(), a) && file_bytes(saved_b.c_str(), b);
+  int first = -1, last_a = -1, last_b = -1;
+  if (read) difference(a, b, first, last_a, last_b);
+  bool one_field = read && first >= 0 && last_b - first < 16 && std::memchr(a.data + first, ',', last_a - first + 1) == nullptr;
+  std::printf("save:   load %.3f s (%.3f s processor), save %.3f s (%.3f s processor, %.1f MB), the save after one"
+              " edit: %s  peak %.0f MB\n",
+              w.seconds, w.processor, save_seconds, save_processor, a.length / (1024.0 * 1024.0),
+              one_field ? "one field differs" : "DIFFERS OTHERWISE", peak_working_set_mb());
+  DeleteFileA(saved_a.c_str());
+  DeleteFileA(saved_b.c_str());
+  result_put(path, "save_load_s", w.processor);
+  result_put(path, "save_s", save_processor);
+  return saved && saved2 && one_field ? 0 : 1;
+}
+
+int pass_sort(const char* path) {
+  LoadedWindow w;
+  if (!w.load(path, false)) return 2;
+  TableControl& table = w.document->table;
+  // Column 1 holds numbers up to 10^8 (mostly distinct texts), column 2
+  // one of 16 words; both sorted as text (case insensitive).
+  table.column_sort_type_store(1, sort_text_nocase);
+  table.column_sort_type_store(2, sort_text_nocase);
+  double c0 = thread_seconds();
+  table.sort_set(1, true, true);
+  double distinct_seconds = thread_seconds() - c0;
+  c0 = thread_seconds();
+  table.sort_set(2, true, true);
+  double few_seconds = thread_seconds() - c0;
+  std::printf("sort:   load %.3f s, text sort of distinct texts %.3f s, of few distinct texts %.3f s (processor), %lld keys held"
+              "  peak %.0f MB\n",
+              w.seconds, distinct_seconds, few_seconds, table.sort_keys_held(), peak_working_set_mb());
+  result_put(path, "sort_distinct_s", distinct_seconds);
+  result_put(path, "sort_few_s", few_seconds);
+  return table.invariants_hold() ? 0 : 1;
+}
+
+// The figures of the run beside their goals.
+void goals_print(const char* path) {
+  std::vector<std::pair<std::string, double>> figures;
+  if (FILE* f = std::fopen(results_path(path).c_str(), "r")) {
+    char name[64];
+    double value = 0;
+    while (std::fscanf(f, "%63s %lf", name, &value) == 2) figures.emplace_back(name, value);
+    std::fclose(f);
+  }
+  auto get = [&](const char* name) {
+    for (auto& f : figures)
+      if (f.first == name) return f.second;
+    return -1.0;
+  };
+  auto line = [](const char* what, double a, double b, double goal) {
+    if (a < 0 || b <= 0) {
+      std::printf("  %-36s  (not measured)\n", what);
+      return;
+    }
+    double ratio = a / b;
+    std::printf("  %-36s %6.2f   goal <= %.2f  %s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+  };
+  std::printf("goals:\n");
+  line("load8 time / arena time", get("load8_s"), get("arena_s"), 1.1);
+  line("load8 peak / arena peak", get("load8_mb"), get("arena_mb"), 1.0);
+  line("load16 time / arena time", get("load16_s"), get("arena_s"), 1.3);
+  line("save time / load time", get("save_s"), get("save_load_s"), 0.5);
+  line("distinct text sort / few texts sort", get("sort_distinct_s"), get("sort_few_s"), 1.5);
+}
+
+int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "arena") == 0) return pass_arena(path);
+  if (std::strcmp(name, "load8") == 0) return pass_load(path, false);
+  if (std::strcmp(name, "load16") == 0) return pass_load(path, true);
+  if (std::strcmp(name, "save") == 0) return pass_save(path);
+  if (std::strcmp(name, "sort") == 0) return pass_sort(path);
+  std::printf("unknown pass %s\n", name);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
-  if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) return pass_load(argv[3], std::strcmp(argv[2], "load16") == 0);
+  if (argc == 4 && std::strcmp(argv[1], "--pass") == 0) return run_pass(argv[2], argv[3]);
   const char* path = argc > 1 ? argv[1] : "table_bench.csv";
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
+  DeleteFileA(results_path(path).c_str());
   int status = 0;
-  for (const char* pass : {"load8", "load16"}) {
+  for (const char* pass : {"arena", "load8", "load16", "save", "sort"}) {
     int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);
       status = 1;
     }
   }
+  goals_print(path);
+  DeleteFileA(results_path(path).c_str());
   return status;
 }

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/bench_arena.h"
 #include "bench/bench_csv_file.h"
 #include "qx/core/csv_reader.h"
 #include "qx/core/csv_writer.h"
@@ -56,49 +57,11 @@ using bench_csv_file::write_file;
 
 // ---- passes ----
 
-struct Floor {
-  String arena;
-  uint32_t* offsets = nullptr;
-  long long cells = 0;
-};
-
 int pass_arena(const char* path) {
-  double t0 = now_seconds();
-  double c0 = thread_seconds();
-  StringStream s;
-  if (!read_file(path, s.text)) return 2;
-  Floor f;
-  long long capacity = 16;
-  f.offsets = static_cast<uint32_t*>(std::malloc(capacity * sizeof(uint32_t)));
-  f.arena.reserve_empty(s.text.length);
-  String record;
-  String field;
-  CSV_FieldSpan spans[64];
-  long long rows = 0;
-  while (csv_read_record(s, record, TEXT_UTF8, 0, ",", nullptr)) {
-    int n = csv_split_record_spans(record.data, record.length, ",", TEXT_UTF8, 0, spans, 64);
-    if (n > 64) n = 64;
-    for (int k = 0; k < n; k++) {
-      if (f.cells == capacity) {
-        capacity *= 2;
-        f.offsets = static_cast<uint32_t*>(std::realloc(f.offsets, capacity * sizeof(uint32_t)));
-      }
-      f.offsets[f.cells++] = static_cast<uint32_t>(f.arena.length);
-      if (spans[k].plain) {
-        f.arena.append(record.data + spans[k].start, spans[k].length);
-      } else {
-        field.assign(record.data + spans[k].start, spans[k].length);
-        csv_unquote_field(field, 0);
-        f.arena.append(field);
-      }
-    }
-    rows++;
-  }
-  double t = now_seconds() - t0;
-  double c = thread_seconds() - c0;
-  std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s (%.3f s processor)  peak %.0f MB\n", rows,
-              f.cells, f.arena.length / (1024.0 * 1024.0), t, c, peak_working_set_mb());
-  std::free(f.offsets);
+  bench_arena::ArenaFigures f;
+  if (!bench_arena::arena_load(path, f)) return 2;
+  std::printf("arena:  %lld rows, %lld cells, %.1f MB text  %.3f s (%.3f s processor)  peak %.0f MB\n", f.rows,
+              f.cells, f.text_mb, f.seconds, f.processor_seconds, f.peak_mb);
   return 0;
 }
 

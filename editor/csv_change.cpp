@@ -126,6 +126,11 @@ void CSV_MainWindow::clear_undo() {
 
 void CSV_MainWindow::undo() {
   CSV_Instance* d = current_document();
+  // An edit still open in an editor is the newest change: it is stored
+  // (with its record) first, so that Undo takes it back instead of leaving
+  // it to a later save or close while the document reads as unchanged.
+  if (d && d->edit_mode == csv_mode_table && d->table.cell_editor()) d->table.commit_edit();
+  else if (d && d->edit_mode == csv_mode_multiline) commit_editor(false);
   if (!d || d->undo.count == 0) {
     sound_play_error();
     return;

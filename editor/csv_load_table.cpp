@@ -7,9 +7,12 @@
 
 #include "qx/containers/deque.h"
 #include "qx/controls/button.h"
+#include "qx/core/codepage.h"
+#include "qx/core/codepage_reuse.h"
 #include "qx/core/csv_reader.h"
 #include "qx/core/csv_text.h"
 #include "qx/stdcontrols/dialog_hooks.h"
+#include "qx/core/string_stream.h"
 #include "qx/stdcontrols/table_control.h"
 
 namespace {
@@ -18,16 +21,16 @@ constexpr uint16_t kLoadCr = 13;
 constexpr uint16_t kLoadLf = 10;
 
 // The longest line of a field in units (bytes or 16-bit units).
-int longest_line(const String& field, bool wide) {
-  int n = wide ? field.length / 2 : field.length;
+int longest_line(const char* bytes, int size, bool wide) {
+  int n = wide ? size / 2 : size;
   int best = 0;
   int run = 0;
   for (int i = 0; i < n; i++) {
     uint16_t u;
     if (wide)
-      std::memcpy(&u, field.data + 2 * i, 2);
+      std::memcpy(&u, bytes + 2 * i, 2);
     else
-      u = static_cast<uint8_t>(field.data[i]);
+      u = static_cast<uint8_t>(bytes[i]);
     if (u == kLoadCr || u == kLoadLf) {
       best = std::max(best, run);
       run = 0;
@@ -53,19 +56,151 @@ void append_collapsed(String& out, const String& field_w) {
   }
 }
 
-String wide_field(const String& field, bool read_wide, int32_t code_page) {
-  if (read_wide) return field;
-  String w = field;
-  w.to_wide(code_page);
-  return w;
-}
-
 String plural_s(int n) { return String(n == 1 ? "" : "s"); }
 
+// The records of the data as they are read: each record's raw text, its
+// fields as spans over it, and the buffers a field is cleaned or converted
+// in (kept from record to record, so that no field needs a block of its
+// own). While the file image is adopted by the table's store, plain fields
+// of 8-bit cells from 8-bit text and of UTF-16 cells from UTF-16 text are
+// referred to where they lie in it.
+class RecordCells {
+ public:
+  RecordCells(TableControl& table, CSV_LoadText& text, const CSV_FormatOptions& options)
+      : table_(table), text_(text), format_(text.format), flags_(text.flags) {
+    unit_ = is_utf16_format(format_) ? 2 : 1;
+    // The code page of 8-bit fields becoming UTF-16 cells.
+    widen_code_page_ = format_ == TEXT_UTF8 ? CODEPAGE_UTF8 : options.code_page;
+    widen_ = text.cells_utf16 && unit_ == 1;
+  }
+  ~RecordCells() { adopt_end(); }
+
+  // The image goes to the table's store when its cells can refer to it; the
+  // stream reads on in the block the store now owns.
+  void adopt() {
+    String& image = text_.stream.text;
+    if (widen_ || image.length <= 0) return;
+    char* data = image.data;
+    int length = image.length;
+    int capacity = image.capacity;
+    image_ = table_.image_adopt(image);
+    if (image_ < 0) return;
+    base_ = data;
+    image.data = data;
+    image.length = length;
+    image.capacity = capacity;
+  }
+  // The stream lets go of the block (the store keeps it).
+  void adopt_end() {
+    if (image_ < 0) return;
+    String& image = text_.stream.text;
+    image.data = nullptr;
+    image.length = 0;
+    image.capacity = 0;
+    table_.image_adopt_end();
+    image_ = -1;
+  }
+
+  // The next record, its comment lines appended to `comments`; false at
+  // the end of the text.
+  bool read(String& comments) {
+    StringStream& s = text_.stream;
+    int before = s.cursor;
+    if (!csv_read_record(s, record_, format_, flags_, text_.separators, &comments)) return false;
+    int units = record_.length / unit_;
+    count_ = csv_split_record_spans(record_.data, units, text_.separators, format_, flags_, spans_.data(),
+                                    static_cast<int>(spans_.size()));
+    if (count_ > static_cast<int>(spans_.size())) {
+      spans_.resize(static_cast<size_t>(count_) * 2);
+      count_ = csv_split_record_spans(record_.data, units, text_.separators, format_, flags_, spans_.data(),
+                                      static_cast<int>(spans_.size()));
+    }
+    at_ = record_at(before, s.cursor);
+    return true;
+  }
+  int count() const { return count_; }
+
+  // Field k's text as read (cleaned, not converted).
+  TableTextView field(int k) {
+    const CSV_FieldSpan& span = spans_[k];
+    const char* at = record_.data + span.start * unit_;
+    int size = span.length * unit_;
+    if (span.plain) return TableTextView{size > 0 ? at : "", size, unit_ == 2};
+    field_.assign(at, size);
+    if (unit_ == 2)
+      csv_unquote_field_w(field_, flags_);
+    else
+      csv_unquote_field(field_, flags_);
+    return TableTextView{field_.data ? field_.data : "", field_.length, unit_ == 2};
+  }
+  // Field k as UTF-16.
+  TableTextView field_w(int k) { return widened(field(k)); }
+
+  // Field k into the cell; the longest line of the field as it was held
+  // before any conversion (UTF-8 text: as UTF-16).
+  void store(int k, int row, int column, int& longest) {
+    const CSV_FieldSpan& span = spans_[k];
+    if (image_ >= 0 && span.plain && at_ >= 0) {
+      int offset = at_ + span.start * unit_;
+      int size = span.length * unit_;
+      longest = std::max(longest, longest_line(base_ + offset, size, unit_ == 2));
+      table_.cell_text_refer(row, column, image_, offset, size, unit_ == 2);
+      return;
+    }
+    TableTextView f = field(k);
+    if (!widen_) {
+      longest = std::max(longest, longest_line(f.bytes, f.size, f.utf16));
+      table_.cell_bytes_set(row, column, f.bytes, f.size, f.utf16);
+      return;
+    }
+    if (format_ != TEXT_UTF8) longest = std::max(longest, longest_line(f.bytes, f.size, false));
+    TableTextView w = widened(f);
+    if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(w.bytes, w.size, true));
+    table_.cell_bytes_set(row, column, w.bytes, w.size, true);
+  }
+
+ private:
+  // 8-bit text as UTF-16, in the conversion buffer.
+  TableTextView widened(const TableTextView& f) {
+    if (f.utf16 || f.size == 0) return f;
+    multibyte_to_wide_reuse(f.bytes, f.size, converted_, widen_code_page_);
+    return TableTextView{converted_.data ? converted_.data : "", converted_.length, true};
+  }
+
+  // Where the record just read lies in the adopted image: it ends before
+  // the line break that ended it; -1 when its bytes are not found there.
+  int record_at(int before, int after) const {
+    if (image_ < 0) return -1;
+    for (int k = 0; k <= 2; k++) {
+      long long start = static_cast<long long>(after) - static_cast<long long>(k) * unit_ - record_.length;
+      if (start < before) break;
+      if (record_.length == 0 || std::memcmp(base_ + start, record_.data, static_cast<size_t>(record_.length)) == 0)
+        return static_cast<int>(start);
+    }
+    return -1;
+  }
+
+  TableControl& table_;
+  CSV_LoadText& text_;
+  int format_;
+  uint32_t flags_;
+  int unit_ = 1;
+  int widen_code_page_ = 0;
+  bool widen_ = false;  // 8-bit text into UTF-16 cells
+  int image_ = -1;
+  const char* base_ = nullptr;
+  int at_ = -1;
+  String record_;
+  std::vector<CSV_FieldSpan> spans_ = std::vector<CSV_FieldSpan>(64);
+  int count_ = 0;
+  String field_;
+  String converted_;
+};
+
 // The warnings of one record with a wrong number of fields.
-void record_warnings(int r, const Deque<String>& fields, int data_columns, bool read_wide,
-                     const CSV_FormatOptions& options, const CSV_LoadDefaults& defaults, CSV_LoadRows& out) {
-  int count = fields.count;
+void record_warnings(int r, RecordCells& cells, int data_columns, const CSV_LoadDefaults& defaults,
+                     CSV_LoadRows& out) {
+  int count = cells.count();
   if (count == data_columns) return;
   String number = String::from_int64_grouped(r + 1);
   CSV_LoadWarning w;
@@ -82,7 +217,10 @@ void record_warnings(int r, const Deque<String>& fields, int data_columns, bool 
     w.text.assign_widened(text.data, text.length);
     for (int i = data_columns; i < count; i++) {
       if (i > data_columns) w.data.append_w(L", ", 2);
-      append_collapsed(w.data, wide_field(*const_cast<Deque<String>&>(fields).get(i), read_wide, options.code_page));
+      TableTextView f = cells.field_w(i);
+      String field_w;
+      field_w.assign(f.bytes, f.size);
+      append_collapsed(w.data, field_w);
     }
     w.text.append(w.data);
   }
@@ -154,30 +292,21 @@ void csv_load_rows(TableControl& table, CSV_LoadText& text, const CSV_FormatOpti
   const int data_columns = text.names.count;
   const int64_t length = text.stream.text.length;
   out.longest.assign(data_columns + 1, 0);
-  Deque<String> fields;
+  RecordCells cells(table, text, options);
+  cells.adopt();
   String comments;
   int r = 0;
   for (;; r++) {
     comments.reset();
-    if (!csv_read_fields(text.stream, fields, text.format, text.flags, text.separators, &comments)) break;
+    if (!cells.read(comments)) break;
     if (r >= table.row_count()) rows_grow_by_estimate(table, r, text.stream.tell(), length);
     if (comments.length > 0) {
       csv_comments_widen(comments, read_wide, options.code_page);
       table.row_string_take_set(r, comments);
     }
-    record_warnings(r, fields, data_columns, read_wide, options, defaults, out);
-    int stored = std::min(fields.count, data_columns);
-    for (int i = 0; i < stored; i++) {
-      String& field = *fields.get(i);
-      int& longest = out.longest[i + 1];
-      longest = std::max(longest, longest_line(field, read_wide));
-      if (!text.cells_utf16) {
-        table.cell_text_set(r, i + 1, field);
-      } else {
-        if (!read_wide) field.to_wide(options.code_page);
-        table.cell(r, i + 1).text_w_set(field);
-      }
-    }
+    record_warnings(r, cells, data_columns, defaults, out);
+    int stored = std::min(cells.count(), data_columns);
+    for (int i = 0; i < stored; i++) cells.store(i, r, i + 1, out.longest[i + 1]);
     if (r % csv_load_progress_rows == 0 && progress &&
         dialog_progress_set(progress, length > 0 ? static_cast<double>(text.stream.tell()) / length : 1.0)) {
       out.aborted = true;
@@ -185,6 +314,7 @@ void csv_load_rows(TableControl& table, CSV_LoadText& text, const CSV_FormatOpti
       break;
     }
   }
+  cells.adopt_end();
   // What follows the last record: its comment lines.
   out.trailing_comments.take(comments);
   csv_comments_widen(out.trailing_comments, read_wide, options.code_page);

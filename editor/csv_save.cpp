@@ -2,11 +2,16 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <vector>
+
 #include "editor/csv_backup.h"
 #include "qx/containers/deque.h"
 #include "qx/core/byte_stream.h"
 #include "qx/core/codepage.h"
+#include "qx/core/codepage_reuse.h"
 #include "qx/core/csv_text.h"
+#include "qx/core/csv_record_builder.h"
 #include "qx/core/csv_writer.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/system/file.h"
@@ -55,46 +60,55 @@ class SaveSink : public ByteSink {
   bool failed_ = false;
 };
 
-// How the texts of the table become the writer's fields.
+// How the texts of the table become the writer's fields: each text is read
+// where it lies and, when its encoding differs from the file's, converted
+// into a buffer kept from field to field.
 struct FieldConverter {
   int format = TEXT_ANSI;
   int code_page = 0;        // the target's (8-bit formats)
   int table_code_page = 0;  // the table's 8-bit cells
   bool lost = false;
+  String converted;
+  String wide;
 
   // UTF-16 text to the target's 8-bit code page: exact where it can be;
   // otherwise the text is noted as lost and written with look-alikes.
-  void narrow_strict(const String& text_w, String& out) {
+  void narrow_strict(const wchar_t* units, int count, String& out) {
     char marker[2] = {csv_save_lost_marker, 0};
-    wide_to_multibyte_str(text_w, out, code_page, marker, CODEPAGE_NO_BEST_FIT);
-    if (out.find_char(csv_save_lost_marker) < 0) return;
+    wide_to_multibyte_reuse(units, count, out, code_page, marker, CODEPAGE_NO_BEST_FIT);
+    if (!out.data || std::memchr(out.data, csv_save_lost_marker, static_cast<size_t>(out.length)) == nullptr) return;
     lost = true;
-    wide_to_multibyte_str(text_w, out, code_page, "?", 0);
+    wide_to_multibyte_reuse(units, count, out, code_page, "?", 0);
   }
 
-  void field(const String& text, bool utf16, String& out) {
+  // The field of `size` bytes at `bytes` (UTF-16 units when `utf16`): the
+  // bytes themselves when the encodings agree, else the converted buffer.
+  TableTextView field(const char* bytes, int size, bool utf16) {
+    if (size <= 0) return TableTextView{"", 0, false};
+    const wchar_t* units = reinterpret_cast<const wchar_t*>(bytes);
     switch (format) {
       case TEXT_UTF16LE:
       case TEXT_UTF16BE:
-        if (utf16) out = text;
-        else multibyte_to_wide_str(text, out, table_code_page);
-        return;
+        if (utf16) return TableTextView{bytes, size & ~1, true};
+        multibyte_to_wide_reuse(bytes, size, converted, table_code_page);
+        break;
       case TEXT_UTF8:
         if (utf16) {
-          wide_to_multibyte_str(text, out, CODEPAGE_UTF8);
+          wide_to_multibyte_reuse(units, size / 2, converted, CODEPAGE_UTF8);
         } else if (table_code_page == CODEPAGE_UTF8) {
-          out = text;
+          return TableTextView{bytes, size, false};
         } else {
-          String wide;
-          multibyte_to_wide_str(text, wide, table_code_page);
-          wide_to_multibyte_str(wide, out, CODEPAGE_UTF8);
+          multibyte_to_wide_reuse(bytes, size, wide, table_code_page);
+          wide_to_multibyte_reuse(reinterpret_cast<const wchar_t*>(wide.data), wide.length / 2, converted,
+                                  CODEPAGE_UTF8);
         }
-        return;
+        break;
       default:
-        if (utf16) narrow_strict(text, out);
-        else out = text;
-        return;
+        if (!utf16) return TableTextView{bytes, size, false};
+        narrow_strict(units, size / 2, converted);
+        break;
     }
+    return TableTextView{converted.data ? converted.data : "", converted.length, false};
   }
 };
 
@@ -118,32 +132,68 @@ bool write_comments(ByteSink& sink, const String* text, int format, int code_pag
   return !text || text->is_empty() || write_text_encoded(sink, *text, format, code_page);
 }
 
+// Writes the header and the rows a record at a time through one builder
+// and one buffer: the cells are read where they lie in the table.
 struct RecordWriter {
   ByteSink& sink;
   TableControl& table;
   FieldConverter& convert;
-  int format;
-  uint32_t flags;
-  char separator;
   String newline;
-  Deque<String> fields;
+  String record;
+  CSV_RecordBuilder builder;
+
+  RecordWriter(ByteSink& s, TableControl& t, FieldConverter& c, int format, uint32_t flags, char separator,
+               const String& line)
+      : sink(s), table(t), convert(c), newline(line), builder(record, format, flags, separator, &newline) {}
+
+  void field(const char* bytes, int size, bool utf16) {
+    TableTextView f = convert.field(bytes, size, utf16);
+    builder.field(f.bytes, f.size);
+  }
+
+  bool record_write() {
+    builder.end();
+    return builder.fields() == 0 || sink.write(record.data, record.length);
+  }
 
   bool header() {
-    fields.clear();
+    builder.begin();
     for (int c = 1; c < table.column_count(); ++c) {
       const TableColumn* column = table.column(c);
-      convert.field(column->header_text, column->header_utf16 != 0, *fields.add(String()));
+      field(column->header_text.data, column->header_text.length, column->header_utf16 != 0);
     }
-    return csv_write_record(sink, format, flags, fields, separator, &newline);
+    return record_write();
   }
 
-  bool row(int r) {
-    fields.clear();
-    for (int c = 1; c < table.column_count(); ++c)
-      convert.field(table.cell_text_raw(r, c), table.is_cell_utf16(r, c), *fields.add(String()));
-    return csv_write_record(sink, format, flags, fields, separator, &newline);
+  // A plain text cell is read in place; any other (a held control, a
+  // number, a check box) through the text the table makes for it.
+  void cell(int r, int c, bool plain_column) {
+    const TableCellStore& store = table.store();
+    if (plain_column && !(store.flags(r, c) & CELL_CONTROL)) {
+      TableTextView v = store.text(r, c);
+      field(v.bytes, v.size, v.utf16);
+      return;
+    }
+    String text = table.cell_text_raw(r, c);
+    field(text.data, text.length, table.is_cell_utf16(r, c));
+  }
+
+  bool row(int r, const std::vector<char>& plain) {
+    builder.begin();
+    for (int c = 1; c < table.column_count(); ++c) cell(r, c, plain[c] != 0);
+    return record_write();
   }
 };
+
+// Per column, whether its cells are plain texts the writer reads in place.
+std::vector<char> plain_columns(TableControl& table) {
+  std::vector<char> plain(static_cast<size_t>(table.column_count()), 0);
+  for (int c = 0; c < table.column_count(); ++c) {
+    const TableColumn* column = table.column(c);
+    plain[c] = column && column->type == table_column_text && !table.column_list(c);
+  }
+  return plain;
+}
 
 uint32_t save_flags(const CSV_FormatOptions& options) {
   uint32_t flags = CSV_KEEP_BREAKS;
@@ -214,8 +264,8 @@ bool csv_save_write(ByteSink& out, const CSV_SaveSource& source, bool* lost) {
   // The leading comments and the header.
   bool comments = options.comments == 2;
   if (comments) ok = write_comments(sink, source.leading_comments, format, convert.code_page) && ok;
-  RecordWriter writer{sink, table, convert, format, save_flags(options), source.separator ? source.separator : ',',
-                      newline_for_format(options.newline, format), Deque<String>()};
+  RecordWriter writer(sink, table, convert, format, save_flags(options), source.separator ? source.separator : ',',
+                      newline_for_format(options.newline, format));
   sink.record = 0;
   bool header_written = options.no_names == 2 || writer.header();
   ok = ok && header_written;
@@ -224,13 +274,14 @@ bool csv_save_write(ByteSink& out, const CSV_SaveSource& source, bool* lost) {
   // trailing comments.
   if (header_written) {
     int rows = table.row_count();
+    std::vector<char> plain = plain_columns(table);
     for (int r = 0; r < rows; ++r) {
       sink.record = r + 1;
       if (comments) {
         const String* kept = table.row_string(r);
         ok = write_comments(sink, kept, format, convert.code_page) && ok;
       }
-      ok = writer.row(r) && ok;
+      ok = writer.row(r, plain) && ok;
       if (source.tick && (r + 1) % csv_save_tick_rows == 0) source.tick(source.tick_user);
     }
     sink.record = rows + 1;

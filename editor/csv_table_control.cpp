@@ -7,6 +7,7 @@
 #include "editor/csv_instance.h"
 #include "editor/csv_table_picture.h"
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_export.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/ole_drag_drop.h"
@@ -39,6 +40,11 @@ bool offers_format(IDataObject* data, CLIPFORMAT format) {
 Control* CSV_TableControl::editor_get() {
   if (document && document->edit_mode == csv_mode_multiline) return &document->editor;
   return TableControl::editor_get();
+}
+
+void CSV_TableControl::editor_created(int, int, Control* editor) {
+  if (auto* box = editor ? static_cast<EditboxControl*>(editor->as_editbox()) : nullptr)
+    box->options2 |= editbox2_no_statistics_key;
 }
 
 bool CSV_TableControl::drag_accept(IDataObject* data) {

@@ -33,6 +33,8 @@ class CSV_TableControl : public TableControl {
 
   // The multiline editor in multiline mode, else the in-cell editor.
   Control* editor_get() override;
+  // The in-cell editor leaves Ctrl+S to the window: it saves the file.
+  void editor_created(int row, int column, Control* editor) override;
   // A file list while the table has no columns; a dragged row over any
   // other row; else the table's own answer.
   bool drag_accept(IDataObject* data) override;

@@ -8,6 +8,7 @@
 #include "qx/containers/collection.h"
 #include "qx/core/byte_order.h"
 #include "qx/core/codepage.h"
+#include "qx/core/codepage_reuse.h"
 #include "qx/core/string.h"
 
 namespace {
@@ -91,79 +92,200 @@ bool keeps_ascii(int codepage) {
   return true;
 }
 
+// Where a conversion writes its result: a fresh block of the exact size
+// handed to `out` at the end (the source may lie in `out`), or, for a
+// reusing conversion, `out`'s own block, grown only when too small.
+class ConvertTarget {
+ public:
+  ConvertTarget(String& out, bool reuse) : out_(out), reuse_(reuse) {}
+  // Room for `size` bytes.
+  char* room(int size) {
+    if (!reuse_) return temp_.length_exact_set(size);
+    if (!out_.data || out_.capacity - 2 < size) {
+      long long want = 2LL * out_.capacity;
+      if (want < 256) want = 256;
+      if (want < size || want > INT_MAX - 16) want = size;
+      out_.reserve_empty(static_cast<int>(want));
+      if (!out_.data || out_.capacity - 2 < size) {  // no room: a fresh block after all
+        reuse_ = false;
+        return temp_.length_exact_set(size);
+      }
+    }
+    return out_.data;
+  }
+  // The result is the first `size` bytes of the room.
+  void done(int size) {
+    if (reuse_) {
+      out_.length_in_block_set(size);
+      return;
+    }
+    temp_.length_in_block_set(size);
+    out_.take(temp_);
+  }
+  // No result: an empty `out` (a reused block is kept).
+  void none() {
+    temp_.clear();
+    if (reuse_)
+      out_.reset();
+    else
+      out_.clear();
+  }
+
+ private:
+  String& out_;
+  bool reuse_;
+  String temp_;
+};
+
 // The bytes widened when they are all ASCII and the code page keeps ASCII.
-bool ascii_to_wide(const char* bytes, int count, String& out, int codepage) {
+bool ascii_to_wide(const char* bytes, int count, ConvertTarget& target, int codepage) {
   if (!bytes_are_ascii(bytes, count) || !keeps_ascii(codepage)) return false;
-  String temp;
-  wchar_t* w = reinterpret_cast<wchar_t*>(temp.length_exact_set_w(count));
+  wchar_t* w = reinterpret_cast<wchar_t*>(target.room(2 * count));
   for (int i = 0; i < count; i++) w[i] = static_cast<unsigned char>(bytes[i]);
-  out.take(temp);
+  target.done(2 * count);
   return true;
 }
 
 // The units narrowed when they are all ASCII and the code page keeps ASCII.
-bool ascii_to_bytes(const wchar_t* units, int count, String& out, int codepage) {
+bool ascii_to_bytes(const wchar_t* units, int count, ConvertTarget& target, int codepage) {
   if (!units_are_ascii(units, count) || !keeps_ascii(codepage)) return false;
-  String temp;
-  char* b = temp.length_exact_set(count);
+  char* b = target.room(count);
   for (int i = 0; i < count; i++) b[i] = static_cast<char>(units[i]);
-  out.take(temp);
+  target.done(count);
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF) decoded here: there is only one decoding of it, so the result
+// is the system converter's, without a call per text. -1 for anything else,
+// which the system converter then decodes (and substitutes) as always. The
+// units go to `out`, room for `count` of them.
+int utf8_well_formed_to_wide(const unsigned char* p, int count, wchar_t* out) {
+  int n = 0;
+  for (int i = 0; i < count;) {
+    unsigned c = p[i];
+    if (c < 0x80) {
+      out[n++] = static_cast<wchar_t>(c);
+      i++;
+      continue;
+    }
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
+    if (extra < 0 || c > 0xF4 || i + extra >= count) return -1;
+    unsigned cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; k++) {
+      unsigned t = p[i + k];
+      if ((t & 0xC0) != 0x80) return -1;
+      cp = (cp << 6) | (t & 0x3F);
+    }
+    bool bad3 = extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF));
+    bool bad4 = extra == 3 && (cp < 0x10000 || cp > 0x10FFFF);
+    if (bad3 || bad4) return -1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out[n++] = static_cast<wchar_t>(0xD800 + (cp >> 10));
+      out[n++] = static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out[n++] = static_cast<wchar_t>(cp);
+    }
+    i += extra + 1;
+  }
+  return n;
+}
+
+bool multibyte_to_wide_into(const char* bytes, int count, String& out, int codepage, bool reuse) {
+  if (count == INT_MAX) count = measure_bytes(bytes);
+  if (count > (INT_MAX - 16) / 2) reuse = false;
+  ConvertTarget target(out, reuse);
+  if (count <= 0 || !bytes) {
+    target.none();
+    return true;
+  }
+  if (codepage == CODEPAGE_UTF16BE || codepage == CODEPAGE_UTF16LE) {
+    char* d = target.room(count);
+    std::memcpy(d, bytes, static_cast<size_t>(count));
+    if (codepage == CODEPAGE_UTF16BE) swap_byte_pairs(d, count / 2);
+    target.done(count);
+    return true;
+  }
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+  if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
+  if (ascii_to_wide(bytes, count, target, codepage)) return true;
+
+  if (codepage == CODEPAGE_UTF8) {
+    // No more units than bytes.
+    wchar_t* w = reinterpret_cast<wchar_t*>(target.room(2 * count));
+    int units = utf8_well_formed_to_wide(reinterpret_cast<const unsigned char*>(bytes), count, w);
+    if (units > 0) {
+      target.done(2 * units);
+      return true;
+    }
+  }
+  // The UTF forms take no flags: they are asked without MB_PRECOMPOSED
+  // first, which only spares the refused call.
+  DWORD flags = codepage == CODEPAGE_UTF8 || codepage == CODEPAGE_UTF7 ? 0 : MB_PRECOMPOSED;
+  const DWORD first_flags = flags;
+  int n = 0;
+  if (reuse) {
+    // No byte gives more than one unit: a block of `count` units holds the
+    // result, and a single pass converts (the measuring one is spared).
+    wchar_t* w = reinterpret_cast<wchar_t*>(target.room(2 * count));
+    n = MultiByteToWideChar(codepage, flags, bytes, count, w, count);
+    if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+      flags = 0;
+      n = MultiByteToWideChar(codepage, flags, bytes, count, w, count);
+    }
+    if (n > 0) {
+      target.done(2 * n);
+      return true;
+    }
+    flags = first_flags;
+  }
+  n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
+  if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+    flags = 0;
+    n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
+  }
+  if (n <= 0) {
+    target.none();
+    return false;
+  }
+  wchar_t* w = reinterpret_cast<wchar_t*>(target.room(2 * n));
+  int done = MultiByteToWideChar(codepage, flags, bytes, count, w, n);
+  if (done != n) {
+    target.none();
+    return false;
+  }
+  target.done(2 * n);
   return true;
 }
 
 }  // namespace
 
 bool multibyte_to_wide(const char* bytes, int count, String& out, int codepage) {
-  if (count == INT_MAX) count = measure_bytes(bytes);
-  if (count <= 0 || !bytes) {
-    out.clear();
-    return true;
-  }
-  if (codepage == CODEPAGE_UTF16BE) {
-    out.assign(bytes, count);
-    swap_byte_pairs(out.data, count / 2);
-    return true;
-  }
-  if (codepage == CODEPAGE_UTF16LE) {
-    out.assign(bytes, count);
-    return true;
-  }
-  if (codepage == -1) codepage = CODEPAGE_ANSI;
-  if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
-  if (ascii_to_wide(bytes, count, out, codepage)) return true;
+  return multibyte_to_wide_into(bytes, count, out, codepage, false);
+}
 
-  DWORD flags = MB_PRECOMPOSED;
-  int n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
-  if (n <= 0 && GetLastError() == ERROR_INVALID_FLAGS) {
-    flags = 0;
-    n = MultiByteToWideChar(codepage, flags, bytes, count, nullptr, 0);
-  }
-  if (n <= 0) {
-    out.clear();
-    return false;
-  }
-  String temp;
-  temp.length_exact_set_w(n);
-  int done = MultiByteToWideChar(codepage, flags, bytes, count, (wchar_t*)temp.data, n);
-  if (done != n) {
-    temp.clear();
-    out.clear();
-    return false;
-  }
-  out.take(temp);
-  return true;
+bool multibyte_to_wide_reuse(const char* bytes, int count, String& out, int codepage) {
+  return multibyte_to_wide_into(bytes, count, out, codepage, true);
 }
 
 bool multibyte_to_wide_str(const String& source, String& out, int codepage) {
   return multibyte_to_wide(source.data, source.length, out, codepage);
 }
 
-bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepage,
-                       const char* default_char, unsigned flags, bool* lost) {
+namespace {
+
+bool wide_to_multibyte_into(const wchar_t* units, int count, String& out, int codepage,
+                            const char* default_char, unsigned flags, bool* lost, bool reuse) {
+  ConvertTarget target(out, reuse);
   if (lost) *lost = false;
   if (count == INT_MAX) count = measure_units(units);
   if (count <= 0 || !units) {
-    out.clear();
+    target.none();
     return true;
   }
   // A best-fit look-alike is a loss the system would not report.
@@ -172,8 +294,10 @@ bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepag
   if (flags & CODEPAGE_NO_BEST_FIT) sys_flags |= WC_NO_BEST_FIT_CHARS;
 
   if (codepage == CODEPAGE_UTF16LE || codepage == CODEPAGE_UTF16BE) {
-    out.assign((const char*)units, 2 * count);
-    if (codepage == CODEPAGE_UTF16BE) swap_byte_pairs(out.data, count);
+    char* d = target.room(2 * count);
+    std::memcpy(d, units, 2 * static_cast<size_t>(count));
+    if (codepage == CODEPAGE_UTF16BE) swap_byte_pairs(d, count);
+    target.done(2 * count);
     return true;
   }
   if (takes_no_default_char(codepage)) {
@@ -183,7 +307,7 @@ bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepag
   }
   if (codepage == -1) codepage = CODEPAGE_ANSI;
   // Nothing of plain ASCII is lost or replaced.
-  if (ascii_to_bytes(units, count, out, codepage)) return true;
+  if (ascii_to_bytes(units, count, target, codepage)) return true;
 
   BOOL used = FALSE;
   BOOL* used_p = (lost && !takes_no_default_char(codepage)) ? &used : nullptr;
@@ -208,28 +332,35 @@ bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepag
     n = WideCharToMultiByte(codepage, sys_flags, units, count, nullptr, 0, nullptr, nullptr);
   }
   if (n <= 0) {
-    out.clear();
+    target.none();
     return false;
   }
-  String temp;
-  temp.length_exact_set(n);
+  char* d = target.room(n);
   used = FALSE;
-  int done = WideCharToMultiByte(codepage, sys_flags, units, count, temp.data, n, default_char,
-                                 used_p);
+  int done = WideCharToMultiByte(codepage, sys_flags, units, count, d, n, default_char, used_p);
   if (done != n) {
-    temp.clear();
-    out.clear();
+    target.none();
     return false;
   }
   if (lost && used) *lost = true;
   if (check_round_trip && !*lost) {
     String back;
-    if (!multibyte_to_wide(temp.data, temp.length, back, codepage) ||
-        !back.equals_w(units, count))
-      *lost = true;
+    if (!multibyte_to_wide(d, n, back, codepage) || !back.equals_w(units, count)) *lost = true;
   }
-  out.take(temp);
+  target.done(n);
   return true;
+}
+
+}  // namespace
+
+bool wide_to_multibyte(const wchar_t* units, int count, String& out, int codepage,
+                       const char* default_char, unsigned flags, bool* lost) {
+  return wide_to_multibyte_into(units, count, out, codepage, default_char, flags, lost, false);
+}
+
+bool wide_to_multibyte_reuse(const wchar_t* units, int count, String& out, int codepage,
+                             const char* default_char, unsigned flags, bool* lost) {
+  return wide_to_multibyte_into(units, count, out, codepage, default_char, flags, lost, true);
 }
 
 bool wide_to_multibyte_str(const String& source, String& out, int codepage,

@@ -7,6 +7,7 @@
 
 #include "qx/containers/collection.h"
 #include "qx/core/byte_stream.h"
+#include "qx/core/csv_record_builder.h"
 #include "qx/core/string.h"
 
 namespace {
@@ -198,6 +199,58 @@ void csv_append_record(String& out, int format, uint32_t flags, Collection<Strin
     }
   }
   if (newline && newline->length > 0) a.bytes(newline->data, newline->length);
+}
+
+CSV_RecordBuilder::CSV_RecordBuilder(String& buffer, int format, uint32_t flags, char separator,
+                                     const String* newline)
+    : buffer_(buffer),
+      format_(format),
+      flags_(flags),
+      separator_(separator_unit(separator, format)),
+      newline_(newline) {}
+
+void CSV_RecordBuilder::begin() {
+  buffer_.reset();
+  fields_ = 0;
+}
+
+void CSV_RecordBuilder::field(const char* bytes, int size) {
+  Appender a(buffer_);
+  if (fields_ > 0) append_unit(a, separator_, format_);
+  fields_++;
+  if (size <= 0) {
+    // An empty field is written only when every field is quoted.
+    if (flags_ & CSV_DELIMIT_ALL) {
+      append_unit(a, QUOTE, format_);
+      append_unit(a, QUOTE, format_);
+    }
+    return;
+  }
+  switch (format_) {
+    case TEXT_UTF16LE:
+      append_field_units<uint16_t, false>(a, reinterpret_cast<const uint16_t*>(bytes), size / 2, flags_, newline_,
+                                          separator_);
+      break;
+    case TEXT_UTF16BE:
+      append_field_units<uint16_t, true>(a, reinterpret_cast<const uint16_t*>(bytes), size / 2, flags_, newline_,
+                                         separator_);
+      break;
+    default:
+      append_field_units<uint8_t, false>(a, reinterpret_cast<const uint8_t*>(bytes), size, flags_, newline_,
+                                         separator_);
+  }
+}
+
+void CSV_RecordBuilder::end() {
+  if (fields_ <= 0) return;
+  Appender a(buffer_);
+  // A single empty field as two quote marks: the record must not read back
+  // as a blank line.
+  if (fields_ == 1 && buffer_.length == 0) {
+    append_unit(a, QUOTE, format_);
+    append_unit(a, QUOTE, format_);
+  }
+  if (newline_ && newline_->length > 0) a.bytes(newline_->data, newline_->length);
 }
 
 bool csv_write_record(ByteSink& sink, int format, uint32_t flags, Collection<String>& fields,

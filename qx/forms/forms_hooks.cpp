@@ -129,6 +129,7 @@ void forms_hooks_install() {
   input_dialogs_install();
   table_export_dialogs_install();
   table_column_dialogs_install();
+  search_dialogs_install();
   progress_dialogs_install();
   editbox_dialogs_install();
   developer_hooks_forms_install();

@@ -192,6 +192,16 @@ bool TableControl::copy_cell_text(int row1, int column1, int row2, int column2) 
   return cell_text_set(row2, column2, cell_text(row1, column1));
 }
 
+bool TableControl::cell_bytes_set(int row, int column, const char* bytes, int size, bool utf16) {
+  key_invalidate(row, column);
+  return store_.text_set(row, column, bytes, utf16 ? size & ~1 : size, utf16);
+}
+
+bool TableControl::cell_text_refer(int row, int column, int image, int offset, int size, bool utf16) {
+  key_invalidate(row, column);
+  return store_.text_refer(row, column, image, offset, size, utf16);
+}
+
 bool TableControl::cell_utf16_set(int row, int column, bool on) {
   key_invalidate(row, column);
   return store_.flags_change(row, column, on ? CELL_UTF16 : 0u, on ? 0u : CELL_UTF16);

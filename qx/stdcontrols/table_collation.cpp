@@ -9,9 +9,15 @@
 namespace {
 
 constexpr DWORD table_collation_flags = NORM_IGNORECASE | SORT_STRINGSORT;
-constexpr int table_collation_stack_bytes = 512;
 
 }  // namespace
+
+int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size) {
+  if (!units || count <= 0 || size <= 0) return 0;
+  int written = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | table_collation_flags, units, count,
+                             reinterpret_cast<wchar_t*>(buffer), size);
+  return written > 0 ? written : 0;
+}
 
 void table_collation_key(const wchar_t* units, int count, String& out) {
   out.clear();
@@ -19,9 +25,8 @@ void table_collation_key(const wchar_t* units, int count, String& out) {
   // One call for the usual key; a longer one is measured first. The key
   // keeps its closing zero byte: a non-empty text never has an empty key,
   // and no key is a proper prefix of another.
-  char stack[table_collation_stack_bytes];
-  int written = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | table_collation_flags, units, count,
-                             reinterpret_cast<wchar_t*>(stack), sizeof stack);
+  char stack[table_collation_key_stack_bytes];
+  int written = table_collation_key_into(units, count, stack, sizeof stack);
   if (written > 0) {
     out.assign_exact(stack, written);
     return;

@@ -10,6 +10,11 @@
 
 // The key of count UTF-16 units (empty for none).
 void table_collation_key(const wchar_t* units, int count, String& out);
+// The bytes a usual key fits in.
+constexpr int table_collation_key_stack_bytes = 512;
+// The key of count UTF-16 units into `size` bytes at `buffer`: its length,
+// 0 for no units or for a key longer than the buffer.
+int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size);
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);

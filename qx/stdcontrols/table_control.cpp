@@ -77,8 +77,8 @@ bool TableControl::load_csv(String& image, const TableStoreLoadOptions& options,
   }
   headers_renumber();
   int rows = row_count();
-  keys1_.assign(rows, SortKey());
-  keys2_.assign(rows, SortKey());
+  keys1_.clear();
+  keys2_.clear();
   visible_row_count = rows;
   positions.resize(rows);
   for (int r = 0; r < rows; ++r) positions[r] = r;

@@ -687,6 +687,13 @@ class TableControl : public Control {
   bool copy_cell_text(int row1, int column1, int row2, int column2);
   bool cell_utf16_set(int row, int column, bool on);
   bool is_cell_utf16(int row, int column) const { return (store_.flags(row, column) & CELL_UTF16) != 0; }
+  // A loader's cell texts, stored as given (8-bit, or UTF-16 units): `size`
+  // bytes copied, or, while a file image is adopted (image_adopt until
+  // image_adopt_end, see TableCellStore), referred to where they lie in it.
+  bool cell_bytes_set(int row, int column, const char* bytes, int size, bool utf16);
+  int image_adopt(String& image) { return store_.image_adopt(image); }
+  void image_adopt_end() { store_.image_adopt_end(); }
+  bool cell_text_refer(int row, int column, int image, int offset, int size, bool utf16);
 
   // ---- cells: numbers and dates ----
   int cell_int(int row, int column);
@@ -753,6 +760,8 @@ class TableControl : public Control {
   // Sort keys computed since construction (each row's key is cached until
   // its cell changes).
   long long sort_keys_computed() const { return keys_computed_; }
+  // Sort keys held now (primary and secondary): none while no column sorts.
+  long long sort_keys_held() const { return static_cast<long long>(keys1_.size() + keys2_.size()); }
   // Hooks for what the feature buttons and the hosting window do.
   virtual void feature_buttons_update();
   virtual void sort_changed_notify();
@@ -1085,27 +1094,39 @@ class TableControl : public Control {
 
   friend class TableRow;
   friend class TableCell;
-  // One row's key on one column: UTF-16 text for the text types, a number
-  // for the others; `valid` is cleared when the cell changes.
+  // One row's key on one column: bytes in its cache's key text for the
+  // text types (a collation key, or the UTF-16 units), a number for the
+  // others; `valid` is cleared when the cell changes.
   struct SortKey {
-    String text;
+    uint32_t text_at = 0;
+    uint32_t text_size = 0;
     double number = 0.0;
     bool valid = false;
   };
   void key_invalidate(int row, int column);
+  // The cached keys follow a row moved from `from` to `to`.
+  void keys_row_move(int from, int to);
   void keys_follow(int primary, int type1, int secondary, int type2);
   void column_references_after_delete(int column);
   bool text_store(int row, int column, const String& text, bool single_line);
   // Keys of the texts one sort has met, so that a repeated text is
   // collated once (table_sort.cpp).
   class TextKeyMemo;
-  void key_compute(int row, int column, int type, SortKey& out, TextKeyMemo* memo = nullptr);
+  void key_compute(int row, int column, int type, SortKey& out, std::vector<char>& text,
+                   TextKeyMemo* memo = nullptr);
+  // Step of sort: the keys of the shown rows that are not valid.
+  void keys_compute(const std::vector<int32_t>& order, int shown, int primary, int type1, int secondary,
+                    int type2);
 
   std::vector<std::unique_ptr<TableColumn>> columns_;
   TableCellStore store_;
   // Per row, the cached sort keys of the primary and secondary columns.
   std::vector<SortKey> keys1_;
   std::vector<SortKey> keys2_;
+  // The bytes of each cache's text keys, written one after another; a
+  // key's bytes stay put until the cache's keys are all made again.
+  std::vector<char> keys1_text_;
+  std::vector<char> keys2_text_;
   int keys1_column_ = -1, keys1_type_ = -1;
   int keys2_column_ = -1, keys2_type_ = -1;
   int keys_code_page_ = -1;     // the code page and day order the cached keys

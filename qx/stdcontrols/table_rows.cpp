@@ -64,8 +64,9 @@ bool TableControl::rows_grow(int count) {
   int n = count - first;
   store_.new_row_data_set(default_row_data);
   if (!store_.rows_insert(first, n)) return false;
-  keys1_.resize(count);
-  keys2_.resize(count);
+  // Cached sort keys exist only while a sort needs them.
+  if (!keys1_.empty()) keys1_.resize(count);
+  if (!keys2_.empty()) keys2_.resize(count);
   positions.resize(count);
   for (int r = first; r < count; ++r) positions[r] = r;
   visible_row_count += n;
@@ -159,8 +160,7 @@ int TableControl::insert_row(int position, int row_flags) {
   if (added < 0) return -1;
   if (added != position) {
     store_.row_move(added, position);
-    std::rotate(keys1_.begin() + position, keys1_.begin() + added, keys1_.begin() + added + 1);
-    std::rotate(keys2_.begin() + position, keys2_.begin() + added, keys2_.begin() + added + 1);
+    keys_row_move(added, position);
   }
   if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();
   return position;
@@ -378,13 +378,7 @@ bool TableControl::move_row(int from, int to, int move_flags) {
   // Steps 3 and 4.
   edit_end(true);
   store_.row_move(from, to);
-  if (step > 0) {
-    std::rotate(keys1_.begin() + from, keys1_.begin() + from + 1, keys1_.begin() + to + 1);
-    std::rotate(keys2_.begin() + from, keys2_.begin() + from + 1, keys2_.begin() + to + 1);
-  } else {
-    std::rotate(keys1_.begin() + to, keys1_.begin() + from, keys1_.begin() + from + 1);
-    std::rotate(keys2_.begin() + to, keys2_.begin() + from, keys2_.begin() + from + 1);
-  }
+  keys_row_move(from, to);
   // The pinned row keeps its place among the rows that shift.
   if (pinned_row >= std::min(from, to) && pinned_row <= std::max(from, to)) pinned_row -= step;
   if (focus_row == from) focus_row = to;

@@ -4,10 +4,14 @@
 // Sort keys are cached per row and column: a change of a cell, of a row's
 // hidden byte or of a column's sort type recomputes only the keys it affects.
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "qx/core/codepage.h"
+#include "qx/core/codepage_reuse.h"
 #include "qx/core/locale.h"
 #include "qx/core/wcstr.h"
 #include "qx/stdcontrols/table_collation.h"
@@ -35,9 +39,22 @@ constexpr SortTypeInfo kSortTypes[] = {
     {"Memory (e.g. 3.1 KB)", 11442, sort_size_units},
 };
 
-// Code-unit order; a prefix comes first.
-int compare_units(const String& a, const String& b) {
-  int na = a.length_w(), nb = b.length_w();
+// A key's bytes.
+struct KeyBytes {
+  const char* data;
+  uint32_t size;
+};
+
+// The order of two text keys: collation keys bytewise, UTF-16 units by code
+// unit; a prefix comes first (so an empty key comes first).
+int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
+  if (type == sort_text_nocase) {
+    size_t n = std::min(a.size, b.size);
+    int r = n ? std::memcmp(a.data, b.data, n) : 0;
+    if (r != 0) return r < 0 ? -1 : 1;
+    return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+  }
+  int na = static_cast<int>(a.size / 2), nb = static_cast<int>(b.size / 2);
   int r = compare_w(reinterpret_cast<const wchar_t*>(a.data), reinterpret_cast<const wchar_t*>(b.data),
                     std::min(na, nb));
   if (r != 0) return r;
@@ -46,79 +63,97 @@ int compare_units(const String& a, const String& b) {
 
 // The text keys of the shown rows as ranks: keys that compare equal share
 // a rank, and ranks order as their keys do, so the sort compares two
-// integers instead of two texts elsewhere in memory. Each distinct key is
-// compared only while ordering the distinct keys. False (no ranks) for the
-// number types.
+// integers instead of two texts elsewhere in memory. Rows whose keys share
+// their bytes (a text the sort met before) form one group, and only the
+// groups are ordered by their keys. False (no ranks) for the number types.
 template <class Keys>
-bool text_key_ranks(const Keys& keys, const std::vector<int32_t>& order, int shown, int type,
-                    std::vector<uint32_t>& ranks) {
+bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::vector<int32_t>& order, int shown,
+                    int type, std::vector<uint32_t>& ranks) {
   if (type != sort_text_nocase && type != sort_text_case) return false;
-  auto compare = [type](const String& a, const String& b) {
-    return type == sort_text_nocase ? table_collation_key_compare(a, b) : compare_units(a, b);
-  };
-  // Each row first gets the number of its distinct key.
+  auto bytes = [&](int32_t r) { return KeyBytes{text.data() + keys[r].text_at, keys[r].text_size}; };
+  // The rows by where their key's bytes lie: each group of rows sharing
+  // them gets a number.
+  std::vector<int32_t> rows(order.begin(), order.begin() + shown);
+  std::sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) {
+    if (keys[a].text_at != keys[b].text_at) return keys[a].text_at < keys[b].text_at;
+    return keys[a].text_size < keys[b].text_size;
+  });
   ranks.assign(keys.size(), 0);
-  std::unordered_map<std::string_view, uint32_t> numbers;
-  std::vector<const String*> distinct;
+  std::vector<int32_t> heads;
   for (int i = 0; i < shown; ++i) {
-    int32_t r = order[i];
-    const String& key = keys[r].text;
-    auto found = numbers.try_emplace(std::string_view(key.data, static_cast<size_t>(key.length)),
-                                     static_cast<uint32_t>(distinct.size()));
-    if (found.second) distinct.push_back(&key);
-    ranks[r] = found.first->second;
+    int32_t r = rows[i];
+    if (heads.empty() || keys[heads.back()].text_at != keys[r].text_at ||
+        keys[heads.back()].text_size != keys[r].text_size)
+      heads.push_back(r);
+    ranks[r] = static_cast<uint32_t>(heads.size() - 1);
   }
-  // The distinct keys in order; neighbours that compare equal share a rank.
-  std::vector<uint32_t> sorted(distinct.size());
+  std::vector<int32_t>().swap(rows);
+  // The groups in key order; neighbours that compare equal share a rank.
+  std::vector<uint32_t> sorted(heads.size());
   for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<uint32_t>(k);
-  std::sort(sorted.begin(), sorted.end(),
-            [&](uint32_t a, uint32_t b) { return compare(*distinct[a], *distinct[b]) < 0; });
-  std::vector<uint32_t> rank_of(distinct.size());
+  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    int c = key_bytes_compare(bytes(heads[a]), bytes(heads[b]), type);
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::vector<uint32_t> rank_of(heads.size());
   uint32_t rank = 0;
   for (size_t k = 0; k < sorted.size(); ++k) {
-    if (k > 0 && compare(*distinct[sorted[k - 1]], *distinct[sorted[k]]) != 0) ++rank;
+    if (k > 0 && key_bytes_compare(bytes(heads[sorted[k - 1]]), bytes(heads[sorted[k]]), type) != 0) ++rank;
     rank_of[sorted[k]] = rank;
   }
   for (int i = 0; i < shown; ++i) ranks[order[i]] = rank_of[ranks[order[i]]];
   return true;
 }
 
+// Appends bytes to a cache's key text: where they begin, or false when the
+// text would pass its 32-bit positions.
+bool key_text_append(std::vector<char>& text, const void* bytes, size_t size, uint32_t& at) {
+  if (text.size() + size > 0xFFFFFFF0u) return false;
+  at = static_cast<uint32_t>(text.size());
+  text.insert(text.end(), static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
+  return true;
+}
+
+// The UTF-16 units of 8-bit text being keyed, one buffer for every key.
+String& key_units_buffer() {
+  static String buffer;
+  return buffer;
+}
+
 }  // namespace
 
 // The views stay valid while the sort computes keys: nothing changes the
-// store meanwhile. When the texts hardly repeat the memo gives up (it
-// would only cost), which changes no key.
+// store meanwhile. A repeated text gets the bytes of the key made for it
+// the first time. When the texts hardly repeat the memo gives up (it would
+// only cost), which changes no key.
 class TableControl::TextKeyMemo {
  public:
-  bool find(const TableTextView& text, String& key) {
+  bool find(const TableTextView& text, SortKey& key) {
     if (given_up_) return false;
     ++lookups_;
     const auto& known = known_[text.utf16 ? 1 : 0];
     auto it = known.find(std::string_view(text.bytes, static_cast<size_t>(text.size)));
     if (it == known.end()) return false;
-    const String& known_key = keys_[it->second];
-    if (known_key.length > 0) key.assign_exact(known_key.data, known_key.length);
+    key.text_at = it->second.first;
+    key.text_size = it->second.second;
     return true;
   }
-  void add(const TableTextView& text, const String& key) {
+  void add(const TableTextView& text, const SortKey& key) {
     if (given_up_) return;
     if (++misses_ > kTrial && misses_ * 2 > lookups_) {
       given_up_ = true;
       known_[0] = {};
       known_[1] = {};
-      keys_ = {};
       return;
     }
     known_[text.utf16 ? 1 : 0].emplace(std::string_view(text.bytes, static_cast<size_t>(text.size)),
-                                      static_cast<uint32_t>(keys_.size()));
-    keys_.push_back(key);
+                                      std::make_pair(key.text_at, key.text_size));
   }
 
  private:
   // Texts met before the memo judges whether they repeat.
   static constexpr long long kTrial = 4096;
-  std::unordered_map<std::string_view, uint32_t> known_[2];
-  std::vector<String> keys_;
+  std::unordered_map<std::string_view, std::pair<uint32_t, uint32_t>> known_[2];
   long long lookups_ = 0;
   long long misses_ = 0;
   bool given_up_ = false;
@@ -134,15 +169,29 @@ const char* table_sort_type_info(int index, int& command, int32_t& sort_type) {
 // ---- keys ----
 
 void TableControl::key_invalidate(int row, int column) {
-  if (row < 0 || row >= static_cast<int>(keys1_.size())) return;
-  if (column < 0 || column == keys1_column_) keys1_[row].valid = false;
-  if (column < 0 || column == keys2_column_) keys2_[row].valid = false;
+  if (row < 0) return;
+  if (row < static_cast<int>(keys1_.size()) && (column < 0 || column == keys1_column_)) keys1_[row].valid = false;
+  if (row < static_cast<int>(keys2_.size()) && (column < 0 || column == keys2_column_)) keys2_[row].valid = false;
 }
 
-// The key of one cell under sort type `type`.
-void TableControl::key_compute(int row, int column, int type, SortKey& out, TextKeyMemo* memo) {
+void TableControl::keys_row_move(int from, int to) {
+  for (std::vector<SortKey>* keys : {&keys1_, &keys2_}) {
+    int n = static_cast<int>(keys->size());
+    if (from < 0 || to < 0 || from >= n || to >= n || from == to) continue;
+    auto at = keys->begin();
+    if (from < to)
+      std::rotate(at + from, at + from + 1, at + to + 1);
+    else
+      std::rotate(at + to, at + from, at + from + 1);
+  }
+}
+
+// The key of one cell under sort type `type`; text keys go into `text`.
+void TableControl::key_compute(int row, int column, int type, SortKey& out, std::vector<char>& text,
+                               TextKeyMemo* memo) {
   ++keys_computed_;
-  out.text.clear();
+  out.text_at = 0;
+  out.text_size = 0;
   out.number = 0.0;
   out.valid = true;
   if (type == sort_value_word) {
@@ -150,68 +199,107 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, Text
     return;
   }
   const TableColumn& col = *columns_[column];
-  String text;
-  bool wide = false;
+  String made;  // a text the cell does not store itself
   TableTextView view{"", 0, false};
   bool remember = false;  // the key goes into the memo
   uint32_t cell_flags = store_.flags(row, column);
   if (cell_flags & CELL_CONTROL) {
     Control* c = reinterpret_cast<Control*>(store_.value(row, column));
-    text = c->text_get();
-    text.to_wide(c->code_page_get());
-    wide = true;
+    made = c->text_get();
+    made.to_wide(c->code_page_get());
+    view = TableTextView{made.c_str(), made.length, true};
   } else if (col.is_checkbox()) {
     // Checked rows first in an ascending sort.
-    text.assign_w((cell_flags & CELL_CHECKED) ? L"0" : L"1");
-    wide = true;
+    made.assign_w((cell_flags & CELL_CHECKED) ? L"0" : L"1");
+    view = TableTextView{made.c_str(), made.length, true};
   } else if (col.type == table_column_integer) {
     int32_t v = static_cast<int32_t>(store_.value(row, column));
     if (type == sort_numeric_blank_zero || type == sort_numeric_blank_low) {
       out.number = v != INT32_MIN ? v : type == sort_numeric_blank_zero ? 0.0 : -2147483648.0;
       return;
     }
-    text = String::from_int_w(v);
-    wide = true;
+    made = String::from_int_w(v);
+    view = TableTextView{made.c_str(), made.length, true};
   } else {
     view = store_.text(row, column);
     if (type == sort_text_nocase && memo) {
-      if (memo->find(view, out.text)) return;
+      if (memo->find(view, out)) return;
       remember = true;
     }
-    text.assign(view.bytes, view.size);
-    wide = view.utf16;
   }
+  if (type == sort_text_nocase || type == sort_text_case) {
+    const wchar_t* units = view.units();
+    int count = view.unit_count();
+    if (!view.utf16) {
+      String& wide = key_units_buffer();
+      multibyte_to_wide_reuse(view.bytes, view.size, wide, code_page_get());
+      units = wide.c_str_w();
+      count = wide.length_w();
+    }
+    if (type == sort_text_case) {
+      key_text_append(text, units, 2 * static_cast<size_t>(count), out.text_at);
+      out.text_size = 2 * static_cast<uint32_t>(count);
+      return;
+    }
+    char stack[table_collation_key_stack_bytes];
+    String long_key;
+    KeyBytes key{stack, static_cast<uint32_t>(table_collation_key_into(units, count, stack, sizeof stack))};
+    if (count > 0 && key.size == 0) {  // longer than the stack buffer
+      table_collation_key(units, count, long_key);
+      key = KeyBytes{long_key.c_str(), static_cast<uint32_t>(long_key.length)};
+    }
+    if (key.size > 0 && key_text_append(text, key.data, key.size, out.text_at)) out.text_size = key.size;
+    if (remember) memo->add(view, out);
+    return;
+  }
+  String number_text;
+  number_text.assign(view.bytes, view.size);
+  bool wide = view.utf16;
   switch (type) {
-    case sort_text_nocase:
-      if (!wide) text.to_wide(code_page_get());
-      table_collation_key(reinterpret_cast<const wchar_t*>(text.data), text.length_w(), out.text);
-      if (remember) memo->add(view, out.text);
-      break;
-    case sort_text_case:
-      if (!wide) text.to_wide(code_page_get());
-      out.text = std::move(text);
-      break;
     case sort_numeric_blank_low:
-      if (text.length == 0) {
+      if (number_text.length == 0) {
         out.number = kNumberLow;
         break;
       }
       [[fallthrough]];
     case sort_numeric_blank_zero:
-      out.number = text.length == 0 ? 0.0 : wide ? text.to_double_w_at(0) : text.to_double_from(0);
+      out.number = number_text.length == 0 ? 0.0 : wide ? number_text.to_double_w_at(0) : number_text.to_double_from(0);
       break;
     case sort_datetime: {
-      if (wide) text.to_multibyte(code_page_get(), "?");
+      if (wide) number_text.to_multibyte(code_page_get(), "?");
       DateTime parsed;
-      if (text.length) parsed.parse(text.data, locale_day_first());
+      if (number_text.length) parsed.parse(number_text.data, locale_day_first());
       out.number = static_cast<double>(parsed.to_seconds());
       break;
     }
     case sort_size_units:
-      out.number = text.length == 0 ? kNumberLow : wide ? text.parse_size_with_units_w() : text.parse_size_with_units();
+      out.number = number_text.length == 0 ? kNumberLow
+                   : wide                   ? number_text.parse_size_with_units_w()
+                                            : number_text.parse_size_with_units();
       break;
     default:
       break;  // an unknown type computes no key
+  }
+}
+
+void TableControl::keys_compute(const std::vector<int32_t>& order, int shown, int primary, int type1,
+                                int secondary, int type2) {
+  // When most keys are to be made anyway, every key is made afresh and the
+  // key texts start empty, so that they never hold much beyond the live keys.
+  auto fresh_when_most_invalid = [&](std::vector<SortKey>& keys, std::vector<char>& text) {
+    size_t invalid = 0;
+    for (int i = 0; i < shown; ++i) invalid += !keys[order[i]].valid;
+    if (invalid * 2 < static_cast<size_t>(shown)) return;
+    for (auto& k : keys) k.valid = false;
+    text.clear();
+  };
+  fresh_when_most_invalid(keys1_, keys1_text_);
+  if (secondary >= 0) fresh_when_most_invalid(keys2_, keys2_text_);
+  TextKeyMemo memo1, memo2;
+  for (int i = 0; i < shown; ++i) {
+    int r = order[i];
+    if (!keys1_[r].valid) key_compute(r, primary, type1, keys1_[r], keys1_text_, &memo1);
+    if (secondary >= 0 && !keys2_[r].valid) key_compute(r, secondary, type2, keys2_[r], keys2_text_, &memo2);
   }
 }
 
@@ -221,11 +309,29 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, Text
 // of another column or type is dropped, except that the secondary cache
 // becomes the primary one when the columns trade places. Keys read texts
 // through the table's code page and dates in the locale's day order: when
-// either has changed since they were made, every cached key is dropped.
+// either has changed since they were made, every cached key is dropped. A
+// cache no sort column needs is given back whole: an unsorted table holds
+// no keys.
 void TableControl::keys_follow(int primary, int type1, int secondary, int type2) {
   int rows = row_count();
-  keys1_.resize(rows);
-  keys2_.resize(rows);
+  if (primary >= 0 && keys2_column_ == primary && keys2_type_ == type1 && keys2_.size() == keys1_.size()) {
+    std::swap(keys1_, keys2_);
+    std::swap(keys1_text_, keys2_text_);
+    std::swap(keys1_column_, keys2_column_);
+    std::swap(keys1_type_, keys2_type_);
+  }
+  auto cache_size = [rows](std::vector<SortKey>& keys, std::vector<char>& text, int& column, int& type,
+                           bool needed) {
+    if (needed) {
+      keys.resize(rows);
+      return;
+    }
+    std::vector<SortKey>().swap(keys);
+    std::vector<char>().swap(text);
+    column = type = -1;
+  };
+  cache_size(keys1_, keys1_text_, keys1_column_, keys1_type_, primary >= 0);
+  cache_size(keys2_, keys2_text_, keys2_column_, keys2_type_, primary >= 0 && secondary >= 0);
   int code_page = code_page_get();
   bool day_first = locale_day_first();
   if (code_page != keys_code_page_ || day_first != keys_day_first_) {
@@ -233,11 +339,6 @@ void TableControl::keys_follow(int primary, int type1, int secondary, int type2)
     for (auto& k : keys2_) k.valid = false;
     keys_code_page_ = code_page;
     keys_day_first_ = day_first;
-  }
-  if (primary >= 0 && keys2_column_ == primary && keys2_type_ == type1) {
-    std::swap(keys1_, keys2_);
-    std::swap(keys1_column_, keys2_column_);
-    std::swap(keys1_type_, keys2_type_);
   }
   if (keys1_column_ != primary || keys1_type_ != type1) {
     for (auto& k : keys1_) k.valid = false;
@@ -284,18 +385,13 @@ bool TableControl::sort(int flags) {
   // Step 4: sort the shown rows; hidden rows keep storage order, reversed
   // when the tie-breaking direction is descending.
   if (primary >= 0) {
-    TextKeyMemo memo1, memo2;
-    for (int i = 0; i < shown; ++i) {
-      int r = order[i];
-      if (!keys1_[r].valid) key_compute(r, primary, type1, keys1_[r], &memo1);
-      if (secondary >= 0 && !keys2_[r].valid) key_compute(r, secondary, type2, keys2_[r], &memo2);
-    }
+    keys_compute(order, shown, primary, type1, secondary, type2);
     bool desc1 = !sort_ascending;
     bool desc2 = sort_ascending == sort2_ascending;
     bool tie_desc = secondary >= 0 ? desc2 : desc1;
     std::vector<uint32_t> ranks1, ranks2;
-    bool ranked1 = text_key_ranks(keys1_, order, shown, type1, ranks1);
-    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, order, shown, type2, ranks2);
+    bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1);
+    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2);
     auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
                           int32_t a, int32_t b) {
       if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;

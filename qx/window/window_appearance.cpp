@@ -129,20 +129,19 @@ void WindowBase::caption_set(const char* text) {
   caption.assign(text ? text : "");
   caption_w.clear();
   if (!hwnd) return;
-  if (draws_own_frame)
-    frame_invalidate();
-  else
-    SetWindowTextA(hwnd, caption.c_str());
+  // The window's own text too: the taskbar, task switching and any program
+  // reading titles see it even where the frame is drawn here (the text
+  // handler keeps the system from painting its caption over that frame).
+  SetWindowTextA(hwnd, caption.c_str());
+  if (draws_own_frame) frame_invalidate();
 }
 
 void WindowBase::caption_set_w(const wchar_t* text) {
   caption_w.assign_w(text ? text : L"");
   caption.clear();
   if (!hwnd) return;
-  if (draws_own_frame)
-    frame_invalidate();
-  else
-    SetWindowTextW(hwnd, caption_w.c_str_w());
+  SetWindowTextW(hwnd, caption_w.c_str_w());
+  if (draws_own_frame) frame_invalidate();
 }
 
 void WindowBase::caption_set_parts_w(const wchar_t* text, const wchar_t* suffix) {

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import black_faults  # noqa: E402
 
 
 def main():
@@ -30,6 +31,7 @@ def main():
     icon = {dump.pixel(x, y) for x in range(l, r + 1) for y in range(t, b + 1)}
     if len(icon) < 2:
         failures.append("the icon area is blank")
+    failures += black_faults(Dump(sys.argv[2]), "the drawer window")
     return verdict("drawer", failures)
 
 

@@ -2,15 +2,17 @@
 """Checks the toolbar's screenshot and report: the band is 28 pixels high
 and starts at the top of the owner's client area, right below the caption;
 its inside shows the toolbar background, the row above it does not; and
-the clicked button's command reached the owner.
+the clicked button's command reached the owner. The screen taken after the
+click still shows the window with its band (not a blank screen).
 
-    toolbar_shot_check.py REPORT XWD
+    toolbar_shot_check.py REPORT XWD_BAND XWD_COMMAND
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import black_faults, whole_screen_faults  # noqa: E402
 
 
 BAND_HEIGHT = 28
@@ -38,6 +40,15 @@ def main():
         failures.append("the click reached no command")
     elif lines["command"][0] != "701":
         failures.append("the click ran command %s" % lines["command"][0])
+    failures += whole_screen_faults(dump, "before the click")
+    if len(sys.argv) > 3:
+        after = Dump(sys.argv[3])
+        failures += whole_screen_faults(after, "after the click")
+        if after.pixel(x, (t + b) // 2) != colour:
+            failures.append("after the click the band is gone (%s)" % after.pixel(x, (t + b) // 2))
+    else:
+        failures.append("no screen after the click")
+    failures += black_faults(Dump(sys.argv[2]), "the toolbar window")
     return verdict("toolbar", failures)
 
 

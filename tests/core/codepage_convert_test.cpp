@@ -5,6 +5,7 @@
 
 #include "qx/containers/list.h"
 #include "qx/core/codepage.h"
+#include "qx/core/codepage_reuse.h"
 #include "qx/core/string.h"
 
 namespace {
@@ -56,6 +57,38 @@ TEST(CodepageConvert, MultibyteToWide) {
     EXPECT_TRUE(multibyte_to_wide_str(bytes(c.in), out, c.codepage)) << c.what;
     EXPECT_EQ(units_of(out), c.want) << c.what;
   }
+  // The reusing form gives the same texts in one buffer kept across the cases.
+  String reused;
+  for (const DecodeCase& c : cases) {
+    EXPECT_TRUE(multibyte_to_wide_reuse(c.in.data(), (int)c.in.size(), reused, c.codepage)) << c.what;
+    EXPECT_EQ(units_of(reused), c.want) << c.what;
+  }
+}
+
+// A reused buffer keeps its block for shorter results, empty ones too; a
+// failure leaves it empty.
+TEST(CodepageConvert, ReusingFormsKeepTheirBlock) {
+  std::string long_text(1000, 'x');
+  long_text[0] = '\xE9';
+  String w;
+  ASSERT_TRUE(multibyte_to_wide_reuse(long_text.data(), 1000, w, 1252));
+  const char* block = w.data;
+  for (const char* text : {"caf\xE9", "plain", ""}) {
+    EXPECT_TRUE(multibyte_to_wide_reuse(text, (int)std::string(text).size(), w, 1252)) << text;
+    EXPECT_EQ(w.data, block) << text;
+  }
+  String n;
+  ASSERT_TRUE(wide_to_multibyte_reuse(w.c_str_w(), 0, n, 1252));
+  std::wstring long_units(1000, L'\x20AC');
+  ASSERT_TRUE(wide_to_multibyte_reuse(long_units.data(), 1000, n, 1252));
+  block = n.data;
+  bool lost = true;
+  EXPECT_TRUE(wide_to_multibyte_reuse(L"\x0416" L"a", 2, n, 1252, "?", 0, &lost));
+  EXPECT_EQ(bytes_of(n), "?a");
+  EXPECT_TRUE(lost);
+  EXPECT_EQ(n.data, block);
+  EXPECT_FALSE(multibyte_to_wide_reuse("\x80", 1, w, 12345));
+  EXPECT_EQ(w.length, 0);
 }
 
 TEST(CodepageConvert, MultibyteToWideMeasuresAndEmpties) {
@@ -133,6 +166,14 @@ TEST(CodepageConvert, WideToMultibyte) {
         << c.what;
     EXPECT_EQ(lost, c.lost) << c.what;
     EXPECT_EQ(bytes_of(out), c.want) << c.what;
+  }
+  String reused;
+  for (const EncodeCase& c : cases) {
+    bool lost = !c.lost;
+    EXPECT_TRUE(wide_to_multibyte_reuse(c.in.data(), (int)c.in.size(), reused, c.codepage, "?", c.flags, &lost))
+        << c.what;
+    EXPECT_EQ(lost, c.lost) << c.what;
+    EXPECT_EQ(bytes_of(reused), c.want) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 // of the four text formats.
 #include <optional>
 
+#include "qx/core/csv_record_builder.h"
 #include "tests/core/csv_test_util.h"
 
 namespace {
@@ -68,6 +69,29 @@ TEST_P(CsvFormats, WritesTheCases) {
                                  c.separator, c.newline ? &newline : nullptr));
     EXPECT_EQ(std_of(sink.text), std_of(encode(format(), want)));
   }
+}
+
+// A record put together field by field from texts where they lie is the
+// record csv_write_record writes.
+TEST_P(CsvFormats, BuilderWritesWhatTheRecordWriterWrites) {
+  String buffer;
+  for (const WriteCase& c : kWriteCases) {
+    SCOPED_TRACE(c.name);
+    StringStream sink;
+    Deque<String> fields;
+    String newline = newline_of(format(), c.newline);
+    csv_write_record(sink, format(), c.flags, *fields_of(format(), c.fields, fields), c.separator,
+                     c.newline ? &newline : nullptr);
+    CSV_RecordBuilder builder(buffer, format(), c.flags, c.separator, c.newline ? &newline : nullptr);
+    builder.begin();
+    for (const String& f : fields) builder.field(f.data, f.length);
+    builder.end();
+    EXPECT_EQ(std_of(buffer), std_of(sink.text));
+  }
+  CSV_RecordBuilder none(buffer, format(), 0, ',', nullptr);
+  none.begin();
+  none.end();
+  EXPECT_EQ(buffer.length, 0);
 }
 
 TEST_P(CsvFormats, WritesOneField) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the CSV window's two screens: with a new file the bar shows to
 the right of its one tab (the program reports the point) and the table with its "#" column covers the area under the bar; on
-the start page, once the file is closed, the bar is gone.
+the start page, once the file is closed, the bar is gone and the page's
+content shows (neither screen blank, the client area not one colour).
 
     csv_document_shot_check.py REPORT XWD_NEW XWD_START
 """
@@ -10,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import area_faults, whole_screen_faults  # noqa: E402
 
 BAR_COLOUR = "#D8D8D8"
 TABLE_COLOUR = "#FFFFFF"
@@ -35,6 +37,12 @@ def main():
     x, y = left + 20, top + 32
     if new.pixel(x, y) == TABLE_COLOUR:
         failures.append("new file: no header of the \"#\" column at %d,%d" % (x, y))
+    # Neither screen is blank, and the start page after the close shows its
+    # content (texts and lists, not one colour) over the client area.
+    lines = report(sys.argv[1])
+    failures += whole_screen_faults(Dump(sys.argv[2]), "new file")
+    failures += whole_screen_faults(start, "start page")
+    failures += area_faults(start, "start page", tuple(map(int, lines["start"][:4])))
     return verdict("CSV document window", failures)
 
 

@@ -173,6 +173,46 @@ TEST(CsvLoad, NonAsciiTextInEveryUnicodeForm) {
   }
 }
 
+// Each field reaches its cell the same whichever way it goes: referred to
+// where it lies in the file image the table's store adopts (8-bit cells
+// from 8-bit text, UTF-16 cells from UTF-16 text), copied after cleaning,
+// or converted into UTF-16 cells. The adopted image is held once, by the
+// store.
+TEST(CsvLoad, FieldsReferredCopiedOrConverted) {
+  const std::wstring body =
+      L"a,b,c\r\nplain,\"quoted\",\"with \"\"marks\"\"\"\r\n  trimmed  ,\"two\r\nlines\",x y\r\n#c\r\nlast,,\r\n";
+  struct Case {
+    const char* encoding;
+    bool mark;
+    int requested;
+    bool adopted;
+  };
+  const Case cases[] = {
+      {"ansi", false, 0, true},      {"utf16le", true, 0, true}, {"utf16be", false, 1201, true},
+      {"utf8", true, 0, false},      {"utf8", false, 65001, false}, {"ansi", false, 1252, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.requested));
+    std::string bytes = encode(body, c.encoding, c.mark);
+    Loaded l;
+    l.options.code_page = c.requested;
+    l.options.comments = 2;
+    load_bytes(bytes, l);
+    ASSERT_EQ(l.rows.rows, 3);
+    const wchar_t* expected[3][3] = {
+        {L"plain", L"quoted", L"with \"marks\""}, {L"trimmed", L"two\r\nlines", L"x y"}, {L"last", L"", L""}};
+    for (int r = 0; r < 3; r++)
+      for (int k = 0; k < 3; k++) EXPECT_EQ(l.cell(r, k + 1), expected[r][k]) << r << "," << k;
+    EXPECT_EQ(wide_text(*l.table.row_string(2)), L"#c\r\n");
+    EXPECT_EQ(l.text.stream.text.length == 0, c.adopted);
+    if (c.adopted) {
+      EXPECT_GE(l.table.store().counters().text_blocks, static_cast<long long>(bytes.size()));
+    }
+    EXPECT_EQ(l.rows.longest[2], 6);
+    EXPECT_TRUE(l.table.invariants_hold());
+  }
+}
+
 TEST(CsvLoad, NewlineOfTheFirstRecordDecides) {
   struct Case {
     const char* bytes;

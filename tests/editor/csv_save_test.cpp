@@ -230,6 +230,43 @@ TEST(CsvSave, RowsInStorageOrderUnderASort) {
   EXPECT_EQ(doc.save(), "v\r\nb\r\nc\r\na\r\n");
 }
 
+// Cells read where they lie and converted only where the encodings differ:
+// 8-bit cells in the table's code page into every encoding, empty fields, a
+// lone empty field written as two quote marks, the numbers of an integer
+// column.
+TEST(CsvSave, EightBitCellsIntoEveryEncoding) {
+  const std::string body = "h,n\r\n\xE9t\xE9,7\r\n,\r\n";
+  const std::string lone = "h\r\n\"\"\r\n";
+  struct Case {
+    int code_page;
+    std::string bytes;
+  } cases[] = {
+      {0, body},
+      {65001, "\xEF\xBB\xBFh,n\r\n\xC3\xA9t\xC3\xA9,7\r\n,\r\n"},
+      {1200, "\xFF\xFE" + save_utf16(body, false)},
+      {1201, "\xFE\xFF" + save_utf16(body, true)},
+  };
+  for (const Case& c : cases) {
+    SaveDoc doc;
+    doc.options.code_page = c.code_page;
+    doc.table.code_page = 1252;
+    doc.table.column_add("#", 0, 1.0);
+    doc.table.column_add("h", COLUMN_MULTI_LINE, 1.0);
+    int n = doc.table.column_add("n", 0, 1.0);
+    doc.table.column(n)->type = table_column_integer;
+    doc.table.add_rows(2, 0);
+    doc.table.cell_text_set(0, 1, "\xE9t\xE9");
+    doc.table.cell_int32_set(0, 2, 7);
+    doc.table.cell_text_set(1, 2, "");
+    EXPECT_EQ(doc.save(), c.bytes) << c.code_page;
+  }
+  SaveDoc doc;
+  doc.table.column_add("#", 0, 1.0);
+  doc.table.column_add("h", COLUMN_MULTI_LINE, 1.0);
+  doc.table.add_rows(1, 0);
+  EXPECT_EQ(doc.save(), lone);
+}
+
 TEST(CsvSave, LostCharacters) {
   struct LostCase {
     const wchar_t* cell;

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import area_faults, whole_screen_faults  # noqa: E402
 
 WHITE = "#FFFFFF"
 DIALOG_COLOUR = "#F0F0F0"
@@ -51,6 +52,10 @@ def main():
     # The dialog over the window, of the size of its units.
     if preferences.pixel(d_left + 4, d_top + 4) != DIALOG_COLOUR:
         failures.append("no dialog at %d,%d (%s)" % (d_left + 4, d_top + 4, preferences.pixel(d_left + 4, d_top + 4)))
+    # Its body is painted: no black and no one colour over nearly all of
+    # it where its controls stand.
+    failures += area_faults(preferences, "the Preferences dialog", (d_left, d_top, d_right, d_bottom))
+    failures += whole_screen_faults(multiline, "the multiline mode")
     if d_bottom - d_top < 150:
         failures.append("the dialog is only %d pixels high" % (d_bottom - d_top))
     return verdict("edit modes", failures)

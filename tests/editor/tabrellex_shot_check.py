@@ -14,6 +14,10 @@ is gone (no program picture, no start buttons), the toolbar stays, and the
 file shows as a table in a tab: the cells' texts make many dark pixels on
 the table's light background below the toolbar and the tab row.
 
+Both screens: the window's own text (read back by the program) is the
+caption's, "Tabrelle" and then "Tabrelle - " and the file's path, and that
+text is drawn in the caption band right of the icon.
+
     tabrellex_shot_check.py REPORT XWD_START XWD_FILE
 """
 import importlib.machinery
@@ -24,6 +28,7 @@ import sys
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import caption_faults, whole_screen_faults  # noqa: E402
 
 DESKTOP = (640, 480)
 FRACTION_BASE = (1280, 1024)
@@ -75,13 +80,30 @@ def file_failures(area, shot):
     return failures
 
 
+def window_faults(lines, state, shot, wanted):
+    words = lines["window_" + state]
+    left, top, right, bottom = map(int, words[:4])
+    text = " ".join(words[4:])
+    if wanted is None:
+        good = text.startswith("Tabrelle - ") and text.endswith("\\shot_sample.csv")
+        wanted = text if good else "Tabrelle - ...\\shot_sample.csv"
+    # The caption's text right of the icon, in the caption's rows above the
+    # menu bar.
+    text_rect = (left + 24, top + 3, min(right, left + 24 + 7 * len(wanted)), top + 20)
+    return (whole_screen_faults(shot, state)
+            + caption_faults(shot, "the %s window" % state, (left, top, right, top + 22), text_rect, text, wanted))
+
+
 def main():
     lines = report(sys.argv[1])
     left, top, right, bottom, width, height = map(int, lines["start"][:6])
     shot = Dump(sys.argv[2])
     failures = []
+    failures += window_faults(lines, "start", shot, "Tabrelle")
     if len(sys.argv) > 3:
-        failures += file_failures(tuple(map(int, lines["file"][:4])), Dump(sys.argv[3]))
+        file_shot = Dump(sys.argv[3])
+        failures += file_failures(tuple(map(int, lines["file"][:4])), file_shot)
+        failures += window_faults(lines, "file", file_shot, None)
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
         if abs(got - wanted) > 3:

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import black_faults  # noqa: E402
 
 
 def pixels(dump, rect):
@@ -35,6 +36,7 @@ def main():
             share = seen.count(colour) / len(seen)
             if share < 0.3:
                 failures.append("the %s holds %.0f%% of %s" % (word, share * 100, colour))
+    failures += black_faults(Dump(sys.argv[2]), "the edit boxes window")
     return verdict("edit boxes", failures)
 
 

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import black_faults  # noqa: E402
 
 
 def main():
@@ -31,6 +32,7 @@ def main():
     x, y = map(int, lines["row"][:2])
     if dump.pixel(x, y) != lines["row"][2]:
         failures.append("checked row filled with %s" % dump.pixel(x, y))
+    failures += black_faults(Dump(sys.argv[2]), "the list box window")
     return verdict("check list", failures)
 
 

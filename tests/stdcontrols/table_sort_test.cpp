@@ -300,6 +300,42 @@ TEST(TableSort, OneEditRecomputesOneKey) {
   EXPECT_EQ(t.positions[0], 50);
 }
 
+// Keys are held only while a column sorts: added, inserted, moved and
+// deleted rows keep the cache in step while it exists, and turning the sort
+// off gives it back.
+TEST(TableSort, KeysHeldOnlyWhileSorting) {
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.column_add("b", 0, 1.0);
+  t.add_rows(50, 0);
+  for (int r = 0; r < 50; ++r) t.cell_int32_set(r, 0, (r * 7) % 50);
+  t.column_sort_type_store(0, sort_numeric_blank_zero);
+  EXPECT_EQ(t.sort_keys_held(), 0) << "an unsorted table holds no keys";
+  ASSERT_TRUE(t.sort_set(0, true, true));
+  EXPECT_EQ(t.sort_keys_held(), 50);
+  t.dual_sort = 1;
+  t.header_click(1);  // column 1 primary, column 0 secondary
+  EXPECT_EQ(t.sort_keys_held(), 100);
+  t.add_rows(2, 0);
+  t.insert_row(3, 0);
+  t.move_row(10, 20, 0);
+  t.delete_rows(0, 4, 0);
+  EXPECT_EQ(t.sort_keys_held(), 2 * t.row_count());
+  EXPECT_TRUE(t.invariants_hold());
+  t.sort_off(0);
+  EXPECT_EQ(t.sort_column, -1);
+  EXPECT_EQ(t.sort_keys_held(), 0);
+  t.add_rows(5, 0);
+  EXPECT_EQ(t.sort_keys_held(), 0);
+  // Sorting again computes every key afresh and orders as before.
+  ASSERT_TRUE(t.sort_set(0, true, true));
+  EXPECT_EQ(t.sort_keys_held(), t.row_count());
+  for (size_t p = 1; p < t.positions.size(); ++p) {
+    String a = t.cell_text(t.positions[p - 1], 0), b = t.cell_text(t.positions[p], 0);
+    EXPECT_LE(a.length ? a.to_int() : 0, b.length ? b.to_int() : 0) << p;
+  }
+}
+
 // Cached keys were read under one code page and one day order: a change of
 // either makes the next sort read the cells again.
 TEST(TableSort, KeysFollowCodePageAndDayOrder) {

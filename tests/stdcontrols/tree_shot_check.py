@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import black_faults  # noqa: E402
 
 
 def main():
@@ -37,6 +38,7 @@ def main():
     square = [dump.pixel(x, y) for x in range(l, r + 1) for y in range(t, b + 1)]
     if square.count(background) == len(square):
         failures.append("no picture")
+    failures += black_faults(Dump(sys.argv[2]), "the tree window")
     return verdict("tree", failures)
 
 

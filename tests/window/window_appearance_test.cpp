@@ -159,6 +159,18 @@ TEST_F(AppearanceTest, CaptionTexts) {
   GetWindowTextW(w.hwnd, wtext, 64);
   EXPECT_STREQ(wtext, L"Wide");
   EXPECT_GT(w.caption_min_width(), 3 * GetSystemMetrics(SM_CXSIZE));
+  // A window drawing its own frame keeps its window text in step as well:
+  // the taskbar and task switching read that text.
+  w.draws_own_frame = 1;
+  ShowWindow(w.hwnd, SW_SHOWNA);
+  w.caption_set_w(L"Tabrelle - C:\\data\\a.csv *");
+  wchar_t own[96] = {};
+  GetWindowTextW(w.hwnd, own, 96);
+  EXPECT_STREQ(own, L"Tabrelle - C:\\data\\a.csv *");
+  w.caption_set("Plain own");
+  GetWindowTextA(w.hwnd, text, sizeof text);
+  EXPECT_STREQ(text, "Plain own");
+  w.draws_own_frame = 0;
   w.close(close_no_ask);
 }
 

@@ -19,6 +19,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
   window_settings_access_set(&access);
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
+  // Every skin element its default colour (no skin is loaded here), so
+  // that the window's client area is painted; the test's own colours follow.
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
   // The skin colours the drawers paint with (no skin is loaded here).
   const std::pair<int, uint32_t> colours[] = {{10, 0x802020}, {11, 0xFFFFFF}, {17, 0xE0F0D0}, {18, 0x101010},
                                               {69, 0xF0A030}, {70, 0x000000}, {71, 0xF5DFC3}, {72, 0x202020}};

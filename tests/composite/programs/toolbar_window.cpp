@@ -6,7 +6,7 @@
 //   band L T R B COLOUR   the toolbar window and its background colour
 //   client T              the top of the owner's client area
 // then clicks the first button with SendInput; the command that reaches
-// the owner is appended as "command N". It ends after 20 seconds.
+// the owner is appended as "command N". It ends once that screen is taken.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,18 +15,22 @@
 #include "qx/system/display_metrics.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/support/screen_taken.h"
 
 namespace {
 
 constexpr UINT_PTR quit_timer = 0x7101;
 constexpr UINT_PTR click_timer = 0x7102;
-constexpr UINT lifetime_ms = 20000;
+// Only a guard against a runner that never answers.
+constexpr UINT lifetime_ms = 300000;
+constexpr UINT quit_poll_ms = 200;
 constexpr UINT click_delay_ms = 1500;
 constexpr int button_command = 701;
 constexpr uint32_t band_colour = 0x40A020;  // BGR
@@ -119,6 +123,10 @@ int main(int argc, char** argv) {
   window_settings_access_set(&access);
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
+  // Every skin element its default colour (no skin is loaded here), so
+  // that the window's client area is painted; the test's own colours follow.
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
   skin_element_surface(element_toolbar_background)->color_set(band_colour);
   skin_element_surface(element_toolbar_text)->color_set(text_colour);
   skin_element_surface(element_highlight_background)->color_set(0xFFFFFF);
@@ -152,9 +160,13 @@ int main(int argc, char** argv) {
   report("client %d\n", client.y);
   report("band %d %d %d %d #%06X\n", band.left, band.top, band.right - 1, band.bottom - 1, report_rgb(band_colour));
   SetTimer(w.hwnd, click_timer, click_delay_ms, nullptr);
-  SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
+  // It stays until the screen after the click is taken.
+  SetTimer(w.hwnd, quit_timer, quit_poll_ms, nullptr);
+  DWORD started = GetTickCount();
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.wParam == quit_timer) break;
+    if (msg.message == WM_TIMER && msg.wParam == quit_timer &&
+        (screen_taken(report_path, "command") || GetTickCount() - started >= lifetime_ms))
+      break;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

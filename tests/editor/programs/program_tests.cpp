@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -472,6 +473,189 @@ TEST(Program, RefusedCommandLinesEndWithOneBeforeAnyWindow) {
     EXPECT_EQ(with_prefix(run.run.lines(), "fatal: "), std::vector<std::string>{c.message});
     std::vector<std::string> steps = run.steps();
     EXPECT_EQ(steps.back(), "command line");
+  }
+}
+
+// The editor driven as a user drives it: keys through the system's input
+// queue at full speed (no pause between them), the saved file's bytes read
+// back. The window must be the foreground one for the keys to reach it.
+class ProgramInput : public ::testing::Test {
+ protected:
+  struct Stroke {
+    WORD key;
+    bool ctrl = false;
+    bool shift = false;
+  };
+
+  void SetUp() override {
+    settings_file_ensure();
+    main_thread_id_record();
+    message_handlers_install(RegisteredMessages{});
+  }
+
+  // Starts the program on a file of these bytes; false when its window did
+  // not come up with the file.
+  bool open(const std::string& bytes) {
+    path = files.file(L"typed.csv");
+    if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
+    editor = std::make_unique<Running>(program, L"\"" + path + L"\"");
+    window = wait_for_window(editor->pi.dwProcessId);
+    if (!window) return failed("the window did not show");
+    if (!wait_for_document(window, path)) return failed("the window did not open the file");
+    class_windows_settled(1);
+    for (int tries = 0; tries < 100 && GetForegroundWindow() != window; ++tries) {
+      SetForegroundWindow(window);
+      Sleep(100);
+    }
+    return GetForegroundWindow() == window || failed("the window did not come to the foreground");
+  }
+
+  static bool failed(const char* what) {
+    ADD_FAILURE() << what;
+    return false;
+  }
+
+  static void add_key(std::vector<INPUT>& out, WORD key, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    out.push_back(in);
+  }
+
+  // A click at a point of the client area, through the input queue.
+  void click(int x, int y) const {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    INPUT in[3] = {};
+    for (INPUT& i : in) i.type = INPUT_MOUSE;
+    in[0].mi.dx = MulDiv(p.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in[0].mi.dy = MulDiv(p.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, in, sizeof(INPUT));
+  }
+
+  // All strokes in one call: nothing waits between them.
+  static void type(const std::vector<Stroke>& strokes) {
+    std::vector<INPUT> in;
+    for (const Stroke& s : strokes) {
+      if (s.ctrl) add_key(in, VK_CONTROL, false);
+      if (s.shift) add_key(in, VK_SHIFT, false);
+      add_key(in, s.key, false);
+      add_key(in, s.key, true);
+      if (s.shift) add_key(in, VK_SHIFT, true);
+      if (s.ctrl) add_key(in, VK_CONTROL, true);
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  }
+
+  static std::vector<Stroke> text(const char* upper) {
+    std::vector<Stroke> out;
+    for (const char* p = upper; *p; ++p) out.push_back({static_cast<WORD>(*p), false, true});
+    return out;
+  }
+
+  std::wstring title() const {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+  }
+
+  // Polls until the file holds other bytes than `before`; the bytes then.
+  std::string changed_from(const std::string& before, DWORD ms) const {
+    std::string now = ScratchFolder::read(path);
+    for (DWORD waited = 0; waited < ms && now == before; waited += 100) {
+      Sleep(100);
+      now = ScratchFolder::read(path);
+    }
+    return now;
+  }
+
+  bool title_becomes(const std::wstring& wanted, DWORD ms = 20000) const {
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+      if (title() == wanted) return true;
+      Sleep(100);
+    }
+    return title() == wanted;
+  }
+
+  // The close question's window, when one shows within `ms`.
+  HWND close_question(DWORD ms) const {
+    for (DWORD waited = 0; waited <= ms; waited += 100) {
+      for (HWND w : class_windows(editor->pi.dwProcessId)) {
+        wchar_t text[128] = {};
+        GetWindowTextW(w, text, 128);
+        if (w != window && IsWindowVisible(w) && std::wstring(text) == L"Close") return w;
+      }
+      if (editor->wait(0) != STILL_ACTIVE) return nullptr;
+      Sleep(100);
+    }
+    return nullptr;
+  }
+
+  // The first data cell of the table in the client area: below the menu
+  // bar, the toolbar, the tab row and the column headers, right of the row
+  // numbers (the layout the program gives a window of the screen's size).
+  static constexpr POINT first_cell{60, 91};
+
+  ScratchFolder files;
+  std::wstring path;
+  std::unique_ptr<Running> editor;
+  HWND window = nullptr;
+};
+
+TEST_F(ProgramInput, KeysTypedRightAfterMovingIntoACellAreAllSaved) {
+  const std::string before = "a,b,c\r\n1,2,3\r\n";
+  ASSERT_TRUE(open(before));
+  click(first_cell.x, first_cell.y);
+  std::vector<Stroke> strokes = {{VK_TAB}, {'A', true}};
+  for (const Stroke& s : text("XYZ")) strokes.push_back(s);
+  strokes.push_back({'S', true});
+  type(strokes);
+  EXPECT_EQ(changed_from(before, 30000), "a,b,c\r\n1,XYZ,3\r\n");
+  // Saved: the title has no mark and closing asks nothing.
+  EXPECT_TRUE(title_becomes(L"Tabrelle - " + path)) << path_from_wide(title().c_str()).c_str();
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(close_question(3000), nullptr);
+  EXPECT_EQ(editor->wait(30000), 0u);
+}
+
+// Undo takes back an edit whether it is still open in the cell editor or
+// already stored by moving on: the document equals the file again, so the
+// title carries no mark, a save leaves the bytes as they were and closing
+// asks nothing.
+TEST_F(ProgramInput, AfterAnEditAndUndoTheTitleTheSaveAndTheCloseQuestionAgree) {
+  struct Case {
+    const char* name;
+    std::vector<Stroke> after_typing;  // before Undo
+    const wchar_t* mark_before_undo;
+  };
+  const Case cases[] = {
+      {"edit still open", {}, L""},
+      {"edit stored by moving on", {{VK_TAB}}, L" *"},
+  };
+  const std::string before = "a,b,c\r\n1,2,3\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(open(before));
+    click(first_cell.x, first_cell.y);
+    std::vector<Stroke> strokes = {{VK_TAB}, {'A', true}};
+    for (const Stroke& s : text("XYZ")) strokes.push_back(s);
+    for (const Stroke& s : c.after_typing) strokes.push_back(s);
+    type(strokes);
+    EXPECT_TRUE(title_becomes(L"Tabrelle - " + path + c.mark_before_undo))
+        << path_from_wide(title().c_str()).c_str();
+    type({{'Z', true, true}, {'S', true}});
+    EXPECT_TRUE(title_becomes(L"Tabrelle - " + path)) << path_from_wide(title().c_str()).c_str();
+    EXPECT_EQ(changed_from(before, 3000), before);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = close_question(5000);
+    EXPECT_EQ(question, nullptr);
+    if (question) PostMessageW(question, WM_CLOSE, 0, 0);
+    EXPECT_EQ(editor->wait(30000), 0u);
   }
 }
 

@@ -7,7 +7,8 @@
 // writes a small CSV file and starts tabrellex.exe again with its path, as
 // a user opening a file from the shell would: the window shows the file in
 // a tab, and "file L T R B" follows once the window answers that it has
-// the file open. It then waits for the
+// the file open. Before each, "window_STATE L T R B TEXT" gives the window's
+// rectangle and its own text as read back. It then waits for the
 // program, which the screenshot runner ends. Every wait is for a condition,
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
@@ -66,6 +67,19 @@ bool wait_for(Test test) {
 // call returns).
 void paint_now(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// The window's rectangle on the screen and its own text as any program
+// reads it (UTF-8).
+std::string window_line(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  char utf8[1024] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
+         std::to_string(r.bottom - 1) + " " + utf8;
 }
 
 std::string client_on_screen(HWND window) {
@@ -142,6 +156,7 @@ int main(int argc, char** argv) {
   paint_now(window);
   RECT outer{};
   GetWindowRect(window, &outer);
+  report_line("window_start " + window_line(window));
   report_line("start " + client_on_screen(window) + " " + std::to_string(outer.right - outer.left) + " " +
               std::to_string(outer.bottom - outer.top));
 
@@ -166,6 +181,7 @@ int main(int argc, char** argv) {
   String sample_path = path_from_wide(sample.c_str());
   if (!wait_for([&] { return DocumentWindow::find_instance_with_document(nullptr, sample_path) == window; })) return 8;
   paint_now(window);
+  report_line("window_file " + window_line(window));
   report_line("file " + client_on_screen(window));
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;

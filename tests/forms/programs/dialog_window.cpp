@@ -28,6 +28,7 @@
 #include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
+#include "tests/support/screen_taken.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_frame.h"
 #include "qx/window/window_globals.h"
@@ -169,6 +170,6 @@ int main(int argc, char** argv) {
   report_line("escape %d\n", dialog_run(Script::escape));
   report_line("space %d\n", dialog_run(Script::space_on_third));
   report_line("done\n");
-  Sleep(3000);  // the last screen is taken before the program ends
+  screen_taken_wait(report_path, "done");  // the last screen is taken before the program ends
   return 0;
 }

@@ -22,6 +22,7 @@
 #include "qx/stdcontrols/text_control.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
   window_settings_access_set(&access);
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
+  // Every skin element its default colour (no skin is loaded here), so
+  // that the window's client area is painted; the test's own colours follow.
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
   skin_element_surface(element_header_band_surface)->color_set(band_surface);
   skin_element_surface(element_header_band_text)->color_set(RGB(255, 255, 255));
 

@@ -16,6 +16,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
   window_settings_access_set(&access);
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
+  // Every skin element its default colour (no skin is loaded here), so
+  // that the window's client area is painted; the test's own colours follow.
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
   // The skin colours of the list (no skin is loaded here).
   const std::pair<int, uint32_t> colours[] = {{element_listbox_background, 0xFFFFFF}, {element_listbox_text, 0x000000},
                                               {element_checkmark_background, 0xFFFFFF},

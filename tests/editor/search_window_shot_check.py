@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Checks the Search and Replace window opened with Ctrl+R from the
+multiline editor: its caption, the editor's selection as the search text,
+the Begin button and the two groups (from the program's report), and on
+the screen a dialog of its size whose controls are drawn (no large area of
+one colour where the fields and buttons stand).
+
+    search_window_shot_check.py REPORT XWD_SEARCH
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+
+DIALOG_COLOUR = "#F0F0F0"
+
+
+def main():
+    lines = report(sys.argv[1])
+    left, top, right, bottom = map(int, lines["search"][:4])
+    texts = " ".join(lines["texts"]).split("|")
+    shot = Dump(sys.argv[2])
+    failures = []
+    if texts != ["Search and Replace", "second", "Begin", "Search,Replace"]:
+        failures.append("window texts %r" % texts)
+    if right - left < 300 or bottom - top < 150:
+        failures.append("the window is only %dx%d" % (right - left, bottom - top))
+    if shot.pixel(left + 3, top + 3) != DIALOG_COLOUR:
+        failures.append("no dialog background at %d,%d (%s)" % (left + 3, top + 3, shot.pixel(left + 3, top + 3)))
+    # Each third of the client area holds drawn controls: many pixels
+    # other than the background.
+    height = bottom - top
+    for part in range(3):
+        y0 = top + part * height // 3
+        y1 = top + (part + 1) * height // 3
+        other = 0
+        for y in range(y0, y1, 2):
+            for x in range(left, right, 2):
+                if shot.pixel(x, y) != DIALOG_COLOUR:
+                    other += 1
+        if other < 200:
+            failures.append("rows %d-%d are nearly one colour (%d other pixels)" % (y0, y1, other))
+    return verdict("search window", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

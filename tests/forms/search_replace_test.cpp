@@ -1,0 +1,278 @@
+// The search-and-replace engine on strings: one table of cases over both
+// widths, every mode, both directions and the refusals; the option flags,
+// the compiled patterns' lifetime, the two text forms and the "Search"
+// settings in a scratch globals.ini.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "qx/forms/search_replace.h"
+#include "qx/system/ini_profile.h"
+
+namespace {
+
+String engine_text_of(const std::string& s, bool wide) {
+  String out;
+  if (!wide) {
+    out.assign(s.c_str(), static_cast<int>(s.size()));
+    return out;
+  }
+  std::wstring w;
+  for (char c : s) w += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  out.assign_w(w.c_str(), static_cast<int>(w.size()));
+  return out;
+}
+
+std::string engine_plain_of(const String& s, bool wide) {
+  if (!wide) return std::string(s.data ? s.data : "", s.length);
+  std::string out;
+  for (int i = 0; i < s.length_w(); ++i) out += static_cast<char>(s.c_str_w()[i]);
+  return out;
+}
+
+struct StringCase {
+  const char* name;
+  int mode;
+  int direction;
+  bool replace;
+  bool replace_all;
+  const char* search;
+  const char* replacement;
+  const char* text;
+  int start;  // -1: none given
+  int result;
+  const char* after;  // the text afterwards
+  int position;
+  int length;
+  int replacements;
+  bool case_sensitive = false;
+  bool whole_word = false;
+};
+
+const StringCase string_cases[] = {
+    {"plain find", 0, 0, false, false, "b", "", "abcabc", -1, 0, "abcabc", 2, 1, 0},
+    {"plain find from a position", 0, 0, false, false, "b", "", "abcabc", 2, 0, "abcabc", 5, 1, 0},
+    {"backward without a position starts at the end", 0, 1, false, false, "b", "", "abcabc", -1, 0, "abcabc", 5, 1,
+     0},
+    {"backward from end", 0, 3, false, false, "c", "", "abcabc", -1, 0, "abcabc", 6, 1, 0},
+    {"case ignored", 0, 0, false, false, "B", "", "abc", -1, 0, "abc", 2, 1, 0},
+    {"case sensitive", 0, 0, false, false, "B", "", "abc", -1, 2, "abc", -1, 0, 0, true},
+    {"whole word misses inside a word", 0, 0, false, false, "put", "", "computer", -1, 2, "computer", -1, 0, 0, false,
+     true},
+    {"whole word finds the word", 0, 0, false, false, "put", "", "computer put", -1, 0, "computer put", 12, 3, 0,
+     false, true},
+    {"question mark find", 1, 0, false, false, "b?d", "", "abcd", -1, 0, "abcd", 4, 3, 0},
+    {"asterisk find gives the matched span", 2, 0, false, false, "a*c", "", "xabbcx", -1, 0, "xabbcx", 5, 4, 0},
+    {"nothing found", 0, 0, false, false, "q", "", "abc", -1, 2, "abc", -1, 0, 0},
+    {"a format text is searched literally", 0, 0, false, false, "%s%n", "", "a%s%nb", -1, 0, "a%s%nb", 5, 4, 0},
+    {"asterisk replace", 2, 0, true, true, "a*c", "x*z", "abbc", -1, 0, "xbbz", 4, 4, 1},
+    {"question mark replace", 1, 0, true, true, "b?d", "?X", "abcd", -1, 0, "acX", 3, 2, 1},
+    {"replace the first only", 0, 0, true, false, "a", "xy", "aaa", -1, 0, "xyaa", 2, 2, 1},
+    {"replace all", 0, 0, true, true, "a", "xy", "aaa", -1, 0, "xyxyxy", 6, 2, 3},
+    {"replace from a position", 0, 0, true, true, "a", "b", "aaa", 1, 0, "abb", 3, 1, 2},
+    {"replace a format text literally", 0, 0, true, true, "%s", "%n", "x%sy", -1, 0, "x%ny", 3, 2, 1},
+    {"replace backward", 0, 1, true, false, "a", "xy", "aba", -1, 0, "abxy", 4, 2, 1},
+    {"replace nothing found", 0, 0, true, true, "q", "x", "abc", -1, 2, "abc", -1, 0, 0},
+    {"regular expression find", 4, 0, false, false, "\\d+", "", "ab123c", -1, 0, "ab123c", 5, 3, 0},
+    {"regular expression replace all", 4, 0, true, true, "(\\d+)", "<$1>", "a1b22", -1, 0, "a<1>b<22>", 9, 4, 2},
+    {"regular expression replace the first", 4, 0, true, false, "(\\d+)", "<$1>", "a1b22", -1, 0, "a<1>b22", 4, 3, 1},
+    {"regular expression with a format text", 4, 0, true, true, "%s", "%n", "x%sy", -1, 0, "x%ny", 3, 2, 1},
+    {"regular expression that does not compile", 4, 0, false, false, "[", "", "abc", -1, 1, "abc", 0, 0, 0},
+    {"regular expression backward", 4, 1, false, false, "a", "", "abc", -1, 1, "abc", -1, 0, 0},
+    {"regular expression not found", 4, 0, false, false, "z+", "", "abc", -1, 2, "abc", -1, 0, 0},
+};
+
+class SearchReplaceStringTest : public FormTest {
+ protected:
+  static std::string search_setting(const char* key) {
+    return ini_read_string(search_settings_section, key, "", globals_ini_path()).c_str();
+  }
+};
+
+TEST_F(SearchReplaceStringTest, TableOfCasesInBothWidths) {
+  for (bool wide : {false, true}) {
+    for (const StringCase& c : string_cases) {
+      SCOPED_TRACE(std::string(c.name) + (wide ? " (UTF-16)" : " (8-bit)"));
+      SearchReplace engine;
+      engine.wide = wide;
+      engine.mode = c.mode;
+      engine.direction = c.direction;
+      engine.replace_mode = c.replace;
+      engine.replace_all = c.replace_all;
+      engine.case_sensitive = c.case_sensitive;
+      engine.whole_word = c.whole_word;
+      engine.search_text_set(engine_text_of(c.search, wide));
+      engine.replace_text_set(engine_text_of(c.replacement, wide));
+      String text = engine_text_of(c.text, wide);
+      int position = c.start, length = -7;
+      const int result = wide ? engine.replace_in_string_w(text, position, 0, length)
+                              : engine.replace_in_string(text, position, 0, length);
+      EXPECT_EQ(result, c.result);
+      EXPECT_EQ(engine_plain_of(text, wide), c.after);
+      if (c.result != 1) {
+        EXPECT_EQ(position, c.position);
+        EXPECT_EQ(length, c.length);
+      }
+      EXPECT_EQ(engine.replacements, c.replacements);
+    }
+  }
+}
+
+// An 8-bit text searched by a UTF-16 engine (and the other way round)
+// gives its offsets in the text's own units.
+TEST_F(SearchReplaceStringTest, TextOfTheOtherForm) {
+  SearchReplace engine;
+  engine.wide = true;
+  engine.search_text_set(engine_text_of("\xE9t", true));  // "ét" in UTF-16
+  String eight("caf\xE9t\xE9");
+  int position = -1, length = 0;
+  EXPECT_EQ(engine.replace_in_string(eight, position, 1252, length), 0);
+  EXPECT_EQ(position, 5);
+  EXPECT_EQ(length, 2);
+  engine.replace_mode = true;
+  engine.replace_all = true;
+  engine.replace_text_set(engine_text_of("E", true));
+  position = 0;
+  EXPECT_EQ(engine.replace_in_string(eight, position, 1252, length), 0);
+  EXPECT_EQ(std::string(eight.c_str()), "cafE\xE9");
+  EXPECT_EQ(position, 4);
+}
+
+// A pattern that PCRE2 gives up on while matching (its match limit) finds
+// nothing, in finding and in replacing: never a success.
+TEST_F(SearchReplaceStringTest, MatchingErrorFindsNothing) {
+  const char* pattern = "(a+)+$";
+  const char* subject = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab";
+  Regex probe;
+  ASSERT_TRUE(probe.compile(pattern, 0));
+  RegexMatch m;
+  ASSERT_LT(probe.match(m, subject, INT_MAX, 0, 0), -1) << "PCRE2 matched without an error";
+  for (bool replace : {false, true}) {
+    SearchReplace engine;
+    engine.mode = search_mode_regex;
+    engine.case_sensitive = true;
+    engine.replace_mode = replace;
+    engine.replace_all = true;
+    engine.search_text_set(pattern);
+    engine.replace_text_set(String("x"));
+    String text(subject);
+    int position = 0, length = 0;
+    EXPECT_EQ(engine.replace_in_string(text, position, 0, length), search_string_not_found);
+    EXPECT_EQ(position, -1);
+    EXPECT_EQ(std::string(text.c_str()), subject);
+    EXPECT_EQ(engine.replacements, 0);
+  }
+}
+
+TEST_F(SearchReplaceStringTest, FindFlags) {
+  struct Row {
+    int mode, direction;
+    bool case_sensitive, whole_word, replace_all;
+    int find, replace;
+  };
+  const Row rows[] = {
+      {0, 0, true, false, true, 0, 0},
+      {0, 0, false, false, true, 1, 1},
+      {0, 0, true, true, false, 2, 2 + 8},
+      {1, 0, true, false, true, 4, 4},
+      {2, 0, true, false, true, 0x80000, 0x80000},
+      {3, 0, true, false, true, 0x80004, 0x80004},
+      {4, 0, true, false, true, 0, 0},
+      {0, 1, true, false, true, 0x20, 0x20},
+      {0, 2, true, false, true, 0, 0},
+      {0, 3, false, false, false, 0x21, 0x29},
+  };
+  for (const Row& r : rows) {
+    SearchReplace engine;
+    engine.mode = r.mode;
+    engine.direction = r.direction;
+    engine.case_sensitive = r.case_sensitive;
+    engine.whole_word = r.whole_word;
+    engine.replace_all = r.replace_all;
+    EXPECT_EQ(engine.find_flags(), r.find) << r.mode << " " << r.direction;
+    EXPECT_EQ(engine.replace_flags(), r.replace) << r.mode << " " << r.direction;
+  }
+}
+
+TEST_F(SearchReplaceStringTest, PatternsFreedOnlyByAChange) {
+  SearchReplace engine;
+  engine.mode = search_mode_regex;
+  engine.search_text_set("a+");
+  ASSERT_NE(engine.pattern_for(false, 0), nullptr);
+  ASSERT_NE(engine.pattern_for(true, 0), nullptr);
+  engine.search_text_set("a+");  // the same text keeps them
+  EXPECT_NE(engine.regex_8.code, nullptr);
+  EXPECT_NE(engine.regex_16.code, nullptr);
+  engine.case_sensitive_set(true);
+  EXPECT_EQ(engine.regex_8.code, nullptr);
+  EXPECT_EQ(engine.regex_16.code, nullptr);
+  ASSERT_NE(engine.pattern_for(false, 0), nullptr);
+  engine.search_text_set("b+");
+  EXPECT_EQ(engine.regex_8.code, nullptr);
+}
+
+TEST_F(SearchReplaceStringTest, WideSetConvertsBothTexts) {
+  SearchReplace engine;
+  engine.search_text_set("caf\xE9");
+  engine.replace_text_set(String("x"));
+  engine.wide_set(true, 1252);
+  ASSERT_TRUE(engine.wide);
+  EXPECT_EQ(engine.search_text.length_w(), 4);
+  EXPECT_EQ(engine.search_text.c_str_w()[3], 0xE9);
+  EXPECT_EQ(engine.replace_text.length_w(), 1);
+  // A character the code page lacks becomes "?".
+  String w;
+  w.assign_w(L"a\x4E2D");
+  engine.search_text_set(w);
+  EXPECT_EQ(std::string(engine.search_text_as(false, 1252).c_str()), "a?");
+  EXPECT_EQ(engine.search_text_as(true, 1252).length_w(), 2);
+  engine.wide_set(false, 1252);
+  EXPECT_EQ(std::string(engine.search_text.c_str()), "a?");
+  EXPECT_EQ(std::string(engine.replace_text.c_str()), "x");
+}
+
+TEST_F(SearchReplaceStringTest, SettingsInTheSearchSection) {
+  SearchReplace engine;
+  engine.search_text_set("find me");
+  engine.replace_text_set(String("put me"));
+  engine.case_sensitive = true;
+  engine.whole_word = true;
+  engine.mode = search_mode_asterisk;
+  engine.direction = search_forward_from_start;
+  engine.prompt_on_replace = true;
+  engine.replace_all = true;
+  engine.option1 = true;
+  engine.save_settings();
+  EXPECT_EQ(search_setting("SearchString"), "find me");
+  EXPECT_EQ(search_setting("ReplaceString"), "put me");
+  EXPECT_EQ(search_setting("AdvancedMode"), "2");
+  EXPECT_EQ(search_setting("Direction"), "2");
+  SearchReplace read;
+  read.load_settings();
+  EXPECT_EQ(std::string(read.search_text.c_str()), "find me");
+  EXPECT_EQ(std::string(read.replace_text.c_str()), "put me");
+  EXPECT_TRUE(read.case_sensitive);
+  EXPECT_TRUE(read.whole_word);
+  EXPECT_EQ(read.mode, search_mode_asterisk);
+  EXPECT_EQ(read.direction, search_forward_from_start);
+  EXPECT_TRUE(read.prompt_on_replace);
+  EXPECT_TRUE(read.replace_all);
+  EXPECT_TRUE(read.option1);
+  EXPECT_FALSE(read.option2);
+  // A UTF-16 engine keeps its texts under their own keys.
+  SearchReplace wide;
+  wide.wide = true;
+  String w;
+  w.assign_w(L"\x4E2D");
+  wide.search_text_set(w);
+  wide.save_settings();
+  SearchReplace wide_read;
+  wide_read.wide = true;
+  wide_read.load_settings();
+  ASSERT_EQ(wide_read.search_text.length_w(), 1);
+  EXPECT_EQ(wide_read.search_text.c_str_w()[0], 0x4E2D);
+  EXPECT_EQ(search_setting("SearchString"), "find me");
+}
+
+}  // namespace

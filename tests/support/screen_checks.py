@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""What a screenshot must show, as checks that give a list of faults.
+
+The programs report rectangles in screen pixels (left top right bottom,
+right and bottom inclusive) and the texts they read back from their
+windows; these checks read the pixels inside them:
+
+    lines(path)                     every report line as a list of words
+    drawn(dump, rect)               pixels of another colour than the
+                                    rectangle's commonest one (text, edges)
+    flat_share(dump, rect)          the share of the commonest colour
+    caption_faults(...)             a caption band with its text drawn, and
+                                    the window's text as the program read it
+    controls_faults(dump, controls) each control's caption drawn inside it
+    black_faults(dump, what)        black (unpainted) areas on the desktop
+    whole_screen_faults(dump, what) a screen that is one colour throughout
+"""
+
+
+def lines(path):
+    return [line.split() for line in open(path).read().splitlines() if line.strip()]
+
+
+def clipped(dump, rect):
+    left, top, right, bottom = rect
+    return (max(left, 0), max(top, 0), min(right, dump.width - 1), min(bottom, dump.height - 1))
+
+
+def colours(dump, rect, step=1):
+    left, top, right, bottom = clipped(dump, rect)
+    counts = {}
+    for y in range(top, bottom + 1, step):
+        for x in range(left, right + 1, step):
+            c = dump.rgb(x, y)
+            counts[c] = counts.get(c, 0) + 1
+    return counts
+
+
+def commonest(dump, rect):
+    counts = colours(dump, rect)
+    return max(counts, key=counts.get) if counts else None
+
+
+def drawn(dump, rect, background=None):
+    """Pixels inside rect that differ from background (by default the
+    rectangle's commonest colour) by more than a shade."""
+    counts = colours(dump, rect)
+    if not counts:
+        return 0
+    if background is None:
+        background = max(counts, key=counts.get)
+    return sum(n for c, n in counts.items() if max(abs(a - b) for a, b in zip(c, background)) > 24)
+
+
+def flat_share(dump, rect, step=2):
+    counts = colours(dump, rect, step)
+    total = sum(counts.values())
+    return max(counts.values()) / total if total else 1.0
+
+
+def hex_colour(rgb):
+    return "#%02X%02X%02X" % rgb
+
+
+def text_pixels_wanted(text):
+    """A lower bound on the pixels a drawn text of this many visible
+    characters leaves at the smallest font here (about 8 a character)."""
+    return 8 * len(text.replace(" ", ""))
+
+
+def caption_faults(dump, what, band, text_rect, text_read, text_wanted, band_colour=None):
+    """The caption band: its commonest colour fills most of it (band_colour
+    when given), its text is drawn (pixels of other colours inside the
+    text's own rectangle, away from icon and buttons), and the window's own
+    text as the program read it is the one wanted."""
+    faults = []
+    if text_read != text_wanted:
+        faults.append("%s: the window's text is %r, not %r" % (what, text_read, text_wanted))
+    left, top, right, bottom = band
+    if bottom - top < 8 or right - left < 40:
+        return faults + ["%s: the caption band %s is too small to read" % (what, band)]
+    background = commonest(dump, band)
+    if band_colour is not None and hex_colour(background) != band_colour:
+        faults.append("%s: the caption band is %s, not %s" % (what, hex_colour(background), band_colour))
+    if background == (0, 0, 0):
+        faults.append("%s: the caption band is black" % what)
+    ink = drawn(dump, text_rect, background)
+    if ink < text_pixels_wanted(text_wanted):
+        faults.append("%s: only %d text pixels in the caption's text %s (%r wants %d)"
+                      % (what, ink, text_rect, text_wanted, text_pixels_wanted(text_wanted)))
+    return faults
+
+
+def controls_faults(dump, what, controls, minimum=12):
+    """controls: (name, caption, rect); each control shows its caption
+    (pixels of other colours than its face inside its rectangle)."""
+    faults = []
+    for name, caption, rect in controls:
+        left, top, right, bottom = rect
+        if right <= left or bottom <= top:
+            faults.append("%s: the control %s has no area %s" % (what, name, rect))
+            continue
+        ink = drawn(dump, (left + 2, top + 2, right - 2, bottom - 2))
+        wanted = max(minimum, text_pixels_wanted(caption) // 2)
+        if ink < wanted:
+            faults.append("%s: the control %s shows no caption %r (%d pixels drawn, %d wanted)"
+                          % (what, name, caption, ink, wanted))
+    return faults
+
+
+def area_faults(dump, what, rect, most=0.97):
+    """Where controls stand no single colour covers nearly all of rect, and
+    the area is not black."""
+    faults = []
+    share = flat_share(dump, rect)
+    colour = commonest(dump, rect)
+    if share > most:
+        faults.append("%s: %.0f%% of %s is the one colour %s" % (what, 100 * share, rect, hex_colour(colour)))
+    if colour == (0, 0, 0):
+        faults.append("%s: the area %s is mostly black (unpainted)" % (what, rect))
+    return faults
+
+
+def black_faults(dump, what, rect=(0, 0, 639, 479), most=0.02):
+    """Black (an unpainted client area) over more than a sliver of rect (by
+    default the 640x480 virtual desktop, whose own colour is blue)."""
+    counts = colours(dump, rect, 2)
+    total = sum(counts.values())
+    share = counts.get((0, 0, 0), 0) / total if total else 0.0
+    if share > most:
+        return ["%s: %.0f%% of %s is black (unpainted)" % (what, 100 * share, rect)]
+    return []
+
+
+def whole_screen_faults(dump, what):
+    """A screen of one colour throughout (no desktop, no window)."""
+    share = flat_share(dump, (0, 0, dump.width - 1, dump.height - 1), 4)
+    if share > 0.995:
+        return ["%s: the whole screen is one colour %s" % (what, hex_colour(commonest(dump, (0, 0, 7, 7))))]
+    return []
