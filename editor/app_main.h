@@ -1,8 +1,9 @@
 // The product's start-up and run routine, called by the program entry with
 // the 8-bit command line; its result is the process exit code.
 //
-// In order: the product's identity, portable mode, the window system, the
-// sockets, the main window class with the program's icon, the product's
+// In order: the product's identity, portable mode, the window system (whose
+// settings start-up fills the framework layers' plug points), the sockets,
+// the editor's plug points (program_plugs_install), the main window class with the program's icon, the product's
 // pictures, the stand-alone help viewer, the command line, the hand-over to
 // a running instance, the main window, the document named on the command
 // line, the first-run steps or the association and uninstall runs, and the

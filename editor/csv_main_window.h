@@ -191,6 +191,9 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // Removes the saved positions of the graph and preferences windows, then
   // the base's reset.
   void position_reset() override;
+  // As the program's main window closes: its position and size go into the
+  // settings file ("Window", "WindowPos"), every other value there stays.
+  void position_save() override;
 
   // ---- document window operations (stand-ins until loading and saving
   // of CSV documents join the window) ----

@@ -15,6 +15,7 @@
 #include "qx/system/path_text.h"
 #include "qx/system/settings_store.h"
 #include "qx/system/shell_folders.h"
+#include "qx/window/window_globals.h"
 
 namespace {
 
@@ -219,6 +220,22 @@ bool CSV_MainWindow::data_exchange(bool load, int flags) {
     file_replace_w(properties_w, text);
   }
   return true;
+}
+
+void CSV_MainWindow::position_save() {
+  if (!hwnd || window_main_handle() != hwnd) return;
+  String path = settings_file_path();
+  if (path.is_empty()) return;
+  String folder_w = path_folder_part_w(path_to_wide(path));
+  if (!folder_w.is_empty()) create_folder_w(folder_w);
+  XML_Document document;
+  document.load_file(path.c_str());
+  document.writing = true;
+  document.go_root();
+  if (!document.enter(main_window_section)) return;
+  exchange_position(document, "WindowPos");
+  document.go_up();
+  document.save_file(path.c_str());
 }
 
 // The tables' fixed pitch and the character set follow the loaded settings

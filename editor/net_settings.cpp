@@ -10,8 +10,6 @@
 #include "qx/net/external_ip_cache.h"
 #include "qx/system/shell_folders.h"
 
-namespace {
-
 void framework_dns_settings(DNS_Settings* out) {
   out->timeout_ms = dns_timeout();
   // The settings upgrade raises a stored value below a second to 30 s; a
@@ -22,8 +20,6 @@ void framework_dns_settings(DNS_Settings* out) {
   out->use_os_dns = use_os_dns();
   out->auto_detect = auto_detect_dns();
 }
-
-}  // namespace
 
 void net_settings_install() {
   dns_settings_source_set(framework_dns_settings);

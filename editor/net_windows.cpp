@@ -26,17 +26,19 @@ class NetProgressDisplay : public ProgressDisplay {
   ProgressWindow window;
 };
 
+String net_wide(const char* text) {
+  String s(text ? text : "");
+  s.to_wide(CP_ACP);
+  return s;
+}
+
+}  // namespace
+
 ProgressDisplay* net_progress_open(HWND owner, const char* caption, const char* text, Picture* icon, int style) {
   auto* display = new NetProgressDisplay();
   display->window.icon_set(icon);
   display->window.show_ansi(owner ? window_from_hwnd(owner) : nullptr, caption, text, 0, nullptr);
   return display;
-}
-
-String net_wide(const char* text) {
-  String s(text ? text : "");
-  s.to_wide(CP_ACP);
-  return s;
 }
 
 void net_failure_show(HWND owner, const char* caption, const char* text, const char* details, Picture* icon) {
@@ -52,8 +54,6 @@ void net_failure_show(HWND owner, const char* caption, const char* text, const c
   if (message_box_request_run(request) != net_failure_details_button || !has_details) return;
   text_view_show(owner_window, "Details", String(details), icon, 0);
 }
-
-}  // namespace
 
 void net_windows_install() {
   progress_display_factory_set(net_progress_open);

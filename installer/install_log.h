@@ -48,8 +48,8 @@ enum SummaryOption {
 // first and the second document): whether any is set.
 bool summary_page_lists_present();
 
-// What the end step asks of the summary page (filled by the page's module;
-// null: the page is never shown, the closing message takes its place).
+// What the end step asks of the summary page (null: the page is never
+// shown, the closing message takes its place). A plug point the installer program fills it at start-up (wizard_pages_install, in its WinMain).
 struct InstallLogHooks {
   // Shows the page; the SummaryOption bits checked when it was left.
   int (*show_summary_page)() = nullptr;

@@ -47,7 +47,7 @@ inline constexpr uint8_t SHARED_BASE_COMMON_APP_DATA = 1;
 inline constexpr uint8_t SHARED_BASE_COMMON_FILES_32 = 2;
 inline constexpr uint8_t SHARED_BASE_COMMON_FILES_64 = 3;
 
-// What the progress page is told (null: nothing).
+// What the progress page is told (null: nothing). A plug point the installer program fills it at start-up (wizard_pages_install, in its WinMain).
 struct InstallRunHooks {
   void (*progress)(int percent) = nullptr;
   // The progress page closes (after the last status).

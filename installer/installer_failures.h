@@ -30,7 +30,9 @@ String corrupt_installer_text(int error);
 
 // What the exit path asks of the modules that own the page, the background
 // window, the log and the notification worker (each filled at start-up;
-// a null step is skipped).
+// a null step is skipped). A plug point the installer program fills:
+// close_page and background_window through wizard_pages_install (in its
+// WinMain), notify_cleanup_at_exit when a notification request starts.
 struct InstallerExitHooks {
   void (*close_page)() = nullptr;
   HWND (*background_window)() = nullptr;

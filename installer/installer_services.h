@@ -22,6 +22,8 @@ inline constexpr uint64_t PRODUCT_ERRORS_IN_AUTOMATIC_MODE = 1ull << 35;
 // offers file-system folders only, without shares.
 inline constexpr uint64_t PRODUCT_BROWSE_DRIVES_ONLY = 1ull << 37;
 
+// The wizard's page and background windows. A plug point the installer program fills it at start-up (wizard_pages_install, in its WinMain);
+// tests replace the entries.
 struct InstallerPageHooks {
   // The page window shown now, else null.
   HWND (*page_window)() = nullptr;

@@ -20,7 +20,7 @@ inline constexpr int TEXT_FILE_NOT_REMOVED = 58;
 // Levels a removed folder's parents are climbed at most.
 inline constexpr int UNINSTALL_FOLDER_LEVELS = 50;
 
-// What the pass shows (null: nothing).
+// What the pass shows (null: nothing). A plug point the installer program fills it at start-up (uninstaller_windows_install, in its WinMain).
 struct UninstallRemovalHooks {
   void (*status)(const String& text_w) = nullptr;
   void (*progress)(int percent) = nullptr;

@@ -19,6 +19,8 @@ inline constexpr int PROGRESS_LOOK_BANNER = 2;
 // Shortest time a status stays on screen before the next step (ms).
 inline constexpr DWORD UNINSTALL_STATUS_MS = 700;
 
+// The uninstaller's windows. A plug point the installer program fills it at start-up (uninstaller_windows_install, in its WinMain);
+// tests replace the entries with recorders.
 struct UninstallerWindowHooks {
   void (*background_show)(const UninstallEntryBackground& look, HICON large, HICON small) = nullptr;
   void (*progress_show)(int look) = nullptr;

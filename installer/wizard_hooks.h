@@ -22,6 +22,8 @@ enum InstallerPageLook {
   LOOK_SUMMARY = 7,
 };
 
+// The wizard's pages and windows. A plug point the installer program fills it at start-up (wizard_pages_install, in its WinMain);
+// tests replace the entries.
 struct InstallerWizardHooks {
   // Each page: true when left with Next or OK, false when cancelled.
   // The language page sets installer_settings->language.

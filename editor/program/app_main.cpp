@@ -6,6 +6,7 @@
 #include "editor/editor_pictures.h"
 #include "editor/product_identity.h"
 #include "editor/product_main_window.h"
+#include "editor/program_plugs.h"
 #include "editor/startup_request.h"
 #include "qx/help/help_viewer_main.h"
 #include "qx/net/socket.h"
@@ -126,6 +127,8 @@ int app_main(const char*) {
   window_system_start();
   step("sockets");
   sockets_startup();
+  step("plug points");
+  program_plugs_install();
   step("main class");
   main_class_register();
   step("pictures");

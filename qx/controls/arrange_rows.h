@@ -81,6 +81,9 @@ enum ArrangeRole : int {
   arrange_role_horizontal_slider = 3,   // alone in a row: splits the rows around it
 };
 
+// The sliders' part in the row arrangement. A plug point the program fills:
+// slider_arrange_hooks_install (run by every slider's constructor) puts
+// the slider layer's entries in; tests replace them with their own.
 struct ArrangeHooks {
   // Null: vertical scroll bars are told by their kind and the fills-row flag.
   ArrangeRole (*role)(Control* control) = nullptr;

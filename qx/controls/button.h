@@ -59,7 +59,9 @@ enum ButtonIconPosition : int32_t {
 // How long the keyboard's click shows the button down, and then up.
 constexpr uint32_t button_click_show_ms = 100;
 
-// The window's side of a press, filled by the window hosting code.
+// The window's side of a press. A plug point the program fills: the form
+// window's handlers (controls_window_hooks_install, run by
+// form_window_handlers_install) put FormWindow::button_pressed_hook in.
 struct ButtonWindowHooks {
   bool (*button_pressed_hook)(FormWindow* window, Control* button) = nullptr;
 };

@@ -80,8 +80,9 @@ enum CheckboxElement : int32_t {
   element_disabled_checkbox_text = 76,
 };
 
-// Stand-ins for the window's side of a change (tests): a filled entry is
-// called instead of the window's check_changed_hook / radio_checked_hook.
+// A test seam: stand-ins for the window's side of a change. Empty (the
+// program leaves it so) the window's own check_changed_hook /
+// radio_checked_hook run; a filled entry is called instead.
 struct CheckboxWindowHooks {
   void (*check_changed_hook)(FormWindow* window, Control* box, bool checked) = nullptr;
   void (*radio_checked_hook)(FormWindow* window, Control* radio, bool checked) = nullptr;

@@ -65,8 +65,8 @@ void control_option_run(Control* control, Menu*, MenuOption* option) {
 
 }  // namespace
 
-void controls_hooks_install() {
-  MenuWindowHooks h = menu_window_hooks();
+MenuWindowHooks controls_menu_window_hooks() {
+  MenuWindowHooks h;
   h.create = create;
   h.popup_at_point = at_point;
   h.popup_at_rect = at_rect;
@@ -79,6 +79,25 @@ void controls_hooks_install() {
   h.key = key;
   h.destroy = destroy;
   h.control_option_run = control_option_run;
+  return h;
+}
+
+void controls_hooks_install() {
+  // The entries of other layers (the balloon's hide) stay.
+  MenuWindowHooks h = menu_window_hooks();
+  const MenuWindowHooks mine = controls_menu_window_hooks();
+  h.create = mine.create;
+  h.popup_at_point = mine.popup_at_point;
+  h.popup_at_rect = mine.popup_at_rect;
+  h.selected_get = mine.selected_get;
+  h.selected_set = mine.selected_set;
+  h.result_get = mine.result_get;
+  h.close = mine.close;
+  h.innermost = mine.innermost;
+  h.current_option = mine.current_option;
+  h.key = mine.key;
+  h.destroy = mine.destroy;
+  h.control_option_run = mine.control_option_run;
   menu_window_hooks_set(&h);
   menu_input_hooks_install();
   form_keyboard_hook_install();

@@ -275,6 +275,14 @@ class MenuWindow : public FormWindow, public RefCounted {
 };
 
 // Fills MenuWindowHooks with the menu window (and the option run of
-// controls) and the popup entries of the input hooks; the program's start and
-// the control tests call it after the window system's start.
+// controls), the popup entries of the input hooks and the form windows'
+// keyboard hook. A plug point the program fills: the forms start-up
+// (forms_hooks_install, run by the window system's start) calls it; the
+// control tests call it after the window system's start too. Calling it
+// again changes nothing; the entries of other layers (the balloon's hide)
+// stay.
 void controls_hooks_install();
+// The entries controls_hooks_install puts into MenuWindowHooks (the
+// start-up test compares the installed table with them).
+struct MenuWindowHooks;
+MenuWindowHooks controls_menu_window_hooks();

@@ -1,7 +1,9 @@
 // Stepping a drawer to its next or previous folder, or a paged control to
 // its next or previous page, for FormWindow::page_step (Ctrl+Tab). The
 // layer that holds those controls fills the table at start-up; without it
-// nothing steps.
+// nothing steps. A plug point the program fills: the forms start-up
+// (form_drawer_class_register, in forms_hooks_install) puts the drawer's
+// page step in.
 #pragma once
 
 class Control;

@@ -48,8 +48,10 @@ constexpr int element_scroll_fg = 49;
 
 class ScrollbarControl;
 
-// The window's side of a change, filled by the window hosting code: whether
-// the bar is one of the window's two frame bars, and the two notifications.
+// The window's side of a change: whether the bar is one of the window's two
+// frame bars, and the two notifications. A plug point the program fills:
+// controls_window_hooks_install (run by form_window_handlers_install) puts
+// the form window's own in; tests may replace control_scrolled.
 struct ScrollbarWindowHooks {
   // 0 not a frame bar, 1 the horizontal one, 2 the vertical one.
   int (*frame_bar_kind)(FormWindow* window, ScrollbarControl* bar) = nullptr;

@@ -10,7 +10,8 @@
 
 #include "qx/controls/divider.h"
 
-// Stand-ins for the window's side of a slider (tests): a filled entry is
+// A test seam (the program leaves it empty): stand-ins for the window's
+// side of a slider: a filled entry is
 // called instead of the window's slider_moved / slider_double_click_hook
 // (by default the window marks every control's metrics stale and lays
 // itself out at once).

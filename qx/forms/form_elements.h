@@ -34,9 +34,10 @@ enum FormStepMode : int {
   form_step_date = 3,
 };
 
-// The edit box's spin buttons and compact style (filled by the module that
-// builds the edit box's feature buttons; without it the form only sets what
-// the edit box itself keeps).
+// The edit box's spin buttons and compact style. A plug point the program
+// fills: forms_hooks_install puts form_editbox_spin_buttons and
+// form_editbox_compact_style in. Empty, the form only sets what the edit
+// box itself keeps (tests replace the entries with recorders).
 struct FormEditboxHooks {
   void (*spin_buttons_set)(EditboxControl* box, int step_mode) = nullptr;
   void (*compact_style_set)(EditboxControl* box) = nullptr;

@@ -6,12 +6,15 @@
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
+#include "qx/controls/menu_window.h"
 #include "qx/forms/form_combo_classes.h"
+#include "qx/forms/form_elements.h"
 #include "qx/forms/form_drawer_class.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/ini_file.h"
 #include "qx/window/canvas.h"
@@ -100,12 +103,24 @@ void commands_install() {
   window_command_hooks_set(&menus);
 }
 
+void editbox_hooks_install() {
+  form_editbox_hooks.spin_buttons_set = form_editbox_spin_buttons;
+  form_editbox_hooks.compact_style_set = form_editbox_compact_style;
+}
+
 }  // namespace
+
+void form_editbox_spin_buttons(EditboxControl* box, int step_mode) { box->spin_buttons_add(step_mode); }
+
+void form_editbox_compact_style(EditboxControl* box) { box->password_set(); }
 
 void forms_hooks_install() {
   // The standard controls first: their factories, boxes and balloon help
   // are what the forms below make and show.
   stdcontrols_install();
+  // The popup-menu window, the menu keys and the keyboard hook of the
+  // control layer.
+  controls_hooks_install();
   surface_picture_loader_set(skin_surface_picture_load);
   frame_install();
   commands_install();
@@ -118,4 +133,5 @@ void forms_hooks_install() {
   progress_dialogs_install();
   editbox_dialogs_install();
   developer_hooks_forms_install();
+  editbox_hooks_install();
 }

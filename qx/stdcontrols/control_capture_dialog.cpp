@@ -34,6 +34,18 @@ void sound_play(int id) {
 
 ControlCaptureDialog::ControlCaptureDialog(Control* control, const char* caption, const char* question_text)
     : target(control), target_serial(control ? control->serial : 0) {
+  controls_set(caption, question_text, "control");
+}
+
+ControlCaptureDialog::ControlCaptureDialog(WindowBase* window, CaptureChoice* result)
+    : target_window(window), window_choice(result) {
+  controls_set(window_capture_caption, window_capture_question, "window");
+  caption_of(client_only, "Client area only", "Client Area Only",
+             "If checked, only the window's client area is captured, without its frame and caption.");
+}
+
+void ControlCaptureDialog::controls_set(const char* caption, const char* question_text, const char* subject) {
+  String s(subject);
   caption_text.assign(caption ? caption : "");
   caption_set(caption_text.c_str());
   String q;
@@ -43,16 +55,22 @@ ControlCaptureDialog::ControlCaptureDialog(Control* control, const char* caption
   question.font_scale = capture_question_scale;
   destination_group.caption.assign("Image Destination");
   caption_of(to_clipboard, "Copy to clipboard", "Copy to Clipboard",
-             "If checked, the control's image is copied to the clipboard, where it can be pasted into another "
-             "application.");
-  caption_of(to_printer, "Print", "Print", "If checked, the control's image will be printed.");
-  caption_of(to_file, "Save to file", "Save to File", "If checked, the control's image is saved to a file.");
+             String::from_format("If checked, the %s's image is copied to the clipboard, where it can be pasted "
+                                 "into another application.",
+                                 s.c_str())
+                 .c_str());
+  caption_of(to_printer, "Print", "Print", String::from_format("If checked, the %s's image will be printed.", s.c_str()).c_str());
+  caption_of(to_file, "Save to file", "Save to File",
+             String::from_format("If checked, the %s's image is saved to a file.", s.c_str()).c_str());
   for (RadioControl* r : {&to_clipboard, &to_printer, &to_file}) r->group = capture_radio_group;
   path_box.label.assign("Filepath: ");
   path_box.balloon_help_set("Filepath",
-                            "The filepath of the file where the control's image will be saved.  The extension "
-                            "determines the image's type.  The following types are supported:  BMP, GIF, JPG, "
-                            "PNG, TGA, TIF, PBM, PGM, PPM, TARGA, WEBP, XPM, JNG, HTM",
+                            String::from_format("The filepath of the file where the %s's image will be saved.  The "
+                                                "extension determines the image's type.  The following types are "
+                                                "supported:  BMP, GIF, JPG, PNG, TGA, TIF, PBM, PGM, PPM, TARGA, "
+                                                "WEBP, XPM, JNG, HTM",
+                                                s.c_str())
+                                .c_str(),
                             nullptr, nullptr);
   path_box.text_set(ini_read_string(capture_path_section, capture_path_key, "", ini_settings_default_file()));
   options_group.caption.assign("Options");
@@ -82,8 +100,12 @@ void ControlCaptureDialog::on_after_create() {
   destination_group.items_add_va(&to_clipboard, arrange_new_row, &to_printer, arrange_new_row, &to_file,
                                  arrange_new_row, &path_box, arrange_new_row, static_cast<Control*>(nullptr));
   options_group.window_set(this);
-  options_group.items_add_va(&cleartype_off, arrange_new_row, &resize, arrange_new_row, &factor_box, 0u,
-                             static_cast<Control*>(nullptr));
+  if (target_window)
+    options_group.items_add_va(&cleartype_off, arrange_new_row, &client_only, arrange_new_row, &resize,
+                               arrange_new_row, &factor_box, 0u, static_cast<Control*>(nullptr));
+  else
+    options_group.items_add_va(&cleartype_off, arrange_new_row, &resize, arrange_new_row, &factor_box, 0u,
+                               static_cast<Control*>(nullptr));
   ok_button.window_set(this);
   cancel_button.window_set(this);
   to_clipboard.check_set(true, check_set_silent);
@@ -113,6 +135,7 @@ CaptureChoice ControlCaptureDialog::choice_get() {
                        : to_printer.is_checked() ? CaptureChoice::print
                                                  : CaptureChoice::clipboard;
   choice.cleartype_off = cleartype_off.is_checked();
+  choice.client_only = target_window && client_only.is_checked();
   choice.factor = resize.is_checked() ? std::atof(factor_box.text().c_str()) : 1.0;
   choice.path = path_box.text();
   return choice;
@@ -123,6 +146,12 @@ bool ControlCaptureDialog::confirm() {
   if (const char* error = capture_choice_error(choice)) {
     ::message_box(caption_text.c_str(), error, 0, this, nullptr);
     return false;
+  }
+  if (target_window) {
+    // The window's own capture carries the choices out once the dialog has
+    // left the screen.
+    if (window_choice) *window_choice = choice;
+    return true;
   }
   int options = (choice.cleartype_off || choice.factor != 1.0) ? image_no_cleartype : 0;
   pump_messages_no_input_for(capture_settle_ms);
@@ -159,7 +188,7 @@ bool ControlCaptureDialog::on_command(int id, LPARAM source) {
 }
 
 void ControlCaptureDialog::run_dialog() {
-  WindowBase* owner_window = target ? target->window : nullptr;
+  WindowBase* owner_window = target_window ? target_window : target ? target->window : nullptr;
   if (owner_window) owner_set(owner_window);
   create_with_style(creation_caption | creation_sysmenu);
   if (!hwnd) return;
@@ -177,6 +206,13 @@ void dialog_run(Control* control, const char* caption, const char* question) {
 }
 
 }  // namespace
+
+bool window_capture_dialog(WindowBase* window, CaptureChoice& choice) {
+  if (!window) return false;
+  ControlCaptureDialog dialog(window, &choice);
+  dialog.run_dialog();
+  return dialog.confirmed;
+}
 
 void control_capture_dialog_install() {
   ControlImageCaptureHooks hooks = control_image_capture_hooks();

@@ -3,6 +3,11 @@
 // the grab and by which factor the image is resized. Confirming checks the
 // choices (the dialog stays open after an invalid factor, an empty path or
 // a failed save) and carries them out.
+//
+// The same dialog over a window is the "Capture Window Image" dialog, with
+// "Client area only" among the options: confirming checks the choices and
+// hands them back to the window's image capture (WindowBase::image_capture),
+// which carries them out.
 // Main thread only.
 #pragma once
 
@@ -29,9 +34,14 @@ constexpr int setting_sound_enabled = 25;
 constexpr const char* capture_path_section = "Capture";
 constexpr const char* capture_path_key = "Filepath";
 
+constexpr const char* window_capture_caption = "Capture Window Image";
+constexpr const char* window_capture_question = "What should be done with the window's image?";
+
 class ControlCaptureDialog : public FormWindow {
  public:
   ControlCaptureDialog(Control* control, const char* caption, const char* question);
+  // Over a window: the confirmed choices go to result.
+  ControlCaptureDialog(WindowBase* window, CaptureChoice* result);
   ~ControlCaptureDialog() override;
 
   // Opens the dialog over the control's window and runs it until it ends.
@@ -50,6 +60,8 @@ class ControlCaptureDialog : public FormWindow {
 
   Control* target = nullptr;
   int32_t target_serial = 0;
+  WindowBase* target_window = nullptr;
+  CaptureChoice* window_choice = nullptr;
   String caption_text;
   BoxTextControl question;
   GroupboxControl destination_group;
@@ -59,12 +71,22 @@ class ControlCaptureDialog : public FormWindow {
   EditboxControl path_box;
   GroupboxControl options_group;
   CheckboxControl cleartype_off;
+  CheckboxControl client_only;
   CheckboxControl resize;
   EditboxControl factor_box;
   ButtonControl ok_button;
   ButtonControl cancel_button;
   bool confirmed = false;
+
+ private:
+  void controls_set(const char* caption, const char* question, const char* subject);
 };
 
-// Installs the dialog as the controls' capture dialog.
+// The window's capture dialog (WindowCommandHooks::capture_dialog, filled
+// by window_capture_install): true with the choices when confirmed.
+bool window_capture_dialog(WindowBase* window, CaptureChoice& choice);
+
+// Installs the dialog as the controls' capture dialog
+// (ControlImageCaptureHooks::dialog_run): a plug point the program fills,
+// through stdcontrols_install. Calling it again changes nothing.
 void control_capture_dialog_install();

@@ -3,6 +3,18 @@
 // start. Unset entries use this layer's own windows: the input box and the
 // text window (a plain message box while a hook answers every box); the
 // number dialog unset answers as cancelled.
+//
+// Kinds of entries. Plug points the program fills (all through
+// forms_hooks_install): input_ask and number_ask (input_dialogs_install),
+// text_view_show (dialog_text_view_run, in stdcontrols_install), the
+// export and import asks, two_choice_ask and export_result_report
+// (table_export_dialogs_install), the progress and spinner entries
+// (progress_dialogs_install), fill_column_ask and trim_column_ask
+// (table_column_dialogs_install), the search entries (search_dialogs_install).
+// Waiting for features not built yet, and empty until then:
+// import_mapping_ask (the import's column mapping dialog),
+// control_print_options_run and control_print_preview_run (the
+// print options window and the print preview).
 // Main thread only.
 #pragma once
 

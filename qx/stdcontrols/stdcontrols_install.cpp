@@ -11,7 +11,10 @@
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/text_control.h"
 #include "qx/stdcontrols/listbox.h"
+#include "qx/stdcontrols/dialog_hooks.h"
+#include "qx/stdcontrols/text_window.h"
 #include "qx/stdcontrols/tree_control.h"
+#include "qx/stdcontrols/window_capture.h"
 
 namespace {
 
@@ -26,6 +29,10 @@ void scrolled(FormWindow* window, EditboxControl* box) { window->editbox_scrolle
 void selection_changed(FormWindow* window, EditboxControl* box) { window->editbox_selection_changed(box); }
 
 }  // namespace
+
+void dialog_text_view_run(FormWindow* owner, const String& title, const String& text) {
+  text_view_show(owner, title.c_str(), text, nullptr, 0);
+}
 
 void stdcontrols_install() {
   control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
@@ -43,5 +50,7 @@ void stdcontrols_install() {
   balloon_help_install();
   developer_tools_install();
   control_capture_dialog_install();
+  window_capture_install();
   menu_rename_editbox_install();
+  dialog_hooks.text_view_show = dialog_text_view_run;
 }

@@ -8,7 +8,9 @@
 // sets another run with crash_dialog_run_set; the network belongs to a
 // higher layer and reaches this module through crash_transport_set. Without
 // a dialog the report is not shown and the handler ends the program; without
-// a transport nothing is sent.
+// a transport nothing is sent. The transport is a plug point the program
+// fills (program_crash_transport, installed by the editor's start-up); the
+// dialog run and the debug-help name are test seams.
 //
 // Invariants: one report at a time (a fault while a report is in progress is
 // handed to the system); threads of the framework thread registry are never

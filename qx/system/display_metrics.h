@@ -56,7 +56,8 @@ struct DisplaySource {
 // The system's own source (optional functions looked up once).
 const DisplaySource& display_source_system();
 // The source in use; display_source_set replaces it (null restores the
-// system's) and returns the previous one.
+// system's) and returns the previous one. A test seam: the default is the
+// system's own source and only tests replace it.
 const DisplaySource& display_source();
 const DisplaySource* display_source_set(const DisplaySource* source);
 

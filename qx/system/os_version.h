@@ -4,6 +4,7 @@
 // answers.
 //
 // Everything is computed on first use and kept for the process. A test seam
+// (the default reads the running system; only tests replace it)
 // (os_version_seam_set) injects the version record, the product kind, the
 // architecture, the WINE version, the system metrics and the session, and
 // resets every cache.

@@ -7,6 +7,11 @@
 // makes that window, runs it and answers the chosen option. The popup-menu
 // window itself belongs to the control layer, which registers it through
 // `MenuWindowHooks` (tests register a stand-in); without it no popup opens.
+// `MenuWindowHooks` is a plug point the program fills: controls_hooks_install
+// (run by the forms start-up, forms_hooks_install) puts the menu window in,
+// balloon_help_install the balloon's hide. The recent-files entry
+// (recent_files_menu_add_set) is a test seam: the program's menus add
+// their recent files themselves.
 //
 // Invariants:
 // - The active popup is set only while its menu window's loop runs, and at

@@ -19,6 +19,8 @@ PrintWindowHooks print_window_hooks_set(const PrintWindowHooks* h) {
   return before;
 }
 
+const PrintWindowHooks& print_window_hooks() { return hooks; }
+
 bool picture_print_run(WindowBase* window, PicturePrintJob& job, const char* title, int kind,
                        const char* document_name) {
   const char* name = document_name && *document_name ? document_name : vendor_product_name_text();

@@ -4,7 +4,13 @@
 // registered by the module that owns the behaviour; tests install their own.
 //
 // Without a capture hook nothing can be printed (print_window answers
-// false). Without a dialog hook, kind 1 prints at once (the printer dialog
+// false).
+//
+// Kinds of entries: `capture` is a plug point the program fills
+// (window_picture_grab, through window_capture_install in the standard
+// controls' start-up); `picture_print_dialog` and `preview_run` wait for the
+// print options window and the print preview, which are not built yet
+// (until then the printer dialog asks and one page prints). Without a dialog hook, kind 1 prints at once (the printer dialog
 // still asks for the printer) and kind 2 runs the preview hook first, when
 // there is one.
 #pragma once
@@ -30,6 +36,7 @@ struct PrintWindowHooks {
 
 // Installs the hooks (null removes them all); returns those installed before.
 PrintWindowHooks print_window_hooks_set(const PrintWindowHooks* hooks);
+const PrintWindowHooks& print_window_hooks();
 
 // Prints the job's picture (already in it) under the dialog's title: the
 // picture-print dialog when there is one, else the preview for kind 2 and

@@ -15,6 +15,15 @@
 // box, the Interface and Skins submenus). A null hook means the part does
 // not exist (yet): the command then does nothing and answers not handled
 // where it has nothing to call. Main thread only.
+//
+// Kinds of entries: filled by the program are the capture dialog, the
+// image to the clipboard, to a file and to the printer and the capture
+// path (window_capture_install, in stdcontrols_install) and the Interface
+// and Skins submenus (forms_hooks_install). Test seams, whose empty
+// default is the real behaviour: popup_menu_run and menu_bar_open (the
+// window's own popup run), menu_option_run (the command is posted),
+// message_box (the system layer's box), developer_flag (the settings'
+// own), resource_sound (the sound layer).
 #pragma once
 
 #include <windows.h>

@@ -229,7 +229,11 @@ bool WindowBase::restore_position(SettingsStore& store, const char* name) {
   bool read = store.exchange_string(name, text);
   store.writing = writing;
   bool ok = read && position_apply(text);
-  if (ok && is_alive(this)) position_restored = 1;
+  if (!ok || !is_alive(this)) return ok;
+  position_restored = 1;
+  // Restored while the window is being made: the placement its creation
+  // applies once made is this position, not the default one.
+  if (state_has(state_high_creating)) placement.saved_text_set(text);
   return ok;
 }
 

@@ -23,6 +23,10 @@
 #include <cstdint>
 
 // The start's calls into other modules, in the order the start makes them.
+// Plug points the program fills: balloon_help_destroy and
+// balloon_help_refresh (balloon_help_install, in stdcontrols_install). Test
+// seams, whose empty default is the real behaviour:
+// interface_command_handler_add and window_metrics_refresh.
 struct WindowSystemStartHooks {
   void (*interface_command_handler_add)() = nullptr;
   void (*window_metrics_refresh)() = nullptr;
@@ -72,7 +76,9 @@ HHOOK keyboard_hook_handle();
 // The keyboard hook's procedure: the system's WH_KEYBOARD hook of the main
 // thread calls the installed procedure (the controls install theirs); until
 // one is installed every key goes on unchanged. Setting returns the one
-// before; null restores the pass-through.
+// before; null restores the pass-through. A plug point the program fills:
+// form_keyboard_hook, through controls_hooks_install in the forms start-up.
+// keyboard_hook_next_set is a test seam.
 using KeyboardHookProcedure = LRESULT (*)(int code, WPARAM wparam, LPARAM lparam);
 KeyboardHookProcedure keyboard_hook_procedure_set(KeyboardHookProcedure procedure);
 // Hands the event on to the next hook (CallNextHookEx), or to the stand-in

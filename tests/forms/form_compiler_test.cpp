@@ -193,13 +193,14 @@ std::vector<int> spin_modes;
 
 TEST_F(FormCompilerTest, EditProperties) {
   spin_modes.clear();
+  const FormEditboxHooks before = form_editbox_hooks;
   form_editbox_hooks.spin_buttons_set = [](EditboxControl*, int mode) { spin_modes.push_back(mode); };
   DynamicInterface form;
   ASSERT_TRUE(compile(form,
                       "edit{incdec='3'}; edit{incdec='0,10'}; edit{incdec='.1,3,.1'}; edit{incdec};"
                       "edit{password; limit=128}; edit{password}; edit{multiline=5000; fixed; label='L'};"
                       "edit{multiline=-4; text='hi'}; edit{limit=99999999999}"));
-  form_editbox_hooks = FormEditboxHooks{};
+  form_editbox_hooks = before;
   EXPECT_EQ(spin_modes, (std::vector<int>{form_step_date, form_step_number, form_step_number, form_step_number}));
   auto edit = [&](int i) { return static_cast<EditboxControl*>(form.control_at(i)); };
   EXPECT_DOUBLE_EQ(edit(1)->number_min, 0);

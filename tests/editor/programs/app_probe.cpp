@@ -7,13 +7,21 @@
 // The application-data folder is the one the environment variable
 // QX_PROBE_APPDATA names, so that each run keeps its settings in a scratch
 // folder. With QX_PROBE_CLOSE set the probe closes its main window as the
-// loop begins; with QX_PROBE_ABOUT it opens the About box first, reports it
+// loop begins; with QX_PROBE_PLUGS it first reports the plug points the
+// start-up filled (plug_points_report.h), with QX_PROBE_FORM it compiles
+// a field written with `incdec` and reports its stepping mode and spin
+// buttons ("fact incdec ..."), and with QX_PROBE_MOVE
+// ("x,y,width,height") it moves the window there before closing; with
+// QX_PROBE_MENU it opens the first menu-bar menu as a click on its title
+// does and reports whether it shows ("fact menu open 1"); with
+// QX_PROBE_ABOUT it opens the About box first, reports it
 // ("fact about ...") and ends it with OK; otherwise it runs until it is
 // closed.
 #include <windows.h>
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "editor/app_main.h"
@@ -22,10 +30,17 @@
 #include "qx/forms/dialog.h"
 #include "qx/system/fatal.h"
 #include "qx/system/message_pump.h"
+#include "qx/core/string_stream.h"
+#include "qx/forms/dynamic_interface.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
 #include "qx/window/error_box.h"
+#include "qx/window/popup_menu.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_frame.h"
+#include "qx/window/window_position.h"
+#include "tests/editor/programs/plug_points_report.h"
 
 namespace {
 
@@ -92,6 +107,10 @@ void window_facts(ProductMainWindow& w) {
   say("fact auto-open block " + std::to_string(w.auto_open_block));
   say("fact bar " + std::to_string(w.document_bar ? 1 : 0));
   say("fact start page " + std::to_string(w.start_page_showing() ? 1 : 0));
+  RECT r{};
+  if (w.hwnd) GetWindowRect(w.hwnd, &r);
+  say("fact rect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+      std::to_string(r.bottom));
   String settings_w = path_to_wide(w.settings_file_path());
   say("fact settings file " + narrow(settings_w.c_str_w(), settings_w.length_w()));
 }
@@ -136,6 +155,32 @@ void CALLBACK about_check(HWND, UINT, UINT_PTR timer, DWORD) {
   post_message(w->hwnd, WM_CLOSE, 0, 0);
 }
 
+// The menu of the first title once it is open: whether a popup-menu window
+// of the framework shows, then it closes, and so does the main window.
+void CALLBACK menu_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  HWND menu = FindWindowA("Quillox Menu", nullptr);
+  bool open = menu && IsWindowVisible(menu);
+  if (!open && ++tries < 100) return;
+  KillTimer(nullptr, timer);
+  say("fact menu open " + std::to_string(open ? 1 : 0));
+  popup_menu_close_active();
+  if (ProductMainWindow* w = ProductMainWindow::held()) post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
+// A form field written with `incdec`, compiled in the running program:
+// its stepping mode and whether its spin buttons are there.
+void form_field_facts() {
+  DynamicInterface form;
+  StringStream text;
+  text.text.append("edit{incdec='1,99'}");
+  String error;
+  bool compiled = form.compile_form(text, nullptr, &error);
+  auto* box = compiled ? static_cast<EditboxControl*>(form.control_at(0)) : nullptr;
+  say("fact incdec mode " + std::to_string(box ? box->number_mode : -1));
+  say("fact incdec buttons " + std::to_string(box && box->increment_button && box->decrement_button ? 1 : 0));
+}
+
 void trace(const char* step) {
   std::string name = step;
   say("step " + name);
@@ -154,7 +199,20 @@ void trace(const char* step) {
     // The loop's own first pump: the start page shows.
     pump_messages();
     window_facts(*w);
-    if (!environment(L"QX_PROBE_ABOUT").empty()) {
+    if (!environment(L"QX_PROBE_PLUGS").empty()) plug_points_report([](const char* line) { say(line); });
+    if (!environment(L"QX_PROBE_FORM").empty()) form_field_facts();
+    std::wstring move = environment(L"QX_PROBE_MOVE");
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!move.empty() && swscanf(move.c_str(), L"%d,%d,%d,%d", &x, &y, &width, &height) == 4) {
+      if (w->is_maximized_or_docked()) w->maximize_set(false, maximize_plain);
+      SetWindowPos(w->hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      pump_messages();
+    }
+    if (!environment(L"QX_PROBE_MENU").empty()) {
+      // As a click on the first menu title does.
+      post_command(w->hwnd, command_menu_bar_open, 0);
+      SetTimer(nullptr, 0, 100, menu_check);
+    } else if (!environment(L"QX_PROBE_ABOUT").empty()) {
       post_command(w->hwnd, command_about, 0);
       SetTimer(nullptr, 0, 100, about_check);
     } else if (!environment(L"QX_PROBE_CLOSE").empty()) {

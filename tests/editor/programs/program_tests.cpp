@@ -8,14 +8,17 @@
 #include <shlobj.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "editor/document_window.h"
 #include "editor/product_identity.h"
 #include "editor/product_main_window.h"
+#include "qx/forms/form_elements.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
@@ -152,7 +155,7 @@ TEST(Program, StartUpRunsItsStepsInOrder) {
   ProbeRun probe_run(L"");
   EXPECT_EQ(probe_run.run.exit_code, 0u);
   const std::vector<std::string> expected = {
-      "identity",       "portable",  "window system", "sockets", "main class",     "pictures",
+      "identity",       "portable",  "window system", "sockets", "plug points", "main class",     "pictures",
       "help viewer",    "options",   "command line",  "instances", "holder",       "create window",
       "first run",      "string messages", "loop",    "holder reset"};
   EXPECT_EQ(probe_run.steps(), expected);
@@ -172,6 +175,154 @@ TEST(Program, StartUpRunsItsStepsInOrder) {
   EXPECT_EQ(with_prefix(lines, "box "), std::vector<std::string>{"Welcome!"});
   std::string settings = fact(lines, "settings file");
   EXPECT_NE(settings.find("\\Orvantis\\31597\\globals31597.dat"), std::string::npos) << settings;
+}
+
+// The plug points of the lower layers, read back from the running program
+// after its start-up: the probe runs the same WinMain and app_main as
+// tabrellex.exe. "filler": the program's own filler is installed (compared
+// by address); "set": filled by a module whose filler is its own; "empty":
+// waiting for a feature not built yet (named beside it). Every entry the
+// probe reports is in the table, so that the one who fills an entry updates
+// it here.
+TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
+  struct Plug {
+    const char* name;
+    const char* state;
+    const char* waits_for;  // for "empty"
+  };
+  const Plug plugs[] = {
+      {"menu_window.create", "filler", nullptr},
+      {"menu_window.popup_at_point", "filler", nullptr},
+      {"menu_window.popup_at_rect", "filler", nullptr},
+      {"menu_window.selected_get", "filler", nullptr},
+      {"menu_window.selected_set", "filler", nullptr},
+      {"menu_window.result_get", "filler", nullptr},
+      {"menu_window.close", "filler", nullptr},
+      {"menu_window.innermost", "filler", nullptr},
+      {"menu_window.current_option", "filler", nullptr},
+      {"menu_window.key", "filler", nullptr},
+      {"menu_window.destroy", "filler", nullptr},
+      {"menu_window.control_option_run", "filler", nullptr},
+      {"menu_window.balloon_hide", "set", nullptr},
+      {"keyboard_hook", "filler", nullptr},
+      {"form_editbox.spin_buttons_set", "filler", nullptr},
+      {"form_editbox.compact_style_set", "filler", nullptr},
+      {"window_commands.capture_dialog", "filler", nullptr},
+      {"window_commands.image_to_clipboard", "filler", nullptr},
+      {"window_commands.image_save", "filler", nullptr},
+      {"window_commands.print_window", "filler", nullptr},
+      {"window_commands.capture_path_store", "filler", nullptr},
+      {"window_commands.interface_menu_fill", "set", nullptr},
+      {"window_commands.skins_menu_fill", "set", nullptr},
+      {"print_window.capture", "filler", nullptr},
+      {"print_window.picture_print_dialog", "empty", "the print options window and preview"},
+      {"print_window.preview_run", "empty", "the print options window and preview"},
+      {"net.dns_settings_source", "filler", nullptr},
+      {"net.progress_display_factory", "filler", nullptr},
+      {"net.failure_window", "filler", nullptr},
+      {"crash_transport", "filler", nullptr},
+      {"crash_transport.form_post", "filler", nullptr},
+      {"crash_transport.mail_send", "filler", nullptr},
+      {"crash_transport.page_fetch", "filler", nullptr},
+      {"dialog.input_ask", "set", nullptr},
+      {"dialog.text_view_show", "filler", nullptr},
+      {"dialog.number_ask", "set", nullptr},
+      {"dialog.table_csv_export_ask", "set", nullptr},
+      {"dialog.export_result_report", "set", nullptr},
+      {"dialog.import_charset_ask", "set", nullptr},
+      {"dialog.two_choice_ask", "set", nullptr},
+      {"dialog.import_mapping_ask", "empty", "the import column mapping dialog"},
+      {"dialog.progress_show", "set", nullptr},
+      {"dialog.progress_set", "set", nullptr},
+      {"dialog.progress_hide", "set", nullptr},
+      {"dialog.progress_close", "set", nullptr},
+      {"dialog.busy_spinner_start", "set", nullptr},
+      {"dialog.busy_spinner_stop", "set", nullptr},
+      {"dialog.fill_column_ask", "set", nullptr},
+      {"dialog.trim_column_ask", "set", nullptr},
+      {"dialog.search_state_get", "set", nullptr},
+      {"dialog.search_window_run", "set", nullptr},
+      {"dialog.search_in_text", "set", nullptr},
+      {"dialog.control_print_options_run", "empty", "the print options window and preview"},
+      {"dialog.control_print_preview_run", "empty", "the print options window and preview"},
+      {"editbox_tools.character_map_run", "empty", "the 8-bit character map"},
+      {"editbox_tools.unicode_character_map_run", "empty", "the Unicode character map"},
+      {"editbox_tools.print_options_run", "empty", "the print options window and preview"},
+      {"editbox_tools.print_preview_run", "empty", "the print options window and preview"},
+      {"editbox_tools.insert_date_time", "empty", "the Insert Date/Time format prompt"},
+      {"editbox_tools.macro_manager_run", "empty", "the macro manager"},
+      {"editbox_tools.working_window_open", "empty", "the \"Working...\" message window"},
+      {"editbox_tools.discard_paragraphs_dialog_run", "set", nullptr},
+      {"editbox_tools.files_drop_dialog_run", "set", nullptr},
+      {"editbox_tools.search_window_run", "set", nullptr},
+      {"editbox_tools.statistics_dialog_run", "empty", "the statistics window"},
+      {"editbox_tools.calculator_run", "empty", "the calculator tool window"},
+      {"editbox_tools.calendar_run", "empty", "the calendar tool window"},
+  };
+  SetEnvironmentVariableW(L"QX_PROBE_PLUGS", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_PLUGS", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  std::map<std::string, std::string> reported;
+  for (const std::string& line : with_prefix(run.run.lines(), "plug ")) {
+    size_t space = line.find(' ');
+    reported[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+  }
+  ASSERT_FALSE(reported.empty());
+  for (const Plug& p : plugs) {
+    auto at = reported.find(p.name);
+    ASSERT_NE(at, reported.end()) << p.name;
+    EXPECT_EQ(at->second, p.state) << p.name << (p.waits_for ? std::string(": waits for ") + p.waits_for : "");
+    reported.erase(at);
+  }
+  for (const auto& [name, state] : reported) ADD_FAILURE() << "not in the table: " << name << " " << state;
+}
+
+// A click on a menu title opens its menu in the framework's popup-menu
+// window.
+TEST(Program, MenuTitleOpensItsMenu) {
+  SetEnvironmentVariableW(L"QX_PROBE_MENU", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_MENU", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  EXPECT_EQ(fact(run.run.lines(), "menu open"), "1");
+}
+
+// A form field written with `incdec`, compiled in the running program, has
+// its spin buttons and numeric stepping (the forms start-up fills the form
+// compiler's edit-box entries).
+TEST(Program, FormFieldWithStepsHasItsSpinButtons) {
+  SetEnvironmentVariableW(L"QX_PROBE_FORM", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_FORM", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  EXPECT_EQ(fact(run.run.lines(), "incdec mode"), std::to_string(form_step_number));
+  EXPECT_EQ(fact(run.run.lines(), "incdec buttons"), "1");
+}
+
+// Closing the main window keeps its place and size in the settings file;
+// the next start opens there (at its default place the window keeps none).
+TEST(Program, ClosingKeepsThePositionForTheNextStart) {
+  ScratchFolder app_data;
+  SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
+  SetEnvironmentVariableW(L"QX_PROBE_CLOSE", L"1");
+  SetEnvironmentVariableW(L"QX_PROBE_MOVE", L"40,30,500,360");
+  ChildRun first = run_child(probe, L"", -1);
+  SetEnvironmentVariableW(L"QX_PROBE_MOVE", nullptr);
+  ChildRun second = run_child(probe, L"", -1);
+  SetEnvironmentVariableW(L"QX_PROBE_CLOSE", nullptr);
+  EXPECT_EQ(first.exit_code, 0u);
+  EXPECT_EQ(second.exit_code, 0u);
+  EXPECT_NE(fact(first.lines(), "rect"), "40 30 540 390");
+  EXPECT_EQ(fact(second.lines(), "rect"), "40 30 540 390");
+  std::string settings;
+  if (FILE* f = std::fopen(fact(first.lines(), "settings file").c_str(), "rb")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) settings.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_NE(settings.find("WindowPos"), std::string::npos) << settings;
 }
 
 TEST(Program, AboutBoxShowsTheProductPictureNoticeAndButtons) {
@@ -218,7 +369,7 @@ TEST(Program, MinimisedAndMaximisedStarts) {
 }
 
 TEST(Program, RunsWithADocumentAnUpdateRestartOrUninstallTakeTheirSteps) {
-  const std::vector<std::string> before = {"identity",  "portable",     "window system", "sockets",
+  const std::vector<std::string> before = {"identity",  "portable",     "window system", "sockets", "plug points",
                                            "main class", "pictures",    "help viewer",   "options",
                                            "command line", "instances", "holder",        "auto-open block",
                                            "create window"};
