@@ -45,6 +45,16 @@ int FormWindow::controls_arrange_list(uint32_t flags, ArrangeList& list) {
   return controls_arrange(flags, list.entries());
 }
 
+// Controls attached before the window had a device context were never
+// measured (their line height is still 0), and the font pass skips a control
+// whose font did not change: layout needs their sizes, so they are measured
+// here once the window can.
+static void controls_measure_unmeasured(FormWindow& window) {
+  if (!window.hdc) return;
+  for (Control* c = window.controls_head; c; c = c->window_next)
+    if (c->line_height_get() < 1) c->metrics_update(0);
+}
+
 int FormWindow::controls_arrange_va(uint32_t flags, Control* control, ...) {
   ArrangeList list;
   va_list args;
@@ -60,6 +70,7 @@ int FormWindow::controls_arrange_va(uint32_t flags, Control* control, ...) {
 
 int FormWindow::controls_arrange(uint32_t flags, const ArrangeEntry* entries) {
   if (!hwnd) return -1;
+  controls_measure_unmeasured(*this);
   // Step 1: the area, with the banner on top.
   Rect area = arrange_area_get(*this);
   int banner = banner_height(banner_picture, area.right - area.left + 1);

@@ -10,6 +10,7 @@
 #include "editor/csv_edit_modes.h"
 #include "editor/csv_preferences.h"
 #include "qx/composite/drawer.h"
+#include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
 #include "qx/forms/form_drawer_class.h"
 #include "qx/stdcontrols/combobox.h"
@@ -214,4 +215,49 @@ TEST_F(CsvPreferencesTest, CancelChangesNothing) {
   EXPECT_TRUE(exists(L"preferences.xml"));
   std::string state = ScratchFolder::read(folder.file(L"preferences.xml"));
   EXPECT_NE(state.find("WindowPosition"), std::string::npos) << state;
+}
+
+// The laid-out dialog: the drawer's folder tabs and the OK, Cancel and Help
+// buttons below it all lie inside the client area, the buttons at their
+// own height and clear of the drawer.
+TEST_F(CsvPreferencesTest, DrawerAndButtonsFitTheClientArea) {
+  constexpr int button_line_least = 8;
+  w.help_file_set(String("tabrellex.nqfc"), String("contents"));
+  bool ran = false;
+  preferences_run = [&](CSV_PreferencesDialog& d) {
+    ran = true;
+    d.arrange();
+    RECT client{};
+    ASSERT_TRUE(GetClientRect(d.hwnd, &client));
+    Rect bar = d.bar->rect;
+    auto inside = [&](const Rect& r) {
+      return r.left >= client.left && r.top >= client.top && r.right < client.right && r.bottom < client.bottom;
+    };
+    EXPECT_TRUE(inside(bar)) << bar.left << "," << bar.top << " " << bar.right << "," << bar.bottom << " in "
+                             << client.right << "x" << client.bottom;
+    // The tab strip: the drawer's inner area holds more than a line.
+    Rect drawer_inner = d.bar->inner_rect;
+    EXPECT_GT(drawer_inner.bottom - drawer_inner.top + 1, 2 * button_line_least);
+    EXPECT_TRUE(inside(drawer_inner));
+    std::vector<std::string> captions;
+    for (int i = 0; i < d.form.count(); ++i) {
+      auto* b = dynamic_cast<ButtonControl*>(d.form.control_at(i));
+      if (!b) continue;
+      captions.push_back(narrow(b->caption));
+      Rect r = b->rect;
+      int height = r.bottom - r.top + 1;
+      // A caption's line is at least a small font's height; the button
+      // holds the line with its margins.
+      EXPECT_GE(b->line_height_get(), button_line_least) << captions.back();
+      EXPECT_GT(height, b->line_height_get()) << captions.back();
+      Rect in = b->inner_rect;
+      EXPECT_GE(in.bottom - in.top + 1, b->line_height_get()) << captions.back();
+      EXPECT_TRUE(inside(r)) << captions.back() << " " << r.top << ".." << r.bottom << " of " << client.bottom;
+      EXPECT_GT(r.top, bar.bottom) << captions.back();
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"OK", "Cancel", "Help"}));
+    d.command_post(form_command_cancel);
+  };
+  w.on_command(command_preferences, 0);
+  EXPECT_TRUE(ran);
 }
