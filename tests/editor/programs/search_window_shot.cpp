@@ -23,6 +23,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/window/canvas.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
@@ -164,6 +165,10 @@ int main(int argc, char** argv) {
   ShowWindow(w.hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(w.hwnd);
   w.document_bar_create();
+  // Every skin element its default colour (no skin is loaded here), then
+  // the table's and the editors' own.
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
   skin_element_surface(element_table_background)->color_set(0xFFFFFF);
   skin_element_surface(element_table_text)->color_set(0x000000);
   skin_element_surface(element_editbox_background)->color_set(0xFFFFFF);
