@@ -21,7 +21,9 @@
 // reports its dialog ("fact capture ..."), then cancels it; with
 // QX_PROBE_TABLE_MENU (and a document named on the command line) it
 // right-clicks the table's first cell and reports the context menu ("fact
-// table menu ..."); otherwise it runs until it is closed.
+// table menu ..."); with QX_PROBE_WIN_DOWN it presses Windows+Down through
+// the input queue and reports the window's state before and after;
+// otherwise it runs until it is closed.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -184,6 +186,9 @@ void CALLBACK menu_check(HWND, UINT, UINT_PTR timer, DWORD) {
 
 // Alt as held down, for the key path of the window (its key state reader).
 SHORT WINAPI alt_held(int key) { return key == VK_MENU ? static_cast<SHORT>(0x8000) : GetKeyState(key); }
+// The left Windows key as held down (the keyboard hook's own reader).
+SHORT WINAPI windows_held(int key) { return key == VK_LWIN ? static_cast<SHORT>(0x8000) : GetAsyncKeyState(key); }
+
 // The capture dialog once it is open: its caption, then Cancel.
 void CALLBACK capture_check(HWND, UINT, UINT_PTR timer, DWORD) {
   static int tries = 0;
@@ -243,6 +248,26 @@ void CALLBACK table_menu_check(HWND, UINT, UINT_PTR timer, DWORD) {
   post_message(w->hwnd, WM_CLOSE, 0, 0);
 }
 
+// The window's state: maximised, minimised or normal.
+std::string window_state(ProductMainWindow& w) {
+  if (IsIconic(w.hwnd)) return "minimised";
+  return w.is_maximized_or_docked() ? "maximised" : "normal";
+}
+
+// The window's state before Windows+Down and once it changed.
+std::string win_down_before;
+void CALLBACK win_down_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  ProductMainWindow* w = ProductMainWindow::held();
+  if (!w) return;
+  std::string now = window_state(*w);
+  if (now == win_down_before && ++tries < 50) return;
+  KillTimer(nullptr, timer);
+  async_key_state_reader_set(nullptr);
+  say("fact windows down " + win_down_before + " " + now);
+  post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
 // A form field written with `incdec`, compiled in the running program:
 // its stepping mode and whether its spin buttons are there.
 void form_field_facts() {
@@ -297,6 +322,20 @@ void trace(const char* step) {
       SetTimer(nullptr, 0, 100, capture_check);
     } else if (!environment(L"QX_PROBE_TABLE_MENU").empty()) {
       SetTimer(nullptr, 0, 100, table_menu_check);
+    } else if (!environment(L"QX_PROBE_WIN_DOWN").empty()) {
+      win_down_before = window_state(*w);
+      async_key_state_reader_set(windows_held);
+      SetForegroundWindow(w->hwnd);
+      SetFocus(w->hwnd);
+      INPUT in[2] = {};
+      for (INPUT& i : in) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = VK_DOWN;
+        i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_DOWN, MAPVK_VK_TO_VSC));
+      }
+      in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, in, sizeof(INPUT));
+      SetTimer(nullptr, 0, 100, win_down_check);
     } else if (!environment(L"QX_PROBE_ABOUT").empty()) {
       post_command(w->hwnd, command_about, 0);
       SetTimer(nullptr, 0, 100, about_check);

@@ -337,6 +337,31 @@ TEST(Program, CaptureWindowImageOpensItsDialog) {
   EXPECT_EQ(fact(lines, "capture buttons"), "`OK|`Cancel");
 }
 
+// Windows+Down through the input queue reaches the forms' keyboard hook,
+// which turns it into the main window's command: a normal window
+// minimises, a maximised one is restored, as the system does it. Relies on
+// the window system's keyboard-hook procedure that the forms start-up
+// fills; left empty, Down goes on as a plain key and the window stays as
+// it was.
+TEST(Program, WindowsAndDownMinimisesOrRestoresTheWindow) {
+  struct Case {
+    int show_command;
+    const char* states;  // before and after
+  };
+  const Case cases[] = {
+      {SW_SHOWNORMAL, "normal minimised"},
+      {SW_SHOWMAXIMIZED, "maximised normal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.states);
+    SetEnvironmentVariableW(L"QX_PROBE_WIN_DOWN", L"1");
+    ProbeRun run(L"", c.show_command);
+    SetEnvironmentVariableW(L"QX_PROBE_WIN_DOWN", nullptr);
+    EXPECT_EQ(run.run.exit_code, 0u);
+    EXPECT_EQ(fact(run.run.lines(), "windows down"), c.states);
+  }
+}
+
 // A form field written with `incdec`, compiled in the running program, has
 // its spin buttons and numeric stepping (the forms start-up fills the form
 // compiler's edit-box entries).
