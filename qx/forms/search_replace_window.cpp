@@ -178,7 +178,10 @@ void SearchReplaceWindow::replace_group_add() {
                                  "If checked, all occurrences of the search string are replaced.  If unchecked, only "
                                  "the first occurrence is replaced.");
   if (!option1_caption.is_empty()) option1_box = checkbox_add(form, form_new_row, option1_caption.c_str(), false, "", "");
-  if (!option2_caption.is_empty()) option2_box = checkbox_add(form, option1_box ? 0 : form_new_row, option2_caption.c_str(), false, "", "");
+  if (!option2_caption.is_empty()) {
+    const uint32_t row_flags = option1_box ? 0u : static_cast<uint32_t>(form_new_row);
+    option2_box = checkbox_add(form, row_flags, option2_caption.c_str(), false, "", "");
+  }
   form.pop_container();
   if (multi_line_fields) {
     for (HistoryComboboxControl* box : {search_box, replacement_box}) {
