@@ -15,8 +15,15 @@
 // QX_PROBE_MENU it opens the first menu-bar menu as a click on its title
 // does and reports whether it shows ("fact menu open 1"); with
 // QX_PROBE_ABOUT it opens the About box first, reports it
-// ("fact about ...") and ends it with OK; otherwise it runs until it is
-// closed.
+// ("fact about ...") and ends it with OK; with QX_PROBE_ALT_F it presses
+// Alt+F as the window gets it and reports the menu that opens ("fact menu
+// ..."); with QX_PROBE_CAPTURE it runs the window-image capture command and
+// reports its dialog ("fact capture ..."), then cancels it; with
+// QX_PROBE_TABLE_MENU (and a document named on the command line) it
+// right-clicks the table's first cell and reports the context menu ("fact
+// table menu ..."); with QX_PROBE_WIN_DOWN it presses Windows+Down through
+// the input queue and reports the window's state before and after;
+// otherwise it runs until it is closed.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -37,6 +44,12 @@
 #include "qx/system/shell_folders.h"
 #include "qx/window/error_box.h"
 #include "qx/window/popup_menu.h"
+#include "qx/window/window_commands.h"
+#include "qx/controls/button.h"
+#include "qx/controls/menu_window.h"
+#include "qx/stdcontrols/control_capture_dialog.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/system/busy_state.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_frame.h"
 #include "qx/window/window_position.h"
@@ -164,8 +177,95 @@ void CALLBACK menu_check(HWND, UINT, UINT_PTR timer, DWORD) {
   if (!open && ++tries < 100) return;
   KillTimer(nullptr, timer);
   say("fact menu open " + std::to_string(open ? 1 : 0));
+  if (ProductMainWindow* w = ProductMainWindow::held(); w && open)
+    say("fact menu title " + std::to_string(w->menu_bar_hot));
+  key_state_reader_set(nullptr);
   popup_menu_close_active();
   if (ProductMainWindow* w = ProductMainWindow::held()) post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
+// Alt as held down, for the key path of the window (its key state reader).
+SHORT WINAPI alt_held(int key) { return key == VK_MENU ? static_cast<SHORT>(0x8000) : GetKeyState(key); }
+// The left Windows key as held down (the keyboard hook's own reader).
+SHORT WINAPI windows_held(int key) { return key == VK_LWIN ? static_cast<SHORT>(0x8000) : GetAsyncKeyState(key); }
+
+// The capture dialog once it is open: its caption, then Cancel.
+void CALLBACK capture_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  HWND found = FindWindowA(nullptr, window_capture_caption);
+  auto* dialog = found ? dynamic_cast<ControlCaptureDialog*>(window_from_hwnd(found)) : nullptr;
+  bool open = dialog && IsWindowVisible(found);
+  if (!open && ++tries < 100) return;
+  KillTimer(nullptr, timer);
+  say("fact capture open " + std::to_string(open ? 1 : 0));
+  if (open) {
+    say("fact capture caption " + std::string(dialog->caption_text.c_str()));
+    say("fact capture buttons " + std::string(dialog->ok_button.text_get().c_str()) + "|" +
+        std::string(dialog->cancel_button.text_get().c_str()));
+    dialog->on_command(command_button_cancel, 0);
+  }
+  if (ProductMainWindow* w = ProductMainWindow::held()) post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
+// The table of the document once it shows its first cell: a right click
+// there, then the menu that opens with its commands.
+void CALLBACK table_menu_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  static bool clicked = false;
+  ProductMainWindow* w = ProductMainWindow::held();
+  if (!w) return;
+  if (!clicked) {
+    TableControl* table = w->current_table();
+    Rect cell = table ? table->cell_rect(0, 0) : Rect();
+    if (cell.right <= cell.left) {
+      if (++tries < 150) return;
+      KillTimer(nullptr, timer);
+      say("fact table none");
+      post_message(w->hwnd, WM_CLOSE, 0, 0);
+      return;
+    }
+    clicked = true;
+    tries = 0;
+    LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    post_message(w->hwnd, WM_MOUSEMOVE, 0, at);
+    post_message(w->hwnd, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    post_message(w->hwnd, WM_RBUTTONUP, 0, at);
+    return;
+  }
+  HWND found = FindWindowA("Quillox Menu", nullptr);
+  bool open = found && IsWindowVisible(found);
+  if (!open && ++tries < 100) return;
+  KillTimer(nullptr, timer);
+  say("fact table menu open " + std::to_string(open ? 1 : 0));
+  auto* menu_window = dynamic_cast<MenuWindow*>(popup_menu_innermost());
+  say("fact table menu framework " + std::to_string(menu_window && menu_window->hwnd == found ? 1 : 0));
+  std::string commands;
+  if (menu_window && menu_window->menu)
+    for (MenuOption& o : menu_window->menu->options)
+      if (o.command) commands += " " + std::to_string(o.command);
+  say("fact table menu commands" + commands + " ");
+  popup_menu_close_active();
+  post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
+// The window's state: maximised, minimised or normal.
+std::string window_state(ProductMainWindow& w) {
+  if (IsIconic(w.hwnd)) return "minimised";
+  return w.is_maximized_or_docked() ? "maximised" : "normal";
+}
+
+// The window's state before Windows+Down and once it changed.
+std::string win_down_before;
+void CALLBACK win_down_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  ProductMainWindow* w = ProductMainWindow::held();
+  if (!w) return;
+  std::string now = window_state(*w);
+  if (now == win_down_before && ++tries < 50) return;
+  KillTimer(nullptr, timer);
+  async_key_state_reader_set(nullptr);
+  say("fact windows down " + win_down_before + " " + now);
+  post_message(w->hwnd, WM_CLOSE, 0, 0);
 }
 
 // A form field written with `incdec`, compiled in the running program:
@@ -212,6 +312,30 @@ void trace(const char* step) {
       // As a click on the first menu title does.
       post_command(w->hwnd, command_menu_bar_open, 0);
       SetTimer(nullptr, 0, 100, menu_check);
+    } else if (!environment(L"QX_PROBE_ALT_F").empty()) {
+      // WM_SYSKEYDOWN 'F' with Alt held, as the system sends it.
+      key_state_reader_set(alt_held);
+      post_message(w->hwnd, WM_SYSKEYDOWN, 'F', static_cast<LPARAM>(0x20000001 | (0x21 << 16)));
+      SetTimer(nullptr, 0, 100, menu_check);
+    } else if (!environment(L"QX_PROBE_CAPTURE").empty()) {
+      post_command(w->hwnd, command_capture, 0);
+      SetTimer(nullptr, 0, 100, capture_check);
+    } else if (!environment(L"QX_PROBE_TABLE_MENU").empty()) {
+      SetTimer(nullptr, 0, 100, table_menu_check);
+    } else if (!environment(L"QX_PROBE_WIN_DOWN").empty()) {
+      win_down_before = window_state(*w);
+      async_key_state_reader_set(windows_held);
+      SetForegroundWindow(w->hwnd);
+      SetFocus(w->hwnd);
+      INPUT in[2] = {};
+      for (INPUT& i : in) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = VK_DOWN;
+        i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_DOWN, MAPVK_VK_TO_VSC));
+      }
+      in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+      SendInput(2, in, sizeof(INPUT));
+      SetTimer(nullptr, 0, 100, win_down_check);
     } else if (!environment(L"QX_PROBE_ABOUT").empty()) {
       post_command(w->hwnd, command_about, 0);
       SetTimer(nullptr, 0, 100, about_check);

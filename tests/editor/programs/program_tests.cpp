@@ -288,6 +288,80 @@ TEST(Program, MenuTitleOpensItsMenu) {
   EXPECT_EQ(fact(run.run.lines(), "menu open"), "1");
 }
 
+// Alt+F as the window gets it (WM_SYSKEYDOWN 'F' with Alt held) opens the
+// File menu, the first title, in the framework's popup-menu window. Relies
+// on the menu-bar mnemonic entry of the input hooks that the menu start-up
+// fills; left empty, the key goes on to the system and no menu opens.
+TEST(Program, AltAndTheTitleLetterOpensItsMenu) {
+  SetEnvironmentVariableW(L"QX_PROBE_ALT_F", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_ALT_F", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  EXPECT_EQ(fact(run.run.lines(), "menu open"), "1");
+  EXPECT_EQ(fact(run.run.lines(), "menu title"), "0");
+}
+
+// A right click on a cell of an open document opens the table's context
+// menu in the framework's popup-menu window (not a system menu), with the
+// table's own entries. Relies on the menu window's popup-at-point entry
+// that the program fills; left empty, no menu window opens.
+TEST(Program, RightClickOnACellOpensTheTablesMenu) {
+  ScratchFolder files;
+  ASSERT_TRUE(ScratchFolder::write(files.file(L"menu.csv"), "a,b,c\r\n1,2,3\r\n4,5,6\r\n"));
+  SetEnvironmentVariableW(L"QX_PROBE_TABLE_MENU", L"1");
+  ProbeRun run(L"\"" + files.file(L"menu.csv") + L"\"");
+  SetEnvironmentVariableW(L"QX_PROBE_TABLE_MENU", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  std::vector<std::string> lines = run.run.lines();
+  EXPECT_EQ(fact(lines, "table none"), "(missing)");
+  EXPECT_EQ(fact(lines, "table menu open"), "1");
+  EXPECT_EQ(fact(lines, "table menu framework"), "1");
+  // Copy cell text and Jump to row, two of the table's entries.
+  std::string commands = fact(lines, "table menu commands");
+  EXPECT_NE(commands.find(" 11164 "), std::string::npos) << commands;
+  EXPECT_NE(commands.find(" 11303 "), std::string::npos) << commands;
+}
+
+// Window > Capture window image opens the capture dialog. Relies on the
+// window commands' capture-dialog entry that the program fills; left
+// empty, the command does nothing.
+TEST(Program, CaptureWindowImageOpensItsDialog) {
+  SetEnvironmentVariableW(L"QX_PROBE_CAPTURE", L"1");
+  ProbeRun run(L"");
+  SetEnvironmentVariableW(L"QX_PROBE_CAPTURE", nullptr);
+  EXPECT_EQ(run.run.exit_code, 0u);
+  std::vector<std::string> lines = run.run.lines();
+  EXPECT_EQ(fact(lines, "capture open"), "1");
+  EXPECT_EQ(fact(lines, "capture caption"), "Capture Window Image");
+  // The buttons' texts with their mnemonic marks.
+  EXPECT_EQ(fact(lines, "capture buttons"), "`OK|`Cancel");
+}
+
+// Windows+Down through the input queue reaches the forms' keyboard hook,
+// which turns it into the main window's command: a normal window
+// minimises, a maximised one is restored, as the system does it. Relies on
+// the window system's keyboard-hook procedure that the forms start-up
+// fills; left empty, Down goes on as a plain key and the window stays as
+// it was.
+TEST(Program, WindowsAndDownMinimisesOrRestoresTheWindow) {
+  struct Case {
+    int show_command;
+    const char* states;  // before and after
+  };
+  const Case cases[] = {
+      {SW_SHOWNORMAL, "normal minimised"},
+      {SW_SHOWMAXIMIZED, "maximised normal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.states);
+    SetEnvironmentVariableW(L"QX_PROBE_WIN_DOWN", L"1");
+    ProbeRun run(L"", c.show_command);
+    SetEnvironmentVariableW(L"QX_PROBE_WIN_DOWN", nullptr);
+    EXPECT_EQ(run.run.exit_code, 0u);
+    EXPECT_EQ(fact(run.run.lines(), "windows down"), c.states);
+  }
+}
+
 // A form field written with `incdec`, compiled in the running program, has
 // its spin buttons and numeric stepping (the forms start-up fills the form
 // compiler's edit-box entries).
