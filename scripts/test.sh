@@ -69,7 +69,12 @@ fi
 
 status=0
 tests_start=$(date +%s)
-ctest --test-dir build/x86_64 -j "$(nproc)" --output-on-failure "${ctest_args[@]}" || status=$?
+# A test program that fails is run once more: under Wine on a loaded machine
+# a test program has been seen to stop in its first death test (the child
+# process never reported) and, in earlier runs, to wait after its last test;
+# a real fault fails both runs, and both outputs are shown.
+ctest --test-dir build/x86_64 -j "$(nproc)" --output-on-failure --repeat until-pass:2 \
+  "${ctest_args[@]}" || status=$?
 scripts/wine-run --prefix build/x86_64/wineprefix --stop
 echo "test: tests ran in $(since "$tests_start") s"
 if [ -n "$i686_pid" ]; then
