@@ -6,6 +6,7 @@
 #include "editbox_fixture.h"
 #include "qx/controls/developer_hooks.h"
 #include "qx/stdcontrols/developer_tools.h"
+#include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/spell_checker_open.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_verbs.h"
@@ -204,8 +205,13 @@ TEST_F(DeveloperToolsTest, BalloonSpellCheckReportsEachTextsMisspellings) {
             "first\r\n>Hello\r\n>helo\r\n>wrld\r\n\r\nthird\r\n>Cherry\r\n>bananna");
   list.clear();
   EXPECT_EQ(list.entries.count, 0);
-  // The whole check goes to the text view under its caption.
+  // The whole check goes to the text view under its caption (here the
+  // message box seam: the program's modal text view, installed by the
+  // standard controls' start-up an earlier test may have run, is set aside).
+  auto text_view_before = dialog_hooks.text_view_show;
+  dialog_hooks.text_view_show = nullptr;
   w.balloon_spell_check();
+  dialog_hooks.text_view_show = text_view_before;
   ASSERT_EQ(Boxes::seen.size(), 1u);
   EXPECT_EQ(Boxes::seen[0].caption, L"Spell Check Balloon Help");
   EXPECT_EQ(Boxes::seen[0].text.substr(0, 6), L"first\r");
