@@ -60,22 +60,34 @@ struct CellState {
   uint32_t text = 0;
 };
 
-// A text view drawn as the table shows it: a password as one '*' per
-// character, 8-bit line breaks (CR LF counting once) as one space.
-std::string shown_8bit(const TableTextView& view, bool password) {
-  if (password) return std::string(static_cast<size_t>(view.size), '*');
-  std::string out;
-  out.reserve(view.size);
-  for (int i = 0; i < view.size; ++i) {
-    char c = view.bytes[i];
-    if (c == '\r' || c == '\n') {
-      out += ' ';
-      if (c == '\r' && i + 1 < view.size && view.bytes[i + 1] == '\n') ++i;
+// A cell's text as the table shows it on its single line: a password as one
+// '*' per stored character, each line break (CR LF counting once) as one
+// space. The same for 8-bit and UTF-16 texts: the system draws a line
+// break as a box.
+template <class UNIT>
+std::basic_string<UNIT> shown_line(const UNIT* text, int count, bool password) {
+  if (password) return std::basic_string<UNIT>(static_cast<size_t>(count), UNIT('*'));
+  std::basic_string<UNIT> out;
+  out.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    UNIT c = text[i];
+    if (c == UNIT('\r') || c == UNIT('\n')) {
+      out += UNIT(' ');
+      if (c == UNIT('\r') && i + 1 < count && text[i + 1] == UNIT('\n')) ++i;
     } else {
       out += c;
     }
   }
   return out;
+}
+
+// Whether a UTF-16 text must be rewritten before it is drawn (a password or a
+// line break); the others are drawn from the store's view as they are.
+bool needs_shown_line(const wchar_t* text, int count, bool password) {
+  if (password) return true;
+  for (int i = 0; i < count; ++i)
+    if (text[i] == L'\r' || text[i] == L'\n') return true;
+  return false;
 }
 
 // The decimal number a glyph cell's text starts with (0 without one).
@@ -317,9 +329,15 @@ void TableControl::cell_paint(TablePaintContext& context, const Rect& cell, int 
   if (col.type == table_column_integer) {
     canvas.text_draw(text_rect, number.c_str(), text_flags, static_cast<int>(number.size()));
   } else if (view.utf16) {
-    canvas.text_draw_w(text_rect, view.units(), text_flags, view.unit_count());
+    bool password = (col.flags & COLUMN_PASSWORD) != 0;
+    if (needs_shown_line(view.units(), view.unit_count(), password)) {
+      std::wstring shown = shown_line(view.units(), view.unit_count(), password);
+      canvas.text_draw_w(text_rect, shown.c_str(), text_flags, static_cast<int>(shown.size()));
+    } else {
+      canvas.text_draw_w(text_rect, view.units(), text_flags, view.unit_count());
+    }
   } else {
-    std::string shown = shown_8bit(view, (col.flags & COLUMN_PASSWORD) != 0);
+    std::string shown = shown_line(view.bytes, view.size, (col.flags & COLUMN_PASSWORD) != 0);
     canvas.text_draw(text_rect, shown.c_str(), text_flags, static_cast<int>(shown.size()));
   }
   canvas.text_color_set(before);

@@ -2,6 +2,8 @@
 // context under a fixed colour table (alternating rows, dividers, state
 // backgrounds, check boxes), and the texts written, read from the records
 // of an enhanced metafile the table is drawn into.
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,23 +197,48 @@ TEST_F(TablePaint, StateBackgrounds) {
   EXPECT_EQ(at(cx, cy), Color(RGB(250, 250, 250)).lightened(0.13).value);
 }
 
+// Each cell is drawn on one line: a line break (CR LF counting once) as one
+// space, a password as one '*' per stored character, in 8-bit and UTF-16
+// cells alike (the system would draw a line break as a box).
 TEST_F(TablePaint, TextsAsShown) {
   TableColors colors;
-  host(4);
-  int secret = table->column_add_plain("secret", COLUMN_PASSWORD, 1.0);
-  table->column(secret)->width = 60;
-  table->cell_text_set(0, secret, "abcde");
-  table->column(text)->flags |= COLUMN_MULTI_LINE;
-  table->cell_text_set(1, text, "a\r\nb\nc");
-  std::vector<std::wstring> drawn = texts();
-  auto has = [&drawn](const std::wstring& t) {
-    for (auto& d : drawn)
-      if (d == t) return true;
-    return false;
+  struct Case {
+    const char* what;
+    bool utf16;
+    bool password;
+    const wchar_t* stored;
+    const wchar_t* shown;
   };
-  EXPECT_TRUE(has(L"*****"));
-  EXPECT_FALSE(has(L"abcde"));
-  EXPECT_TRUE(has(L"a b c"));
+  const Case cases[] = {
+      {"8-bit breaks", false, false, L"a\r\nb\nc", L"a b c"},
+      {"8-bit lone CR and LF CR", false, false, L"x\ry\n\rz", L"x y  z"},
+      {"8-bit password", false, true, L"abcde", L"*****"},
+      {"UTF-16 breaks", true, false, L"two\r\nlines", L"two lines"},
+      {"UTF-16 every kind", true, false, L"\x65E5\r\n\x672C\nx\ry\n\r", L"\x65E5 \x672C x y  "},
+      {"UTF-16 without a break", true, false, L"caf\xE9", L"caf\xE9"},
+      {"UTF-16 password", true, true, L"p\x00E4ss", L"****"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table = std::make_unique<TableControl>();
+    host(1);
+    int column = table->column_add_plain("cell", COLUMN_MULTI_LINE | (c.password ? COLUMN_PASSWORD : 0), 1.0);
+    table->column(column)->width = 60;
+    String stored;
+    if (c.utf16) {
+      stored.assign_w(c.stored);
+      table->cell_text_w_set(0, column, stored);
+    } else {
+      std::string bytes(c.stored, c.stored + wcslen(c.stored));
+      table->cell_text_set(0, column, bytes.c_str());
+    }
+    ASSERT_EQ(table->store().text(0, column).utf16, c.utf16);
+    std::vector<std::wstring> drawn = texts();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::wstring(c.shown)), drawn.end());
+    if (std::wstring(c.stored) != c.shown)
+      EXPECT_EQ(std::find(drawn.begin(), drawn.end(), std::wstring(c.stored)), drawn.end());
+    for (const std::wstring& d : drawn) EXPECT_EQ(d.find_first_of(L"\r\n"), std::wstring::npos) << "a break drawn";
+  }
 }
 
 TEST_F(TablePaint, EmptyTableMessage) {
