@@ -6,6 +6,10 @@ right and bottom inclusive) and the texts they read back from their
 windows; these checks read the pixels inside them:
 
     lines(path)                     every report line as a list of words
+    reported_controls(path, state)  the "control STATE L T R B CAPTION"
+                                    lines of a state as (name, caption, rect)
+    reported_title(path, state)     the "title STATE TEXT" and "caption
+                                    STATE L T R B" lines of a state
     drawn(dump, rect)               pixels of another colour than the
                                     rectangle's commonest one (text, edges)
     flat_share(dump, rect)          the share of the commonest colour
@@ -19,6 +23,43 @@ windows; these checks read the pixels inside them:
 
 def lines(path):
     return [line.split() for line in open(path).read().splitlines() if line.strip()]
+
+
+def reported_controls(path, state):
+    """The controls a program reported for a state's screen, in report order."""
+    out = []
+    for words in lines(path):
+        if len(words) >= 6 and words[0] == "control" and words[1] == state:
+            caption = " ".join(words[6:])
+            out.append((caption or "(no caption)", caption, tuple(map(int, words[2:6]))))
+    return out
+
+
+def reported_title(path, state):
+    """(the window's own text, where its caption text is drawn) for a state;
+    None for what was not reported."""
+    text, rect = None, None
+    for words in lines(path):
+        if len(words) >= 2 and words[0] == "title" and words[1] == state:
+            text = " ".join(words[2:])
+        elif len(words) == 6 and words[0] == "caption" and words[1] == state:
+            rect = tuple(map(int, words[2:6]))
+    return text, rect
+
+
+def title_faults(dump, what, path, state, wanted):
+    """The window's own text is the one wanted and its caption text is drawn
+    where the window says it draws it."""
+    text, rect = reported_title(path, state)
+    if text is None or rect is None:
+        return ["%s: no title reported" % what]
+    faults = []
+    if text != wanted:
+        faults.append("%s: the window's text is %r, not %r" % (what, text, wanted))
+    ink = drawn(dump, rect)
+    if ink < text_pixels_wanted(wanted) // 2:
+        faults.append("%s: only %d text pixels in the caption's text %s (%r)" % (what, ink, rect, wanted))
+    return faults
 
 
 def clipped(dump, rect):

@@ -1,0 +1,29 @@
+// For the window programs of the screenshot tests: the window system's
+// start without a settings file or a skin (the program pins the settings it
+// draws with), and every skin element at its default colour so that each
+// window and control paints its ground (an unset element is black).
+#pragma once
+
+#include "qx/system/main_thread.h"
+#include "qx/window/message_handlers.h"
+#include "qx/window/skin_colors.h"
+#include "qx/window/skin_surfaces.h"
+#include "qx/window/surface.h"
+#include "qx/window/window_class.h"
+#include "qx/window/window_metrics.h"
+#include "qx/window/window_settings.h"
+
+inline void shot_skin_defaults() {
+  for (int i = 0; i < skin_element_count; ++i)
+    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+}
+
+// ACCESS must live as long as the program.
+inline void shot_window_start(WindowSettingsAccess& access) {
+  main_thread_id_record();
+  window_settings_access_set(&access);
+  window_class_register_w(window_class_framework, nullptr, -1);
+  message_handlers_install(RegisteredMessages{});
+  window_metrics_refresh();
+  shot_skin_defaults();
+}
