@@ -2,6 +2,7 @@
 """Checks the drawers' screenshot: the drawer has two tab rows and its open
 tab shows the drawer colour, the bar's open tab shows its open-tab colour,
 the bar's left arrow holds glyph pixels and the icon area is not blank.
+The window's own text is "Drawer Test" and its caption band shows it.
 
     drawer_shot_check.py REPORT XWD
 """
@@ -10,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import black_faults  # noqa: E402
+from screen_checks import black_faults, title_faults  # noqa: E402
 
 
 def main():
@@ -32,6 +33,7 @@ def main():
     if len(icon) < 2:
         failures.append("the icon area is blank")
     failures += black_faults(Dump(sys.argv[2]), "the drawer window")
+    failures += title_faults(Dump(sys.argv[2]), "the drawer window", sys.argv[1], "window", "Drawer Test")
     return verdict("drawer", failures)
 
 

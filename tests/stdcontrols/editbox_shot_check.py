@@ -3,6 +3,7 @@
 highlight colour and other pixels (the text), the Copy button, both scroll
 bars and the label are drawn (more than one colour each), and the header
 band is filled with its surface colour with its text on it.
+The window's own text is "Edit Box Test" and its caption band shows it.
 
     editbox_shot_check.py REPORT XWD
 """
@@ -11,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import black_faults  # noqa: E402
+from screen_checks import black_faults, title_faults, controls_faults, reported_controls  # noqa: E402
 
 
 def pixels(dump, rect):
@@ -37,6 +38,8 @@ def main():
             if share < 0.3:
                 failures.append("the %s holds %.0f%% of %s" % (word, share * 100, colour))
     failures += black_faults(Dump(sys.argv[2]), "the edit boxes window")
+    failures += title_faults(Dump(sys.argv[2]), "the edit boxes window", sys.argv[1], "window", "Edit Box Test")
+    failures += controls_faults(Dump(sys.argv[2]), "the edit boxes window", reported_controls(sys.argv[1], "window"))
     return verdict("edit boxes", failures)
 
 

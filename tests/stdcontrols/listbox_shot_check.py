@@ -2,6 +2,7 @@
 """Checks the check list's screenshot: the checked entry's box has its box
 colour inside and a darker edge, the glyph's square holds pixels of the
 text colour, and the checked row is not filled with a highlight.
+The window's own text is "List Box Test" and its caption band shows it.
 
     listbox_shot_check.py REPORT XWD
 """
@@ -10,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import black_faults  # noqa: E402
+from screen_checks import black_faults, title_faults  # noqa: E402
 
 
 def main():
@@ -33,6 +34,7 @@ def main():
     if dump.pixel(x, y) != lines["row"][2]:
         failures.append("checked row filled with %s" % dump.pixel(x, y))
     failures += black_faults(Dump(sys.argv[2]), "the list box window")
+    failures += title_faults(Dump(sys.argv[2]), "the list window", sys.argv[1], "window", "List Box Test")
     return verdict("check list", failures)
 
 

@@ -3,6 +3,7 @@
 in the lines' colour (a vertical arm above the centre), the connector runs
 in that colour, the current branch's label shows its highlight blended
 into the background, and the picture's square is not background.
+The window's own text is "Tree Test" and its caption band shows it.
 
     tree_shot_check.py REPORT XWD
 """
@@ -11,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import black_faults  # noqa: E402
+from screen_checks import black_faults, title_faults  # noqa: E402
 
 
 def main():
@@ -39,6 +40,7 @@ def main():
     if square.count(background) == len(square):
         failures.append("no picture")
     failures += black_faults(Dump(sys.argv[2]), "the tree window")
+    failures += title_faults(Dump(sys.argv[2]), "the tree window", sys.argv[1], "window", "Tree Test")
     return verdict("tree", failures)
 
 

@@ -27,3 +27,21 @@ inline void shot_window_start(WindowSettingsAccess& access) {
   window_metrics_refresh();
   shot_skin_defaults();
 }
+
+// The frame settings a test window draws a readable caption with: the
+// framework's own frame, a 23-pixel caption band with its text. True when
+// the index is one of them (its value in VALUE).
+inline bool shot_frame_setting(int index, double& value) {
+  switch (index) {
+    case setting_caption_height:
+    case setting_menubar_height: value = 50; return true;
+    case setting_nc_appearance: value = 2; return true;
+    case 119: value = 1; return true;  // CaptionButtonTrans
+    case 51: value = 96; return true;
+    case setting_border_thickness: value = 0.35; return true;
+    case setting_sizable_border_thickness:
+    case setting_static_border_thickness: value = 0.25; return true;
+    case 57: value = 0.25; return true;  // CaptionButtonWidth
+    default: return false;
+  }
+}

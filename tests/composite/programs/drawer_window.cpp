@@ -26,6 +26,9 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_setup.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ constexpr UINT lifetime_ms = 20000;
 constexpr int icon_glyph = 3;
 
 double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
     case setting_control_font_size: return 10.0;
     case setting_gap_factor: return 1.0;
@@ -68,8 +73,7 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   // Every skin element its default colour (no skin is loaded here), so
   // that the window's client area is painted; the test's own colours follow.
-  for (int i = 0; i < skin_element_count; ++i)
-    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+  shot_skin_defaults();
   // The skin colours the drawers paint with (no skin is loaded here).
   const std::pair<int, uint32_t> colours[] = {{10, 0x802020}, {11, 0xFFFFFF}, {17, 0xE0F0D0}, {18, 0x101010},
                                               {69, 0xF0A030}, {70, 0x000000}, {71, 0xF5DFC3}, {72, 0x202020}};
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
   if (!w.create_with_style(0x3F)) return 3;
   window_main_handle_set(w.hwnd);
   MoveWindow(w.hwnd, 40, 40, 520, 400, TRUE);
+  w.caption_set_w(L"Drawer Test");
   ShowWindow(w.hwnd, SW_SHOW);
 
   DrawerControl drawer;
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "icon %d %d %d %d\n", icon_area.left, icon_area.top, icon_area.right, icon_area.bottom);
     std::fclose(f);
   }
+  shot_report_title(ShotReport(argv[1]), "window", w);
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

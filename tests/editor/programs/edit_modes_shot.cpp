@@ -25,6 +25,7 @@
 #include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/support/shot_report.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -35,21 +36,12 @@ constexpr DWORD give_up_ms = 300000;
 
 ShotReport report;
 
-// A window's own text and where it draws its caption text, on the screen.
-void report_title(const char* state, WindowBase& w) {
-  report.line(std::string("title ") + state + " " + ShotReport::window_text(w.hwnd));
-  Rect t = w.caption_text_rect;
-  w.rect_window_to_screen(t);
-  report.line(std::string("caption ") + state + " " + std::to_string(t.left) + " " + std::to_string(t.top) + " " +
-              std::to_string(t.right) + " " + std::to_string(t.bottom));
-}
-
 void report_multiline(ShotMainWindow& w) {
   shot_wait_until_active(w.hwnd);
   w.arrange();
   shot_paint_now(w.hwnd);
   CSV_Instance& d = *w.current_document();
-  report_title("multiline", w);
+  shot_report_title(report, "multiline", w);
   CSV_TableControl& t = *w.current_table();
   for (int c = 0; c < t.column_count(); ++c) {
     TableColumn* column = t.column(c);
@@ -77,7 +69,7 @@ void CALLBACK preferences_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
 void preferences_shown(CSV_PreferencesDialog& dialog) {
   shown_dialog = &dialog;
   shot_paint_now(dialog.hwnd);
-  report_title("preferences", dialog);
+  shot_report_title(report, "preferences", dialog);
   shot_report_form_controls(report, "preferences", dialog);
   report.line("preferences " + ShotReport::client_on_screen(dialog.hwnd));
   SetTimer(dialog.hwnd, poll_timer, poll_ms, preferences_poll);
@@ -99,7 +91,7 @@ void CALLBACK question_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     if (++seen < 5) return;
     box = shown;
     shot_paint_now(box->hwnd);
-    report_title("question", *box);
+    shot_report_title(report, "question", *box);
     for (auto& button : box->buttons) shot_report_control(report, "question", *button, shot_caption(button->caption));
     report.line("question " + ShotReport::client_on_screen(box->hwnd));
     return;

@@ -29,6 +29,9 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_setup.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ constexpr COLORREF band_surface = RGB(40, 94, 144);
 constexpr COLORREF highlight = RGB(0, 120, 215);
 
 int setting_int(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return static_cast<int>(frame);
   switch (index) {
     case setting_control_font_size: return 12;
     case setting_gap_factor: return 1;
@@ -49,6 +54,8 @@ int setting_int(int index) {
   }
 }
 double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
     case setting_control_font_size: return 12.0;
     case setting_gap_factor: return 1.0;
@@ -107,8 +114,17 @@ void report_write(Boxes& b, const char* path) {
   Rect label = b.single.rect;
   label.right = b.single.rect_less_label().left - 1;
   rect_print(f, "label", on_screen(b.w.hwnd, label));
-  std::fprintf(f, "\nboxes shown\n");
+  std::fprintf(f, "\n");
   std::fclose(f);
+  ShotReport report(path);
+  shot_report_title(report, "window", b.w);
+  // The buttons with a caption: it must show.
+  if (copy && copy->caption.length > 0) {
+    Rect r;
+    copy->window_rect(r);
+    report.control("window", r.left, r.top, r.right, r.bottom, copy->caption.c_str());
+  }
+  report.line("boxes shown");
 }
 
 }  // namespace
@@ -122,8 +138,7 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   // Every skin element its default colour (no skin is loaded here), so
   // that the window's client area is painted; the test's own colours follow.
-  for (int i = 0; i < skin_element_count; ++i)
-    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+  shot_skin_defaults();
   skin_element_surface(element_header_band_surface)->color_set(band_surface);
   skin_element_surface(element_header_band_text)->color_set(RGB(255, 255, 255));
 
@@ -140,6 +155,7 @@ int main(int argc, char** argv) {
   if (!b.w.create_with_style(0x3F)) return 3;
   window_main_handle_set(b.w.hwnd);
   MoveWindow(b.w.hwnd, 40, 40, 480, 380, TRUE);
+  b.w.caption_set_w(L"Edit Box Test");
   ShowWindow(b.w.hwnd, SW_SHOW);
 
   b.single.label = String("Name:");

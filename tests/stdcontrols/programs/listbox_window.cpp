@@ -23,6 +23,9 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_setup.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -31,6 +34,8 @@ constexpr UINT lifetime_ms = 20000;
 constexpr int stock_glyph_delete = 3;
 
 int setting_int(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return static_cast<int>(frame);
   switch (index) {
     case setting_control_font_size: return 12;
     case setting_gap_factor: return 1;
@@ -39,6 +44,8 @@ int setting_int(int index) {
   }
 }
 double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
     case setting_control_font_size: return 12.0;
     case setting_gap_factor: return 1.0;
@@ -67,8 +74,7 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   // Every skin element its default colour (no skin is loaded here), so
   // that the window's client area is painted; the test's own colours follow.
-  for (int i = 0; i < skin_element_count; ++i)
-    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+  shot_skin_defaults();
   // The skin colours of the list (no skin is loaded here).
   const std::pair<int, uint32_t> colours[] = {{element_listbox_background, 0xFFFFFF}, {element_listbox_text, 0x000000},
                                               {element_checkmark_background, 0xFFFFFF},
@@ -79,6 +85,7 @@ int main(int argc, char** argv) {
   if (!w.create_with_style(0x3F)) return 3;
   window_main_handle_set(w.hwnd);
   MoveWindow(w.hwnd, 40, 40, 400, 300, TRUE);
+  w.caption_set_w(L"List Box Test");
   ShowWindow(w.hwnd, SW_SHOW);
   ListboxControl list(ListboxControl::CheckList{});
   list.window_set(&w);
@@ -111,6 +118,7 @@ int main(int argc, char** argv) {
                  report_rgb(control_element_color(element_listbox_background).value));
     std::fclose(f);
   }
+  shot_report_title(ShotReport(argv[1]), "window", w);
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -27,6 +27,9 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_setup.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ constexpr UINT lifetime_ms = 20000;
 constexpr int picture_side = 16;
 
 int setting_int(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return static_cast<int>(frame);
   switch (index) {
     case setting_control_font_size: return 12;
     case setting_gap_factor: return 1;
@@ -43,6 +48,8 @@ int setting_int(int index) {
   }
 }
 double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
     case setting_control_font_size: return 12.0;
     case setting_gap_factor: return 1.0;
@@ -72,8 +79,7 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   // Every skin element its default colour (no skin is loaded here), so
   // that the window's client area is painted; the test's own colours follow.
-  for (int i = 0; i < skin_element_count; ++i)
-    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+  shot_skin_defaults();
   const std::pair<int, uint32_t> colours[] = {{element_tree_background, 0xFFFFFF},
                                               {element_tree_text, 0x000000},
                                               {element_tree_furler_background, 0xFFFFFF},
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
   if (!w.create_with_style(0x3F)) return 3;
   window_main_handle_set(w.hwnd);
   MoveWindow(w.hwnd, 40, 40, 400, 300, TRUE);
+  w.caption_set_w(L"Tree Test");
   ShowWindow(w.hwnd, SW_SHOW);
   TreeControl tree;
   tree.collapsable = 1;
@@ -134,6 +141,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "background #%06X\n", report_rgb(control_element_color(element_tree_background).value));
     std::fclose(f);
   }
+  shot_report_title(ShotReport(argv[1]), "window", w);
   SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
