@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
 from screen_checks import (area_faults, controls_faults, reported_controls, reported_title,  # noqa: E402
-                           whole_screen_faults)
+                           title_faults, whole_screen_faults)
 
 HEADERS = ["#", "Name", "Notes"]
 PREFERENCES_TABS = ["Table", "Files", "New/Open"]
@@ -50,9 +50,10 @@ def main():
         failures.append("splitter %d and editor %d out of place" % (split_top, editor_top))
     # The editor: one colour of its own (the focused editor's) with the
     # focus cell's two lines in it; the splitter draws above it.
-    editor = multiline.pixel(x, top + editor_top + 60)
-    if editor in (WHITE, DIALOG_COLOUR) or multiline.pixel(x + 100, top + editor_top + 50) != editor:
-        failures.append("no editor at %d,%d (%s)" % (x, top + editor_top + 60, editor))
+    middle = (top + editor_top + bottom) // 2
+    editor = multiline.pixel(x, middle)
+    if editor in (WHITE, DIALOG_COLOUR) or multiline.pixel(x + 100, middle - 4) != editor:
+        failures.append("no editor at %d,%d (%s)" % (x, middle, editor))
     if other_pixels(multiline, x, top + split_top, x + 1, top + editor_top, WHITE) == 0:
         failures.append("no splitter between %d and %d" % (top + split_top, top + editor_top))
     first_line = other_pixels(multiline, left + 2, top + editor_top + 2, left + 80, top + editor_top + 16, editor)
@@ -71,8 +72,8 @@ def main():
     failures += named_controls_faults(multiline, sys.argv[1], "multiline", "the table's headers", HEADERS)
     failures += named_controls_faults(preferences, sys.argv[1], "preferences", "Preferences",
                                       PREFERENCES_TABS + PREFERENCES_BUTTONS)
-    failures += title_text_faults(sys.argv[1], "multiline", "Tabrelle - new file.csv")
-    failures += title_text_faults(sys.argv[1], "preferences", "Preferences")
+    failures += title_faults(multiline, "the main window", sys.argv[1], "multiline", "Tabrelle - new file.csv")
+    failures += title_faults(preferences, "Preferences", sys.argv[1], "preferences", "Preferences")
     failures += question_faults(sys.argv[1], sys.argv[4] if len(sys.argv) > 4 else None)
     return verdict("edit modes", failures)
 
@@ -116,7 +117,9 @@ def question_faults(path, xwd):
     shot = Dump(xwd)
     controls = [(caption_of(n), caption_of(c), r) for n, c, r in reported_controls(path, "question")]
     box = tuple(map(int, lines["question"][:4]))
-    for known in controls_faults(shot, "the question", controls) + area_faults(shot, "the question", box):
+    known_faults = (controls_faults(shot, "the question", controls) + area_faults(shot, "the question", box)
+                    + title_faults(shot, "the question", path, "question", "Close"))
+    for known in known_faults:
         print("known fault, not held: " + known)
     faults += whole_screen_faults(shot, "the question")
     return faults

@@ -3,7 +3,8 @@
 multiline editor: its caption, the editor's selection as the search text,
 the Begin button and the two groups (from the program's report), and on
 the screen a dialog of its size whose controls are drawn (no large area of
-one colour where the fields and buttons stand).
+one colour where the fields and buttons stand), its own text drawn in its
+caption and each button's caption drawn inside it.
 
     search_window_shot_check.py REPORT XWD_SEARCH
 """
@@ -12,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import controls_faults, reported_controls, title_faults  # noqa: E402
 
 DIALOG_COLOUR = "#F0F0F0"
 
@@ -41,6 +43,13 @@ def main():
                     other += 1
         if other < 200:
             failures.append("rows %d-%d are nearly one colour (%d other pixels)" % (y0, y1, other))
+    # The window's own text drawn in its caption; each button shows its
+    # caption (the backquote hotkey mark is not drawn).
+    failures += title_faults(shot, "search window", sys.argv[1], "search", "Search and Replace")
+    controls = [(n.replace("`", ""), c.replace("`", ""), r) for n, c, r in reported_controls(sys.argv[1], "search")]
+    if "Begin" not in [c for _, c, _ in controls]:
+        failures.append("no Begin button reported: %r" % [c for _, c, _ in controls])
+    failures += controls_faults(shot, "search window", controls)
     return verdict("search window", failures)
 
 

@@ -1,6 +1,7 @@
 // For the editor's screenshot programs: the CSV main window without a
 // settings folder, its client ground painted one plain colour, started
-// with the settings pinned (12-pixel control font, no skin loaded), every
+// with the settings pinned (12-pixel control font, a readable caption band,
+// no skin loaded), every
 // skin element at its default colour and the table and edit boxes white
 // with black text.
 #pragma once
@@ -23,8 +24,12 @@ class ShotMainWindow : public CSV_MainWindow {
 };
 
 namespace shot_main_window_detail {
-inline int setting_int(int index) { return index == setting_control_font_size ? 12 : 0; }
-inline double setting_double(int index) { return index == setting_gap_factor ? 1.0 : setting_int(index); }
+inline double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
+  return index == setting_gap_factor ? 1.0 : index == setting_control_font_size ? 12 : 0;
+}
+inline int setting_int(int index) { return static_cast<int>(setting_double(index)); }
 inline uint32_t setting_flags(int) { return 0; }
 }  // namespace shot_main_window_detail
 
