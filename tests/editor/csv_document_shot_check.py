@@ -2,7 +2,9 @@
 """Checks the CSV window's two screens: with a new file the bar shows to
 the right of its one tab (the program reports the point) and the table with its "#" column covers the area under the bar; on
 the start page, once the file is closed, the bar is gone and the page's
-content shows (neither screen blank, the client area not one colour).
+content shows (neither screen blank, the client area not one colour). On
+both the window's own text is drawn in its caption, and the "#" header
+shows its name.
 
     csv_document_shot_check.py REPORT XWD_NEW XWD_START
 """
@@ -11,7 +13,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import area_faults, whole_screen_faults  # noqa: E402
+from screen_checks import (area_faults, controls_faults, reported_controls, title_faults,  # noqa: E402
+                           whole_screen_faults)
 
 BAR_COLOUR = "#D8D8D8"
 TABLE_COLOUR = "#FFFFFF"
@@ -43,6 +46,14 @@ def main():
     failures += whole_screen_faults(Dump(sys.argv[2]), "new file")
     failures += whole_screen_faults(start, "start page")
     failures += area_faults(start, "start page", tuple(map(int, lines["start"][:4])))
+    # The window's own text drawn in its caption on both screens; the "#"
+    # column's header shows its name.
+    failures += title_faults(new, "new file", sys.argv[1], "new", "Tabrelle - new file.csv")
+    failures += title_faults(start, "start page", sys.argv[1], "start", "Tabrelle")
+    headers = reported_controls(sys.argv[1], "new")
+    if [c for _, c, _ in headers] != ["#"]:
+        failures.append("new file: the table's headers %r, not ['#']" % [c for _, c, _ in headers])
+    failures += controls_faults(new, "new file", headers, minimum=6)
     return verdict("CSV document window", failures)
 
 

@@ -2,26 +2,22 @@
 // with a new file (its tab, its table with the "#" column), then, once it
 // is closed, with the start page. Writes "new L T R B C" and later
 // "start L T R B C" (the client area on the screen and the top of the
-// content under the toolbar) to the file named by its
-// argument, each once that state is painted, and ends after 20 seconds.
+// content under the toolbar) to the file named by its argument, each
+// once that state is painted, with the window's own text ("title STATE
+// TEXT", "caption STATE L T R B") and the table's column headers
+// ("control STATE L T R B NAME"); it ends after 20 seconds.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "editor/csv_main_window.h"
-#include "qx/stdcontrols/table_control.h"
-#include "editor/product_identity.h"
 #include "editor/recent_files_panel.h"
-#include "qx/system/main_thread.h"
-#include "qx/system/path_text.h"
-#include "qx/window/canvas.h"
-#include "qx/window/message_handlers.h"
-#include "qx/window/window_class.h"
-#include "qx/window/window_metrics.h"
-#include "qx/window/skin_surfaces.h"
-#include "qx/window/surface.h"
-#include "qx/window/window_settings.h"
+#include "qx/stdcontrols/table_control.h"
+#include "tests/composite/shot_controls.h"
+#include "tests/editor/programs/shot_main_window.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -29,21 +25,6 @@ constexpr UINT_PTR close_timer = 1;
 constexpr UINT_PTR quit_timer = 2;
 constexpr UINT close_after_ms = 5000;
 constexpr UINT lifetime_ms = 20000;
-constexpr uint32_t page_background = 0xF0F0F0;
-
-int setting_int(int index) { return index == setting_control_font_size ? 12 : 0; }
-double setting_double(int index) { return index == setting_gap_factor ? 1.0 : setting_int(index); }
-uint32_t setting_flags(int) { return 0; }
-
-class ShotWindow : public CSV_MainWindow {
- public:
-  String settings_folder() override { return String(); }
-  void paint_content(Canvas& canvas) override {
-    canvas.rect_fill(client_rect_logical(), page_background);
-    CSV_MainWindow::paint_content(canvas);
-  }
-};
-
 // The bar's points for the check (on the screen): right of the last tab,
 // and inside the open tab; empty while the bar does not show.
 std::string bar_points(DocumentWindow& w, POINT top_left) {
@@ -65,7 +46,7 @@ void bar_colours_set() {
   skin_element_surface(element_bar_text)->color_set(0x000000);
 }
 
-void report(ShotWindow& w, const char* out, const char* state) {
+void report(ShotMainWindow& w, const char* out, const char* state) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   w.arrange();
@@ -82,21 +63,23 @@ void report(ShotWindow& w, const char* out, const char* state) {
                  top_left.y + client.bottom, content_top, bar_points(w, top_left).c_str());
     std::fclose(f);
   }
+  // The title, and the table's column headers with their names.
+  ShotReport shot(out);
+  shot_report_title(shot, state, w);
+  if (CSV_TableControl* t = w.current_table())
+    for (int c = 0; c < t->column_count(); ++c) {
+      TableColumn* column = t->column(c);
+      if (column->header.get() && column->header->is_visible())
+        shot_report_control(shot, state, *column->header, shot_caption(column->header_text));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  main_thread_id_record();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  window_class_register(window_class_menu, nullptr, 0x20023);
-  message_handlers_install(RegisteredMessages{});
-  window_metrics_refresh();
-  product_identity_set();
-  ShotWindow w;
+  shot_editor_start();
+  ShotMainWindow w;
   if (!w.create_with_style(creation_default | creation_unicode)) return 3;
   MoveWindow(w.hwnd, 40, 40, 560, 400, TRUE);
   ShowWindow(w.hwnd, SW_SHOWNORMAL);
