@@ -3,7 +3,8 @@
 and starts at the top of the owner's client area, right below the caption;
 its inside shows the toolbar background, the row above it does not; and
 the clicked button's command reached the owner. The screen taken after the
-click still shows the window with its band (not a blank screen).
+click still shows the window with its band (not a blank screen). The
+window's own text is "Toolbar Test" and its caption band shows it.
 
     toolbar_shot_check.py REPORT XWD_BAND XWD_COMMAND
 """
@@ -12,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import black_faults, whole_screen_faults  # noqa: E402
+from screen_checks import black_faults, title_faults, whole_screen_faults  # noqa: E402
 
 
 BAND_HEIGHT = 28
@@ -49,6 +50,7 @@ def main():
     else:
         failures.append("no screen after the click")
     failures += black_faults(Dump(sys.argv[2]), "the toolbar window")
+    failures += title_faults(dump, "the toolbar window", sys.argv[1], "window", "Toolbar Test")
     return verdict("toolbar", failures)
 
 

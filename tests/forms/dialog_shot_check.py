@@ -4,7 +4,8 @@ edit box background colour, Tab moved the focus from the edit box
 to the check box, and the runs ended with their keys' results: Enter -2
 (OK), Escape -4, Space on the third button (the form's control 2) 3. The screen taken
 once the runs are over shows the close: the desktop without the dialog
-(not a blank screen).
+(not a blank screen). The first run shows its title "Dialog" in its
+caption and the captions of its buttons OK, Cancel and Third.
 
     dialog_shot_check.py REPORT XWD_SHOWN XWD_DONE
 """
@@ -13,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import whole_screen_faults  # noqa: E402
+from screen_checks import controls_faults, reported_controls, title_faults, whole_screen_faults  # noqa: E402
 
 
 EXPECTED = {"tab": "1", "enter": "-2", "escape": "-4", "space": "3"}
@@ -27,6 +28,13 @@ def main():
     if dump.pixel(x, y) != colour:
         failures.append("the edit box at %d,%d is %s, not %s" % (x, y, dump.pixel(x, y), colour))
     failures += whole_screen_faults(dump, "the dialog")
+    # Its title drawn in its caption, and each button's caption inside it
+    # (the backquote hotkey mark is not drawn).
+    failures += title_faults(dump, "the dialog", sys.argv[1], "shown", "Dialog")
+    buttons = [(n.replace("`", ""), c.replace("`", ""), r) for n, c, r in reported_controls(sys.argv[1], "shown")]
+    if sorted(c for _, c, _ in buttons) != ["Cancel", "OK", "Third"]:
+        failures.append("the dialog's buttons %r" % [c for _, c, _ in buttons])
+    failures += controls_faults(dump, "the dialog", buttons)
     if len(sys.argv) > 3:
         done = Dump(sys.argv[3])
         failures += whole_screen_faults(done, "after the close")

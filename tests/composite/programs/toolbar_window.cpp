@@ -22,6 +22,9 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_setup.h"
+#include "tests/window/shot_title.h"
 #include "tests/support/screen_taken.h"
 
 namespace {
@@ -125,8 +128,7 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   // Every skin element its default colour (no skin is loaded here), so
   // that the window's client area is painted; the test's own colours follow.
-  for (int i = 0; i < skin_element_count; ++i)
-    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+  shot_skin_defaults();
   skin_element_surface(element_toolbar_background)->color_set(band_colour);
   skin_element_surface(element_toolbar_text)->color_set(text_colour);
   skin_element_surface(element_highlight_background)->color_set(0xFFFFFF);
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
   if (!w.create_with_style(creation_default)) return 3;
   window_main_handle_set(w.hwnd);
   MoveWindow(w.hwnd, 40, 40, 400, 300, TRUE);
+  w.caption_set_w(L"Toolbar Test");
   ShowWindow(w.hwnd, SW_SHOW);
   if (!w.toolbar.create(&w, 0)) return 4;
   w.toolbar.button_add_glyph(2, button_command, tool_group_push, "Does the first thing.", "First");
@@ -158,6 +161,7 @@ int main(int argc, char** argv) {
   POINT client{0, 0};
   ClientToScreen(w.hwnd, &client);
   report("client %d\n", client.y);
+  shot_report_title(ShotReport(report_path), "window", w);
   report("band %d %d %d %d #%06X\n", band.left, band.top, band.right - 1, band.bottom - 1, report_rgb(band_colour));
   SetTimer(w.hwnd, click_timer, click_delay_ms, nullptr);
   // It stays until the screen after the click is taken.

@@ -4,6 +4,8 @@
 // sent to itself through SendInput. The skin elements are plain colours
 // and the settings pinned (no skin is loaded here). It writes to the file
 // named by its argument, in screen pixels and #RRGGBB colours:
+//   title, caption, control shown ...  the first run's own text, where it
+//                        is drawn and its buttons (tests/support/shot_report.h)
 //   shown X Y COLOUR     the first run is on screen; a point inside the
 //                        edit box and the skin's edit box background
 //   tab N                after Tab: the form index of the focused control
@@ -34,6 +36,10 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
+#include "tests/composite/shot_controls.h"
+#include "tests/support/shot_report.h"
+#include "tests/window/shot_setup.h"
+#include "tests/window/shot_title.h"
 
 namespace {
 
@@ -49,6 +55,8 @@ constexpr const char* form_text = "edit; checkbox{text='Remember'}; button{text=
 const char* report_path = nullptr;
 
 double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
     case setting_control_font_size: return 11.0;
     case setting_gap_factor: return 1.0;
@@ -92,8 +100,13 @@ class ShotDialog : public Dialog {
     control_focus(control(0));
     if (script == Script::tab_then_enter) {
       const Rect& r = control(0)->rect;
-      POINT e{r.left + 4, (r.top + r.bottom) / 2};
+      // Away from the caret, which blinks at the box's left.
+      POINT e{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       ClientToScreen(hwnd, &e);
+      shot_paint_now(hwnd);
+      ShotReport shot(report_path);
+      shot_report_title(shot, "shown", *this);
+      shot_report_form_controls(shot, "shown", *this);
       report_line("shown %d %d #%06X\n", e.x, e.y, report_rgb(edit_colour));
     }
     SetTimer(hwnd, step_timer, script == Script::tab_then_enter ? first_step_ms : step_ms, nullptr);
@@ -161,8 +174,7 @@ int main(int argc, char** argv) {
   key_tables_fill();
   forms_hooks_install();
   // Every element its default colour, the window background its own.
-  for (int i = 0; i < skin_element_count; ++i)
-    if (const SkinColorElement* e = skin_element_info(i)) skin_element_surface(i)->color_set(e->default_color.value);
+  shot_skin_defaults();
   skin_element_surface(element_window_background)->color_set(background_colour);
   skin_element_surface(element_editbox_background)->color_set(edit_colour);
 
