@@ -99,8 +99,9 @@ class ShotDialog : public Dialog {
     SetForegroundWindow(hwnd);
     control_focus(control(0));
     if (script == Script::tab_then_enter) {
+      // The middle of the empty edit box: its left edge holds the caret,
+      // which blinks in the inverse colour.
       const Rect& r = control(0)->rect;
-      // Away from the caret, which blinks at the box's left.
       POINT e{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       ClientToScreen(hwnd, &e);
       shot_paint_now(hwnd);
