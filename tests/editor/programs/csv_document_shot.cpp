@@ -66,12 +66,7 @@ void report(ShotMainWindow& w, const char* out, const char* state) {
   // The title, and the table's column headers with their names.
   ShotReport shot(out);
   shot_report_title(shot, state, w);
-  if (CSV_TableControl* t = w.current_table())
-    for (int c = 0; c < t->column_count(); ++c) {
-      TableColumn* column = t->column(c);
-      if (column->header.get() && column->header->is_visible())
-        shot_report_control(shot, state, *column->header, shot_caption(column->header_text));
-    }
+  if (CSV_TableControl* t = w.current_table()) shot_report_table_headers(shot, state, *t);
 }
 
 }  // namespace

@@ -42,12 +42,7 @@ void report_multiline(ShotMainWindow& w) {
   shot_paint_now(w.hwnd);
   CSV_Instance& d = *w.current_document();
   shot_report_title(report, "multiline", w);
-  CSV_TableControl& t = *w.current_table();
-  for (int c = 0; c < t.column_count(); ++c) {
-    TableColumn* column = t.column(c);
-    if (column->header.get() && column->header->is_visible())
-      shot_report_control(report, "multiline", *column->header, shot_caption(column->header_text));
-  }
+  shot_report_table_headers(report, "multiline", *w.current_table());
   report.line("multiline " + ShotReport::client_on_screen(w.hwnd) + " " + std::to_string(d.splitter.rect.top) + " " +
               std::to_string(d.editor.rect.top));
 }

@@ -3,13 +3,14 @@
 // with the settings pinned (12-pixel control font, a readable caption band,
 // no skin loaded), every
 // skin element at its default colour and the table and edit boxes white
-// with black text.
+// with black text; the table's column headers reported with their names.
 #pragma once
 
 #include "editor/csv_main_window.h"
 #include "editor/product_identity.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/window/canvas.h"
+#include "tests/composite/shot_controls.h"
 #include "tests/window/shot_setup.h"
 
 constexpr uint32_t shot_page_background = 0xF0F0F0;
@@ -50,4 +51,13 @@ inline void shot_editor_colours() {
   skin_element_surface(element_editbox_background)->color_set(0xFFFFFF);
   skin_element_surface(element_editbox_text)->color_set(0x000000);
   skin_element_surface(element_window_background)->color_set(shot_page_background);
+}
+
+// The table's column headers on the state's screen, each with its name.
+inline void shot_report_table_headers(const ShotReport& report, const char* state, TableControl& table) {
+  for (int c = 0; c < table.column_count(); ++c) {
+    TableColumn* column = table.column(c);
+    if (column->header.get() && column->header->is_visible())
+      shot_report_control(report, state, *column->header, shot_caption(column->header_text));
+  }
 }
