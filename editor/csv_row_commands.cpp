@@ -114,6 +114,9 @@ void CSV_MainWindow::delete_rows(bool cut) {
   bool plural = selected.size() > 1;
   const wchar_t* title = cut ? (plural ? L"Cut Rows" : L"Cut Row") : (plural ? L"Delete Rows" : L"Delete Row");
   Picture* icon = csv_command_picture(cut ? row_command_cut : row_command_delete);
+  // Nothing to delete: no question and no refusal either.
+  CSV_TableControl* shown = current_table();
+  if (shown && selected.empty() && !shown->is_valid_row(shown->focus_row)) return;
   if (require_document(require_cell_or_rows, title, icon)) return;
   CSV_Instance* d = current_document();
   CSV_TableControl& t = d->table;

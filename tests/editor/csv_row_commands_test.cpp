@@ -32,6 +32,12 @@ void row_dialog_started(FormDialog& dialog) {
   if (row_dialog_run) row_dialog_run(dialog);
 }
 
+String wide_string_of(const std::wstring& text) {
+  String s;
+  s.assign_w(text.c_str(), static_cast<int>(text.size()));
+  return s;
+}
+
 std::string narrow_of(const String& w) {
   std::string out;
   for (int i = 0; i < w.length_w(); ++i) out += static_cast<char>(w.c_str_w()[i]);
@@ -87,6 +93,18 @@ class CsvRowCommandsTest : public CsvWindowTest<RowWindow> {
     return t;
   }
 
+  // The document's rows back to rows of "<name><row>", no history.
+  void rows_reset(CSV_TableControl& t, int rows) {
+    t.select_all(false, false);
+    if (t.row_count() > 0) t.delete_rows(0, t.row_count() - 1, 0);
+    t.add_rows(rows, 0);
+    for (int r = 0; r < rows; ++r)
+      for (int c = 1; c < t.column_count(); ++c)
+        t.cell_text_set(r, c, (narrow_of(t.column_name_w(c)) + std::to_string(r)).c_str());
+    w.renumber_rows(0, rows - 1);
+    w.clear_undo();
+  }
+
   // Column c of every row in display order.
   std::vector<std::string> column_of(CSV_TableControl& t, int c = 1) {
     std::vector<std::string> out;
@@ -128,14 +146,16 @@ TEST_F(CsvRowCommandsTest, StructureCommandsAndOneUndo) {
       {"up 0 1 5", row_cmd_up, 0, {0, 1, 5}, {"a0", "a1", "a2", "a3", "a5", "a4"}, L"Move Rows Up"},
       {"down at the bottom", row_cmd_down, 0, {4, 5}, {"a0", "a1", "a2", "a3", "a4", "a5"}, L"Move Rows Down"},
   };
+  CSV_TableControl& t = document_with(6);
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CSV_TableControl& t = document_with(6);
+    rows_reset(t, 6);
     t.focus_cell_set(c.focus_row, 1, 0);
     select(t, c.selected);
     std::vector<std::string> before_rows = column_of(t);
     int records = w.current_document()->undo.count;
     w.on_command(c.command, 0);
+    for (const CsvSeenBox& b : boxes) ADD_FAILURE() << narrow_of(wide_string_of(b.text));
     EXPECT_EQ(column_of(t), c.expected);
     expect_numbered(t);
     bool changed = c.expected != before_rows;
@@ -335,7 +355,8 @@ TEST_F(CsvRowCommandsTest, DestructivePasteSkipsHiddenColumnsAndAppends) {
     // The preview starts one row above the focused one and marks the cells
     // to change.
     TableControl& v = *p->preview;
-    EXPECT_EQ(v.row_count(), 3);  // the document's rows 0 .. 2 (5 asked)
+    // The document's rows 0 .. 2 (5 asked), and the row the paste adds.
+    EXPECT_EQ(v.row_count(), 4);
     EXPECT_EQ(p->focus_preview_row, 1);
     for (int c = 1; c < v.column_count(); ++c)
       marked.push_back(std::string(v.cell_text(1, c).c_str()) +
