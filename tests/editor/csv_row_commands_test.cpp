@@ -402,3 +402,54 @@ TEST_F(CsvRowCommandsTest, DroppedRowMovesOrCopies) {
   EXPECT_FALSE(t.drag_accept_row(data.get(), 3));
   EXPECT_TRUE(t.drag_accept_row(data.get(), 1));
 }
+
+TEST_F(CsvRowCommandsTest, UnicodeDocumentCopiesUtf8AfterItsMark) {
+  w.document_new();
+  pump();
+  CSV_Instance& d = *w.current_document();
+  d.options.code_page = 65001;
+  CSV_TableControl& t = d.table;
+  t.column_add_w(L"a", csv_column_flags_utf16, 1.0);
+  t.column_add_w(L"b", csv_column_flags_utf16, 1.0);
+  t.add_rows(1, 0);
+  t.cell_text_w_set(0, 1, wide_string_of(L"\u00e9\u4e2d"));
+  t.cell_text_w_set(0, 2, wide_string_of(L"x"));
+  t.focus_cell_set(0, 1, 0);
+  w.on_command(16194, 0);
+  String text8, text_w;
+  ASSERT_TRUE(clipboard_get(text8, register_clipboard_format_csv()));
+  EXPECT_EQ(std::string(text8.c_str(), text8.length), "\xEF\xBB\xBF" "a,b\r\n\xC3\xA9\xE4\xB8\xAD,x\r\n");
+  ASSERT_TRUE(clipboard_get_text_w(text_w));
+  EXPECT_EQ(csv_wide_of(text_w), L"a,b\r\n\u00e9\u4e2d,x\r\n");
+  // Pasted back after the row: the same texts.
+  w.paste_rows_location = paste_after_current;
+  row_dialog_run = [](FormDialog& dialog) { dialog.command_post(form_command_ok); };
+  w.on_command(16195, 0);
+  ASSERT_EQ(t.row_count(), 2);
+  EXPECT_EQ(csv_wide_of(t.cell_text_w(1, 1)), L"\u00e9\u4e2d");
+  EXPECT_EQ(csv_wide_of(t.cell_text_w(1, 2)), L"x");
+}
+
+TEST_F(CsvRowCommandsTest, MappingNamesBoxFollowsTheClipboard) {
+  // Rows this editor copied without their names: checked.
+  CSV_TableControl& t = document_with(2, {"name", "city"});
+  w.copy_rows_no_names = true;
+  select(t, {0, 1});
+  w.on_command(16194, 0);
+  std::vector<std::string> seen;
+  row_dialog_run = [&](FormDialog& d) {
+    if (auto* m = dynamic_cast<CSV_PasteMappingDialog*>(&d)) {
+      seen.push_back(std::string(m->names_box->is_checked() ? "checked" : "unchecked") +
+                     ((m->names_box->flags & control_disabled) ? " disabled" : ""));
+      d.command_post(form_command_cancel);
+      return;
+    }
+    d.command_post(form_command_ok);
+  };
+  w.on_command(16195, 0);
+  // One line from elsewhere: unchecked and disabled.
+  clipboard_foreign(L"one;two");
+  w.on_command(16195, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"checked", "unchecked disabled"}));
+  EXPECT_EQ(t.row_count(), 2);
+}
