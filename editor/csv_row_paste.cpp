@@ -38,6 +38,31 @@ bool paste_clipboard_marked() {
   return marker.length >= 1 && marker.data[0] == paste_copied_marker[0];
 }
 
+// The clipboard's columns to consecutive visible data columns from the
+// focused one (0-based; paste_not_mapped beyond the last).
+std::vector<int> paste_visible_columns_mapping(TableControl& t, int count) {
+  std::vector<int> mapping;
+  int column = t.focus_column;
+  for (int i = 0; i < count; ++i) {
+    while (column < t.column_count() && t.is_column_hidden(column)) ++column;
+    mapping.push_back(column < t.column_count() ? column - 1 : paste_not_mapped);
+    ++column;
+  }
+  return mapping;
+}
+
+// Where Paste Row(s) puts the rows, the stored choice first; -1 when
+// cancelled.
+int paste_location_ask(WindowBase* owner, int stored) {
+  Deque<String> choices;
+  for (const char* c : {"Before current row", "After current row", "Beginning of table", "End of table"})
+    *choices.add_new() = String(c);
+  int index = std::clamp(stored, static_cast<int>(paste_before_current), static_cast<int>(paste_end));
+  CSV_PasteWhereDialog where;
+  if (!where.run_options(owner, "Paste Row(s)", "Where should the rows be inserted?", choices, index, 0)) return -1;
+  return index;
+}
+
 }  // namespace
 
 // ---- the clipboard's text ----
@@ -123,17 +148,9 @@ void CSV_MainWindow::paste_rows(bool destructive) {
     }
     int location = paste_end;
     if (t.is_valid_row(t.focus_row)) {
-      Deque<String> choices;
-      for (const char* c : {"Before current row", "After current row", "Beginning of table", "End of table"})
-        *choices.add_new() = String(c);
-      int index = std::clamp(paste_rows_location, 0, 3);
-      CSV_PasteWhereDialog where;
-      if (!where.run_options(this, "Paste Row(s)", "Where should the rows be inserted?", choices, index, 0) ||
-          index < 0)
-        return;
-      if (current_document() != d) return;
-      paste_rows_location = index;
-      location = index;
+      location = paste_location_ask(this, paste_rows_location);
+      if (location < 0 || current_document() != d) return;
+      paste_rows_location = location;
     }
     int focus_position = t.physical_row(t.focus_row);
     switch (location) {
@@ -144,14 +161,7 @@ void CSV_MainWindow::paste_rows(bool destructive) {
     }
     request.mode = paste_mode_insert;
   } else {
-    // Consecutive visible data columns from the focused one.
-    mapping.clear();
-    int column = t.focus_column;
-    for (size_t i = 0; i < text.first_fields.size(); ++i) {
-      while (column < t.column_count() && t.is_column_hidden(column)) ++column;
-      mapping.push_back(column < t.column_count() ? column - 1 : paste_not_mapped);
-      ++column;
-    }
+    mapping = paste_visible_columns_mapping(t, static_cast<int>(text.first_fields.size()));
     CSV_DestructivePasteDialog dialog;
     dialog.build(*this, text, destructive_paste_names, mapping);
     if (dialog.run_modal(this, "Destructive Paste") != dialog_result_ok) return;
