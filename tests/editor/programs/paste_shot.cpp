@@ -28,6 +28,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/screen_taken.h"
 
 namespace {
 
@@ -58,18 +59,6 @@ void report_line(const std::string& line) {
     std::fprintf(f, "%s\n", line.c_str());
     std::fclose(f);
   }
-}
-
-// Whether the runner has taken the screen of a state.
-bool screen_taken(const std::string& state) {
-  FILE* f = std::fopen(report_path, "rb");
-  if (!f) return false;
-  std::string text;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  std::fclose(f);
-  return text.find("taken " + state + "\n") != std::string::npos;
 }
 
 // Paints the window and everything over it now, and lets the display have it.
@@ -118,7 +107,7 @@ FormDialog* shown_dialog = nullptr;
 // While the dialog runs its own loop: cancels it once its screen is taken.
 void CALLBACK paste_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   static DWORD start = GetTickCount();
-  if (!screen_taken("paste") && GetTickCount() - start < give_up_ms) return;
+  if (!screen_taken(report_path, "paste") && GetTickCount() - start < give_up_ms) return;
   KillTimer(hwnd, id);
   if (shown_dialog) shown_dialog->command_post(form_command_cancel);
 }
