@@ -87,7 +87,6 @@ void CSV_MainWindow::cut_or_copy_rows(bool cut) {
   const wchar_t* title = cut ? (plural ? L"Cut Rows" : L"Cut Row") : L"Copy Row(s)";
   if (require_document(require_cell_or_rows, title, csv_command_picture(running_command))) return;
   commit_pending_edit();
-  CSV_TableControl& t = *current_table();
   // The chosen rows in display order.
   Throng<int32_t> listed;
   command_rows(listed, false);
@@ -101,6 +100,5 @@ void CSV_MainWindow::cut_or_copy_rows(bool cut) {
     message_show(L"Failed to access the clipboard.", title);
     return;
   }
-  (void)t;
   if (cut) delete_rows(true);
 }
