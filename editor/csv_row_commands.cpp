@@ -180,7 +180,7 @@ void CSV_MainWindow::insert_row(int offset, const wchar_t* title) {
                            L"Disable the table's sorting so that a row can be inserted.", question.c_str()))
       return;
   }
-  uint32_t guard = relative && row_count() > 1 ? require_focus_cell : 0;
+  uint32_t guard = relative && row_count() > 1 ? uint32_t{require_focus_cell} : 0u;
   if (require_document(guard, title, csv_command_picture(running_command))) return;
   CSV_Instance* d = current_document();
   t = &d->table;
@@ -302,7 +302,7 @@ void CSV_MainWindow::move_rows(bool up, bool quiet) {
       moved = true;
     }
   }
-  end_change_at(t->focus_row, d->editor_column, moved ? 0 : change_not_modified);
+  end_change_at(t->focus_row, d->editor_column, moved ? 0u : uint32_t{change_not_modified});
   update_now();
 }
 
