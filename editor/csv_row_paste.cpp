@@ -116,7 +116,7 @@ bool paste_text_read(CSV_PasteText& out) {
 
 void CSV_MainWindow::paste_rows(bool destructive) {
   const wchar_t* title = destructive ? destructive_paste_title : paste_rows_title;
-  if (require_document(destructive ? require_focus_cell : 0, title, csv_command_picture(running_command))) return;
+  if (require_document(destructive ? uint32_t{require_focus_cell} : 0u, title, csv_command_picture(running_command))) return;
   CSV_PasteText text;
   if (!paste_text_read(text)) {
     message_show(L"The clipboard does not contain CSV records.", title);
