@@ -453,3 +453,43 @@ TEST_F(CsvRowCommandsTest, MappingNamesBoxFollowsTheClipboard) {
   EXPECT_EQ(seen, (std::vector<std::string>{"checked", "unchecked disabled"}));
   EXPECT_EQ(t.row_count(), 2);
 }
+
+namespace {
+
+// The window shown, so that the table has its rows laid out for a drop
+// at a point.
+class CsvRowDropTest : public CsvRowCommandsTest {
+ protected:
+  void before_create() override {
+    CsvRowCommandsTest::before_create();
+    show_window = true;
+  }
+};
+
+}  // namespace
+
+TEST_F(CsvRowDropTest, DropAtAPointThroughTheTable) {
+  CSV_TableControl& t = document_with(4);
+  w.arrange();
+  pump();
+  DataObjectHold data(new DataObject());
+  data->format_add(static_cast<uint16_t>(csv_row_clipboard_format), String("x"), 0);
+  Rect target = t.cell_rect(t.row_at_position(3), 1);
+  ASSERT_GT(target.bottom, target.top);
+  DropRecord record;
+  record.object = data.get();
+  record.x = (target.left + target.right) / 2;
+  record.y = (target.top + target.bottom) / 2;
+  t.drag_row = 0;
+  w.drop_target.keys = MK_CONTROL;
+  EXPECT_TRUE(t.data_drop(record));
+  EXPECT_EQ(column_of(t), (std::vector<std::string>{"a0", "a1", "a2", "a0", "a3"}));
+  // Text without the row format is the table's own business.
+  DataObjectHold text(new DataObject());
+  text->format_add(CF_TEXT, String("x"), 0);
+  record.object = text.get();
+  w.drop_target.keys = 0;
+  int rows = t.row_count();
+  t.data_drop(record);
+  EXPECT_EQ(t.row_count(), rows);
+}
