@@ -95,7 +95,7 @@ void CSV_MainWindow::cut_or_copy_rows(bool cut) {
   if (rows.empty()) return;
   String text8, text_w;
   rows_csv_texts(rows, !copy_rows_no_names, text8, text_w);
-  LCID locale = is_unicode() ? 0 : row_copy_charset_locale(charset());
+  LCID locale = row_copy_charset_locale(charset());
   if (!row_copy_clipboard_put(text8, text_w, locale)) {
     message_show(L"Failed to access the clipboard.", title);
     return;

@@ -243,6 +243,8 @@ TEST_F(CsvRowCommandsTest, CopyThenPasteInTheSameDocument) {
   EXPECT_EQ(std::string(marker.c_str(), 1), "1");
   ASSERT_TRUE(clipboard_get(marker, register_clipboard_format_csv()));
   EXPECT_EQ(std::string(marker.c_str(), marker.length), "a,b\r\na1,\"b,1\"\r\n");
+  // The 8-bit text carries the character set's locale.
+  EXPECT_NE(clipboard_get_locale(), 0);
   // Paste at the beginning: no mapping, only the where-question.
   std::vector<std::string> seen;
   row_dialog_run = [&](FormDialog& d) {
