@@ -76,8 +76,9 @@ bool CSV_TableControl::data_drop(DropRecord& record) {
 
 bool CSV_TableControl::row_drop(IDataObject* data, int row_under, uint32_t keys) {
   if (!offers_format(data, static_cast<CLIPFORMAT>(csv_row_clipboard_format))) return false;
-  // A drop outside the rows, or on the dragged row itself, does nothing.
-  if (!is_valid_row(row_under) || !is_valid_row(drag_row) || row_under == drag_row) return true;
+  // A row of another table, a drop outside the rows or on the dragged row
+  // itself does nothing.
+  if (!rows_dragging || !is_valid_row(row_under) || !is_valid_row(drag_row) || row_under == drag_row) return true;
   bool copy = (keys & (MK_CONTROL | MK_SHIFT | MK_ALT)) == MK_CONTROL;
   if (main_window) main_window->row_drag(drag_row, row_under, !copy);
   return true;
@@ -94,8 +95,11 @@ bool CSV_TableControl::drag_data_collect(ControlArg drag, ControlArg data) {
   select_all(false, false);
   row_selected_set(drag_row, true, 0);
   drag_effects = csv_row_drag_kind;
-  return TableControl::drag_data_collect(drag, data);
+  rows_dragging = TableControl::drag_data_collect(drag, data);
+  return rows_dragging;
 }
+
+void CSV_TableControl::drag_done(uint32_t effect) { rows_dragging = false; }
 
 void CSV_TableControl::drag_picture_query(ControlArg drag) {
   auto* data = reinterpret_cast<DataObject*>(drag);

@@ -60,6 +60,9 @@ class CSV_TableControl : public TableControl {
   // The drop on the row under the point (storage index, -1: none), with
   // the drop's key state (MK_* bits).
   bool row_drop(IDataObject* data, int row_under, uint32_t keys);
+  // The end of a drag of rows out: a row dropped on this table was moved
+  // or copied by the drop; nothing is deleted afterwards.
+  void drag_done(uint32_t effect) override;
   // Marking a cell first commits the edit in progress.
   void swap_anchor_set(int row, int column) override;
   // The column tools leave out the row-number column (and below).
@@ -78,4 +81,7 @@ class CSV_TableControl : public TableControl {
   // document's view is made).
   CSV_MainWindow* main_window = nullptr;
   CSV_Instance* document = nullptr;
+  // A row of this table is being dragged (between the drag's start and its
+  // end): only such a row is taken by a drop here.
+  bool rows_dragging = false;
 };

@@ -382,6 +382,7 @@ TEST_F(CsvRowCommandsTest, DroppedRowMovesOrCopies) {
   DataObjectHold data(new DataObject());
   data->format_add(static_cast<uint16_t>(csv_row_clipboard_format), String("x"), 0);
   t.drag_row = 0;
+  t.rows_dragging = true;
   // Move row 0 onto row 2.
   EXPECT_TRUE(t.row_drop(data.get(), 2, 0));
   EXPECT_EQ(column_of(t), (std::vector<std::string>{"a1", "a2", "a0", "a3"}));
@@ -403,6 +404,13 @@ TEST_F(CsvRowCommandsTest, DroppedRowMovesOrCopies) {
   EXPECT_EQ(w.current_document()->undo.count, records);
   EXPECT_FALSE(t.drag_accept_row(data.get(), 3));
   EXPECT_TRUE(t.drag_accept_row(data.get(), 1));
+  // The drag's end deletes nothing: the drop moved the row already.
+  t.row_selected_set(3, true, 0);
+  t.drag_done(DROPEFFECT_MOVE);
+  EXPECT_EQ(t.row_count(), 4);
+  // Without a drag of this table's own the row format is not taken.
+  EXPECT_TRUE(t.row_drop(data.get(), 1, 0));
+  EXPECT_EQ(column_of(t), (std::vector<std::string>{"a0", "a1", "a2", "a3"}));
 }
 
 TEST_F(CsvRowCommandsTest, UnicodeDocumentCopiesUtf8AfterItsMark) {
@@ -483,6 +491,7 @@ TEST_F(CsvRowDropTest, DropAtAPointThroughTheTable) {
   record.x = (target.left + target.right) / 2;
   record.y = (target.top + target.bottom) / 2;
   t.drag_row = 0;
+  t.rows_dragging = true;
   w.drop_target.keys = MK_CONTROL;
   EXPECT_TRUE(t.data_drop(record));
   EXPECT_EQ(column_of(t), (std::vector<std::string>{"a0", "a1", "a2", "a0", "a3"}));
