@@ -363,10 +363,17 @@ TEST_F(CsvRowCommandsTest, DestructivePasteSkipsHiddenColumnsAndAppends) {
     for (int c = 1; c < v.column_count(); ++c)
       marked.push_back(std::string(v.cell_text(1, c).c_str()) +
                        ((v.store().flags(1, c) & CELL_MARKED) ? "*" : ""));
+    // With the names box checked the first line is left out of the preview.
+    p->names_box->check_set(true, 0);
+    p->check_changed_hook(p->names_box, true);
+    marked.push_back(v.cell_text(v.row_at_position(1), 2).c_str());
+    p->names_box->check_set(false, 0);
+    p->check_changed_hook(p->names_box, false);
     d.command_post(form_command_ok);
   };
   w.on_command(16217, 0);
-  EXPECT_EQ(marked, (std::vector<std::string>{"a1", "x1*", "c1", "y1*", "z1*"}));
+  EXPECT_EQ(marked, (std::vector<std::string>{"a1", "x1*", "c1", "y1*", "z1*", "x2"}));
+  EXPECT_FALSE(w.destructive_paste_names);
   EXPECT_EQ(column_of(t, 2), (std::vector<std::string>{"b0", "x1", "x2", "x3"}));
   EXPECT_EQ(column_of(t, 3), (std::vector<std::string>{"c0", "c1", "c2", ""}));
   EXPECT_EQ(column_of(t, 4), (std::vector<std::string>{"d0", "y1", "y2", "y3"}));
