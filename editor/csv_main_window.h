@@ -640,11 +640,11 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // no_confirm_delete_row).
   void delete_rows(bool cut);
   // An empty row before (0) or after (1) the focused row, or at the end
-  // (row_insert_at_end).
+  // (999999999).
   void insert_row(int offset, const wchar_t* title);
   void duplicate_rows();
   // The selected rows (or the focused row) one place up or down; quiet
-  // skips the guard's question while rows are selected.
+  // (the table's Ctrl+Alt keys) skips the guard while rows are selected.
   void move_rows(bool up, bool quiet);
   // A row dragged by its row-number cell and dropped on row `to`: moved,
   // or copied there.
