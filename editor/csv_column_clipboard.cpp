@@ -99,11 +99,12 @@ String CSV_MainWindow::columns_csv_text(const std::vector<int>& columns, bool na
 
 void CSV_MainWindow::copy_or_cut_columns(bool from_header, bool cut) {
   const wchar_t* title = cut ? cut_title : copy_title;
-  if (from_header ? !current_document() : require_document(copy_guard, title, nullptr)) return;
+  if (from_header ? !current_document() : require_document(copy_guard, title, csv_command_picture(cut ? command_cut_column : command_copy_column))) return;
   CSV_Instance* d = current_document();
   int column = from_header ? header_column() : d->table.focus_column;
   CSV_ColumnListDialog dialog;
   dialog.build_copy(*this, column, cut);
+  dialog.icon_set(csv_command_picture(cut ? command_cut_column : command_copy_column));
   String caption = column_dialog_caption(title);
   if (dialog.run_modal(this, caption.c_str()) != dialog_result_ok) return;
   std::vector<int> columns = dialog.chosen_columns();
@@ -175,6 +176,7 @@ void CSV_MainWindow::paste_columns() {
   // 2. Where, and the names.
   CSV_PasteColumnDialog dialog;
   dialog.build(*this, fields, names, wide, d->table.focus_column);
+  dialog.icon_set(csv_command_picture(command_paste_column));
   String caption = column_dialog_caption(paste_title);
   if (dialog.run_modal(this, caption.c_str()) != dialog_result_ok) return;
   bool first_names = dialog.first_row_box->is_checked();
@@ -204,15 +206,7 @@ void CSV_MainWindow::paste_columns() {
 
   // 4. The cells, row by row from the first.
   if (!first_names) stream.cursor = 0;
-  Deque<String> record_fields;
-  int row = 0;
-  while (made > 0 && csv_read_fields(stream, record_fields, format, flags, separator, nullptr)) {
-    int n = record_fields.count;
-    if (n == 0 || (n != made && record_fields.get(0)->length == 0)) continue;
-    if (row >= row_count()) d->table.add_rows(row - row_count() + 1, 0);
-    for (int i = 0; i < std::min(n, made); ++i) cell_text_set(row, first_column + i, record_fields.get(i));
-    ++row;
-  }
+  paste_cells_fill(stream, flags, separator, first_column, made);
 
   // 5. The table after it.
   relabel_unnamed_columns();
@@ -222,6 +216,22 @@ void CSV_MainWindow::paste_columns() {
   end_change_at(saved_row, first_column >= 0 ? first_column : d->editor_column, 0);
   renumber_rows(old_rows, row_count() - 1);
   d->table.update_sort_indicators();
+}
+
+void CSV_MainWindow::paste_cells_fill(StringStream& stream, uint32_t flags, const char* separators, int first_column,
+                                      int columns) {
+  CSV_Instance* d = current_document();
+  int format = is_unicode() ? TEXT_UTF16LE : TEXT_ANSI;
+  Deque<String> fields;
+  int row = 0;
+  while (columns > 0 && csv_read_fields(stream, fields, format, flags, separators, nullptr)) {
+    int n = fields.count;
+    // A blank record, or a short or long one without its first field.
+    if (n == 0 || (n != columns && fields.get(0)->length == 0)) continue;
+    if (row >= row_count()) d->table.add_rows(row - row_count() + 1, 0);
+    for (int i = 0; i < std::min(n, columns); ++i) cell_text_set(row, first_column + i, fields.get(i));
+    ++row;
+  }
 }
 
 // ---- Paste New File ----

@@ -17,27 +17,9 @@
 
 namespace {
 
-// The command numbers.
-enum : int {
-  command_insert_column_before = 16153,
-  command_insert_column_after = 16154,
-  command_delete_column = 16159,
-  command_rename_column = 16162,
-  command_move_column_left = 16177,
-  command_move_column_right = 16178,
-  command_header_delete_column = 16184,
-  command_header_insert_before = 16185,
-  command_header_insert_after = 16186,
-  command_header_move_left = 16187,
-  command_header_move_right = 16188,
-  command_header_rename_column = 16189,
-  command_paste_column = 16197,
-  command_copy_column = 16198,
-  command_header_copy_column = 16199,
-  command_cut_column = 16204,
-  command_file_properties = 16205,
-  command_paste_new_file = 16236,
-};
+
+// File Properties, offered by Rename Column without names.
+constexpr int file_properties_command = 16205;
 
 // The guards.
 constexpr uint32_t create_guard = require_no_data_column | require_offer_new | require_continue;
@@ -74,6 +56,12 @@ int column_box(WindowBase* owner, int kind, const wchar_t* title, const wchar_t*
   return column_box(owner, kind, title, s, buttons);
 }
 
+int create_command_of(int offset) {
+  if (offset == 0) return command_insert_column_before;
+  if (offset == 1) return command_insert_column_after;
+  return command_create_column;
+}
+
 const wchar_t* create_title_of(int offset) {
   if (offset == 0) return insert_before_title;
   if (offset == 1) return insert_after_title;
@@ -93,7 +81,8 @@ bool CSV_MainWindow::dispatch_column_commands(int id) {
     case command_header_insert_before: create_column(true, 0); return true;
     case command_header_insert_after: create_column(true, 1); return true;
     case command_delete_column:
-      if (!require_document(delete_guard, delete_title, nullptr)) delete_columns(current_table()->focus_column);
+      if (!require_document(delete_guard, delete_title, csv_command_picture(command_delete_column)))
+        delete_columns(current_table()->focus_column);
       return true;
     case command_header_delete_column:
       if (current_document()) delete_columns(header_column());
@@ -159,6 +148,7 @@ int CSV_MainWindow::column_make(int index, const String& name) {
 
 void CSV_MainWindow::create_column(bool from_header, int offset) {
   const wchar_t* title = create_title_of(offset);
+  Picture* icon = csv_command_picture(create_command_of(offset));
   // 1. A table with nothing but "#" gets its first column from Create.
   if (current_document() && column_count() <= 1 && offset <= 1) {
     post_command(hwnd, command_create_column, 0);
@@ -169,7 +159,7 @@ void CSV_MainWindow::create_column(bool from_header, int offset) {
   if (!from_header) {
     bool launches = new_file_launches_create_column;
     new_file_launches_create_column = false;
-    bool stop = require_document(offset > 1 ? create_guard : insert_guard, title, nullptr);
+    bool stop = require_document(offset > 1 ? create_guard : insert_guard, title, icon);
     new_file_launches_create_column = launches;
     if (stop) return;
   }
@@ -183,6 +173,7 @@ void CSV_MainWindow::create_column(bool from_header, int offset) {
 
   CSV_CreateColumnDialog dialog;
   dialog.build(*this, names, wide);
+  dialog.icon_set(icon);
   String caption = column_dialog_caption(title);
   for (;;) {
     // 4. The dialog, "Insert after:" preset to the column before the index.
@@ -202,30 +193,39 @@ void CSV_MainWindow::create_column(bool from_header, int offset) {
     if (names && column_name_taken(name, -1) && !column_name_duplicate_ignored(name)) continue;
 
     // 5. The column as one change.
-    CSV_UndoList* record = begin_change(0, title);
-    int saved_row = d->editor_row;
-    int target = std::clamp(index, 1, column_count());
-    if (record) record->add_column_remove(target);
-    int c = column_make(target, name);
-    if (c < 0) {
-      drop_newest_entry();
-      end_change(change_not_modified);
-      return;
-    }
-    if (!names) relabel_unnamed_columns();
-    d->table.layout_refresh(0);
-    relayout();
-    d->table.fit_column_width(c, 0);
-    d->table.column_not_exported_set(c, dialog.no_html_box->is_checked());
-    d->table.column_not_printed_set(c, dialog.no_print_box->is_checked());
-    d->table.column_sort_type_store(c, dialog.sort_type());
-    d->table.column_alignment_set(c, dialog.alignment());
-    end_change_at(saved_row >= 0 && saved_row < row_count() ? saved_row : 0, c, 0);
+    int c = column_create_apply(dialog, index, name, title);
+    if (c < 0) return;
     if (!another) return;
     // 6. Another: the next one after this one.
     dialog.name_box->text_set("");
     index = c + 1;
   }
+}
+
+int CSV_MainWindow::column_create_apply(CSV_CreateColumnDialog& dialog, int index, const String& name,
+                                        const wchar_t* title) {
+  CSV_Instance* d = current_document();
+  CSV_UndoList* record = begin_change(0, title);
+  int saved_row = d->editor_row;
+  // The entry names the place the column really takes.
+  int target = std::clamp(index, 1, column_count());
+  if (record) record->add_column_remove(target);
+  int c = column_make(target, name);
+  if (c < 0) {
+    drop_newest_entry();
+    end_change(change_not_modified);
+    return -1;
+  }
+  if (has_no_column_names()) relabel_unnamed_columns();
+  d->table.layout_refresh(0);
+  relayout();
+  d->table.fit_column_width(c, 0);
+  d->table.column_not_exported_set(c, dialog.no_html_box->is_checked());
+  d->table.column_not_printed_set(c, dialog.no_print_box->is_checked());
+  d->table.column_sort_type_store(c, dialog.sort_type());
+  d->table.column_alignment_set(c, dialog.alignment());
+  end_change_at(saved_row >= 0 && saved_row < row_count() ? saved_row : 0, c, 0);
+  return c;
 }
 
 // ---- Delete Column ----
@@ -234,6 +234,7 @@ void CSV_MainWindow::delete_columns(int column) {
   if (!current_document()) return;
   CSV_ColumnListDialog dialog;
   dialog.build_delete(*this, column);
+  dialog.icon_set(csv_command_picture(command_delete_column));
   String caption = column_dialog_caption(delete_title);
   if (dialog.run_modal(this, caption.c_str()) != dialog_result_ok) return;
   std::vector<int> chosen = dialog.chosen_columns();
@@ -268,7 +269,7 @@ void CSV_MainWindow::remove_columns(const std::vector<int>& columns, int focus_c
 
 void CSV_MainWindow::move_column(bool from_header, bool left) {
   const wchar_t* title = left ? move_left_title : move_right_title;
-  if (from_header ? !current_document() : require_document(move_guard, title, nullptr)) return;
+  if (from_header ? !current_document() : require_document(move_guard, title, csv_command_picture(left ? command_move_column_left : command_move_column_right))) return;
   CSV_Instance* d = current_document();
   int c = from_header ? header_column() : d->table.focus_column;
   if (c < 1) {
@@ -302,11 +303,11 @@ void CSV_MainWindow::move_column(bool from_header, bool left) {
 // ---- Rename Column ----
 
 void CSV_MainWindow::rename_column(bool from_header) {
-  if (from_header ? !current_document() : require_document(rename_guard, rename_title, nullptr)) return;
+  if (from_header ? !current_document() : require_document(rename_guard, rename_title, csv_command_picture(command_rename_column))) return;
   if (has_no_column_names()) {
     int answer = column_box(this, box_kind_choice, rename_title, no_names_text,
                           L"`File Properties~!~Open the File Properties window.\nOK");
-    if (answer == 0) post_command(hwnd, command_file_properties, 0);
+    if (answer == 0) post_command(hwnd, file_properties_command, 0);
     return;
   }
   CSV_Instance* d = current_document();
@@ -314,6 +315,7 @@ void CSV_MainWindow::rename_column(bool from_header) {
   bool wide = is_unicode();
   CSV_RenameColumnDialog dialog;
   dialog.build(*this, column, wide);
+  dialog.icon_set(csv_command_picture(command_rename_column));
   String caption = column_dialog_caption(rename_title);
   String name;
   for (;;) {

@@ -20,6 +20,27 @@ class EditboxControl;
 class GroupboxControl;
 class ListboxControl;
 
+// The column commands' numbers (Create Column is command_create_column).
+enum ColumnCommand : int {
+  command_insert_column_before = 16153,
+  command_insert_column_after = 16154,
+  command_delete_column = 16159,
+  command_rename_column = 16162,
+  command_move_column_left = 16177,
+  command_move_column_right = 16178,
+  command_header_delete_column = 16184,
+  command_header_insert_before = 16185,
+  command_header_insert_after = 16186,
+  command_header_move_left = 16187,
+  command_header_move_right = 16188,
+  command_header_rename_column = 16189,
+  command_paste_column = 16197,
+  command_copy_column = 16198,
+  command_header_copy_column = 16199,
+  command_cut_column = 16204,
+  command_paste_new_file = 16236,
+};
+
 // The longest column name the dialogs take.
 constexpr int column_name_max = 255;
 // Paste Column: above this many fields the name edits sit in a group no

@@ -32,6 +32,8 @@
 
 class ButtonControl;
 class CheckboxControl;
+class CSV_CreateColumnDialog;
+class StringStream;
 class ComboboxControl;
 class HistoryComboboxControl;
 class NameValueList;
@@ -662,6 +664,12 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // A new data column at the index (clamped to 1 .. count) named in the
   // storage form; answers where it went, -1 when it could not be made.
   int column_make(int index, const String& name);
+  // Create Column's change: the column after the dialog's choices at the
+  // index; answers where it went, -1 when none was made.
+  int column_create_apply(CSV_CreateColumnDialog& dialog, int index, const String& name, const wchar_t* title);
+  // Paste Column's cells: the stream's records from row 0 into the new
+  // columns from first_column, rows appended as needed.
+  void paste_cells_fill(StringStream& stream, uint32_t flags, const char* separators, int first_column, int columns);
   // The chosen columns as CSV records in UTF-16: the names first when
   // asked, then every row the filter shows, in storage order.
   String columns_csv_text(const std::vector<int>& columns, bool names);

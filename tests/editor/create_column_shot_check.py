@@ -11,9 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-
-DIALOG_COLOUR = "#F0F0F0"
-
+from screen_checks import area_faults, black_faults  # noqa: E402
 
 def main():
     lines = report(sys.argv[1])
@@ -34,19 +32,13 @@ def main():
             failures.append("no %s button in %r" % (button, buttons))
     if right - left < 300 or bottom - top < 150:
         failures.append("the dialog is only %dx%d" % (right - left, bottom - top))
-    # Each third of the client area holds drawn controls: many pixels
-    # other than the background.
+    # The dialog is painted: not black, and each third of its client area
+    # holds drawn controls (no one colour covers it).
     height = bottom - top
     for part in range(3):
-        y0 = top + part * height // 3
-        y1 = top + (part + 1) * height // 3
-        other = 0
-        for y in range(y0, y1, 2):
-            for x in range(left, right, 2):
-                if shot.pixel(x, y) != DIALOG_COLOUR:
-                    other += 1
-        if other < 200:
-            failures.append("rows %d-%d are nearly one colour (%d other pixels)" % (y0, y1, other))
+        rect = (left, top + part * height // 3, right - 1, top + (part + 1) * height // 3)
+        failures += area_faults(shot, "create column dialog", rect)
+    failures += black_faults(shot, "create column dialog", (left, top, right - 1, bottom - 1))
     return verdict("create column dialog", failures)
 
 

@@ -17,6 +17,8 @@
 #include "editor/product_identity.h"
 #include "qx/controls/button.h"
 #include "qx/forms/forms_hooks.h"
+#include "qx/stdcontrols/combobox.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/canvas.h"
 #include "qx/window/message_handlers.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr UINT_PTR poll_timer = 1;
 constexpr UINT poll_ms = 200;
 constexpr DWORD give_up_ms = 300000;
+constexpr DWORD activation_wait_ms = 60000;
+constexpr int settle_ticks = 5;
 constexpr uint32_t page_background = 0xF0F0F0;
 
 const char* report_path = nullptr;
@@ -82,9 +86,21 @@ std::string client_on_screen(HWND hwnd) {
 }
 
 Dialog* shown_dialog = nullptr;
+bool reported = false;
 
+// The first tick comes once the dialog's own loop runs: it is painted and
+// reported; later ticks wait for the runner's screen.
 void CALLBACK create_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   static DWORD start = GetTickCount();
+  static int ticks = 0;
+  if (!reported && shown_dialog) {
+    // A few ticks for the desktop to show the new window, painted again.
+    paint_now(hwnd);
+    if (++ticks < settle_ticks) return;
+    reported = true;
+    report_line("create " + client_on_screen(hwnd));
+    return;
+  }
   if (!screen_taken("create") && GetTickCount() - start < give_up_ms) return;
   KillTimer(hwnd, id);
   if (shown_dialog) shown_dialog->command_post(form_command_cancel);
@@ -98,6 +114,9 @@ std::string texts_of(Dialog& d) {
     Control* c = d.form.control_at(i);
     std::string text(c->text_get().c_str(), c->text_get().length);
     if (text.empty()) continue;
+    if (dynamic_cast<ComboboxControl*>(c)) continue;
+    auto* edit = dynamic_cast<EditboxControl*>(c);
+    if (edit && !edit->is_read_only()) continue;
     if (dynamic_cast<ButtonControl*>(c)) {
       buttons += (buttons.empty() ? "" : ",") + text;
     } else if (heading.empty()) {
@@ -113,8 +132,7 @@ void dialog_shown(Dialog& d) {
   shown_dialog = &d;
   paint_now(d.hwnd);
   report_line("texts " + texts_of(d));
-  report_line("create " + client_on_screen(d.hwnd));
-  SetTimer(d.hwnd, poll_timer, poll_ms, create_poll);
+  SetTimer(d.hwnd, poll_timer, poll_ms * 2, create_poll);
 }
 
 }  // namespace
@@ -133,7 +151,9 @@ int main(int argc, char** argv) {
   product_identity_set();
   ShotWindow w;
   if (!w.create_with_style(creation_default | creation_unicode)) return 3;
-  MoveWindow(w.hwnd, 20, 20, 600, 440, TRUE);
+  // Smaller than the dialog: in the virtual desktop a dialog lying over an
+  // owner of nearly its own size was seen left unpainted.
+  MoveWindow(w.hwnd, 10, 10, 420, 300, TRUE);
   ShowWindow(w.hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(w.hwnd);
   w.document_bar_create();
@@ -157,10 +177,25 @@ int main(int argc, char** argv) {
   t.cell_text_set(1, 2, "0.90");
   w.renumber_rows(0, 1);
   w.arrange();
-  paint_now(w.hwnd);
   csv_column_dialog_start_set(dialog_shown);
-  w.on_command(command_create_column, 0);
+  // The window shown and painted first; the command then comes through the
+  // message loop as a menu choice would.
   MSG msg;
+  DWORD start = GetTickCount();
+  while (GetForegroundWindow() != w.hwnd && GetTickCount() - start < activation_wait_ms) {
+    SetForegroundWindow(w.hwnd);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(poll_ms / 4);
+  }
+  paint_now(w.hwnd);
+  PostMessageW(w.hwnd, WM_COMMAND, command_create_column, 0);
+  while (!screen_taken("create") && GetTickCount() - start < give_up_ms) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(poll_ms / 4);
+  }
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   return 0;
 }
