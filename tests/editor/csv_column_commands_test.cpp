@@ -538,3 +538,72 @@ TEST_F(CsvColumnCommandsTest, RenameWithNoColumnChosenLeavesNoRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the document's storage form ----
+
+// Puts the registered CSV format's bytes and, when given, a UTF-16 text.
+void clipboard_put(const std::string& csv_bytes, const wchar_t* unicode) {
+  ASSERT_TRUE(clipboard_open());
+  String bytes;
+  bytes.assign(csv_bytes.c_str(), static_cast<int>(csv_bytes.size()));
+  clipboard_set(bytes, register_clipboard_format_csv(), CLIPBOARD_ALREADY_OPEN);
+  if (unicode) {
+    String w;
+    w.assign_w(unicode);
+    clipboard_set_text_w(w, CLIPBOARD_ALREADY_OPEN | CLIPBOARD_KEEP_CONTENT);
+  }
+  CloseClipboard();
+}
+
+TEST_F(CsvColumnCommandsTest, PasteTakesTheClipboardInTheDocumentsStorageForm) {
+  struct Case {
+    bool unicode_document;
+    std::string csv;
+    const wchar_t* unicode_text;
+    std::wstring cell;  // as the document shows it (UTF-16)
+  } cases[] = {
+      {true, "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", nullptr, L"caf\u00e9"},   // UTF-8 with its mark
+      {true, "plain\r\n", L"\u03c9mega\r\n", L"\u03c9mega"},              // the UTF-16 text wins
+      {true, "plain\r\n", nullptr, L"plain"},                              // no UTF-16 text
+      {false, "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", nullptr, L"caf\u00e9"},  // to the character set
+      {false, "plain\r\n", L"ignored\r\n", L"plain"},                      // 8-bit takes the bytes
+  };
+  for (const Case& k : cases) {
+    CSV_TableControl& t = table_of({"A"}, 1);
+    if (k.unicode_document) w.code_page_set(1200);
+    ASSERT_EQ(w.is_unicode(), k.unicode_document);
+    clipboard_put(k.csv, k.unicode_text);
+    scripts.push_back([&](Dialog& d) { ok(d); });
+    w.dispatch(16197);
+    ASSERT_EQ(t.column_count(), 3);
+    String shown = t.cell_text_w(0, 2);
+    if (!k.unicode_document) {
+      // An 8-bit cell reads back through the character set's code page.
+      shown = t.cell_text(0, 2);
+      shown.to_wide(w.charset_code_page());
+    }
+    EXPECT_EQ(csv_wide_of(shown), k.cell) << k.csv;
+  }
+}
+
+TEST_F(CsvColumnCommandsTest, CopyFromAUnicodeDocumentKeepsItsTextInUtf16) {
+  CSV_TableControl& t = table_of({"A"}, 1);
+  w.code_page_set(1200);
+  String cell;
+  cell.assign_w(L"\u03c9, \"q\"");
+  t.cell_text_w_set(0, 1, cell);
+  scripts.push_back([&](Dialog& d) { ok(d); });
+  w.dispatch(16198);
+  String text_w, text;
+  ASSERT_TRUE(clipboard_get_text_w(text_w));
+  EXPECT_EQ(csv_wide_of(text_w), L"\"\u03c9, \"\"q\"\"\"\r\n");
+  ASSERT_TRUE(clipboard_get_text(text));
+  String expected;
+  expected.assign_w(L"\"\u03c9, \"\"q\"\"\"\r\n");
+  expected.to_multibyte(w.charset_code_page());
+  EXPECT_EQ(narrow(text), narrow(expected));
+}
+
+}  // namespace
