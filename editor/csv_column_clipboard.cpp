@@ -16,6 +16,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/clipboard.h"
+#include "qx/system/message_pump.h"
 #include "qx/window/error_box.h"
 
 namespace {
@@ -130,6 +131,7 @@ void CSV_MainWindow::copy_or_cut_columns(bool from_header, bool cut) {
     return;
   }
   if (cut) remove_columns(columns, d->table.focus_column, cut_title);
+  discard_input_messages();
 }
 
 // ---- Paste Column ----
