@@ -4,6 +4,7 @@
 // Column through the real clipboard, Move Column over hidden neighbours,
 // Rename Column and Paste New File. Each change is taken back by one Undo
 // with names, widths, marks and cells.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "editor/csv_load_table.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
+#include "qx/controls/group_box.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
@@ -604,6 +606,57 @@ TEST_F(CsvColumnCommandsTest, CopyFromAUnicodeDocumentKeepsItsTextInUtf16) {
   expected.assign_w(L"\"\u03c9, \"\"q\"\"\"\r\n");
   expected.to_multibyte(w.charset_code_page());
   EXPECT_EQ(narrow(text), narrow(expected));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CsvColumnCommandsTest, ManyPastedFieldsGetTheirNamesInALimitedGroup) {
+  struct Case {
+    const char* csv;
+    size_t edits;
+    bool grouped;
+  } cases[] = {
+      {"1,2,3,4,5,6,7,8\r\n", 8, false},
+      {"1,2,3,4,5,6,7,8,9\r\n", 9, true},
+  };
+  table_of({"A"}, 1);
+  for (const Case& k : cases) {
+    ASSERT_TRUE(clipboard_set_text(String(k.csv), 0));
+    size_t edits = 0;
+    bool grouped = false;
+    int limit = 0;
+    scripts.push_back([&](Dialog& d) {
+      auto& p = as<CSV_PasteColumnDialog>(d);
+      edits = p.name_boxes.size();
+      grouped = p.names_group != nullptr;
+      if (grouped) limit = p.names_group->maximum_height;
+      d.command_post(form_command_cancel);
+    });
+    w.dispatch(16197);
+    EXPECT_EQ(edits, k.edits) << k.csv;
+    EXPECT_EQ(grouped, k.grouped) << k.csv;
+    if (k.grouped) {
+      EXPECT_GT(limit, 0);
+      EXPECT_LT(limit, INT_MAX);
+    }
+  }
+  EXPECT_EQ(names(), "A");
+}
+
+TEST_F(CsvColumnCommandsTest, ACopyWhileAnotherWindowHoldsTheClipboardIsTold) {
+  table_of({"A"}, 1);
+  HWND holder = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(OpenClipboard(holder));
+  scripts.push_back([&](Dialog& d) { ok(d); });
+  w.dispatch(16198);
+  CloseClipboard();
+  DestroyWindow(holder);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, L"Copy Column");
+  EXPECT_EQ(boxes[0].text, L"Failed to access the clipboard.");
 }
 
 }  // namespace
