@@ -4,6 +4,7 @@
 // back; the forms from a column header's menu act on that column and skip
 // the guard, the others act on the focused column.
 #include <algorithm>
+#include <cstring>
 
 #include "editor/csv_column_dialogs.h"
 #include "editor/csv_load_table.h"
@@ -16,7 +17,6 @@
 #include "qx/window/error_box.h"
 
 namespace {
-
 
 // File Properties, offered by Rename Column without names.
 constexpr int file_properties_command = 16205;
