@@ -32,6 +32,8 @@
 
 class ButtonControl;
 class CheckboxControl;
+class CSV_CreateColumnDialog;
+class StringStream;
 class ComboboxControl;
 class HistoryComboboxControl;
 class NameValueList;
@@ -53,6 +55,8 @@ constexpr const char* window_position_entry = "Window\\WindowPosition";
 
 // ---- commands of the document view ----
 constexpr int command_create_column = 16152;
+// Create Column's offset: after the last column.
+constexpr int column_create_at_end = 999999999;
 constexpr int command_warnings_hide = 16163;
 constexpr int command_warning_go = 16164;
 constexpr int command_warning_dismiss = 16165;
@@ -668,6 +672,46 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   HistoryComboboxControl* filter_text_box = nullptr;
   std::vector<std::unique_ptr<ButtonControl>> start_buttons;
   Menu* sort_menu = nullptr;
+
+  // ---- column structure commands (csv_column_commands.cpp,
+  // csv_column_clipboard.cpp, dialogs in csv_column_dialogs.cpp) ----
+  // Runs one of the column commands; false for any other number.
+  bool dispatch_column_commands(int id);
+  // Create Column (offset column_create_at_end), Insert Column Before (0)
+  // or After (1) the header column or the focused one.
+  void create_column(bool from_header, int offset);
+  // The Delete Column dialog with the column chosen first.
+  void delete_columns(int column);
+  // Removes the columns (ascending) as one change; the focus column
+  // follows the columns left of it.
+  void remove_columns(const std::vector<int>& columns, int focus_column, const wchar_t* title);
+  void copy_or_cut_columns(bool from_header, bool cut);
+  void paste_columns();
+  void move_column(bool from_header, bool left);
+  void rename_column(bool from_header);
+  // The clipboard as the columns of a new document.
+  void paste_new_file();
+  // Whether a data column other than `except` has the name (in the
+  // document's storage form: UTF-16 for a Unicode document).
+  bool column_name_taken(const String& name, int except) const;
+  // The duplicate-name warning: true to go on (Ignore), false to return
+  // to the dialog.
+  bool column_name_duplicate_ignored(const String& name);
+  // A new data column at the index (clamped to 1 .. count) named in the
+  // storage form; answers where it went, -1 when it could not be made.
+  int column_make(int index, const String& name);
+  // Create Column's change: the column after the dialog's choices at the
+  // index; answers where it went, -1 when none was made.
+  int column_create_apply(CSV_CreateColumnDialog& dialog, int index, const String& name, const wchar_t* title);
+  // Paste Column's cells: the stream's records from row 0 into the new
+  // columns from first_column, rows appended as needed.
+  void paste_cells_fill(StringStream& stream, uint32_t flags, const char* separators, int first_column, int columns);
+  // The chosen columns as CSV records in UTF-16: the names first when
+  // asked, then every row the filter shows, in storage order.
+  String columns_csv_text(const std::vector<int>& columns, bool names);
+  // The clipboard's columns in the document's storage form; false when
+  // there is nothing to read.
+  bool columns_clipboard_read(String& text);
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
