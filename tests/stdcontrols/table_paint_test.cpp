@@ -222,7 +222,8 @@ TEST_F(TablePaint, TextsAsShown) {
     SCOPED_TRACE(c.what);
     table = std::make_unique<TableControl>();
     host(1);
-    int column = table->column_add_plain("cell", COLUMN_MULTI_LINE | (c.password ? COLUMN_PASSWORD : 0), 1.0);
+    const int flags = c.password ? COLUMN_MULTI_LINE | COLUMN_PASSWORD : COLUMN_MULTI_LINE;
+    int column = table->column_add_plain("cell", flags, 1.0);
     table->column(column)->width = 60;
     String stored;
     if (c.utf16) {
@@ -235,8 +236,9 @@ TEST_F(TablePaint, TextsAsShown) {
     ASSERT_EQ(table->store().text(0, column).utf16, c.utf16);
     std::vector<std::wstring> drawn = texts();
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::wstring(c.shown)), drawn.end());
-    if (std::wstring(c.stored) != c.shown)
+    if (std::wstring(c.stored) != c.shown) {
       EXPECT_EQ(std::find(drawn.begin(), drawn.end(), std::wstring(c.stored)), drawn.end());
+    }
     for (const std::wstring& d : drawn) EXPECT_EQ(d.find_first_of(L"\r\n"), std::wstring::npos) << "a break drawn";
   }
 }
