@@ -37,6 +37,7 @@ class HistoryComboboxControl;
 class NameValueList;
 class ListboxControl;
 class SettingsStore;
+struct CSV_PasteRequest;
 
 // The main window's share of the screen in both directions.
 constexpr double main_window_screen_fraction = 0.9;
@@ -626,6 +627,41 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // After a document closed: "Filter:" unticked, the start page rebuilt.
   void start_page_build() override;
   bool has_help_file();
+
+  // ---- row commands and the row clipboard (csv_row_commands.cpp,
+  // csv_row_clipboard.cpp, csv_row_paste.cpp) ----
+  // The row commands of the dispatcher; false for any other number.
+  bool dispatch_row_commands(int id);
+  // Copies the command rows to the clipboard as CSV text (the column names
+  // first unless copy_rows_no_names); cut then deletes them without asking,
+  // only once the clipboard took the text.
+  void cut_or_copy_rows(bool cut);
+  // Deletes the command rows as one change (asking unless cut or
+  // no_confirm_delete_row).
+  void delete_rows(bool cut);
+  // An empty row before (0) or after (1) the focused row, or at the end
+  // (999999999).
+  void insert_row(int offset, const wchar_t* title);
+  void duplicate_rows();
+  // The selected rows (or the focused row) one place up or down; quiet
+  // (the table's Ctrl+Alt keys) skips the guard while rows are selected.
+  void move_rows(bool up, bool quiet);
+  // A row dragged by its row-number cell and dropped on row `to`: moved,
+  // or copied there.
+  void row_drag(int from, int to, bool move);
+  void paste_rows(bool destructive);
+  // The paste core: the request's records into its table (see
+  // csv_row_paste.h); answers the rows pasted.
+  int paste_records(CSV_PasteRequest& request);
+  // The 8-bit and UTF-16 CSV texts of the rows (storage indexes) with the
+  // column names first when names is set, by the document's writer.
+  void rows_csv_texts(const std::vector<int>& rows, bool names, String& text8, String& text_w);
+  // A sorted table asks to be unsorted before rows are inserted or moved:
+  // true when the command goes on (the table then unsorted).
+  bool rows_unsort_asked(const wchar_t* title, const wchar_t* refusal, const wchar_t* unsort_tip,
+                         const wchar_t* question);
+  // The Destructive Paste choice "Clipboard contains column names".
+  bool destructive_paste_names = false;
 
   CSV_Toolbar toolbar;
   CheckboxControl* filter_enabled_box = nullptr;

@@ -76,10 +76,14 @@ bool CSV_MainWindow::control_key_hook(Control* control, int key, int modifiers) 
   }
   if (control != &d->table) return DocumentWindow::control_key_hook(control, key, modifiers);
   bool page_key = key == key_page_up || key == key_page_down;
-  // Row moves: with Alt, and with Ctrl+Alt.
-  if ((modifiers == modifiers_alt || modifiers == modifiers_ctrl_alt) && page_key &&
+  // Row moves: with Alt the commands, with Ctrl+Alt the quiet moves.
+  if (modifiers == modifiers_alt && page_key &&
       key_command(key == key_page_up ? command_move_row_up : command_move_row_down))
     return true;
+  if (modifiers == modifiers_ctrl_alt && page_key) {
+    move_rows(key == key_page_up, true);
+    return true;
+  }
   if (modifiers == modifiers_alt) {
     if (int direction = arrow_key_direction(key)) {
       d->table.move_rows(direction, TABLE_STEP_ONE, 0);

@@ -52,7 +52,7 @@ bool CSV_TableControl::drag_accept(IDataObject* data) {
   Point p;
   if (window && input_cursor_pos(&p)) {
     window->point_screen_to_logical_scaled(p);
-    row_under = row_at_point(p);
+    row_under = row_at_position(row_at_point(p));
   }
   return drag_accept_row(data, row_under);
 }
@@ -62,6 +62,26 @@ bool CSV_TableControl::drag_accept_row(IDataObject* data, int row_under) {
   if (offers_format(data, static_cast<CLIPFORMAT>(csv_row_clipboard_format)))
     return is_valid_row(row_under) && row_under != drag_row;
   return TableControl::drag_accept(data);
+}
+
+bool CSV_TableControl::data_drop(DropRecord& record) {
+  if (!offers_format(record.object, static_cast<CLIPFORMAT>(csv_row_clipboard_format)))
+    return TableControl::data_drop(record);
+  // The record holds the point in the window's scaled space while the drop
+  // is offered.
+  int row_under = row_at_position(row_at_point(Point(record.x, record.y)));
+  uint32_t keys = window ? static_cast<uint32_t>(window->drop_target.keys) : 0u;
+  return row_drop(record.object, row_under, keys);
+}
+
+bool CSV_TableControl::row_drop(IDataObject* data, int row_under, uint32_t keys) {
+  if (!offers_format(data, static_cast<CLIPFORMAT>(csv_row_clipboard_format))) return false;
+  // A row of another table, a drop outside the rows or on the dragged row
+  // itself does nothing.
+  if (!rows_dragging || !is_valid_row(row_under) || !is_valid_row(drag_row) || row_under == drag_row) return true;
+  bool copy = (keys & (MK_CONTROL | MK_SHIFT | MK_ALT)) == MK_CONTROL;
+  if (main_window) main_window->row_drag(drag_row, row_under, !copy);
+  return true;
 }
 
 bool CSV_TableControl::drag_data_collect(ControlArg drag, ControlArg data) {
@@ -75,8 +95,11 @@ bool CSV_TableControl::drag_data_collect(ControlArg drag, ControlArg data) {
   select_all(false, false);
   row_selected_set(drag_row, true, 0);
   drag_effects = csv_row_drag_kind;
-  return TableControl::drag_data_collect(drag, data);
+  rows_dragging = TableControl::drag_data_collect(drag, data);
+  return rows_dragging;
 }
+
+void CSV_TableControl::drag_done(uint32_t effect) { rows_dragging = false; }
 
 void CSV_TableControl::drag_picture_query(ControlArg drag) {
   auto* data = reinterpret_cast<DataObject*>(drag);

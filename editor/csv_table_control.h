@@ -54,6 +54,15 @@ class CSV_TableControl : public TableControl {
   bool export_cell_hook(uint32_t& field_flags, int& encoding, String& separator, String& line_end) override;
   // The answer of drag_accept for a row under the point (-1: none).
   bool drag_accept_row(IDataObject* data, int row_under);
+  // A dragged row dropped on the table: moved to the row under the point,
+  // or copied there when the drop keys are Ctrl only.
+  bool data_drop(DropRecord& record) override;
+  // The drop on the row under the point (storage index, -1: none), with
+  // the drop's key state (MK_* bits).
+  bool row_drop(IDataObject* data, int row_under, uint32_t keys);
+  // The end of a drag of rows out: a row dropped on this table was moved
+  // or copied by the drop; nothing is deleted afterwards.
+  void drag_done(uint32_t effect) override;
   // Marking a cell first commits the edit in progress.
   void swap_anchor_set(int row, int column) override;
   // The column tools leave out the row-number column (and below).
@@ -72,4 +81,7 @@ class CSV_TableControl : public TableControl {
   // document's view is made).
   CSV_MainWindow* main_window = nullptr;
   CSV_Instance* document = nullptr;
+  // A row of this table is being dragged (between the drag's start and its
+  // end): only such a row is taken by a drop here.
+  bool rows_dragging = false;
 };

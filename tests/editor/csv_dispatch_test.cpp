@@ -452,12 +452,15 @@ TEST_F(CsvDispatchTest, TableKeys) {
   EXPECT_GT(page, 1);
   w.key_dispatch(key_page_up, 0);
   EXPECT_EQ(t.focus_row, 2);
-  // Row moves and the column search run their commands.
+  // Row moves and the column search run their commands; Ctrl+Alt moves
+  // the row quietly without the command.
   w.commands.clear();
   w.control_key_hook(&t, key_page_up, input_alt);
+  EXPECT_EQ(t.focus_row, 1);
   w.control_key_hook(&t, key_page_down, input_ctrl | input_alt);
+  EXPECT_EQ(t.focus_row, 2);
   w.control_key_hook(&t, 'N', input_ctrl);
-  EXPECT_EQ(w.commands, (std::vector<int>{CSV_MainWindow::command_move_row_up, CSV_MainWindow::command_move_row_down,
+  EXPECT_EQ(w.commands, (std::vector<int>{CSV_MainWindow::command_move_row_up,
                                           CSV_MainWindow::command_column_search_next}));
   // Inside the multiline editor only Ctrl+N.
   CSV_Instance& d = *w.current_document();

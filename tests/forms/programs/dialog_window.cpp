@@ -91,8 +91,10 @@ class ShotDialog : public Dialog {
     SetForegroundWindow(hwnd);
     control_focus(control(0));
     if (script == Script::tab_then_enter) {
+      // The middle of the empty edit box: its left edge holds the caret,
+      // which blinks in the inverse colour.
       const Rect& r = control(0)->rect;
-      POINT e{r.left + 4, (r.top + r.bottom) / 2};
+      POINT e{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
       ClientToScreen(hwnd, &e);
       report_line("shown %d %d #%06X\n", e.x, e.y, report_rgb(edit_colour));
     }
