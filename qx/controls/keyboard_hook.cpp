@@ -5,6 +5,7 @@
 #include "qx/system/busy_state.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_commands.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_system.h"
@@ -24,8 +25,8 @@ bool windows_key_held() { return async_key_down(VK_LWIN) || async_key_down(VK_RW
 
 bool is_release(LPARAM key_data) { return (static_cast<uint32_t>(key_data) & 0x80000000u) != 0; }
 
-// Windows+Down: the main window's maximise (restore when maximised or
-// docked) command, at most once per keyboard_hook_repeat_ms; a release
+// Windows+Down: the main window's minimise command (unmaximise when
+// maximised or docked), at most once per keyboard_hook_repeat_ms; a release
 // posts nothing.
 void windows_down(LPARAM key_data) {
   if (is_release(key_data)) return;
@@ -35,8 +36,7 @@ void windows_down(LPARAM key_data) {
   if (last_post_known && now - last_post_tick <= keyboard_hook_repeat_ms) return;
   last_post_known = true;
   last_post_tick = now;
-  main->command_post(main->is_maximized_or_docked() ? command_window_restore_toggle
-                                                    : command_window_maximize_toggle);
+  main->command_post(main->is_maximized_or_docked() ? command_unmaximize : command_minimize);
 }
 
 // The first framework window from the focus up through the parents.

@@ -15,6 +15,7 @@ class ComboboxControl;
 class EditboxControl;
 class RadioControl;
 struct DiscardParagraphsChoice;
+struct EditboxToolHooks;
 
 constexpr const char* discard_dialog_caption = "Discard Paragraphs Containing";
 constexpr double discard_dialog_width_chars = 114.4;
@@ -72,5 +73,8 @@ EditboxDialogStart editbox_dialog_start_set(EditboxDialogStart start);
 // Runs the seam for a starting dialog (both dialogs' on_modal_start).
 void editbox_dialog_started(Dialog& dialog);
 
-// Enters the two dialogs in editbox_tool_hooks (the forms start-up).
+// Enters the two dialogs in editbox_tool_hooks (the forms start-up); the
+// fill puts the same entries into the table given (the start-up test
+// compares with it).
 void editbox_dialogs_install();
+void editbox_dialogs_fill(EditboxToolHooks& hooks);

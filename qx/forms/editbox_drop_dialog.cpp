@@ -73,7 +73,9 @@ bool FileDropDialog::run_for(EditboxControl& box, const char* caption, const Str
   return true;
 }
 
-void editbox_dialogs_install() {
-  editbox_tool_hooks.discard_paragraphs_dialog_run = discard_paragraphs_ask;
-  editbox_tool_hooks.files_drop_dialog_run = files_drop_ask;
+void editbox_dialogs_fill(EditboxToolHooks& hooks) {
+  hooks.discard_paragraphs_dialog_run = discard_paragraphs_ask;
+  hooks.files_drop_dialog_run = files_drop_ask;
 }
+
+void editbox_dialogs_install() { editbox_dialogs_fill(editbox_tool_hooks); }

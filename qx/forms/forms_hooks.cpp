@@ -74,10 +74,6 @@ void skin_reload() {
 
 bool next_skin(int direction, String& failed_name) { return select_next_skin(direction, &failed_name); }
 
-void preferences_fill(WindowBase*, Menu* menu) { preferences_checks_set(menu); }
-
-void skins_fill(WindowBase*, Menu* menu) { build_skins_menu(menu); }
-
 void frame_install() {
   FrameDrawHooks draw = frame_draw_hooks();
   draw.element_color = element_color;
@@ -98,8 +94,8 @@ void commands_install() {
   entries.skin_apply = switch_to_skin;
   interface_command_entries_set(&entries);
   WindowCommandHooks menus = window_command_hooks();
-  menus.interface_menu_fill = preferences_fill;
-  menus.skins_menu_fill = skins_fill;
+  menus.interface_menu_fill = forms_interface_menu_fill;
+  menus.skins_menu_fill = forms_skins_menu_fill;
   window_command_hooks_set(&menus);
 }
 
@@ -109,6 +105,10 @@ void editbox_hooks_install() {
 }
 
 }  // namespace
+
+void forms_interface_menu_fill(WindowBase*, Menu* menu) { preferences_checks_set(menu); }
+
+void forms_skins_menu_fill(WindowBase*, Menu* menu) { build_skins_menu(menu); }
 
 void form_editbox_spin_buttons(EditboxControl* box, int step_mode) { box->spin_buttons_add(step_mode); }
 

@@ -11,8 +11,15 @@
 #pragma once
 
 class EditboxControl;
+class Menu;
+class WindowBase;
 
 void forms_hooks_install();
+// The fillers of the Interface and Skins submenus (WindowCommandHooks'
+// interface_menu_fill and skins_menu_fill): the Interface menu's check
+// marks and the list of skins.
+void forms_interface_menu_fill(WindowBase* window, Menu* menu);
+void forms_skins_menu_fill(WindowBase* window, Menu* menu);
 // The fillers of FormEditboxHooks: an `incdec` field's spin buttons with
 // its stepping mode (EditboxControl::spin_buttons_add) and a `password`
 // field's compact style (EditboxControl::password_set).

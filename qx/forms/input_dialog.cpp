@@ -10,6 +10,7 @@
 
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
+#include "qx/forms/dialogs_install.h"
 #include "qx/forms/form_elements.h"
 #include "qx/core/mail_address.h"
 #include "qx/stdcontrols/dialog_hooks.h"
@@ -215,7 +216,9 @@ bool input_number_ask_hook(FormWindow* owner, const NumberAskRequest& request, i
 
 }  // namespace
 
-void input_dialogs_install() {
-  dialog_hooks.input_ask = input_ask_hook;
-  dialog_hooks.number_ask = input_number_ask_hook;
+void input_dialogs_fill(DialogHooks& hooks) {
+  hooks.input_ask = input_ask_hook;
+  hooks.number_ask = input_number_ask_hook;
 }
+
+void input_dialogs_install() { input_dialogs_fill(dialog_hooks); }

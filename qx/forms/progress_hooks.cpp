@@ -36,11 +36,13 @@ void spinner_hook_stop(DialogSpinner* spinner) { delete reinterpret_cast<BusySpi
 
 }  // namespace
 
-void progress_dialogs_install() {
-  dialog_hooks.progress_show = progress_hook_show;
-  dialog_hooks.progress_set = progress_hook_set;
-  dialog_hooks.progress_hide = progress_hook_hide;
-  dialog_hooks.progress_close = progress_hook_close;
-  dialog_hooks.busy_spinner_start = spinner_hook_start;
-  dialog_hooks.busy_spinner_stop = spinner_hook_stop;
+void progress_dialogs_fill(DialogHooks& hooks) {
+  hooks.progress_show = progress_hook_show;
+  hooks.progress_set = progress_hook_set;
+  hooks.progress_hide = progress_hook_hide;
+  hooks.progress_close = progress_hook_close;
+  hooks.busy_spinner_start = spinner_hook_start;
+  hooks.busy_spinner_stop = spinner_hook_stop;
 }
+
+void progress_dialogs_install() { progress_dialogs_fill(dialog_hooks); }

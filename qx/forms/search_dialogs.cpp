@@ -144,19 +144,21 @@ int box_replace_run(EditboxControl* box, const EditboxToolHooks::ReplaceRequest&
 
 int search_table_stop_code(int code, bool replace_all) { return table_stop_code(code, replace_all); }
 
-void search_dialogs_install() {
-  dialog_hooks.search_state_get = table_state_get;
-  dialog_hooks.search_replace_switch_clear = table_replace_switch_clear;
-  dialog_hooks.search_text_offer = table_text_offer;
-  dialog_hooks.search_window_run = table_window_run;
-  dialog_hooks.search_prepare = table_prepare;
-  dialog_hooks.search_run_clear = table_run_clear;
-  dialog_hooks.search_in_text = table_in_text;
-  dialog_hooks.search_run_on_control = table_run_on_control;
-  editbox_tool_hooks.search_state_get = box_state_get;
-  editbox_tool_hooks.search_replace_flag_set = box_replace_flag_set;
-  editbox_tool_hooks.search_continue_flags_set = box_continue_flags_set;
-  editbox_tool_hooks.search_window_run = box_window_run;
-  editbox_tool_hooks.search_run_on_control = box_run_on_control;
-  editbox_tool_hooks.replace_run = box_replace_run;
+void search_dialogs_fill(DialogHooks& table, EditboxToolHooks& box) {
+  table.search_state_get = table_state_get;
+  table.search_replace_switch_clear = table_replace_switch_clear;
+  table.search_text_offer = table_text_offer;
+  table.search_window_run = table_window_run;
+  table.search_prepare = table_prepare;
+  table.search_run_clear = table_run_clear;
+  table.search_in_text = table_in_text;
+  table.search_run_on_control = table_run_on_control;
+  box.search_state_get = box_state_get;
+  box.search_replace_flag_set = box_replace_flag_set;
+  box.search_continue_flags_set = box_continue_flags_set;
+  box.search_window_run = box_window_run;
+  box.search_run_on_control = box_run_on_control;
+  box.replace_run = box_replace_run;
 }
+
+void search_dialogs_install() { search_dialogs_fill(dialog_hooks, editbox_tool_hooks); }

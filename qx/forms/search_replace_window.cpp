@@ -29,6 +29,22 @@ CheckboxControl* checkbox_add(DynamicInterface& form, uint32_t flags, const char
   return box;
 }
 
+// A text box with its history (the search or the replacement text), in the
+// engine's width: its limit, its history's length and its name (the
+// UTF-16 form's name ends in "2"); added to the form with its balloon.
+HistoryComboboxControl* history_box_add(DynamicInterface& form, bool wide, const char* name, const char* title,
+                                        const char* text) {
+  auto* box = new HistoryComboboxControl();
+  if (wide) box->unicode_enable(1);
+  box->max_length_set(search_text_max);
+  box->history_limit = search_history_entries;
+  box->name.assign(name);
+  if (wide) box->name.append("2");
+  form.add(box, 0);
+  balloon_set(box, title, text);
+  return box;
+}
+
 ComboboxControl* choice_box_add(DynamicInterface& form, uint32_t flags) {
   auto* box = new ComboboxControl();
   box->combo_flags |= combo_static | combo_list_only;
@@ -123,13 +139,7 @@ void SearchReplaceWindow::search_group_add(const String&) {
   const bool wide = engine->wide;
   form.add_group(form_new_row, "Search", nullptr, 0);
   form.add_text(form_new_row, "Search text:");
-  search_box = new HistoryComboboxControl();
-  if (wide) search_box->unicode_enable(1);
-  search_box->max_length_set(search_text_max);
-  search_box->history_limit = search_history_entries;
-  search_box->name.assign(wide ? "Search2" : "Search");
-  form.add(search_box, 0);
-  balloon_set(search_box, "Search Text", "The string to search for.");
+  search_box = history_box_add(form, wide, "Search", "Search Text", "The string to search for.");
   case_box = checkbox_add(form, form_new_row, "Case sensitive", false, "Case Sensitive",
                           "If checked, upper and lower case letters are treated as different characters.");
   whole_word_box = checkbox_add(form, 0, "Whole word", false, "Whole Word",
@@ -165,13 +175,8 @@ void SearchReplaceWindow::replace_group_add() {
   replace_box = checkbox_add(form, form_new_row, "Replace occurrences with:", false, "Replace Occurrences With",
                              "If checked, this will be a search and replace operation instead of just a search "
                              "operation.");
-  replacement_box = new HistoryComboboxControl();
-  if (wide) replacement_box->unicode_enable(1);
-  replacement_box->max_length_set(search_text_max);
-  replacement_box->history_limit = search_history_entries;
-  replacement_box->name.assign(wide ? "Replace2" : "Replace");
-  form.add(replacement_box, 0);
-  balloon_set(replacement_box, "Replace Text", "The string to replace the search string with.");
+  replacement_box =
+      history_box_add(form, wide, "Replace", "Replace Text", "The string to replace the search string with.");
   prompt_box = checkbox_add(form, form_new_row, "Prompt on replace", false, "Prompt on Replace",
                             "If checked, the user is prompted before replacing each occurrence of the search string.");
   replace_all_box = checkbox_add(form, 0, "Replace all", false, "Replace All",

@@ -400,9 +400,9 @@ void caption_balloon(WindowBase* window, const char* text, const Rect& screen_re
   balloon_help_show(r);
 }
 
-void menu_hide(WindowBase*) { balloon_help_hide(); }
-
 }  // namespace
+
+void balloon_help_menu_hide(WindowBase*) { balloon_help_hide(); }
 
 void balloon_help_install() {
   balloon_help_hooks.show = balloon_help_show;
@@ -418,7 +418,7 @@ void balloon_help_install() {
   input.balloon_track = track;
   input_hooks_set(&input);
   MenuWindowHooks menus = menu_window_hooks();
-  menus.balloon_hide = menu_hide;
+  menus.balloon_hide = balloon_help_menu_hide;
   menu_window_hooks_set(&menus);
   FrameDrawHooks frame = frame_draw_hooks();
   frame.balloon_show = caption_balloon;

@@ -105,3 +105,6 @@ int balloon_text_width_limit(WindowBase& window);
 void balloon_help_mouse_moved();
 
 void balloon_help_install();
+// The popup menu's balloon hide (MenuWindowHooks::balloon_hide) that the
+// install puts in: hides the balloon before a popup of the window runs.
+void balloon_help_menu_hide(WindowBase* window);

@@ -96,12 +96,16 @@ bool hook_mnemonic(WindowBase* w, int c) { return w->menu_bar_mnemonic(c); }
 
 }  // namespace
 
+void menu_input_hooks_fill(InputHooks& hooks) {
+  hooks.popup_innermost = hook_innermost;
+  hooks.popup_close_active = hook_close;
+  hooks.popup_from_menu_bar = hook_from_bar;
+  hooks.menu_bar_mnemonic = hook_mnemonic;
+}
+
 void menu_input_hooks_install() {
   InputHooks h = input_hooks();
-  h.popup_innermost = hook_innermost;
-  h.popup_close_active = hook_close;
-  h.popup_from_menu_bar = hook_from_bar;
-  h.menu_bar_mnemonic = hook_mnemonic;
+  menu_input_hooks_fill(h);
   input_hooks_set(&h);
 }
 

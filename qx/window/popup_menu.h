@@ -30,6 +30,7 @@ class Control;
 class Menu;
 class MenuOption;
 class WindowBase;
+struct InputHooks;
 
 // Flags of a popup run.
 enum PopupMenuFlag : uint32_t {
@@ -124,3 +125,6 @@ bool popup_menu_from_menu_bar(WindowBase* window);
 
 // Fills the popup and menu-bar entries of the input hooks (the rest stay).
 void menu_input_hooks_install();
+// Puts the same entries into the table given (the program's start-up test
+// compares the installed ones with them).
+void menu_input_hooks_fill(InputHooks& hooks);

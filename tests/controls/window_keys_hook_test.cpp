@@ -8,6 +8,7 @@
 #include "qx/controls/window_command_common.h"
 #include "qx/system/busy_state.h"
 #include "qx/window/window_seams.h"
+#include "qx/window/window_commands.h"
 #include "qx/window/window_system.h"
 
 namespace {
@@ -153,16 +154,16 @@ TEST_F(WindowKeysHookTest, WindowsDownIsSwallowedAndPostsFourTimesASecond) {
     HookSeams::now = 5000 + t;
     EXPECT_EQ(form_keyboard_hook(HC_ACTION, VK_DOWN, 1), 1);
   }
-  EXPECT_EQ(posted_commands(main.hwnd), (std::vector<UINT>{11134, 11134, 11134, 11134}));
+  EXPECT_EQ(posted_commands(main.hwnd), (std::vector<UINT>{command_minimize, command_minimize, command_minimize, command_minimize}));
   // The release is swallowed and posts nothing.
   HookSeams::now = 9000;
   EXPECT_EQ(form_keyboard_hook(HC_ACTION, VK_DOWN, static_cast<LPARAM>(0xC0000001u)), 1);
   EXPECT_TRUE(posted_commands(main.hwnd).empty());
-  // Maximised: the restore command.
+  // Maximised: the unmaximise command.
   main.state_set(state_maximized);
   HookSeams::now = 20000;
   EXPECT_EQ(form_keyboard_hook(HC_ACTION, VK_DOWN, 1), 1);
-  EXPECT_EQ(posted_commands(main.hwnd), (std::vector<UINT>{11136}));
+  EXPECT_EQ(posted_commands(main.hwnd), (std::vector<UINT>{command_unmaximize}));
   main.state_clear(state_maximized);
   // Not interactive: still swallowed, nothing posted.
   EnableWindow(main.hwnd, FALSE);

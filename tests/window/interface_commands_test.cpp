@@ -7,7 +7,10 @@
 
 #include "qx/forms/qx_config.h"
 #include "qx/window/command_hooks.h"
+#include "qx/window/input_hooks.h"
 #include "qx/window/interface_commands.h"
+#include "qx/window/popup_menu.h"
+#include "qx/window/window_system.h"
 #include "window_fixture.h"
 #include "window_settings_support.h"
 
@@ -96,13 +99,27 @@ struct Entries {
 
 // The settings table over a scratch settings folder, emptied again at the
 // end (the other window tests read the built-in defaults).
+// The settings start-up in a scratch folder. It also installs the forms'
+// hooks in the layers below, among them the control layer's popup-menu
+// window, whose menus wait for a user: the popup entries this program had
+// before are put back afterwards, so that a later test's popup does not
+// open a real menu.
 struct SettingsInScratch {
+  MenuWindowHooks saved_menus = menu_window_hooks();
+  InputHooks saved_input = input_hooks();
+  KeyboardHookProcedure saved_keyboard = keyboard_hook_procedure_set(nullptr);
   SettingsInScratch() {
+    keyboard_hook_procedure_set(saved_keyboard);
     ScratchSettings::use();
     config_startup();
     build_settings_table();
   }
-  ~SettingsInScratch() { settings_table_clear(); }
+  ~SettingsInScratch() {
+    settings_table_clear();
+    menu_window_hooks_set(&saved_menus);
+    input_hooks_set(&saved_input);
+    keyboard_hook_procedure_set(saved_keyboard);
+  }
 };
 
 }  // namespace

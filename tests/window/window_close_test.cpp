@@ -4,6 +4,7 @@
 
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/paint_buffer.h"
+#include "popup_test_support.h"
 #include "window_fixture.h"
 #include "window_test_support.h"
 
@@ -186,10 +187,11 @@ TEST_F(WindowTest, CloseFramePartClosesUnlessDisabled) {
   EXPECT_EQ(w.hwnd, nullptr);
 }
 
-// Disabled: run after SettingToggleAndFontSizeCommands in the same program,
-// the caption menu's run without Alt no longer returns (alone it passes);
-// to be found before the test comes back.
-TEST_F(WindowTest, DISABLED_SystemIconFramePartWithAltGivesFalse) {
+// The system icon with Alt held is left to the system; without Alt it
+// opens the window menu (here in the stand-in menu window, which closes
+// itself: a real one waits for a user).
+TEST_F(WindowTest, SystemIconFramePartWithAltGivesFalse) {
+  StandInMenuScope menus;
   ClosingWindow w;
   ASSERT_TRUE(w.create_with_style(0x3F));
   BYTE keys[256] = {};
@@ -198,9 +200,12 @@ TEST_F(WindowTest, DISABLED_SystemIconFramePartWithAltGivesFalse) {
   keys[VK_MENU] = 0x80;
   SetKeyboardState(keys);
   EXPECT_FALSE(w.frame_part_action(hit_system_icon, Point(0, 0)));
+  EXPECT_EQ(StandInMenuWindow::record.opened, 0);
   keys[VK_MENU] = saved;
   SetKeyboardState(keys);
   EXPECT_TRUE(w.frame_part_action(hit_system_icon, Point(0, 0)));
+  EXPECT_EQ(StandInMenuWindow::record.opened, 1);
+  EXPECT_EQ(StandInMenuWindow::record.owner, &w);
   EXPECT_FALSE(w.frame_part_action(hit_nowhere, Point(0, 0)));
 }
 

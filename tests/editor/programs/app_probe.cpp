@@ -22,7 +22,10 @@
 // QX_PROBE_TABLE_MENU (and a document named on the command line) it
 // right-clicks the table's first cell and reports the context menu ("fact
 // table menu ..."); with QX_PROBE_WIN_DOWN it presses Windows+Down through
-// the input queue and reports the window's state before and after;
+// the input queue and reports the window's state before and after; with
+// QX_PROBE_OPEN (a file's path) it opens the File menu as a click on its
+// title does, chooses "Open file" by its letter, answers the open dialog
+// with that file and reports the document that opens ("fact open ...");
 // otherwise it runs until it is closed.
 #include <windows.h>
 #include <shlobj.h>
@@ -41,6 +44,7 @@
 #include "qx/forms/dynamic_interface.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_dialogs.h"
 #include "qx/system/shell_folders.h"
 #include "qx/window/error_box.h"
 #include "qx/window/popup_menu.h"
@@ -268,6 +272,50 @@ void CALLBACK win_down_check(HWND, UINT, UINT_PTR timer, DWORD) {
   post_message(w->hwnd, WM_CLOSE, 0, 0);
 }
 
+// The open dialog as the user answers it: the file QX_PROBE_OPEN names.
+BOOL open_dialog_answer(OPENFILENAMEW* dialog, bool save) {
+  say("fact open dialog " + std::string(save ? "save " : "open ") + narrow(dialog->lpstrTitle));
+  std::wstring file = environment(L"QX_PROBE_OPEN");
+  if (save || file.empty() || file.size() >= dialog->nMaxFile) return FALSE;
+  wcscpy(dialog->lpstrFile, file.c_str());
+  return TRUE;
+}
+
+// File > Open through the menu: once the File menu shows, its "Open file"
+// by the letter O; then the document that opens, with its rows.
+void CALLBACK open_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  static int tries = 0;
+  static bool chosen = false;
+  ProductMainWindow* w = ProductMainWindow::held();
+  if (!w) return;
+  if (!chosen) {
+    HWND menu = FindWindowA("Quillox Menu", nullptr);
+    bool open = menu && IsWindowVisible(menu);
+    if (!open && ++tries < 100) return;
+    say("fact open menu " + std::to_string(open ? 1 : 0));
+    if (!open) {
+      KillTimer(nullptr, timer);
+      post_message(w->hwnd, WM_CLOSE, 0, 0);
+      return;
+    }
+    chosen = true;
+    tries = 0;
+    PostMessageW(menu, WM_KEYDOWN, 'O', 0x00180001);
+    PostMessageW(menu, WM_KEYUP, 'O', static_cast<LPARAM>(0xC0180001u));
+    return;
+  }
+  DocumentInstance* document = w->current_instance();
+  TableControl* table = w->current_table();
+  if ((!document || !table) && ++tries < 150) return;
+  KillTimer(nullptr, timer);
+  if (document) {
+    String path_w = path_to_wide(document->path);
+    say("fact open document " + narrow(path_w.c_str_w(), path_w.length_w()));
+  }
+  say("fact open rows " + std::to_string(table ? table->row_count() : -1));
+  post_message(w->hwnd, WM_CLOSE, 0, 0);
+}
+
 // A form field written with `incdec`, compiled in the running program:
 // its stepping mode and whether its spin buttons are there.
 void form_field_facts() {
@@ -336,6 +384,10 @@ void trace(const char* step) {
       in[1].ki.dwFlags = KEYEVENTF_KEYUP;
       SendInput(2, in, sizeof(INPUT));
       SetTimer(nullptr, 0, 100, win_down_check);
+    } else if (!environment(L"QX_PROBE_OPEN").empty()) {
+      file_dialog_runner_set(open_dialog_answer);
+      post_command(w->hwnd, command_menu_bar_open, 0);
+      SetTimer(nullptr, 0, 100, open_check);
     } else if (!environment(L"QX_PROBE_ABOUT").empty()) {
       post_command(w->hwnd, command_about, 0);
       SetTimer(nullptr, 0, 100, about_check);

@@ -8,17 +8,23 @@
 #include "editor/net_windows.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
+#include "qx/forms/dialogs_install.h"
+#include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_elements.h"
 #include "qx/forms/forms_hooks.h"
+#include "qx/forms/table_dialogs.h"
+#include "qx/forms/table_export_dialogs.h"
 #include "qx/net/crash_mail.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/progress_display.h"
+#include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/control_capture_dialog.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/window_capture.h"
 #include "qx/system/crash_reporter.h"
+#include "qx/window/input_hooks.h"
 #include "qx/window/popup_menu.h"
 #include "qx/window/print_window.h"
 #include "qx/window/window_commands.h"
@@ -28,22 +34,12 @@ namespace {
 
 void (*say)(const char*) = nullptr;
 
-template <class F>
-const void* address(F f) {
-  return reinterpret_cast<const void*>(f);
-}
-
-// Against the filler's address.
+// Against the filler's address; a filler of null is an entry waiting for a
+// feature not built yet.
 template <class F>
 void against(const char* name, F installed, F filler) {
   const char* state = !installed ? "empty" : installed == filler ? "filler" : "other";
   say(("plug " + std::string(name) + " " + state).c_str());
-}
-
-// Filled or not (the filler is a module's own, not reachable from here).
-template <class F>
-void filled(const char* name, F installed) {
-  say(("plug " + std::string(name) + " " + (installed ? "set" : "empty")).c_str());
 }
 
 // A setter that answers the one before: read and put back.
@@ -69,8 +65,20 @@ void menu_window() {
   against("menu_window.key", h.key, mine.key);
   against("menu_window.destroy", h.destroy, mine.destroy);
   against("menu_window.control_option_run", h.control_option_run, mine.control_option_run);
-  filled("menu_window.balloon_hide", h.balloon_hide);
+  against("menu_window.balloon_hide", h.balloon_hide, &balloon_help_menu_hide);
   against("keyboard_hook", read_back(keyboard_hook_procedure_set), &form_keyboard_hook);
+}
+
+// The menu entries of the input hooks: the popup's own and the menu bar's
+// mnemonic.
+void menu_input() {
+  const InputHooks& h = input_hooks();
+  InputHooks mine{};
+  menu_input_hooks_fill(mine);
+  against("input.popup_innermost", h.popup_innermost, mine.popup_innermost);
+  against("input.popup_close_active", h.popup_close_active, mine.popup_close_active);
+  against("input.popup_from_menu_bar", h.popup_from_menu_bar, mine.popup_from_menu_bar);
+  against("input.menu_bar_mnemonic", h.menu_bar_mnemonic, mine.menu_bar_mnemonic);
 }
 
 void forms() {
@@ -85,12 +93,12 @@ void window_image() {
   against("window_commands.image_save", c.image_save, &window_image_save);
   against("window_commands.print_window", c.print_window, &window_image_print);
   against("window_commands.capture_path_store", c.capture_path_store, &window_capture_path_store);
-  filled("window_commands.interface_menu_fill", c.interface_menu_fill);
-  filled("window_commands.skins_menu_fill", c.skins_menu_fill);
+  against("window_commands.interface_menu_fill", c.interface_menu_fill, &forms_interface_menu_fill);
+  against("window_commands.skins_menu_fill", c.skins_menu_fill, &forms_skins_menu_fill);
   const PrintWindowHooks& p = print_window_hooks();
   against("print_window.capture", p.capture, &window_picture_grab);
-  filled("print_window.picture_print_dialog", p.picture_print_dialog);
-  filled("print_window.preview_run", p.preview_run);
+  against<decltype(p.picture_print_dialog)>("print_window.picture_print_dialog", p.picture_print_dialog, nullptr);
+  against<decltype(p.preview_run)>("print_window.preview_run", p.preview_run, nullptr);
 }
 
 void network() {
@@ -106,46 +114,81 @@ void network() {
   against("crash_transport.page_fetch", t->page_fetch, mine.page_fetch);
 }
 
-void dialogs() {
+// The dialog entries the forms' modules put in, each into blank tables:
+// what the program's tables must hold.
+struct FormsFillers {
+  DialogHooks dialogs;
+  EditboxToolHooks tools;
+  FormsFillers() {
+    input_dialogs_fill(dialogs);
+    progress_dialogs_fill(dialogs);
+    search_dialogs_fill(dialogs, tools);
+    editbox_dialogs_fill(tools);
+    dialogs.text_view_show = dialog_text_view_run;
+    dialogs.table_csv_export_ask = table_csv_export_ask;
+    dialogs.import_charset_ask = table_import_charset_ask;
+    dialogs.two_choice_ask = table_two_choice_ask;
+    dialogs.export_result_report = table_export_result_report;
+    dialogs.fill_column_ask = table_fill_column_ask;
+    dialogs.trim_column_ask = table_trim_column_ask;
+  }
+};
+
+void dialogs(const DialogHooks& mine) {
   const DialogHooks& d = dialog_hooks;
-  filled("dialog.input_ask", d.input_ask);
-  against("dialog.text_view_show", d.text_view_show, &dialog_text_view_run);
-  filled("dialog.number_ask", d.number_ask);
-  filled("dialog.table_csv_export_ask", d.table_csv_export_ask);
-  filled("dialog.export_result_report", d.export_result_report);
-  filled("dialog.import_charset_ask", d.import_charset_ask);
-  filled("dialog.two_choice_ask", d.two_choice_ask);
-  filled("dialog.import_mapping_ask", d.import_mapping_ask);
-  filled("dialog.progress_show", d.progress_show);
-  filled("dialog.progress_set", d.progress_set);
-  filled("dialog.progress_hide", d.progress_hide);
-  filled("dialog.progress_close", d.progress_close);
-  filled("dialog.busy_spinner_start", d.busy_spinner_start);
-  filled("dialog.busy_spinner_stop", d.busy_spinner_stop);
-  filled("dialog.fill_column_ask", d.fill_column_ask);
-  filled("dialog.trim_column_ask", d.trim_column_ask);
-  filled("dialog.search_state_get", d.search_state_get);
-  filled("dialog.search_window_run", d.search_window_run);
-  filled("dialog.search_in_text", d.search_in_text);
-  filled("dialog.control_print_options_run", d.control_print_options_run);
-  filled("dialog.control_print_preview_run", d.control_print_preview_run);
+  against("dialog.input_ask", d.input_ask, mine.input_ask);
+  against("dialog.text_view_show", d.text_view_show, mine.text_view_show);
+  against("dialog.number_ask", d.number_ask, mine.number_ask);
+  against("dialog.table_csv_export_ask", d.table_csv_export_ask, mine.table_csv_export_ask);
+  against("dialog.export_result_report", d.export_result_report, mine.export_result_report);
+  against("dialog.import_charset_ask", d.import_charset_ask, mine.import_charset_ask);
+  against("dialog.two_choice_ask", d.two_choice_ask, mine.two_choice_ask);
+  against("dialog.import_mapping_ask", d.import_mapping_ask, mine.import_mapping_ask);
+  against("dialog.progress_show", d.progress_show, mine.progress_show);
+  against("dialog.progress_set", d.progress_set, mine.progress_set);
+  against("dialog.progress_hide", d.progress_hide, mine.progress_hide);
+  against("dialog.progress_close", d.progress_close, mine.progress_close);
+  against("dialog.busy_spinner_start", d.busy_spinner_start, mine.busy_spinner_start);
+  against("dialog.busy_spinner_stop", d.busy_spinner_stop, mine.busy_spinner_stop);
+  against("dialog.fill_column_ask", d.fill_column_ask, mine.fill_column_ask);
+  against("dialog.trim_column_ask", d.trim_column_ask, mine.trim_column_ask);
+  against("dialog.search_state_get", d.search_state_get, mine.search_state_get);
+  against("dialog.search_replace_switch_clear", d.search_replace_switch_clear, mine.search_replace_switch_clear);
+  against("dialog.search_text_offer", d.search_text_offer, mine.search_text_offer);
+  against("dialog.search_window_run", d.search_window_run, mine.search_window_run);
+  against("dialog.search_prepare", d.search_prepare, mine.search_prepare);
+  against("dialog.search_run_clear", d.search_run_clear, mine.search_run_clear);
+  against("dialog.search_in_text", d.search_in_text, mine.search_in_text);
+  against("dialog.search_run_on_control", d.search_run_on_control, mine.search_run_on_control);
+  against("dialog.control_print_options_run", d.control_print_options_run, mine.control_print_options_run);
+  against("dialog.control_print_preview_run", d.control_print_preview_run, mine.control_print_preview_run);
 }
 
-void editbox_tools() {
+void editbox_tools(const EditboxToolHooks& mine) {
   const EditboxToolHooks& e = editbox_tool_hooks;
-  filled("editbox_tools.character_map_run", e.character_map_run);
-  filled("editbox_tools.unicode_character_map_run", e.unicode_character_map_run);
-  filled("editbox_tools.print_options_run", e.print_options_run);
-  filled("editbox_tools.print_preview_run", e.print_preview_run);
-  filled("editbox_tools.insert_date_time", e.insert_date_time);
-  filled("editbox_tools.macro_manager_run", e.macro_manager_run);
-  filled("editbox_tools.working_window_open", e.working_window_open);
-  filled("editbox_tools.discard_paragraphs_dialog_run", e.discard_paragraphs_dialog_run);
-  filled("editbox_tools.files_drop_dialog_run", e.files_drop_dialog_run);
-  filled("editbox_tools.search_window_run", e.search_window_run);
-  filled("editbox_tools.statistics_dialog_run", e.statistics_dialog_run);
-  filled("editbox_tools.calculator_run", e.calculator_run);
-  filled("editbox_tools.calendar_run", e.calendar_run);
+  against("editbox_tools.character_map_run", e.character_map_run, mine.character_map_run);
+  against("editbox_tools.unicode_character_map_run", e.unicode_character_map_run, mine.unicode_character_map_run);
+  against("editbox_tools.unicode_character_map_end", e.unicode_character_map_end, mine.unicode_character_map_end);
+  against("editbox_tools.print_options_run", e.print_options_run, mine.print_options_run);
+  against("editbox_tools.print_preview_run", e.print_preview_run, mine.print_preview_run);
+  against("editbox_tools.insert_date_time", e.insert_date_time, mine.insert_date_time);
+  against("editbox_tools.status_bar_present", e.status_bar_present, mine.status_bar_present);
+  against("editbox_tools.status_text_set", e.status_text_set, mine.status_text_set);
+  against("editbox_tools.macro_manager_run", e.macro_manager_run, mine.macro_manager_run);
+  against("editbox_tools.working_window_open", e.working_window_open, mine.working_window_open);
+  against("editbox_tools.working_window_close", e.working_window_close, mine.working_window_close);
+  against("editbox_tools.discard_paragraphs_dialog_run", e.discard_paragraphs_dialog_run,
+          mine.discard_paragraphs_dialog_run);
+  against("editbox_tools.files_drop_dialog_run", e.files_drop_dialog_run, mine.files_drop_dialog_run);
+  against("editbox_tools.search_state_get", e.search_state_get, mine.search_state_get);
+  against("editbox_tools.search_replace_flag_set", e.search_replace_flag_set, mine.search_replace_flag_set);
+  against("editbox_tools.search_continue_flags_set", e.search_continue_flags_set, mine.search_continue_flags_set);
+  against("editbox_tools.search_window_run", e.search_window_run, mine.search_window_run);
+  against("editbox_tools.search_run_on_control", e.search_run_on_control, mine.search_run_on_control);
+  against("editbox_tools.replace_run", e.replace_run, mine.replace_run);
+  against("editbox_tools.statistics_dialog_run", e.statistics_dialog_run, mine.statistics_dialog_run);
+  against("editbox_tools.calculator_run", e.calculator_run, mine.calculator_run);
+  against("editbox_tools.calendar_run", e.calendar_run, mine.calendar_run);
 }
 
 }  // namespace
@@ -153,9 +196,11 @@ void editbox_tools() {
 void plug_points_report(void (*say_line)(const char* line)) {
   say = say_line;
   menu_window();
+  menu_input();
   forms();
   window_image();
   network();
-  dialogs();
-  editbox_tools();
+  const FormsFillers fillers;
+  dialogs(fillers.dialogs);
+  editbox_tools(fillers.tools);
 }

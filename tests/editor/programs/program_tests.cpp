@@ -111,14 +111,25 @@ std::string fact(const std::vector<std::string>& lines, const std::string& name)
   return "(missing)";
 }
 
+// What the probe does once its loop begins (the environment variable it
+// reads, set for one run): closing the window is the default.
+struct ProbeSwitch {
+  const wchar_t* name;
+  std::wstring value = L"1";
+};
+
 // The probe's run with its settings in a scratch folder.
 struct ProbeRun {
   ScratchFolder app_data;
   ChildRun run;
-  explicit ProbeRun(const std::wstring& arguments, int show_command = -1) {
+  explicit ProbeRun(const std::wstring& arguments, int show_command = -1)
+      : ProbeRun(ProbeSwitch{L"QX_PROBE_CLOSE"}, arguments, show_command) {}
+  explicit ProbeRun(ProbeSwitch what, const std::wstring& arguments = L"", int show_command = -1) {
     SetEnvironmentVariableW(L"QX_PROBE_APPDATA", app_data.path().c_str());
     SetEnvironmentVariableW(L"QX_PROBE_CLOSE", L"1");
+    SetEnvironmentVariableW(what.name, what.value.c_str());
     run = run_child(probe, arguments, show_command);
+    SetEnvironmentVariableW(what.name, nullptr);
     SetEnvironmentVariableW(L"QX_PROBE_CLOSE", nullptr);
   }
   std::vector<std::string> steps() const { return with_prefix(run.lines(), "step "); }
@@ -179,89 +190,104 @@ TEST(Program, StartUpRunsItsStepsInOrder) {
 
 // The plug points of the lower layers, read back from the running program
 // after its start-up: the probe runs the same WinMain and app_main as
-// tabrellex.exe. "filler": the program's own filler is installed (compared
-// by address); "set": filled by a module whose filler is its own; "empty":
-// waiting for a feature not built yet (named beside it). Every entry the
-// probe reports is in the table, so that the one who fills an entry updates
-// it here.
+// tabrellex.exe. "filler": the module's own filler is installed (compared
+// by address); "empty": waiting for a feature not built yet (named beside
+// it). Every entry the probe reports is in the table, so that the one who
+// fills an entry updates it here.
 TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
   struct Plug {
     const char* name;
-    const char* state;
-    const char* waits_for;  // for "empty"
+    const char* waits_for;  // null: filled with its filler
   };
+  const char* const print_options = "the print options window and preview";
   const Plug plugs[] = {
-      {"menu_window.create", "filler", nullptr},
-      {"menu_window.popup_at_point", "filler", nullptr},
-      {"menu_window.popup_at_rect", "filler", nullptr},
-      {"menu_window.selected_get", "filler", nullptr},
-      {"menu_window.selected_set", "filler", nullptr},
-      {"menu_window.result_get", "filler", nullptr},
-      {"menu_window.close", "filler", nullptr},
-      {"menu_window.innermost", "filler", nullptr},
-      {"menu_window.current_option", "filler", nullptr},
-      {"menu_window.key", "filler", nullptr},
-      {"menu_window.destroy", "filler", nullptr},
-      {"menu_window.control_option_run", "filler", nullptr},
-      {"menu_window.balloon_hide", "set", nullptr},
-      {"keyboard_hook", "filler", nullptr},
-      {"form_editbox.spin_buttons_set", "filler", nullptr},
-      {"form_editbox.compact_style_set", "filler", nullptr},
-      {"window_commands.capture_dialog", "filler", nullptr},
-      {"window_commands.image_to_clipboard", "filler", nullptr},
-      {"window_commands.image_save", "filler", nullptr},
-      {"window_commands.print_window", "filler", nullptr},
-      {"window_commands.capture_path_store", "filler", nullptr},
-      {"window_commands.interface_menu_fill", "set", nullptr},
-      {"window_commands.skins_menu_fill", "set", nullptr},
-      {"print_window.capture", "filler", nullptr},
-      {"print_window.picture_print_dialog", "empty", "the print options window and preview"},
-      {"print_window.preview_run", "empty", "the print options window and preview"},
-      {"net.dns_settings_source", "filler", nullptr},
-      {"net.progress_display_factory", "filler", nullptr},
-      {"net.failure_window", "filler", nullptr},
-      {"crash_transport", "filler", nullptr},
-      {"crash_transport.form_post", "filler", nullptr},
-      {"crash_transport.mail_send", "filler", nullptr},
-      {"crash_transport.page_fetch", "filler", nullptr},
-      {"dialog.input_ask", "set", nullptr},
-      {"dialog.text_view_show", "filler", nullptr},
-      {"dialog.number_ask", "set", nullptr},
-      {"dialog.table_csv_export_ask", "set", nullptr},
-      {"dialog.export_result_report", "set", nullptr},
-      {"dialog.import_charset_ask", "set", nullptr},
-      {"dialog.two_choice_ask", "set", nullptr},
-      {"dialog.import_mapping_ask", "empty", "the import column mapping dialog"},
-      {"dialog.progress_show", "set", nullptr},
-      {"dialog.progress_set", "set", nullptr},
-      {"dialog.progress_hide", "set", nullptr},
-      {"dialog.progress_close", "set", nullptr},
-      {"dialog.busy_spinner_start", "set", nullptr},
-      {"dialog.busy_spinner_stop", "set", nullptr},
-      {"dialog.fill_column_ask", "set", nullptr},
-      {"dialog.trim_column_ask", "set", nullptr},
-      {"dialog.search_state_get", "set", nullptr},
-      {"dialog.search_window_run", "set", nullptr},
-      {"dialog.search_in_text", "set", nullptr},
-      {"dialog.control_print_options_run", "empty", "the print options window and preview"},
-      {"dialog.control_print_preview_run", "empty", "the print options window and preview"},
-      {"editbox_tools.character_map_run", "empty", "the 8-bit character map"},
-      {"editbox_tools.unicode_character_map_run", "empty", "the Unicode character map"},
-      {"editbox_tools.print_options_run", "empty", "the print options window and preview"},
-      {"editbox_tools.print_preview_run", "empty", "the print options window and preview"},
-      {"editbox_tools.insert_date_time", "empty", "the Insert Date/Time format prompt"},
-      {"editbox_tools.macro_manager_run", "empty", "the macro manager"},
-      {"editbox_tools.working_window_open", "empty", "the \"Working...\" message window"},
-      {"editbox_tools.discard_paragraphs_dialog_run", "set", nullptr},
-      {"editbox_tools.files_drop_dialog_run", "set", nullptr},
-      {"editbox_tools.search_window_run", "set", nullptr},
-      {"editbox_tools.statistics_dialog_run", "empty", "the statistics window"},
-      {"editbox_tools.calculator_run", "empty", "the calculator tool window"},
-      {"editbox_tools.calendar_run", "empty", "the calendar tool window"},
+      {"menu_window.create", nullptr},
+      {"menu_window.popup_at_point", nullptr},
+      {"menu_window.popup_at_rect", nullptr},
+      {"menu_window.selected_get", nullptr},
+      {"menu_window.selected_set", nullptr},
+      {"menu_window.result_get", nullptr},
+      {"menu_window.close", nullptr},
+      {"menu_window.innermost", nullptr},
+      {"menu_window.current_option", nullptr},
+      {"menu_window.key", nullptr},
+      {"menu_window.destroy", nullptr},
+      {"menu_window.control_option_run", nullptr},
+      {"menu_window.balloon_hide", nullptr},
+      {"keyboard_hook", nullptr},
+      {"input.popup_innermost", nullptr},
+      {"input.popup_close_active", nullptr},
+      {"input.popup_from_menu_bar", nullptr},
+      {"input.menu_bar_mnemonic", nullptr},
+      {"form_editbox.spin_buttons_set", nullptr},
+      {"form_editbox.compact_style_set", nullptr},
+      {"window_commands.capture_dialog", nullptr},
+      {"window_commands.image_to_clipboard", nullptr},
+      {"window_commands.image_save", nullptr},
+      {"window_commands.print_window", nullptr},
+      {"window_commands.capture_path_store", nullptr},
+      {"window_commands.interface_menu_fill", nullptr},
+      {"window_commands.skins_menu_fill", nullptr},
+      {"print_window.capture", nullptr},
+      {"print_window.picture_print_dialog", print_options},
+      {"print_window.preview_run", print_options},
+      {"net.dns_settings_source", nullptr},
+      {"net.progress_display_factory", nullptr},
+      {"net.failure_window", nullptr},
+      {"crash_transport", nullptr},
+      {"crash_transport.form_post", nullptr},
+      {"crash_transport.mail_send", nullptr},
+      {"crash_transport.page_fetch", nullptr},
+      {"dialog.input_ask", nullptr},
+      {"dialog.text_view_show", nullptr},
+      {"dialog.number_ask", nullptr},
+      {"dialog.table_csv_export_ask", nullptr},
+      {"dialog.export_result_report", nullptr},
+      {"dialog.import_charset_ask", nullptr},
+      {"dialog.two_choice_ask", nullptr},
+      {"dialog.import_mapping_ask", "the import column mapping dialog"},
+      {"dialog.progress_show", nullptr},
+      {"dialog.progress_set", nullptr},
+      {"dialog.progress_hide", nullptr},
+      {"dialog.progress_close", nullptr},
+      {"dialog.busy_spinner_start", nullptr},
+      {"dialog.busy_spinner_stop", nullptr},
+      {"dialog.fill_column_ask", nullptr},
+      {"dialog.trim_column_ask", nullptr},
+      {"dialog.search_state_get", nullptr},
+      {"dialog.search_replace_switch_clear", nullptr},
+      {"dialog.search_text_offer", nullptr},
+      {"dialog.search_window_run", nullptr},
+      {"dialog.search_prepare", nullptr},
+      {"dialog.search_run_clear", nullptr},
+      {"dialog.search_in_text", nullptr},
+      {"dialog.search_run_on_control", nullptr},
+      {"dialog.control_print_options_run", print_options},
+      {"dialog.control_print_preview_run", print_options},
+      {"editbox_tools.character_map_run", "the 8-bit character map"},
+      {"editbox_tools.unicode_character_map_run", "the Unicode character map"},
+      {"editbox_tools.unicode_character_map_end", "the Unicode character map"},
+      {"editbox_tools.print_options_run", print_options},
+      {"editbox_tools.print_preview_run", print_options},
+      {"editbox_tools.insert_date_time", "the Insert Date/Time format prompt"},
+      {"editbox_tools.status_bar_present", "a status bar on the edit box's window"},
+      {"editbox_tools.status_text_set", "a status bar on the edit box's window"},
+      {"editbox_tools.macro_manager_run", "the macro manager"},
+      {"editbox_tools.working_window_open", "the \"Working...\" message window"},
+      {"editbox_tools.working_window_close", "the \"Working...\" message window"},
+      {"editbox_tools.discard_paragraphs_dialog_run", nullptr},
+      {"editbox_tools.files_drop_dialog_run", nullptr},
+      {"editbox_tools.search_state_get", nullptr},
+      {"editbox_tools.search_replace_flag_set", nullptr},
+      {"editbox_tools.search_continue_flags_set", nullptr},
+      {"editbox_tools.search_window_run", nullptr},
+      {"editbox_tools.search_run_on_control", nullptr},
+      {"editbox_tools.replace_run", nullptr},
+      {"editbox_tools.statistics_dialog_run", "the statistics window"},
+      {"editbox_tools.calculator_run", "the calculator tool window"},
+      {"editbox_tools.calendar_run", "the calendar tool window"},
   };
-  SetEnvironmentVariableW(L"QX_PROBE_PLUGS", L"1");
-  ProbeRun run(L"");
-  SetEnvironmentVariableW(L"QX_PROBE_PLUGS", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
   std::map<std::string, std::string> reported;
   for (const std::string& line : with_prefix(run.run.lines(), "plug ")) {
@@ -272,7 +298,8 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
   for (const Plug& p : plugs) {
     auto at = reported.find(p.name);
     ASSERT_NE(at, reported.end()) << p.name;
-    EXPECT_EQ(at->second, p.state) << p.name << (p.waits_for ? std::string(": waits for ") + p.waits_for : "");
+    EXPECT_EQ(at->second, p.waits_for ? "empty" : "filler")
+        << p.name << (p.waits_for ? std::string(": waits for ") + p.waits_for : "");
     reported.erase(at);
   }
   for (const auto& [name, state] : reported) ADD_FAILURE() << "not in the table: " << name << " " << state;
@@ -281,9 +308,7 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
 // A click on a menu title opens its menu in the framework's popup-menu
 // window.
 TEST(Program, MenuTitleOpensItsMenu) {
-  SetEnvironmentVariableW(L"QX_PROBE_MENU", L"1");
-  ProbeRun run(L"");
-  SetEnvironmentVariableW(L"QX_PROBE_MENU", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_MENU"});
   EXPECT_EQ(run.run.exit_code, 0u);
   EXPECT_EQ(fact(run.run.lines(), "menu open"), "1");
 }
@@ -293,9 +318,7 @@ TEST(Program, MenuTitleOpensItsMenu) {
 // on the menu-bar mnemonic entry of the input hooks that the menu start-up
 // fills; left empty, the key goes on to the system and no menu opens.
 TEST(Program, AltAndTheTitleLetterOpensItsMenu) {
-  SetEnvironmentVariableW(L"QX_PROBE_ALT_F", L"1");
-  ProbeRun run(L"");
-  SetEnvironmentVariableW(L"QX_PROBE_ALT_F", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_ALT_F"});
   EXPECT_EQ(run.run.exit_code, 0u);
   EXPECT_EQ(fact(run.run.lines(), "menu open"), "1");
   EXPECT_EQ(fact(run.run.lines(), "menu title"), "0");
@@ -308,9 +331,7 @@ TEST(Program, AltAndTheTitleLetterOpensItsMenu) {
 TEST(Program, RightClickOnACellOpensTheTablesMenu) {
   ScratchFolder files;
   ASSERT_TRUE(ScratchFolder::write(files.file(L"menu.csv"), "a,b,c\r\n1,2,3\r\n4,5,6\r\n"));
-  SetEnvironmentVariableW(L"QX_PROBE_TABLE_MENU", L"1");
-  ProbeRun run(L"\"" + files.file(L"menu.csv") + L"\"");
-  SetEnvironmentVariableW(L"QX_PROBE_TABLE_MENU", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_TABLE_MENU"}, L"\"" + files.file(L"menu.csv") + L"\"");
   EXPECT_EQ(run.run.exit_code, 0u);
   std::vector<std::string> lines = run.run.lines();
   EXPECT_EQ(fact(lines, "table none"), "(missing)");
@@ -326,9 +347,7 @@ TEST(Program, RightClickOnACellOpensTheTablesMenu) {
 // window commands' capture-dialog entry that the program fills; left
 // empty, the command does nothing.
 TEST(Program, CaptureWindowImageOpensItsDialog) {
-  SetEnvironmentVariableW(L"QX_PROBE_CAPTURE", L"1");
-  ProbeRun run(L"");
-  SetEnvironmentVariableW(L"QX_PROBE_CAPTURE", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_CAPTURE"});
   EXPECT_EQ(run.run.exit_code, 0u);
   std::vector<std::string> lines = run.run.lines();
   EXPECT_EQ(fact(lines, "capture open"), "1");
@@ -354,9 +373,7 @@ TEST(Program, WindowsAndDownMinimisesOrRestoresTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.states);
-    SetEnvironmentVariableW(L"QX_PROBE_WIN_DOWN", L"1");
-    ProbeRun run(L"", c.show_command);
-    SetEnvironmentVariableW(L"QX_PROBE_WIN_DOWN", nullptr);
+    ProbeRun run(ProbeSwitch{L"QX_PROBE_WIN_DOWN"}, L"", c.show_command);
     EXPECT_EQ(run.run.exit_code, 0u);
     EXPECT_EQ(fact(run.run.lines(), "windows down"), c.states);
   }
@@ -366,12 +383,26 @@ TEST(Program, WindowsAndDownMinimisesOrRestoresTheWindow) {
 // its spin buttons and numeric stepping (the forms start-up fills the form
 // compiler's edit-box entries).
 TEST(Program, FormFieldWithStepsHasItsSpinButtons) {
-  SetEnvironmentVariableW(L"QX_PROBE_FORM", L"1");
-  ProbeRun run(L"");
-  SetEnvironmentVariableW(L"QX_PROBE_FORM", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_FORM"});
   EXPECT_EQ(run.run.exit_code, 0u);
   EXPECT_EQ(fact(run.run.lines(), "incdec mode"), std::to_string(form_step_number));
   EXPECT_EQ(fact(run.run.lines(), "incdec buttons"), "1");
+}
+
+// File > Open chosen in the File menu (opened as a click on its title
+// does, the entry chosen by its letter) asks the open dialog, whose seam
+// answers with a file: that file opens as a document with its rows.
+TEST(Program, FileOpenFromTheMenuOpensTheChosenFile) {
+  ScratchFolder files;
+  const std::wstring file = files.file(L"chosen.csv");
+  ASSERT_TRUE(ScratchFolder::write(file, "a,b\r\n1,2\r\n3,4\r\n"));
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_OPEN", file});
+  EXPECT_EQ(run.run.exit_code, 0u);
+  std::vector<std::string> lines = run.run.lines();
+  EXPECT_EQ(fact(lines, "open menu"), "1");
+  EXPECT_EQ(fact(lines, "open dialog"), "open Open File");
+  EXPECT_EQ(fact(lines, "open document"), path_from_wide(file.c_str()).c_str());
+  EXPECT_EQ(fact(lines, "open rows"), "2");
 }
 
 // Closing the main window keeps its place and size in the settings file;
@@ -400,9 +431,7 @@ TEST(Program, ClosingKeepsThePositionForTheNextStart) {
 }
 
 TEST(Program, AboutBoxShowsTheProductPictureNoticeAndButtons) {
-  SetEnvironmentVariableW(L"QX_PROBE_ABOUT", L"1");
-  ProbeRun run(L"");
-  SetEnvironmentVariableW(L"QX_PROBE_ABOUT", nullptr);
+  ProbeRun run(ProbeSwitch{L"QX_PROBE_ABOUT"});
   EXPECT_EQ(run.run.exit_code, 0u);
   std::vector<std::string> lines = run.run.lines();
   EXPECT_EQ(fact(lines, "about caption"), "About");
