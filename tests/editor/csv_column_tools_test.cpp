@@ -24,6 +24,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_list_editor.h"
 #include "tests/editor/csv_window_fixture.h"
 
@@ -537,10 +538,15 @@ TEST_F(CsvColumnToolsTest, SearchColumnThatChangesNothingLeavesNoRecord) {
   }
 }
 
-// A prompting run edits in the cells' editor, which needs a shown table.
+// A prompting run edits in the cells' editor, which needs a shown table
+// and the standard controls' factories (as the program's start gives them).
 class CsvColumnToolsShownTest : public CsvColumnToolsTest {
  protected:
   CsvColumnToolsShownTest() { show_window = true; }
+  void before_create() override {
+    stdcontrols_install();
+    CsvColumnToolsTest::before_create();
+  }
 };
 
 TEST_F(CsvColumnToolsShownTest, APromptingRunKeepsWhatWasAnsweredYes) {
