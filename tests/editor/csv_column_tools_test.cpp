@@ -14,6 +14,7 @@
 #include "editor/csv_column_tool_dialogs.h"
 #include "editor/csv_load_table.h"
 #include "qx/controls/checkbox.h"
+#include "qx/controls/control_factory.h"
 #include "qx/controls/control_error_box.h"
 #include "qx/controls/radio.h"
 #include "qx/forms/dialogs_install.h"
@@ -24,7 +25,6 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/table_control.h"
-#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_list_editor.h"
 #include "tests/editor/csv_window_fixture.h"
 
@@ -539,14 +539,33 @@ TEST_F(CsvColumnToolsTest, SearchColumnThatChangesNothingLeavesNoRecord) {
 }
 
 // A prompting run edits in the cells' editor, which needs a shown table
-// and the standard controls' factories (as the program's start gives them).
+// and the factory rows of the edit and combo boxes (as the program's start
+// gives them; emptied again afterwards when they were empty before).
 class CsvColumnToolsShownTest : public CsvColumnToolsTest {
  protected:
   CsvColumnToolsShownTest() { show_window = true; }
   void before_create() override {
-    stdcontrols_install();
+    for (Row& row : rows_) {
+      Control* probe = control_create(row.kind);
+      row.was_filled = probe != nullptr;
+      delete probe;
+    }
+    control_factory_set(control_kind_editbox, control_maker<EditboxControl>, control_copier<EditboxControl>);
+    control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
     CsvColumnToolsTest::before_create();
   }
+  void TearDown() override {
+    CsvColumnToolsTest::TearDown();
+    for (const Row& row : rows_)
+      if (!row.was_filled) control_factory_set(row.kind, nullptr, nullptr);
+  }
+
+ private:
+  struct Row {
+    int kind;
+    bool was_filled;
+  };
+  Row rows_[2] = {{control_kind_editbox, false}, {control_kind_combobox, false}};
 };
 
 TEST_F(CsvColumnToolsShownTest, APromptingRunKeepsWhatWasAnsweredYes) {
