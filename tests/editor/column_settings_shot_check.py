@@ -47,7 +47,8 @@ def main():
     height = bottom - top
     failures += area_faults(shot, "column settings table", (left, top, right - 1, top + height // 2))
     failures += area_faults(shot, "column settings buttons", (left, bottom - height // 5, right - 1, bottom - 1))
-    failures += black_faults(shot, "column settings dialog", (left, top, right - 1, bottom - 1))
+    # The table's black text takes more than the usual sliver.
+    failures += black_faults(shot, "column settings dialog", (left, top, right - 1, bottom - 1), 0.1)
     return verdict("column settings dialog", failures)
 
 

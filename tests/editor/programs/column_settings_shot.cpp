@@ -121,7 +121,7 @@ std::string texts_of(Dialog& d) {
   std::string headings, rows, buttons;
   if (auto* s = dynamic_cast<CSV_ColumnSettingsDialog*>(&d)) {
     TableControl& t = *s->table;
-    for (int c = 0; c < t.column_count(); ++c) headings += (c ? "," : "") + std::string(t.column_name_cstr(c));
+    for (int c = 0; c < t.column_count(); ++c) headings += (c ? "," : "") + narrow_of(t.column_name_w(c));
     for (int r = 0; r < t.row_count(); ++r) {
       std::string row = narrow_of(t.cell_text_w(r, 0));
       for (int c = 1; c < t.column_count(); ++c) row += "/" + std::string(t.cell_text(r, c).c_str());
