@@ -627,6 +627,82 @@ TEST_F(CsvColumnToolsTest, WithoutAFocusedColumnTheUserChooses) {
   EXPECT_TRUE(posted);
 }
 
+TEST_F(CsvColumnToolsTest, InTheMultilineModeTheEditorShowsTheReplacedCell) {
+  CSV_TableControl& t = table_of({"A"}, {{"cat"}, {"cat"}});
+  w.edit_mode_set(csv_mode_multiline);
+  t.focus_cell_set(1, 1, 0);
+  search_installed();
+  SearchScript::search = "cat";
+  SearchScript::replacement = "cow";
+  SearchScript::replace = true;
+  SearchScript::prompt = false;
+  SearchScript::replace_all = true;
+  w.dispatch(CSV_MainWindow::command_column_search);
+  EXPECT_EQ(column_cells(1), "cow|cow");
+  EXPECT_EQ(csv_wide_of(w.current_document()->editor.text_w()), L"cow");
+  EXPECT_EQ(records(), 1);
+  w.undo();
+  EXPECT_EQ(column_cells(1), "cat|cat");
+}
+
+TEST_F(CsvColumnToolsTest, EachCommandNumberReachesItsTool) {
+  // The search commands run without a column: the column question comes
+  // first.
+  struct Case {
+    int command;
+    int column;
+    const char* caption;
+  } cases[] = {
+      {command_combine_columns, 1, "Combine Columns"},
+      {command_header_combine_columns, 1, "Combine Columns"},
+      {command_split_column, 1, "Split Column"},
+      {command_column_settings, 1, "Column Settings"},
+      {CSV_MainWindow::command_column_search, 0, "Search Column"},
+      {CSV_MainWindow::command_column_search_next, 0, "Search Column"},
+      {command_header_search_column, 0, "Search Column"},
+      {command_header_search_continue, 0, "Search Column"},
+  };
+  CSV_TableControl& t = table_of({"A", "B"}, {{"a", "b"}});
+  for (const Case& k : cases) {
+    t.focus_column = k.column;
+    t.context_column = k.column;
+    captions.clear();
+    EXPECT_TRUE(w.dispatch(k.command)) << k.command;
+    EXPECT_EQ(captions, std::vector<std::string>{k.caption}) << k.command;
+  }
+  static int asked = 0;
+  dialog_hooks.fill_column_ask = [](TableControl&, TableFillChoice&) { return ++asked, false; };
+  dialog_hooks.trim_column_ask = [](TableControl&, TableTrimChoice&) { return ++asked, false; };
+  t.focus_cell_set(0, 1, 0);
+  EXPECT_TRUE(w.dispatch(command_set_entire_column));
+  EXPECT_TRUE(w.dispatch(command_trim_column_whitespace));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(records(), 0);
+}
+
+// The continuation goes on after the match the cell's editor shows.
+TEST_F(CsvColumnToolsShownTest, ContinuingFindsTheNextOccurrenceWithoutTheWindow) {
+  CSV_TableControl& t = table_of({"A", "B"}, {{"cat", "x"}, {"dog", "x"}, {"cat", "x"}});
+  search_installed();
+  SearchScript::search = "cat";
+  SearchScript::replace = false;
+  w.dispatch(CSV_MainWindow::command_column_search);
+  EXPECT_EQ(SearchScript::runs, 1);
+  EXPECT_EQ(t.focus_row, 0);
+  // Ctrl+N goes on from there; the header form searches the header column.
+  w.dispatch(CSV_MainWindow::command_column_search_next);
+  EXPECT_EQ(SearchScript::runs, 1);
+  EXPECT_EQ(t.focus_row, 2);
+  EXPECT_EQ(t.focus_column, 1);
+  t.context_column = 2;
+  SearchScript::search = "x";
+  w.dispatch(command_header_search_column);
+  EXPECT_EQ(SearchScript::runs, 2);
+  EXPECT_EQ(t.focus_column, 2);
+  EXPECT_EQ(records(), 0);
+  EXPECT_FALSE(w.modified_query());
+}
+
 // ---- Set Entire Column and Trim Column Whitespace ----
 
 TEST_F(CsvColumnToolsTest, TheTablesColumnToolsAreOneRecordEach) {
