@@ -113,6 +113,9 @@ class FilterSettingsDialog : public Dialog {
   void radio_checked_hook(Control* radio, ControlArg argument) override;
   static inline void (*start_script)(FilterSettingsDialog& dialog) = nullptr;
 
+  // An example line of a mode ("\\I" starts italics).
+  void example_add(uint32_t flags, const char* text);
+
   RadioControl* mode_radios[4] = {};
   CheckboxControl* case_box = nullptr;
   CheckboxControl* whole_word_box = nullptr;

@@ -39,6 +39,15 @@ int32_t width_of(const String& text) {
 
 }  // namespace
 
+// An example line: "\\I" in it starts italics.
+void FilterSettingsDialog::example_add(uint32_t flags, const char* text) {
+  Control* line = form.add_text(flags, text);
+  if (auto* box = dynamic_cast<EditboxControl*>(line)) {
+    box->layout.escape = '\\';
+    box->text_set(text);
+  }
+}
+
 void FilterSettingsDialog::build(const TableFilter& filter, const String& help_file, const char* help_topic) {
   size_chars_set(filter_settings_width_chars, filter_settings_height_chars);
   form.add_heading("These settings apply to the row filter.");
@@ -47,10 +56,12 @@ void FilterSettingsDialog::build(const TableFilter& filter, const String& help_f
     const ModeChoice& m = mode_choices[i];
     mode_radios[i] = form.add_radio(form_new_row, m.caption);
     mode_radios[i]->balloon_help_set(m.caption, m.tooltip, nullptr, nullptr);
-    if (m.example) form.add_text(form_new_row | form_indent, m.example);
-    if (m.example2) form.add_text(form_new_row | form_indent, m.example2);
+    // The example beside its radio, a second one below it.
+    if (m.example) example_add(0, m.example);
+    if (m.example2) example_add(form_new_row | form_indent, m.example2);
   }
   form.pop_container();
+  // Matching and Preferences side by side.
   form.add_group(form_new_row, "Matching", nullptr, 0);
   case_box = form.add_checkbox(form_new_row, "Case sensitive");
   case_box->balloon_help_set("Case Sensitive", "If checked, the Filter will treat upper and lower case letters as different.",
@@ -62,7 +73,7 @@ void FilterSettingsDialog::build(const TableFilter& filter, const String& help_f
       "\"put\", the occurrence of \"put\" inside the word \"computer\" would not be considered a match.",
       nullptr, nullptr);
   form.pop_container();
-  form.add_group(form_new_row, "Preferences", nullptr, 0);
+  form.add_group(0, "Preferences", nullptr, 0);
   form.add_text(form_new_row, "Filter width:");
   width_box = form.add_edit(0);
   width_box->input_type_set(editbox_input_digits);
