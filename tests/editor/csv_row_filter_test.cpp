@@ -248,6 +248,26 @@ TEST_F(CsvRowFilterTest, FindNextAndPreviousWalkTheCellsAndChangeNothing) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// In the multiline mode the match shows in the multiline editor; the table
+// opens no in-cell editor of its own.
+TEST_F(CsvRowFilterTest, MultilineModeShowsTheMatchInItsEditor) {
+  CSV_TableControl& t = table();
+  w.edit_mode_set(csv_mode_multiline);
+  ASSERT_TRUE(w.is_multiline_mode());
+  rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start));
+  w.dispatch(16169);
+  EXPECT_EQ(t.focus_row, 0);
+  EXPECT_EQ(t.focus_column, 1);
+  EXPECT_EQ(t.cell_editor(), nullptr);
+  EXPECT_EQ(w.active_editor(), static_cast<Control*>(&w.current_document()->editor));
+  EXPECT_EQ(selected(), "Kansas");
+  w.dispatch(16171);
+  EXPECT_EQ(t.focus_row, 1);
+  EXPECT_EQ(t.focus_column, 1);
+  EXPECT_EQ(selected(), "Kansas");
+  EXPECT_EQ(t.cell_editor(), nullptr);
+}
+
 TEST_F(CsvRowFilterTest, NextAfterABackwardSearchGoesBackwardAndPreviousForward) {
   CSV_TableControl& t = table();
   rf_scripts.push_back(rf_begin("kansas", search_backward_from_end));
