@@ -284,6 +284,8 @@ void CSV_MainWindow::global_walk_run(int32_t direction, bool backward) {
   CSV_TableControl& t = d->table;
   SearchReplace& e = global_search;
   const wchar_t* title = e.replace_mode ? global_title : global_find_title;
+  // Nothing to look for (Next before any text was given) finds nothing.
+  if (e.search_text.is_empty()) return;
   if (e.mode == search_mode_regex && backward) {
     box_run(this, title, wide_of(regex_backward_text), String());
     return;
