@@ -28,6 +28,7 @@
 #include "qx/containers/deque.h"
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
+#include "qx/forms/search_replace.h"
 #include "qx/window/menu.h"
 
 class ButtonControl;
@@ -39,6 +40,7 @@ class HistoryComboboxControl;
 class NameValueList;
 class ListboxControl;
 class SettingsStore;
+class TableFilter;
 struct CSV_PasteRequest;
 
 // The main window's share of the screen in both directions.
@@ -742,10 +744,32 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void column_settings();
   // The Column Settings dialog's table (row i for column i + 1) applied.
   void column_settings_apply(TableControl& settings);
-  // After a hidden mark changed: the row filter applied again.
-  void column_settings_filter_reapply();
   // A cell's text in the document's storage form.
   String column_tool_cell(int row, int column);
+  // ---- row filter and Global Find and Replace (csv_row_filter.cpp,
+  // csv_global_find.cpp) ----
+  // The filter's and the global search's commands; false for any other
+  // number.
+  bool dispatch_filter_commands(int id);
+  // Applies the toolbar's filter to the current document (nothing without
+  // a document or the "Filter:" checkbox); the cursor is kept unless its
+  // row is now hidden.
+  void apply_row_filter();
+  // The filter of the toolbar's box and checkbox and the settings.
+  void build_table_filter(TableFilter& filter);
+  // The Filter Settings dialog; on OK the settings are stored, the box
+  // resized, the filter applied and the settings saved.
+  void filter_settings();
+  // Global Find (mode 0), Global Find/Replace (1), Next/Previous (2, with
+  // backward) over every visible cell, one Undo for its replacements.
+  void global_find_replace(int mode, bool backward);
+  // The walk of a global search in the direction (search_* of the engine:
+  // from here, from the first or from the last cell), then its messages.
+  void global_walk_run(int32_t direction, bool backward);
+  void global_nothing_found(bool whole_table, bool backward);
+  // The engine of the global searches (its options persist through its own
+  // settings).
+  SearchReplace global_search;
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
