@@ -19,11 +19,17 @@
 #include "qx/controls/control_flags.h"
 #include "qx/controls/radio.h"
 #include "qx/stdcontrols/combobox.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_spell_check.h"
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/stdcontrols/spell_check_window.h"
 #include "qx/stdcontrols/table_list_editor.h"
 #include "editor/editor_pictures.h"
 #include "qx/system/clipboard.h"
 #include "qx/system/image_library.h"
+#include "qx/system/path_text.h"
+#include "qx/system/speller.h"
+#include "qx/system/vendor_info.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/stock_pictures.h"
 #include "tests/editor/csv_window_fixture.h"
@@ -713,4 +719,152 @@ TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   w.dispatch(command_fixed_pitch);
   EXPECT_EQ(first.flags2 & control2_fixed_pitch, 0u);
   EXPECT_EQ(second.flags2 & control2_fixed_pitch, 0u);
+}
+
+// ---- Spell Check Table ----
+
+namespace {
+
+// Installs the test speller module for the test's life.
+class TableSpellerInstalled {
+ public:
+  TableSpellerInstalled() {
+    speller().unload();
+    std::wstring folder = csv_wide_of(speller_folder());
+    CreateDirectoryW(folder.substr(0, folder.rfind(L'\\')).c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring source = csv_wide_of(program_folder_w()) + L"\\..\\system\\fake_speller_full.dll";
+    copied_ = CopyFileW(source.c_str(), csv_wide_of(speller_dll_path()).c_str(), FALSE) != 0;
+  }
+  ~TableSpellerInstalled() {
+    speller().unload();
+    DeleteFileW(csv_wide_of(speller_dll_path()).c_str());
+  }
+  bool copied() const { return copied_; }
+
+ private:
+  bool copied_ = false;
+};
+
+// The spell check window's runs: each shown word logged, then answered by
+// the next answer (the word typed first when given); none left: Stop.
+struct TableSpellAnswer {
+  const wchar_t* word;
+  int32_t result;
+};
+std::vector<TableSpellAnswer> spell_answers;
+std::vector<std::wstring> spell_shown;
+int32_t table_spell_window(SpellCheckWindow& window, EditboxControl&) {
+  spell_shown.push_back(csv_wide_of(window.misspelled_word));
+  if (spell_answers.empty()) return spell_result_stop;
+  TableSpellAnswer a = spell_answers.front();
+  spell_answers.erase(spell_answers.begin());
+  if (a.word) window.word_box.text_set_w(a.word);
+  return a.result;
+}
+
+class CsvSpellCheckTableTest : public CsvCellToolsTest {
+ protected:
+  void SetUp() override {
+    CsvCellToolsTest::SetUp();
+    spell_answers.clear();
+    spell_shown.clear();
+    old_runner_ = spell_window_runner_set(table_spell_window);
+    vendor_info.speller_page_address = "http://speller.invalid/";
+  }
+  void TearDown() override {
+    vendor_info.speller_page_address = nullptr;
+    spell_window_runner_set(old_runner_);
+    CsvCellToolsTest::TearDown();
+  }
+  // Runs the tool with the scope chosen in its dialog.
+  void run_with_scope(int32_t chosen) {
+    tool_scripts.push_back([chosen](Dialog& d) {
+      auto& s = as<CSV_SpellCheckDialog>(d);
+      s.scope_radios[chosen - 1]->check_set(true, 0);
+      d.command_post(form_command_ok);
+    });
+    w.dispatch(command_spell_check_table);
+  }
+
+ private:
+  SpellWindowRunner old_runner_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CsvSpellCheckTableTest, TextColumnsAreCheckedAndFixesAreEditCellRecords) {
+  TableSpellerInstalled module;
+  ASSERT_TRUE(module.copied());
+  CSV_TableControl& t = document_of({L"hello wrld,caat", L"the cat,wrld", L"aple,1"});
+  t.column_sort_type_set(2, sort_numeric_blank_zero);
+  t.row_hidden_set(2, true);
+  spell_answers = {{L"world", spell_result_change}};
+  run_with_scope(scope_entire_table);
+  EXPECT_EQ(tool_captions, (std::vector<std::string>{"Spell Check"}));
+  // The number column and the hidden row are skipped.
+  EXPECT_EQ(spell_shown, (std::vector<std::wstring>{L"wrld"}));
+  EXPECT_EQ(table_text(), L"hello world,caat|the cat,wrld|aple,1");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, L"Spell Check");
+  EXPECT_EQ(boxes[0].text, L"4 words were spell checked.  1 misspelled words were fixed.");
+  EXPECT_EQ(w.scope, scope_entire_table);
+  EXPECT_EQ(records(), 1);
+  EXPECT_EQ(newest_description(), L"Edit Cell");
+  EXPECT_TRUE(w.modified_query());
+  w.undo();
+  EXPECT_EQ(cell(0, 1), L"hello wrld");
+  EXPECT_FALSE(w.modified_query());
+}
+
+TEST_F(CsvSpellCheckTableTest, OneColumnIsCheckedWhateverItsSortAndStopEndsTheTool) {
+  TableSpellerInstalled module;
+  ASSERT_TRUE(module.copied());
+  CSV_TableControl& t = document_of({L"hello,caat", L"the,wrld"});
+  t.column_sort_type_set(2, sort_numeric_blank_zero);
+  t.focus_cell_set(0, 2, 0);
+  t.end_edit(true);
+  spell_answers = {{L"cat", spell_result_change}};  // then Stop at "wrld"
+  run_with_scope(scope_current_column);
+  EXPECT_EQ(spell_shown, (std::vector<std::wstring>{L"caat", L"wrld"}));
+  EXPECT_EQ(table_text(), L"hello,cat|the,wrld");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"2 words were spell checked.  1 misspelled words were fixed.");
+}
+
+TEST_F(CsvSpellCheckTableTest, NoMisspellingsAndTheCurrentCell) {
+  TableSpellerInstalled module;
+  ASSERT_TRUE(module.copied());
+  CSV_TableControl& t = document_of({L"hello world,the", L"cat,wrld caat"});
+  t.selection_mode = 2;
+  t.row_selected_set(0, true, 0);
+  run_with_scope(scope_selected_rows);
+  EXPECT_TRUE(spell_shown.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"3 words were spell checked.  No misspelled words found.");
+  EXPECT_EQ(records(), 0);
+  // The current cell: the editor's own check and its own report.
+  boxes.clear();
+  t.row_selected_set(0, false, 0);
+  t.focus_cell_set(1, 2, 0);
+  t.end_edit(true);
+  spell_answers = {{L"world", spell_result_change}, {nullptr, spell_result_ignore}};
+  run_with_scope(scope_current_cell);
+  EXPECT_EQ(spell_shown, (std::vector<std::wstring>{L"wrld", L"caat"}));
+  EXPECT_EQ(cell(1, 2), L"world caat");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, L"Spell Check");
+  EXPECT_EQ(boxes[0].text.rfind(L"Spell check completed on ", 0), 0u);
+  EXPECT_EQ(newest_description(), L"Edit Cell");
+}
+
+TEST_F(CsvSpellCheckTableTest, WithoutTheSpellerNothingStarts) {
+  {
+    TableSpellerInstalled removed;  // gone again at once
+  }
+  document_of({L"wrld"});
+  w.dispatch(command_spell_check_table);
+  EXPECT_TRUE(tool_captions.empty());
+  EXPECT_TRUE(spell_shown.empty());
+  EXPECT_EQ(cell(0, 1), L"wrld");
 }
