@@ -112,9 +112,10 @@ void CSV_MainWindow::deduplicate_rows() {
     t.delete_rows(row, row, 0);
   }
   t.renumber_cell_controls();
-  renumber_rows(duplicates.front(), t.row_count() - 1);
-  focus_position = std::clamp(focus_position, 0, std::max(0, t.row_count() - 1));
-  end_change_at(t.row_at_position(focus_position), d->editor_column, change_renumber);
+  // Without a focus row before, there is none after either.
+  int focus_row = -1;
+  if (old_position >= 0) focus_row = t.row_at_position(std::clamp(focus_position, 0, std::max(0, t.row_count() - 1)));
+  end_change_at(focus_row, d->editor_column, change_renumber);
 }
 
 // ---- Shuffle Rows ----

@@ -456,6 +456,12 @@ TEST_F(CsvCellToolsTest, DeduplicateAnsweredNoChangesNothingAndTheFocusFollows) 
   w.dispatch(command_deduplicate_rows);
   EXPECT_EQ(table_text(), L"a|b|c");
   EXPECT_EQ(cell(t.focus_row, 1), L"c");
+  // Without a focus cell none is made.
+  w.undo();
+  t.focus_cell_clear(0);
+  w.dispatch(command_deduplicate_rows);
+  EXPECT_EQ(table_text(), L"a|b|c");
+  EXPECT_FALSE(t.focus_cell_is_set());
 }
 
 // ---- Shuffle Rows ----
