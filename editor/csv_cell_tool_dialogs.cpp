@@ -25,7 +25,7 @@ constexpr int32_t scope_group = 1;
 
 // The standard buttons, with Help at the topic when the window has a help
 // file.
-void tool_buttons_add(Dialog& dialog, CSV_MainWindow& window, const char* topic) {
+void cell_tool_buttons_add(Dialog& dialog, CSV_MainWindow& window, const char* topic) {
   uint32_t help = 0;
   if (window.has_help_file()) {
     dialog.help_file_set(window.texts[0], String(topic));
@@ -110,7 +110,7 @@ void CSV_ShiftCellsDialog::build(CSV_MainWindow& window, const int* rows, int ro
   }
   preview->add_rows(row_count, 0);
   form.pop_container();
-  tool_buttons_add(*this, window, "shift cells");
+  cell_tool_buttons_add(*this, window, "shift cells");
   preview_refresh();
 }
 
@@ -204,7 +204,7 @@ int32_t CSV_ScopeDialog::scope() const {
 void CSV_SpellCheckDialog::build(CSV_MainWindow& window, int32_t remembered) {
   form.add_heading("This tool will perform a spell check on multiple cells.");
   scope_add(window, remembered);
-  tool_buttons_add(*this, window, "spell check table");
+  cell_tool_buttons_add(*this, window, "spell check table");
 }
 
 // ---- Trim Whitespace ----
@@ -229,7 +229,7 @@ void CSV_TrimDialog::build(CSV_MainWindow& window, int32_t remembered, int32_t l
   reduce_box->balloon_help_set("Reduce Spaces", "If checked, runs of multiple spaces will be reduced to a single space.",
                                nullptr, nullptr);
   form.pop_container();
-  tool_buttons_add(*this, window, "Trim Whitespace");
+  cell_tool_buttons_add(*this, window, "Trim Whitespace");
 }
 
 int32_t CSV_TrimDialog::leading() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const wchar_t* trim_title = L"Trim Whitespace";
+constexpr const wchar_t* trim_table_title = L"Trim Whitespace";
 constexpr uint32_t scope_guard = require_rows | require_continue;
 
 // Trim Whitespace's combo choices.
@@ -94,7 +94,7 @@ int32_t CSV_MainWindow::run_scope_dialog(CSV_ScopeDialog& dialog, const char* ca
 // ---- Trim Whitespace ----
 
 void CSV_MainWindow::trim_whitespace() {
-  if (require_document(scope_guard, trim_title, csv_command_picture(command_trim_whitespace))) return;
+  if (require_document(scope_guard, trim_table_title, csv_command_picture(command_trim_whitespace))) return;
   CSV_Instance* d = current_document();
   CSV_TrimDialog dialog;
   dialog.build(*this, scope, trim_leading, trim_trailing, trim_reduce);
@@ -112,7 +112,7 @@ void CSV_MainWindow::trim_whitespace() {
 
   CSV_TableControl& t = d->table;
   CSV_ScopeCells cells = scope_cells_of(*this, chosen);
-  begin_change(0, trim_title);
+  begin_change(0, trim_table_title);
   int64_t removed = 0;
   int trimmed = 0;
   for (int row : cells.rows) {
@@ -132,10 +132,10 @@ void CSV_MainWindow::trim_whitespace() {
   // was.
   end_change(trimmed > 0 ? 0u : uint32_t{change_not_modified});
   if (trimmed == 0) {
-    information_box(this, trim_title, L"No whitespace characters were found.");
+    information_box(this, trim_table_title, L"No whitespace characters were found.");
     return;
   }
   std::wstring text = std::to_wstring(removed) + L" whitespace character" + (removed == 1 ? L" was" : L"s were") +
                       L" trimmed from " + std::to_wstring(trimmed) + L" cell" + (trimmed == 1 ? L"" : L"s") + L".";
-  information_box(this, trim_title, text);
+  information_box(this, trim_table_title, text);
 }

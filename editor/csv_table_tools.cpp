@@ -65,7 +65,7 @@ std::vector<int> duplicate_rows_of(const TableControl& table) {
   return out;
 }
 
-int tool_box(WindowBase* owner, int kind, uint32_t style, const wchar_t* title, const std::wstring& text,
+int table_tool_box(WindowBase* owner, int kind, uint32_t style, const wchar_t* title, const std::wstring& text,
              Picture* picture) {
   MessageBoxRequest box;
   box.kind = kind;
@@ -89,12 +89,12 @@ void CSV_MainWindow::deduplicate_rows() {
   CSV_TableControl& t = d->table;
   std::vector<int> duplicates = duplicate_rows_of(t);
   if (duplicates.empty()) {
-    tool_box(this, box_kind_ok, box_icon_information, deduplicate_title, no_duplicates_text, nullptr);
+    table_tool_box(this, box_kind_ok, box_icon_information, deduplicate_title, no_duplicates_text, nullptr);
     return;
   }
   std::wstring question = L"There are " + std::to_wstring(duplicates.size()) +
                           L" rows that are duplicates of other rows.  Do you wish to discard them?";
-  if (tool_box(this, box_kind_yes_no, 0, deduplicate_title, question, picture) != box_button_first) return;
+  if (table_tool_box(this, box_kind_yes_no, 0, deduplicate_title, question, picture) != box_button_first) return;
   if (current_document() != d) return;
 
   // From the highest row down, so that the rows still to go keep their

@@ -37,7 +37,7 @@
 
 namespace {
 
-class ToolsWindow : public CSV_MainWindow {
+class CellToolsWindow : public CSV_MainWindow {
  public:
   String settings_folder() override { return String(); }
 };
@@ -58,7 +58,7 @@ void tool_dialog_started(Dialog& d) {
 }
 
 template <class D>
-D& as(Dialog& d) {
+D& tool_dialog_as(Dialog& d) {
   D* p = dynamic_cast<D*>(&d);
   EXPECT_NE(p, nullptr);
   return *p;
@@ -97,7 +97,7 @@ void tool_pictures_load() {
   FreeLibrary(module);
 }
 
-class CsvCellToolsTest : public CsvWindowTest<ToolsWindow> {
+class CsvCellToolsTest : public CsvWindowTest<CellToolsWindow> {
  protected:
   static void SetUpTestSuite() {
     CsvWindowFixtureBase::SetUpTestSuite();
@@ -116,7 +116,7 @@ class CsvCellToolsTest : public CsvWindowTest<ToolsWindow> {
     combobox_table_hooks_install();
   }
   void TearDown() override {
-    CsvWindowTest<ToolsWindow>::TearDown();
+    CsvWindowTest<CellToolsWindow>::TearDown();
     table_list_editor_hooks_set(old_list_editors_);
     csv_cell_tool_dialog_start_set(old_start_);
   }
@@ -256,7 +256,7 @@ TEST_F(CsvCellToolsTest, ShiftCellsShiftsTheChosenRowsAsOneChange) {
   std::wstring preview_before, preview_after;
   bool pivot_enabled = false, pivot_enabled_all = true;
   tool_scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_ShiftCellsDialog>(d);
+    auto& s = tool_dialog_as<CSV_ShiftCellsDialog>(d);
     EXPECT_TRUE(s.left_radio->is_checked());
     EXPECT_TRUE(s.right_of_radio->is_checked());
     EXPECT_EQ(s.pivot(), 3);
@@ -513,7 +513,7 @@ TEST_F(CsvCellToolsTest, TheScopeDialogOffersWhatTheDocumentHas) {
   };
   auto look = [](Seen& seen) {
     return [&seen](Dialog& d) {
-      auto& s = as<CSV_ScopeDialog>(d);
+      auto& s = tool_dialog_as<CSV_ScopeDialog>(d);
       for (RadioControl* r : s.scope_radios) {
         seen.texts.push_back(radio_caption(*r));
         seen.enabled.push_back(!(r->flags & control_disabled));
@@ -599,7 +599,7 @@ TEST_F(CsvCellToolsTest, TrimWhitespaceTrimsTheScopeAsOneChange) {
     t.end_edit(true);
     w.scope = c.scope;
     tool_scripts.push_back([&](Dialog& d) {
-      auto& trim = as<CSV_TrimDialog>(d);
+      auto& trim = tool_dialog_as<CSV_TrimDialog>(d);
       EXPECT_EQ(trim.scope(), c.scope);
       trim.leading_box->select_by_id(c.leading);
       trim.trailing_box->select_by_id(c.trailing);
@@ -786,7 +786,7 @@ class CsvSpellCheckTableTest : public CsvCellToolsTest {
   // Runs the tool with the scope chosen in its dialog.
   void run_with_scope(int32_t chosen) {
     tool_scripts.push_back([chosen](Dialog& d) {
-      auto& s = as<CSV_SpellCheckDialog>(d);
+      auto& s = tool_dialog_as<CSV_SpellCheckDialog>(d);
       s.scope_radios[chosen - 1]->check_set(true, 0);
       d.command_post(form_command_ok);
     });
