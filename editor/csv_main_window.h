@@ -268,8 +268,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // A reloaded control-font character set applies to every document.
   void on_settings_notify(WPARAM code, LPARAM argument) override;
   void relayout();
-  // Leaves a cell move, copy or swap mode (the mode commands join later).
-  virtual void mode_leave() {}
+  // Leaves a cell move, copy or swap mode (cell_mode_leave).
+  virtual void mode_leave();
 
   // ---- undo records and the change protocol (csv_change.cpp) ----
   // Opens a change on the current document; answers the new record when a
@@ -714,6 +714,36 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // The clipboard's columns in the document's storage form; false when
   // there is nothing to read.
   bool columns_clipboard_read(String& text);
+
+  // ---- cell and table tools (csv_cell_tools.cpp, csv_table_tools.cpp,
+  // csv_scope_tools.cpp, csv_warning_commands.cpp; constants and dialogs
+  // in csv_cell_tools.h) ----
+  // Runs one of the tools; false for any other number.
+  bool dispatch_cell_tools(int id);
+  // Shift Cells: false when it could not run or was cancelled (the
+  // command then sounds the error); true when done or refused by the guard.
+  bool shift_cells();
+  // Enters a cell mode (csv_mode_cell_*), or leaves it when the document
+  // is already in it.
+  void cell_mode_toggle(int32_t mode);
+  // Back to the mode saved when the cell mode was entered.
+  void cell_mode_leave();
+  void bookmark_set();
+  void bookmark_retrieve();
+  void deduplicate_rows();
+  void shuffle_rows();
+  // Runs a scope dialog (built by its caller): the chosen scope (1-5),
+  // stored in `scope`; 0 when cancelled.
+  int32_t run_scope_dialog(class CSV_ScopeDialog& dialog, const char* caption);
+  void spell_check_table();
+  void trim_whitespace();
+  // The warnings list's commands on its current entry.
+  void go_to_warning();
+  void dismiss_warning();
+  void copy_warning();
+  void toggle_warnings();
+  // Every table's fixed pitch made to follow fixed_pitch.
+  void apply_fixed_pitch();
 
   // ---- column content tools and Column Settings (csv_column_tools.cpp,
   // csv_column_settings.cpp, dialogs in csv_column_tool_dialogs.cpp) ----
