@@ -33,6 +33,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/stock_pictures.h"
 #include "tests/editor/csv_window_fixture.h"
+#include "tests/editor/program_pictures.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -78,25 +79,6 @@ std::wstring joined(const std::vector<std::wstring>& cells) {
   return out;
 }
 
-// The pictures (the mode notice's and the toolbar's) come from the
-// program's resources, loaded once for all.
-void tool_pictures_load() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  std::wstring program = test_program_path(L"..\\..\\editor\\tabrellex.exe");
-  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!module) return;
-  image_library_start();
-  picture_resource_module_set(module);
-  builtin_images_bind();
-  for (const StockPictureName& s : stock_picture_names) stock_picture(s.resource)->is_empty();
-  editor_pictures_bind();
-  for (const EditorPictureRecord& r : editor_picture_records) editor_picture(r.resource)->is_empty();
-  picture_resource_module_set(nullptr);
-  FreeLibrary(module);
-}
-
 class CsvCellToolsTest : public CsvWindowTest<CellToolsWindow> {
  protected:
   static void SetUpTestSuite() {
@@ -105,7 +87,7 @@ class CsvCellToolsTest : public CsvWindowTest<CellToolsWindow> {
     // (an editor is a clone of its column's).
     control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
     key_tables_fill();
-    tool_pictures_load();
+    program_pictures_load();
   }
   void before_create() override {
     tool_scripts.clear();
