@@ -35,6 +35,11 @@ class ShotReport {
          std::to_string(right) + " " + std::to_string(bottom) + " " + caption);
   }
   bool taken(const std::string& state) const { return screen_taken(path_, state); }
+  // Waits, with messages running, until the state's screen is taken or
+  // limit_ms passed; true when taken.
+  bool wait_taken(const std::string& state, DWORD limit_ms = 300000) const {
+    return screen_taken_wait(path_, state, limit_ms);
+  }
 
   // "L T R B" of a client rectangle of the window, on the screen.
   static std::string rect_on_screen(HWND hwnd, RECT r) {

@@ -29,27 +29,12 @@ constexpr DWORD give_up_ms = 300000;
 ShotReport report;
 
 std::string screen_rect(HWND hwnd, const Rect& r) {
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ClientToScreen(hwnd, &a);
-  ClientToScreen(hwnd, &b);
-  return std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " + std::to_string(b.y);
+  return ShotReport::rect_on_screen(hwnd, RECT{r.left, r.top, r.right, r.bottom});
 }
 
 void document_fill(ShotMainWindow& w) {
-  w.new_file_launches_create_column = false;
-  w.document_new();
-  CSV_TableControl& t = *w.current_table();
-  t.column_add("Name", csv_column_flags_8bit, 1.0);
-  t.column_add("City", csv_column_flags_8bit, 1.0);
-  t.add_rows(4, 0);
-  const char* names[] = {"Ann", "Bo", "Cy", "Di"};
-  const char* cities[] = {"Oslo", "Lima", "Rome", "Kyiv"};
-  for (int r = 0; r < 4; ++r) {
-    t.cell_text_set(r, 1, names[r]);
-    t.cell_text_set(r, 2, cities[r]);
-  }
-  w.renumber_rows(0, 3);
-  w.arrange();
+  CSV_TableControl& t =
+      shot_document_fill(w, {"Name", "City"}, {{"Ann", "Oslo"}, {"Bo", "Lima"}, {"Cy", "Rome"}, {"Di", "Kyiv"}});
   t.focus_cell_set(0, 1, 0);
 }
 
@@ -64,11 +49,7 @@ int main(int argc, char** argv) {
   builtin_images_bind();
   editor_pictures_bind();
   ShotMainWindow w;
-  if (!w.create_with_style(creation_default | creation_unicode)) return 3;
-  MoveWindow(w.hwnd, 40, 40, 560, 400, TRUE);
-  ShowWindow(w.hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(w.hwnd);
-  w.document_bar_create();
+  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
   shot_editor_colours();
   document_fill(w);
   // Tools > Cell swap mode, then the first of the two clicks.
@@ -81,10 +62,6 @@ int main(int argc, char** argv) {
   shot_report_title(report, "swap", w);
   report.line("swap " + ShotReport::client_on_screen(w.hwnd) + " " + screen_rect(w.hwnd, d.mode_notice.rect) + " " +
               screen_rect(w.hwnd, d.image.rect));
-  DWORD start = GetTickCount();
-  while (!report.taken("swap") && GetTickCount() - start < give_up_ms) {
-    shot_pump();
-    Sleep(50);
-  }
+  report.wait_taken("swap", give_up_ms);
   return d.edit_mode == csv_mode_cell_swap ? 0 : 4;
 }

@@ -75,11 +75,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot_editor_start();
   ShotMainWindow w;
-  if (!w.create_with_style(creation_default | creation_unicode)) return 3;
-  MoveWindow(w.hwnd, 40, 40, 560, 400, TRUE);
-  ShowWindow(w.hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(w.hwnd);
-  w.document_bar_create();
+  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
   bar_colours_set();
   // No skin is loaded here: the list's colours are given.
   skin_element_surface(start_list_color_element)->color_set(0xFFFFFF);

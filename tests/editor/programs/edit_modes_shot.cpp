@@ -24,6 +24,7 @@
 #include "qx/stdcontrols/message_box_window.h"
 #include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
+#include "tests/forms/shot_dialog.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
 
@@ -50,24 +51,14 @@ void report_multiline(ShotMainWindow& w) {
 // Runs until the state's screen is taken or the limit passed.
 bool late(DWORD start) { return GetTickCount() - start >= give_up_ms; }
 
-CSV_PreferencesDialog* shown_dialog = nullptr;
-
-// While the dialog runs its own loop: cancels it once its screen is taken.
-void CALLBACK preferences_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-  static DWORD start = GetTickCount();
-  if (!report.taken("preferences") && !late(start)) return;
-  KillTimer(hwnd, id);
-  if (shown_dialog) shown_dialog->command_post(form_command_cancel);
-}
-
 // The dialog reports itself once painted.
 void preferences_shown(CSV_PreferencesDialog& dialog) {
-  shown_dialog = &dialog;
   shot_paint_now(dialog.hwnd);
   shot_report_title(report, "preferences", dialog);
   shot_report_form_controls(report, "preferences", dialog);
   report.line("preferences " + ShotReport::client_on_screen(dialog.hwnd));
-  SetTimer(dialog.hwnd, poll_timer, poll_ms, preferences_poll);
+  // Cancelled once its screen is taken.
+  shot_dialog_watch(report, "preferences", dialog, poll_ms, 0, give_up_ms);
 }
 
 // The message box of the close question, once it shows: reported, then
@@ -97,29 +88,11 @@ void CALLBACK question_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
 }
 
 void document_fill(ShotMainWindow& w) {
-  w.new_file_launches_create_column = false;
-  w.document_new();
-  CSV_TableControl& t = *w.current_table();
-  t.column_add("Name", csv_column_flags_8bit, 1.0);
-  t.column_add("Notes", csv_column_flags_8bit, 1.0);
-  t.add_rows(4, 0);
-  for (int r = 0; r < 4; ++r) {
-    t.cell_text_set(r, 1, ("item " + std::to_string(r + 1)).c_str());
-    t.cell_text_set(r, 2, "first line\r\nsecond line");
-  }
-  w.renumber_rows(0, 3);
-  w.arrange();
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < 4; ++r) rows.push_back({"item " + std::to_string(r + 1), "first line\r\nsecond line"});
+  CSV_TableControl& t = shot_document_fill(w, {"Name", "Notes"}, rows);
   t.focus_cell_set(1, 2, 0);
   w.edit_mode_set(csv_mode_multiline);
-}
-
-// Waits with messages running until the state's screen is taken.
-void wait_taken(const char* state) {
-  DWORD start = GetTickCount();
-  while (!report.taken(state) && !late(start)) {
-    shot_pump();
-    Sleep(poll_ms / 4);
-  }
 }
 
 }  // namespace
@@ -129,19 +102,14 @@ int main(int argc, char** argv) {
   report.path_set(argv[1]);
   shot_editor_start();
   ShotMainWindow w;
-  if (!w.create_with_style(creation_default | creation_unicode)) return 3;
-  MoveWindow(w.hwnd, 40, 40, 560, 400, TRUE);
-  ShowWindow(w.hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(w.hwnd);
-  w.document_bar_create();
+  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
   shot_editor_colours();
   document_fill(w);
   report_multiline(w);
-  wait_taken("multiline");
+  report.wait_taken("multiline", give_up_ms);
   csv_preferences_start_set(preferences_shown);
-  // Runs until the dialog's screen is taken (preferences_poll).
+  // Runs until the dialog's screen is taken.
   w.run_preferences();
-  shown_dialog = nullptr;
   // The document changed (a cell edited through the window), then closed:
   // the window asks whether to save it.
   w.current_table()->cell_text_set(0, 1, "changed");

@@ -20,12 +20,12 @@
 #include "qx/stdcontrols/combobox.h"
 #include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
+#include "tests/forms/shot_dialog.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
 
 namespace {
 
-constexpr UINT_PTR poll_timer = 1;
 constexpr UINT poll_ms = 200;
 constexpr DWORD give_up_ms = 300000;
 constexpr int shot_rows = 6;
@@ -38,16 +38,6 @@ double filter_setting_double(int index) {
   return index == setting_control_font_size ? 9.0 : shot_main_window_detail::setting_double(index);
 }
 int filter_setting_int(int index) { return static_cast<int>(filter_setting_double(index)); }
-
-bool late(DWORD start) { return GetTickCount() - start >= give_up_ms; }
-
-void wait_taken(const char* state) {
-  DWORD start = GetTickCount();
-  while (!report.taken(state) && !late(start)) {
-    shot_pump();
-    Sleep(poll_ms / 4);
-  }
-}
 
 // A table row's rectangle (rows_area coordinates) on the screen.
 void report_row(const char* kind, CSV_TableControl& t, const Rect& row) {
@@ -78,40 +68,22 @@ void report_filtered(ShotMainWindow& w) {
   report.line("filtered " + ShotReport::client_on_screen(w.hwnd) + " " + std::to_string(shown));
 }
 
-FilterSettingsDialog* shown_dialog = nullptr;
-
-void CALLBACK settings_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-  static DWORD start = GetTickCount();
-  if (!report.taken("settings") && !late(start)) return;
-  KillTimer(hwnd, id);
-  if (shown_dialog) shown_dialog->command_post(form_command_cancel);
-}
-
 void settings_shown(FilterSettingsDialog& dialog) {
-  shown_dialog = &dialog;
   shot_paint_now(dialog.hwnd);
   shot_report_title(report, "settings", dialog);
   shot_report_form_controls(report, "settings", dialog);
   report.line("settings " + ShotReport::client_on_screen(dialog.hwnd));
-  SetTimer(dialog.hwnd, poll_timer, poll_ms, settings_poll);
+  shot_dialog_watch(report, "settings", dialog, poll_ms, 0, give_up_ms);
 }
 
 void document_fill(ShotMainWindow& w) {
-  w.new_file_launches_create_column = false;
-  w.document_new();
-  CSV_TableControl& t = *w.current_table();
-  t.column_add("City", csv_column_flags_8bit, 1.0);
-  t.column_add("State", csv_column_flags_8bit, 1.0);
-  const char* rows[shot_rows][2] = {{"Kansas City", "Missouri"}, {"Boston", "Massachusetts"},
-                                    {"Wichita", "Kansas"},       {"Portland", "Oregon"},
-                                    {"Topeka", "Kansas"},        {"Denver", "Colorado"}};
-  t.add_rows(shot_rows, 0);
-  for (int r = 0; r < shot_rows; ++r) {
-    t.cell_text_set(r, 1, rows[r][0]);
-    t.cell_text_set(r, 2, rows[r][1]);
-  }
-  w.renumber_rows(0, shot_rows - 1);
-  w.arrange();
+  shot_document_fill(w, {"City", "State"},
+                     {{"Kansas City", "Missouri"},
+                      {"Boston", "Massachusetts"},
+                      {"Wichita", "Kansas"},
+                      {"Portland", "Oregon"},
+                      {"Topeka", "Kansas"},
+                      {"Denver", "Colorado"}});
 }
 
 }  // namespace
@@ -119,16 +91,10 @@ void document_fill(ShotMainWindow& w) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   report.path_set(argv[1]);
-  shot_editor_start();
   static WindowSettingsAccess access{filter_setting_int, filter_setting_double, shot_main_window_detail::setting_flags};
-  window_settings_access_set(&access);
-  window_metrics_refresh();
+  shot_editor_start(access);
   ShotMainWindow w;
-  if (!w.create_with_style(creation_default | creation_unicode)) return 3;
-  MoveWindow(w.hwnd, 40, 40, 560, 400, TRUE);
-  ShowWindow(w.hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(w.hwnd);
-  w.document_bar_create();
+  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
   shot_editor_colours();
   document_fill(w);
   // "kansas" typed into the filter box, then Enter through the toolbar's
@@ -138,10 +104,10 @@ int main(int argc, char** argv) {
   w.toolbar.key_to_control(w.filter_text_box, VK_RETURN, 0);
   shot_pump();
   report_filtered(w);
-  wait_taken("filtered");
+  report.wait_taken("filtered", give_up_ms);
   FilterSettingsDialog::start_script = settings_shown;
   w.on_command(command_filter_settings, 0);
-  wait_taken("settings");
+  report.wait_taken("settings", give_up_ms);
   shot_pump();
   return 0;
 }

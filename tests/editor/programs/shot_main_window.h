@@ -3,14 +3,21 @@
 // with the settings pinned (12-pixel control font, a readable caption band,
 // no skin loaded), every
 // skin element at its default colour and the table and edit boxes white
-// with black text; the table's column headers reported with their names.
+// with black text; the window made and placed, a document of given columns
+// and cells in it; the table's column headers reported with their names.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "editor/csv_load_table.h"
 #include "editor/csv_main_window.h"
 #include "editor/product_identity.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/window/canvas.h"
 #include "tests/composite/shot_controls.h"
+#include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
 
 constexpr uint32_t shot_page_background = 0xF0F0F0;
@@ -32,15 +39,60 @@ inline double setting_double(int index) {
 }
 inline int setting_int(int index) { return static_cast<int>(setting_double(index)); }
 inline uint32_t setting_flags(int) { return 0; }
+inline int system_frame_int(int index) { return index == setting_control_font_size ? 12 : 0; }
+inline double system_frame_double(int index) { return index == setting_gap_factor ? 1.0 : system_frame_int(index); }
 }  // namespace shot_main_window_detail
 
-inline void shot_editor_start() {
-  static WindowSettingsAccess access{shot_main_window_detail::setting_int, shot_main_window_detail::setting_double,
+// Settings with the controls' font at 12 pixels and the system's own frame
+// (its caption band): for a program whose dialog must fit the desktop.
+inline WindowSettingsAccess& shot_system_frame_settings() {
+  static WindowSettingsAccess access{shot_main_window_detail::system_frame_int,
+                                     shot_main_window_detail::system_frame_double,
                                      shot_main_window_detail::setting_flags};
+  return access;
+}
+
+// The start with settings of the program's own (ACCESS must live as long as
+// the program).
+inline void shot_editor_start(WindowSettingsAccess& access) {
   shot_window_start(access);
   window_class_register(window_class_menu, nullptr, 0x20023);
   forms_hooks_install();
   product_identity_set();
+}
+
+inline void shot_editor_start() {
+  static WindowSettingsAccess access{shot_main_window_detail::setting_int, shot_main_window_detail::setting_double,
+                                     shot_main_window_detail::setting_flags};
+  shot_editor_start(access);
+}
+
+// Makes the window, places it on the screen (in front) and gives it its
+// document bar; false when it could not be made.
+inline bool shot_editor_show(ShotMainWindow& w, int left, int top, int width, int height) {
+  if (!w.create_with_style(creation_default | creation_unicode)) return false;
+  MoveWindow(w.hwnd, left, top, width, height, TRUE);
+  ShowWindow(w.hwnd, SW_SHOWNORMAL);
+  SetForegroundWindow(w.hwnd);
+  w.document_bar_create();
+  return true;
+}
+
+// A new document of the named columns (8-bit text) and the rows' cells,
+// numbered and arranged; its table.
+inline CSV_TableControl& shot_document_fill(ShotMainWindow& w, std::initializer_list<const char*> names,
+                                            const std::vector<std::vector<std::string>>& rows) {
+  w.new_file_launches_create_column = false;
+  w.document_new();
+  CSV_TableControl& t = *w.current_table();
+  for (const char* name : names) t.column_add(name, csv_column_flags_8bit, 1.0);
+  const int count = static_cast<int>(rows.size());
+  t.add_rows(count, 0);
+  for (int r = 0; r < count; ++r)
+    for (size_t c = 0; c < rows[r].size(); ++c) t.cell_text_set(r, static_cast<int>(c) + 1, rows[r][c].c_str());
+  w.renumber_rows(0, count - 1);
+  w.arrange();
+  return t;
 }
 
 // The window's own colours, once it is made (after shot_editor_start).
@@ -51,6 +103,18 @@ inline void shot_editor_colours() {
   skin_element_surface(element_editbox_background)->color_set(0xFFFFFF);
   skin_element_surface(element_editbox_text)->color_set(0x000000);
   skin_element_surface(element_window_background)->color_set(shot_page_background);
+}
+
+// The command as a menu choice gives it: posted once the window is in front
+// and painted, then run by the message loop (a dialog it opens by its own)
+// until the state's screen is taken or limit_ms passed.
+inline void shot_editor_command(ShotMainWindow& w, const ShotReport& report, int command, const char* state,
+                                DWORD limit_ms = 300000) {
+  shot_wait_until_active(w.hwnd);
+  shot_paint_now(w.hwnd);
+  PostMessageW(w.hwnd, WM_COMMAND, command, 0);
+  report.wait_taken(state, limit_ms);
+  shot_pump();
 }
 
 // The table's column headers on the state's screen, each with its name.
