@@ -32,6 +32,7 @@
 #include "qx/system/vendor_info.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/stock_pictures.h"
+#include "tests/editor/csv_dialog_scripts.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "tests/editor/program_pictures.h"
 #include "tests/support/child_process.h"
@@ -45,25 +46,8 @@ class CellToolsWindow : public CSV_MainWindow {
 
 // Each dialog run in order answered by the next script; a run without one
 // is cancelled.
-std::vector<std::function<void(Dialog&)>> tool_scripts;
-std::vector<std::string> tool_captions;
-void tool_dialog_started(Dialog& d) {
-  tool_captions.push_back(std::string(d.caption.c_str(), d.caption.length));
-  if (tool_scripts.empty()) {
-    d.command_post(form_command_cancel);
-    return;
-  }
-  auto script = tool_scripts.front();
-  tool_scripts.erase(tool_scripts.begin());
-  script(d);
-}
-
-template <class D>
-D& tool_dialog_as(Dialog& d) {
-  D* p = dynamic_cast<D*>(&d);
-  EXPECT_NE(p, nullptr);
-  return *p;
-}
+auto& tool_scripts = csv_dialog_scripts;
+auto& tool_captions = csv_dialog_captions;
 
 std::wstring tools_wide(const String& s) { return csv_wide_of(s); }
 
@@ -92,7 +76,7 @@ class CsvCellToolsTest : public CsvWindowTest<CellToolsWindow> {
   void before_create() override {
     tool_scripts.clear();
     tool_captions.clear();
-    old_start_ = csv_cell_tool_dialog_start_set(tool_dialog_started);
+    old_start_ = csv_cell_tool_dialog_start_set(csv_dialog_script_run);
     // The cells' editors, as the program's start gives them.
     old_list_editors_ = table_list_editor_hooks();
     combobox_table_hooks_install();
@@ -238,7 +222,7 @@ TEST_F(CsvCellToolsTest, ShiftCellsShiftsTheChosenRowsAsOneChange) {
   std::wstring preview_before, preview_after;
   bool pivot_enabled = false, pivot_enabled_all = true;
   tool_scripts.push_back([&](Dialog& d) {
-    auto& s = tool_dialog_as<CSV_ShiftCellsDialog>(d);
+    auto& s = csv_dialog_as<CSV_ShiftCellsDialog>(d);
     EXPECT_TRUE(s.left_radio->is_checked());
     EXPECT_TRUE(s.right_of_radio->is_checked());
     EXPECT_EQ(s.pivot(), 3);
@@ -495,7 +479,7 @@ TEST_F(CsvCellToolsTest, TheScopeDialogOffersWhatTheDocumentHas) {
   };
   auto look = [](Seen& seen) {
     return [&seen](Dialog& d) {
-      auto& s = tool_dialog_as<CSV_ScopeDialog>(d);
+      auto& s = csv_dialog_as<CSV_ScopeDialog>(d);
       for (RadioControl* r : s.scope_radios) {
         seen.texts.push_back(radio_caption(*r));
         seen.enabled.push_back(!(r->flags & control_disabled));
@@ -581,7 +565,7 @@ TEST_F(CsvCellToolsTest, TrimWhitespaceTrimsTheScopeAsOneChange) {
     t.end_edit(true);
     w.scope = c.scope;
     tool_scripts.push_back([&](Dialog& d) {
-      auto& trim = tool_dialog_as<CSV_TrimDialog>(d);
+      auto& trim = csv_dialog_as<CSV_TrimDialog>(d);
       EXPECT_EQ(trim.scope(), c.scope);
       trim.leading_box->select_by_id(c.leading);
       trim.trailing_box->select_by_id(c.trailing);
@@ -768,7 +752,7 @@ class CsvSpellCheckTableTest : public CsvCellToolsTest {
   // Runs the tool with the scope chosen in its dialog.
   void run_with_scope(int32_t chosen) {
     tool_scripts.push_back([chosen](Dialog& d) {
-      auto& s = tool_dialog_as<CSV_SpellCheckDialog>(d);
+      auto& s = csv_dialog_as<CSV_SpellCheckDialog>(d);
       s.scope_radios[chosen - 1]->check_set(true, 0);
       d.command_post(form_command_ok);
     });

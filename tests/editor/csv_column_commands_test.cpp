@@ -18,6 +18,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/clipboard.h"
+#include "tests/editor/csv_dialog_scripts.h"
 #include "tests/editor/csv_window_fixture.h"
 
 namespace {
@@ -29,25 +30,8 @@ class ColumnWindow : public CSV_MainWindow {
 
 // Each dialog run in order answered by the next script; a run without one
 // is cancelled.
-std::vector<std::function<void(Dialog&)>> scripts;
-std::vector<std::string> captions;
-void dialog_started(Dialog& d) {
-  captions.push_back(std::string(d.caption.c_str(), d.caption.length));
-  if (scripts.empty()) {
-    d.command_post(form_command_cancel);
-    return;
-  }
-  auto script = scripts.front();
-  scripts.erase(scripts.begin());
-  script(d);
-}
-
-template <class D>
-D& as(Dialog& d) {
-  D* p = dynamic_cast<D*>(&d);
-  EXPECT_NE(p, nullptr);
-  return *p;
-}
+auto& scripts = csv_dialog_scripts;
+auto& captions = csv_dialog_captions;
 
 std::string narrow(const String& s) { return std::string(s.c_str(), s.length); }
 
@@ -56,7 +40,7 @@ class CsvColumnCommandsTest : public CsvWindowTest<ColumnWindow> {
   void before_create() override {
     scripts.clear();
     captions.clear();
-    old_start_ = csv_column_dialog_start_set(dialog_started);
+    old_start_ = csv_column_dialog_start_set(csv_dialog_script_run);
   }
   void TearDown() override {
     CsvWindowTest<ColumnWindow>::TearDown();
@@ -75,25 +59,10 @@ class CsvColumnCommandsTest : public CsvWindowTest<ColumnWindow> {
     t.focus_cell_set(0, 1, 0);
     return t;
   }
-  std::string names() {
-    CSV_TableControl& t = *w.current_table();
-    std::string out;
-    for (int c = 1; c < t.column_count(); ++c) out += (c > 1 ? "," : "") + std::string(t.column_name_cstr(c));
-    return out;
-  }
-  std::string column_cells(int c) {
-    CSV_TableControl& t = *w.current_table();
-    std::string out;
-    for (int r = 0; r < t.row_count(); ++r) out += (r ? "," : "") + narrow(t.cell_text(r, c));
-    return out;
-  }
+  std::string names() { return csv_column_names(*w.current_table()); }
+  std::string column_cells(int c) { return csv_column_cells(*w.current_table(), c, ","); }
   int records() { return w.current_document()->undo.count; }
-  std::string newest_description() {
-    CSV_UndoList* r = w.newest_record();
-    if (!r) return "";
-    std::wstring d(r->description.c_str_w(), r->description.length_w());
-    return std::string(d.begin(), d.end());
-  }
+  std::string newest_description() { return csv_newest_description(w); }
   void ok(Dialog& d) { d.command_post(form_command_ok); }
 
  private:
@@ -106,7 +75,7 @@ TEST_F(CsvColumnCommandsTest, CreateColumnMakesTheColumnAndOneUndoRemovesIt) {
   CSV_TableControl& t = table_of({"A", "B", "C"}, 2);
   bool has_another = false;
   scripts.push_back([&](Dialog& d) {
-    auto& c = as<CSV_CreateColumnDialog>(d);
+    auto& c = csv_dialog_as<CSV_CreateColumnDialog>(d);
     has_another = c.another_button != nullptr;
     EXPECT_EQ(c.after_box->selected_value(), 3);  // after the last column
     EXPECT_EQ(c.sort_box->list.current, 0);
@@ -152,7 +121,7 @@ TEST_F(CsvColumnCommandsTest, InsertFormsPresetTheirPlaceAndTitle) {
     captions.clear();
     int preset = -1;
     scripts.push_back([&](Dialog& d) {
-      preset = as<CSV_CreateColumnDialog>(d).after_box->selected_value();
+      preset = csv_dialog_as<CSV_CreateColumnDialog>(d).after_box->selected_value();
       d.command_post(form_command_cancel);
     });
     w.dispatch(k.command);
@@ -166,7 +135,7 @@ TEST_F(CsvColumnCommandsTest, InsertFormsPresetTheirPlaceAndTitle) {
 TEST_F(CsvColumnCommandsTest, InsertOnATableWithOnlyTheIndexColumnRunsCreate) {
   table_of({}, 0);
   scripts.push_back([&](Dialog& d) {
-    as<CSV_CreateColumnDialog>(d).name_box->text_set("First");
+    csv_dialog_as<CSV_CreateColumnDialog>(d).name_box->text_set("First");
     ok(d);
   });
   w.dispatch(16153);
@@ -182,7 +151,7 @@ TEST_F(CsvColumnCommandsTest, AnEmptyOrUsedNameBringsTheDialogBack) {
   table_of({"A", "B"}, 1);
   auto named = [&](const char* name) {
     return [&, name](Dialog& d) {
-      as<CSV_CreateColumnDialog>(d).name_box->text_set(name);
+      csv_dialog_as<CSV_CreateColumnDialog>(d).name_box->text_set(name);
       ok(d);
     };
   };
@@ -205,13 +174,13 @@ TEST_F(CsvColumnCommandsTest, AnotherCreatesOneMoreAfterTheNewColumn) {
   int preset_second = -1;
   std::string name_second = "?";
   scripts.push_back([&](Dialog& d) {
-    auto& c = as<CSV_CreateColumnDialog>(d);
+    auto& c = csv_dialog_as<CSV_CreateColumnDialog>(d);
     c.name_box->text_set("X");
     c.after_box->select_by_id(0);
     c.button_pressed_hook(c.another_button);
   });
   scripts.push_back([&](Dialog& d) {
-    auto& c = as<CSV_CreateColumnDialog>(d);
+    auto& c = csv_dialog_as<CSV_CreateColumnDialog>(d);
     preset_second = c.after_box->selected_value();
     name_second = narrow(c.name_box->text_get());
     c.name_box->text_set("Y");
@@ -231,7 +200,7 @@ TEST_F(CsvColumnCommandsTest, CreateWithoutADocumentGoesOnInTheNewFileOnce) {
   w.new_file_launches_create_column = true;
   box_answers = {0};  // New File
   scripts.push_back([&](Dialog& d) {
-    as<CSV_CreateColumnDialog>(d).name_box->text_set("Only");
+    csv_dialog_as<CSV_CreateColumnDialog>(d).name_box->text_set("Only");
     ok(d);
   });
   w.dispatch(command_create_column);
@@ -249,7 +218,7 @@ TEST_F(CsvColumnCommandsTest, ADocumentWithoutNamesGetsAutomaticNames) {
   w.relabel_unnamed_columns();
   bool name_enabled = true;
   scripts.push_back([&](Dialog& d) {
-    auto& c = as<CSV_CreateColumnDialog>(d);
+    auto& c = csv_dialog_as<CSV_CreateColumnDialog>(d);
     name_enabled = !(c.name_box->flags & control_disabled);
     ok(d);
   });
@@ -270,7 +239,7 @@ TEST_F(CsvColumnCommandsTest, DeletingTwoColumnsAndOneUndoRestoresBoth) {
   std::string status_first, status_after;
   bool ok_enabled_empty = true;
   scripts.push_back([&](Dialog& d) {
-    auto& l = as<CSV_ColumnListDialog>(d);
+    auto& l = csv_dialog_as<CSV_ColumnListDialog>(d);
     status_first = narrow(l.status_text->text_get());
     l.list->deselect_all(false);
     l.choice_refresh();
@@ -305,14 +274,14 @@ TEST_F(CsvColumnCommandsTest, TheHeaderFormListsTheHeaderColumnAndCancelChangesN
   t.context_column = 2;
   std::vector<int> chosen;
   scripts.push_back([&](Dialog& d) {
-    chosen = as<CSV_ColumnListDialog>(d).chosen_columns();
+    chosen = csv_dialog_as<CSV_ColumnListDialog>(d).chosen_columns();
     d.command_post(form_command_cancel);
   });
   w.dispatch(16184);
   EXPECT_EQ(chosen, (std::vector<int>{2}));
   t.context_column = 0;
   scripts.push_back([&](Dialog& d) {
-    chosen = as<CSV_ColumnListDialog>(d).chosen_columns();
+    chosen = csv_dialog_as<CSV_ColumnListDialog>(d).chosen_columns();
     d.command_post(form_command_cancel);
   });
   w.dispatch(16184);
@@ -326,7 +295,7 @@ TEST_F(CsvColumnCommandsTest, CutPutsTheColumnsOnTheClipboardAndOneUndoBringsThe
   t.focus_cell_set(0, 2, 0);
   std::string heading;
   scripts.push_back([&](Dialog& d) {
-    auto& l = as<CSV_ColumnListDialog>(d);
+    auto& l = csv_dialog_as<CSV_ColumnListDialog>(d);
     heading = narrow(l.form.control_at(0)->text_get());
     l.list->select(3);
     l.names_box->check_set(true, 0);
@@ -354,7 +323,7 @@ TEST_F(CsvColumnCommandsTest, CopyThenPasteDuplicatesAColumn) {
   CSV_TableControl& t = table_of({"A", "B", "C"}, 3);
   t.row_hidden_set(1, true);  // the filter hides it: not copied
   scripts.push_back([&](Dialog& d) {
-    as<CSV_ColumnListDialog>(d).names_box->check_set(true, 0);
+    csv_dialog_as<CSV_ColumnListDialog>(d).names_box->check_set(true, 0);
     ok(d);
   });
   w.dispatch(16198);
@@ -363,7 +332,7 @@ TEST_F(CsvColumnCommandsTest, CopyThenPasteDuplicatesAColumn) {
   t.row_hidden_set(1, false);
   int preset = -1;
   scripts.push_back([&](Dialog& d) {
-    auto& p = as<CSV_PasteColumnDialog>(d);
+    auto& p = csv_dialog_as<CSV_PasteColumnDialog>(d);
     preset = p.after_box->selected_value();
     EXPECT_EQ(p.name_boxes.size(), 1u);
     p.first_row_box->check_set(true, 0);
@@ -384,7 +353,7 @@ TEST_F(CsvColumnCommandsTest, PastedRowsStayAfterUndoWithoutThePastedText) {
   CSV_TableControl& t = table_of({"A"}, 1);
   ASSERT_TRUE(clipboard_set_text(String("x;1\r\ny;2\r\n\r\nz;3\r\n"), 0));
   scripts.push_back([&](Dialog& d) {
-    auto& p = as<CSV_PasteColumnDialog>(d);
+    auto& p = csv_dialog_as<CSV_PasteColumnDialog>(d);
     ASSERT_EQ(p.name_boxes.size(), 2u);
     p.name_boxes[0]->text_set("P");
     p.name_boxes[1]->text_set("Q");
@@ -418,7 +387,7 @@ TEST_F(CsvColumnCommandsTest, PasteNewFileOpensNoOtherDialogAndKeepsThePreferenc
   w.new_file_launches_properties = true;
   ASSERT_TRUE(clipboard_set_text(String("h1,h2\r\na,b\r\n"), 0));
   scripts.push_back([&](Dialog& d) {
-    as<CSV_PasteColumnDialog>(d).first_row_box->check_set(true, 0);
+    csv_dialog_as<CSV_PasteColumnDialog>(d).first_row_box->check_set(true, 0);
     ok(d);
   });
   w.dispatch(16236);
@@ -485,13 +454,13 @@ TEST_F(CsvColumnCommandsTest, RenameSetsTheNameAndOneUndoTakesItBack) {
   t.focus_cell_set(0, 2, 0);
   std::string preset;
   scripts.push_back([&](Dialog& d) {
-    auto& r = as<CSV_RenameColumnDialog>(d);
+    auto& r = csv_dialog_as<CSV_RenameColumnDialog>(d);
     preset = narrow(r.name_box->text_get()) + "@" + std::to_string(r.column_box->selected_value());
     r.name_box->text_set("A");
     ok(d);
   });
   scripts.push_back([&](Dialog& d) {
-    as<CSV_RenameColumnDialog>(d).name_box->text_set("Z");
+    csv_dialog_as<CSV_RenameColumnDialog>(d).name_box->text_set("Z");
     ok(d);
   });
   box_answers = {1};  // the used name: Cancel, back to the dialog
@@ -528,7 +497,7 @@ TEST_F(CsvColumnCommandsTest, RenameWithNoColumnChosenLeavesNoRecord) {
   t.context_column = 1;
   w.modified_set(false);
   scripts.push_back([&](Dialog& d) {
-    auto& r = as<CSV_RenameColumnDialog>(d);
+    auto& r = csv_dialog_as<CSV_RenameColumnDialog>(d);
     r.column_box->list.current = -1;
     ok(d);
   });
@@ -628,7 +597,7 @@ TEST_F(CsvColumnCommandsTest, ManyPastedFieldsGetTheirNamesInALimitedGroup) {
     bool grouped = false;
     int limit = 0;
     scripts.push_back([&](Dialog& d) {
-      auto& p = as<CSV_PasteColumnDialog>(d);
+      auto& p = csv_dialog_as<CSV_PasteColumnDialog>(d);
       edits = p.name_boxes.size();
       grouped = p.names_group != nullptr;
       if (grouped) limit = p.names_group->maximum_height;

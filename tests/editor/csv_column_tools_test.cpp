@@ -26,7 +26,10 @@
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_list_editor.h"
+#include "tests/editor/csv_dialog_scripts.h"
 #include "tests/editor/csv_window_fixture.h"
+#include "tests/forms/search_engine_reset.h"
+#include "tests/forms/search_window_answer.h"
 
 // A namespace of its own: the test files are compiled together.
 namespace csv_column_tools_test {
@@ -38,18 +41,8 @@ class ToolsWindow : public CSV_MainWindow {
 
 // Each dialog run in order answered by the next script; a run without one
 // is cancelled.
-std::vector<std::function<void(Dialog&)>> scripts;
-std::vector<std::string> captions;
-void dialog_started(Dialog& d) {
-  captions.push_back(std::string(d.caption.c_str(), d.caption.length));
-  if (scripts.empty()) {
-    d.command_post(form_command_cancel);
-    return;
-  }
-  auto script = scripts.front();
-  scripts.erase(scripts.begin());
-  script(d);
-}
+auto& scripts = csv_dialog_scripts;
+auto& captions = csv_dialog_captions;
 
 // Errors shown at a dialog's control.
 struct ControlError {
@@ -61,13 +54,6 @@ int control_error_record(WindowBase*, Control* control, const String&, const Str
                          Picture*, uint32_t) {
   control_errors.push_back({control, csv_wide_of(message_w)});
   return 0;
-}
-
-template <class D>
-D& as(Dialog& d) {
-  D* p = dynamic_cast<D*>(&d);
-  EXPECT_NE(p, nullptr);
-  return *p;
 }
 
 std::string narrow(const String& s) { return std::string(s.c_str(), s.length); }
@@ -85,28 +71,19 @@ struct SearchScript {
   static inline bool prompt = false;
   static inline bool replace_all = false;
   static inline int runs = 0;
+  // Replace All of SEARCH_TEXT by REPLACEMENT_TEXT, asking at each when PROMPTING.
+  static void replace_every(const char* search_text, const char* replacement_text, bool prompting = false) {
+    search = search_text;
+    replacement = replacement_text;
+    replace = true;
+    prompt = prompting;
+    replace_all = true;
+  }
   static void run(SearchReplaceWindow& w) {
     ++runs;
-    w.search_box->text_set(search);
-    w.replace_box->check_set(replace, 0);
-    w.replacement_box->text_set(replacement);
-    w.prompt_box->check_set(prompt, 0);
-    w.replace_all_box->check_set(replace_all, 0);
-    w.command_post(form_command_ok);
+    search_window_answer(w, search, replacement, replace, prompt, replace_all);
   }
 };
-
-void engine_reset(SearchReplace& e) {
-  e.search_text_set(String());
-  e.replace_text_set(String());
-  e.wide = false;
-  e.mode = search_mode_plain;
-  e.direction = search_forward;
-  e.case_sensitive_set(false);
-  e.whole_word = e.replace_mode = e.prompt_on_replace = e.replace_all = false;
-  e.report = e.wrap = e.offer_revise = e.undo_all_allowed = e.option1 = e.option2 = false;
-  e.replacements = e.ignored = 0;
-}
 
 class CsvColumnToolsTest : public CsvWindowTest<ToolsWindow> {
  protected:
@@ -114,7 +91,7 @@ class CsvColumnToolsTest : public CsvWindowTest<ToolsWindow> {
     scripts.clear();
     captions.clear();
     control_errors.clear();
-    old_start_ = csv_column_dialog_start_set(dialog_started);
+    old_start_ = csv_column_dialog_start_set(csv_dialog_script_run);
     old_error_ = control_error_box_hooks.run;
     control_error_box_hooks.run = control_error_record;
     saved_dialogs_ = dialog_hooks;
@@ -128,7 +105,7 @@ class CsvColumnToolsTest : public CsvWindowTest<ToolsWindow> {
     csv_column_dialog_start_set(old_start_);
     control_error_box_hooks.run = old_error_;
     SearchReplaceWindow::start_script = nullptr;
-    engine_reset(table_search_settings);
+    search_engine_reset(table_search_settings);
     dialog_hooks = saved_dialogs_;
     editbox_tool_hooks = saved_tools_;
     table_list_editor_hooks_set(old_list_editors_);
@@ -148,29 +125,14 @@ class CsvColumnToolsTest : public CsvWindowTest<ToolsWindow> {
     t.focus_cell_set(0, 1, 0);
     return t;
   }
-  std::string names() {
-    CSV_TableControl& t = *w.current_table();
-    std::string out;
-    for (int c = 1; c < t.column_count(); ++c) out += (c > 1 ? "," : "") + std::string(t.column_name_cstr(c));
-    return out;
-  }
-  std::string column_cells(int c) {
-    CSV_TableControl& t = *w.current_table();
-    std::string out;
-    for (int r = 0; r < t.row_count(); ++r) out += (r ? "|" : "") + narrow(t.cell_text(r, c));
-    return out;
-  }
+  std::string names() { return csv_column_names(*w.current_table()); }
+  std::string column_cells(int c) { return csv_column_cells(*w.current_table(), c, "|"); }
   int records() { return w.current_document()->undo.count; }
-  std::string newest_description() {
-    CSV_UndoList* r = w.newest_record();
-    if (!r) return "";
-    std::wstring d(r->description.c_str_w(), r->description.length_w());
-    return std::string(d.begin(), d.end());
-  }
+  std::string newest_description() { return csv_newest_description(w); }
   void ok(Dialog& d) { d.command_post(form_command_ok); }
   // The real engine and search window behind the table's column search.
   void search_installed() {
-    engine_reset(table_search_settings);
+    search_engine_reset(table_search_settings);
     search_dialogs_install();
     SearchReplaceWindow::start_script = SearchScript::run;
     SearchScript::runs = 0;
@@ -190,7 +152,7 @@ class CsvColumnToolsTest : public CsvWindowTest<ToolsWindow> {
 std::function<void(Dialog&)> combine_answer(int target, int source, const wchar_t* separator, bool always,
                                             bool deleting) {
   return [=](Dialog& d) {
-    auto& c = as<CSV_CombineColumnsDialog>(d);
+    auto& c = csv_dialog_as<CSV_CombineColumnsDialog>(d);
     if (target < 0) c.target_box->choice_clear(0);
     else c.target_box->select_by_id(target);
     if (source < 0) c.source_box->choice_clear(0);
@@ -215,7 +177,7 @@ TEST_F(CsvColumnToolsTest, CombineAppendsTheSourceWithTheSeparatorRule) {
     CSV_TableControl& t = table_of({"T", "S"}, {{"a", ""}, {"a", "b"}, {"", "b"}, {"", ""}});
     int target_preset = -1, source_preset = -1;
     scripts.push_back([&](Dialog& d) {
-      auto& c = as<CSV_CombineColumnsDialog>(d);
+      auto& c = csv_dialog_as<CSV_CombineColumnsDialog>(d);
       target_preset = c.target_box->selected_value();
       source_preset = c.source_box->selected_value();
       combine_answer(1, 2, L"-", k.always, false)(d);
@@ -327,7 +289,7 @@ TEST_F(CsvColumnToolsTest, CombineGuardsAndTheHeaderForm) {
   t.context_column = 2;
   int preset = -1;
   scripts.push_back([&](Dialog& d) {
-    preset = as<CSV_CombineColumnsDialog>(d).target_box->selected_value();
+    preset = csv_dialog_as<CSV_CombineColumnsDialog>(d).target_box->selected_value();
     d.command_post(form_command_cancel);
   });
   w.dispatch(command_header_combine_columns);
@@ -357,7 +319,7 @@ TEST_F(CsvColumnToolsTest, AUnicodeDocumentCombinesInUtf16) {
 
 std::function<void(Dialog&)> split_answer(const wchar_t* separator, int where, int column, const char* name) {
   return [=](Dialog& d) {
-    auto& s = as<CSV_SplitColumnDialog>(d);
+    auto& s = csv_dialog_as<CSV_SplitColumnDialog>(d);
     s.separator_box->text_set_w(separator);
     s.where_box->select_by_id(where);
     s.column_box->select_by_id(column);
@@ -410,7 +372,7 @@ TEST_F(CsvColumnToolsTest, SplitPresetsFromTheSettingsAndTheFocusedColumn) {
   std::wstring separator;
   int where = -1, column = -1;
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_SplitColumnDialog>(d);
+    auto& s = csv_dialog_as<CSV_SplitColumnDialog>(d);
     separator = csv_wide_of(s.separator_box->text_w());
     where = s.where_box->selected_value();
     column = s.column_box->selected_value();
@@ -441,7 +403,7 @@ TEST_F(CsvColumnToolsTest, SplitChecksEachAnswerAtItsControl) {
   std::vector<bool> kept;
   std::vector<Control*> expected_controls;
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_SplitColumnDialog>(d);
+    auto& s = csv_dialog_as<CSV_SplitColumnDialog>(d);
     for (const Case& k : cases) {
       s.separator_box->text_set_w(k.separator);
       if (k.column < 0) s.column_box->choice_clear(0);
@@ -473,7 +435,7 @@ TEST_F(CsvColumnToolsTest, SplitWithoutNamesGivesTheNewColumnAnAutomaticName) {
   w.relabel_unnamed_columns();
   bool name_enabled = true;
   scripts.push_back([&](Dialog& d) {
-    name_enabled = !(as<CSV_SplitColumnDialog>(d).name_box->flags & control_disabled);
+    name_enabled = !(csv_dialog_as<CSV_SplitColumnDialog>(d).name_box->flags & control_disabled);
     split_answer(L" ", split_where_first, 1, nullptr)(d);
   });
   w.dispatch(command_split_column);
@@ -490,11 +452,7 @@ TEST_F(CsvColumnToolsTest, SplitWithoutNamesGivesTheNewColumnAnAutomaticName) {
 TEST_F(CsvColumnToolsTest, SearchColumnReplaceAllIsOneChangeThatOneUndoTakesBack) {
   CSV_TableControl& t = table_of({"A", "B"}, {{"cat", "cat"}, {"dog", "x"}, {"cat cat", "y"}});
   search_installed();
-  SearchScript::search = "cat";
-  SearchScript::replacement = "cow";
-  SearchScript::replace = true;
-  SearchScript::prompt = false;
-  SearchScript::replace_all = true;
+  SearchScript::replace_every("cat", "cow");
   w.dispatch(CSV_MainWindow::command_column_search);
   EXPECT_EQ(SearchScript::runs, 1);
   EXPECT_EQ(column_cells(1), "cow|dog|cow cow");
@@ -525,11 +483,8 @@ TEST_F(CsvColumnToolsTest, SearchColumnThatChangesNothingLeavesNoRecord) {
     SCOPED_TRACE(k.what);
     table_of({"A"}, {{"cat"}, {"dog"}});
     search_installed();
-    SearchScript::search = k.search;
-    SearchScript::replacement = "cow";
+    SearchScript::replace_every(k.search, "cow");
     SearchScript::replace = k.replace;
-    SearchScript::prompt = false;
-    SearchScript::replace_all = true;
     w.dispatch(CSV_MainWindow::command_column_search);
     EXPECT_EQ(column_cells(1), "cat|dog");
     EXPECT_EQ(records(), 0);
@@ -571,11 +526,7 @@ class CsvColumnToolsShownTest : public CsvColumnToolsTest {
 TEST_F(CsvColumnToolsShownTest, APromptingRunKeepsWhatWasAnsweredYes) {
   table_of({"A"}, {{"cat"}, {"cat"}, {"cat"}});
   search_installed();
-  SearchScript::search = "cat";
-  SearchScript::replacement = "cow";
-  SearchScript::replace = true;
-  SearchScript::prompt = true;
-  SearchScript::replace_all = true;
+  SearchScript::replace_every("cat", "cow", true);
   box_answers = {0, 1, 0};  // Yes, No, Yes
   w.dispatch(CSV_MainWindow::command_column_search);
   EXPECT_EQ(column_cells(1), "cow|cat|cow");
@@ -590,16 +541,12 @@ TEST_F(CsvColumnToolsShownTest, APromptingRunKeepsWhatWasAnsweredYes) {
 TEST_F(CsvColumnToolsTest, WithoutAFocusedColumnTheUserChooses) {
   CSV_TableControl& t = table_of({"A", "B"}, {{"cat", "cat"}});
   search_installed();
-  SearchScript::search = "cat";
-  SearchScript::replacement = "cow";
-  SearchScript::replace = true;
-  SearchScript::prompt = false;
-  SearchScript::replace_all = true;
+  SearchScript::replace_every("cat", "cow");
   t.focus_column = 0;
   // A specific column: the second.
   int preset = -1;
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_SearchColumnDialog>(d);
+    auto& s = csv_dialog_as<CSV_SearchColumnDialog>(d);
     preset = s.column_box->selected_value();
     EXPECT_TRUE(s.specific_radio->is_checked());
     s.column_box->select_by_id(2);
@@ -612,7 +559,7 @@ TEST_F(CsvColumnToolsTest, WithoutAFocusedColumnTheUserChooses) {
   EXPECT_EQ(column_cells(2), "cow");
   // All columns: Global Find is posted instead.
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_SearchColumnDialog>(d);
+    auto& s = csv_dialog_as<CSV_SearchColumnDialog>(d);
     s.all_radio->check_set(true, 0);
     s.specific_radio->check_set(false, 0);
     ok(d);
@@ -632,11 +579,7 @@ TEST_F(CsvColumnToolsTest, InTheMultilineModeTheEditorShowsTheReplacedCell) {
   w.edit_mode_set(csv_mode_multiline);
   t.focus_cell_set(1, 1, 0);
   search_installed();
-  SearchScript::search = "cat";
-  SearchScript::replacement = "cow";
-  SearchScript::replace = true;
-  SearchScript::prompt = false;
-  SearchScript::replace_all = true;
+  SearchScript::replace_every("cat", "cow");
   w.dispatch(CSV_MainWindow::command_column_search);
   EXPECT_EQ(column_cells(1), "cow|cow");
   EXPECT_EQ(csv_wide_of(w.current_document()->editor.text_w()), L"cow");
@@ -773,7 +716,7 @@ TEST_F(CsvColumnToolsTest, ColumnSettingsShowsEveryColumnAndAppliesTheChanges) {
   std::string shown_alignment;
   bool shown_no_export = false;
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_ColumnSettingsDialog>(d);
+    auto& s = csv_dialog_as<CSV_ColumnSettingsDialog>(d);
     TableControl& g = *s.table;
     for (int r = 0; r < g.row_count(); ++r) shown.push_back(narrow(g.cell_text(r, 0)));
     focus_row = g.focus_row;
@@ -813,7 +756,7 @@ TEST_F(CsvColumnToolsTest, ColumnSettingsWithoutRenamesOrCancelledLeavesNoRecord
   const char* numeric_name = table_sort_type_info(1, command, numeric);
   std::string shown_sort;
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_ColumnSettingsDialog>(d);
+    auto& s = csv_dialog_as<CSV_ColumnSettingsDialog>(d);
     shown_sort = narrow(s.table->cell_text(0, CSV_ColumnSettingsDialog::settings_sort));
     s.table->cell_text_set(0, CSV_ColumnSettingsDialog::settings_sort, numeric_name);
     ok(d);
@@ -825,7 +768,7 @@ TEST_F(CsvColumnToolsTest, ColumnSettingsWithoutRenamesOrCancelledLeavesNoRecord
   EXPECT_EQ(records(), 0);
   // Cancel changes nothing.
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_ColumnSettingsDialog>(d);
+    auto& s = csv_dialog_as<CSV_ColumnSettingsDialog>(d);
     s.table->cell_text_w_set(1, CSV_ColumnSettingsDialog::settings_name, wide(L"Gone"));
     s.table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
     d.command_post(form_command_cancel);
@@ -847,7 +790,7 @@ TEST_F(CsvColumnToolsTest, HidingAColumnAppliesTheRowFilterAgain) {
   ASSERT_FALSE(t.is_row_hidden(0));
   ASSERT_TRUE(t.is_row_hidden(1));
   scripts.push_back([&](Dialog& dialog) {
-    as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
+    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
     ok(dialog);
   });
   w.dispatch(command_column_settings);
@@ -863,7 +806,7 @@ TEST_F(CsvColumnToolsTest, HidingTheColumnOfTheCursorClearsIt) {
   d.editor_row = 0;
   d.editor_column = 2;
   scripts.push_back([&](Dialog& dialog) {
-    as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
+    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
     ok(dialog);
   });
   w.dispatch(command_column_settings);
@@ -880,7 +823,7 @@ TEST_F(CsvColumnToolsTest, WithoutNamesTheNameColumnIsReadOnly) {
   w.relabel_unnamed_columns();
   bool read_only = false;
   scripts.push_back([&](Dialog& d) {
-    auto& s = as<CSV_ColumnSettingsDialog>(d);
+    auto& s = csv_dialog_as<CSV_ColumnSettingsDialog>(d);
     read_only = s.table->is_column_read_only(CSV_ColumnSettingsDialog::settings_name);
     s.table->cell_text_w_set(0, CSV_ColumnSettingsDialog::settings_name, wide(L"X"));
     ok(d);

@@ -47,6 +47,31 @@ inline std::vector<uint32_t> csv_bitmap_colors(HBITMAP bitmap, int width, int he
   return pixels;
 }
 
+// The data columns' names, joined by commas.
+inline std::string csv_column_names(CSV_TableControl& t) {
+  std::string out;
+  for (int c = 1; c < t.column_count(); ++c) out += (c > 1 ? "," : "") + std::string(t.column_name_cstr(c));
+  return out;
+}
+
+// A data column's cells, joined by BETWEEN.
+inline std::string csv_column_cells(CSV_TableControl& t, int column, const char* between) {
+  std::string out;
+  for (int r = 0; r < t.row_count(); ++r) {
+    String cell = t.cell_text(r, column);
+    out += (r ? between : "") + std::string(cell.c_str(), cell.length);
+  }
+  return out;
+}
+
+// The newest undo record's description (ASCII), empty when there is none.
+inline std::string csv_newest_description(CSV_MainWindow& w) {
+  CSV_UndoList* r = w.newest_record();
+  if (!r) return "";
+  std::wstring d(r->description.c_str_w(), r->description.length_w());
+  return std::string(d.begin(), d.end());
+}
+
 // A box as the window asked for it.
 struct CsvSeenBox {
   int kind = 0;
