@@ -18,6 +18,8 @@
 #include "qx/stdcontrols/editbox_tool_requests.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
+#include "tests/forms/search_engine_reset.h"
+#include "tests/forms/search_window_answer.h"
 
 namespace {
 
@@ -55,26 +57,9 @@ struct WindowScript {
     multi_line = w.search_box->is_multi_line() && w.replacement_box->is_multi_line();
     crlf = (w.search_box->options2 & editbox2_keep_line_breaks) != 0;
     direction_shown = w.direction_box != nullptr;
-    w.search_box->text_set(search);
-    w.replace_box->check_set(replace, 0);
-    w.replacement_box->text_set(replacement);
-    w.prompt_box->check_set(prompt, 0);
-    w.replace_all_box->check_set(replace_all, 0);
-    w.command_post(form_command_ok);
+    search_window_answer(w, search, replacement, replace, prompt, replace_all);
   }
 };
-
-void engine_reset(SearchReplace& e) {
-  e.search_text_set(String());
-  e.replace_text_set(String());
-  e.wide = false;
-  e.mode = search_mode_plain;
-  e.direction = search_forward;
-  e.case_sensitive_set(false);
-  e.whole_word = e.replace_mode = e.prompt_on_replace = e.replace_all = false;
-  e.report = e.wrap = e.offer_revise = e.undo_all_allowed = e.option1 = e.option2 = false;
-  e.replacements = e.ignored = 0;
-}
 
 class SearchHooksTest : public FormTest {
  protected:
@@ -86,12 +71,12 @@ class SearchHooksTest : public FormTest {
     HookBoxes::seen.clear();
     HookBoxes::answers.clear();
     SearchReplaceWindow::start_script = WindowScript::run;
-    engine_reset(table_search_settings);
+    search_engine_reset(table_search_settings);
     search_dialogs_install();
   }
   void TearDown() override {
     SearchReplaceWindow::start_script = nullptr;
-    engine_reset(table_search_settings);
+    search_engine_reset(table_search_settings);
     dialog_hooks = saved_dialogs_;
     editbox_tool_hooks = saved_tools_;
     message_box_hook_set(saved_box_);
