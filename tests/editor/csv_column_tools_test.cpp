@@ -790,7 +790,8 @@ TEST_F(CsvColumnToolsTest, HidingAColumnAppliesTheRowFilterAgain) {
   ASSERT_FALSE(t.is_row_hidden(0));
   ASSERT_TRUE(t.is_row_hidden(1));
   scripts.push_back([&](Dialog& dialog) {
-    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
+    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(
+        1, CSV_ColumnSettingsDialog::settings_hidden, true);
     ok(dialog);
   });
   w.dispatch(command_column_settings);
@@ -806,7 +807,8 @@ TEST_F(CsvColumnToolsTest, HidingTheColumnOfTheCursorClearsIt) {
   d.editor_row = 0;
   d.editor_column = 2;
   scripts.push_back([&](Dialog& dialog) {
-    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
+    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(
+        1, CSV_ColumnSettingsDialog::settings_hidden, true);
     ok(dialog);
   });
   w.dispatch(command_column_settings);

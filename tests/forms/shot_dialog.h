@@ -4,7 +4,8 @@
 // or after a generous limit when the runner never answers. With settle
 // ticks it is first painted again on that many ticks while the desktop
 // shows it, then reported ("STATE L T R B", its client area on the
-// screen). One dialog is watched at a time.
+// screen). One dialog is watched at a time. A dialog may also be reported
+// at once, with its title and controls.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,9 @@
 
 #include "qx/forms/dialog.h"
 #include "qx/forms/dynamic_interface.h"
+#include "tests/composite/shot_controls.h"
 #include "tests/support/shot_report.h"
+#include "tests/window/shot_title.h"
 
 namespace shot_dialog_detail {
 
@@ -57,4 +60,16 @@ inline void shot_dialog_watch(const ShotReport& report, const char* state, FormD
   shot_dialog_detail::Watch& w = shot_dialog_detail::watch();
   w = shot_dialog_detail::Watch{&report, state, &dialog, settle_ticks, 0, false, GetTickCount(), limit_ms};
   SetTimer(dialog.hwnd, 1, interval_ms, shot_dialog_detail::poll);
+}
+
+// A dialog once it runs its own loop: painted and reported at once (its
+// title, its buttons and drawers, and "STATE L T R B"), then watched until
+// its screen is taken.
+inline void shot_dialog_shown(const ShotReport& report, const char* state, FormDialog& dialog, UINT interval_ms,
+                              DWORD limit_ms = 300000) {
+  shot_paint_now(dialog.hwnd);
+  shot_report_title(report, state, dialog);
+  shot_report_form_controls(report, state, dialog);
+  report.line(std::string(state) + " " + ShotReport::client_on_screen(dialog.hwnd));
+  shot_dialog_watch(report, state, dialog, interval_ms, 0, limit_ms);
 }

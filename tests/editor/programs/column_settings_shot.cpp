@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   // owner of nearly its own size was seen left unpainted.
   if (!shot_editor_show(w, 10, 10, 420, 300)) return 3;
   shot_editor_colours();
-  CSV_TableControl& t =
-      shot_document_fill(w, {"Name", "Price", "Stock", "Notes"}, {{"apple", "1.20", "40", "red"}, {"pear", "0.90", "12", "green"}});
+  CSV_TableControl& t = shot_document_fill(w, {"Name", "Price", "Stock", "Notes"},
+                                           {{"apple", "1.20", "40", "red"}, {"pear", "0.90", "12", "green"}});
   // Settings of their own to show: right-aligned prices, notes not printed.
   t.column_alignment_set(2, TABLE_ALIGN_RIGHT);
   t.column_not_printed_set(4, true);

@@ -51,14 +51,10 @@ void report_multiline(ShotMainWindow& w) {
 // Runs until the state's screen is taken or the limit passed.
 bool late(DWORD start) { return GetTickCount() - start >= give_up_ms; }
 
-// The dialog reports itself once painted.
+// The dialog reports itself once painted; cancelled once its screen is
+// taken.
 void preferences_shown(CSV_PreferencesDialog& dialog) {
-  shot_paint_now(dialog.hwnd);
-  shot_report_title(report, "preferences", dialog);
-  shot_report_form_controls(report, "preferences", dialog);
-  report.line("preferences " + ShotReport::client_on_screen(dialog.hwnd));
-  // Cancelled once its screen is taken.
-  shot_dialog_watch(report, "preferences", dialog, poll_ms, 0, give_up_ms);
+  shot_dialog_shown(report, "preferences", dialog, poll_ms, give_up_ms);
 }
 
 // The message box of the close question, once it shows: reported, then

@@ -69,11 +69,7 @@ void report_filtered(ShotMainWindow& w) {
 }
 
 void settings_shown(FilterSettingsDialog& dialog) {
-  shot_paint_now(dialog.hwnd);
-  shot_report_title(report, "settings", dialog);
-  shot_report_form_controls(report, "settings", dialog);
-  report.line("settings " + ShotReport::client_on_screen(dialog.hwnd));
-  shot_dialog_watch(report, "settings", dialog, poll_ms, 0, give_up_ms);
+  shot_dialog_shown(report, "settings", dialog, poll_ms, give_up_ms);
 }
 
 void document_fill(ShotMainWindow& w) {
