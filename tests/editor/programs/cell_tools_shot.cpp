@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
   builtin_images_bind();
   editor_pictures_bind();
   ShotMainWindow w;
-  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
-  shot_editor_colours();
+  if (!shot_editor_open(w, 40, 40, 560, 400)) return 3;
   document_fill(w);
   // Tools > Cell swap mode, then the first of the two clicks.
   w.on_command(command_cell_swap_mode, 0);

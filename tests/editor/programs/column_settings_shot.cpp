@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
   ShotMainWindow w;
   // Smaller than the dialog: in the virtual desktop a dialog lying over an
   // owner of nearly its own size was seen left unpainted.
-  if (!shot_editor_show(w, 10, 10, 420, 300)) return 3;
-  shot_editor_colours();
+  if (!shot_editor_open(w, 10, 10, 420, 300)) return 3;
   CSV_TableControl& t = shot_document_fill(w, {"Name", "Price", "Stock", "Notes"},
                                            {{"apple", "1.20", "40", "red"}, {"pear", "0.90", "12", "green"}});
   // Settings of their own to show: right-aligned prices, notes not printed.

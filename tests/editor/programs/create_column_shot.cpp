@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
   ShotMainWindow w;
   // Smaller than the dialog: in the virtual desktop a dialog lying over an
   // owner of nearly its own size was seen left unpainted.
-  if (!shot_editor_show(w, 10, 10, 420, 300)) return 3;
-  shot_editor_colours();
+  if (!shot_editor_open(w, 10, 10, 420, 300)) return 3;
   shot_document_fill(w, {"Name", "Price"}, {{"apple", "1.20"}, {"pear", "0.90"}});
   csv_column_dialog_start_set(dialog_shown);
   shot_editor_command(w, report, command_create_column, "create", give_up_ms);

@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
   report.path_set(argv[1]);
   shot_editor_start();
   ShotMainWindow w;
-  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
-  shot_editor_colours();
+  if (!shot_editor_open(w, 40, 40, 560, 400)) return 3;
   document_fill(w);
   report_multiline(w);
   report.wait_taken("multiline", give_up_ms);

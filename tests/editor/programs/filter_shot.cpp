@@ -90,8 +90,7 @@ int main(int argc, char** argv) {
   static WindowSettingsAccess access{filter_setting_int, filter_setting_double, shot_main_window_detail::setting_flags};
   shot_editor_start(access);
   ShotMainWindow w;
-  if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
-  shot_editor_colours();
+  if (!shot_editor_open(w, 40, 40, 560, 400)) return 3;
   document_fill(w);
   // "kansas" typed into the filter box, then Enter through the toolbar's
   // key path.

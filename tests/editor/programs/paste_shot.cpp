@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
   // The controls' font at 12 pixels, the system's own frame.
   shot_editor_start(shot_system_frame_settings());
   ShotMainWindow w;
-  if (!shot_editor_show(w, 20, 20, 600, 440)) return 3;
-  shot_editor_colours();
+  if (!shot_editor_open(w, 20, 20, 600, 440)) return 3;
   std::vector<std::vector<std::string>> rows(5);
   for (int r = 0; r < 5; ++r)
     for (int c = 1; c <= 5; ++c) rows[r].push_back(std::string(1, static_cast<char>('a' + c - 1)) + std::to_string(r));

@@ -20,12 +20,12 @@
 #include "qx/window/keyboard_input.h"
 #include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
+#include "tests/forms/shot_dialog.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
 
 namespace {
 
-constexpr UINT_PTR poll_timer = 1;
 constexpr UINT poll_ms = 200;
 constexpr DWORD give_up_ms = 300000;
 constexpr DWORD key_wait_ms = 8000;
@@ -47,13 +47,6 @@ void type_ctrl_r() {
 
 SearchReplaceWindow* shown_window = nullptr;
 
-void CALLBACK search_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-  static DWORD start = GetTickCount();
-  if (!report.taken("search") && GetTickCount() - start < give_up_ms) return;
-  KillTimer(hwnd, id);
-  if (shown_window) shown_window->command_post(form_command_cancel);
-}
-
 std::string groups_of(SearchReplaceWindow& w) {
   std::string out;
   for (int i = 0; i < w.form.count(); ++i) {
@@ -65,16 +58,13 @@ std::string groups_of(SearchReplaceWindow& w) {
   return out;
 }
 
-// The window reports itself once painted.
+// The window reports itself once painted; cancelled once its screen is
+// taken.
 void search_shown(SearchReplaceWindow& w) {
   shown_window = &w;
-  shot_paint_now(w.hwnd);
   report.line("texts " + std::string(w.caption.c_str()) + "|" + w.search_box->text_get().c_str() + "|" +
               w.begin_button->text_get().c_str() + "|" + groups_of(w));
-  shot_report_title(report, "search", w);
-  shot_report_form_controls(report, "search", w);
-  report.line("search " + ShotReport::client_on_screen(w.hwnd));
-  SetTimer(w.hwnd, poll_timer, poll_ms, search_poll);
+  shot_dialog_shown(report, "search", w, poll_ms, give_up_ms);
 }
 
 }  // namespace
@@ -84,24 +74,10 @@ int main(int argc, char** argv) {
   report.path_set(argv[1]);
   shot_editor_start();
   ShotMainWindow w;
-  if (!w.create_with_style(creation_default | creation_unicode)) return 3;
-  MoveWindow(w.hwnd, 20, 20, 600, 440, TRUE);
-  ShowWindow(w.hwnd, SW_SHOWNORMAL);
-  SetForegroundWindow(w.hwnd);
-  w.document_bar_create();
-  shot_editor_colours();
-  w.new_file_launches_create_column = false;
-  w.document_new();
-  CSV_TableControl& t = *w.current_table();
-  t.column_add("Name", csv_column_flags_8bit, 1.0);
-  t.column_add("Notes", csv_column_flags_8bit, 1.0);
-  t.add_rows(3, 0);
-  for (int r = 0; r < 3; ++r) {
-    t.cell_text_set(r, 1, ("item " + std::to_string(r + 1)).c_str());
-    t.cell_text_set(r, 2, "first line\r\nsecond line");
-  }
-  w.renumber_rows(0, 2);
-  w.arrange();
+  if (!shot_editor_open(w, 20, 20, 600, 440)) return 3;
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < 3; ++r) rows.push_back({"item " + std::to_string(r + 1), "first line\r\nsecond line"});
+  CSV_TableControl& t = shot_document_fill(w, {"Name", "Notes"}, rows);
   t.focus_cell_set(1, 2, 0);
   w.edit_mode_set(csv_mode_multiline);
   shot_wait_until_active(w.hwnd);
@@ -115,7 +91,6 @@ int main(int argc, char** argv) {
   SearchReplaceWindow::start_script = search_shown;
   type_ctrl_r();
   DWORD start = GetTickCount();
-  MSG msg;
   // When the typed keys do not reach the editor (the display's input), the
   // editor's own key handling gets Ctrl+R.
   while (!shown_window && GetTickCount() - start < key_wait_ms) {
@@ -127,13 +102,7 @@ int main(int argc, char** argv) {
                 " foreground=" + (GetForegroundWindow() == w.hwnd ? "main" : "other"));
     editor.key_down('R', input_ctrl);
   }
-  while (!report.taken("search") && GetTickCount() - start < give_up_ms) {
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(poll_ms / 4);
-  }
+  report.wait_taken("search", give_up_ms);
   shot_pump();
   return 0;
 }

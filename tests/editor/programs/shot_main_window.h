@@ -61,11 +61,14 @@ inline void shot_editor_start(WindowSettingsAccess& access) {
   product_identity_set();
 }
 
-inline void shot_editor_start() {
+// The shots' own settings (above).
+inline WindowSettingsAccess& shot_editor_settings() {
   static WindowSettingsAccess access{shot_main_window_detail::setting_int, shot_main_window_detail::setting_double,
                                      shot_main_window_detail::setting_flags};
-  shot_editor_start(access);
+  return access;
 }
+
+inline void shot_editor_start() { shot_editor_start(shot_editor_settings()); }
 
 // Makes the window, places it on the screen (in front) and gives it its
 // document bar; false when it could not be made.
@@ -103,6 +106,14 @@ inline void shot_editor_colours() {
   skin_element_surface(element_editbox_background)->color_set(0xFFFFFF);
   skin_element_surface(element_editbox_text)->color_set(0x000000);
   skin_element_surface(element_window_background)->color_set(shot_page_background);
+}
+
+// The window made and placed (shot_editor_show) with the shots' colours;
+// false when it could not be made.
+inline bool shot_editor_open(ShotMainWindow& w, int left, int top, int width, int height) {
+  if (!shot_editor_show(w, left, top, width, height)) return false;
+  shot_editor_colours();
+  return true;
 }
 
 // The command as a menu choice gives it: posted once the window is in front
