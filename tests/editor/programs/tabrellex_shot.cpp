@@ -8,7 +8,10 @@
 // a user opening a file from the shell would: the window shows the file in
 // a tab, and "file L T R B" follows once the window answers that it has
 // the file open. Before each, "window_STATE L T R B TEXT" gives the window's
-// rectangle and its own text as read back. It then waits for the
+// rectangle and its own text as read back. Once that screen is taken it
+// presses Alt+F as a user would (keys sent to the foreground window): the
+// File menu opens in the framework's popup-menu window ("Quillox Menu"),
+// and "menu L T R B" gives that window's rectangle. It then waits for the
 // program, which the screenshot runner ends. Every wait is for a condition,
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
@@ -69,17 +72,22 @@ void paint_now(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+// A window's rectangle on the screen, right and bottom inclusive.
+std::string rect_line(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
+         std::to_string(r.bottom - 1);
+}
+
 // The window's rectangle on the screen and its own text as any program
 // reads it (UTF-8).
 std::string window_line(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
   wchar_t text[512] = {};
   GetWindowTextW(window, text, 512);
   char utf8[1024] = {};
   WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
-         std::to_string(r.bottom - 1) + " " + utf8;
+  return rect_line(window) + " " + utf8;
 }
 
 std::string client_on_screen(HWND window) {
@@ -135,6 +143,26 @@ void settings_file_ensure() {
   CloseHandle(h);
 }
 
+// Alt+F through the system's input queue, to the foreground window.
+void press_alt_f() {
+  const WORD keys[] = {VK_MENU, 'F'};
+  INPUT in[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    WORD key = keys[i < 2 ? i : 3 - i];
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = key;
+    in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    if (i >= 2) in[i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(4, in, sizeof(INPUT));
+}
+
+// The framework's popup-menu window once it shows.
+HWND open_menu() {
+  HWND menu = FindWindowW(L"Quillox Menu", nullptr);
+  return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +211,19 @@ int main(int argc, char** argv) {
   paint_now(window);
   report_line("window_file " + window_line(window));
   report_line("file " + client_on_screen(window));
+
+  // The File menu opened from the keyboard.
+  if (!wait_for([] { return report_text().find("taken file\n") != std::string::npos; })) return 5;
+  HWND menu = nullptr;
+  for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+    SetForegroundWindow(window);
+    wait_for([&] { return GetForegroundWindow() == window; });
+    press_alt_f();
+    for (DWORD waited = 0; waited < 10000 && !(menu = open_menu()); waited += poll_ms) Sleep(poll_ms);
+  }
+  if (!menu) return 9;
+  Sleep(settle_ms / 4);
+  report_line("menu " + rect_line(menu));
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;
 }
