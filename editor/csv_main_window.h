@@ -713,6 +713,40 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // there is nothing to read.
   bool columns_clipboard_read(String& text);
 
+  // ---- column content tools and Column Settings (csv_column_tools.cpp,
+  // csv_column_settings.cpp, dialogs in csv_column_tool_dialogs.cpp) ----
+  // Runs one of the column tools; false for any other number.
+  bool dispatch_column_tools(int id);
+  // Combine Columns on the header column or the focused one.
+  void combine_columns(bool from_header);
+  // The combine as one change: each target cell gets the separator (UTF-16;
+  // always, or when both cells have text) and the source cell appended;
+  // deleting removes the source so that Undo brings it back.
+  void combine_apply(int target, int source, const String& separator_w, bool always, bool deleting);
+  void split_column();
+  // The split as one change: a new column named `name` (storage form)
+  // right after `column` takes what follows the first (or last) plain
+  // occurrence of the separator (UTF-16) in each cell.
+  void split_apply(int column, const String& separator_w, bool last, const String& name);
+  // Search Column (or its continuation) on the header column or the
+  // focused one; without one the user chooses.
+  void search_column(bool from_header, bool continue_search);
+  // The column chosen in the Search Column dialog; -1 when cancelled or
+  // when all columns were chosen (Global Find is posted then).
+  int search_column_ask();
+  // The table's column search on a data column as one change, dropped
+  // when nothing was replaced.
+  void search_column_run(int column, bool continue_search);
+  void set_entire_column();
+  void trim_column_whitespace();
+  void column_settings();
+  // The Column Settings dialog's table (row i for column i + 1) applied.
+  void column_settings_apply(TableControl& settings);
+  // After a hidden mark changed: the row filter applied again.
+  void column_settings_filter_reapply();
+  // A cell's text in the document's storage form.
+  String column_tool_cell(int row, int column);
+
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
   bool load_into_document(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image,
