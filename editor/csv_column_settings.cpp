@@ -180,12 +180,8 @@ void CSV_MainWindow::column_settings_apply(TableControl& settings) {
     t.column_not_printed_set(c, settings.is_cell_checked(row, CSV_ColumnSettingsDialog::settings_no_print));
   }
   if (renamed) end_change(0);
-  if (hidden_changed) column_settings_filter_reapply();
+  // The filter searches visible columns only: a hidden mark changes its result.
+  if (hidden_changed) apply_row_filter();
   t.layout_refresh(0);
   t.invalidate();
-}
-
-void CSV_MainWindow::column_settings_filter_reapply() {
-  // Joined to the row filter's apply_row_filter once the filter commands
-  // are part of the window; until then nothing is filtered.
 }

@@ -28,6 +28,7 @@
 #include "qx/containers/deque.h"
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
+#include "qx/forms/search_replace.h"
 #include "qx/window/menu.h"
 
 class ButtonControl;
@@ -39,6 +40,7 @@ class HistoryComboboxControl;
 class NameValueList;
 class ListboxControl;
 class SettingsStore;
+class TableFilter;
 struct CSV_PasteRequest;
 
 // The main window's share of the screen in both directions.
@@ -266,8 +268,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // A reloaded control-font character set applies to every document.
   void on_settings_notify(WPARAM code, LPARAM argument) override;
   void relayout();
-  // Leaves a cell move, copy or swap mode (the mode commands join later).
-  virtual void mode_leave() {}
+  // Leaves a cell move, copy or swap mode (cell_mode_leave).
+  virtual void mode_leave();
 
   // ---- undo records and the change protocol (csv_change.cpp) ----
   // Opens a change on the current document; answers the new record when a
@@ -713,6 +715,36 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // there is nothing to read.
   bool columns_clipboard_read(String& text);
 
+  // ---- cell and table tools (csv_cell_tools.cpp, csv_table_tools.cpp,
+  // csv_scope_tools.cpp, csv_warning_commands.cpp; constants and dialogs
+  // in csv_cell_tools.h) ----
+  // Runs one of the tools; false for any other number.
+  bool dispatch_cell_tools(int id);
+  // Shift Cells: false when it could not run or was cancelled (the
+  // command then sounds the error); true when done or refused by the guard.
+  bool shift_cells();
+  // Enters a cell mode (csv_mode_cell_*), or leaves it when the document
+  // is already in it.
+  void cell_mode_toggle(int32_t mode);
+  // Back to the mode saved when the cell mode was entered.
+  void cell_mode_leave();
+  void bookmark_set();
+  void bookmark_retrieve();
+  void deduplicate_rows();
+  void shuffle_rows();
+  // Runs a scope dialog (built by its caller): the chosen scope (1-5),
+  // stored in `scope`; 0 when cancelled.
+  int32_t run_scope_dialog(class CSV_ScopeDialog& dialog, const char* caption);
+  void spell_check_table();
+  void trim_whitespace();
+  // The warnings list's commands on its current entry.
+  void go_to_warning();
+  void dismiss_warning();
+  void copy_warning();
+  void toggle_warnings();
+  // Every table's fixed pitch made to follow fixed_pitch.
+  void apply_fixed_pitch();
+
   // ---- column content tools and Column Settings (csv_column_tools.cpp,
   // csv_column_settings.cpp, dialogs in csv_column_tool_dialogs.cpp) ----
   // Runs one of the column tools; false for any other number.
@@ -742,10 +774,32 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void column_settings();
   // The Column Settings dialog's table (row i for column i + 1) applied.
   void column_settings_apply(TableControl& settings);
-  // After a hidden mark changed: the row filter applied again.
-  void column_settings_filter_reapply();
   // A cell's text in the document's storage form.
   String column_tool_cell(int row, int column);
+  // ---- row filter and Global Find and Replace (csv_row_filter.cpp,
+  // csv_global_find.cpp) ----
+  // The filter's and the global search's commands; false for any other
+  // number.
+  bool dispatch_filter_commands(int id);
+  // Applies the toolbar's filter to the current document (nothing without
+  // a document or the "Filter:" checkbox); the cursor is kept unless its
+  // row is now hidden.
+  void apply_row_filter();
+  // The filter of the toolbar's box and checkbox and the settings.
+  void build_table_filter(TableFilter& filter);
+  // The Filter Settings dialog; on OK the settings are stored, the box
+  // resized, the filter applied and the settings saved.
+  void filter_settings();
+  // Global Find (mode 0), Global Find/Replace (1), Next/Previous (2, with
+  // backward) over every visible cell, one Undo for its replacements.
+  void global_find_replace(int mode, bool backward);
+  // The walk of a global search in the direction (search_* of the engine:
+  // from here, from the first or from the last cell), then its messages.
+  void global_walk_run(int32_t direction, bool backward);
+  void global_nothing_found(bool whole_table, bool backward);
+  // The engine of the global searches (its options persist through its own
+  // settings).
+  SearchReplace global_search;
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);

@@ -836,6 +836,26 @@ TEST_F(CsvColumnToolsTest, ColumnSettingsWithoutRenamesOrCancelledLeavesNoRecord
   EXPECT_EQ(records(), 0);
 }
 
+// The row filter searches the shown columns: hiding the only column that
+// matched a row hides that row at once.
+TEST_F(CsvColumnToolsTest, HidingAColumnAppliesTheRowFilterAgain) {
+  CSV_TableControl& t = table_of({"A", "B"}, {{"x", "keep"}, {"y", "z"}});
+  ASSERT_NE(w.filter_text_box, nullptr);
+  w.filter_text_box->text_set("keep");
+  w.toolbar.key_to_control(w.filter_text_box, VK_RETURN, 0);
+  pump();
+  ASSERT_FALSE(t.is_row_hidden(0));
+  ASSERT_TRUE(t.is_row_hidden(1));
+  scripts.push_back([&](Dialog& dialog) {
+    as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(1, CSV_ColumnSettingsDialog::settings_hidden, true);
+    ok(dialog);
+  });
+  w.dispatch(command_column_settings);
+  EXPECT_TRUE(t.is_column_hidden(2));
+  EXPECT_TRUE(t.is_row_hidden(0));
+  EXPECT_TRUE(t.is_row_hidden(1));
+}
+
 TEST_F(CsvColumnToolsTest, HidingTheColumnOfTheCursorClearsIt) {
   CSV_TableControl& t = table_of({"A", "B"}, {{"1", "2"}});
   t.focus_cell_set(0, 2, 0);
