@@ -130,6 +130,15 @@ class CsvColumnToolsTest : public CsvWindowTest<ToolsWindow> {
   int records() { return w.current_document()->undo.count; }
   std::string newest_description() { return csv_newest_description(w); }
   void ok(Dialog& d) { d.command_post(form_command_ok); }
+  // Column Settings run with the Hidden mark of the settings row checked, then OK.
+  void column_settings_hide(int row) {
+    scripts.push_back([this, row](Dialog& dialog) {
+      csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(
+          row, CSV_ColumnSettingsDialog::settings_hidden, true);
+      ok(dialog);
+    });
+    w.dispatch(command_column_settings);
+  }
   // The real engine and search window behind the table's column search.
   void search_installed() {
     search_engine_reset(table_search_settings);
@@ -789,12 +798,7 @@ TEST_F(CsvColumnToolsTest, HidingAColumnAppliesTheRowFilterAgain) {
   pump();
   ASSERT_FALSE(t.is_row_hidden(0));
   ASSERT_TRUE(t.is_row_hidden(1));
-  scripts.push_back([&](Dialog& dialog) {
-    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(
-        1, CSV_ColumnSettingsDialog::settings_hidden, true);
-    ok(dialog);
-  });
-  w.dispatch(command_column_settings);
+  column_settings_hide(1);
   EXPECT_TRUE(t.is_column_hidden(2));
   EXPECT_TRUE(t.is_row_hidden(0));
   EXPECT_TRUE(t.is_row_hidden(1));
@@ -806,12 +810,7 @@ TEST_F(CsvColumnToolsTest, HidingTheColumnOfTheCursorClearsIt) {
   CSV_Instance& d = *w.current_document();
   d.editor_row = 0;
   d.editor_column = 2;
-  scripts.push_back([&](Dialog& dialog) {
-    csv_dialog_as<CSV_ColumnSettingsDialog>(dialog).table->cell_checked_set(
-        1, CSV_ColumnSettingsDialog::settings_hidden, true);
-    ok(dialog);
-  });
-  w.dispatch(command_column_settings);
+  column_settings_hide(1);
   EXPECT_TRUE(t.is_column_hidden(2));
   EXPECT_EQ(d.editor_row, -1);
   EXPECT_EQ(d.editor_column, -1);
