@@ -104,9 +104,10 @@ def title_text_faults(path, state, wanted):
 def question_faults(path, xwd):
     """The close question: the box's texts as the program read them back.
     Its picture is kept, and what it shows is printed but not yet held
-    against it: on this display (Wine under Xvfb) the message box's window
-    is all black although its own device context reads back painted, which
-    no change of the program's own mended so far."""
+    against it: on this display (Wine 8 under Xvfb, X11 driver) the message
+    box's window lies wholly inside the editor's window, and such a popup of
+    the same process stays all black on the screen although its own device
+    context reads back painted (see tabrellex_shot_check.menu_faults)."""
     lines = report(path)
     if "question" not in lines or xwd is None:
         return ["no question screen"]

@@ -90,9 +90,12 @@ def file_failures(area, shot):
 def menu_faults(lines, shot):
     """The File menu's window stands under the File title. Its picture is
     kept, and what it shows is printed but not yet held against it: on this
-    display (Wine under Xvfb) the framework's popup-menu window is all black
-    although its own device context reads back painted (as the message box
-    is), while a plain popup window of another program shows its colour."""
+    display (Wine 8 under Xvfb, X11 driver) a popup window that lies wholly
+    inside a shown top-level window of its own process stays all black on
+    the screen although its own device context reads back painted, and the
+    editor's window fills the desktop here. A plain popup with a class brush
+    does the same inside a plain window; partly outside it, or shown by
+    another process, it shows its colour."""
     if "menu" not in lines:
         return ["with the menu: no menu window reported"]
     left, top, right, bottom = map(int, lines["menu"][:4])
