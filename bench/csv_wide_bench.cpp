@@ -3,7 +3,9 @@
 // columns, duplicate-name warnings, rows, widths, row numbers). Each file has
 // N columns and 10 rows; each width runs in a fresh process and prints the
 // seconds and the time per column, so that the growth with N shows:
-// constant per column is linear. Goal: 10,000 columns open in under 1 s.
+// constant per column is linear. Goal: 10,000 columns open in under 1 s
+// (the clock; the thread's processor seconds are printed beside it, which
+// hold on a loaded machine where the clock does not).
 //
 //   scripts/wine-run build/x86_64/bench/csv_wide_bench.exe [columns...]
 // (default 1000 4000 10000 16000) makes the files in the current folder and
@@ -20,6 +22,7 @@
 #include "bench/bench_csv_file.h"
 #include "editor/csv_main_window.h"
 #include "qx/forms/dialogs_install.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/window/error_box.h"
@@ -31,6 +34,7 @@ namespace {
 
 using bench_report::now_seconds;
 using bench_report::pass_run_child;
+using bench_report::thread_seconds;
 
 class BenchMainWindow : public CSV_MainWindow {
  public:
@@ -65,6 +69,9 @@ int pass_load(const char* path) {
   main_thread_id_record();
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
+  // The standard controls as the program installs them: each column gets
+  // its cell editor.
+  stdcontrols_install();
   progress_dialogs_install();
   WindowSettingsAccess access{bench_setting_int, bench_setting_double, bench_setting_flags};
   window_settings_access_set(&access);
@@ -76,13 +83,17 @@ int pass_load(const char* path) {
   CSV_FormatOptions options;
   options.path = path_from_wide(std::wstring(path, path + std::strlen(path)).c_str());
   double t0 = now_seconds();
+  double c0 = thread_seconds();
   bool loaded = window.load_file(options, L"Open File");
   double t = now_seconds() - t0;
+  double processor = thread_seconds() - c0;
   CSV_Instance* d = window.current_document();
   if (!loaded || !d) return 2;
   int columns = d->table.column_count() - 1;
-  std::printf("%6d columns x %d rows, %d warnings: %.3f s, %.1f us per column\n", columns, d->table.row_count(),
-              d->warnings.count, t, columns > 0 ? t * 1e6 / columns : 0.0);
+  std::printf("%6d columns x %d rows, %d warnings: %.3f s, %.1f us per column (processor %.3f s, %.1f us per column)%s\n",
+              columns, d->table.row_count(), d->warnings.count, t, columns > 0 ? t * 1e6 / columns : 0.0, processor,
+              columns > 0 ? processor * 1e6 / columns : 0.0,
+              columns == 10000 ? (t < 1.0 ? "  goal < 1 s: met" : "  goal < 1 s: NOT MET") : "");
   DestroyWindow(window.hwnd);
   return 0;
 }

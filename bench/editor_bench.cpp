@@ -35,6 +35,7 @@
 #include "bench/bench_csv_file.h"
 #include "editor/csv_main_window.h"
 #include "qx/forms/dialogs_install.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/window/error_box.h"
@@ -83,6 +84,9 @@ struct LoadedWindow {
     main_thread_id_record();
     window_class_register_w(window_class_framework, nullptr, -1);
     message_handlers_install(RegisteredMessages{});
+    // The standard controls as the program installs them: each column gets
+    // its cell editor.
+    stdcontrols_install();
     progress_dialogs_install();
     static WindowSettingsAccess access{bench_setting_int, bench_setting_double, bench_setting_flags};
     window_settings_access_set(&access);

@@ -153,6 +153,7 @@ void CSV_MainWindow::undo() {
   if (replay.rows_restored) table.rows_changed();
   if (replay.smallest_row != INT32_MAX) renumber_rows(replay.smallest_row, table.row_count() - 1);
   if (table.sort_column >= 0) table.sort(0);
+  apply_row_filter();
 
   // The view and the modified state as they were; the record goes, with
   // any empty ones behind it.

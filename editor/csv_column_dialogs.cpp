@@ -17,9 +17,7 @@ namespace {
 
 CSV_ColumnDialogStart column_dialog_start = nullptr;
 
-void column_dialog_started(Dialog& dialog) {
-  if (column_dialog_start) column_dialog_start(dialog);
-}
+void column_dialog_started(Dialog& dialog) { csv_column_dialog_started(dialog); }
 
 // The standard buttons, with Help at the topic when the window has a help
 // file; answers OK.
@@ -61,6 +59,10 @@ CSV_ColumnDialogStart csv_column_dialog_start_set(CSV_ColumnDialogStart start) {
   CSV_ColumnDialogStart old = column_dialog_start;
   column_dialog_start = start;
   return old;
+}
+
+void csv_column_dialog_started(Dialog& dialog) {
+  if (column_dialog_start) column_dialog_start(dialog);
 }
 
 String column_dialog_caption(const wchar_t* title) {

@@ -128,3 +128,6 @@ String column_dialog_caption(const wchar_t* title);
 // answers the one before.
 using CSV_ColumnDialogStart = void (*)(Dialog& dialog);
 CSV_ColumnDialogStart csv_column_dialog_start_set(CSV_ColumnDialogStart start);
+// Runs the start function on a dialog (the column tools' dialogs call it
+// from their modal start as well).
+void csv_column_dialog_started(Dialog& dialog);

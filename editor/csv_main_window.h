@@ -28,6 +28,7 @@
 #include "qx/containers/deque.h"
 #include "qx/core/memory.h"
 #include "qx/core/string.h"
+#include "qx/forms/search_replace.h"
 #include "qx/window/menu.h"
 
 class ButtonControl;
@@ -39,6 +40,7 @@ class HistoryComboboxControl;
 class NameValueList;
 class ListboxControl;
 class SettingsStore;
+class TableFilter;
 struct CSV_PasteRequest;
 
 // The main window's share of the screen in both directions.
@@ -266,8 +268,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // A reloaded control-font character set applies to every document.
   void on_settings_notify(WPARAM code, LPARAM argument) override;
   void relayout();
-  // Leaves a cell move, copy or swap mode (the mode commands join later).
-  virtual void mode_leave() {}
+  // Leaves a cell move, copy or swap mode (cell_mode_leave).
+  virtual void mode_leave();
 
   // ---- undo records and the change protocol (csv_change.cpp) ----
   // Opens a change on the current document; answers the new record when a
@@ -712,6 +714,92 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // The clipboard's columns in the document's storage form; false when
   // there is nothing to read.
   bool columns_clipboard_read(String& text);
+
+  // ---- cell and table tools (csv_cell_tools.cpp, csv_table_tools.cpp,
+  // csv_scope_tools.cpp, csv_warning_commands.cpp; constants and dialogs
+  // in csv_cell_tools.h) ----
+  // Runs one of the tools; false for any other number.
+  bool dispatch_cell_tools(int id);
+  // Shift Cells: false when it could not run or was cancelled (the
+  // command then sounds the error); true when done or refused by the guard.
+  bool shift_cells();
+  // Enters a cell mode (csv_mode_cell_*), or leaves it when the document
+  // is already in it.
+  void cell_mode_toggle(int32_t mode);
+  // Back to the mode saved when the cell mode was entered.
+  void cell_mode_leave();
+  void bookmark_set();
+  void bookmark_retrieve();
+  void deduplicate_rows();
+  void shuffle_rows();
+  // Runs a scope dialog (built by its caller): the chosen scope (1-5),
+  // stored in `scope`; 0 when cancelled.
+  int32_t run_scope_dialog(class CSV_ScopeDialog& dialog, const char* caption);
+  void spell_check_table();
+  void trim_whitespace();
+  // The warnings list's commands on its current entry.
+  void go_to_warning();
+  void dismiss_warning();
+  void copy_warning();
+  void toggle_warnings();
+  // Every table's fixed pitch made to follow fixed_pitch.
+  void apply_fixed_pitch();
+
+  // ---- column content tools and Column Settings (csv_column_tools.cpp,
+  // csv_column_settings.cpp, dialogs in csv_column_tool_dialogs.cpp) ----
+  // Runs one of the column tools; false for any other number.
+  bool dispatch_column_tools(int id);
+  // Combine Columns on the header column or the focused one.
+  void combine_columns(bool from_header);
+  // The combine as one change: each target cell gets the separator (UTF-16;
+  // always, or when both cells have text) and the source cell appended;
+  // deleting removes the source so that Undo brings it back.
+  void combine_apply(int target, int source, const String& separator_w, bool always, bool deleting);
+  void split_column();
+  // The split as one change: a new column named `name` (storage form)
+  // right after `column` takes what follows the first (or last) plain
+  // occurrence of the separator (UTF-16) in each cell.
+  void split_apply(int column, const String& separator_w, bool last, const String& name);
+  // Search Column (or its continuation) on the header column or the
+  // focused one; without one the user chooses.
+  void search_column(bool from_header, bool continue_search);
+  // The column chosen in the Search Column dialog; -1 when cancelled or
+  // when all columns were chosen (Global Find is posted then).
+  int search_column_ask();
+  // The table's column search on a data column as one change, dropped
+  // when nothing was replaced.
+  void search_column_run(int column, bool continue_search);
+  void set_entire_column();
+  void trim_column_whitespace();
+  void column_settings();
+  // The Column Settings dialog's table (row i for column i + 1) applied.
+  void column_settings_apply(TableControl& settings);
+  // A cell's text in the document's storage form.
+  String column_tool_cell(int row, int column);
+  // ---- row filter and Global Find and Replace (csv_row_filter.cpp,
+  // csv_global_find.cpp) ----
+  // The filter's and the global search's commands; false for any other
+  // number.
+  bool dispatch_filter_commands(int id);
+  // Applies the toolbar's filter to the current document (nothing without
+  // a document or the "Filter:" checkbox); the cursor is kept unless its
+  // row is now hidden.
+  void apply_row_filter();
+  // The filter of the toolbar's box and checkbox and the settings.
+  void build_table_filter(TableFilter& filter);
+  // The Filter Settings dialog; on OK the settings are stored, the box
+  // resized, the filter applied and the settings saved.
+  void filter_settings();
+  // Global Find (mode 0), Global Find/Replace (1), Next/Previous (2, with
+  // backward) over every visible cell, one Undo for its replacements.
+  void global_find_replace(int mode, bool backward);
+  // The walk of a global search in the direction (search_* of the engine:
+  // from here, from the first or from the last cell), then its messages.
+  void global_walk_run(int32_t direction, bool backward);
+  void global_nothing_found(bool whole_table, bool backward);
+  // The engine of the global searches (its options persist through its own
+  // settings).
+  SearchReplace global_search;
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);

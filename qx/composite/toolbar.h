@@ -65,6 +65,8 @@ class Toolbar : public FormWindow, public ToolbarCore {
   bool item_description_set(int32_t command, const char* text);
   ToolItem* find_item_by_control(Control* control);
   bool combobox_enter(Control* control, int key, int modifiers);
+  // Enter in a combo box whose item runs on Enter posts the item's command.
+  bool control_key_hook(Control* control, int key, int modifiers) override;
   bool customize();
   void settings_exchange(SettingsStore& store, const char* prefix, uint32_t exchange_flags);
 

@@ -149,6 +149,11 @@ bool Toolbar::combobox_enter(Control* control, int key, int modifiers) {
   return true;
 }
 
+bool Toolbar::control_key_hook(Control* control, int key, int modifiers) {
+  if (combobox_enter(control, key, modifiers)) return true;
+  return FormWindow::control_key_hook(control, key, modifiers);
+}
+
 void Toolbar::settings_exchange(SettingsStore& store, const char* prefix, uint32_t exchange_flags) {
   if (!prefix || !*prefix) return;
   String base(prefix);

@@ -6,6 +6,7 @@
 #include <cstdarg>
 
 #include "qx/controls/form_window.h"
+#include "qx/system/fatal.h"
 #include "qx/window/live_objects.h"
 #include "qx/window/window_seams.h"
 
@@ -139,18 +140,31 @@ void Control::window_release() {
 
 SubcontrolMutuality* Control::subcontrol_add(Control* sub) {
   if (!sub) return nullptr;
-  for (Mutuality<SubcontrolMutuality>& entry : subcontrols)
-    if (entry.object && entry.partner == &sub->owner_link) return entry.object;
+  // Already one of this control's subcontrols: the record its owner link
+  // shares with an entry of `subcontrols` names this control as the owner
+  // (records are made below only, for entries of this list).
+  if (sub->owner_link.object && sub->owner_link.partner && sub->owner_link.object->owner == this)
+    return sub->owner_link.object;
+  // The last empty entry is used again; there is one only when fewer
+  // entries than the list holds have records.
   Mutuality<SubcontrolMutuality>* slot = nullptr;
-  for (int i = subcontrols.count - 1; i >= 0 && !slot; --i) {
-    Mutuality<SubcontrolMutuality>* entry = subcontrols.get(i);
-    if (entry && !entry->object) slot = entry;
+  if (subcontrol_records < subcontrols.count) {
+    for (int i = subcontrols.count - 1; i >= 0 && !slot; --i) {
+      Mutuality<SubcontrolMutuality>* entry = subcontrols.get(i);
+      if (entry && !entry->object) slot = entry;
+    }
   }
   if (!slot) slot = subcontrols.add_new();
   SubcontrolMutuality* record = slot->pair_with(sub->owner_link);
   record->owner = this;
   record->subcontrol = sub;
+  ++subcontrol_records;
+  if (subcontrol_records > subcontrols.count) internal_fatal_error(__FILE__, __LINE__);
   return record;
+}
+
+SubcontrolMutuality::~SubcontrolMutuality() {
+  if (owner) --owner->subcontrol_records;
 }
 
 void Control::owner_detach() {

@@ -53,10 +53,16 @@ struct BalloonTextCollector;
 // An argument of a hook whose meaning belongs to the class that uses it.
 using ControlArg = intptr_t;
 
-// The record of a subcontrol link.
+// The record of a subcontrol link. The owner counts its records (see
+// Control::subcontrol_records); a record going away takes itself off the
+// count.
 struct SubcontrolMutuality {
   Control* owner = nullptr;
   Control* subcontrol = nullptr;
+  SubcontrolMutuality() = default;
+  SubcontrolMutuality(const SubcontrolMutuality&) = delete;
+  SubcontrolMutuality& operator=(const SubcontrolMutuality&) = delete;
+  ~SubcontrolMutuality();
 };
 
 // The record of a registration in the window's list of controls under the
@@ -609,6 +615,11 @@ class Control {
   int32_t hot_text_element = element_hot_text;
   int32_t highlight_background_element = element_highlight_background;
   int32_t highlight_text_element = element_highlight_text;
+  // The entries of `subcontrols` that hold a record: while they are all of
+  // them, no entry is empty and an added subcontrol needs no search for one.
+  // Declared before the list, so that it outlives the records the list
+  // deletes.
+  int32_t subcontrol_records = 0;
   Deque<Mutuality<SubcontrolMutuality>> subcontrols;
   Mutuality<SubcontrolMutuality> owner_link;
   Mutuality<ControlMutuality> hover_link;

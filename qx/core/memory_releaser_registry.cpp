@@ -1,5 +1,7 @@
 // The registry is a HashTable keyed by the releasers' addresses, with 63
-// bucket lists; its insertion-order chain is the order in which releasers
+// bucket lists at first and more as releasers register (every edit box has
+// one, so a table of many columns registers thousands); its insertion-order
+// chain is the order in which releasers
 // are asked. It is built on first use (the first releaser may register while
 // the static initialisers run) in storage that is never destroyed, so that
 // releasers destroyed at exit can still unregister.
@@ -44,7 +46,7 @@ void memory_releaser_registry_add(MemoryReleaser* object) {
   // After forget_all the abandoned entries stay abandoned; releasers that
   // register later get a fresh table.
   if (table.bucket_count() == 0) table.clear(registry_bucket_count);
-  table.set(key_of(object), object);
+  if (table.set(key_of(object), object)) table.grow_if_loaded(4, 2.0);
 }
 
 void memory_releaser_registry_remove(MemoryReleaser* object) {

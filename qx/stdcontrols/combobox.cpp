@@ -6,6 +6,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -104,12 +105,12 @@ void ComboboxControl::editable_set(bool editable) {
     combo_flags |= combo_static;
     options2 |= editbox2_no_search;
     caret_update(false);
-    cursor_set(LoadCursor(nullptr, IDC_ARROW));
+    cursor_set(window_cursor_load(reinterpret_cast<const char*>(IDC_ARROW)));
   } else {
     options &= ~(editbox_display_only | editbox_read_only);
     combo_flags &= ~combo_static;
     options2 &= ~editbox2_no_search;
-    cursor_set(LoadCursor(nullptr, IDC_IBEAM));
+    cursor_set(window_cursor_load(reinterpret_cast<const char*>(IDC_IBEAM)));
   }
   list_mode_set(editable ? combo_mode_text : combo_mode_number);
   dropdown_glyph_update();

@@ -8,6 +8,7 @@
 #include "qx/system/fatal.h"
 #include "qx/system/process.h"
 #include "qx/window/popup_menu.h"
+#include "qx/window/window_seams.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool ComboboxControl::dropdown_open(bool append) {
   list.unclipped_set(true);
   list.scroll_to_current();
   caret_hide();
-  cursor_set(LoadCursor(nullptr, IDC_ARROW));
+  cursor_set(window_cursor_load(reinterpret_cast<const char*>(IDC_ARROW)));
   dropdown_button.pressed_set(true, 0);
   combo_flags &= ~combo_busy;
   list.list_flags &= ~list_no_hover;
@@ -124,7 +125,7 @@ bool ComboboxControl::dropdown_hide() {
   list.shown_set(false);
   list.unclipped_set(false);
   list.flags |= control_show_refused;
-  if (!is_static()) cursor_set(LoadCursor(nullptr, IDC_IBEAM));
+  if (!is_static()) cursor_set(window_cursor_load(reinterpret_cast<const char*>(IDC_IBEAM)));
   dropdown_button.pressed_set(false, 0);
   if (has_focus()) caret_update(false);
   // The balloon goes (it is not switched off for the window).

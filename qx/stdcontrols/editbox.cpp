@@ -6,6 +6,7 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/system/settings_store.h"
+#include "qx/window/window_seams.h"
 
 EditboxWindowHooks editbox_window_hooks;
 EditboxToolHooks editbox_tool_hooks;
@@ -73,7 +74,7 @@ void EditboxControl::construct() {
   file_filter.assign_w(default_filter, static_cast<int>(sizeof default_filter / sizeof default_filter[0]) - 1);
   file_extension.assign_w(L"txt");
   kind = control_kind_editbox;
-  cursor_set(LoadCursor(nullptr, IDC_IBEAM));
+  cursor_set(window_cursor_load(reinterpret_cast<const char*>(IDC_IBEAM)));
   caret = 0;
   anchor = -1;
   caret_line = -1;

@@ -4,6 +4,7 @@
 // Sort keys are cached per row and column: a change of a cell, of a row's
 // hidden byte or of a column's sort type recomputes only the keys it affects.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -45,13 +46,45 @@ struct KeyBytes {
   uint32_t size;
 };
 
+// A key's first eight bytes as one number whose order is the bytes' order;
+// missing bytes count as zero.
+uint64_t key_leading_word(const KeyBytes& key) {
+  unsigned char bytes[8] = {};
+  if (key.size > 0) std::memcpy(bytes, key.data, std::min<uint32_t>(8, key.size));
+  uint64_t word = 0;
+  for (unsigned char b : bytes) word = (word << 8) | b;
+  return word;
+}
+
+// memcmp's order of n bytes, eight at a time (the run time's memcmp goes
+// byte by byte under Wine, and a sort of a million distinct keys spent most
+// of its time there).
+int bytes_compare(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      x = __builtin_bswap64(x);
+      y = __builtin_bswap64(y);
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
 // The order of two text keys: collation keys bytewise, UTF-16 units by code
 // unit; a prefix comes first (so an empty key comes first).
 int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   if (type == sort_text_nocase) {
     size_t n = std::min(a.size, b.size);
-    int r = n ? std::memcmp(a.data, b.data, n) : 0;
-    if (r != 0) return r < 0 ? -1 : 1;
+    int r = bytes_compare(a.data, b.data, n);
+    if (r != 0) return r;
     return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
   }
   int na = static_cast<int>(a.size / 2), nb = static_cast<int>(b.size / 2);
@@ -89,12 +122,23 @@ bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::
   }
   std::vector<int32_t>().swap(rows);
   // The groups in key order; neighbours that compare equal share a rank.
+  // Collation keys are first told apart by their first eight bytes, held
+  // beside the group numbers: different words order as the whole keys do
+  // (a shorter key's missing bytes count as zero, below or equal to any
+  // byte a longer key has there), equal words leave it to the whole keys.
   std::vector<uint32_t> sorted(heads.size());
   for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<uint32_t>(k);
+  std::vector<uint64_t> leading;
+  if (type == sort_text_nocase) {
+    leading.resize(heads.size());
+    for (size_t k = 0; k < heads.size(); ++k) leading[k] = key_leading_word(bytes(heads[k]));
+  }
   std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    if (!leading.empty() && leading[a] != leading[b]) return leading[a] < leading[b];
     int c = key_bytes_compare(bytes(heads[a]), bytes(heads[b]), type);
     return c != 0 ? c < 0 : a < b;
   });
+  std::vector<uint64_t>().swap(leading);
   std::vector<uint32_t> rank_of(heads.size());
   uint32_t rank = 0;
   for (size_t k = 0; k < sorted.size(); ++k) {

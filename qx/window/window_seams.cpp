@@ -1,6 +1,9 @@
 // The system's own answers behind the replaceable queries.
 #include "qx/window/window_seams.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace {
 
 uint32_t system_tick_count() { return GetTickCount(); }
@@ -29,7 +32,26 @@ ATOM system_register_a(const WNDCLASSA* wc) { return RegisterClassA(wc); }
 ATOM system_register_w(const WNDCLASSW* wc) { return RegisterClassW(wc); }
 
 UINT system_register_message(const char* name) { return RegisterWindowMessageA(name); }
-HCURSOR system_load_cursor(const char* id) { return LoadCursorA(nullptr, id); }
+// The system's cursors are shared: LoadCursorA answers an id with the same
+// handle for the life of the process, and each call costs a resource
+// search (about 0.1 ms under Wine, several per control made). Each id of the
+// predefined range is asked once; other ids, and a failed load, every time.
+constexpr uintptr_t system_cursor_first = 32512;  // IDC_ARROW
+constexpr uintptr_t system_cursor_count = 256;
+std::atomic<HCURSOR> system_cursors[system_cursor_count];
+
+HCURSOR system_load_cursor(const char* id) {
+  uintptr_t number = reinterpret_cast<uintptr_t>(id);
+  if (!IS_INTRESOURCE(id) || number < system_cursor_first || number - system_cursor_first >= system_cursor_count)
+    return LoadCursorA(nullptr, id);
+  std::atomic<HCURSOR>& slot = system_cursors[number - system_cursor_first];
+  HCURSOR cursor = slot.load(std::memory_order_acquire);
+  if (!cursor) {
+    cursor = LoadCursorA(nullptr, id);
+    if (cursor) slot.store(cursor, std::memory_order_release);
+  }
+  return cursor;
+}
 
 RegisterMessageFunction register_message_function = system_register_message;
 LoadCursorFunction load_cursor_function = system_load_cursor;

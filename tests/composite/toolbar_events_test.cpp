@@ -189,6 +189,21 @@ TEST_F(ToolbarEventsTest, ComboBoxSelectionsAndEnterPostTheItemsCommand) {
   EXPECT_EQ(owner_.commands, (std::vector<int>{601, 602, 601}));
 }
 
+// Enter pressed in a combo box reaches the toolbar's key hook first: an
+// item that runs on Enter posts its command, another lets the key go on.
+TEST_F(ToolbarEventsTest, EnterKeyInAComboBoxRunsOnlyAnEnterItem) {
+  open_arranged();
+  auto* runs_on_change = new HistoryProbe(control_kind_combobox);
+  auto* runs_on_enter = new HistoryProbe(control_kind_combobox);
+  toolbar_.control_item_add(tool_kind_combobox, runs_on_change, 611, "", "Find", 0);
+  toolbar_.control_item_add(tool_kind_combobox, runs_on_enter, 612, "", "Go", tool_enter_runs);
+  EXPECT_TRUE(toolbar_.control_key_hook(runs_on_enter, 13, 0));
+  EXPECT_FALSE(toolbar_.control_key_hook(runs_on_change, 13, 0));
+  EXPECT_FALSE(toolbar_.control_key_hook(runs_on_enter, 'x', 0));
+  pump();
+  EXPECT_EQ(owner_.commands, std::vector<int>{612});
+}
+
 TEST_F(ToolbarEventsTest, CheckBoxRunsItsCommandAndOtherControlsReachTheOwner) {
   ClickOwner owner;
   ASSERT_TRUE(owner.create_with_style(0x3F));

@@ -70,19 +70,26 @@ TEST_F(RegistryTest, RegistersOncePerObjectAndForgetsOnDestruction) {
 
 TEST_F(RegistryTest, ReleasersAreAskedInRegistrationOrderBetweenRetries) {
   // Many releasers, so the 63 bucket lists are shared and the order can only
-  // come from the chain.
-  std::vector<Recorder*> all;
-  for (int i = 0; i < 150; ++i) all.push_back(new Recorder(i, i == 0));
-  // Re-registering keeps the original place.
-  MemoryReleaser::register_object(all[0]);
-  realloc_hook_set(failing_realloc);
-  failures_left = 2;
-  void* p = realloc_retry(nullptr, 64);
-  ASSERT_NE(p, nullptr);
-  std::free(p);
-  ASSERT_EQ(asked.size(), 300u);  // two full rounds, none stopped early
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(asked[i], i % 150) << i;
-  for (Recorder* r : all) delete r;
+  // come from the chain; thousands, as a table of many edit boxes makes, so
+  // that the table grows its bucket lists on the way.
+  for (int n : {150, 3000}) {
+    SCOPED_TRACE(n);
+    asked.clear();
+    std::vector<Recorder*> all;
+    for (int i = 0; i < n; ++i) all.push_back(new Recorder(i, i == 0));
+    // Re-registering keeps the original place.
+    MemoryReleaser::register_object(all[0]);
+    for (Recorder* r : all) ASSERT_TRUE(memory_releaser_registry_contains(r));
+    realloc_hook_set(failing_realloc);
+    failures_left = 2;
+    void* p = realloc_retry(nullptr, 64);
+    realloc_hook_set(nullptr);
+    ASSERT_NE(p, nullptr);
+    std::free(p);
+    ASSERT_EQ(asked.size(), 2u * n);  // two full rounds, none stopped early
+    for (int i = 0; i < 2 * n; ++i) ASSERT_EQ(asked[i], i % n) << i;
+    for (Recorder* r : all) delete r;
+  }
 }
 
 TEST_F(RegistryTest, ReleasersMayUnregisterOthersDuringARound) {

@@ -1,7 +1,9 @@
 // The control object: defaults, serial numbers, copies, the live registry,
 // owner and subcontrol links, and joining and leaving a window.
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include "control_fixture.h"
 #include "qx/window/live_objects.h"
@@ -200,6 +202,61 @@ TEST_F(ControlTest, SecondOwnerUnlinksTheFirst) {
   EXPECT_EQ(first.subcontrol_first(cursor), nullptr);
   EXPECT_EQ(second.subcontrol_first(cursor), &sub);
   EXPECT_EQ(first.subcontrol_add(nullptr), nullptr);
+}
+
+// The owner's count of entries holding a record follows every way a link
+// comes and goes; with no empty entry an added subcontrol goes to the end,
+// with one it takes the last empty entry.
+TEST_F(ControlTest, SubcontrolRecordsCountTheLinkedEntries) {
+  auto linked = [](Control& owner) {
+    int n = 0;
+    for (int i = 0; i < owner.subcontrols.count; ++i)
+      if (owner.subcontrols.get(i)->object) ++n;
+    return n;
+  };
+  Control owner, other;
+  std::vector<std::unique_ptr<Control>> subs;
+  for (int i = 0; i < 6; ++i) {
+    subs.push_back(std::make_unique<Control>());
+    owner.subcontrol_add(subs.back().get());
+  }
+  owner.subcontrol_add(subs[2].get());  // already there: no new entry
+  EXPECT_EQ(owner.subcontrols.count, 6);
+  EXPECT_EQ(owner.subcontrol_records, 6);
+  subs[1].reset();             // destroyed
+  subs[3]->owner_detach();     // detached
+  other.subcontrol_add(subs[4].get());  // taken by another owner
+  EXPECT_EQ(owner.subcontrols.count, 6);
+  EXPECT_EQ(owner.subcontrol_records, 3);
+  EXPECT_EQ(linked(owner), 3);
+  EXPECT_EQ(other.subcontrol_records, 1);
+  // The last empty entry (the fifth) is used again, then the next-to-last.
+  Control a, b, c;
+  owner.subcontrol_add(&a);
+  EXPECT_EQ(owner.subcontrols.get(4)->object->subcontrol, &a);
+  owner.subcontrol_add(&b);
+  EXPECT_EQ(owner.subcontrols.get(3)->object->subcontrol, &b);
+  EXPECT_EQ(owner.subcontrol_records, 5);
+  // The walk drops the remaining empty entry.
+  int cursor;
+  int walked = 0;
+  for (Control* sub = owner.subcontrol_first(cursor); sub; sub = owner.subcontrol_next(cursor)) ++walked;
+  EXPECT_EQ(walked, 5);
+  EXPECT_EQ(owner.subcontrols.count, 5);
+  // Full again: the next goes to the end.
+  owner.subcontrol_add(&c);
+  EXPECT_EQ(owner.subcontrols.count, 6);
+  EXPECT_EQ(owner.subcontrols.get(5)->object->subcontrol, &c);
+  EXPECT_EQ(owner.subcontrol_records, linked(owner));
+  // A subcontrol destroyed after its owner finds no record to take back.
+  {
+    Control gone;
+    gone.subcontrol_add(subs[5].get());
+    EXPECT_EQ(gone.subcontrol_records, 1);
+  }
+  EXPECT_EQ(subs[5]->owner(), nullptr);
+  EXPECT_EQ(owner.subcontrol_records, 5);
+  EXPECT_EQ(linked(owner), 5);
 }
 
 TEST_F(ControlTest, OwnerDetachRemovesTheOwnersClipFromTheSubtree) {

@@ -23,6 +23,7 @@
 #include "qx/window/menu_standard.h"
 #include "qx/window/stock_pictures.h"
 #include "tests/editor/csv_window_fixture.h"
+#include "tests/editor/program_pictures.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -56,30 +57,12 @@ class CommandsWindow : public CSV_MainWindow {
   std::vector<int> commands;
 };
 
-// The pictures come from the program's resources, loaded once for all.
-void pictures_load() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  std::wstring program = test_program_path(L"..\\..\\editor\\tabrellex.exe");
-  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!module) return;
-  image_library_start();
-  picture_resource_module_set(module);
-  builtin_images_bind();
-  for (const StockPictureName& s : stock_picture_names) stock_picture(s.resource)->is_empty();
-  editor_pictures_bind();
-  for (const EditorPictureRecord& r : editor_picture_records) editor_picture(r.resource)->is_empty();
-  picture_resource_module_set(nullptr);
-  FreeLibrary(module);
-}
-
 class CsvCommandsTest : public CsvWindowTest<CommandsWindow> {
  protected:
   static void SetUpTestSuite() {
     CsvWindowFixtureBase::SetUpTestSuite();
     key_tables_fill();
-    pictures_load();
+    program_pictures_load();
   }
   void before_create() override { show_window = true; }
 

@@ -13,6 +13,7 @@
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/system/path_text.h"
 #include "tests/editor/csv_window_fixture.h"
+#include "tests/editor/program_pictures.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -32,6 +33,11 @@ String wide(const wchar_t* text) {
 
 class CsvEditModesTest : public CsvWindowTest<ModesWindow> {
  protected:
+  // The toolbar's mode buttons exist only with their pictures loaded.
+  static void SetUpTestSuite() {
+    CsvWindowFixtureBase::SetUpTestSuite();
+    program_pictures_load();
+  }
   // A document with data columns 1 and 2 holding "a<row>" and "b<row>",
   // laid out, the focus on (row, column).
   CSV_TableControl& document_at(int rows, int row, int column) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The product's installer, end to end, in a Wine prefix of its own under
 Xvfb: a silent install, the installed program started with a CSV file, the
-uninstall through the entry's quiet command, what is left; then three
+uninstall through the entry's quiet command, what is left on the disk
+and in the registry; then three
 damaged copies of the installer, each refused with the damaged-installer
 message and nothing written.
 
@@ -83,6 +84,32 @@ class Round:
                 continue
             for name in folders + files:
                 found.add(os.path.normpath(os.path.join(rel, name)))
+        return found
+
+    def registry(self):
+        """The prefix's registry entries that name the product, its maker,
+        the framework or .csv files: each key and each value as a line
+        ("key" or "key: value line"), read from the registry files once the
+        prefix's server has written them out (it is stopped for that)."""
+        subprocess.run(self.command(["--stop"]), capture_output=True)
+        wanted = re.compile(r"tabrelle|orvantis|quillox|\\\.csv\b", re.I)
+        found = set()
+        for name in ("system.reg", "user.reg"):
+            path = os.path.join(self.prefix, name)
+            if not os.path.exists(path):
+                continue
+            # Continued lines joined, doubled backslashes of the file's
+            # escapes made single.
+            text = open(path, encoding="utf-8", errors="replace").read().replace("\\\n", "").replace("\\\\", "\\")
+            key = None
+            for line in text.splitlines():
+                m = re.match(r"^\[(.*)\]( \d+)?$", line)
+                if m:
+                    key = m.group(1)
+                    if wanted.search(key):
+                        found.add(key)
+                elif key is not None and line and not line.startswith("#") and (wanted.search(key) or wanted.search(line)):
+                    found.add("%s: %s" % (key, line))
         return found
 
     def check(self, condition, what):
@@ -249,6 +276,22 @@ class Round:
         self.check(PRODUCT + " Backup" not in csv, "the backup value is gone")
         self.check(self.reg(r"HKCR\Tabrelle.CSV") is None, "the program's class is gone")
 
+    def check_registry_seen(self, before):
+        """What the install wrote is seen by the registry comparison: the
+        program's class, the uninstall entry and the .csv association's
+        values are among the entries it made."""
+        made = self.registry() - before
+        for wanted in ("Classes\\Tabrelle.CSV", "Uninstall\\Tabrelle", "OpenWithProgids"):
+            self.check(any(wanted in entry for entry in made), "the registry comparison sees %s" % wanted)
+
+    def check_registry_removed(self, before):
+        """Every registry key and value naming the product, its maker, the
+        framework or .csv files is as it was before the install."""
+        after = self.registry()
+        self.check(not sorted(after - before), "no registry entry the install made is left: %s" % sorted(after - before))
+        self.check(not sorted(before - after), "no registry entry of before the install is lost: %s"
+                   % sorted(before - after))
+
     def damaged_packages(self):
         data = open(self.setup, "rb").read()
         script, archive = payload_parts(data)
@@ -333,14 +376,17 @@ def main():
     r = Round(*sys.argv[1:])
     try:
         r.fresh_prefix()
+        registry_before = r.registry()
         before = r.snapshot()
         r.install()
         r.check_files()
         quiet = r.check_registry()
+        r.check_registry_seen(registry_before)
         r.check_shortcuts()
         r.start_program()
         r.uninstall(quiet)
         r.check_removed(before)
+        r.check_registry_removed(registry_before)
         r.damaged_packages()
     finally:
         subprocess.run(r.command(["--stop"]), capture_output=True)

@@ -497,6 +497,34 @@ TEST(TableSort, FixedSeedRunMatchesLiteralRebuild) {
   }
 }
 
+// Mostly distinct texts whose keys share long beginnings or end where
+// another goes on: the groups are told apart by their first key bytes, then
+// by the whole keys.
+TEST(TableSort, DistinctTextsWithSharedBeginningsMatchLiteralRebuild) {
+  std::mt19937 rng(115);
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  const int rows = 3000;
+  t.add_rows(rows, 0);
+  const char* stems[] = {"", "1", "10", "100000", "abcd", "ABCD", "abcdefgh", "abcdefghi", "abc d", "a-b", "\xe4" "bc"};
+  for (int r = 0; r < rows; ++r) {
+    String s(stems[rng() % 11]);
+    if (rng() % 4) s.append(String::from_int(static_cast<int>(rng() % 100000000)));
+    if (rng() % 5 == 0) s.append(stems[rng() % 11]);
+    t.cell_text_set(r, 0, s);
+  }
+  for (int32_t type : {sort_text_nocase, sort_text_case}) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(testing::Message() << type << " " << ascending);
+      t.column_sort_type_store(0, type);
+      t.sort_column = 0;
+      t.sort_ascending = ascending;
+      t.sort(0);
+      ASSERT_EQ(order(t), literal_order(t));
+    }
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {

@@ -1,0 +1,134 @@
+// The whole-table tools of the CSV main window: Deduplicate Rows (one
+// change that one Undo takes back) and Shuffle Rows (which clears the undo
+// history).
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/csv_cell_tools.h"
+#include "editor/csv_main_window.h"
+#include "qx/containers/hashtable.h"
+#include "qx/stdcontrols/message_box_window.h"
+#include "qx/window/error_box.h"
+
+namespace {
+
+constexpr const wchar_t* deduplicate_title = L"Deduplicate Rows";
+constexpr const wchar_t* shuffle_title = L"Shuffle Rows";
+constexpr const wchar_t* no_duplicates_text = L"There are no duplicate rows.";
+
+// The hash table's buckets per row.
+constexpr double deduplicate_bucket_factor = 1.25;
+
+// The end of a shuffle: the cursor stays cleared and every row is
+// renumbered.
+constexpr uint32_t shuffle_end = change_keep_cursor | change_renumber;
+
+// The key of a row: the 32-bit wrapping sum of its data cells' hashes.
+uint32_t row_key(const TableControl& table, int row) {
+  uint32_t sum = 0;
+  for (int c = 1; c < table.column_count(); ++c) sum += table.cell_hash(row, c);
+  return sum;
+}
+
+// Every data cell equal, byte for byte (UTF-16 cells as their units).
+bool rows_equal(const TableControl& table, int a, int b) {
+  for (int c = 1; c < table.column_count(); ++c) {
+    TableTextView x = table.cell_text_ptr(a, c);
+    TableTextView y = table.cell_text_ptr(b, c);
+    if (x.size != y.size || x.utf16 != y.utf16) return false;
+    if (x.size > 0 && std::memcmp(x.bytes, y.bytes, static_cast<size_t>(x.size)) != 0) return false;
+  }
+  return true;
+}
+
+// The rows (storage indexes, ascending) that equal an earlier row.
+std::vector<int> duplicate_rows_of(const TableControl& table) {
+  int rows = table.row_count();
+  HashTable<std::vector<int>, uint32_t> keys;
+  keys.clear(static_cast<int>((rows + 1) * deduplicate_bucket_factor));
+  for (int row = 0; row < rows; ++row) keys.bucket_find_or_add(row_key(table, row))->value.push_back(row);
+  std::vector<int> out;
+  for (auto* entry = keys.oldest; entry; entry = entry->next) {
+    const std::vector<int>& list = entry->value;
+    for (size_t i = list.size(); i-- > 1;) {
+      for (size_t j = 0; j < i; ++j) {
+        if (!rows_equal(table, list[j], list[i])) continue;
+        out.push_back(list[i]);
+        break;
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+int table_tool_box(WindowBase* owner, int kind, uint32_t style, const wchar_t* title, const std::wstring& text,
+             Picture* picture) {
+  MessageBoxRequest box;
+  box.kind = kind;
+  box.owner = owner;
+  box.style = style;
+  box.caption.assign_w(title);
+  box.text.assign_w(text.c_str(), static_cast<int>(text.size()));
+  box.picture = picture;
+  return message_box_request_run(box);
+}
+
+}  // namespace
+
+// ---- Deduplicate Rows ----
+
+void CSV_MainWindow::deduplicate_rows() {
+  Picture* picture = csv_command_picture(command_deduplicate_rows);
+  if (require_document(require_rows, deduplicate_title, picture)) return;
+  end_editing();
+  CSV_Instance* d = current_document();
+  CSV_TableControl& t = d->table;
+  std::vector<int> duplicates = duplicate_rows_of(t);
+  if (duplicates.empty()) {
+    table_tool_box(this, box_kind_ok, box_icon_information, deduplicate_title, no_duplicates_text, nullptr);
+    return;
+  }
+  std::wstring question = L"There are " + std::to_wstring(duplicates.size()) +
+                          L" rows that are duplicates of other rows.  Do you wish to discard them?";
+  if (table_tool_box(this, box_kind_yes_no, 0, deduplicate_title, question, picture) != box_button_first) return;
+  if (current_document() != d) return;
+
+  // From the highest row down, so that the rows still to go keep their
+  // places; Undo replays the record backwards, restoring the lowest first.
+  CSV_UndoList* record = begin_change(0, deduplicate_title);
+  if (record) record->replay_reverse = true;
+  int old_position = t.physical_row(t.focus_row);
+  int focus_position = old_position;
+  for (int row : duplicates)
+    if (old_position >= 0 && t.physical_row(row) < old_position) --focus_position;
+  for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it) {
+    int row = *it;
+    record_row_cells(row);
+    if (record) record->add_row_restore(row, t.is_row_selected(row));
+    t.delete_rows(row, row, 0);
+  }
+  t.renumber_cell_controls();
+  // Without a focus row before, there is none after either.
+  int focus_row = -1;
+  if (old_position >= 0) focus_row = t.row_at_position(std::clamp(focus_position, 0, std::max(0, t.row_count() - 1)));
+  end_change_at(focus_row, d->editor_column, change_renumber);
+}
+
+// ---- Shuffle Rows ----
+
+void CSV_MainWindow::shuffle_rows() {
+  if (require_document(require_two_rows, shuffle_title, csv_command_picture(command_shuffle_rows))) return;
+  CSV_TableControl& t = *current_table();
+  begin_change(0, nullptr);
+  // Records of row places mean nothing after a shuffle.
+  clear_undo();
+  t.focus_cell_clear(0);
+  t.select_all(false, false);
+  t.sort_off(0);
+  t.shuffle_rows();
+  end_change(shuffle_end);
+}
