@@ -102,11 +102,12 @@ def title_text_faults(path, state, wanted):
 
 
 def question_faults(path, xwd):
-    """The close question: the box's texts as the program read them back.
-    Its picture is kept, and what it shows is printed but not yet held
-    against it: on this display (Wine under Xvfb) the message box's window
-    is all black although its own device context reads back painted, which
-    no change of the program's own mended so far."""
+    """The close question: the box's texts as the program read them back,
+    its title and buttons drawn and its face not one flat colour. The
+    program made its window smaller than the box first: on this display
+    (Wine 8 under Xvfb, X11 driver) a popup lying wholly inside a shown
+    window of the same process stays all black on the screen although its
+    own device context reads back painted."""
     lines = report(path)
     if "question" not in lines or xwd is None:
         return ["no question screen"]
@@ -117,10 +118,8 @@ def question_faults(path, xwd):
     shot = Dump(xwd)
     controls = [(caption_of(n), caption_of(c), r) for n, c, r in reported_controls(path, "question")]
     box = tuple(map(int, lines["question"][:4]))
-    known_faults = (controls_faults(shot, "the question", controls) + area_faults(shot, "the question", box)
-                    + title_faults(shot, "the question", path, "question", "Close"))
-    for known in known_faults:
-        print("known fault, not held: " + known)
+    faults += (controls_faults(shot, "the question", controls) + area_faults(shot, "the question", box)
+               + title_faults(shot, "the question", path, "question", "Close"))
     faults += whole_screen_faults(shot, "the question")
     return faults
 

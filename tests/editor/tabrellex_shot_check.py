@@ -18,8 +18,8 @@ Then Alt+F pressed as a user would: the File menu opens in the
 framework's popup-menu window just under the window's caption, at its
 left, with its entries drawn: the menu's rectangle is mostly one light
 colour (not black), and dark text stands in at least six separate rows of
-it (Open, Save, Close, ... ); what the menu shows is printed, not yet
-held (see menu_faults).
+it (Open, Save, Close, ... ). The window is made shorter than the menu
+before (see menu_faults).
 
 The first two screens: the window's own text (read back by the program) is the
 caption's, "Tabrelle" and then "Tabrelle - " and the file's path, and that
@@ -88,11 +88,12 @@ def file_failures(area, shot):
 
 
 def menu_faults(lines, shot):
-    """The File menu's window stands under the File title. Its picture is
-    kept, and what it shows is printed but not yet held against it: on this
-    display (Wine under Xvfb) the framework's popup-menu window is all black
-    although its own device context reads back painted (as the message box
-    is), while a plain popup window of another program shows its colour."""
+    """The File menu's window stands under the File title with its entries
+    drawn. The program made its window shorter than the menu first: on this
+    display (Wine 8 under Xvfb, X11 driver) a popup window that lies wholly
+    inside a shown top-level window of its own process stays all black on
+    the screen although its own device context reads back painted; partly
+    outside it, or shown by another process, it shows its colour."""
     if "menu" not in lines:
         return ["with the menu: no menu window reported"]
     left, top, right, bottom = map(int, lines["menu"][:4])
@@ -103,10 +104,10 @@ def menu_faults(lines, shot):
     if not (w_left <= left <= w_left + 80 and w_top + 22 <= top <= w_top + 90):
         faults.append("with the menu: the menu at %d,%d is not under the File title (window at %d,%d)"
                       % (left, top, w_left, w_top))
-    known = area_faults(shot, "with the menu", (left + 2, top + 2, right - 2, bottom - 2), most=0.985)
+    faults += area_faults(shot, "with the menu", (left + 2, top + 2, right - 2, bottom - 2), most=0.985)
     background = commonest(shot, (left, top, right, bottom))
     if dark("#%02X%02X%02X" % background):
-        known.append("with the menu: its background %s is dark" % (background,))
+        faults.append("with the menu: its background %s is dark" % (background,))
     # Rows of the menu with text in them, counted as separate bands.
     bands, inside = 0, False
     for y in range(top + 2, bottom - 1):
@@ -115,9 +116,7 @@ def menu_faults(lines, shot):
             bands += 1
         inside = ink
     if bands < 6:
-        known.append("with the menu: text in only %d rows of the menu" % bands)
-    for fault in known:
-        print("known fault, not held: " + fault)
+        faults.append("with the menu: text in only %d rows of the menu" % bands)
     return faults + whole_screen_faults(shot, "with the menu")
 
 

@@ -109,6 +109,10 @@ int main(int argc, char** argv) {
   // the window asks whether to save it.
   w.current_table()->cell_text_set(0, 1, "changed");
   w.modified_set(true);
+  // The window made smaller than the box first: under Wine's X11 driver a
+  // popup lying wholly inside a shown window of its own process stays black
+  // on the screen (its own device context holds the picture).
+  MoveWindow(w.hwnd, 40, 40, 300, 120, TRUE);
   shot_wait_until_active(w.hwnd);
   SetTimer(w.hwnd, poll_timer, poll_ms, question_poll);
   w.close_query(0);

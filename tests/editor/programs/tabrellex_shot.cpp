@@ -35,6 +35,8 @@ constexpr DWORD poll_ms = 100;
 // The start page's layout settles in the first moments after the window
 // shows (its lists fill from the settings).
 constexpr DWORD settle_ms = 2000;
+// The window's height while its File menu is shown: less than the menu's.
+constexpr int menu_screen_window_height = 160;
 
 const char* report_path = nullptr;
 
@@ -212,8 +214,13 @@ int main(int argc, char** argv) {
   report_line("window_file " + window_line(window));
   report_line("file " + client_on_screen(window));
 
-  // The File menu opened from the keyboard.
+  // The File menu opened from the keyboard. The window is made shorter than
+  // the menu first: under Wine's X11 driver a popup lying wholly inside a
+  // shown window of its own process stays black on the screen (its own
+  // device context holds the picture), so the menu is shown standing out
+  // below the window.
   if (!wait_for([] { return report_text().find("taken file\n") != std::string::npos; })) return 5;
+  MoveWindow(window, 0, 0, 640, menu_screen_window_height, TRUE);
   HWND menu = nullptr;
   for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
     SetForegroundWindow(window);
