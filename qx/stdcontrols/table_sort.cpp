@@ -230,6 +230,65 @@ void TableControl::keys_row_move(int from, int to) {
   }
 }
 
+namespace {
+
+// A text cell's key: its UTF-16 units as they are (case-sensitive) or their
+// collation key, appended to `text` at `at`; `size` is set to the key's size
+// once it is there.
+void text_key_append(const wchar_t* units, int count, int type, std::vector<char>& text, uint32_t& at,
+                     uint32_t& size) {
+  if (type == sort_text_case) {
+    key_text_append(text, units, 2 * static_cast<size_t>(count), at);
+    size = 2 * static_cast<uint32_t>(count);
+    return;
+  }
+  char stack[table_collation_key_stack_bytes];
+  String long_key;
+  KeyBytes key{stack, static_cast<uint32_t>(table_collation_key_into(units, count, stack, sizeof stack))};
+  if (count > 0 && key.size == 0) {  // longer than the stack buffer
+    table_collation_key(units, count, long_key);
+    key = KeyBytes{long_key.c_str(), static_cast<uint32_t>(long_key.length)};
+  }
+  if (key.size > 0 && key_text_append(text, key.data, key.size, at)) size = key.size;
+}
+
+// A cell's number key under the numeric, date and size sort types (0 for
+// any other type).
+double number_key(const TableTextView& view, int type, int code_page) {
+  double number = 0.0;
+  String number_text;
+  number_text.assign(view.bytes, view.size);
+  bool wide = view.utf16;
+  switch (type) {
+    case sort_numeric_blank_low:
+      if (number_text.length == 0) {
+        number = kNumberLow;
+        break;
+      }
+      [[fallthrough]];
+    case sort_numeric_blank_zero:
+      number = number_text.length == 0 ? 0.0 : wide ? number_text.to_double_w_at(0) : number_text.to_double_from(0);
+      break;
+    case sort_datetime: {
+      if (wide) number_text.to_multibyte(code_page, "?");
+      DateTime parsed;
+      if (number_text.length) parsed.parse(number_text.data, locale_day_first());
+      number = static_cast<double>(parsed.to_seconds());
+      break;
+    }
+    case sort_size_units:
+      number = number_text.length == 0 ? kNumberLow
+                   : wide                   ? number_text.parse_size_with_units_w()
+                                            : number_text.parse_size_with_units();
+      break;
+    default:
+      break;  // an unknown type computes no key
+  }
+  return number;
+}
+
+}  // namespace
+
 // The key of one cell under sort type `type`; text keys go into `text`.
 void TableControl::key_compute(int row, int column, int type, SortKey& out, std::vector<char>& text,
                                TextKeyMemo* memo) {
@@ -280,50 +339,11 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, std:
       units = wide.c_str_w();
       count = wide.length_w();
     }
-    if (type == sort_text_case) {
-      key_text_append(text, units, 2 * static_cast<size_t>(count), out.text_at);
-      out.text_size = 2 * static_cast<uint32_t>(count);
-      return;
-    }
-    char stack[table_collation_key_stack_bytes];
-    String long_key;
-    KeyBytes key{stack, static_cast<uint32_t>(table_collation_key_into(units, count, stack, sizeof stack))};
-    if (count > 0 && key.size == 0) {  // longer than the stack buffer
-      table_collation_key(units, count, long_key);
-      key = KeyBytes{long_key.c_str(), static_cast<uint32_t>(long_key.length)};
-    }
-    if (key.size > 0 && key_text_append(text, key.data, key.size, out.text_at)) out.text_size = key.size;
+    text_key_append(units, count, type, text, out.text_at, out.text_size);
     if (remember) memo->add(view, out);
     return;
   }
-  String number_text;
-  number_text.assign(view.bytes, view.size);
-  bool wide = view.utf16;
-  switch (type) {
-    case sort_numeric_blank_low:
-      if (number_text.length == 0) {
-        out.number = kNumberLow;
-        break;
-      }
-      [[fallthrough]];
-    case sort_numeric_blank_zero:
-      out.number = number_text.length == 0 ? 0.0 : wide ? number_text.to_double_w_at(0) : number_text.to_double_from(0);
-      break;
-    case sort_datetime: {
-      if (wide) number_text.to_multibyte(code_page_get(), "?");
-      DateTime parsed;
-      if (number_text.length) parsed.parse(number_text.data, locale_day_first());
-      out.number = static_cast<double>(parsed.to_seconds());
-      break;
-    }
-    case sort_size_units:
-      out.number = number_text.length == 0 ? kNumberLow
-                   : wide                   ? number_text.parse_size_with_units_w()
-                                            : number_text.parse_size_with_units();
-      break;
-    default:
-      break;  // an unknown type computes no key
-  }
+  out.number = number_key(view, type, code_page_get());
 }
 
 void TableControl::keys_compute(const std::vector<int32_t>& order, int shown, int primary, int type1,
