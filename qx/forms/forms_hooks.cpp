@@ -2,6 +2,8 @@
 // hook tables.
 #include "qx/forms/forms_hooks.h"
 
+#include "qx/composite/composite_install.h"
+#include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/table_dialogs.h"
@@ -118,6 +120,8 @@ void forms_hooks_install() {
   // The standard controls first: their factories, boxes and balloon help
   // are what the forms below make and show.
   stdcontrols_install();
+  // The composite controls' makers in the standard controls' seams.
+  composite_install();
   // The popup-menu window, the menu keys and the keyboard hook of the
   // control layer.
   controls_hooks_install();
@@ -134,4 +138,5 @@ void forms_hooks_install() {
   editbox_dialogs_install();
   developer_hooks_forms_install();
   editbox_hooks_install();
+  chooser_hooks_install();
 }

@@ -6,8 +6,10 @@
 #include "editor/crash_transport.h"
 #include "editor/net_settings.h"
 #include "editor/net_windows.h"
+#include "qx/composite/chooser_hooks.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
+#include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_elements.h"
@@ -119,7 +121,9 @@ void network() {
 struct FormsFillers {
   DialogHooks dialogs;
   EditboxToolHooks tools;
+  ChooserHooks choosers;
   FormsFillers() {
+    chooser_hooks_fill(choosers);
     input_dialogs_fill(dialogs);
     progress_dialogs_fill(dialogs);
     search_dialogs_fill(dialogs, tools);
@@ -191,6 +195,16 @@ void editbox_tools(const EditboxToolHooks& mine) {
   against("editbox_tools.calendar_run", e.calendar_run, mine.calendar_run);
 }
 
+void choosers(const ChooserHooks& mine) {
+  const ChooserHooks& c = chooser_hooks;
+  against("chooser.file_dialog", c.file_dialog, mine.file_dialog);
+  against("chooser.confirm_delete_file", c.confirm_delete_file, mine.confirm_delete_file);
+  against("chooser.open_folder", c.open_folder, mine.open_folder);
+  against("chooser.choose_matching_file", c.choose_matching_file, mine.choose_matching_file);
+  against("chooser.directory_picker_run", c.directory_picker_run, mine.directory_picker_run);
+  against("chooser.preview_image_run", c.preview_image_run, mine.preview_image_run);
+}
+
 }  // namespace
 
 void plug_points_report(void (*say_line)(const char* line)) {
@@ -203,4 +217,5 @@ void plug_points_report(void (*say_line)(const char* line)) {
   const FormsFillers fillers;
   dialogs(fillers.dialogs);
   editbox_tools(fillers.tools);
+  choosers(fillers.choosers);
 }

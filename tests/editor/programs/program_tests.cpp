@@ -286,6 +286,12 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"editbox_tools.statistics_dialog_run", "the statistics window"},
       {"editbox_tools.calculator_run", "the calculator tool window"},
       {"editbox_tools.calendar_run", "the calendar tool window"},
+      {"chooser.file_dialog", nullptr},
+      {"chooser.confirm_delete_file", nullptr},
+      {"chooser.open_folder", nullptr},
+      {"chooser.choose_matching_file", nullptr},
+      {"chooser.directory_picker_run", "the framework's folder picker"},
+      {"chooser.preview_image_run", "the image file preview window"},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);

@@ -1,0 +1,4 @@
+// ChooserHooks: the table (chooser_hooks.h).
+#include "qx/composite/chooser_hooks.h"
+
+ChooserHooks chooser_hooks;

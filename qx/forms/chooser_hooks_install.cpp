@@ -1,0 +1,14 @@
+// The forms' entries of ChooserHooks (chooser_hooks_install.h).
+#include "qx/forms/chooser_hooks_install.h"
+
+#include "qx/composite/chooser_hooks.h"
+#include "qx/forms/file_prompts.h"
+
+void chooser_hooks_fill(ChooserHooks& hooks) {
+  hooks.file_dialog = choose_file;
+  hooks.confirm_delete_file = confirm_delete_file;
+  hooks.open_folder = open_folder;
+  hooks.choose_matching_file = choose_matching_file;
+}
+
+void chooser_hooks_install() { chooser_hooks_fill(chooser_hooks); }
