@@ -104,6 +104,12 @@ void HexViewControl::metrics_update(int options) {
   if (window && is_shown()) client_rect_calc();
 }
 
+// Shown: laid out (the bar shown only when a line holds a byte).
+void HexViewControl::show_after(bool showing) {
+  Control::show_after(showing);
+  if (showing) client_rect_calc();
+}
+
 void HexViewControl::scrollbar_update() {
   bool usable = bytes_per_line > 0 && is_visible();
   if (usable) {

@@ -43,6 +43,7 @@ class HexViewControl : public Control {
 
   void client_rect_calc() override;
   void metrics_update(int options) override;
+  void show_after(bool showing) override;
   void draw(Canvas& canvas) override;
   void window_set_after() override;
   void subcontrols_register() override;

@@ -8,8 +8,6 @@
 
 namespace {
 
-Control* fancy_text_make() { return new FancyTextControl(); }
-
 void fancy_text_apply(Control* control, FormProperties& properties) {
   auto* text = dynamic_cast<OutlinedTextControl*>(control);
   if (!text) return;
@@ -24,7 +22,9 @@ void fancy_text_apply(Control* control, FormProperties& properties) {
 
 }  // namespace
 
+Control* form_fancy_text_make() { return new FancyTextControl(); }
+
 void form_image_classes_register() {
   form_class_register(form_class_image, image_control_make, nullptr);
-  form_class_register(form_class_fancy_text, fancy_text_make, fancy_text_apply);
+  form_class_register(form_class_fancy_text, form_fancy_text_make, fancy_text_apply);
 }
