@@ -95,11 +95,12 @@ bool ImageControl::is_empty() {
 }
 
 bool ImageControl::copy_image() {
-  DIB_Image* d = nullptr;
-  if (Picture* p = image_picture())
-    d = &p->image;
-  else
-    d = image_dib();
+  DIB_Image* d = image_dib();
+  if (!d)
+    if (Picture* p = image_picture()) {
+      p->load_pending();
+      d = &p->image;
+    }
   return d && !d->is_empty() && d->clipboard_copy();
 }
 

@@ -55,7 +55,7 @@ void report_record(FormWindow*, const String& path_w, const String& caption_w, c
   reports.push_back(Report{ascii_of(path_w), ascii_of(caption_w), ascii_of(message_w)});
 }
 
-bool near(uint32_t a, uint32_t b, int tolerance) {
+bool colour_close(uint32_t a, uint32_t b, int tolerance) {
   for (int shift = 0; shift < 24; shift += 8) {
     int x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
     if (std::abs(x - y) > tolerance) return false;
@@ -289,7 +289,7 @@ TEST_F(ImageControlTest, HalfTransparentDibBlendsOverTheWindow) {
     int s = shift == 16 ? 255 : 0;
     expected |= static_cast<uint32_t>((s * 128 + g * 127) / 255) << shift;
   }
-  EXPECT_TRUE(near(shown, expected, 6)) << std::hex << shown << " over " << ground << ", expected " << expected;
+  EXPECT_TRUE(colour_close(shown, expected, 6)) << std::hex << shown << " over " << ground << ", expected " << expected;
   c.window_set(nullptr);
 }
 
@@ -319,6 +319,14 @@ TEST_F(ImageControlTest, MenuOffersSaveForANonEmptyImage) {
   lines = menu_lines(c);
   ASSERT_EQ(lines.size(), 1u) << "the separator alone";
   EXPECT_NE(lines[0].rfind("Save", 0), 0u);
+}
+
+TEST_F(ImageControlTest, CopyPutsTheDibOnTheClipboard) {
+  DibImageControl c;
+  EXPECT_FALSE(c.copy_image()) << "nothing to copy";
+  *c.image_dib() = solid_dib(6, 5, 24, 0x00FF00);
+  EXPECT_TRUE(c.menu_command(image_command_copy));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
 }
 
 TEST_F(ImageControlTest, DebugLinesDescribeTheDib) {
