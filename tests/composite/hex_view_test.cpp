@@ -44,6 +44,7 @@ TEST_F(HexViewTest, LinesAndTheirCount) {
     h.data_set(bytes(c.length));
     EXPECT_EQ(h.line_count(), c.lines) << c.length << " bytes at " << c.per_line;
   }
+  h.data_set(bytes(100));
   EXPECT_EQ(text_of(h.text_get()), text_of(bytes(100)));
   EXPECT_EQ(h.text_length_get(), 100);
 }

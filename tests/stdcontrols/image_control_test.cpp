@@ -1,6 +1,6 @@
 // The image view: its defaults, size rules and image rectangle, the picture
 // held on demand, the strips beside a fitted DIB and alpha blending (pixels
-// read back from the window's own DC), the menu, the debug lines and the
+// read back from a bitmap canvas it drew on), the menu, the debug lines and the
 // export through the save dialog, the report and the failure box.
 #include <cmath>
 #include <string>
@@ -8,13 +8,13 @@
 #include "editbox_tools_fixture.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/image_control.h"
+#include "qx/system/image_library.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/dib_image.h"
 #include "qx/window/image_file.h"
 #include "qx/window/interface_metrics.h"
 #include "qx/window/picture.h"
-#include "tests/support/window_pixel.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ uint32_t dialog_flags = 0;
 std::wstring dialog_start;
 BOOL dialog_run(OPENFILENAMEW* dialog, bool save) {
   dialog_title = dialog->lpstrTitle ? dialog->lpstrTitle : L"";
-  dialog_start = dialog->lpstrFile ? dialog->lpstrFile : L"";
+  dialog_start = std::wstring(dialog->lpstrInitialDir ? dialog->lpstrInitialDir : L"") +
+                 (dialog->lpstrFile ? dialog->lpstrFile : L"");
   dialog_flags = save ? 1u : 0u;
   if (dialog_answer.empty()) return FALSE;
   wcsncpy(dialog->lpstrFile, dialog_answer.c_str(), dialog->nMaxFile);
@@ -67,6 +68,7 @@ class ImageControlTest : public EditboxToolsTest {
  protected:
   void SetUp() override {
     EditboxToolsTest::SetUp();
+    image_library_start();
     reports.clear();
     dialog_answer.clear();
     saved_hooks_ = dialog_hooks;
@@ -82,10 +84,6 @@ class ImageControlTest : public EditboxToolsTest {
     c.window_set(&w);
     c.rect_set(r);
     c.shown_set(true);
-  }
-  static void repaint(FormWindow& w) {
-    InvalidateRect(w.hwnd, nullptr, FALSE);
-    UpdateWindow(w.hwnd);
   }
   static std::vector<std::string> menu_lines(Control& c) {
     int before = c.menu.count();
@@ -248,49 +246,66 @@ TEST_F(ImageControlTest, SquareSizeIsThreeAndAHalfUnitsAtTheWindowsScale) {
   c.window_set(nullptr);
 }
 
+// The control drawn on a 32-bit bitmap canvas filled with the ground colour.
+struct DrawnImage {
+  BitmapCanvas canvas;
+  DrawnImage(ImageControl& c, int w, int h, uint32_t ground) {
+    EXPECT_NE(canvas.dib_select(Size(w, h), 32, nullptr), nullptr);
+    canvas.rect_fill(Rect(0, 0, w - 1, h - 1), ground);
+    c.draw(canvas);
+  }
+  uint32_t at(int x, int y) { return GetPixel(canvas.hdc, x, y); }
+};
+
 TEST_F(ImageControlTest, FittedDibHasBackgroundStripsAboveAndBelow) {
-  FormWindow w;
-  open(w);
   DIB_Image wide = solid_dib(200, 100, 24, 0x00FF00);
   BorrowedDibControl c;
   c.dib = &wide;
   c.fill_rect = true;
   c.background = 0x0000FF;
-  place(c, w, Rect(10, 10, 109, 109));
-  repaint(w);
-  for (int x : {12, 60, 107}) {
-    EXPECT_EQ(window_client_pixel(w.hwnd, x, 11), 0x0000FFu) << x;
-    EXPECT_EQ(window_client_pixel(w.hwnd, x, 34), 0x0000FFu) << x;
-    EXPECT_EQ(window_client_pixel(w.hwnd, x, 35), 0x00FF00u) << x;
-    EXPECT_EQ(window_client_pixel(w.hwnd, x, 84), 0x00FF00u) << x;
-    EXPECT_EQ(window_client_pixel(w.hwnd, x, 85), 0x0000FFu) << x;
-    EXPECT_EQ(window_client_pixel(w.hwnd, x, 108), 0x0000FFu) << x;
+  c.rect = Rect(10, 10, 109, 109);
+  DrawnImage drawn(c, 120, 120, 0x777777);
+  for (int x : {10, 60, 109}) {
+    EXPECT_EQ(drawn.at(x, 10), 0x0000FFu) << x;
+    EXPECT_EQ(drawn.at(x, 34), 0x0000FFu) << x;
+    EXPECT_EQ(drawn.at(x, 35), 0x00FF00u) << x;
+    EXPECT_EQ(drawn.at(x, 84), 0x00FF00u) << x;
+    EXPECT_EQ(drawn.at(x, 85), 0x0000FFu) << x;
+    EXPECT_EQ(drawn.at(x, 109), 0x0000FFu) << x;
   }
-  c.window_set(nullptr);
+  EXPECT_EQ(drawn.at(5, 60), 0x777777u) << "nothing outside the control";
+  EXPECT_EQ(drawn.at(112, 60), 0x777777u);
+
+  // A tall image: the strips left and right.
+  DIB_Image tall = solid_dib(50, 100, 24, 0x00FF00);
+  c.dib = &tall;
+  DrawnImage beside(c, 120, 120, 0x777777);
+  EXPECT_EQ(beside.at(20, 60), 0x0000FFu);
+  EXPECT_EQ(beside.at(60, 60), 0x00FF00u);
+  EXPECT_EQ(beside.at(100, 60), 0x0000FFu);
 }
 
-TEST_F(ImageControlTest, HalfTransparentDibBlendsOverTheWindow) {
-  FormWindow w;
-  open(w);
-  repaint(w);
-  uint32_t ground = window_client_pixel(w.hwnd, 50, 50);
-  // Blue at alpha 128.
-  DIB_Image half = solid_dib(20, 20, 32, 0x80FF0000);
+TEST_F(ImageControlTest, HalfTransparentDibBlendsOverTheGround) {
+  const uint32_t ground = 0x204060;
+  DIB_Image half = solid_dib(20, 20, 32, 0x80FF0000);  // blue at alpha 128
   BorrowedDibControl c;
   c.dib = &half;
   c.draw_flags = image_draw_transparent;
-  c.transparent_set(true);
-  place(c, w, Rect(40, 40, 59, 59));
-  repaint(w);
-  uint32_t shown = window_client_pixel(w.hwnd, 50, 50);
+  c.rect = Rect(10, 10, 29, 29);
+  DrawnImage drawn(c, 40, 40, ground);
+  uint32_t shown = drawn.at(20, 20);
   uint32_t expected = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     int g = (ground >> shift) & 0xFF;
     int s = shift == 16 ? 255 : 0;
     expected |= static_cast<uint32_t>((s * 128 + g * 127) / 255) << shift;
   }
-  EXPECT_TRUE(colour_close(shown, expected, 6)) << std::hex << shown << " over " << ground << ", expected " << expected;
-  c.window_set(nullptr);
+  EXPECT_TRUE(colour_close(shown, expected, 6)) << std::hex << shown << ", expected " << expected;
+  EXPECT_EQ(drawn.at(5, 5), ground);
+  // Drawn without transparency the DIB covers the ground.
+  c.draw_flags = 0;
+  DrawnImage opaque(c, 40, 40, ground);
+  EXPECT_FALSE(colour_close(opaque.at(20, 20), expected, 6));
 }
 
 TEST_F(ImageControlTest, RectangleEmptyAfterMarginsDrawsNothing) {
