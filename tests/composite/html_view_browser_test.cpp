@@ -78,6 +78,7 @@ TEST_F(HtmlViewTest, TheSystemBrowserIsCreatedInPlaceNavigatedAndClosed) {
   EXPECT_TRUE(view.answers[1]);
 
   view.close();
+  EXPECT_EQ(view.reference_count(), 1);  // the engine let go of every face
   EXPECT_FALSE(view.is_created());
   EXPECT_EQ(view.browser_get(), nullptr);
   EXPECT_EQ(view.ready_state(), 0);

@@ -364,3 +364,44 @@ TEST_F(HtmlViewTest, LocalResourceReferencesAreRepaired) {
   view.close();
   EXPECT_EQ(fake_objects_alive(), 0);
 }
+
+TEST_F(HtmlViewTest, DocumentAndWindowEventsFollowTheDocument) {
+  stand_in_browser();
+  {
+    DocumentView view;
+    ASSERT_TRUE(view.create(host()));
+    view.record.with_events = true;
+    IDispatch* sink = view.sink(HTML_View::sink_browser);
+    DISPPARAMS none{};
+    auto log = [&] {
+      std::string out;
+      for (const std::string& s : view.record.connections) out += (out.empty() ? "" : ", ") + s;
+      view.record.connections.clear();
+      return out;
+    };
+    EXPECT_EQ(sink->Invoke(259, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(log(), "window advise, document advise");
+    EXPECT_EQ(view.record.all_requests, 1);  // and the references are looked at
+    EXPECT_EQ(sink->Invoke(259, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(log(), "window unadvise 11, window advise, document unadvise 12, document advise");
+
+    // A button link changes nothing; any other navigation lets the
+    // document's events go.
+    IDispatch* navigating = static_cast<IDispatch*>(view.browser_get());
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    for (const wchar_t* url : {L"button:next", L"file:///C:/t/b.htm", L"file:///C:/t/c.htm"}) {
+      BSTR text = SysAllocString(url);
+      VARIANT value = bstr_variant(text);
+      EventArguments args({dispatch_variant(navigating), by_ref_variant(&value), empty_variant(), empty_variant(),
+                           empty_variant(), empty_variant(), by_ref_bool(&cancel)});
+      EXPECT_EQ(sink->Invoke(250, IID_NULL, 0, DISPATCH_METHOD, args.params(), nullptr, nullptr, nullptr), S_OK);
+      SysFreeString(text);
+    }
+    EXPECT_EQ(log(), "document unadvise 12");
+    view.close();
+    EXPECT_EQ(log(), "window unadvise 11");
+    view.close();
+    EXPECT_EQ(log(), "");
+  }
+  EXPECT_EQ(fake_objects_alive(), 0);
+}

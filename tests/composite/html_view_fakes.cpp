@@ -9,14 +9,21 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <string>
+
 #include "tests/composite/html_view_fakes.h"
 
 namespace {
 
 enum FakeKind {
   fake_document, fake_collection, fake_image, fake_event, fake_element,
-  fake_browser, fake_ole_object, fake_point_container, fake_point
+  fake_browser, fake_ole_object, fake_point_container, fake_point,
+  fake_window, fake_events_container, fake_events_point
 };
+
+// The event interfaces of the document and its window.
+const IID window_events_iid = {0x96A0A4E0, 0xD062, 0x11CF, {0x94, 0xB6, 0x00, 0xAA, 0x00, 0x60, 0x27, 0x5C}};
+const IID document_events_iid = {0x3050F260, 0x98B5, 0x11CF, {0xBB, 0x82, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x0B}};
 
 struct Fake {
   void* table;
@@ -38,6 +45,8 @@ Fake* as_fake(void* self) { return static_cast<Fake*>(self); }
 // caller pass arguments a callee does not read).
 HRESULT STDMETHODCALLTYPE not_implemented(void*) { return E_NOTIMPL; }
 
+Fake* fake_new(FakeKind kind, FakeDocumentRecord* record);
+
 const IID& kind_iid(FakeKind kind) {
   switch (kind) {
     case fake_document: return IID_IHTMLDocument2;
@@ -48,6 +57,9 @@ const IID& kind_iid(FakeKind kind) {
     case fake_ole_object: return IID_IOleObject;
     case fake_point_container: return IID_IConnectionPointContainer;
     case fake_point: return IID_IConnectionPoint;
+    case fake_window: return IID_IHTMLWindow2;
+    case fake_events_container: return IID_IConnectionPointContainer;
+    case fake_events_point: return IID_IConnectionPoint;
     default: return IID_IHTMLElement;
   }
 }
@@ -60,6 +72,14 @@ HRESULT STDMETHODCALLTYPE fake_query(void* self, REFIID iid, void** out) {
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kind_iid(f->kind))) {
     *out = self;
     ++f->references;
+    return S_OK;
+  }
+  // A document and its window with events: their point containers.
+  if ((f->kind == fake_document || f->kind == fake_window) && f->record && f->record->with_events &&
+      IsEqualIID(iid, IID_IConnectionPointContainer)) {
+    Fake* container = fake_new(fake_events_container, f->record);
+    container->text = f->kind == fake_document ? L"document" : L"window";
+    *out = container;
     return S_OK;
   }
   // The faces of a browser object answer for each other.
@@ -101,12 +121,41 @@ HRESULT STDMETHODCALLTYPE document_exec(IHTMLDocument2* self, BSTR name, VARIANT
   return r->exec_result;
 }
 
-Fake* fake_new(FakeKind kind, FakeDocumentRecord* record);
-
 HRESULT STDMETHODCALLTYPE document_all(IHTMLDocument2* self, IHTMLElementCollection** out) {
   FakeDocumentRecord* r = reinterpret_cast<Fake*>(self)->record;
   ++r->all_requests;
   *out = reinterpret_cast<IHTMLElementCollection*>(fake_new(fake_collection, r));
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE document_window(IHTMLDocument2* self, IHTMLWindow2** out) {
+  *out = reinterpret_cast<IHTMLWindow2*>(fake_new(fake_window, reinterpret_cast<Fake*>(self)->record));
+  return S_OK;
+}
+
+std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+HRESULT STDMETHODCALLTYPE events_find(IConnectionPointContainer* self, REFIID iid, IConnectionPoint** out) {
+  *out = nullptr;
+  Fake* f = reinterpret_cast<Fake*>(self);
+  const IID& wanted = f->text == L"document" ? document_events_iid : window_events_iid;
+  if (!IsEqualIID(iid, wanted)) return CONNECT_E_NOCONNECTION;
+  Fake* point = fake_new(fake_events_point, f->record);
+  point->text = f->text;
+  *out = reinterpret_cast<IConnectionPoint*>(point);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE events_advise(IConnectionPoint* self, IUnknown*, DWORD* cookie) {
+  Fake* f = reinterpret_cast<Fake*>(self);
+  f->record->connections.push_back(narrow(f->text) + " advise");
+  *cookie = f->text == L"document" ? fake_document_cookie : fake_window_cookie;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE events_unadvise(IConnectionPoint* self, DWORD cookie) {
+  Fake* f = reinterpret_cast<Fake*>(self);
+  f->record->connections.push_back(narrow(f->text) + " unadvise " + std::to_string(cookie));
   return S_OK;
 }
 
@@ -231,7 +280,26 @@ void* table_of(FakeKind kind) {
   static IOleObjectVtbl* object_table = nullptr;
   static IConnectionPointContainerVtbl* container_table = nullptr;
   static IConnectionPointVtbl* point_table = nullptr;
+  static IHTMLWindow2Vtbl* window_table = nullptr;
+  static IConnectionPointContainerVtbl* events_container_table = nullptr;
+  static IConnectionPointVtbl* events_point_table = nullptr;
   switch (kind) {
+    case fake_window:
+      if (!window_table) window_table = table_make<IHTMLWindow2Vtbl>();
+      return window_table;
+    case fake_events_container:
+      if (!events_container_table) {
+        events_container_table = table_make<IConnectionPointContainerVtbl>();
+        events_container_table->FindConnectionPoint = events_find;
+      }
+      return events_container_table;
+    case fake_events_point:
+      if (!events_point_table) {
+        events_point_table = table_make<IConnectionPointVtbl>();
+        events_point_table->Advise = events_advise;
+        events_point_table->Unadvise = events_unadvise;
+      }
+      return events_point_table;
     case fake_browser:
       if (!browser_table) {
         browser_table = table_make<IWebBrowser2Vtbl>();
@@ -266,6 +334,7 @@ void* table_of(FakeKind kind) {
         document_table = table_make<IHTMLDocument2Vtbl>();
         document_table->execCommand = document_exec;
         document_table->get_all = document_all;
+        document_table->get_parentWindow = document_window;
       }
       return document_table;
     case fake_collection:

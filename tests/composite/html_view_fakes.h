@@ -20,7 +20,14 @@ struct FakeDocumentRecord {
   // put_src writes back here.
   std::vector<std::wstring> image_sources;
   int all_requests = 0;
+  // With events, the document and its window (parentWindow) have
+  // connection points for their events; what the view does with them is
+  // logged: "window advise", "document unadvise 12", ...
+  bool with_events = false;
+  std::vector<std::string> connections;
 };
+constexpr DWORD fake_window_cookie = 11;
+constexpr DWORD fake_document_cookie = 12;
 
 struct FakeKey {
   long code = 0;
