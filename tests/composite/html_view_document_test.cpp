@@ -347,13 +347,14 @@ TEST_F(HtmlViewTest, LocalResourceReferencesAreRepaired) {
   DISPPARAMS none{};
   EXPECT_EQ(sink->Invoke(252, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(view.record.all_requests, 1);  // no elements yet: tried again later
-  view.record.image_sources = {base + L"a%20b.png", L"data:x%20", L"http://x/%20", base + L"missing%20.png"};
+  view.record.image_sources = {base + L"a%20b.png", L"data:x%20",          L"http://x/%20", base + L"missing%20.png",
+                                base + L"a%2520b.png", base + L"c%2520d.png", base + L"a%20b.png"};
+  view.record.kinds = "iiiibtc";
   EXPECT_EQ(sink->Invoke(259, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(view.record.all_requests, 2);
-  EXPECT_TRUE(view.record.image_sources[0] == found + L"a b.png");
-  EXPECT_TRUE(view.record.image_sources[1] == L"data:x%20");
-  EXPECT_TRUE(view.record.image_sources[2] == L"http://x/%20");
-  EXPECT_TRUE(view.record.image_sources[3] == base + L"missing%20.png");
+  const std::wstring after[] = {found + L"a b.png", L"data:x%20",         L"http://x/%20", base + L"missing%20.png",
+                                found + L"a b.png", found + L"c%20d.png", found + L"a b.png"};
+  for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(view.record.image_sources[i] == after[i]) << "element " << i;
   view.rewrite_resources();
   EXPECT_EQ(view.record.all_requests, 2);
   view.record.image_sources[0] = base + L"a%20b.png";

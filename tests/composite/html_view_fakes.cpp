@@ -18,7 +18,8 @@ namespace {
 enum FakeKind {
   fake_document, fake_collection, fake_image, fake_event, fake_element,
   fake_browser, fake_ole_object, fake_point_container, fake_point,
-  fake_window, fake_events_container, fake_events_point
+  fake_window, fake_events_container, fake_events_point,
+  fake_body, fake_table, fake_cell
 };
 
 // The event interfaces of the document and its window.
@@ -58,6 +59,9 @@ const IID& kind_iid(FakeKind kind) {
     case fake_point_container: return IID_IConnectionPointContainer;
     case fake_point: return IID_IConnectionPoint;
     case fake_window: return IID_IHTMLWindow2;
+    case fake_body: return IID_IHTMLBodyElement;
+    case fake_table: return IID_IHTMLTable;
+    case fake_cell: return IID_IHTMLTableCell;
     case fake_events_container: return IID_IConnectionPointContainer;
     case fake_events_point: return IID_IConnectionPoint;
     default: return IID_IHTMLElement;
@@ -169,19 +173,24 @@ HRESULT STDMETHODCALLTYPE collection_item(IHTMLElementCollection* self, VARIANT 
   FakeDocumentRecord* r = reinterpret_cast<Fake*>(self)->record;
   if (name.vt != VT_I4 || name.lVal < 0 || static_cast<size_t>(name.lVal) >= r->image_sources.size())
     return E_INVALIDARG;
-  Fake* image = fake_new(fake_image, r);
-  image->index = static_cast<size_t>(name.lVal);
+  size_t i = static_cast<size_t>(name.lVal);
+  char kind = i < r->kinds.size() ? r->kinds[i] : 'i';
+  Fake* image = fake_new(kind == 'b' ? fake_body : kind == 't' ? fake_table : kind == 'c' ? fake_cell : fake_image, r);
+  image->index = i;
   *out = reinterpret_cast<IDispatch*>(image);
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE image_src(IHTMLImgElement* self, BSTR* out) {
+// An element's src or background.
+template <typename Element>
+HRESULT STDMETHODCALLTYPE element_resource(Element* self, BSTR* out) {
   Fake* f = reinterpret_cast<Fake*>(self);
   *out = bstr_of(f->record->image_sources[f->index]);
   return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE image_put_src(IHTMLImgElement* self, BSTR value) {
+template <typename Element>
+HRESULT STDMETHODCALLTYPE element_put_resource(Element* self, BSTR value) {
   Fake* f = reinterpret_cast<Fake*>(self);
   f->record->image_sources[f->index] = value ? value : L"";
   return S_OK;
@@ -281,6 +290,9 @@ void* table_of(FakeKind kind) {
   static IConnectionPointContainerVtbl* container_table = nullptr;
   static IConnectionPointVtbl* point_table = nullptr;
   static IHTMLWindow2Vtbl* window_table = nullptr;
+  static IHTMLBodyElementVtbl* body_table = nullptr;
+  static IHTMLTableVtbl* html_table_table = nullptr;
+  static IHTMLTableCellVtbl* cell_table = nullptr;
   static IConnectionPointContainerVtbl* events_container_table = nullptr;
   static IConnectionPointVtbl* events_point_table = nullptr;
   switch (kind) {
@@ -347,10 +359,31 @@ void* table_of(FakeKind kind) {
     case fake_image:
       if (!image_table) {
         image_table = table_make<IHTMLImgElementVtbl>();
-        image_table->get_src = image_src;
-        image_table->put_src = image_put_src;
+        image_table->get_src = element_resource<IHTMLImgElement>;
+        image_table->put_src = element_put_resource<IHTMLImgElement>;
       }
       return image_table;
+    case fake_body:
+      if (!body_table) {
+        body_table = table_make<IHTMLBodyElementVtbl>();
+        body_table->get_background = element_resource<IHTMLBodyElement>;
+        body_table->put_background = element_put_resource<IHTMLBodyElement>;
+      }
+      return body_table;
+    case fake_table:
+      if (!html_table_table) {
+        html_table_table = table_make<IHTMLTableVtbl>();
+        html_table_table->get_background = element_resource<IHTMLTable>;
+        html_table_table->put_background = element_put_resource<IHTMLTable>;
+      }
+      return html_table_table;
+    case fake_cell:
+      if (!cell_table) {
+        cell_table = table_make<IHTMLTableCellVtbl>();
+        cell_table->get_background = element_resource<IHTMLTableCell>;
+        cell_table->put_background = element_put_resource<IHTMLTableCell>;
+      }
+      return cell_table;
     case fake_event:
       if (!event_table) {
         event_table = table_make<IHTMLEventObjVtbl>();

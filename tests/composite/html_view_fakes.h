@@ -16,9 +16,11 @@ struct FakeDocumentRecord {
   HRESULT exec_result = S_OK;
   bool exec_done = true;
   bool exec_throws = false;
-  // The image elements' sources (document.all holds one image each);
-  // put_src writes back here.
+  // document.all: one element for each text, an image (its src) unless
+  // `kinds` names another kind at that index: 'b' a body, 't' a table, 'c'
+  // a table cell (their background). Written texts come back here.
   std::vector<std::wstring> image_sources;
+  std::string kinds;
   int all_requests = 0;
   // With events, the document and its window (parentWindow) have
   // connection points for their events; what the view does with them is
