@@ -7,6 +7,7 @@
 #include "editor/net_settings.h"
 #include "editor/net_windows.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/customize_toolbar.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/chooser_hooks_install.h"
@@ -203,6 +204,8 @@ void choosers(const ChooserHooks& mine) {
   against("chooser.choose_matching_file", c.choose_matching_file, mine.choose_matching_file);
   against("chooser.directory_picker_run", c.directory_picker_run, mine.directory_picker_run);
   against("chooser.preview_image_run", c.preview_image_run, mine.preview_image_run);
+  against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
+  against("toolbar.customize_dialog", read_back(toolbar_customize_dialog_set), &customize_toolbar_dialog_run);
 }
 
 }  // namespace
