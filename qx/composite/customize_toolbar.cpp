@@ -87,10 +87,9 @@ void CustomizeToolbarDialog::boxes_setup() {
   size_box.select_by_id(toolbar->size_index);
   if (rows_offered()) {
     rows_label.text_set("Rows: ");
-    rows_box.input_type_set(editbox_input_digits);
-    rows_box.integer_range_set(1, toolbar->max_rows);
+    // An integer field 1 ... max_rows with its step buttons.
+    rows_box.incdec_set(1, toolbar->max_rows);
     rows_box.default_value = Var(rows_box_default);
-    rows_box.spin_buttons_add(1);
     rows_box.text_set(String::from_format("%d", toolbar->rows).c_str());
   }
 }
@@ -105,6 +104,10 @@ void CustomizeToolbarDialog::setup(WindowBase* owner_window, ToolbarCore* toolba
   result = customize_result_none;
   create_with_style(customize_toolbar_style);
   if (!hwnd) return;
+  // The order as it was: filling the rows may make an empty order the
+  // natural one, and Cancel brings back the empty one.
+  saved_order.clear();
+  for (int32_t index : toolbar->order) *saved_order.add_new() = index;
   // Steps 2 and 3: the table and its rows.
   table_setup();
   table.window_set(this);
@@ -130,8 +133,6 @@ void CustomizeToolbarDialog::setup(WindowBase* owner_window, ToolbarCore* toolba
     b->font_scale = customize_toolbar_text_scale;
     b->window_set(this);
   }
-  saved_order.clear();
-  for (int32_t index : toolbar->order) *saved_order.add_new() = index;
   saved_flags.clear();
   for (int i = 0; i < toolbar->items.count; ++i) *saved_flags.add_new() = toolbar->item_flags_get(i);
   saved_size = toolbar->size_index;
@@ -140,6 +141,7 @@ void CustomizeToolbarDialog::setup(WindowBase* owner_window, ToolbarCore* toolba
   settings_exchange(1, 0);
   built = true;
   arrange();
+  initial_focus_control = &table;
   focus_to(&table, false);
 }
 
@@ -149,6 +151,7 @@ bool CustomizeToolbarDialog::run(WindowBase* owner_window, ToolbarCore* toolbar_
   if (!hwnd) return false;
   show(true);
   activate();
+  focus_to(&table, false);
   if (started_hook) started_hook(*this);
   if (is_alive(this) && hwnd && !loop_should_stop()) message_loop();
   // The owner (and the toolbar with it) may have closed meanwhile.
@@ -207,7 +210,14 @@ int CustomizeToolbarDialog::arrange() {
   list.add(&divider, arrange_new_row);
   list.add(&ok_button, arrange_button_row | arrange_new_row | arrange_fixed);
   list.add(&cancel_button, arrange_fixed);
-  return controls_arrange_list(0, list);
+  int height = controls_arrange_list(0, list);
+  // The first arrangement gives the table's columns their widths.
+  if (!columns_sized) {
+    columns_sized = true;
+    table.metrics_update(0);
+    table.column_widths_update(0);
+  }
+  return height;
 }
 
 bool CustomizeToolbarDialog::on_command(int id, LPARAM source) {

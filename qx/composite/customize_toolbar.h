@@ -123,6 +123,7 @@ class CustomizeToolbarDialog : public FormWindow {
   bool rows_offered() const { return toolbar && toolbar->max_rows >= 2; }
   // The rows box's number when it is one within 1 ... max_rows.
   bool rows_entry(int& out);
+  bool columns_sized = false;
   // Re-entry guard: apply and refill change the controls that call apply.
   bool applying = false;
 };

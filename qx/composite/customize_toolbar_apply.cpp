@@ -36,7 +36,7 @@ void CustomizeToolbarDialog::rows_fill() {
     for (int i = 0; i < toolbar->items.count; ++i) *order.add_new() = i;
     toolbar->layout_dirty = true;
   }
-  table.delete_all_rows(0);
+  table.row_count_set(0, 0, 0);
   if (order.count > 0) table.add_rows(order.count, 0);
   for (int row = 0; row < order.count && row < table.row_count(); ++row) {
     const int index = *order.at(row);

@@ -97,17 +97,21 @@ TEST_F(CsvToolbarCustomizeTest, MovedRowAndOkIsKeptAndSaved) {
 
 TEST_F(CsvToolbarCustomizeTest, UntickedAndCancelLeavesTheToolbar) {
   bool hidden_during = false;
-  ASSERT_FALSE(w.toolbar.item_get(0)->is_hidden());
-  const uint32_t flags_before = w.toolbar.item_flags_get(0);
+  // The first item shown (the natural order: row = item index).
+  int shown = 0;
+  while (shown < w.toolbar.items.count && w.toolbar.item_get(shown)->is_hidden()) ++shown;
+  ASSERT_LT(shown, w.toolbar.items.count);
+  const uint32_t flags_before = w.toolbar.item_flags_get(shown);
   CustomizeScript::step = [&](CustomizeToolbarDialog& d) {
-    d.table.cell_checked_change(0, customize_column_visible, false);
-    hidden_during = w.toolbar.item_get(d.table.row_data(0))->is_hidden();
+    ASSERT_EQ(d.table.row_data(shown), shown);
+    d.table.cell_checked_change(shown, customize_column_visible, false);
+    hidden_during = w.toolbar.item_get(shown)->is_hidden();
   };
   CustomizeScript::end_command = command_button_cancel;
   EXPECT_TRUE(w.on_command(CSV_MainWindow::command_toolbar_customize, 0));
   EXPECT_EQ(CustomizeScript::runs, 1);
   EXPECT_TRUE(hidden_during);
-  EXPECT_EQ(w.toolbar.item_flags_get(0), flags_before);
+  EXPECT_EQ(w.toolbar.item_flags_get(shown), flags_before);
   EXPECT_EQ(w.toolbar.order.count, 0);
   EXPECT_EQ(saved_custm(), "");
 }

@@ -32,7 +32,7 @@ def main():
     if len(rows) < 5:
         failures.append("only %d rows: %r" % (len(rows), rows))
     for row in rows:
-        parts = row.split("/")
+        parts = row.rsplit("/", 2)
         if len(parts) != 3 or not parts[0] or parts[1] not in "01" or parts[2] not in "01":
             failures.append("row %r" % row)
     if not any(row.endswith("/1/0") or row.endswith("/1/1") for row in rows):

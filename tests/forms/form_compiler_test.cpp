@@ -316,6 +316,10 @@ TEST_F(FormCompilerTest, CodePageComboIsTheCharacterSetBox) {
   EXPECT_FALSE(code_page);
   EXPECT_EQ(form.control_int_value(0), 1);  // "System Default", chosen
   EXPECT_TRUE(sets->text() == "System Default");
+  // A stored font character set shows its own entry.
+  sets->value_set(Var(int32_t{178}));
+  EXPECT_TRUE(sets->text() == "Arabic");
+  EXPECT_EQ(form.control_int_value(0), 178);
   auto* free_text = dynamic_cast<ComboboxControl*>(form.control_at(1));
   ASSERT_NE(free_text, nullptr);
   EXPECT_FALSE(free_text->is_static());
