@@ -5,6 +5,7 @@
 
 #include "qx/controls/window_command_common.h"
 #include "qx/system/ini_settings_store.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/stock_pictures.h"
 
 namespace {
@@ -236,6 +237,11 @@ bool CustomizeToolbarDialog::on_command(int id, LPARAM source) {
     default:
       return window_command_common(this, id);
   }
+}
+
+bool CustomizeToolbarDialog::on_key(int key, int flags) {
+  if (key != key_escape || (flags & input_modifier_mask)) return FormWindow::on_key(key, flags);
+  return on_command(command_button_cancel, 0);
 }
 
 void CustomizeToolbarDialog::closing_hook() {

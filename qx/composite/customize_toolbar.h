@@ -87,6 +87,8 @@ class CustomizeToolbarDialog : public FormWindow {
   bool settings_exchange(int direction, int flags) override;
   int arrange() override;
   bool on_command(int id, LPARAM source) override;
+  // Escape cancels.
+  bool on_key(int key, int flags) override;
   void cell_changed(Control* table_control, Control* control, int row, int column) override;
   void row_moved(Control* table_control, int from, int to) override;
   void edit_changed_hook(Control* control, int code) override;

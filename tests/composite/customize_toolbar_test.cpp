@@ -11,13 +11,14 @@
 #include "qx/controls/checkbox.h"
 #include "qx/controls/slider.h"
 #include "qx/system/ini_settings_store.h"
+#include "qx/window/keyboard_input.h"
 #include "tests/support/scratch_folder.h"
 #include "toolbar_fixture.h"
 
 namespace {
 
 // What a test does while the dialog runs; then the dialog ends by the
-// command given (0: left open, the test closes it itself).
+// command given (0 or below: left open, the test ends it itself).
 struct Script {
   static inline std::function<void(CustomizeToolbarDialog&)> step;
   static inline int end_command = command_button_cancel;
@@ -25,7 +26,7 @@ struct Script {
   static void started(CustomizeToolbarDialog& d) {
     ++runs;
     if (step) step(d);
-    if (end_command && WindowBase::is_alive(&d) && d.hwnd) d.on_command(end_command, 0);
+    if (end_command > 0 && WindowBase::is_alive(&d) && d.hwnd) d.on_command(end_command, 0);
   }
 };
 
@@ -214,12 +215,13 @@ TEST_F(CustomizeToolbarTest, WaysOutAsATable) {
   struct Case {
     const char* name;
     bool reset;
-    int end_command;  // 0: closed by the caption's close
+    int end_command;  // 0: closed by the caption's close, -1: Escape
     bool accepted;
     bool changes_kept;
   } cases[] = {{"ok", false, command_button_ok, true, true},
                {"cancel", false, command_button_cancel, false, false},
                {"closed", false, 0, false, false},
+               {"escape", false, -1, false, false},
                {"reset then cancel", true, command_button_cancel, false, false},
                {"reset then ok", true, command_button_ok, true, false}};
   open_items();
@@ -239,7 +241,10 @@ TEST_F(CustomizeToolbarTest, WaysOutAsATable) {
             EXPECT_EQ(d.table.row_data(0), 0);
           }
           d.table.cell_checked_change(row_of_item(d.table, 4), customize_column_visible, false);
-          if (!c.end_command) d.close(close_no_ask);
+          if (c.end_command == 0) d.close(close_no_ask);
+          if (c.end_command == -1) {
+            EXPECT_TRUE(d.on_key(key_escape, 0));
+          }
         },
         c.end_command);
     EXPECT_EQ(accepted, c.accepted);
