@@ -292,6 +292,10 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.choose_matching_file", nullptr},
       {"chooser.directory_picker_run", "the framework's folder picker"},
       {"chooser.preview_image_run", "the image file preview window"},
+      {"chooser.table_file_editor", nullptr},
+      {"chooser.capture_path_box", nullptr},
+      {"chooser.form_class_file_chooser", nullptr},
+      {"chooser.form_class_folder_chooser", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
