@@ -6,6 +6,7 @@
 //   title, caption, control shown ...  the dialog's own text, where it is
 //                        drawn, and each chooser with its text
 //   browse shown L T R B the Browse buttons of the two choosers
+//   shown                the dialog is on screen
 //   entry TEXT           the file chooser's menu entries, in order
 //   menu L T R B         the popup-menu window once it shows
 // The window is shorter than the menu: under Wine's X11 driver a popup
@@ -129,6 +130,7 @@ class ChooserDialog : public Dialog {
       shot.line("browse shown " + std::to_string(b.left) + " " + std::to_string(b.top) + " " +
                 std::to_string(b.right) + " " + std::to_string(b.bottom));
     }
+    shot.line("shown");
     SetTimer(hwnd, step_timer, step_ms, nullptr);
   }
 
@@ -150,7 +152,8 @@ class ChooserDialog : public Dialog {
           shot.line("entry " + std::string(built.option_at(i)->text.c_str()));
     CloseHandle(CreateThread(nullptr, 0, menu_watch, hwnd, 0, nullptr));
     control_focus(chooser);
-    chooser->context_menu_popup(Rect(INT_MIN, INT_MIN, INT_MIN, INT_MIN), 0);
+    bool popped = chooser->context_menu_popup(Rect(INT_MIN, INT_MIN, INT_MIN, INT_MIN), 0);
+    shot.line(std::string("popup ") + (popped ? "1" : "0") + " " + std::to_string(GetTickCount()));
   }
 };
 
