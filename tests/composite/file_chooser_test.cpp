@@ -6,6 +6,7 @@
 #include "chooser_fixture.h"
 #include "qx/composite/file_chooser.h"
 #include "qx/system/clipboard.h"
+#include "qx/system/ini_settings_store.h"
 #include "qx/system/path_text.h"
 #include "qx/window/keyboard_input.h"
 
@@ -398,6 +399,26 @@ TEST_F(FileChooserTest, EditAndOpenGoThroughTheShell) {
   ChooserScript::verb_answers = {false};
   chooser_.menu_command(11410);
   EXPECT_EQ(ChooserScript::boxes.back().find(L"Open File|Unable to open file:\r\n"), 0u);
+  // With 0x400 the pattern is resolved first: a cancel ends it, a match
+  // is opened.
+  static std::wstring pattern_seen;
+  chooser_hooks.choose_matching_file = [](WindowBase*, String& pattern_w, const char*, const char*, Picture*,
+                                          uint32_t flags) {
+    pattern_seen = wide_std(pattern_w) + L"|" + std::to_wstring(flags);
+    if (flags == 0) return false;
+    pattern_w = wide_of(L"C:\\m\\one.log");
+    return true;
+  };
+  chooser_.chooser_options = 0x400;
+  text_w_set(L"C:\\m\\*.log");
+  ChooserScript::verbs.clear();
+  EXPECT_FALSE(chooser_.open_file("Open File", nullptr));
+  EXPECT_EQ(pattern_seen, L"C:\\m\\*.log|0");
+  EXPECT_TRUE(ChooserScript::verbs.empty());
+  chooser_.match_flags = 1;
+  EXPECT_TRUE(chooser_.open_file("Open File", nullptr));
+  ASSERT_EQ(ChooserScript::verbs.size(), 1u);
+  EXPECT_EQ(ChooserScript::verbs[0], L"(default)|C:\\m\\one.log|" + folder);
 }
 
 TEST_F(FileChooserTest, PreviewShowsTextOrImageOrTheFailure) {
@@ -472,6 +493,43 @@ TEST(FileDialogFilter, DescriptionsBecomePairs) {
     std::wstring shown;
     for (int i = 0; i < pairs.length_w(); ++i) shown += pairs.c_str_w()[i] ? pairs.c_str_w()[i] : L'|';
     EXPECT_EQ(shown, c.pairs);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With option 0x40 and a name the browse folder is kept under the name
+// followed by "Dir"; without the option it is not.
+TEST_F(FileChooserTest, TheBrowseFolderIsKeptInTheState) {
+  std::wstring ini = scratch_.file(L"state.ini");
+  String ini_path = path_from_wide(wide_of(ini));
+  struct Case {
+    uint32_t options;
+    const wchar_t* kept;
+  };
+  for (const Case& c : {Case{0x40, L"C:\\kept"}, Case{0, L""}}) {
+    DeleteFileW(ini.c_str());
+    {
+      FileChooserControl saved;
+      saved.name_set("Path");
+      saved.chooser_options = c.options;
+      saved.text_set_w(L"x");
+      saved.browse_folder_w_set(wide_of(L"C:\\kept"));
+      INI_SettingsStore store(ini_path);
+      store.set_path("Dialog");
+      store.writing = true;
+      saved.state_save(store);
+    }
+    FileChooserControl back;
+    back.name_set("Path");
+    back.chooser_options = c.options;
+    back.text_set_w(L"x");
+    INI_SettingsStore store(ini_path);
+    store.set_path("Dialog");
+    back.state_save(store);
+    EXPECT_EQ(wide_std(back.browse_folder_w), c.kept) << c.options;
   }
 }
 

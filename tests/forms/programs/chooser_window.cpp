@@ -72,6 +72,7 @@ double setting_double(int index) {
   }
 }
 int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+double menu_font_size() { return 11.0; }
 uint32_t setting_flags(int) { return 0; }
 
 std::string rect_line(const RECT& r) {
@@ -152,8 +153,7 @@ class ChooserDialog : public Dialog {
           shot.line("entry " + std::string(built.option_at(i)->text.c_str()));
     CloseHandle(CreateThread(nullptr, 0, menu_watch, hwnd, 0, nullptr));
     control_focus(chooser);
-    bool popped = chooser->context_menu_popup(Rect(INT_MIN, INT_MIN, INT_MIN, INT_MIN), 0);
-    shot.line(std::string("popup ") + (popped ? "1" : "0") + " " + std::to_string(GetTickCount()));
+    chooser->context_menu_popup(Rect(INT_MIN, INT_MIN, INT_MIN, INT_MIN), 0);
   }
 };
 
@@ -166,7 +166,12 @@ int main(int argc, char** argv) {
   screen_caps_refresh();
   WindowSettingsAccess access{setting_int, setting_double, setting_flags};
   window_settings_access_set(&access);
+  WindowSettingsStore store;
+  store.menu_font_size = menu_font_size;
+  window_settings_store_set(&store);
   window_class_register_w(window_class_framework, nullptr, -1);
+  // The popup-menu window's class (the program's start registers it).
+  window_class_register(window_class_menu, nullptr, 0x20023);
   message_handlers_install(RegisteredMessages{});
   key_tables_fill();
   forms_hooks_install();
