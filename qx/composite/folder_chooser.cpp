@@ -136,9 +136,8 @@ bool FolderChooserControl::browse() {
   bool chosen = false;
   if (browse_style == folder_browse_style_picker && chooser_hooks.directory_picker_run) {
     String prompt = caption.is_empty() ? path_from_wide(chooser_wide(folder_prompt), CP_ACP) : caption;
-    String start = folder();
-    chosen = chooser_hooks.directory_picker_run(window, prompt, start);
-    if (chosen) chosen_w = path_to_wide(start, code_page_get());
+    chosen_w = folder_w();
+    chosen = chooser_hooks.directory_picker_run(window, prompt, chosen_w);
   } else {
     chosen_w = wide ? folder_w() : path_to_wide(folder(), CP_ACP);
     const wchar_t* title = caption_w.is_empty() ? folder_prompt : caption_w.c_str_w();

@@ -48,7 +48,7 @@ struct ChooserScript {
   static inline std::vector<std::wstring> text_views;
   static inline std::wstring picker_prompt, picker_start;
   static inline bool picker_answer = false;
-  static inline std::string picker_chosen;
+  static inline std::wstring picker_chosen;
   static inline std::wstring browser_title;
   static inline bool browser_answer = false;
   static inline std::wstring browser_chosen;
@@ -105,8 +105,8 @@ struct ChooserScript {
   }
   static bool picker(WindowBase*, const String& prompt, String& folder) {
     picker_prompt = std::wstring(prompt.c_str(), prompt.c_str() + prompt.length);
-    picker_start = std::wstring(folder.c_str(), folder.c_str() + folder.length);
-    if (picker_answer) folder = String(picker_chosen.c_str());
+    picker_start = wide_std(folder);
+    if (picker_answer) folder = wide_of(picker_chosen);
     return picker_answer;
   }
   static int box(const MessageBoxRequest& r) {

@@ -92,7 +92,7 @@ TEST_F(FolderChooserTest, TheSystemBrowserAndThePickerShowThePrompt) {
   chooser_hooks.directory_picker_run = ChooserScript::picker;
   chooser_.text_set_w(L"C:\\from");
   ChooserScript::picker_answer = true;
-  ChooserScript::picker_chosen = "C:\\picked";
+  ChooserScript::picker_chosen = L"C:\\picked";
   EXPECT_TRUE(chooser_.browse());
   EXPECT_EQ(ChooserScript::picker_prompt, L"Please select a folder.");
   EXPECT_EQ(ChooserScript::picker_start, L"C:\\from");
