@@ -533,4 +533,25 @@ TEST_F(FileChooserTest, TheBrowseFolderIsKeptInTheState) {
   }
 }
 
+// An 8-bit box keeps 8-bit text: the chosen and the dropped path come in
+// converted with the control's code page.
+TEST_F(FileChooserTest, AnEightBitBoxTakesPathsInItsCodePage) {
+  chooser_.code_page = 1252;
+  chooser_.text_mode_set(editbox_mode_8bit);
+  chooser_.text_set("old");
+  ChooserScript::dialog_answer = true;
+  ChooserScript::dialog_chosen = L"C:\\caf\u00E9\\x.txt";
+  EXPECT_TRUE(chooser_.browse(false));
+  EXPECT_EQ(chooser_.text_mode(), editbox_mode_8bit);
+  EXPECT_EQ(narrow_std(chooser_.text()), "C:\\caf\xE9\\x.txt");
+  EXPECT_EQ(narrow_std(chooser_.browse_folder), "C:\\caf\xE9");
+  std::wstring file = file_make(L"d\u00E9.txt");
+  DropRecord record;
+  Deque<String> one;
+  one.add(wide_of(file));
+  EXPECT_TRUE(chooser_.files_drop(record, one));
+  EXPECT_EQ(chooser_.text_mode(), editbox_mode_8bit);
+  EXPECT_EQ(text_now(), file);
+}
+
 }  // namespace
