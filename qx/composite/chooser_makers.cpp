@@ -35,7 +35,13 @@ EditboxControl* chooser_capture_path_box_make() {
   return chooser;
 }
 
+String chooser_capture_path_read(EditboxControl& box) {
+  FileChooserControl* chooser = dynamic_cast<FileChooserControl*>(&box);
+  return chooser ? chooser->path() : box.text();
+}
+
 void chooser_makers_install() {
   table_file_editor_factory_set(chooser_table_file_editor_make);
   capture_path_box_maker_set(chooser_capture_path_box_make);
+  capture_path_reader_set(chooser_capture_path_read);
 }

@@ -4,6 +4,8 @@
 // Main thread only.
 #pragma once
 
+#include "qx/core/string.h"
+
 class Control;
 class EditboxControl;
 class TableControl;
@@ -16,6 +18,10 @@ Control* chooser_table_file_editor_make(TableControl* table, int column);
 // The capture dialog's "Filepath:" box: a file chooser in save form for
 // image files, default extension "jpg".
 EditboxControl* chooser_capture_path_box_make();
-// Puts both makers in (table_file_editor_factory_set,
-// capture_path_box_maker_set); calling it again changes nothing.
+// The capture dialog's path: a file chooser's resolved path (path), else
+// the box's text.
+String chooser_capture_path_read(EditboxControl& box);
+// Puts the makers and the reader in (table_file_editor_factory_set,
+// capture_path_box_maker_set, capture_path_reader_set); calling it again
+// changes nothing.
 void chooser_makers_install();

@@ -23,6 +23,7 @@ constexpr double capture_factor_min = 0.05;
 constexpr double capture_factor_max = 100.0;
 
 CapturePathBoxMaker path_box_maker = nullptr;
+CapturePathReader path_reader = nullptr;
 
 EditboxControl* path_box_make() {
   EditboxControl* box = path_box_maker ? path_box_maker() : nullptr;
@@ -46,6 +47,12 @@ void sound_play(int id) {
 CapturePathBoxMaker capture_path_box_maker_set(CapturePathBoxMaker maker) {
   CapturePathBoxMaker before = path_box_maker;
   path_box_maker = maker;
+  return before;
+}
+
+CapturePathReader capture_path_reader_set(CapturePathReader reader) {
+  CapturePathReader before = path_reader;
+  path_reader = reader;
   return before;
 }
 
@@ -162,7 +169,7 @@ CaptureChoice ControlCaptureDialog::choice_get() {
   choice.cleartype_off = cleartype_off.is_checked();
   choice.client_only = target_window && client_only.is_checked();
   choice.factor = resize.is_checked() ? std::atof(factor_box.text().c_str()) : 1.0;
-  choice.path = path_box.text();
+  choice.path = path_reader ? path_reader(path_box) : path_box.text();
   return choice;
 }
 

@@ -42,6 +42,10 @@ constexpr const char* window_capture_question = "What should be done with the wi
 // before.
 using CapturePathBoxMaker = EditboxControl* (*)();
 CapturePathBoxMaker capture_path_box_maker_set(CapturePathBoxMaker maker);
+// Reads the path the box names (a file chooser's resolved path), put in
+// with the maker; unset, the box's text. Answers the reader before.
+using CapturePathReader = String (*)(EditboxControl& box);
+CapturePathReader capture_path_reader_set(CapturePathReader reader);
 
 class ControlCaptureDialog : public FormWindow {
  public:

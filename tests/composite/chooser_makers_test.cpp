@@ -20,9 +20,11 @@ class ChooserMakersTest : public ChooserTest {
     ChooserTest::SetUp();
     saved_factory_ = table_file_editor_factory_set(nullptr);
     saved_maker_ = capture_path_box_maker_set(nullptr);
+    saved_reader_ = capture_path_reader_set(nullptr);
     composite_install();
   }
   void TearDown() override {
+    capture_path_reader_set(saved_reader_);
     capture_path_box_maker_set(saved_maker_);
     table_file_editor_factory_set(saved_factory_);
     ChooserTest::TearDown();
@@ -31,6 +33,7 @@ class ChooserMakersTest : public ChooserTest {
  private:
   TableFileEditorFactory saved_factory_ = nullptr;
   CapturePathBoxMaker saved_maker_ = nullptr;
+  CapturePathReader saved_reader_ = nullptr;
 };
 
 TEST_F(ChooserMakersTest, InstallPutsBothMakersIn) {
@@ -38,6 +41,9 @@ TEST_F(ChooserMakersTest, InstallPutsBothMakersIn) {
   CapturePathBoxMaker maker = capture_path_box_maker_set(nullptr);
   EXPECT_EQ(maker, &chooser_capture_path_box_make);
   capture_path_box_maker_set(maker);
+  CapturePathReader reader = capture_path_reader_set(nullptr);
+  EXPECT_EQ(reader, &chooser_capture_path_read);
+  capture_path_reader_set(reader);
 }
 
 TEST_F(ChooserMakersTest, AFilePathCellEditsInAFileChooser) {
@@ -81,6 +87,13 @@ TEST_F(ChooserMakersTest, TheCaptureDialogsPathIsAFileChooserInSaveForm) {
   EXPECT_NE(dialog->factor_box.increment_button, nullptr);
   EXPECT_NE(dialog->factor_box.decrement_button, nullptr);
   EXPECT_DOUBLE_EQ(dialog->factor_box.number_step, 0.05);
+  // The path saved to is the resolved one: the default folder, the
+  // default extension; a blank path stays blank.
+  chooser->default_folder_w_set(wide_of(L"C:\\shots"));
+  chooser->text_set("  a ");
+  EXPECT_EQ(narrow_std(dialog->choice_get().path), "C:\\shots\\a.jpg");
+  chooser->text_set(" ");
+  EXPECT_TRUE(dialog->choice_get().path.is_empty());
   dialog.reset();
   target.window_set(nullptr);
 }

@@ -209,6 +209,7 @@ void choosers(const ChooserHooks& mine) {
   // The choosers in the standard controls' seams and the form-class rows.
   against("chooser.table_file_editor", read_back(table_file_editor_factory_set), &chooser_table_file_editor_make);
   against("chooser.capture_path_box", read_back(capture_path_box_maker_set), &chooser_capture_path_box_make);
+  against("chooser.capture_path_read", read_back(capture_path_reader_set), &chooser_capture_path_read);
   say(form_class_registered(form_class_file_chooser) ? "plug chooser.form_class_file_chooser filler"
                                                      : "plug chooser.form_class_file_chooser empty");
   say(form_class_registered(form_class_folder_chooser) ? "plug chooser.form_class_folder_chooser filler"

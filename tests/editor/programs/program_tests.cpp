@@ -294,6 +294,7 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.preview_image_run", "the image file preview window"},
       {"chooser.table_file_editor", nullptr},
       {"chooser.capture_path_box", nullptr},
+      {"chooser.capture_path_read", nullptr},
       {"chooser.form_class_file_chooser", nullptr},
       {"chooser.form_class_folder_chooser", nullptr},
   };
