@@ -15,6 +15,7 @@
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_classes.h"
 #include "qx/forms/form_elements.h"
+#include "qx/forms/form_image_classes.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
@@ -25,6 +26,7 @@
 #include "qx/stdcontrols/control_capture_dialog.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
+#include "qx/stdcontrols/image_control.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_file_editor.h"
 #include "qx/stdcontrols/window_capture.h"
@@ -214,6 +216,8 @@ void choosers(const ChooserHooks& mine) {
                                                      : "plug chooser.form_class_file_chooser empty");
   say(form_class_registered(form_class_folder_chooser) ? "plug chooser.form_class_folder_chooser filler"
                                                        : "plug chooser.form_class_folder_chooser empty");
+  against("form_class.image", form_class_row(form_class_image)->maker, &image_control_make);
+  against("form_class.fancy_text", form_class_row(form_class_fancy_text)->maker, &form_fancy_text_make);
 }
 
 }  // namespace

@@ -297,6 +297,8 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.capture_path_read", nullptr},
       {"chooser.form_class_file_chooser", nullptr},
       {"chooser.form_class_folder_chooser", nullptr},
+      {"form_class.image", nullptr},
+      {"form_class.fancy_text", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
