@@ -28,10 +28,13 @@ struct ChooserHooks {
   // Resolves a wildcard pattern (UTF-16) to one file; false when none.
   bool (*choose_matching_file)(WindowBase* parent, String& pattern_w, const char* caption, const char* message,
                                Picture* icon, uint32_t flags) = nullptr;
-  // The framework's own folder picker: true and folder_w changed when the
-  // user chose one. Unset: the system's folder browser.
+  // The framework's own folder picker over the parent, its prompt line
+  // (8-bit text) and the folder it starts at (UTF-16): true and folder_w
+  // the chosen folder when the user chose one. Unset: the system's folder
+  // browser.
   bool (*directory_picker_run)(WindowBase* parent, const String& prompt, String& folder_w) = nullptr;
-  // The image file preview window; false when the image could not be shown.
+  // The image file preview window owned by the parent, of the file (UTF-16
+  // path); false when the image could not be shown.
   bool (*preview_image_run)(WindowBase* parent, const String& path_w) = nullptr;
 
   // ---- the file list and the colour chooser ----

@@ -304,6 +304,7 @@ bool choose_matching_file(WindowBase* parent, String& pattern_w, const char* cap
 bool choose_file(WindowBase* window, uint32_t flags, String& path_w, const wchar_t* filter, const wchar_t* title,
                  const wchar_t* default_extension) {
   HWND owner = window ? window->hwnd : nullptr;
-  uint32_t dialog_flags = (flags & choose_file_save) ? FILE_DIALOG_SAVE : 0;
+  // The save form, the must-exist and not-recent bits go through as given.
+  uint32_t dialog_flags = flags & (FILE_DIALOG_SAVE | FILE_DIALOG_MUST_EXIST | FILE_DIALOG_NOT_RECENT);
   return file_open_save_dialog(owner, dialog_flags, path_w, filter, default_extension, title);
 }

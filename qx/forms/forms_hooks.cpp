@@ -9,6 +9,7 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/controls/menu_window.h"
+#include "qx/forms/form_chooser_classes.h"
 #include "qx/forms/form_combo_classes.h"
 #include "qx/forms/form_elements.h"
 #include "qx/forms/form_drawer_class.h"
@@ -140,5 +141,6 @@ void forms_hooks_install() {
   developer_hooks_forms_install();
   editbox_hooks_install();
   chooser_hooks_install();
+  form_chooser_classes_register();
   form_image_classes_register();
 }

@@ -17,6 +17,18 @@ namespace {
 
 constexpr int capture_radio_group = 1;
 constexpr int capture_save_quality = 100;
+// The factor box's step and range.
+constexpr double capture_factor_step = 0.05;
+constexpr double capture_factor_min = 0.05;
+constexpr double capture_factor_max = 100.0;
+
+CapturePathBoxMaker path_box_maker = nullptr;
+CapturePathReader path_reader = nullptr;
+
+EditboxControl* path_box_make() {
+  EditboxControl* box = path_box_maker ? path_box_maker() : nullptr;
+  return box ? box : new EditboxControl();
+}
 
 void caption_of(CheckboxControl& box, const char* caption, const char* balloon_title, const char* balloon) {
   box.caption.assign(caption);
@@ -32,13 +44,31 @@ void sound_play(int id) {
 
 }  // namespace
 
+CapturePathBoxMaker capture_path_box_maker_set(CapturePathBoxMaker maker) {
+  CapturePathBoxMaker before = path_box_maker;
+  path_box_maker = maker;
+  return before;
+}
+
+CapturePathReader capture_path_reader_set(CapturePathReader reader) {
+  CapturePathReader before = path_reader;
+  path_reader = reader;
+  return before;
+}
+
 ControlCaptureDialog::ControlCaptureDialog(Control* control, const char* caption, const char* question_text)
-    : target(control), target_serial(control ? control->serial : 0) {
+    : target(control),
+      target_serial(control ? control->serial : 0),
+      path_box_holder(path_box_make()),
+      path_box(*path_box_holder.get()) {
   controls_set(caption, question_text, "control");
 }
 
 ControlCaptureDialog::ControlCaptureDialog(WindowBase* window, CaptureChoice* result)
-    : target_window(window), window_choice(result) {
+    : target_window(window),
+      window_choice(result),
+      path_box_holder(path_box_make()),
+      path_box(*path_box_holder.get()) {
   controls_set(window_capture_caption, window_capture_question, "window");
   caption_of(client_only, "Client area only", "Client Area Only",
              "If checked, only the window's client area is captured, without its frame and caption.");
@@ -81,6 +111,8 @@ void ControlCaptureDialog::controls_set(const char* caption, const char* questio
   caption_of(resize, "Resize by factor:", "Resize By Factor", "Check this box to reduce the size of the captured image.");
   factor_box.input_type_set(editbox_input_decimal);
   factor_box.text_set("1.0");
+  factor_box.number_step = capture_factor_step;
+  factor_box.incdec_set(capture_factor_min, capture_factor_max);
   factor_box.balloon_help_set("Resize Factor",
                               "Enter the size factor of the captured image.  For example, \".5\" would reduce the "
                               "dimensions by 50%, making the image 1/4 its original size.",
@@ -137,7 +169,7 @@ CaptureChoice ControlCaptureDialog::choice_get() {
   choice.cleartype_off = cleartype_off.is_checked();
   choice.client_only = target_window && client_only.is_checked();
   choice.factor = resize.is_checked() ? std::atof(factor_box.text().c_str()) : 1.0;
-  choice.path = path_box.text();
+  choice.path = path_reader ? path_reader(path_box) : path_box.text();
   return choice;
 }
 

@@ -37,6 +37,16 @@ constexpr const char* capture_path_key = "Filepath";
 constexpr const char* window_capture_caption = "Capture Window Image";
 constexpr const char* window_capture_question = "What should be done with the window's image?";
 
+// The maker of the dialog's "Filepath:" box: a higher layer's file chooser
+// (put in by composite_install); unset, a plain edit box. Answers the maker
+// before.
+using CapturePathBoxMaker = EditboxControl* (*)();
+CapturePathBoxMaker capture_path_box_maker_set(CapturePathBoxMaker maker);
+// Reads the path the box names (a file chooser's resolved path), put in
+// with the maker; unset, the box's text. Answers the reader before.
+using CapturePathReader = String (*)(EditboxControl& box);
+CapturePathReader capture_path_reader_set(CapturePathReader reader);
+
 class ControlCaptureDialog : public FormWindow {
  public:
   ControlCaptureDialog(Control* control, const char* caption, const char* question);
@@ -68,7 +78,9 @@ class ControlCaptureDialog : public FormWindow {
   RadioControl to_clipboard;
   RadioControl to_printer;
   RadioControl to_file;
-  EditboxControl path_box;
+  // Made by the path box's maker; path_box names it.
+  std::unique_ptr<EditboxControl> path_box_holder;
+  EditboxControl& path_box;
   GroupboxControl options_group;
   CheckboxControl cleartype_off;
   CheckboxControl client_only;

@@ -1,6 +1,7 @@
 // The "Capture Control Image" dialog: its controls and their enabling, the
 // checks that keep it open, and the three destinations.
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "editbox_fixture.h"
@@ -186,6 +187,37 @@ TEST_F(CaptureDialogTest, DestinationsAndTheirOptions) {
   ControlCaptureDialog next(&t, image_capture_caption, image_capture_question);
   EXPECT_EQ(std::string(next.path_box.text().c_str()), std::string(text(path).c_str()));
   d->close(close_no_ask);
+  t.detach_window();
+  w.close(close_no_ask);
+}
+
+// The path box comes from the maker seam (a plain edit box while it is
+// unset); the factor box steps by 0.05 with its two buttons.
+TEST_F(CaptureDialogTest, PathBoxMakerAndFactorSteps) {
+  FormWindow w;
+  Target t;
+  std::unique_ptr<ControlCaptureDialog> d;
+  CapturePathBoxMaker before = capture_path_box_maker_set(nullptr);
+  make(w, t, d);
+  EXPECT_EQ(typeid(d->path_box), typeid(EditboxControl));
+  EXPECT_NE(d->factor_box.increment_button, nullptr);
+  EXPECT_NE(d->factor_box.decrement_button, nullptr);
+  EXPECT_DOUBLE_EQ(d->factor_box.number_step, 0.05);
+  d->resize.check_set(true, 0);
+  EXPECT_TRUE(d->factor_box.increment(d->factor_box.number_step));
+  EXPECT_EQ(std::string(d->factor_box.text().c_str()), "1.05");
+  d->close(close_no_ask);
+  d.reset();
+  static EditboxControl* made = nullptr;
+  capture_path_box_maker_set([]() -> EditboxControl* {
+    made = new EditboxControl();
+    made->text_set("from the maker");
+    return made;
+  });
+  ControlCaptureDialog next(&t, image_capture_caption, image_capture_question);
+  EXPECT_EQ(&next.path_box, made);
+  EXPECT_EQ(std::string(next.path_box.label.c_str()), "Filepath: ");
+  capture_path_box_maker_set(before);
   t.detach_window();
   w.close(close_no_ask);
 }

@@ -8,6 +8,7 @@
 #include "editor/net_windows.h"
 #include "qx/composite/chooser_hooks.h"
 #include "qx/composite/customize_toolbar.h"
+#include "qx/composite/chooser_makers.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/chooser_hooks_install.h"
@@ -28,6 +29,7 @@
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/image_control.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
+#include "qx/stdcontrols/table_file_editor.h"
 #include "qx/stdcontrols/window_capture.h"
 #include "qx/system/crash_reporter.h"
 #include "qx/window/input_hooks.h"
@@ -207,6 +209,14 @@ void choosers(const ChooserHooks& mine) {
   against("chooser.choose_matching_file", c.choose_matching_file, mine.choose_matching_file);
   against("chooser.directory_picker_run", c.directory_picker_run, mine.directory_picker_run);
   against("chooser.preview_image_run", c.preview_image_run, mine.preview_image_run);
+  // The choosers in the standard controls' seams and the form-class rows.
+  against("chooser.table_file_editor", read_back(table_file_editor_factory_set), &chooser_table_file_editor_make);
+  against("chooser.capture_path_box", read_back(capture_path_box_maker_set), &chooser_capture_path_box_make);
+  against("chooser.capture_path_read", read_back(capture_path_reader_set), &chooser_capture_path_read);
+  say(form_class_registered(form_class_file_chooser) ? "plug chooser.form_class_file_chooser filler"
+                                                     : "plug chooser.form_class_file_chooser empty");
+  say(form_class_registered(form_class_folder_chooser) ? "plug chooser.form_class_folder_chooser filler"
+                                                       : "plug chooser.form_class_folder_chooser empty");
   against("form_class.image", form_class_row(form_class_image)->maker, &image_control_make);
   against("form_class.fancy_text", form_class_row(form_class_fancy_text)->maker, &form_fancy_text_make);
   against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
