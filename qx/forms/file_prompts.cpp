@@ -304,6 +304,8 @@ bool choose_matching_file(WindowBase* parent, String& pattern_w, const char* cap
 bool choose_file(WindowBase* window, uint32_t flags, String& path_w, const wchar_t* filter, const wchar_t* title,
                  const wchar_t* default_extension) {
   HWND owner = window ? window->hwnd : nullptr;
-  uint32_t dialog_flags = (flags & choose_file_save) ? FILE_DIALOG_SAVE : 0;
+  // The flags are the file dialog's own (choose_file_save is its save bit).
+  static_assert(choose_file_save == FILE_DIALOG_SAVE, "the save bit is the file dialog's");
+  uint32_t dialog_flags = flags;
   return file_open_save_dialog(owner, dialog_flags, path_w, filter, default_extension, title);
 }

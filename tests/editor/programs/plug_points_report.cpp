@@ -12,7 +12,9 @@
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
+#include "qx/forms/form_classes.h"
 #include "qx/forms/form_elements.h"
+#include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
@@ -203,6 +205,11 @@ void choosers(const ChooserHooks& mine) {
   against("chooser.choose_matching_file", c.choose_matching_file, mine.choose_matching_file);
   against("chooser.directory_picker_run", c.directory_picker_run, mine.directory_picker_run);
   against("chooser.preview_image_run", c.preview_image_run, mine.preview_image_run);
+  against("chooser.file_picker_run", c.file_picker_run, mine.file_picker_run);
+  against("chooser.copy_files_run", c.copy_files_run, mine.copy_files_run);
+  against("chooser.color_picker_run", c.color_picker_run, mine.color_picker_run);
+  against("form_class.file_list", form_class_row(form_class_file_list)->maker, &form_file_list_make);
+  against("form_class.color_chooser", form_class_row(form_class_color_chooser)->maker, &form_color_chooser_make);
 }
 
 }  // namespace

@@ -292,6 +292,11 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.choose_matching_file", nullptr},
       {"chooser.directory_picker_run", "the framework's folder picker"},
       {"chooser.preview_image_run", "the image file preview window"},
+      {"chooser.file_picker_run", "the framework's file picker"},
+      {"chooser.copy_files_run", "the copy files dialog"},
+      {"chooser.color_picker_run", "the colour picker tool window"},
+      {"form_class.file_list", nullptr},
+      {"form_class.color_chooser", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
