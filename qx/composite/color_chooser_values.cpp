@@ -148,9 +148,10 @@ bool ColorChooserControl::state_load(SettingsStore& store) {
     store.exchange(name.c_str(), stored);
     return true;
   }
-  uint32_t c = default_value.to_uint32();
-  if (store.exchange(name.c_str(), stored)) c = stored.to_uint32();
-  color_set(c, color_set_no_history | color_set_no_refresh);
+  // A missing entry leaves the default in place.
+  stored = default_value;
+  store.exchange(name.c_str(), stored);
+  color_set(stored.to_uint32(), color_set_no_history | color_set_no_refresh);
   history.clear();
   return true;
 }
