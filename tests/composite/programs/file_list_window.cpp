@@ -5,15 +5,18 @@
 // (no skin is loaded here). It writes to the file named by its argument, in
 // screen pixels and #RRGGBB colours, one state after the other, each once
 // the screen of the one before was taken:
-//   list L T R B            the file list, with "line N TEXT" for its lines
+//   listbox L T R B         the file list, with "line N TEXT" for its lines
 //   swatch L T R B COLOUR   the colour chooser's swatch and its colour
 //   list                    the window with both controls is on screen
 //   report L T R B          the "Preview List" report window, with
 //                           "reportline N TEXT" for the report's lines
-//   menu L T R B            the colour chooser's menu, standing out of the
-//                           window's bottom edge
+//   menu L T R B            the colour chooser's menu
+// The report and the menu run modally; a thread of the program's own
+// watches for them, reports them and closes them once their screens are
+// taken.
 #include <windows.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -116,9 +119,8 @@ class ShotWindow : public FormWindow {
     started = true;
     KillTimer(hwnd, step_timer);
     list.preview_list();
-    Rect r;
-    chooser.window_rect(r);
-    chooser.context_menu_popup(Rect(r.left, r.bottom, r.right, r.bottom), 0);
+    // At the control, where its menu key opens it.
+    chooser.context_menu_popup(Rect(INT_MIN, INT_MIN, INT_MIN, INT_MIN), 0);
   }
 };
 
@@ -184,6 +186,10 @@ int main(int argc, char** argv) {
   WindowSettingsAccess access{setting_int, setting_double, setting_flags};
   shot_window_start(access);
   window_class_register(window_class_menu, nullptr, 0x20023);
+  // The popup menu's font (no settings table here).
+  static WindowSettingsStore store;
+  store.menu_font_size = [] { return 11.0; };
+  window_settings_store_set(&store);
   stdcontrols_install();
   controls_hooks_install();
 
