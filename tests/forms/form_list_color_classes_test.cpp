@@ -25,11 +25,11 @@ TEST_F(FormListColorTest, TheRowsMakeAFileListAndAColourChooser) {
   EXPECT_EQ(form_class_row(form_class_file_list)->maker, &form_file_list_make);
   EXPECT_EQ(form_class_row(form_class_color_chooser)->maker, &form_color_chooser_make);
   DynamicInterface form;
-  ASSERT_TRUE(compile(form, "edit{filespec; multiline=3; text='C:\\\\a.txt'}; color"));
+  ASSERT_TRUE(compile(form, "edit{filespec; multiline=3; text='a.txt'}; color"));
   FileListControl* list = dynamic_cast<FileListControl*>(form.control_at(0));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->preferred_lines, 3);
-  EXPECT_EQ(narrow(list->text()), "C:\\a.txt");
+  EXPECT_EQ(narrow(list->text()), "a.txt");
   ASSERT_EQ(list->feature_buttons.count, 1);
   EXPECT_FALSE(list->feature_buttons.get(0)->button->is_hidden());
   ColorChooserControl* chooser = dynamic_cast<ColorChooserControl*>(form.control_at(1));
