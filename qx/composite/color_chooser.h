@@ -43,6 +43,9 @@ constexpr double color_disabled_darken = -0.15;
 class ColorChooserControl : public Control {
  public:
   ColorChooserControl();
+  // The button is a subcontrol linked to this control: no copies.
+  ColorChooserControl(const ColorChooserControl&) = delete;
+  ColorChooserControl& operator=(const ColorChooserControl&) = delete;
   ~ColorChooserControl() override;
 
   // ---- Control operations ----
