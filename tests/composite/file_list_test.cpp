@@ -550,6 +550,26 @@ TEST_F(FileListTest, PreviewStopsAtAbortAndReportsAListWithoutFiles) {
   EXPECT_NE(ListScript::boxes[1].find(L"nothing*.zzz"), std::wstring::npos) << ListScript::boxes[1];
 }
 
+TEST_F(FileListTest, AnEightBitListTakesNamesAndExpandsPathText) {
+  ListWindow w;
+  open(w);
+  FileListControl list;
+  place(list, w, Rect(10, 10, 400, 200));
+  ScratchFolder::write(scratch.file(L"a.txt"), "abc");
+  ListScript::answer = scratch.file(L"a.txt");
+  ASSERT_TRUE(list.browse(0));
+  EXPECT_EQ(list.text_mode(), editbox_mode_8bit);
+  EXPECT_EQ(narrow(list.text()), scratch.file_ansi("a.txt"));
+  Deque<String> files;
+  String errors;
+  int64_t total = 0;
+  list.expand(files, nullptr, &errors, 0, &total, 0);
+  ASSERT_EQ(files.count, 1);
+  EXPECT_EQ(narrow(*files.at(0)), scratch.file_ansi("a.txt"));
+  EXPECT_EQ(total, 3);
+  EXPECT_TRUE(errors.is_empty());
+}
+
 // A window that the first file-list hook closes: the list goes with it and
 // the browse stops.
 class ClosingWindow : public FormWindow {
