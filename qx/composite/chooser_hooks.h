@@ -12,8 +12,10 @@
 #include "qx/core/geometry.h"
 #include "qx/core/string.h"
 
+class Control;
 class Picture;
 class WindowBase;
+struct Rect;
 
 struct ChooserHooks {
   // The system's open or save dialog (flags as choose_file's): true and
@@ -49,6 +51,9 @@ struct ChooserHooks {
   bool (*color_picker_run)(WindowBase* parent, const Rect& placement, uint32_t& color) = nullptr;
 
   // ---- the character-set chooser ----
+  // The character map of a font character set, placed over the control's
+  // outer rectangle (screen) and run modally. Unset: the error sound.
+  void (*character_map_run)(Control* control, const Rect& placement, int32_t charset) = nullptr;
 };
 
 extern ChooserHooks chooser_hooks;

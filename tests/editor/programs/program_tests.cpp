@@ -297,6 +297,10 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.color_picker_run", "the colour picker tool window"},
       {"form_class.file_list", nullptr},
       {"form_class.color_chooser", nullptr},
+      {"form_class.image", nullptr},
+      {"form_class.fancy_text", nullptr},
+      {"chooser.character_map_run", "the character map of a character set"},
+      {"toolbar.customize_dialog", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
