@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "qx/containers/deque.h"
+#include "qx/core/geometry.h"
 #include "qx/core/string.h"
 
 class Control;
@@ -38,6 +40,18 @@ struct ChooserHooks {
   bool (*preview_image_run)(WindowBase* parent, const String& path_w) = nullptr;
 
   // ---- the file list and the colour chooser ----
+  // The framework's own file picker: in paths_w the start folder, out the
+  // chosen files (UTF-16, one a line); multiple lets the user choose more
+  // than one. False when cancelled. Unset: the system's open dialog.
+  bool (*file_picker_run)(WindowBase* parent, bool multiple, const String& caption_w, String& paths_w) = nullptr;
+  // The copy-files window over a list of files (UTF-16 paths when wide,
+  // else path text), with the problems met while listing them and the
+  // window's picture. Unset: the error sound, nothing copied.
+  bool (*copy_files_run)(WindowBase* parent, const Deque<String>& files, bool wide, const String& problems,
+                         Picture* picture) = nullptr;
+  // The colour picker placed over a rectangle of the screen: color in, and
+  // out when the user chose one (true). Unset: the error sound.
+  bool (*color_picker_run)(WindowBase* parent, const Rect& placement, uint32_t& color) = nullptr;
 
   // ---- the character-set chooser ----
   // The character map of a font character set, placed over the control's

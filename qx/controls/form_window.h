@@ -349,6 +349,9 @@ class FormWindow : public WindowBase {
   virtual void change_hook(Control* control, int code) {}
   virtual bool list_changed_hook(Control* list, int code) { return false; }
   virtual void spare_window_hook_f() {}
+  // A file list of the window is about to browse, copy, edit, preview or
+  // expand its files, or a file list was pasted into it.
+  virtual void file_list_hook(Control* file_list) {}
   // A radio was checked: the dependencies follow.
   virtual void radio_checked_hook(Control* radio, ControlArg argument);
   // Checks the spelling of the controls' balloon texts and shows the

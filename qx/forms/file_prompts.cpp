@@ -304,7 +304,8 @@ bool choose_matching_file(WindowBase* parent, String& pattern_w, const char* cap
 bool choose_file(WindowBase* window, uint32_t flags, String& path_w, const wchar_t* filter, const wchar_t* title,
                  const wchar_t* default_extension) {
   HWND owner = window ? window->hwnd : nullptr;
-  // The save form, the must-exist and not-recent bits go through as given.
-  uint32_t dialog_flags = flags & (FILE_DIALOG_SAVE | FILE_DIALOG_MUST_EXIST | FILE_DIALOG_NOT_RECENT);
+  // The flags are the file dialog's own (choose_file_save is its save bit).
+  static_assert(choose_file_save == FILE_DIALOG_SAVE, "the save bit is the file dialog's");
+  uint32_t dialog_flags = flags;
   return file_open_save_dialog(owner, dialog_flags, path_w, filter, default_extension, title);
 }

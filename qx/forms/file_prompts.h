@@ -67,7 +67,9 @@ bool choose_matching_file(WindowBase* parent, String& pattern_w, const char* cap
 constexpr uint32_t choose_file_save = 0x1;
 constexpr uint32_t choose_file_must_exist = 0x8;   // open form: existing files only
 constexpr uint32_t choose_file_not_recent = 0x40;  // not added to the recent documents
-// The system's open (or save) dialog owned by the window's native window;
-// true and the path changed when the user confirmed.
+// The system's open (or save) dialog owned by the window's native window,
+// flags as file_open_save_dialog's (multiple selection, existing files
+// only, full paths, one name a line ...); true and the path changed when the
+// user confirmed.
 bool choose_file(WindowBase* window, uint32_t flags, String& path_w, const wchar_t* filter, const wchar_t* title,
                  const wchar_t* default_extension);

@@ -53,13 +53,7 @@ Control* stand_in_make(int form_class) {
     }
     case form_class_edit_history:
     case form_class_folder_chooser:
-    case form_class_file_chooser:
-    case form_class_color_chooser: return new EditboxControl();
-    case form_class_file_list: {
-      EditboxControl* e = new EditboxControl();
-      e->multi_line_set(true);
-      return e;
-    }
+    case form_class_file_chooser: return new EditboxControl();
     case form_class_drawer_bar: return new FormDrawerStandIn();
     default: return new PlainControl();
   }

@@ -6,7 +6,7 @@
 // and, optionally, a property applier for the form-description language;
 // until then the row's stand-in is made, so forms still build and keep their
 // indexes:
-// - choosers and colour chooser: an edit box (multi-line for the file list);
+// - file and folder choosers: an edit box;
 // - font-face combo: an editable combo box; code-page combo: a not editable
 //   one filled with the code pages;
 // - drawer bar: a group box that takes the drawer's folder operations
@@ -15,6 +15,9 @@
 //   read-only text box; combo box: a small stand-in with entries, storage
 //   mode and editability; the rest (fancy text, image view, texture
 //   control, glyph combo box): a plain control.
+// The file list and the colour chooser have no stand-in: the forms layer's
+// start registers them (form_list_color_classes.h); before that they are
+// plain controls.
 // Main thread only.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include "qx/forms/form_combo_classes.h"
 #include "qx/forms/form_elements.h"
 #include "qx/forms/form_drawer_class.h"
+#include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
@@ -142,5 +143,6 @@ void forms_hooks_install() {
   editbox_hooks_install();
   chooser_hooks_install();
   form_chooser_classes_register();
+  form_list_color_classes_register();
   form_image_classes_register();
 }

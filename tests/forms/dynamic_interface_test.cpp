@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "form_fixture.h"
+#include "qx/composite/color_chooser.h"
+#include "qx/composite/file_list.h"
 #include "qx/composite/spacer_control.h"
 #include "qx/controls/plain_control.h"
 #include "qx/controls/button.h"
@@ -14,6 +16,7 @@
 #include "qx/controls/radio.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/forms/form_classes.h"
+#include "qx/forms/form_list_color_classes.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
@@ -188,6 +191,9 @@ TEST_F(FormBuilderTest, RegisteredClassesReplaceTheirStandIns) {
   // taken out for this even when the forms layer registered it).
   const FormClassRow drawer_row = *form_class_row(form_class_drawer_bar);
   form_class_register(form_class_drawer_bar, nullptr, nullptr);
+  // The file list and the colour chooser have no stand-ins: their rows are
+  // registered as the forms start-up does.
+  form_list_color_classes_register();
   const int count = form.count();
   ASSERT_TRUE(compile(form, "edit{dirspec}; edit{filespec=1}; edit{filespec; multiline}; color; combo{fontspec};"
                             "combo{charsetspec}; text{fancy}; glyph; bar-start; bar-stop"));
@@ -195,7 +201,8 @@ TEST_F(FormBuilderTest, RegisteredClassesReplaceTheirStandIns) {
   EditboxControl* list = static_cast<EditboxControl*>(form.control_at(count + 2)->as_editbox());
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->is_multi_line());
-  EXPECT_NE(form.control_at(count + 3)->as_editbox(), nullptr);
+  EXPECT_NE(dynamic_cast<FileListControl*>(list), nullptr);
+  EXPECT_NE(dynamic_cast<ColorChooserControl*>(form.control_at(count + 3)), nullptr);
   if (FormComboStandIn* pages = dynamic_cast<FormComboStandIn*>(form.control_at(count + 5))) {
     EXPECT_FALSE(pages->editable);
     EXPECT_EQ(pages->storage, form_storage_id);

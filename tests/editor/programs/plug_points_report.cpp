@@ -16,6 +16,7 @@
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_classes.h"
 #include "qx/forms/form_elements.h"
+#include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/table_dialogs.h"
@@ -217,6 +218,11 @@ void choosers(const ChooserHooks& mine) {
                                                      : "plug chooser.form_class_file_chooser empty");
   say(form_class_registered(form_class_folder_chooser) ? "plug chooser.form_class_folder_chooser filler"
                                                        : "plug chooser.form_class_folder_chooser empty");
+  against("chooser.file_picker_run", c.file_picker_run, mine.file_picker_run);
+  against("chooser.copy_files_run", c.copy_files_run, mine.copy_files_run);
+  against("chooser.color_picker_run", c.color_picker_run, mine.color_picker_run);
+  against("form_class.file_list", form_class_row(form_class_file_list)->maker, &form_file_list_make);
+  against("form_class.color_chooser", form_class_row(form_class_color_chooser)->maker, &form_color_chooser_make);
   against("form_class.image", form_class_row(form_class_image)->maker, &image_control_make);
   against("form_class.fancy_text", form_class_row(form_class_fancy_text)->maker, &form_fancy_text_make);
   against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
