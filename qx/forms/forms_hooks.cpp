@@ -16,6 +16,7 @@
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
+#include "qx/forms/statistics_dialog.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/ini_file.h"
@@ -139,4 +140,5 @@ void forms_hooks_install() {
   developer_hooks_forms_install();
   editbox_hooks_install();
   chooser_hooks_install();
+  table_dialog_hooks_install();
 }
