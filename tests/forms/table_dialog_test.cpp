@@ -88,13 +88,16 @@ TEST_F(TableDialogTest, CreateStyleOwnerAndTable) {
     uint32_t dialog_flags;
     uint32_t style;
   };
+  FormWindow owner;
+  open(owner);
   for (const Case& c : {Case{0, table_dialog_creation_close_static}, Case{table_dialog_flag_close_live,
                                                                            table_dialog_creation}}) {
     TableDialog d;
     d.dialog_flags = c.dialog_flags;
     table_dialog_test::table_fill(d, 2);
     d.result = 5;
-    ASSERT_TRUE(d.create(nullptr, "Caption"));
+    ASSERT_TRUE(d.create(&owner, "Caption"));
+    EXPECT_EQ(d.owner, &owner);
     EXPECT_EQ(d.creation_style & 0xFFFFFu, c.style);
     EXPECT_EQ(std::string(d.caption.c_str()), "Caption");
     EXPECT_EQ(d.table.window, &d);
@@ -102,6 +105,7 @@ TEST_F(TableDialogTest, CreateStyleOwnerAndTable) {
     EXPECT_EQ(d.result, table_dialog_no_result);
     d.close(close_no_ask | close_no_animation);
   }
+  close(owner);
   // Without a window the run answers -1 at once.
   TableDialog none;
   EXPECT_EQ(none.run(0, 0), table_dialog_no_result);

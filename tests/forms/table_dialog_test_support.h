@@ -53,13 +53,15 @@ inline POINT cell_client_point(TableDialog& dialog, int row, int column) {
   return POINT{p.x, p.y};
 }
 
-// A real double click as the window gets it: down, up, double, up.
+// A real double click as the window gets it: two presses and releases at
+// one point in quick succession (the window tells the second release as
+// the double click).
 inline void double_click_post(TableDialog& dialog, int row, int column) {
   POINT p = cell_client_point(dialog, row, column);
   LPARAM at = MAKELPARAM(p.x, p.y);
   PostMessageW(dialog.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(dialog.hwnd, WM_LBUTTONUP, 0, at);
-  PostMessageW(dialog.hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(dialog.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(dialog.hwnd, WM_LBUTTONUP, 0, at);
 }
 
