@@ -120,6 +120,9 @@ bool TableDialog::create(WindowBase* parent, const char* caption) {
     table_dialog_attach(this, c);
   for (auto& b : buttons) table_dialog_attach(this, b.get());
   result = table_dialog_no_result;
+  // The columns take their relative widths now that the headers know
+  // their font; the saved widths, if any, follow when the dialog runs.
+  table.column_widths_from_ratios(0);
   layout_invalidate();
   return true;
 }

@@ -45,7 +45,7 @@ double setting_double(int index) {
   double frame = 0;
   if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
-    case setting_control_font_size: return 8.0;
+    case setting_control_font_size: return 11.0;
     case setting_gap_factor: return 1.0;
     case 121: return 1.0;  // focus brightness
     default: return 0.0;
@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   table.window_set(&host);
   table.rect_set(Rect(0, 0, 280, 100));
   table.shown_set(true);
+  table.column_widths_from_ratios(0);
   EditboxControl box;
   box.window_set(&host);
   box.rect_set(Rect(0, 110, 280, 160));
