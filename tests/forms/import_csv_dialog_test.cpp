@@ -205,6 +205,23 @@ TEST_F(ImportCsvDialogTest, AnswersOfTheMappingQuestion) {
        true,
        {-1, -1, 1},
        true},
+      {"the clear button of the cell's editor pressed",
+       [](TableDialog& d) {
+         ASSERT_TRUE(d.table.begin_edit(2, import_csv_table_column));
+         auto* editor = dynamic_cast<ComboboxControl*>(d.table.cell_editor());
+         ASSERT_NE(editor, nullptr);
+         ButtonControl* clear = nullptr;
+         for (int i = 0; ButtonControl* b = editor->feature_button_get(i); ++i)
+           if (std::string(b->balloon_text.c_str()) == "Clear the selection so that the column is not imported.")
+             clear = b;
+         ASSERT_NE(clear, nullptr);
+         clear->press(0);
+         table_dialog_test::pump();
+         d.command_post(table_dialog_command_ok);
+       },
+       true,
+       {0, -1, -1},
+       false},
       {"City chosen for Age in its editor",
        [](TableDialog& d) {
          ASSERT_TRUE(d.table.begin_edit(1, import_csv_table_column));
