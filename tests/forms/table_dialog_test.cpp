@@ -43,7 +43,10 @@ TEST_F(TableDialogTest, MessageCheckboxButtonsAndModes) {
   DividerControl* divider = d.divider.get();
   d.button_row_mode_set(table_dialog_buttons_divided);
   EXPECT_EQ(d.divider.get(), divider);
+  EXPECT_DOUBLE_EQ(m->font_scale, 1.0);
   EXPECT_EQ(d.heading_set("head"), m);
+  EXPECT_DOUBLE_EQ(m->font_scale, 1.12);
+  EXPECT_EQ(m->justification, justification_centre);
   EXPECT_EQ(d.button_row_mode, table_dialog_buttons_plain);
   EXPECT_EQ(d.divider, nullptr);
   EXPECT_FALSE(control_is_alive(divider));
