@@ -570,7 +570,7 @@ TEST_F(CsvDispatchTest, TableExportWritesTheDocumentsSeparatorAndNewline) {
     choice.export_flags |= TABLE_EXPORT_NO_NAMES;
     return true;
   };
-  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&) {};
+  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&, const String&) {};
   // The "#" column is never exported; column "b" is empty.
   const std::string text = "\"x;y\";\na1;\n";
   auto utf16 = [&](bool big_endian) {
