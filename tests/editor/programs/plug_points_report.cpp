@@ -7,6 +7,7 @@
 #include "editor/net_settings.h"
 #include "editor/net_windows.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/customize_toolbar.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/chooser_hooks_install.h"
@@ -210,6 +211,8 @@ void choosers(const ChooserHooks& mine) {
   against("chooser.preview_image_run", c.preview_image_run, mine.preview_image_run);
   against("form_class.image", form_class_row(form_class_image)->maker, &image_control_make);
   against("form_class.fancy_text", form_class_row(form_class_fancy_text)->maker, &form_fancy_text_make);
+  against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
+  against("toolbar.customize_dialog", read_back(toolbar_customize_dialog_set), &customize_toolbar_dialog_run);
 }
 
 }  // namespace

@@ -294,6 +294,8 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.preview_image_run", "the image file preview window"},
       {"form_class.image", nullptr},
       {"form_class.fancy_text", nullptr},
+      {"chooser.character_map_run", "the character map of a character set"},
+      {"toolbar.customize_dialog", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
