@@ -19,6 +19,7 @@
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
+#include "qx/forms/statistics_dialog.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/ini_file.h"
@@ -144,5 +145,6 @@ void forms_hooks_install() {
   chooser_hooks_install();
   form_chooser_classes_register();
   form_list_color_classes_register();
+  table_dialog_hooks_install();
   form_image_classes_register();
 }

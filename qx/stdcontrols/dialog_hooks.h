@@ -10,9 +10,9 @@
 // export and import asks, two_choice_ask and export_result_report
 // (table_export_dialogs_install), the progress and spinner entries
 // (progress_dialogs_install), fill_column_ask and trim_column_ask
-// (table_column_dialogs_install), the search entries (search_dialogs_install).
+// (table_column_dialogs_install), the search entries (search_dialogs_install),
+// import_mapping_ask (table_dialog_hooks_install).
 // Waiting for features not built yet, and empty until then:
-// import_mapping_ask (the import's column mapping dialog),
 // control_print_options_run and control_print_preview_run (the
 // print options window and the print preview).
 // Main thread only.

@@ -19,6 +19,7 @@
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/forms_hooks.h"
+#include "qx/forms/statistics_dialog.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/net/crash_mail.h"
@@ -135,6 +136,7 @@ struct FormsFillers {
     progress_dialogs_fill(dialogs);
     search_dialogs_fill(dialogs, tools);
     editbox_dialogs_fill(tools);
+    table_dialog_hooks_fill(dialogs, tools);
     dialogs.text_view_show = dialog_text_view_run;
     dialogs.table_csv_export_ask = table_csv_export_ask;
     dialogs.import_charset_ask = table_import_charset_ask;
