@@ -7,6 +7,7 @@
 #include "editor/net_settings.h"
 #include "editor/net_windows.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/status_bar_hooks.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/chooser_hooks_install.h"
@@ -128,6 +129,7 @@ struct FormsFillers {
     progress_dialogs_fill(dialogs);
     search_dialogs_fill(dialogs, tools);
     editbox_dialogs_fill(tools);
+    status_bar_hooks_fill(tools);
     dialogs.text_view_show = dialog_text_view_run;
     dialogs.table_csv_export_ask = table_csv_export_ask;
     dialogs.import_charset_ask = table_import_charset_ask;
