@@ -10,12 +10,6 @@
 
 namespace {
 
-// Set while the panel itself clears the other tree's selection.
-bool& panel_switching() {
-  static bool switching = false;
-  return switching;
-}
-
 // True when b comes after a in the panel's order: the extra tree below
 // the tree, and within one tree the display order.
 bool branch_later(TreePanelControl& p, TreeControlBranch* a, TreeControlBranch* b) {
@@ -64,7 +58,6 @@ Throng<Control*> TreePanelControl::panel_items() {
 }
 
 void TreePanelControl::changed(BranchTree* source, int code, TreeControlBranch* previous, uint32_t select_flags) {
-  if (panel_switching()) return;
   int32_t me = serial;
   TreeControlBranch* now = source->current;
   // The branch shown so far: the other tree's selection, which it loses,
@@ -72,11 +65,13 @@ void TreePanelControl::changed(BranchTree* source, int code, TreeControlBranch* 
   TreeControlBranch* old = previous;
   BranchTree* other = source == &tree ? extra_tree : &tree;
   if (now && other && other->current) {
+    // The trees share one selection lock, held by the source's change
+    // now: the other tree lets go of its branch without a change of its
+    // own.
     old = other->current;
-    panel_switching() = true;
-    other->deselect();
-    panel_switching() = false;
-    if (!control_is_alive(this) || serial != me) return;
+    other->current = nullptr;
+    other->branch_repaint(old);
+    other->feature_buttons_update();
   }
   bool slide = slide_wanted(select_flags) && is_visible();
   int direction = old && now && branch_later(*this, old, now) ? slide_left : slide_right;
