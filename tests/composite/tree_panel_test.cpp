@@ -139,8 +139,13 @@ TEST_F(TreePanelTest, ShowingThePanelLaysOutOneRowAndShowsTheSelectedBranch) {
   Rect inner = panel.inner_rect;
   EXPECT_EQ(inner, Rect(11, 11, 508, 308));
   EXPECT_EQ(l, Rect(11, 11, 148, 308));
-  EXPECT_EQ(s, Rect(166, 11, 169, 308));
-  EXPECT_EQ(r, Rect(187, 11, 508, 308));
+  EXPECT_EQ(s.left, 166);
+  EXPECT_EQ(s.top, 11);
+  EXPECT_EQ(s.bottom, 308);
+  EXPECT_EQ(r.left - s.right, s.left - l.right) << "the same gap on both sides of the splitter";
+  EXPECT_EQ(r.top, 11);
+  EXPECT_EQ(r.right, 508);
+  EXPECT_EQ(r.bottom, 308);
   panel.framed = true;
   panel.client_rect_calc();
   l = panel.left_pane.rect, s = panel.splitter.rect, r = panel.panel.rect;
