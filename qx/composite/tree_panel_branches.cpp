@@ -191,7 +191,10 @@ void TreePanelControl::show_branch(TreeControlBranch* branch, bool show) {
     ++i;
     Control* c = pair.control;
     if (show) {
-      if (branch_scale != tree_panel_scale_none) c->font_scale = panel_scale;
+      if (branch_scale != tree_panel_scale_none && c->font_scale != panel_scale) {
+        c->font_scale = panel_scale;
+        c->font_update();
+      }
       panel.item_add(c, pair.flags);
       if (!control_is_alive(c)) continue;
       c->hidden_set(false);

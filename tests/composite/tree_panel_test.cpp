@@ -404,3 +404,17 @@ TEST_F(TreePanelTest, TheDebugLinesNameThePathAndTheCount) {
   panel.debug_info_append(out);
   EXPECT_EQ(out, String("Current path: Files\\Recent\r\nControls on this branch: 2\r\n"));
 }
+
+TEST_F(TreePanelTest, WithABranchScaleTheShownControlsTakeTheBranchsScale) {
+  TreePanelControl panel;
+  build(panel);
+  EXPECT_EQ(p[0].font_scale, 1.0) << "no branch scale: the controls keep theirs";
+  panel.branch_scale = 1.5;
+  Patch scaled;
+  TreeControlBranch* big = panel.branch_add(nullptr, "Big", "", nullptr, nullptr);
+  panel.branch_control_add(big, &scaled, 0);
+  ASSERT_TRUE(panel.tree.select_branch(big, 0, tree_change_plain));
+  EXPECT_EQ(panel.panel_scale, 1.5);
+  EXPECT_EQ(scaled.font_scale, 1.5);
+  EXPECT_TRUE(scaled.is_visible());
+}
