@@ -1,7 +1,8 @@
 // Collation keys of the case-insensitive text sorts (the table's cells, the
 // tree's alphabetised branches): the system's sort key of a UTF-16 text
 // (invariant locale, case ignored, string sort: the flags of
-// compare_w_nocase_counted), compared bytewise. A key is made once per text,
+// compare_w_nocase_counted), compared bytewise. A key is made once per text
+// (printable ASCII texts from a table of the characters' keys),
 // so a sort compares bytes instead of calling the system for every pair; the
 // tests hold the keys' order to the pairwise one.
 #pragma once
@@ -15,6 +16,10 @@ constexpr int table_collation_key_stack_bytes = 512;
 // The key of count UTF-16 units into `size` bytes at `buffer`: its length,
 // 0 for no units or for a key longer than the buffer.
 int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size);
+// True when keys of printable ASCII texts are composed here from the
+// characters' own system keys (the same bytes, without a system call per
+// text): the system's keys of such texts have that shape.
+bool table_collation_ascii_composed();
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);

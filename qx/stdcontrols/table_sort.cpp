@@ -94,6 +94,62 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+// The ranks of groups of collation keys (their heads' keys). The groups are
+// first told apart by their keys' first sixteen bytes, held in the sorted
+// entries themselves so that the sort reads no key text elsewhere in
+// memory: different words order as the whole keys do (a shorter key's
+// missing bytes count as zero, below or equal to any byte a longer key has
+// there, and no key is a prefix of another: each ends in its zero byte);
+// equal words leave it to the whole keys.
+template <class Bytes>
+std::vector<uint32_t> collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes) {
+  struct Entry {
+    uint64_t word0, word1;
+    uint32_t group;
+  };
+  std::vector<Entry> entries(heads.size());
+  for (size_t k = 0; k < heads.size(); ++k) {
+    KeyBytes key = bytes(heads[k]);
+    KeyBytes rest{key.data + std::min<uint32_t>(8, key.size), key.size > 8 ? key.size - 8 : 0};
+    entries[k] = Entry{key_leading_word(key), key_leading_word(rest), static_cast<uint32_t>(k)};
+  }
+  auto same_words = [](const Entry& a, const Entry& b) { return a.word0 == b.word0 && a.word1 == b.word1; };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.word0 != b.word0) return a.word0 < b.word0;
+    if (a.word1 != b.word1) return a.word1 < b.word1;
+    int c = key_bytes_compare(bytes(heads[a.group]), bytes(heads[b.group]), sort_text_nocase);
+    return c != 0 ? c < 0 : a.group < b.group;
+  });
+  std::vector<uint32_t> rank_of(heads.size());
+  uint32_t rank = 0;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (k > 0 && (!same_words(entries[k - 1], entries[k]) ||
+                  key_bytes_compare(bytes(heads[entries[k - 1].group]), bytes(heads[entries[k].group]),
+                                    sort_text_nocase) != 0))
+      ++rank;
+    rank_of[entries[k].group] = rank;
+  }
+  return rank_of;
+}
+
+// The ranks of groups of case-sensitive keys (UTF-16 units).
+template <class Bytes>
+std::vector<uint32_t> unit_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, int type) {
+  std::vector<uint32_t> sorted(heads.size());
+  for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<uint32_t>(k);
+  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
+    int c = key_bytes_compare(bytes(heads[a]), bytes(heads[b]), type);
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::vector<uint32_t> rank_of(heads.size());
+  uint32_t rank = 0;
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if (k > 0 && key_bytes_compare(bytes(heads[sorted[k - 1]]), bytes(heads[sorted[k]]), type) != 0) ++rank;
+    rank_of[sorted[k]] = rank;
+  }
+  return rank_of;
+}
+
 // The text keys of the shown rows as ranks: keys that compare equal share
 // a rank, and ranks order as their keys do, so the sort compares two
 // integers instead of two texts elsewhere in memory. Rows whose keys share
@@ -122,29 +178,8 @@ bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::
   }
   std::vector<int32_t>().swap(rows);
   // The groups in key order; neighbours that compare equal share a rank.
-  // Collation keys are first told apart by their first eight bytes, held
-  // beside the group numbers: different words order as the whole keys do
-  // (a shorter key's missing bytes count as zero, below or equal to any
-  // byte a longer key has there), equal words leave it to the whole keys.
-  std::vector<uint32_t> sorted(heads.size());
-  for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<uint32_t>(k);
-  std::vector<uint64_t> leading;
-  if (type == sort_text_nocase) {
-    leading.resize(heads.size());
-    for (size_t k = 0; k < heads.size(); ++k) leading[k] = key_leading_word(bytes(heads[k]));
-  }
-  std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    if (!leading.empty() && leading[a] != leading[b]) return leading[a] < leading[b];
-    int c = key_bytes_compare(bytes(heads[a]), bytes(heads[b]), type);
-    return c != 0 ? c < 0 : a < b;
-  });
-  std::vector<uint64_t>().swap(leading);
-  std::vector<uint32_t> rank_of(heads.size());
-  uint32_t rank = 0;
-  for (size_t k = 0; k < sorted.size(); ++k) {
-    if (k > 0 && key_bytes_compare(bytes(heads[sorted[k - 1]]), bytes(heads[sorted[k]]), type) != 0) ++rank;
-    rank_of[sorted[k]] = rank;
-  }
+  std::vector<uint32_t> rank_of = type == sort_text_nocase ? collation_group_ranks(heads, bytes)
+                                                           : unit_group_ranks(heads, bytes, type);
   for (int i = 0; i < shown; ++i) ranks[order[i]] = rank_of[ranks[order[i]]];
   return true;
 }

@@ -1,6 +1,8 @@
 // TableControl sorting: the sort types' keys, directions and ties, the sort
 // settings and header cycle, the cached keys, a fixed-seed run against a
 // literal rebuild of the display order, and the collation corpus.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -581,6 +583,26 @@ TEST(TableSort, CollationKeysOrderAsThePairwiseComparison) {
                                               static_cast<int>(std::wcslen(corpus[j])));
       EXPECT_EQ(sign(table_collation_key_compare(keys[i], keys[j])), sign(pairwise)) << i << " " << j;
     }
+  }
+}
+
+// Printable ASCII keys are composed without the system, and must be the
+// system's own bytes: fixed-seed texts of every printable character,
+// lengths 1 to 40, against LCMapStringW with the keys' flags.
+TEST(TableSort, ComposedAsciiKeysAreTheSystemKeys) {
+  EXPECT_TRUE(table_collation_ascii_composed()) << "the system's keys of ASCII texts changed shape";
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 20000; ++round) {
+    wchar_t text[40];
+    int count = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) text[i] = static_cast<wchar_t>(0x20 + random() % 95);
+    char composed[table_collation_key_stack_bytes];
+    char system[table_collation_key_stack_bytes];
+    int a = table_collation_key_into(text, count, composed, sizeof composed);
+    int b = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | NORM_IGNORECASE | SORT_STRINGSORT, text, count,
+                         reinterpret_cast<wchar_t*>(system), sizeof system);
+    ASSERT_EQ(a, b) << std::string(text, text + count);
+    ASSERT_EQ(std::string(composed, a), std::string(system, b)) << std::string(text, text + count);
   }
 }
 
