@@ -10,6 +10,7 @@ void ToolbarCore::status_description_put(const ToolItem* item) {
 }
 
 void ToolbarCore::status_hot_show() {
+  if (!is_active()) return;
   StatusBar* bar = status_bar_of(command_window());
   if (!bar) return;
   ToolItem* item = item_get(hot_index);

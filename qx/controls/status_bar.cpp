@@ -105,7 +105,10 @@ int StatusBar::height_get() {
 }
 
 StatusBar* status_bar_of(WindowBase* window) {
-  if (!window || !WindowBase::is_alive(window)) return nullptr;
+  // A window on its way out (no handle any more) has no bar to show.
+  if (!window || !WindowBase::is_alive(window) || !window->hwnd) return nullptr;
   auto* form = dynamic_cast<FormWindow*>(window);
-  return form ? form->status_bar : nullptr;
+  if (!form || !form->status_bar) return nullptr;
+  StatusBar* bar = form->status_bar;
+  return WindowBase::is_alive(bar) && bar->hwnd ? bar : nullptr;
 }
