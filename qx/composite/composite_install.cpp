@@ -3,8 +3,10 @@
 
 #include "qx/composite/chooser_makers.h"
 #include "qx/composite/customize_toolbar.h"
+#include "qx/composite/status_bar_hooks.h"
 
 void composite_install() {
   toolbar_customize_dialog_set(customize_toolbar_dialog_run);
   chooser_makers_install();
+  status_bar_hooks_install();
 }

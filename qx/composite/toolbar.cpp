@@ -191,6 +191,7 @@ bool Toolbar::item_description_set(int32_t command, const char* text) {
   String value(text ? text : "");
   if (item->description == value) return false;
   item->description = value;
+  status_description_put(item);
   item_redraw(item);
   return true;
 }

@@ -222,6 +222,13 @@ class ToolbarCore {
   void timer_release();
   uint32_t timer_period() const;
 
+  // ---- the owner's status bar (toolbar_status.cpp) ----
+  // With a status bar on the owner: the item's description becomes the
+  // bar's text for its command, and the hot item's shows there (emptied
+  // when no item is hot).
+  void status_description_put(const ToolItem* item);
+  void status_hot_show();
+
   // ---- customisation and settings (toolbar_settings.cpp) ----
   void order_normalize();
   void order_reset();

@@ -165,6 +165,7 @@ void ToolbarCore::hot_clear() {
   if (hot_index < items.count) item_redraw(item_get(hot_index));
   hot_index = -1;
   timer_release();
+  status_hot_show();
 }
 
 void ToolbarCore::timer_tick() {
@@ -202,6 +203,7 @@ void ToolbarCore::mouse_move(const Point& p) {
     repeat_due = 0;
     mouse_down_item = nullptr;
     fresh = true;
+    status_hot_show();
   }
   if (i >= 0 && (fresh || !balloon_help_timer_active())) {
     ToolItem* item = item_get(i);

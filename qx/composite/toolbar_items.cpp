@@ -57,6 +57,7 @@ ToolItem* ToolbarCore::item_add(int32_t kind, int32_t command, int32_t group, co
   // A new item invalidates a custom order of the old length.
   if (order.count > 0) order.clear();
   layout_dirty = true;
+  status_description_put(item);
   return item;
 }
 

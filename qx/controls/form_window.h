@@ -25,6 +25,7 @@
 
 class Picture;
 class RadioControl;
+class StatusBar;
 
 // Window state bits the hosting code reads (WindowBase::state).
 constexpr uint64_t form_state_no_focus_take = 0x4000;
@@ -448,6 +449,14 @@ class FormWindow : public WindowBase {
     return false;
   }
 
+  // ---- the status bar (form_window_status.cpp) ----
+  // With a status bar, the hot menu option's command goes to its
+  // command_help (0: an option without one; -1: none hot).
+  void menu_hot_changed(WindowBase* menu_window, MenuOption* option) override;
+  // A chosen option (or none) empties the status bar's text before the
+  // base carries the choice out.
+  bool on_menu_select(Menu* menu, MenuOption* option, int flags) override;
+
   // ---- saved states (control_state_save.cpp) ----
   // state_save of every control not marked control2_state_not_saved; when
   // reading, the controls are restyled and laid out again afterwards.
@@ -519,5 +528,8 @@ class FormWindow : public WindowBase {
   // The banner the arrangement places above the controls (borrowed), and
   // where it went.
   Picture* banner_picture = nullptr;
+  // The window's status bar (borrowed; null: none). While set, it takes
+  // its height off the bottom of the content.
+  StatusBar* status_bar = nullptr;
   Rect banner_rect{0, 0, -1, -1};
 };

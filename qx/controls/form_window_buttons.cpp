@@ -5,6 +5,7 @@
 #include "qx/controls/button.h"
 #include "qx/controls/form_window.h"
 #include "qx/controls/scrollbar.h"
+#include "qx/controls/status_bar.h"
 #include "qx/system/display_metrics.h"
 
 namespace {
@@ -81,6 +82,7 @@ int FormWindow::vscroll_width(bool current) const {
 }
 
 void FormWindow::content_rect_adjust(Rect& rect) {
+  if (StatusBar* bar = status_bar_of(this)) bar->place_in(rect);
   int h = hscrollbar.get() ? ::hscroll_height() : 0;
   if (ScrollbarControl* bar = hscrollbar.get()) bar->rect_set(Rect(rect.left, rect.bottom - h + 1, rect.right, rect.bottom));
   if (ScrollbarControl* bar = vscrollbar.get())

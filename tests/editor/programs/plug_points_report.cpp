@@ -9,6 +9,7 @@
 #include "qx/composite/chooser_hooks.h"
 #include "qx/composite/customize_toolbar.h"
 #include "qx/composite/chooser_makers.h"
+#include "qx/composite/status_bar_hooks.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/chooser_hooks_install.h"
@@ -137,6 +138,7 @@ struct FormsFillers {
     search_dialogs_fill(dialogs, tools);
     editbox_dialogs_fill(tools);
     table_dialog_hooks_fill(dialogs, tools);
+    status_bar_hooks_fill(tools);
     dialogs.text_view_show = dialog_text_view_run;
     dialogs.table_csv_export_ask = table_csv_export_ask;
     dialogs.import_charset_ask = table_import_charset_ask;
