@@ -116,7 +116,9 @@ bool write_class_value(const std::wstring& path, const wchar_t* name, const std:
 bool extension_key_write(const AssociationRequest& request, const std::wstring& extension, bool& ended) {
   RegistryKey key;
   if (!key_open(key, roots_now().classes, extension, 0, associate_key_access)) {
-    String reason = system_error_text_w(last_error_query());
+    DWORD error = last_error_query();
+    String reason = system_error_text_w(error);
+    SetLastError(error);
     if (!restart_elevated(association_restart_switch(request, extension)))
       association_box(request.owner, request.picture, box_kind_ok,
                       L"Failed to open/create registry key.\r\n\r\n" + association_std(reason));

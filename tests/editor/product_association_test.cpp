@@ -20,6 +20,7 @@
 #include "qx/system/process.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/keyboard_input.h"
 #include "tests/editor/association_scratch.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -147,6 +148,10 @@ TEST_F(ProductAssociationTest, TheAssociateDialogAsksForTheExtension) {
     EXPECT_NE(nullptr, d.new_menu_box);
     EXPECT_EQ(String(product_associate_help_topic), d.texts[1]);
     EXPECT_EQ(String("help31597.nqfc"), d.texts[0]);
+    EXPECT_EQ(command_help, d.accelerator_find(key_f1, 0));
+    // The heading, then the note at three quarters of the normal size.
+    ASSERT_NE(nullptr, d.form.control_at(1));
+    EXPECT_DOUBLE_EQ(associate_note_scale, d.form.control_at(1)->font_scale);
     d.command_post(form_command_cancel);
   }};
   w.associate_dialog();
