@@ -150,7 +150,7 @@ void CSV_MainWindow::cell_mode_toggle(int32_t mode) {
   Picture* picture = csv_command_picture(command->command);
   if (require_document(cell_mode_guard, command->title, picture)) return;
   d = current_document();
-  d->image.picture = picture;
+  d->image.image_set(picture);
   edit_mode_set(mode);
 }
 

@@ -59,7 +59,6 @@ void CSV_MainWindow::create_document_view(int index, DocumentInstance* instance,
 
   d.mode_notice.command = command_mode_leave;
   d.mode_notice.window_set(this);
-  d.image.transparent = true;
   d.image.window_set(this);
 
   ListboxControl& list = d.warnings_list;
@@ -135,11 +134,12 @@ int CSV_MainWindow::arrange() {
     if (warnings_shown) d.warnings_list.rect_set(Rect(0, y, width, rows_bottom));
   }
   d.mode_notice.shown_set(notice_shown);
-  d.image.shown_set(notice_shown && d.image.picture);
+  Picture* notice_picture = d.image.picture_held();
+  d.image.shown_set(notice_shown && notice_picture);
   if (notice_shown) {
     Rect area(0, rows_bottom, width, bottom);
     d.mode_notice.rect_set(area);
-    if (d.image.picture) d.image.rect_set(notice_picture_rect(area, *d.image.picture));
+    if (notice_picture) d.image.rect_set(notice_picture_rect(area, *notice_picture));
   }
   return 0;
 }

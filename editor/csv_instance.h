@@ -21,6 +21,7 @@
 #include "qx/controls/slider.h"
 #include "qx/core/string.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/image_control.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/file.h"
 
@@ -38,15 +39,6 @@ enum : int32_t {
   csv_mode_cell_move = 2,
   csv_mode_cell_copy = 3,
   csv_mode_cell_swap = 4,
-};
-
-// The mode notice's picture, drawn fitted into its rectangle with its
-// aspect kept.
-class CSV_NoticePicture : public PlainControl {
- public:
-  void draw(Canvas& canvas) override;
-  Picture* picture = nullptr;  // borrowed
-  bool transparent = true;     // drawn with its key colour see-through
 };
 
 struct CSV_Instance {
@@ -86,5 +78,7 @@ struct CSV_Instance {
   EditboxControl editor;
   ListboxControl warnings_list;
   BannerControl mode_notice;
-  CSV_NoticePicture image;
+  // The mode notice's picture: the cell mode's command picture (borrowed),
+  // placed at the notice's left end with its aspect kept.
+  PictureImageControl image;
 };

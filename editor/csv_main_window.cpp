@@ -71,7 +71,7 @@ void CSV_MainWindow::create_commands() {
 void CSV_MainWindow::build_recent_panel() {
   start_page_create(start_page_picture, L"CSV file", L"CSV File", L"CSV file", L"CSV File");
   start_page->sort = sort_recent_files;
-  start_page->icon.picture = &product_logo_picture();
+  start_page->icon.image_set(&product_logo_picture());
 }
 
 void CSV_MainWindow::position_reset() {

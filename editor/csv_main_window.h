@@ -428,9 +428,10 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // opening the selection failed, and the command stops.
   bool start_page_selection_failed();
   // The toolbar's parts the dispatcher needs: its customisation dialog
-  // (true when accepted) and ticking its "Filter:" checkbox (false when
-  // there is none). Without a toolbar both do nothing.
-  virtual bool toolbar_customize_run();
+  // (true when accepted; the dialog the toolbar's seam installs, over this
+  // window) and ticking its "Filter:" checkbox (false when there is none).
+  // Without a toolbar both do nothing.
+  bool toolbar_customize_run();
   virtual bool filter_enabled_tick();
 
   // Keys no control took.

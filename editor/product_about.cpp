@@ -23,9 +23,10 @@ constexpr const char* about_notice =
 // The About picture, 7 interface units wide at its own proportions.
 class AboutPictureControl : public PagePictureControl {
  public:
+  AboutPictureControl() { margins = Margins(); }
   int width_preferred_get() override { return units_to_pixels_int(about_picture_width_units, window); }
   int height_preferred_get(int available_width) override {
-    if (!picture || picture->is_empty() || picture->image.width() <= 0) return 0;
+    if (!picture.get() || picture->is_empty() || picture->image.width() <= 0) return 0;
     return width_preferred_get() * picture->image.height() / picture->image.width();
   }
 };
@@ -51,7 +52,7 @@ void ProductMainWindow::about() {
     text->text_element = about_title_element;
   }
   auto* picture = new AboutPictureControl();
-  picture->picture = &about_picture();
+  picture->image_set(&about_picture());
   form.add(picture, form_new_row | form_natural_width);
   form.pop_container();
   dialog.add_message_text(about_notice);

@@ -46,9 +46,11 @@ bool is_absolute(const std::wstring& text) {
 
 // ---- the page's controls ----
 
-void PagePictureControl::draw(Canvas& canvas) {
-  if (!picture || picture->is_empty()) return;
-  canvas.picture_draw_scaled(*picture, rect, 0, 1.0);
+PagePictureControl::PagePictureControl() {
+  transparent_set(true);
+  draw_flags |= image_draw_transparent;
+  align = image_align_centre;
+  margins = Margins{page_margin_units, page_margin_units, page_margin_units, page_margin_units};
 }
 
 void PageTextControl::draw(Canvas& canvas) {
@@ -155,7 +157,7 @@ void RecentFilesPanel::show(bool on) {
   if (on) refresh(true);
   for (Control* c : {static_cast<Control*>(&icon), static_cast<Control*>(&title), static_cast<Control*>(&heading),
                      static_cast<Control*>(&list)})
-    c->shown_set(on && (c != &icon || icon.picture));
+    c->shown_set(on && (c != &icon || icon.picture_held()));
   for (Control* b : buttons) b->shown_set(on);
   if (on) arrange();
 }
@@ -171,9 +173,13 @@ void RecentFilesPanel::arrange() {
   // Below the bars that took the top of the client area (a toolbar).
   int top = std::max(0, static_cast<int>(window->content_rect_get().top)) + margin;
   int width = client.right;
-  if (icon.picture) {
+  if (icon.picture_held()) {
+    // The picture's square where it always stood; the control around it
+    // takes the margins as well.
     int side = units_to_pixels_int(page_icon_units, nullptr);
-    icon.rect_set(Rect((width - side) / 2, top, (width + side) / 2, top + side));
+    icon.width = icon.height = side;
+    Rect square((width - side) / 2, top, (width + side) / 2, top + side);
+    icon.rect_set(Rect(square.left - margin, square.top - margin, square.right + margin, square.bottom + margin));
     top += side + margin;
   }
   title.rect_set(Rect(margin, top, width - margin, top + line));

@@ -16,6 +16,7 @@
 
 #include "qx/controls/plain_control.h"
 #include "qx/core/string.h"
+#include "qx/stdcontrols/image_control.h"
 #include "qx/stdcontrols/listbox.h"
 
 class DocumentWindow;
@@ -31,13 +32,12 @@ constexpr int start_command_open = 12946;
 // The list's colour element.
 constexpr int start_list_color_element = 59;
 
-// The program picture, drawn fitted into its square over the window's
-// background (the control is transparent: the background goes under it).
-class PagePictureControl : public PlainControl {
+// The program picture (borrowed), 2.5 units wide inside margins of 0.5
+// units, drawn transparent over the window's background; its context menu
+// offers "Save image as".
+class PagePictureControl : public PictureImageControl {
  public:
-  PagePictureControl() { flags |= control_transparent; }
-  void draw(Canvas& canvas) override;
-  Picture* picture = nullptr;  // borrowed
+  PagePictureControl();
 };
 
 // A line of text, centred, over the window's background.

@@ -10,8 +10,10 @@
 
 #include "qx/core/string.h"
 
+class Control;
 class Picture;
 class WindowBase;
+struct Rect;
 
 struct ChooserHooks {
   // The system's open or save dialog (flags as choose_file's): true and
@@ -35,6 +37,9 @@ struct ChooserHooks {
   // ---- the file list and the colour chooser ----
 
   // ---- the character-set chooser ----
+  // The character map of a font character set, placed over the control's
+  // outer rectangle (screen) and run modally. Unset: the error sound.
+  void (*character_map_run)(Control* control, const Rect& placement, int32_t charset) = nullptr;
 };
 
 extern ChooserHooks chooser_hooks;

@@ -1,6 +1,7 @@
 // The combo boxes' rows of the form-class table (form_combo_classes.h).
 #include "qx/forms/form_combo_classes.h"
 
+#include "qx/composite/code_page_combo.h"
 #include "qx/containers/deque.h"
 #include "qx/core/number_text.h"
 #include "qx/forms/form_classes.h"
@@ -56,7 +57,7 @@ void combo_properties_apply(Control* control, FormProperties& p) {
   combo_properties_apply_as(control, p, combo_mode_text);
 }
 
-// The code-page box's value is the chosen entry's code page.
+// The character-set box's value is the chosen entry's font character set.
 void code_page_combo_properties_apply(Control* control, FormProperties& p) {
   combo_properties_apply_as(control, p, combo_mode_number);
 }
@@ -69,15 +70,9 @@ Control* combo_list_make() {
 }
 Control* history_combo_make() { return new HistoryComboboxControl(); }
 
-// Until the code-page box of the composite controls registers, a static
-// drop-down list of the code pages, valued by their numbers, with the
-// system's default chosen.
-Control* code_page_combo_make() {
-  ComboboxControl* combo = static_cast<ComboboxControl*>(combo_list_make());
-  combo->list_mode_set(combo_mode_number);
-  combo->add_code_pages(combo_code_pages_system_default | combo_code_pages_select_default);
-  return combo;
-}
+// The character-set box: the offered character sets, valued by their font
+// character sets, "System Default" (1) chosen.
+Control* code_page_combo_make() { return new CommonCodePageComboboxControl(); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "qx/forms/form_combo_classes.h"
 #include "qx/forms/form_elements.h"
 #include "qx/forms/form_drawer_class.h"
+#include "qx/forms/form_image_classes.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
@@ -139,4 +140,5 @@ void forms_hooks_install() {
   developer_hooks_forms_install();
   editbox_hooks_install();
   chooser_hooks_install();
+  form_image_classes_register();
 }

@@ -147,8 +147,9 @@ int table_two_choice_ask(FormWindow* owner, const String& title, const String& m
   return index;
 }
 
-void table_export_result_report(FormWindow* owner, const String& path_w, const String& caption_w) {
-  report_export_result(owner, path_w, caption_w, String(), export_no_records, export_no_compression);
+void table_export_result_report(FormWindow* owner, const String& path_w, const String& caption_w,
+                                const String& message_w) {
+  report_export_result(owner, path_w, caption_w, message_w, export_no_records, export_no_compression);
 }
 
 void table_export_dialogs_install() {

@@ -60,7 +60,8 @@ bool table_csv_export_ask(TableControl& table, TableCsvExportChoice& choice);
 bool table_import_charset_ask(FormWindow* owner, int& code_page);
 int table_two_choice_ask(FormWindow* owner, const String& title, const String& message, const String& first,
                          const String& second);
-void table_export_result_report(FormWindow* owner, const String& path_w, const String& caption_w);
+void table_export_result_report(FormWindow* owner, const String& path_w, const String& caption_w,
+                                const String& message_w);
 
 // Fills the DialogHooks entries above.
 void table_export_dialogs_install();

@@ -205,6 +205,9 @@ class ComboboxControl : public EditboxControl {
   int entries_set(const Vector<String>& texts, uint32_t add_flags);
   void entries_list_set(const char* const* texts);
   void add_common_code_pages();
+  // One entry per offered character set, valued by its font character set
+  // (CharsetData::charset: "System Default" 1, "European, Western" 0).
+  void add_common_charsets();
   void add_code_pages(uint32_t code_page_flags);
   void add_named_colors();
   void add_fonts(uint32_t filter);
@@ -219,6 +222,9 @@ class ComboboxControl : public EditboxControl {
   bool select_by_data(const char* data);
   bool select_index_notify(int index, int reason);
   int32_t selected_value() { return list.selected_value(); }
+  // The selected entry's value as a font character set; 1 (the default
+  // character set) with none selected.
+  int32_t selected_charset();
   void choice_clear(int reason);
   int entry_matching_text();
 

@@ -117,8 +117,10 @@ struct DialogHooks {
   // ---- table export and import ----
   // The "Export To CSV File" dialog; false when cancelled.
   bool (*table_csv_export_ask)(TableControl& table, TableCsvExportChoice& choice) = nullptr;
-  // The export result report for a written file (UTF-16 path and caption).
-  void (*export_result_report)(FormWindow* owner, const String& path_w, const String& caption_w) = nullptr;
+  // The export result report for a written file (UTF-16 path, caption and
+  // message; an empty message: the report's own).
+  void (*export_result_report)(FormWindow* owner, const String& path_w, const String& caption_w,
+                               const String& message_w) = nullptr;
   // The import's character-set dialog: code_page in (0: the default set)
   // and out; false when cancelled.
   bool (*import_charset_ask)(FormWindow* owner, int& code_page) = nullptr;

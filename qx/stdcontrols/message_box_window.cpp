@@ -106,20 +106,6 @@ std::wstring without_backquotes(std::wstring s) {
 
 }  // namespace
 
-// ---- the picture ----
-
-void BoxPictureControl::draw(Canvas& canvas) {
-  if (!picture || picture->is_empty()) return;
-  Rect r = rect;
-  int w = r.right - r.left + 1, h = r.bottom - r.top + 1;
-  int side = std::min(w, h);
-  if (side <= 0) return;
-  Rect square(r.left + (w - side) / 2, r.top + (h - side) / 2, 0, 0);
-  square.right = square.left + side - 1;
-  square.bottom = square.top + side - 1;
-  canvas.picture_draw_scaled(*picture, square, 0, 1.0);
-}
-
 // ---- construction ----
 
 MessageBoxWindow::MessageBoxWindow() {
@@ -244,7 +230,7 @@ void MessageBoxWindow::prepare(WindowBase* owner_window, uint32_t flags) {
   style = flags;
   if (style & box_buttons_delayed) style &= ~box_escape_closes;
   if (const IconLook* look = icon_look(style)) {
-    picture_control.picture = stock_picture_named(look->picture);
+    picture_control.image_set(stock_picture_named(look->picture));
     has_picture = true;
   }
   if (style & box_buttons_grouped) button_group.reset(new GroupboxControl());
@@ -423,9 +409,11 @@ int MessageBoxWindow::arrange() {
   if (!hwnd || buttons.empty()) return 0;
   ArrangeList list;
   arrange_hook(1, list);
-  Rect margins = Margins(margin_units, margin_units, margin_units, margin_units).to_pixels(this);
   if (has_picture) {
-    picture_control.square = picture_size_get() + margins.left + margins.right;
+    // The picture in a square of the picture size inside the box's margins.
+    picture_control.margins = Margins{margin_units, margin_units, margin_units, margin_units};
+    picture_control.square_size_set(picture_size_get());
+    picture_control.align = image_align_centre;
     list.add(&picture_control, arrange_fixed);
   }
   arrange_hook(2, list);

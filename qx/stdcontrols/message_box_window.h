@@ -24,6 +24,7 @@
 #include "qx/controls/group_box.h"
 #include "qx/controls/plain_control.h"
 #include "qx/stdcontrols/box_text_control.h"
+#include "qx/stdcontrols/image_control.h"
 #include "qx/window/error_box.h"
 
 // Style word of a run.
@@ -88,16 +89,6 @@ constexpr int box_icon_glyph = 2;
 // Splits a button caption from its balloon text.
 constexpr const char* box_balloon_marker = "~!~";
 constexpr const wchar_t* box_balloon_marker_w = L"~!~";
-
-// The icon's picture, drawn square-fitted in its rectangle.
-class BoxPictureControl : public PlainControl {
- public:
-  void draw(Canvas& canvas) override;
-  int width_preferred_get() override { return square; }
-  int height_preferred_get(int available_width) override { return square; }
-  Picture* picture = nullptr;  // borrowed (a stock picture)
-  int32_t square = 0;
-};
 
 class MessageBoxWindow : public FormWindow {
  public:
@@ -177,7 +168,8 @@ class MessageBoxWindow : public FormWindow {
   // The input box may be maximised.
   bool maximizable = false;
   int32_t cancel_value = -2;
-  BoxPictureControl picture_control;
+  // The icon: a stock picture (borrowed) in a square of the picture size.
+  PictureImageControl picture_control;
   bool has_picture = false;
   BoxTextControl heading;
   BoxTextControl message;

@@ -244,5 +244,5 @@ void TableControl::export_csv(const String& path_w, uint32_t export_flags) {
     return;
   }
   if (dialog_hooks.export_result_report)
-    dialog_hooks.export_result_report(window, path_w, csv_export_utf16(csv_export_title_w));
+    dialog_hooks.export_result_report(window, path_w, csv_export_utf16(csv_export_title_w), String());
 }

@@ -196,7 +196,7 @@ bool TableControl::export_html_file(const String& path_w, uint32_t exclude_mask,
   if (!(flags & HTML_EXPORT_NO_REPORT) && dialog_hooks.export_result_report) {
     String caption;
     caption.assign_w(L"Export Table To HTML");
-    dialog_hooks.export_result_report(window, path_w, caption);
+    dialog_hooks.export_result_report(window, path_w, caption, String());
   }
   return true;
 }

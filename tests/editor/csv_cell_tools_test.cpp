@@ -288,8 +288,8 @@ TEST_F(CsvCellToolsTest, CellModesAreEnteredByTheirCommandAndLeftByItAgain) {
     SCOPED_TRACE(c.command);
     w.dispatch(c.command);
     EXPECT_EQ(doc().edit_mode, c.mode);
-    EXPECT_EQ(doc().image.picture, csv_command_picture(c.command));
-    EXPECT_NE(doc().image.picture, nullptr);
+    EXPECT_EQ(doc().image.picture_held(), csv_command_picture(c.command));
+    EXPECT_NE(doc().image.picture_held(), nullptr);
     EXPECT_TRUE(tool_down(c.command));
     EXPECT_FALSE(tool_down(command_multiline_toolbar));
     w.dispatch(c.command);

@@ -13,6 +13,7 @@
 #include "editor/csv_main_window.h"
 #include "editor/recent_files_panel.h"
 #include "tests/editor/csv_window_fixture.h"
+#include "qx/composite/toolbar.h"
 #include "qx/containers/deque.h"
 #include "qx/controls/control_factory.h"
 #include "qx/core/charset_names.h"
@@ -74,10 +75,6 @@ class DispatchMainWindow : public CSV_MainWindow {
     pending_at_move.push_back(current_document()->change_pending);
   }
   std::vector<bool> pending_at_move;
-  bool toolbar_customize_run() override {
-    ++customizations;
-    return customize_accepted;
-  }
   bool filter_enabled_tick() override {
     ++filter_ticks;
     return filter_box;
@@ -103,10 +100,21 @@ class DispatchMainWindow : public CSV_MainWindow {
   int saves = 0;
   int open_prompts = 0;
   int modes_left = 0;
-  int customizations = 0;
-  bool customize_accepted = false;
   int filter_ticks = 0;
   bool filter_box = false;
+};
+
+// The toolbar's customisation dialog, scripted: counts its runs, keeps the
+// window it was opened over and answers as told.
+struct ScriptedCustomize {
+  static inline int runs = 0;
+  static inline bool accepted = false;
+  static inline WindowBase* over = nullptr;
+  static bool run(Toolbar& toolbar, WindowBase* top) {
+    ++runs;
+    over = top;
+    return accepted;
+  }
 };
 
 class CsvDispatchTest : public CsvWindowTest<DispatchMainWindow> {
@@ -242,6 +250,10 @@ TEST_F(CsvDispatchTest, SettingsCommandsSaveAndBroadcast) {
   for (const CharsetData* e = codepage_choice_first(cursor); e; e = codepage_choice_next(cursor))
     if (e->flags & CHARSET_CHOICE_OFFERED) ++offered;
   ASSERT_GT(offered, 1);
+  // 11367 runs the real path: the toolbar's customize, through its seam.
+  ScriptedCustomize::runs = 0;
+  ScriptedCustomize::over = nullptr;
+  ToolbarCustomizeDialog previous_dialog = toolbar_customize_dialog_set(ScriptedCustomize::run);
   struct Case {
     int command;
     bool accepted;  // the customisation dialog's answer
@@ -256,7 +268,7 @@ TEST_F(CsvDispatchTest, SettingsCommandsSaveAndBroadcast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     w.saves = 0;
-    w.customize_accepted = c.accepted;
+    ScriptedCustomize::accepted = c.accepted;
     w.default_charset = charset_default;
     bool copy_rows = w.copy_rows_no_names, warn = w.warn_too_few;
     EXPECT_TRUE(w.on_command(c.command, 0));
@@ -270,7 +282,9 @@ TEST_F(CsvDispatchTest, SettingsCommandsSaveAndBroadcast) {
   }
   w.on_command(command_charset_first + 1, 0);
   EXPECT_EQ(codepage_choice_index(w.default_charset), 1);
-  EXPECT_EQ(w.customizations, 2);
+  EXPECT_EQ(ScriptedCustomize::runs, 2);
+  EXPECT_EQ(ScriptedCustomize::over, static_cast<WindowBase*>(&w));
+  toolbar_customize_dialog_set(previous_dialog);
 }
 
 TEST_F(CsvDispatchTest, ExploreSettingsOpensTheSettingsFolder) {
@@ -570,7 +584,7 @@ TEST_F(CsvDispatchTest, TableExportWritesTheDocumentsSeparatorAndNewline) {
     choice.export_flags |= TABLE_EXPORT_NO_NAMES;
     return true;
   };
-  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&) {};
+  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&, const String&) {};
   // The "#" column is never exported; column "b" is empty.
   const std::string text = "\"x;y\";\na1;\n";
   auto utf16 = [&](bool big_endian) {

@@ -480,7 +480,7 @@ TEST_F(MainWindowTest, ProductWindowHasItsIconModeHelpAndHelpMenu) {
   ASSERT_TRUE(w.start_page);
   EXPECT_EQ(w.start_page->heading.text, L"Recent CSV Files");
   EXPECT_EQ(w.start_page->title.text, L"Tabrelle 16.0");
-  EXPECT_EQ(w.start_page->icon.picture, &product_logo_picture());
+  EXPECT_EQ(w.start_page->icon.picture_held(), &product_logo_picture());
   DestroyWindow(w.hwnd);
 }
 

@@ -3,6 +3,8 @@
 #include "tests/editor/document_window_fixture.h"
 
 #include "editor/product_identity.h"
+#include "qx/window/dib_image.h"
+#include "qx/window/picture.h"
 #include "qx/window/recent_files.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
@@ -69,6 +71,25 @@ TEST_F(StartPageTest, PictureAndTextsLetTheWindowBackgroundThrough) {
   RECT box{};
   EXPECT_NE(GetRgnBox(region, &box), NULLREGION) << "the list paints its own ground";
   DeleteObject(region);
+}
+
+// A right click on the program picture offers to save it.
+TEST_F(StartPageTest, PictureMenuOffersSaveImageAs) {
+  Picture picture;
+  DIB_Image dib;
+  ASSERT_TRUE(dib.create(8, 8, 24));
+  picture.image_set(dib);
+  page().icon.image_set(&picture);
+  EXPECT_EQ(page().icon.picture_held(), &picture);
+  Menu& menu = page().icon.menu;
+  int before = menu.count();
+  EXPECT_TRUE(page().icon.context_menu_entries_add(&page().icon, 0, 0));
+  ASSERT_GT(menu.count(), before);
+  MenuOption* save = menu.option_at(before);
+  EXPECT_EQ(std::string(save->text.c_str(), save->text.length), "Save image as");
+  EXPECT_EQ(save->command, 11101);
+  while (menu.count() > before) menu.option_remove(menu.count() - 1);
+  page().icon.image_set(nullptr);
 }
 
 TEST_F(StartPageTest, EqualNamesShowTheEarlierWithItsFullPath) {

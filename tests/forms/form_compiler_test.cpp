@@ -5,6 +5,7 @@
 #include <string>
 
 #include "form_fixture.h"
+#include "qx/composite/code_page_combo.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
 #include "qx/controls/group_box.h"
@@ -297,19 +298,28 @@ TEST_F(FormCompilerTest, HeadingsTakeTheTextControlsHeadingStyle) {
   EXPECT_NE(plain->layout.margins.top, 0.68);
 }
 
-TEST_F(FormCompilerTest, CodePageComboIsAStaticListOfCodePages) {
+TEST_F(FormCompilerTest, CodePageComboIsTheCharacterSetBox) {
   form_combo_classes_register();  // as the forms start-up does, whichever test ran first
   DynamicInterface form;
   ASSERT_TRUE(compile(form, "combo{charsetspec}; combo{charsetspec; storage='text'; editable='1'}"));
-  auto* pages = dynamic_cast<ComboboxControl*>(form.control_at(0));
-  ASSERT_NE(pages, nullptr);
-  EXPECT_TRUE(pages->is_static());
-  EXPECT_EQ(pages->list_mode, combo_mode_number);
-  bool utf8 = false;
-  for (int i = 0; i < pages->list.entries.count; ++i)
-    utf8 |= pages->list.entries.at(i)->value == 65001 && pages->list.entries.at(i)->text == "UTF-8 (8-bit Unicode)";
-  EXPECT_TRUE(utf8);
-  EXPECT_EQ(form.control_int_value(0), 0);  // the system's default, chosen
+  auto* sets = dynamic_cast<CommonCodePageComboboxControl*>(form.control_at(0));
+  ASSERT_NE(sets, nullptr);
+  EXPECT_TRUE(sets->is_static());
+  EXPECT_EQ(sets->list_mode, combo_mode_number);
+  // Entries valued by font character sets, not code pages.
+  bool western = false, code_page = false;
+  for (int i = 0; i < sets->list.entries.count; ++i) {
+    western |= sets->list.entries.at(i)->value == 0 && sets->list.entries.at(i)->text == "European, Western";
+    code_page |= sets->list.entries.at(i)->value == 1252;
+  }
+  EXPECT_TRUE(western);
+  EXPECT_FALSE(code_page);
+  EXPECT_EQ(form.control_int_value(0), 1);  // "System Default", chosen
+  EXPECT_TRUE(sets->text() == "System Default");
+  // A stored font character set shows its own entry.
+  sets->value_set(Var(int32_t{178}));
+  EXPECT_TRUE(sets->text() == "Arabic");
+  EXPECT_EQ(form.control_int_value(0), 178);
   auto* free_text = dynamic_cast<ComboboxControl*>(form.control_at(1));
   ASSERT_NE(free_text, nullptr);
   EXPECT_FALSE(free_text->is_static());

@@ -226,7 +226,7 @@ struct CsvExportFakes {
     boxes.push_back(csv_test_narrow(r.caption) + ": " + csv_test_narrow(r.text));
     return box_button_first;
   }
-  static void report(FormWindow*, const String& path_w, const String& caption_w) {
+  static void report(FormWindow*, const String& path_w, const String& caption_w, const String&) {
     reports.push_back(csv_test_narrow(caption_w));
   }
 };

@@ -166,7 +166,7 @@ struct HtmlFileFakes {
     boxes.push_back(html_test_narrow(r.caption) + ": " + html_test_narrow(r.text));
     return box_button_first;
   }
-  static void report(FormWindow*, const String&, const String& caption_w) {
+  static void report(FormWindow*, const String&, const String& caption_w, const String&) {
     reports.push_back(html_test_narrow(caption_w));
   }
 };

@@ -519,7 +519,7 @@ TEST_F(TableExportCommands, WindowCsvExportHook) {
   EXPECT_EQ(data.nFileSizeLow, 2u);
   // Not taken: the hook's field flags (quote every field) are the writer's.
   w.take_export = false;
-  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&) {};
+  dialog_hooks.export_result_report = [](FormWindow*, const String&, const String&, const String&) {};
   table.export_csv(path_w, 0);
   ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeLow, 2u + 2 * (3 + 2) + 2 * (3 + 2));

@@ -160,7 +160,7 @@ void CALLBACK about_check(HWND, UINT, UINT_PTR timer, DWORD) {
       if (text.equals("OK")) ok = i;
       if (c->font_scale > 1.3)
         say("fact about title " + std::string(text.c_str()) + " " + std::to_string(c->text_element));
-      if (auto* picture = dynamic_cast<PagePictureControl*>(c); picture && picture->picture)
+      if (auto* picture = dynamic_cast<PagePictureControl*>(c); picture && picture->picture_held())
         say("fact about picture " + std::to_string(picture->picture->image.width()) + " " +
             std::to_string(c->width_preferred_get()));
     }

@@ -7,12 +7,15 @@
 #include "editor/net_settings.h"
 #include "editor/net_windows.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/customize_toolbar.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
+#include "qx/forms/form_classes.h"
 #include "qx/forms/form_elements.h"
+#include "qx/forms/form_image_classes.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
@@ -23,6 +26,7 @@
 #include "qx/stdcontrols/control_capture_dialog.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
+#include "qx/stdcontrols/image_control.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/window_capture.h"
 #include "qx/system/crash_reporter.h"
@@ -203,6 +207,10 @@ void choosers(const ChooserHooks& mine) {
   against("chooser.choose_matching_file", c.choose_matching_file, mine.choose_matching_file);
   against("chooser.directory_picker_run", c.directory_picker_run, mine.directory_picker_run);
   against("chooser.preview_image_run", c.preview_image_run, mine.preview_image_run);
+  against("form_class.image", form_class_row(form_class_image)->maker, &image_control_make);
+  against("form_class.fancy_text", form_class_row(form_class_fancy_text)->maker, &form_fancy_text_make);
+  against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
+  against("toolbar.customize_dialog", read_back(toolbar_customize_dialog_set), &customize_toolbar_dialog_run);
 }
 
 }  // namespace

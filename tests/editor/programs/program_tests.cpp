@@ -292,6 +292,10 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"chooser.choose_matching_file", nullptr},
       {"chooser.directory_picker_run", "the framework's folder picker"},
       {"chooser.preview_image_run", "the image file preview window"},
+      {"form_class.image", nullptr},
+      {"form_class.fancy_text", nullptr},
+      {"chooser.character_map_run", "the character map of a character set"},
+      {"toolbar.customize_dialog", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
