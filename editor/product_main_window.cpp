@@ -114,10 +114,4 @@ void ProductMainWindow::first_run_offer() {
   associate_extension(String(first_run_extension), first_run_association_flags);
 }
 
-// File association comes with its own module; until then every request is
-// refused, as a refused association is.
-bool ProductMainWindow::associate_extension(const String& extension, int flags) { return false; }
-
-void ProductMainWindow::associate_dialog() {}
-
-void ProductMainWindow::disassociate_all(bool quiet) {}
+// The association commands are in product_association.cpp.

@@ -57,6 +57,8 @@ class ProductMainWindow : public CSV_MainWindow {
   // Associates an extension with the program (flags as the command line
   // gives them); true when the association dialog is to follow.
   bool associate_extension(const String& extension, int flags);
-  void associate_dialog();
+  // The Associate dialog (flags associate_dialog_*), repeated while an
+  // association asks for another.
+  void associate_dialog(int dialog_flags = 0);
   void disassociate_all(bool quiet);
 };

@@ -406,3 +406,26 @@ bool user_is_admin(bool default_value) {
   std::free(acl);
   return answer;
 }
+
+namespace {
+
+bool token_elevated() {
+  HandleHolder token;
+  if (!open_own_token(TOKEN_QUERY, token) || !fn.GetTokenInformation) return true;
+  TOKEN_ELEVATION elevation = {};
+  DWORD size = 0;
+  if (!fn.GetTokenInformation(token.handle, TokenElevation, &elevation, sizeof elevation, &size)) return true;
+  return elevation.TokenIsElevated != 0;
+}
+
+ElevationQuery elevation_query = token_elevated;
+
+}  // namespace
+
+bool process_is_elevated() { return elevation_query(); }
+
+ElevationQuery process_elevation_query_set(ElevationQuery query) {
+  ElevationQuery before = elevation_query;
+  elevation_query = query ? query : token_elevated;
+  return before;
+}

@@ -91,3 +91,10 @@ DWORD grant_registry_key_full_access(const char* name, const char* account);
 // Member of the local Administrators group; the default when the test
 // cannot be made.
 bool user_is_admin(bool default_value);
+
+// Whether the process runs elevated (its token's elevation); a token that
+// cannot be read counts as elevated.
+bool process_is_elevated();
+// Test seam: answers in place of the token (null: the token).
+using ElevationQuery = bool (*)();
+ElevationQuery process_elevation_query_set(ElevationQuery query);

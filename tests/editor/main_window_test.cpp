@@ -23,6 +23,7 @@
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu_standard.h"
 #include "qx/window/recent_files.h"
+#include "tests/editor/association_scratch.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -484,17 +485,22 @@ TEST_F(MainWindowTest, ProductWindowHasItsIconModeHelpAndHelpMenu) {
 }
 
 TEST_F(MainWindowTest, WelcomeQuestionAssociatesOnlyWhenAccepted) {
+  ScratchAssociationRoots roots;
   ProductMainWindow w;
-  box_answers = {box_button_second, box_button_first};
+  box_answers = {box_button_second, box_button_first, box_button_first};
   EXPECT_TRUE(w.on_command(command_first_run_offer, 0));
+  EXPECT_FALSE(roots.key_exists(L".csv"));
   w.first_run_offer();
-  ASSERT_EQ(boxes.size(), 2u);
-  for (const CsvSeenBox& box : boxes) {
-    EXPECT_EQ(box.kind, box_kind_ok_cancel);
-    EXPECT_EQ(box.caption, L"Welcome!");
-    EXPECT_EQ(box.text, L"Thank you for trying our software!\n\nDo you want to open .CSV files with Tabrelle by default?");
+  ASSERT_EQ(boxes.size(), 3u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(boxes[i].kind, box_kind_ok_cancel);
+    EXPECT_EQ(boxes[i].caption, L"Welcome!");
+    EXPECT_EQ(boxes[i].text, L"Thank you for trying our software!\n\nDo you want to open .CSV files with Tabrelle by default?");
   }
   EXPECT_EQ(boxes[0].picture, &product_logo_picture());
+  // OK associated the CSV extension and said so.
+  EXPECT_EQ(roots.value(L".csv", nullptr), L"Orvantis Tabrelle");
+  EXPECT_EQ(boxes[2].text, L"The .csv file type is now associated with Tabrelle.");
 }
 
 TEST_F(MainWindowTest, OwnSettingsBroadcastIsNotReloaded) {

@@ -25,7 +25,11 @@ The first two screens: the window's own text (read back by the program) is the
 caption's, "Tabrelle" and then "Tabrelle - " and the file's path, and that
 text is drawn in the caption band right of the icon.
 
-    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU]
+Then the Associate dialog, opened by the File menu's command: its caption
+reads "Associate" and its light client area holds rows of text and
+controls (see associate_faults).
+
+    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE]]
 """
 import importlib.machinery
 import importlib.util
@@ -120,6 +124,33 @@ def menu_faults(lines, shot):
     return faults + whole_screen_faults(shot, "with the menu")
 
 
+def associate_faults(lines, shot):
+    """The Associate dialog over the window: its caption reads "Associate",
+    its client area is light and holds text in at least five separate rows
+    (the heading, the note, the Extension row, the 'New' menu box and the
+    buttons)."""
+    if "associate" not in lines:
+        return ["with the dialog: no Associate dialog reported"]
+    left, top, right, bottom = map(int, lines["associate"][:4])
+    if right - left < 300 or bottom - top < 150:
+        return ["with the dialog: the dialog %s is too small" % ((left, top, right, bottom),)]
+    faults = window_faults(lines, "associate", shot, "Associate")
+    body = (left + 6, top + 30, right - 6, bottom - 6)
+    faults += area_faults(shot, "with the dialog", body, most=0.985)
+    background = commonest(shot, body)
+    if dark("#%02X%02X%02X" % background):
+        faults.append("with the dialog: its background %s is dark" % (background,))
+    bands, inside = 0, False
+    for y in range(body[1], body[3]):
+        ink = drawn(shot, (body[0], y, body[2], y), background) >= 2
+        if ink and not inside:
+            bands += 1
+        inside = ink
+    if bands < 5:
+        faults.append("with the dialog: text in only %d rows" % bands)
+    return faults
+
+
 def window_faults(lines, state, shot, wanted):
     words = lines["window_" + state]
     left, top, right, bottom = map(int, words[:4])
@@ -146,6 +177,8 @@ def main():
         failures += window_faults(lines, "file", file_shot, None)
     if len(sys.argv) > 4:
         failures += menu_faults(lines, Dump(sys.argv[4]))
+    if len(sys.argv) > 5:
+        failures += associate_faults(lines, Dump(sys.argv[5]))
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
         if abs(got - wanted) > 3:

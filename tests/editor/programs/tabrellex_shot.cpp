@@ -11,8 +11,11 @@
 // rectangle and its own text as read back. Once that screen is taken it
 // presses Alt+F as a user would (keys sent to the foreground window): the
 // File menu opens in the framework's popup-menu window ("Quillox Menu"),
-// and "menu L T R B" gives that window's rectangle. It then waits for the
-// program, which the screenshot runner ends. Every wait is for a condition,
+// and "menu L T R B" gives that window's rectangle. Once that screen is
+// taken it closes the menu and sends the window the command of File >
+// "Associate file type with Tabrelle": "associate L T R B" gives the
+// Associate dialog's rectangle. It then waits for the program, which the
+// screenshot runner ends. Every wait is for a condition,
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
 
@@ -37,6 +40,8 @@ constexpr DWORD poll_ms = 100;
 constexpr DWORD settle_ms = 2000;
 // The window's height while its File menu is shown: less than the menu's.
 constexpr int menu_screen_window_height = 160;
+// File > "Associate file type with Tabrelle".
+constexpr WPARAM associate_command = 11398;
 
 const char* report_path = nullptr;
 
@@ -159,6 +164,18 @@ void press_alt_f() {
   SendInput(4, in, sizeof(INPUT));
 }
 
+// One key pressed and released through the system's input queue.
+void press_key(WORD key) {
+  INPUT in[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = key;
+    in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  }
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
 // The framework's popup-menu window once it shows.
 HWND open_menu() {
   HWND menu = FindWindowW(L"Quillox Menu", nullptr);
@@ -231,6 +248,26 @@ int main(int argc, char** argv) {
   if (!menu) return 9;
   Sleep(settle_ms / 4);
   report_line("menu " + rect_line(menu));
+
+  // The Associate dialog, as File > "Associate file type with Tabrelle"
+  // opens it: the menu closed with Escape, then the command. Nothing in it
+  // is pressed (OK would write the prefix's classes).
+  if (!wait_for([] { return report_text().find("taken menu\n") != std::string::npos; })) return 5;
+  for (int attempt = 0; attempt < 5 && open_menu(); ++attempt) {
+    press_key(VK_ESCAPE);
+    for (DWORD waited = 0; waited < 5000 && open_menu(); waited += poll_ms) Sleep(poll_ms);
+  }
+  PostMessageW(window, WM_COMMAND, associate_command, 0);
+  HWND dialog = nullptr;
+  wait_for([&] {
+    dialog = FindWindowW(nullptr, L"Associate");
+    return dialog && IsWindowVisible(dialog);
+  });
+  if (!dialog) return 10;
+  Sleep(settle_ms);
+  paint_now(dialog);
+  report_line("window_associate " + window_line(dialog));
+  report_line("associate " + rect_line(dialog));
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;
 }
