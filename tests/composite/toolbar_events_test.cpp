@@ -293,8 +293,11 @@ TEST_F(ToolbarEventsTest, CustomizeRunsTheInstalledDialog) {
   open_arranged();
   add_button(1);
   add_button(2);
-  EXPECT_FALSE(toolbar_.customize());  // no dialog yet
-  ToolbarCustomizeDialog previous = toolbar_customize_dialog_set(cancel_dialog);
+  // Other tests of this program may have run the composite start-up, which
+  // installs the real dialog: none at first here.
+  ToolbarCustomizeDialog previous = toolbar_customize_dialog_set(nullptr);
+  EXPECT_FALSE(toolbar_.customize());  // no dialog
+  toolbar_customize_dialog_set(cancel_dialog);
   *toolbar_.order.add_new() = 0;
   *toolbar_.order.add_new() = 1;
   EXPECT_FALSE(toolbar_.customize());
