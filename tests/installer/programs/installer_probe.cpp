@@ -372,6 +372,10 @@ int filtered_crash(CrashRecord* record) {
   char line[64];
   std::snprintf(line, sizeof line, "crash %08X", static_cast<unsigned>(record->code));
   out(line);
+  // Wine's debug helper may fault while it reads this program's debug
+  // information (it depends on the build's paths); the stack walk has its own
+  // tests, so the report here goes without symbols.
+  crash_debug_help_name_set(L"kernel32.dll");
   crash_dialog_run_set(dialog_answer);
   crash_transport_set(&printing_transport);
   vendor_info.crash_report_form_address = "http://127.0.0.1/crash-report";
