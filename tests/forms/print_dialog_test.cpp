@@ -28,7 +28,7 @@ void preview_script_run(PrintPreviewWindow& w) {
   if (preview_script) preview_script(w);
 }
 
-std::string plain(const String& s) { return std::string(s.c_str() ? s.c_str() : "", s.length); }
+std::string options_plain(const String& s) { return std::string(s.c_str() ? s.c_str() : "", s.length); }
 
 // The names of the arranged controls, one row per line.
 std::string rows_of(PrintDialogWindow& w) {
@@ -70,7 +70,7 @@ class PrintDialogTest : public FormTest {
     FormTest::TearDown();
   }
   static std::string setting(const char* section, const char* key) {
-    return plain(ini_read_string(section, key, "<none>", globals_ini_path()));
+    return options_plain(ini_read_string(section, key, "<none>", globals_ini_path()));
   }
 };
 
@@ -112,7 +112,7 @@ TEST_F(PrintDialogTest, RowsFollowTheSwitches) {
     Control* cursor = nullptr;
     for (Control* k = w.control_first(cursor); k; k = w.control_next(cursor)) ++hosted;
     EXPECT_EQ(hosted, w.arranged_count());
-    EXPECT_EQ(plain(w.caption), "Print");
+    EXPECT_EQ(options_plain(w.caption), "Print");
     close(w);
   }
 }
@@ -129,11 +129,11 @@ TEST_F(PrintDialogTest, SizeLabelAndFaceDefaultFollowTheFaceRow) {
     w.face_row = c.face;
     w.fixed_pitch = c.fixed;
     ASSERT_TRUE(w.create(nullptr));
-    EXPECT_EQ(plain(w.size_label.text()), c.size_label);
-    EXPECT_EQ(plain(w.size_box.text()), "10.0");
+    EXPECT_EQ(options_plain(w.size_label.text()), c.size_label);
+    EXPECT_EQ(options_plain(w.size_box.text()), "10.0");
     if (c.face) {
       const WindowSettingsStore& s = window_settings_store();
-      EXPECT_EQ(plain(w.face_box.text()), plain(c.fixed_face ? s.fixed_font_face() : s.control_font_face()));
+      EXPECT_EQ(options_plain(w.face_box.text()), options_plain(c.fixed_face ? s.fixed_font_face() : s.control_font_face()));
     }
     close(w);
   }
@@ -175,12 +175,12 @@ TEST_F(PrintDialogTest, PositionComboAndEnabledStates) {
   w.number_row = w.format_row = w.title_position_row = w.title_text_row = 1;
   ASSERT_TRUE(w.create(nullptr));
   std::vector<std::string> entries;
-  for (ListboxEntry& e : w.number_box.list.entries) entries.push_back(plain(e.text) + "=" + std::to_string(e.value));
+  for (ListboxEntry& e : w.number_box.list.entries) entries.push_back(options_plain(e.text) + "=" + std::to_string(e.value));
   EXPECT_EQ(entries, (std::vector<std::string>{"Nowhere=0", "Top Left=1", "Top Center=2", "Top Right=3",
                                                "Bottom Left=4", "Bottom Center=5", "Bottom Right=6"}));
   EXPECT_EQ(w.number_box.position(), 3);
   EXPECT_EQ(w.title_position_box.position(), 1);
-  EXPECT_EQ(plain(w.format_box.text()), "-?-");
+  EXPECT_EQ(options_plain(w.format_box.text()), "-?-");
   EXPECT_FALSE(w.number_box.position_set(7));
   auto enabled = [](Control& c) { return !(c.flags & control_disabled); };
   EXPECT_TRUE(enabled(w.format_box));
@@ -211,7 +211,7 @@ TEST_F(PrintDialogTest, PrintPutsTheChoicesAndThePrinterIntoTheJob) {
   EXPECT_DOUBLE_EQ(job.margin_bottom, 0.5);
   EXPECT_DOUBLE_EQ(job.font_size, 12);
   EXPECT_DOUBLE_EQ(job.line_spacing, 2.5);
-  EXPECT_EQ(plain(job.font_face), "Arial");
+  EXPECT_EQ(options_plain(job.font_face), "Arial");
   EXPECT_EQ(job.number_position, 0);  // no page-number rows in the text variant
   EXPECT_EQ(job.header_position, 0);
   // Saved whatever the answer, with the window position.
@@ -234,7 +234,7 @@ TEST_F(PrintDialogTest, BadStoredValuesGiveTheDefaults) {
     std::string shown;
     options_script = [&](PrintDialogWindow& w) {
       EditboxControl* boxes[] = {&w.top_box, &w.bottom_box, &w.left_box, &w.right_box, &w.size_box, &w.spacing_box};
-      for (EditboxControl* b : boxes) shown += plain(b->text()) + " ";
+      for (EditboxControl* b : boxes) shown += options_plain(b->text()) + " ";
       w.command_post(command_button_ok);
     };
     PrintTextDialogWindow w;
@@ -265,7 +265,7 @@ TEST_F(PrintDialogTest, AClearedMarginComesBackAsItsDefault) {
   EXPECT_EQ(setting(print_image_section, "MarginY1"), "");
   std::string shown;
   options_script = [&](PrintDialogWindow& w) {
-    shown = plain(w.top_box.text());
+    shown = options_plain(w.top_box.text());
     w.command_post(command_button_cancel);
   };
   PrintImageDialogWindow w;
@@ -387,7 +387,7 @@ TEST_F(PrintDialogTest, ThePictureJobLoopsThroughThePreview) {
     preview_script = [&](PrintPreviewWindow& p) {
       const int end = previews < c.preview_ends.size() ? c.preview_ends[previews] : 0;
       ++previews;
-      EXPECT_EQ(plain(p.caption), "Print Preview");
+      EXPECT_EQ(options_plain(p.caption), "Print Preview");
       p.command_post(end ? preview_command_print_all : preview_command_exit);
     };
     EXPECT_EQ(print_image_job(nullptr, job, "Print Window", nullptr, c.kind), c.printed);
@@ -395,7 +395,7 @@ TEST_F(PrintDialogTest, ThePictureJobLoopsThroughThePreview) {
     EXPECT_EQ(previews, c.preview_ends.size());
     EXPECT_EQ(preview_row_seen, c.kind == 1);
     EXPECT_EQ(job.flags & (print_job_no_options | print_job_flag_first), 0u);
-    EXPECT_EQ(plain(job.document_name), vendor_product_name_text());
+    EXPECT_EQ(options_plain(job.document_name), vendor_product_name_text());
     EXPECT_EQ(fake.count("StartPage"), c.printed ? 1 : 0);
     EXPECT_EQ(job.preview, nullptr);
   }
