@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "qx/forms/form_classes.h"
+#include "qx/forms/qx_config.h"
+#include "qx/system/ini_settings_store.h"
 #include "qx/system/message_pump.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/system/settings_store.h"
 #include "qx/window/print_job.h"
 #include "qx/window/stock_pictures.h"
@@ -403,12 +406,27 @@ bool PrintDialogWindow::on_command(int id, LPARAM source) {
   return FormWindow::on_command(id, source);
 }
 
-bool PrintDialogWindow::on_key(int key, int flags) {
-  if (key == VK_ESCAPE) {
+// Escape ends the window before the focused box sees it (an open list
+// holds the capture and closes itself first).
+bool PrintDialogWindow::key_first(int key, int flags) {
+  if (key == key_escape && !captured_control && !(flags & input_modifier_mask)) {
     close(close_no_ask);
     return true;
   }
-  return FormWindow::on_key(key, flags);
+  return FormWindow::key_first(key, flags);
+}
+
+void PrintDialogWindow::closing_hook() {
+  FormWindow::closing_hook();
+  if (!settings_section.is_empty() && !settings_saved) section_exchange(true);
+}
+
+void PrintDialogWindow::section_exchange(bool writing) {
+  INI_SettingsStore store(globals_ini_path());
+  store.enter(settings_section.c_str());
+  store.writing = writing;
+  states_exchange(store);
+  if (writing) settings_saved = true;
 }
 
 // Print: the printer is chosen (unless this window chooses none); true

@@ -135,7 +135,9 @@ class PrintDialogWindow : public FormWindow {
   void on_after_create() override;
   int arrange() override;
   bool on_command(int id, LPARAM source) override;
-  bool on_key(int key, int flags) override;
+  bool key_first(int key, int flags) override;
+  // Saves the settings section while the window still has its position.
+  void closing_hook() override;
   void control_dependencies_update() override;
   void check_changed_hook(Control* control, bool checked) override;
   void dropdown_changed_hook(Control* control, int code) override;
@@ -150,6 +152,12 @@ class PrintDialogWindow : public FormWindow {
   uint32_t printer_dialog_flags = 0;
   int32_t first_page = 0, last_page = 0;
   bool result = false;
+  // The settings section the window saves when it closes ("" none), and
+  // whether it did.
+  String settings_section;
+  bool settings_saved = false;
+  // Reads (or writes) the section of the globals settings file.
+  void section_exchange(bool writing);
   // Runs once the window is up, before its loop (tests drive it here).
   static inline void (*start_script)(PrintDialogWindow& window) = nullptr;
 

@@ -24,13 +24,12 @@ bool options_run(PrintDialogWindow& window, WindowBase* parent, const char* sect
   window.printer = &printer;
   window.printer_dialog_flags = dialog_flags;
   if (!window.create(parent)) return false;
-  INI_SettingsStore store(globals_ini_path());
-  store.enter(section);
-  store.writing = false;
-  window.states_exchange(store);
+  window.settings_section.assign(section);
+  window.settings_saved = false;
+  window.section_exchange(false);
   const bool printed = window.run_options();
-  store.writing = true;
-  window.states_exchange(store);
+  // Saved on closing; a window destroyed with its owner is saved here.
+  if (!window.settings_saved) window.section_exchange(true);
   return printed;
 }
 

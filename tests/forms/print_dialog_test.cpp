@@ -14,6 +14,7 @@
 #include "qx/system/ini_profile.h"
 #include "qx/system/vendor_info.h"
 #include "qx/window/window_settings.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/print_job.h"
 #include "tests/window/fake_printer.h"
 
@@ -31,8 +32,8 @@ void preview_script_run(PrintPreviewWindow& w) {
 std::string options_plain(const String& s) { return std::string(s.c_str() ? s.c_str() : "", s.length); }
 
 // The names of the arranged controls, one row per line.
-std::string rows_of(PrintDialogWindow& w) {
-  std::map<Control*, std::string> names = {
+std::map<Control*, std::string> names_of(PrintDialogWindow& w) {
+  return {
       {&w.preview_box, "preview"},   {&w.top_label, "top:"},        {&w.top_box, "top"},
       {&w.bottom_label, "bottom:"},  {&w.bottom_box, "bottom"},     {&w.left_label, "left:"},
       {&w.left_box, "left"},         {&w.right_label, "right:"},    {&w.right_box, "right"},
@@ -43,6 +44,10 @@ std::string rows_of(PrintDialogWindow& w) {
       {&w.format_box, "format"},     {&w.title_position_label, "title:"}, {&w.title_position_box, "title"},
       {&w.title_text_label, "text:"}, {&w.title_text_box, "text"},  {&w.divider, "divider"},
       {&w.print_button, "print"},    {&w.cancel_button, "cancel"}};
+}
+
+std::string rows_of(PrintDialogWindow& w) {
+  std::map<Control*, std::string> names = names_of(w);
   std::string out;
   for (const ArrangeEntry* e = w.arranged(); e && e->control; ++e) {
     if (e->flags & arrange_new_row) out += out.empty() ? "" : "/";
@@ -107,11 +112,15 @@ TEST_F(PrintDialogTest, RowsFollowTheSwitches) {
     c.set(w);
     ASSERT_TRUE(w.create(nullptr));
     EXPECT_EQ(rows_of(w), c.rows);
-    // Only the arranged controls are in the window.
-    int hosted = 0;
-    Control* cursor = nullptr;
-    for (Control* k = w.control_first(cursor); k; k = w.control_next(cursor)) ++hosted;
-    EXPECT_EQ(hosted, w.arranged_count());
+    // The arranged controls are in the window, the others are not.
+    int arranged_hosted = 0, others_hosted = 0;
+    for (auto& [control, name] : names_of(w)) {
+      bool arranged = false;
+      for (const ArrangeEntry* e = w.arranged(); e->control; ++e) arranged = arranged || e->control == control;
+      (arranged ? arranged_hosted : others_hosted) += control->window == &w;
+    }
+    EXPECT_EQ(arranged_hosted, w.arranged_count());
+    EXPECT_EQ(others_hosted, 0);
     EXPECT_EQ(options_plain(w.caption), "Print");
     close(w);
   }
@@ -282,7 +291,7 @@ TEST_F(PrintDialogTest, EndingsOtherThanPrintPrintNothing) {
     size_t printer_requests;
   } cases[] = {
       {"cancel", [](PrintDialogWindow& w) { w.command_post(command_button_cancel); }, false, 0},
-      {"escape", [](PrintDialogWindow& w) { PostMessageW(w.hwnd, WM_KEYDOWN, VK_ESCAPE, 0); }, false, 0},
+      {"escape", [](PrintDialogWindow& w) { w.key_first(key_escape, 0); }, false, 0},
       {"close box", [](PrintDialogWindow& w) { PostMessageW(w.hwnd, WM_CLOSE, 0, 0); }, false, 0},
       // A cancelled printer dialog keeps the window open; Cancel ends it.
       {"printer dialog cancelled",
