@@ -49,18 +49,26 @@ PrintPreviewWindow::~PrintPreviewWindow() {
 
 // ---- the toolbar ----
 
+// A captioned button with its stock picture; without the picture (a program
+// without the stock pictures) the caption alone stands on the button.
+void PrintPreviewWindow::picture_button_add(const char* picture, int command, const char* description,
+                                            const char* caption_text) {
+  Picture* p = stock_picture_named(picture);
+  if (p && !p->is_empty())
+    toolbar.button_add(p, command, tool_group_push, description, caption_text, 0, caption_text);
+  else
+    toolbar.button_add_glyph(0, command, tool_group_push, description, caption_text, 0, caption_text);
+}
+
 void PrintPreviewWindow::toolbar_build() {
   toolbar.create(this, 0);
-  toolbar.button_add(stock_picture_named("Print"), preview_command_print_all, tool_group_push,
-                     "Print the entire document.", "Print All", 0, "Print All");
+  picture_button_add("Print", preview_command_print_all, "Print the entire document.", "Print All");
   if (!no_page_buttons) {
-    toolbar.button_add(stock_picture_named("Print Page"), preview_command_print_page, tool_group_push,
-                       "Print just the current page.", "Print Page", 0, "Print Page");
-    toolbar.button_add(stock_picture_named("Print Page Range"), preview_command_page_range, tool_group_push,
-                       "Print a page range of your choosing.", "Print Page Range", 0, "Print Page Range");
+    picture_button_add("Print Page", preview_command_print_page, "Print just the current page.", "Print Page");
+    picture_button_add("Print Page Range", preview_command_page_range, "Print a page range of your choosing.",
+                       "Print Page Range");
   }
-  toolbar.button_add(stock_picture_named("Exit"), preview_command_exit, tool_group_push, "Exit without printing.",
-                     "Exit", 0, "Exit");
+  picture_button_add("Exit", preview_command_exit, "Exit without printing.", "Exit");
   toolbar.end_group();
   auto repeating = [](ToolItem* item) {
     if (item) item->repeat_interval = preview_repeat_ms;

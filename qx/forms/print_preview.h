@@ -129,6 +129,7 @@ class PrintPreviewWindow : public FormWindow {
 
  private:
   void toolbar_build();
+  void picture_button_add(const char* picture, int command, const char* description, const char* caption_text);
   void page_box_update();
   void zoom_box_update();
   void redraw();

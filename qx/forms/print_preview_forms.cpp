@@ -27,7 +27,7 @@ void preview_prepare(Job& job, Canvas& canvas, double scale, bool outline, const
 // ---- a laid-out text ----
 
 bool PrintPreviewText::run(WindowBase* owner_window, PrintJob& print_job, TextBox& layout) {
-  if (layout.line_count() <= 0) return false;
+  if (layout.text_length() <= 0) return false;
   job = &print_job;
   target = &layout;
   return open(owner_window);

@@ -296,8 +296,12 @@ TEST_F(PrintDialogTest, EndingsOtherThanPrintPrintNothing) {
       // A cancelled printer dialog keeps the window open; Cancel ends it.
       {"printer dialog cancelled",
        [](PrintDialogWindow& w) {
+         // Cancel waits until the printer dialog was asked.
+         w.page_count_hook = [](PrintDialogWindow& d) {
+           d.command_post(command_button_cancel);
+           return 3;
+         };
          w.command_post(command_button_ok);
-         w.command_post(command_button_cancel);
        },
        true, 1},
   };

@@ -282,6 +282,9 @@ TEST_F(PrintPreviewTest, ATextOfThreePagesPrintsPageByPage) {
     w.command_post(preview_command_exit);
   };
   EXPECT_FALSE(preview.run(nullptr, job, layout));
+  std::string calls;
+  for (const std::string& c : fake.calls) calls += c + ",";
+  EXPECT_EQ(calls, "StartDocW:,StartPage,EndPage,EndDoc,");
   auto pages = fake.pages(job.printer);
   ASSERT_EQ(pages.size(), 1u);
   std::vector<std::wstring> texts = FakePrinter::texts(pages[0]);
