@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
+#include "editor/net_windows.h"
 #include "editor/update_check.h"
+#include "qx/forms/progress_window.h"
+#include "qx/net/progress_display.h"
 #include "qx/net/http_client.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/system/file_errors.h"
@@ -254,6 +258,42 @@ TEST_F(UpdateCheckTest, ServerErrorsAndCutDownloadsFail) {
   EXPECT_EQ(boxes[2].text.find(L"Failed to download new version from " + wide(b) + L"/setup.exe.\r\n\r\n"), 0u);
   EXPECT_EQ(boxes[2].text.find(L"too small"), std::wstring::npos);
   EXPECT_FALSE(file_exists(saved("16.1")));
+}
+
+// The progress window's Abort during the download: 5, nothing saved, and
+// the window gone.
+TEST_F(UpdateCheckTest, AbortDuringTheDownloadSavesNothing) {
+  net_windows_install();
+  std::string products = "[Tabrelle]\r\nCurrentVersion=16.1\r\nInstaller=setup.exe\r\n";
+  std::atomic<bool> window_seen{false};
+  TcpPeer peer("127.0.0.1", [&](PeerConnection& c) {
+    std::string request = c.read_until("\r\n\r\n");
+    if (request.find("GET /p/Products.INI") == 0) {
+      c.send_bytes("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(products.size()) +
+                   "\r\nConnection: close\r\n\r\n" + products);
+      return;
+    }
+    c.send_bytes("HTTP/1.1 200 OK\r\nContent-Length: 300000\r\nConnection: close\r\n\r\n" + bytes_of(50000));
+    HWND window = nullptr;
+    for (int i = 0; i < 100 && !window; ++i, Sleep(20)) window = FindWindowW(nullptr, L"Download New Version");
+    if (window) {
+      window_seen = true;
+      PostMessageW(window, WM_COMMAND, command_abort, 0);
+    }
+    for (int i = 0; i < 50 && c.send_bytes(bytes_of(5000)); ++i) Sleep(40);
+  });
+  std::string home = "http://127.0.0.1:" + std::to_string(peer.port()) + "/p";
+  vendor_info.update_info_address = home.c_str();
+  answers = {answer_first};
+  EXPECT_EQ(check_for_update(&owner), update_download_failed);
+  progress_display_factory_set(nullptr);
+  failure_window_set(nullptr);
+  EXPECT_TRUE(window_seen);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, L"Failed to download new version from " + wide(home) + L"/setup.exe.\r\n\r\n" +
+                               wide(http_status_text(HTTP_ERROR_ABORTED)));
+  EXPECT_FALSE(file_exists(program_folder_ + L"\\Updates"));
+  EXPECT_EQ(FindWindowW(nullptr, L"Download New Version"), nullptr);
 }
 
 }  // namespace
