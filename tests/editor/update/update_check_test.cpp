@@ -217,7 +217,7 @@ TEST_F(UpdateCheckTest, AnUnsignedInstallerIsSavedButNeverStarted) {
   }
   // Explore opened "Updates"; nothing else was started.
   ASSERT_EQ(shell_calls.size(), 1u);
-  EXPECT_EQ(shell_calls[0].file, program_folder_ + L"\\Updates");
+  EXPECT_EQ(shell_calls[0].file, program_folder_ + L"\\Updates\\");  // the shell explores the folder
   EXPECT_EQ(joined_events(), "shell");
 }
 

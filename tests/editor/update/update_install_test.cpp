@@ -65,7 +65,7 @@ TEST_F(UpdateInstallTest, TheInstallQuestionOffersInstallAndExploreUntilCancelle
     EXPECT_EQ(boxes[i].buttons, install_buttons);
   }
   ASSERT_EQ(shell_calls.size(), 1u);
-  EXPECT_EQ(shell_calls[0].file, program_folder_ + L"\\Updates");
+  EXPECT_EQ(shell_calls[0].file, program_folder_ + L"\\Updates\\");  // the shell explores the folder
   EXPECT_EQ(joined_events(), "shell");
   EXPECT_EQ(file_read(saved("16.1")), file_read(signing_ + L"\\signed.exe"));
 }
