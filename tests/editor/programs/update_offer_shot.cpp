@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
                  "\r\nConnection: close\r\n\r\n" + products);
   });
   shot_editor_start();
+  // The maker's half (the update keys) and the product's half of the
+  // vendor record, as the program's start-up fills them.
+  vendor_info_init();
+  product_identity_set();
   ShotMainWindow w;
   if (!shot_editor_open(w, 40, 40, 560, 400)) return 3;
   std::string home = "http://127.0.0.1:" + std::to_string(server.port()) + "/tabrelle";
