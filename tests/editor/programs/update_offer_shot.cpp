@@ -29,6 +29,13 @@ constexpr DWORD give_up_ms = 300000;
 
 ShotReport report;
 
+// A caption the box set in UTF-16 (its buttons are named that way), as
+// ASCII for the report.
+std::string caption_ascii(const String& caption) {
+  std::wstring wide(caption.c_str_w(), caption.length_w());
+  return std::string(wide.begin(), wide.end());
+}
+
 bool late(DWORD start) { return GetTickCount() - start >= give_up_ms; }
 
 // The offer, once it shows: reported, then cancelled (its last button)
@@ -47,7 +54,7 @@ void CALLBACK offer_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     box = shown;
     shot_paint_now(box->hwnd);
     shot_report_title(report, "offer", *box);
-    for (auto& button : box->buttons) shot_report_control(report, "offer", *button, shot_caption(button->caption));
+    for (auto& button : box->buttons) shot_report_control(report, "offer", *button, caption_ascii(button->caption));
     report.line("offer " + ShotReport::client_on_screen(box->hwnd));
     return;
   }

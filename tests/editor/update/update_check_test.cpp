@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/net_windows.h"
+#include "editor/product_main_window.h"
 #include "editor/update_check.h"
 #include "qx/forms/progress_window.h"
 #include "qx/net/progress_display.h"
@@ -51,6 +52,16 @@ TEST_F(UpdateCheckTest, NoOwnerOrNoAddressGivesOne) {
     EXPECT_EQ(b.caption, L"Check For Update");
     EXPECT_EQ(b.text, L"Sorry, this feature is not available.");
   }
+}
+
+// Help > "Check for update" and the About box's "Update" button send the
+// command to the product's window, which runs the check.
+TEST_F(UpdateCheckTest, TheProductWindowRunsTheCheckForItsCommand) {
+  ProductMainWindow main;
+  vendor_info.update_info_address = nullptr;
+  EXPECT_TRUE(main.on_command(command_update_check, 0));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"Sorry, this feature is not available.");
 }
 
 TEST_F(UpdateCheckTest, ProductFileFaultsGiveOne) {
