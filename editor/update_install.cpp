@@ -11,7 +11,6 @@
 #include "editor/update_values.h"
 #include "editor/update_verify.h"
 #include "qx/forms/qx_config_seams.h"
-#include "qx/stdcontrols/message_box_window.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_verbs.h"
