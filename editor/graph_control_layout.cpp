@@ -27,13 +27,13 @@ bool graph_text_is_visible(const String& text, bool wide) {
 
 namespace {
 
-bool label_visible(const String& narrow, const String& wide) {
+bool graph_label_visible(const String& narrow, const String& wide) {
   return wide.is_empty() ? graph_text_is_visible(narrow, false) : graph_text_is_visible(wide, true);
 }
 
 // Whether the format holds one floating-point conversion and nothing else
 // that reads an argument.
-bool format_is_safe(const char* f, int length) {
+bool graph_format_is_safe(const char* f, int length) {
   int conversions = 0;
   for (int i = 0; i < length; ++i) {
     if (f[i] != '%') continue;
@@ -53,7 +53,7 @@ bool format_is_safe(const char* f, int length) {
 
 // An offset from a plot edge, rounded (halves away from zero) and kept
 // within the margin around the plot's span.
-int offset_clamped(double v, int span) {
+int graph_offset_clamped(double v, int span) {
   double lo = -static_cast<double>(graph_screen_margin);
   double hi = static_cast<double>(span) + graph_screen_margin;
   if (!(v >= lo)) v = lo;  // NaN as well
@@ -65,7 +65,7 @@ int offset_clamped(double v, int span) {
 
 String graph_format_value(const String& format, double value) {
   const char* f = format.c_str();
-  if (!f || !format_is_safe(f, format.length)) f = "%.0f";
+  if (!f || !graph_format_is_safe(f, format.length)) f = "%.0f";
   char buffer[400];
   int n = std::snprintf(buffer, sizeof buffer, f, value);
   if (n < 0) n = 0;
@@ -83,13 +83,13 @@ void GraphControl::layout() {
   plot = Rect(rect.left + m.left, rect.top + m.top, rect.right - m.right, rect.bottom - m.bottom);
   plot.bottom -= unit;
   plot.left += unit;
-  if (label_visible(bottom_label, bottom_label_w)) plot.bottom -= unit;
-  if (label_visible(left_label, left_label_w)) plot.left += unit;
+  if (graph_label_visible(bottom_label, bottom_label_w)) plot.bottom -= unit;
+  if (graph_label_visible(left_label, left_label_w)) plot.left += unit;
   int inner = inner_box_width();
   plot = Rect(plot.left + inner, plot.top + inner, plot.right - inner, plot.bottom - inner);
   if (!title.is_empty()) plot.top += static_cast<int>(unit * 1.5);
   plot.right -= unit;
-  if (label_visible(right_label, right_label_w) && dataset_find(right_axis_dataset)) plot.right -= unit;
+  if (graph_label_visible(right_label, right_label_w) && dataset_find(right_axis_dataset)) plot.right -= unit;
 }
 
 int GraphControl::inner_box_width() const {
@@ -101,14 +101,14 @@ int GraphControl::x_to_screen(const GraphDataSet& ds, const Rect& p, double x) {
   double lo = ds.x_lo(), hi = ds.x_hi();
   if (!(hi - lo > 0)) return p.left;
   double span = static_cast<double>(p.right) - p.left;
-  return p.left + offset_clamped(span * (x - lo) / (hi - lo), p.right - p.left);
+  return p.left + graph_offset_clamped(span * (x - lo) / (hi - lo), p.right - p.left);
 }
 
 int GraphControl::y_to_screen(const GraphDataSet& ds, const Rect& p, double y) {
   double lo = ds.y_lo(), hi = ds.y_hi();
   if (!(hi - lo > 0)) return p.bottom;
   double span = static_cast<double>(p.bottom) - p.top;
-  return p.top + offset_clamped(span * (hi - y) / (hi - lo), p.bottom - p.top);
+  return p.top + graph_offset_clamped(span * (hi - y) / (hi - lo), p.bottom - p.top);
 }
 
 String GraphControl::x_text(double value) const {

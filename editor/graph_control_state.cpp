@@ -10,7 +10,7 @@ namespace {
 
 // Reads "a,b,c" into the appearances: a missing entry keeps its value,
 // extra entries are ignored, values outside the table read as "Default".
-void appearances_parse(const String& text, int32_t* values) {
+void graph_appearances_parse(const String& text, int32_t* values) {
   const char* p = text.c_str();
   const char* end = p ? p + text.length : p;
   for (int i = 0; p && p < end && i < graph_dataset_count; ++i) {
@@ -45,7 +45,7 @@ bool GraphControl::state_save(SettingsStore& store) {
     store.exchange_int_list("Appearances", values, graph_dataset_count);
   } else {
     String text;
-    if (store.exchange_string("Appearances", text)) appearances_parse(text, appearances);
+    if (store.exchange_string("Appearances", text)) graph_appearances_parse(text, appearances);
   }
   PlainControl::state_save(store);
   store.go_up();

@@ -10,8 +10,8 @@
 namespace {
 
 // The strip around the mouse, and the room around it, in pixels.
-constexpr int tracking_strip_half = 4;
-constexpr int tracking_strip_grow = 4;
+constexpr int graph_tracking_strip_half = 4;
+constexpr int graph_tracking_strip_grow = 4;
 
 }  // namespace
 
@@ -66,12 +66,12 @@ bool GraphControl::tracking_balloon(BalloonHelpRequest& request, const Point& p)
   // Step 5: anchored at the marker; a new balloon in the strip around the mouse.
   if (window) window->rect_logical_to_screen(marker);
   request.anchor = marker;
-  tracking_strip = Rect(p.x - tracking_strip_half, plot.top, p.x + tracking_strip_half, plot.bottom);
+  tracking_strip = Rect(p.x - graph_tracking_strip_half, plot.top, p.x + graph_tracking_strip_half, plot.bottom);
   if (!balloon_help_is_shown()) {
     Rect strip = tracking_strip;
     if (window) window->rect_logical_to_screen(strip);
-    request.position = Rect(strip.left - tracking_strip_grow, strip.top - tracking_strip_grow,
-                            strip.right + tracking_strip_grow, strip.bottom + tracking_strip_grow);
+    request.position = Rect(strip.left - graph_tracking_strip_grow, strip.top - graph_tracking_strip_grow,
+                            strip.right + graph_tracking_strip_grow, strip.bottom + graph_tracking_strip_grow);
   }
   request.force = true;
   request.flags = graph_tracking_balloon_flags;
