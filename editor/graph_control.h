@@ -188,6 +188,8 @@ class GraphControl : public PlainControl {
   void balloon_hidden() override;
   void image_grab_before() override;
   void hide_before(bool hiding) override;
+  // Taken off screen (also when its window's native window goes).
+  void show_before(bool showing) override;
   // Clears tracked_x and removes the marker.
   void marker_clear();
   bool marker_rect(Rect& out) const;

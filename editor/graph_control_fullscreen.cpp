@@ -27,7 +27,7 @@ bool GraphFullscreenWindow::open(const GraphControl& origin, HWND neighbour) {
   return true;
 }
 
-bool GraphFullscreenWindow::on_key(int key, int flags) {
+bool GraphFullscreenWindow::key_first(int key, int flags) {
   close(close_no_ask);
   return true;
 }

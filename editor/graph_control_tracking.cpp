@@ -103,6 +103,14 @@ void GraphControl::hide_before(bool hiding) {
   PlainControl::hide_before(hiding);
 }
 
+void GraphControl::show_before(bool showing) {
+  if (!showing) {
+    marker_clear();
+    fullscreen_close();
+  }
+  PlainControl::show_before(showing);
+}
+
 void GraphControl::marker_clear() {
   if (tracked_x <= graph_no_tracked_x) return;
   tracked_x = graph_no_tracked_x;

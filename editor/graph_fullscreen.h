@@ -20,7 +20,7 @@ class GraphFullscreenWindow : public FormWindow {
   bool open(const GraphControl& origin, HWND neighbour);
   bool is_open() const { return hwnd != nullptr; }
   // Any key closes the view.
-  bool on_key(int key, int flags) override;
+  bool key_first(int key, int flags) override;
 
   GraphControl copy;
 };

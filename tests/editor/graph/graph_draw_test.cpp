@@ -90,15 +90,18 @@ TEST_F(GraphDrawTest, PearlsDrawDotsAndTheMarkerFollowsTheAppearance) {
 TEST_F(GraphDrawTest, RibbonShadesSegmentsGoingDownDarker) {
   GraphControl g;
   g.thickness_factor = 0.001;
-  graph_fill(g, 0, {{0, 0}, {5, 10}, {10, 0}});
+  GraphDataSet* ds = graph_fill(g, 0, {{0, 4}, {5, 6}, {10, 4}});
+  ds->flags = graph_fixed_y_min | graph_fixed_y_max;
+  ds->y_min_fixed = 0;
+  ds->y_max_fixed = 10;
   g.appearance_set(0, graph_appearance_ribbon);
   open_wide(g);
   int r = std::min(g.plot.width(), g.plot.height()) / 100;
   ASSERT_GE(r, 4);
   Color color = g.dataset_find(0)->color;
-  // Inside each parallelogram, half way along and half way across.
-  EXPECT_EQ(at_offset(g, 2.5, 5, r / 2, -r / 2), color.value);                    // going up
-  EXPECT_EQ(at_offset(g, 7.5, 5, r / 2, -r / 2), color.lightened(-0.3).value);     // going down
+  // Inside each parallelogram, half way along and half way up.
+  EXPECT_EQ(at_offset(g, 2.5, 5, r / 2, -r / 2), color.value);                 // going up
+  EXPECT_EQ(at_offset(g, 7.5, 5, r / 2, -r / 2), color.lightened(-0.3).value);  // going down
 }
 
 TEST_F(GraphDrawTest, BarsAlternateLighterAndDarker) {
@@ -159,8 +162,13 @@ Drawn draw_on_bitmap(GraphControl& g, int w, int h) {
   g.line_height_store(16);
   g.draw(canvas);
   GdiFlush();
+  // Rows top first whichever way the section runs.
   Drawn d;
-  d.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * h);
+  auto* p = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < h; ++y) {
+    int row = section.dsBmih.biHeight > 0 ? h - 1 - y : y;
+    d.pixels.insert(d.pixels.end(), p + row * w, p + row * w + w);
+  }
   return d;
 }
 

@@ -20,6 +20,7 @@
 #include "qx/system/settings_store.h"
 #include "qx/window/canvas.h"
 #include "qx/window/error_box.h"
+#include "qx/window/key_tables.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
@@ -150,6 +151,7 @@ class GraphTest : public ::testing::Test {
     window_class_register_w(window_class_framework, nullptr, -1);
     window_class_register(window_class_menu, nullptr, 0x20023);
     message_handlers_install(RegisteredMessages{});
+    key_tables_fill();
     main_thread_id_record();
     message_box_hook_set(unexpected_box);
   }

@@ -154,11 +154,17 @@ TEST_F(GraphFullscreenTest, OpenedByAClickAndClosedByAClickOrAKey) {
   EXPECT_EQ(view->copy.dataset_find(0)->points.size(), 2u);
   EXPECT_NE(view->copy.dataset_find(0), g.dataset_find(0));
   EXPECT_STREQ(view->copy.title.c_str_w(), L"Sales");
-  // A key closes it.
-  SendMessageW(view_hwnd, WM_KEYDOWN, VK_SPACE, 0);
+  // A key closes it: a key of its own, or a character.
+  SendMessageW(view_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
   pump();
   EXPECT_FALSE(IsWindow(view_hwnd));
   EXPECT_FALSE(g.fullscreen_is_open());
+  click_chart(g);
+  ASSERT_TRUE(g.fullscreen_is_open());
+  view_hwnd = g.fullscreen_window->hwnd;
+  SendMessageW(view_hwnd, WM_CHAR, 'a', 0);
+  pump();
+  EXPECT_FALSE(IsWindow(view_hwnd));
   // Open again; a click on the copy closes it.
   click_chart(g);
   ASSERT_TRUE(g.fullscreen_is_open());

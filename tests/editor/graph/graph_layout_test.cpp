@@ -76,9 +76,9 @@ TEST_F(GraphTest, MappingTable) {
     int x, y;
   } cases[] = {
       {0, 20, 42}, {64, 52, 10}, {32, 36, 26},
-      {1, 21, 41},    // 0.5 rounds away from zero
+      {1, 21, 42},    // 0.5 and 31.5 round away from zero
       {-1, 19, 43},   // -0.5 as well
-      {3, 22, 40},    // 1.5
+      {3, 22, 41},    // 1.5 and 30.5
       {1e30, 20 + 32 + graph_screen_margin, 10 - graph_screen_margin},
       {-1e30, 20 - graph_screen_margin, 42 + graph_screen_margin},
   };

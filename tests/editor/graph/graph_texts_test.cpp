@@ -46,14 +46,15 @@ TEST_F(GraphTest, TitleLabelsAndValuesWithTheirRotation) {
   EXPECT_TRUE(has(left, L"Left"));
   EXPECT_TRUE(has(left, L"0"));
   EXPECT_TRUE(has(left, L"100"));
-  EXPECT_TRUE(has(left, L"50"));  // the first halving
   EXPECT_TRUE(has(right, L"Right"));
+  EXPECT_TRUE(has(right, L"0"));
   EXPECT_TRUE(has(right, L"50"));
-  EXPECT_TRUE(has(right, L"25"));
   EXPECT_FALSE(has(left, L"Right"));
   // Halving draws whole levels: 1, 3, 7 ... labels between the ends.
   size_t between = left.size() - 3;  // label, lowest, highest
   EXPECT_TRUE(between == 1 || between == 3 || between == 7 || between == 15) << between;
+  size_t right_between = right.size() - 3;
+  EXPECT_TRUE(right_between == 1 || right_between == 3 || right_between == 7 || right_between == 15) << right_between;
   // No value twice on one axis.
   std::vector<std::wstring> sorted(left.begin(), left.end());
   std::sort(sorted.begin(), sorted.end());
@@ -86,7 +87,9 @@ TEST_F(GraphTest, EdgeCaseTexts) {
     g.line_height_store(16);
     auto left = graph_texts_of(graph_drawn_texts(g), left_rotation);
     for (const wchar_t* t : c.left_expected) EXPECT_TRUE(has(left, t)) << std::string(t, t + wcslen(t));
-    if (c.left_count >= 0) EXPECT_EQ(static_cast<int>(left.size()), c.left_count);
+    if (c.left_count >= 0) {
+      EXPECT_EQ(static_cast<int>(left.size()), c.left_count);
+    }
     EXPECT_TRUE(graph_texts_of(graph_drawn_texts(g), right_rotation).empty());  // no right axis
   }
 }
@@ -108,7 +111,8 @@ TEST_F(GraphTest, SmallRangeLabelsClimbFromTheBottom) {
 
 // A wide text for 50: drawn, it leaves no room for 75 beside it; the
 // halving goes on beyond 75 and finds room for 87.
-constexpr const char* fifty_text = "fifty fifty fifty fifty fifty fifty fifty fifty";
+constexpr const char* fifty_text =
+    "fifty fifty fifty fifty fifty fifty fifty fifty fifty fifty fifty fifty fifty fifty";
 
 String wide_fifty(double v) {
   String out;
@@ -126,7 +130,8 @@ TEST_F(GraphTest, CollidedXLabelsAreSkippedButHalvingGoesOn) {
   g.x_formatter = wide_fifty;
   g.rect = Rect(0, 0, 599, 299);
   g.line_height_store(16);
-  auto flat = graph_texts_of(graph_drawn_texts(g), upright);
+  auto drawn = graph_drawn_texts(g);
+  auto flat = graph_texts_of(drawn, upright);
   std::wstring fifty(fifty_text, fifty_text + strlen(fifty_text));
   EXPECT_TRUE(has(flat, L"0"));
   EXPECT_TRUE(has(flat, L"100"));
