@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
   ShowWindow(w.hwnd, SW_SHOWNORMAL);
   SetForegroundWindow(w.hwnd);
   chart_fill(w.chart);
+  // The mouse away from the chart: no tracking marker in the picture.
+  SetCursorPos(0, 0);
   w.chart.window_set(&w);
   RECT client{};
   GetClientRect(w.hwnd, &client);
