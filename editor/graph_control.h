@@ -181,7 +181,8 @@ class GraphControl : public PlainControl {
   // ---- tracking (graph_control_tracking.cpp) ----
   bool appearance_query(ControlArg request) override;
   // Fills the request for the mouse at p (control coordinates); false when
-  // no balloon is to show.
+  // no tracking balloon is to show (its text then cleared, unless tracking
+  // is off or the plot empty).
   bool tracking_balloon(BalloonHelpRequest& request, const Point& p);
   bool mouse_move(int x, int y, int keys) override;
   void mouse_leave() override;

@@ -31,8 +31,9 @@ bool GraphControl::appearance_query(ControlArg request) {
 }
 
 bool GraphControl::tracking_balloon(BalloonHelpRequest& request, const Point& p) {
-  request.text.clear();
+  // Without tracking the control's own balloon text (if any) stays.
   if (!tracking_allowed || plot.is_empty()) return false;
+  request.text.clear();
   // Step 1.
   GraphDataSet* ds = dataset_find(tracked_dataset);
   if (!ds || ds->hidden || ds->points.size() < 2) return false;

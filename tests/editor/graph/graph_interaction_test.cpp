@@ -97,6 +97,12 @@ TEST_F(GraphTrackingTest, NoBalloonCases) {
     EXPECT_FALSE(g.tracking_balloon(r, Point(100, 100)));
     EXPECT_EQ(g.tracked_x, graph_no_tracked_x);
   }
+  // With tracking off the control's own balloon text stays.
+  BalloonHelpRequest own;
+  own.text = String("Help");
+  g_.tracking_allowed = false;
+  EXPECT_FALSE(g_.tracking_balloon(own, over(10)));
+  EXPECT_STREQ(own.text.c_str(), "Help");
 }
 
 TEST_F(GraphTrackingTest, LeavingHidingAndCapturingClearTheMarker) {
