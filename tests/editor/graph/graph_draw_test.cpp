@@ -59,6 +59,56 @@ TEST_F(GraphDrawTest, LineAndBackground) {
   EXPECT_EQ(pixel(320, 240), white);
 }
 
+TEST_F(GraphDrawTest, GridLinesAndInnerBox) {
+  GraphControl g;
+  graph_fill(g, 0, {{0, 0}, {5, 5}, {10, 10}});
+  open_wide(g);
+  GraphDataSet* ds = g.dataset_find(0);
+  int x5 = GraphControl::x_to_screen(*ds, g.plot, 5);
+  int third = g.plot.left + g.plot.width() / 3;
+  POINT vertical = client_point(x5, g.plot.top + 6);
+  POINT horizontal = client_point(third, g.plot.top);
+  POINT outside = client_point(third, g.plot.top - 1);
+  EXPECT_EQ(pixel(vertical.x, vertical.y), white);
+  EXPECT_EQ(pixel(horizontal.x, horizontal.y), white);
+  g.draw_lines_y = true;
+  g.draw_lines_x = true;
+  repaint();
+  EXPECT_EQ(pixel(vertical.x, vertical.y), graph_grid_color);
+  EXPECT_EQ(pixel(horizontal.x, horizontal.y), graph_grid_color);
+  // No vertical lines under bars.
+  g.appearance_set(0, graph_appearance_bar);
+  repaint();
+  EXPECT_EQ(pixel(vertical.x, vertical.y), white);
+  // The inner box lies just outside the plot (which it moves in).
+  g.appearance_set(0, graph_appearance_line);
+  g.draw_inner_box = true;
+  repaint();
+  outside = client_point(third, g.plot.top - 1);
+  EXPECT_EQ(pixel(outside.x, outside.y), 0u);
+}
+
+TEST_F(GraphDrawTest, MovingTheMouseOverThePlotTracksThePoint) {
+  GraphControl g;
+  graph_fill(g, 0, {{0, 0}, {5, 5}, {10, 10}});
+  open_wide(g);
+  GraphDataSet* ds = g.dataset_find(0);
+  POINT p = client_point(GraphControl::x_to_screen(*ds, g.plot, 4.6), g.plot.top + 20);
+  SendMessageW(window_.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  pump();
+  EXPECT_EQ(g.tracked_x, 5);
+  EXPECT_EQ(g.tracked_y, 5);
+  p = client_point(GraphControl::x_to_screen(*ds, g.plot, 9), g.plot.top + 20);
+  SendMessageW(window_.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  pump();
+  EXPECT_EQ(g.tracked_x, 10);
+  // Over the axis labels, outside the plot: no point.
+  p = client_point(g.plot.left - 5, g.plot.top + 20);
+  SendMessageW(window_.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+  pump();
+  EXPECT_EQ(g.tracked_x, graph_no_tracked_x);
+}
+
 TEST_F(GraphDrawTest, PearlsDrawDotsAndTheMarkerFollowsTheAppearance) {
   GraphControl g;
   g.thickness_factor = 0.03;
