@@ -253,10 +253,6 @@ class GraphControl : public PlainControl {
   void x_labels(Canvas& canvas, int left, int right, double low, double high, int depth);
   void grid_vertical_draw(Canvas& canvas);
   void marker_draw(Canvas& canvas);
-  // Whether the window holds the control as the full-screen copy's host.
-  GraphControl* fullscreen_origin = nullptr;
-  int32_t fullscreen_origin_serial = 0;
-  friend class GraphFullscreenWindow;
 };
 
 // True when the text holds a character other than blank, CR, LF or tab
