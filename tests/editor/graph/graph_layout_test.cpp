@@ -2,6 +2,7 @@
 // rectangle for labels, title, right axis and inner box; values to screen
 // with halves rounded away from zero, zero ranges and far values.
 #include "graph_fixture.h"
+#include "qx/controls/balloon_request.h"
 #include "qx/system/display_metrics.h"
 
 namespace {
@@ -117,6 +118,30 @@ TEST_F(GraphTest, ThicknessAndDot) {
     g.thickness_factor = c.factor;
     EXPECT_EQ(g.thickness(), c.thickness);
     EXPECT_EQ(g.dot_diameter(), c.dot);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Charts too small for a plot draw their background and stay usable.
+TEST_F(GraphTest, TinyChartsDrawWithoutAPlot) {
+  for (Rect r : {Rect(0, 0, 0, 0), Rect(0, 0, 4, 4), Rect(0, 0, 29, 19), Rect(10, 10, 9, 9)}) {
+    GraphControl g;
+    graph_fill(g, 0, {{0, 1}, {5, 9}, {10, 3}});
+    graph_fill(g, 1, {{0, 2}, {10, 4}});
+    g.right_axis_dataset = 1;
+    g.title.assign_w(L"T");
+    g.left_label = String("L");
+    for (int a = 1; a < graph_appearance_count; ++a) {
+      g.appearance_set(0, a);
+      g.rect = r;
+      g.line_height_store(16);
+      graph_drawn_texts(g);
+    }
+    BalloonHelpRequest request;
+    EXPECT_FALSE(g.tracking_balloon(request, Point(r.left, r.top)));
   }
 }
 
