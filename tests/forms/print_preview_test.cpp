@@ -298,3 +298,14 @@ TEST_F(PrintPreviewTest, ATextOfThreePagesPrintsPageByPage) {
   EXPECT_FALSE(again.run(nullptr, job, empty));
   EXPECT_FALSE(ran);
 }
+
+TEST_F(PrintPreviewTest, TheOwnerClosingEndsTheRunAsExit) {
+  FormWindow owner;
+  open(owner);
+  StubPreview p;
+  stub_script = [&](PrintPreviewWindow&) { PostMessageW(owner.hwnd, WM_CLOSE, 0, 0); };
+  EXPECT_FALSE(p.open(&owner));
+  EXPECT_EQ(p.hwnd, nullptr);
+  EXPECT_TRUE(p.released);
+  EXPECT_TRUE(p.printed.empty());
+}
