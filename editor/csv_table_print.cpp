@@ -228,7 +228,9 @@ void print_table_as_html(WindowBase* owner, TableControl& table, const wchar_t* 
   }
   // 3. The file, under a message window with Abort.
   PrintProgress progress(owner, caption_w.c_str_w());
-  String path_w = temp_file_name_with_extension_w(String(table_print_extension));
+  String extension_w;
+  extension_w.assign_w(table_print_extension);
+  String path_w = temp_file_name_with_extension_w(extension_w);
   if (path_w.is_empty()) {
     progress.close();
     print_box(owner, caption_w.c_str_w(), table_print_no_temp_file);

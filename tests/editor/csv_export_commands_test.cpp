@@ -317,8 +317,12 @@ TEST_F(CsvExportTest, CommandsWithoutDocumentAreRefused) {
     SCOPED_TRACE(c.command);
     boxes.clear();
     box_answers = {box_cancelled};
-    if (c.command == command_print_table) w.print_table();  // the start page's selection is not the subject
-    else EXPECT_TRUE(w.on_command(c.command, 0));
+    // (Print's start-page step is not the subject here.)
+    if (c.command == command_print_table) {
+      w.print_table();
+    } else {
+      EXPECT_TRUE(w.on_command(c.command, 0));
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, c.title);
   }
@@ -466,7 +470,9 @@ TEST_F(CsvExportTest, PrintFallsBackToTheHtmlView) {
     EXPECT_EQ(launched.size(), 1u);
     EXPECT_EQ(steps, (std::vector<std::wstring>{L"Generating...", L"Printing...", L"Loading..."}));
     ASSERT_EQ(viewed.size(), c.views);
-    if (c.views) EXPECT_EQ(viewed[0], quoted_path(launched[0]));
+    if (c.views) {
+      EXPECT_EQ(viewed[0], quoted_path(launched[0]));
+    }
     ASSERT_EQ(boxes.size(), c.message ? 1u : 0u);
     if (c.message) {
       EXPECT_EQ(boxes[0].caption, L"Print");
