@@ -64,10 +64,7 @@ class PrintProgress {
   }
   bool aborted() const { return window_.aborted(); }
   void close() {
-    if (window_.hwnd) {
-      ShowWindow(window_.hwnd, SW_HIDE);
-      DestroyWindow(window_.hwnd);
-    }
+    if (window_.hwnd) window_.close_now(close_no_ask | close_no_animation);
   }
 
  private:
