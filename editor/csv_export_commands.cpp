@@ -111,7 +111,8 @@ void CSV_MainWindow::export_html() {
 
 void CSV_MainWindow::export_html_file_write(const String& path_w) {
   File file;
-  if (file.open(path_w, FOPEN_CREATE_ALWAYS | FOPEN_WRITE_ONLY | FOPEN_WIDE_NAME) != 0 || !file.is_open()) {
+  // open_or_fail leaves the failure's text in error_text.
+  if (file.open_or_fail(path_w, FOPEN_CREATE_ALWAYS | FOPEN_WRITE_ONLY | FOPEN_WIDE_NAME) != 0 || !file.is_open()) {
     export_error(this, "Failed to create file.\r\n\r\n", file.error_text);
     return;
   }

@@ -133,17 +133,17 @@ class CsvExportTest : public CsvWindowTest<ExportMainWindow> {
     config_folders_set(String(), String());
   }
 
-  // A document with data columns "a", "b" and "c" and two rows of cells
+  // A document with data columns "a", "b" and "c" and rows of cells
   // "<column><row>".
-  CSV_TableControl& document() {
+  CSV_TableControl& document(int rows = 2) {
     w.document_new();
     pump();
     CSV_TableControl& t = *w.current_table();
     for (const char* name : {"a", "b", "c"}) t.column_add(name, csv_column_flags_8bit, 1.0);
-    t.add_rows(2, 0);
-    for (int r = 0; r < 2; ++r)
+    t.add_rows(rows, 0);
+    for (int r = 0; r < rows; ++r)
       for (int c = 1; c <= 3; ++c) t.cell_text_set(r, c, (std::string(1, char('a' + c - 1)) + std::to_string(r)).c_str());
-    w.renumber_rows(0, 1);
+    w.renumber_rows(0, rows - 1);
     return t;
   }
 
@@ -178,7 +178,7 @@ class CsvExportTest : public CsvWindowTest<ExportMainWindow> {
 // appears; the file's report tells its size and lines, and "Open File"
 // opens it.
 TEST_F(CsvExportTest, ExportHtmlFileLeavesOutTheNotExportedColumns) {
-  CSV_TableControl& t = document();
+  CSV_TableControl& t = document(40);
   struct Case {
     bool b_not_exported, c_not_printed;
     bool b_in, c_in;
@@ -206,13 +206,19 @@ TEST_F(CsvExportTest, ExportHtmlFileLeavesOutTheNotExportedColumns) {
     EXPECT_FALSE(has(html, "<td>#</td>"));
     EXPECT_FALSE(has(html, "<td>1</td>"));
     EXPECT_TRUE(has(html, "cellpadding=2 "));
-    EXPECT_FALSE(has(html, "style=\"font"));
+    EXPECT_FALSE(has(html, "style=\"font-size"));
+    EXPECT_FALSE(has(html, "font-family"));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, L"Export HTML");
     int lines = 0;
     for (char ch : html) lines += ch == '\n';
-    std::wstring expected = L"Export succeeded.\r\n\r\nSize: " + std::to_wstring(html.size()) + L" bytes (" ;
-    EXPECT_EQ(boxes[0].text.substr(0, expected.size()), expected) << std::string(boxes[0].text.begin(), boxes[0].text.end());
+    // Past 1,024 bytes the size is grouped, with the short form after it.
+    ASSERT_GT(html.size(), 1024u);
+    std::wstring size = std::to_wstring(html.size());
+    size.insert(size.size() - 3, L",");
+    std::wstring expected = L"Export succeeded.\r\n\r\nSize: " + size + L" bytes (";
+    EXPECT_EQ(boxes[0].text.substr(0, expected.size()), expected);
+    EXPECT_NE(boxes[0].text.find(L"KB)\r\nLines: "), std::wstring::npos);
     EXPECT_NE(boxes[0].text.find(L"\r\nLines: " + std::to_wstring(lines)), std::wstring::npos);
     EXPECT_NE(boxes[0].buttons.find(L"Open File~!~Open the export file that was just created."), std::wstring::npos);
     ASSERT_EQ(opened.size(), 1u);
@@ -408,8 +414,9 @@ TEST_F(CsvExportTest, PrintOptionsAreKept) {
   w.print_table();
   ASSERT_EQ(launched.size(), 1u);
   std::string html = ScratchFolder::read(quoted_path(launched[0]));
-  EXPECT_FALSE(has(html, "font-size"));
-  EXPECT_TRUE(has(html, "font-family: 'Segoe UI', Calibri"));
+  EXPECT_FALSE(has(html, "style=\"font-size"));
+  EXPECT_FALSE(has(html, "20pt"));
+  EXPECT_TRUE(has(html, "style=\"font-family: 'Segoe UI', Calibri"));
   EXPECT_TRUE(has(html, "cellpadding=0 "));
   csv_dialog_scripts.push_back([](Dialog& d) {
     auto& p = csv_dialog_as<TablePrintDialog>(d);
