@@ -212,10 +212,9 @@ TEST_F(CsvExportTest, ExportHtmlFileLeavesOutTheNotExportedColumns) {
     EXPECT_EQ(boxes[0].caption, L"Export HTML");
     int lines = 0;
     for (char ch : html) lines += ch == '\n';
-    // Past 1,024 bytes the size is grouped, with the short form after it.
+    // Past 1,024 bytes the short form follows the grouped size.
     ASSERT_GT(html.size(), 1024u);
-    std::wstring size = std::to_wstring(html.size());
-    size.insert(size.size() - 3, L",");
+    std::wstring size = csv_wide_of(String::from_int64_grouped_w(static_cast<int64_t>(html.size())));
     std::wstring expected = L"Export succeeded.\r\n\r\nSize: " + size + L" bytes (";
     EXPECT_EQ(boxes[0].text.substr(0, expected.size()), expected);
     EXPECT_NE(boxes[0].text.find(L"KB)\r\nLines: "), std::wstring::npos);
