@@ -23,6 +23,10 @@ namespace {
 TablePrintViewer print_viewer = nullptr;
 TablePrintStepWatch step_watch = nullptr;
 
+// The two checkboxes and the "Padding:" label share one width, so that
+// their boxes line up.
+constexpr uint32_t table_print_label_group = 1u << form_group_shift;
+
 Picture* print_picture() { return stock_picture_named("Print"); }
 
 // A text that is wholly a finite number (surrounding blanks allowed).
@@ -99,12 +103,11 @@ TablePrintDialog::TablePrintDialog() {
   size_chars_set(table_print_width_chars, table_print_height_chars);
   form.add_heading("The table will be printed with the following options.");
 
-  size_used = form.add_checkbox(form_new_row, "Font size:");
+  size_used = form.add_checkbox(form_new_row | table_print_label_group, "Font size:");
   size_used->name.assign(table_print_key_size_used);
   size_used->balloon_help_set("Font Size",
                               "If checked, you may specify the size of the font that the file is printed in.", nullptr,
                               nullptr);
-  form.push_checkbox_dependency();
   size_box = form.add_edit(0);
   size_box->name.assign(table_print_key_size);
   size_box->input_type_set(editbox_input_decimal);
@@ -114,14 +117,12 @@ TablePrintDialog::TablePrintDialog() {
   size_box->balloon_help_set("Font Size", "The size of the font that the table is printed in, measured in points.",
                              nullptr, nullptr);
   form.add_text(0, "points");
-  form.pop_container();
 
-  face_used = form.add_checkbox(form_new_row, "Font face:");
+  face_used = form.add_checkbox(form_new_row | table_print_label_group, "Font face:");
   face_used->name.assign(table_print_key_face_used);
   face_used->balloon_help_set("Font Face",
                               "If checked, you may specify the face of the font that the table is printed in.",
                               nullptr, nullptr);
-  form.push_checkbox_dependency();
   face_box = form.add_font_combo(0);
   face_box->name.assign(table_print_key_face);
   face_box->text_set(table_print_face_default);
@@ -129,9 +130,8 @@ TablePrintDialog::TablePrintDialog() {
                              "The face of the font that the table is printed in.  This can be a comma-separated "
                              "list:  the first installed font will be chosen.",
                              nullptr, nullptr);
-  form.pop_container();
 
-  form.add_text_right(form_new_row, "Padding:");
+  form.add_text_right(form_new_row | table_print_label_group, "Padding:");
   padding_box = form.add_edit(0);
   padding_box->name.assign(table_print_key_padding);
   padding_box->input_type_set(editbox_input_digits);
@@ -150,7 +150,17 @@ TablePrintDialog::TablePrintDialog() {
   form.focus_control = size_used;
 }
 
-void TablePrintDialog::on_modal_start() { csv_column_dialog_started(*this); }
+void TablePrintDialog::on_modal_start() {
+  control_dependencies_update();
+  csv_column_dialog_started(*this);
+}
+
+void TablePrintDialog::control_dependencies_update() {
+  Dialog::control_dependencies_update();
+  // Each box follows its checkbox.
+  if (size_box) size_box->enable(size_used->is_checked());
+  if (face_box) face_box->enable(face_used->is_checked());
+}
 
 String TablePrintDialog::face_text() {
   if (auto* e = static_cast<EditboxControl*>(face_box->as_editbox())) {

@@ -71,6 +71,7 @@ class TablePrintDialog : public Dialog {
  public:
   TablePrintDialog();
   void on_modal_start() override;
+  void control_dependencies_update() override;
   bool settings_exchange(int direction, int flags) override;
   // The answers of the controls (after Print).
   TablePrintOptions options();
