@@ -516,16 +516,27 @@ TEST_F(CsvExportTest, TablePrintDialogDefaults) {
   document();
   std::string face;
   bool focus_on_size = false;
+  std::vector<std::wstring> size_steps;
   csv_dialog_scripts.push_back([&](Dialog& d) {
     auto& p = csv_dialog_as<TablePrintDialog>(d);
     face = std::string(p.face_box->text_get().c_str());
     focus_on_size = p.form.focus_control == p.size_used;
+    // The size steps by half a point inside 4 to 99.
+    p.size_box->increment(p.size_box->number_step);
+    size_steps.push_back(csv_wide_of(p.size_box->text_w()));
+    p.size_box->text_set("99");
+    p.size_box->increment(p.size_box->number_step);
+    size_steps.push_back(csv_wide_of(p.size_box->text_w()));
+    p.size_box->text_set("4");
+    p.size_box->increment(-p.size_box->number_step);
+    size_steps.push_back(csv_wide_of(p.size_box->text_w()));
     d.command_post(form_command_cancel);
   });
   print_table_as_html(&w, *w.current_table(), nullptr, COLUMN_OUTPUT_NOT_PRINTED);
   EXPECT_EQ(csv_dialog_captions, std::vector<std::string>{"Print Table"});
   EXPECT_EQ(face, table_print_face_default);
   EXPECT_TRUE(focus_on_size);
+  EXPECT_EQ(size_steps, (std::vector<std::wstring>{L"10.5", L"99", L"4"}));
   EXPECT_TRUE(launched.empty());
 }
 
