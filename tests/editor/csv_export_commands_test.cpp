@@ -229,13 +229,15 @@ TEST_F(CsvExportTest, ExportHtmlFileLeavesOutTheNotExportedColumns) {
 }
 
 // A small file reports its size without the short form; OK opens nothing.
+// A name without extension gets ".htm".
 TEST_F(CsvExportTest, ExportHtmlReportOfASmallFile) {
   CSV_TableControl& t = document();
   t.column_not_exported_set(2, true);
   t.column_not_exported_set(3, true);
   std::wstring path = folder.file(L"small.htm");
   box_answers = {0};
-  export_answered(false, path);
+  export_answered(false, folder.file(L"small"));
+  EXPECT_EQ(csv_wide_of(w.export_html_path), path);
   std::string html = ScratchFolder::read(path);
   ASSERT_LE(html.size(), 1024u);
   int lines = 0;
