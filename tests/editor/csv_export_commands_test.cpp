@@ -25,6 +25,7 @@
 #include "qx/system/clipboard.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/path_text.h"
+#include "qx/system/program_entry.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/window/stock_pictures.h"
@@ -367,6 +368,7 @@ TEST_F(CsvExportTest, PrintHandsTheHtmlToTheSystemsPrinting) {
   t.column_not_exported_set(2, true);
   t.column_not_printed_set(3, true);
   launch_works = true;
+  const int waiting = exit_delete_count_w();
   csv_dialog_scripts.push_back([](Dialog& d) {
     auto& p = csv_dialog_as<TablePrintDialog>(d);
     p.size_used->check_set(true, 0);
@@ -391,6 +393,10 @@ TEST_F(CsvExportTest, PrintHandsTheHtmlToTheSystemsPrinting) {
   EXPECT_FALSE(has(html, "<td>c0</td>"));
   EXPECT_FALSE(has(html, "<td>#</td>"));
   EXPECT_EQ(path.substr(path.size() - 4), L".htm");
+  // A framework temporary name, removed when the program ends.
+  size_t name_at = path.rfind(L'\\') + 1;
+  EXPECT_EQ(path.substr(name_at, 3), L"QXT");
+  EXPECT_EQ(exit_delete_count_w(), waiting + 1);
   EXPECT_EQ(steps, (std::vector<std::wstring>{L"Generating...", L"Printing..."}));
   EXPECT_TRUE(viewed.empty());
   EXPECT_TRUE(boxes.empty());
