@@ -54,7 +54,7 @@ constexpr double table_print_spacer = 0.7;
 constexpr const char* table_print_default_title = "Print Table";
 // export_html_file's flag: no report box after writing.
 constexpr uint32_t table_print_html_no_report = 0x1;
-// The prefix of the framework's temporary names and the file's extension.
+// The temporary file's extension (its name is a framework temporary name).
 constexpr const wchar_t* table_print_extension = L"htm";
 // Messages (shown with the title and the print picture).
 constexpr const wchar_t* table_print_no_temp_file = L"Failed to create temporary file.";
