@@ -29,7 +29,12 @@ Then the Associate dialog, opened by the File menu's command: its caption
 reads "Associate" and its light client area holds rows of text and
 controls (see associate_faults).
 
-    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE]]
+Then the Export HTML dialog and the Print dialog of table printing, each
+opened by its File menu command over the open file: the caption reads
+"Export HTML" / "Print", the light client area holds rows of text and
+controls, and the Print dialog shows the print picture (its Print button).
+
+    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE [XWD_EXPORT [XWD_PRINT]]]]
 """
 import importlib.machinery
 import importlib.util
@@ -47,6 +52,7 @@ PROGRAM_PICTURE = 10
 WARNINGS_PICTURE = 2915
 NONSTANDARD_PICTURE = 5001
 GRAPH_PICTURE = 2918
+PRINT_PICTURE = 2012
 # The toolbar's band: the top of the client area.
 TOOLBAR_BAND = 90
 
@@ -165,6 +171,38 @@ def window_faults(lines, state, shot, wanted):
             + caption_faults(shot, "the %s window" % state, (left, top, right, top + 22), text_rect, text, wanted))
 
 
+def command_dialog_faults(lines, shot, state, caption, rows, picture=None):
+    """A dialog a File menu command opened: its caption, a light client area
+    with text and controls in at least `rows` separate rows, and the
+    placeholder of `picture` in it when one is named."""
+    if state not in lines:
+        return ["with %s: no dialog reported" % caption]
+    left, top, right, bottom = map(int, lines[state][:4])
+    if right - left < 200 or bottom - top < 120:
+        return ["with %s: the dialog %s is too small" % (caption, (left, top, right, bottom))]
+    faults = window_faults(lines, state, shot, caption)
+    body = (left + 6, top + 30, right - 6, bottom - 6)
+    faults += area_faults(shot, "with %s" % caption, body, most=0.985)
+    background = commonest(shot, body)
+    if dark("#%02X%02X%02X" % background):
+        faults.append("with %s: its background %s is dark" % (caption, background))
+    bands, inside = 0, False
+    for y in range(body[1], body[3]):
+        ink = drawn(shot, (body[0], y, body[2], y), background) >= 2
+        if ink and not inside:
+            bands += 1
+        inside = ink
+    if bands < rows:
+        faults.append("with %s: text in only %d rows" % (caption, bands))
+    if picture is not None:
+        colour = placeholder_colour(picture)
+        seen = sum(1 for y in range(max(body[1], 0), min(body[3], DESKTOP[1]))
+                   for x in range(max(body[0], 0), min(body[2], DESKTOP[0])) if shot.pixel(x, y) == colour)
+        if seen < 4:
+            faults.append("with %s: the picture %d is not shown" % (caption, picture))
+    return faults
+
+
 def main():
     lines = report(sys.argv[1])
     left, top, right, bottom, width, height = map(int, lines["start"][:6])
@@ -179,6 +217,12 @@ def main():
         failures += menu_faults(lines, Dump(sys.argv[4]))
     if len(sys.argv) > 5:
         failures += associate_faults(lines, Dump(sys.argv[5]))
+    if len(sys.argv) > 6:
+        # Heading, the two radios, the path row, the buttons.
+        failures += command_dialog_faults(lines, Dump(sys.argv[6]), "export_html", "Export HTML", 5)
+    if len(sys.argv) > 7:
+        # Heading, font size, font face, padding, the buttons.
+        failures += command_dialog_faults(lines, Dump(sys.argv[7]), "print", "Print", 5, PRINT_PICTURE)
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
         if abs(got - wanted) > 3:

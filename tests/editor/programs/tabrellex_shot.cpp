@@ -14,8 +14,11 @@
 // and "menu L T R B" gives that window's rectangle. Once that screen is
 // taken it closes the menu and sends the window the command of File >
 // "Associate file type with Tabrelle": "associate L T R B" gives the
-// Associate dialog's rectangle. It then waits for the program, which the
-// screenshot runner ends. Every wait is for a condition,
+// Associate dialog's rectangle. Once that screen is taken it closes the
+// dialog and sends File > "Export to HTML" ("export_html L T R B"), then
+// likewise File > "Print" ("print L T R B"), each dialog shown over the
+// open file. It then waits for the program, which the screenshot runner
+// ends. Every wait is for a condition,
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
 
@@ -42,6 +45,9 @@ constexpr DWORD settle_ms = 2000;
 constexpr int menu_screen_window_height = 160;
 // File > "Associate file type with Tabrelle".
 constexpr WPARAM associate_command = 11398;
+// File > "Export to HTML" and File > "Print".
+constexpr WPARAM export_html_command = 16215;
+constexpr WPARAM print_command = 11467;
 
 const char* report_path = nullptr;
 
@@ -268,6 +274,33 @@ int main(int argc, char** argv) {
   paint_now(dialog);
   report_line("window_associate " + window_line(dialog));
   report_line("associate " + rect_line(dialog));
+
+  // File > "Export to HTML" and File > "Print" on the open file, each
+  // dialog closed without acting once its screen is taken.
+  HWND previous = dialog;
+  const struct {
+    const char* state;
+    WPARAM command;
+    const wchar_t* caption;
+  } dialogs[] = {{"export_html", export_html_command, L"Export HTML"}, {"print", print_command, L"Print"}};
+  for (const auto& d : dialogs) {
+    std::string taken = "taken " + std::string(previous == dialog ? "associate" : dialogs[0].state) + "\n";
+    if (!wait_for([&] { return report_text().find(taken) != std::string::npos; })) return 5;
+    PostMessageW(previous, WM_CLOSE, 0, 0);
+    if (!wait_for([&] { return !IsWindow(previous) || !IsWindowVisible(previous); })) return 11;
+    PostMessageW(window, WM_COMMAND, d.command, 0);
+    HWND shown = nullptr;
+    wait_for([&] {
+      shown = FindWindowW(nullptr, d.caption);
+      return shown && IsWindowVisible(shown);
+    });
+    if (!shown) return 12;
+    Sleep(settle_ms);
+    paint_now(shown);
+    report_line("window_" + std::string(d.state) + " " + window_line(shown));
+    report_line(std::string(d.state) + " " + rect_line(shown));
+    previous = shown;
+  }
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;
 }
