@@ -120,6 +120,11 @@ Calculator::Calculator() : ToolWindow(calculator_caption, calculator_help_topic,
   display.calculator = this;
 }
 
+Calculator::~Calculator() {
+  controls_detach();
+  menu_bar_set(nullptr);
+}
+
 void Calculator::setup(WindowBase* owner_window, int flags_given, double value, const char* caption_text) {
   flags = flags_given;
   if (caption_text) caption_set(caption_text);
@@ -314,9 +319,11 @@ bool Calculator::control_key_hook(Control* control, int key, int modifiers) {
     backspace();
     return true;
   }
+  // Run at once, not posted: characters typed ahead already wait in the
+  // queue and must not overtake the operator typed before them.
   for (const KeyCommand& k : display_keys)
     if (k.key == key) {
-      command_post(k.command);
+      on_command(k.command, 0);
       return true;
     }
   return false;

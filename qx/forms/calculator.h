@@ -119,6 +119,8 @@ class CalculatorDisplay : public EditboxControl {
 class Calculator : public ToolWindow {
  public:
   Calculator();
+  // The controls and the menu bar leave the window before the members go.
+  ~Calculator() override;
 
   // Owner (the given window's outermost), caption, flags, creation, the
   // value shown, front.

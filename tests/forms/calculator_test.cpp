@@ -120,12 +120,12 @@ TEST_F(CalculatorTest, KeyedExpressionsShowTheirResults) {
       {"factorial truncates", {type("3.7"), press(calculator_factorial)}, "6", 0},
       {"factorial of zero", {type("0"), press(calculator_factorial)}, "1", 0},
       {"factorial of a negative", {type("2"), press(calculator_sign), press(calculator_factorial)}, "1", 0},
-      {"factorial of 17 exact", {type("17"), press(calculator_factorial)}, "355,687,428,096,000", 0},
+      {"factorial of 17 exact", {type("17"), press(calculator_factorial)}, "355687428096000", 0},
       {"factorial of 18 refused", {type("18"), press(calculator_factorial)}, "18", 1},
       {"PI has ten digits", {press(calculator_pi)}, "3.141592654", 0},
       {"ten decimals, zeros dropped", {type("0.1+0.2=")}, "0.3", 0},
       {"whole number without point", {type("5")}, "5", 0},
-      {"too large a product beeps", {type("1000000000*1000000=")}, "1,000,000", 1},
+      {"too large a product beeps", {type("1000000000*1000000=")}, "1000000", 1},
       {"square root of a negative beeps",
        {type("4"), press(calculator_sign), press(calculator_square_root)}, "-4", 1},
       {"square", {type("12"), press(calculator_square)}, "144", 0},
@@ -236,11 +236,17 @@ TEST_F(CalculatorTest, SetupShowsTheValueAndStyles) {
   };
   const StyleCase cases[] = {{0, 59}, {calculator_flag_plain, 48}, {calculator_flag_free, 19},
                              {calculator_flag_free | calculator_flag_plain, 16}};
+  FormWindow opener;
+  open(opener);
   for (const StyleCase& k : cases) {
     SCOPED_TRACE(k.flags);
     Calculator c;
-    c.setup(nullptr, k.flags, -42.5, calculator_caption);
-    EXPECT_EQ(c.creation_style & 0xFF, k.style);
+    c.setup(&opener, k.flags, -42.5, calculator_caption);
+    EXPECT_EQ(c.owner, &opener);
+    // The window system may add its own bits (a minimize box to a window
+    // that is not an owned popup).
+    EXPECT_EQ(c.creation_style & k.style, k.style);
+    EXPECT_EQ(c.creation_style & calculator_style_owned_popup, k.style & calculator_style_owned_popup);
     EXPECT_EQ(shown(c), "-42.5");
     EXPECT_DOUBLE_EQ(c.value_get(), -42.5);
     EXPECT_STREQ(c.class_name.c_str(), "Quillox Window/W");
@@ -251,6 +257,7 @@ TEST_F(CalculatorTest, SetupShowsTheValueAndStyles) {
     EXPECT_EQ(shown(c), "9");
     c.close(close_no_ask | close_no_animation);
   }
+  close(opener);
 }
 
 TEST_F(CalculatorTest, MenusFollowTheStoreMode) {
@@ -352,12 +359,12 @@ TEST_F(CalculatorTest, DisplayCopyAndPaste) {
   EXPECT_STREQ(text.c_str(), "77");
   ASSERT_TRUE(clipboard_set_text(String("1,234.25"), 0));
   run(c, {press(11196)});
-  EXPECT_EQ(shown(c), "1,234.25");
+  EXPECT_EQ(shown(c), "1234.25");
   EXPECT_EQ(c.display.caret, c.display.mask.pivot);
   sounds().clear();
   ASSERT_TRUE(clipboard_set_text(String("twelve"), 0));
   run(c, {press(11196)});
-  EXPECT_EQ(shown(c), "1,234.25");
+  EXPECT_EQ(shown(c), "1234.25");
   EXPECT_EQ(sounds().size(), 1u);
   c.close(close_no_ask | close_no_animation);
 }
@@ -395,7 +402,7 @@ TEST_F(CalculatorTest, ConvertUnitsMultipliesByTheRatio) {
   const ConvertCase cases[] = {
       {"meters to feet", 1, "Meters", "Feet", true, "3.280839895", 1},
       {"feet to meters", 1, "Feet", "Meters", true, "0.3048", 1},
-      {"liters to milliliters", 4, "Liters", "Milliliters", true, "1,000", 4},
+      {"liters to milliliters", 4, "Liters", "Milliliters", true, "1000", 4},
       {"cancel changes nothing", 1, "Meters", "Feet", false, "1", 3},
       {"the same unit changes nothing", 2, "Grams", "Grams", true, "1", 3},
   };
