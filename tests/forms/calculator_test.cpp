@@ -122,6 +122,8 @@ TEST_F(CalculatorTest, KeyedExpressionsShowTheirResults) {
       {"factorial of a negative", {type("2"), press(calculator_sign), press(calculator_factorial)}, "1", 0},
       {"factorial of 17 exact", {type("17"), press(calculator_factorial)}, "355687428096000", 0},
       {"factorial of 18 refused", {type("18"), press(calculator_factorial)}, "18", 1},
+      {"factorial beyond the integer range refused",
+       {type("3000000000"), press(calculator_sign), press(calculator_factorial)}, "-3000000000", 1},
       {"PI has ten digits", {press(calculator_pi)}, "3.141592654", 0},
       {"ten decimals, zeros dropped", {type("0.1+0.2=")}, "0.3", 0},
       {"whole number without point", {type("5")}, "5", 0},
@@ -378,7 +380,9 @@ struct ConvertScript {
   static inline bool ok = true;
   static inline bool ok_enabled_before = false;
   static inline std::vector<std::string> from_names;
+  static inline int kind_at_start = -1;
   static void start(ConvertUnitsDialog& d) {
+    kind_at_start = d.kind_selected();
     d.kinds->current_entry_set(d.kinds->find_value(kind), list_change_keyboard);
     from_names.clear();
     for (int i = 0; i < d.from->count(); ++i) from_names.push_back(d.from->entry_text(i).c_str());
@@ -421,6 +425,8 @@ TEST_F(CalculatorTest, ConvertUnitsMultipliesByTheRatio) {
     EXPECT_EQ(c.measurement, k.measurement);
     EXPECT_EQ(c.pending.count, 0);
     EXPECT_FALSE(ConvertScript::ok_enabled_before);
+    // The remembered kind is selected when the dialog opens.
+    EXPECT_EQ(ConvertScript::kind_at_start, 3);
     c.close(close_no_ask | close_no_animation);
   }
   // The units are sorted by name.
