@@ -97,9 +97,9 @@ void menu_input() {
 void forms() {
   against("form_editbox.spin_buttons_set", form_editbox_hooks.spin_buttons_set, &form_editbox_spin_buttons);
   against("form_editbox.compact_style_set", form_editbox_hooks.compact_style_set, &form_editbox_compact_style);
-  InterfaceCommandEntries interface = interface_command_entries_set(nullptr);
-  interface_command_entries_set(&interface);
-  against("interface_commands.run_calculator", interface.run_calculator, &calculator_interface_run);
+  InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
+  interface_command_entries_set(&entries);
+  against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
 }
 
 void window_image() {
