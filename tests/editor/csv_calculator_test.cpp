@@ -111,6 +111,19 @@ TEST_F(CsvCalculatorTest, ClosedWithoutStoreLeavesTheCell) {
   EXPECT_TRUE(CalculatorScript::interface_runs.empty());
 }
 
+TEST_F(CsvCalculatorTest, TheMultilineEditorTakesTheResultAtItsCaret) {
+  document_with(1);
+  CSV_Instance& d = *w.current_document();
+  d.edit_mode = csv_mode_multiline;
+  d.editor.text_set_w(L"sum: ");
+  d.editor.caret_set(d.editor.text_length(), false);
+  CalculatorScript::answer = 7;
+  EXPECT_TRUE(w.on_command(command_calculator, 0));
+  ASSERT_EQ(CalculatorScript::editbox_runs.size(), 1u);
+  EXPECT_TRUE(CalculatorScript::interface_runs.empty());
+  EXPECT_EQ(csv_wide_of(d.editor.text_w()), L"sum: 7");
+}
+
 TEST_F(CsvCalculatorTest, WithoutAnEditorTheInterfaceCalculatorOpens) {
   // The start page, then a document with no cell editor open.
   EXPECT_TRUE(w.on_command(command_calculator, 0));
