@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/csv_edit_modes.h"
 #include "editor/csv_main_window.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "qx/controls/control_factory.h"
@@ -114,7 +115,9 @@ TEST_F(CsvCalculatorTest, ClosedWithoutStoreLeavesTheCell) {
 TEST_F(CsvCalculatorTest, TheMultilineEditorTakesTheResultAtItsCaret) {
   document_with(1);
   CSV_Instance& d = *w.current_document();
-  d.edit_mode = csv_mode_multiline;
+  w.edit_mode_set(csv_mode_multiline);
+  pump();
+  ASSERT_EQ(d.edit_mode, csv_mode_multiline);
   d.editor.text_set_w(L"sum: ");
   d.editor.caret_set(d.editor.text_length(), false);
   CalculatorScript::answer = 7;
