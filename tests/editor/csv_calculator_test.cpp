@@ -42,6 +42,8 @@ class CsvCalculatorTest : public CsvWindowTest<CSV_MainWindow> {
   static void SetUpTestSuite() {
     CsvWindowFixtureBase::SetUpTestSuite();
     control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
+    // As the window-system start enters it.
+    interface_command_handler_register();
   }
 
   void before_create() override {
@@ -90,6 +92,9 @@ TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {
   CSV_TableControl& t = document_with(2);
   ASSERT_TRUE(t.begin_edit(1, 1));
   ASSERT_NE(t.cell_editor(), nullptr);
+  // The cell's number selected: the result takes its place (the cell
+  // editor is a multi-line box, which inserts at the caret).
+  static_cast<EditboxControl*>(t.cell_editor())->select_all(true);
   CalculatorScript::answer = 42.5;
   EXPECT_TRUE(w.on_command(command_calculator, 0));
   ASSERT_EQ(CalculatorScript::editbox_runs.size(), 1u);

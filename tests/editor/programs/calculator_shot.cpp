@@ -33,8 +33,9 @@ std::string screen_rect(HWND hwnd, const Rect& r) {
 void calculator_shown(ToolWindow& window) {
   auto& c = dynamic_cast<Calculator&>(window);
   for (const char* p = "7*6="; *p; ++p) SendMessageW(c.hwnd, WM_CHAR, static_cast<unsigned char>(*p), 1);
+  report.line("opened");
   shot_pump();
-  shot_wait_until_active(c.hwnd);
+  shot_wait_until_active(c.hwnd, 10000);
   shot_paint_now(c.hwnd);
   RECT outer{};
   GetWindowRect(c.hwnd, &outer);
@@ -61,13 +62,20 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   report.path_set(argv[1]);
   shot_editor_start();
+  // As the window-system start enters it.
+  interface_command_handler_register();
   ShotMainWindow w;
   if (!shot_editor_open(w, 20, 20, 600, 420)) return 3;
   shot_document_fill(w, {"Item", "Price"}, {{"Tea", "3.5"}, {"Bread", "2.25"}, {"Milk", "1.1"}});
   w.arrange();
   shot_paint_now(w.hwnd);
   ToolWindow::opened_script = calculator_shown;
-  w.command_post(command_calculator);
+  // As the Interface menu's choice gives it: posted once the window is in
+  // front and painted; the calculator's own loop runs from there.
+  shot_wait_until_active(w.hwnd);
+  shot_paint_now(w.hwnd);
+  report.line("posted");
+  PostMessageW(w.hwnd, WM_COMMAND, command_calculator, 0);
   DWORD start = GetTickCount();
   while (!shown && GetTickCount() - start < give_up_ms) {
     MSG msg;
