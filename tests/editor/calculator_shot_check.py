@@ -30,7 +30,8 @@ def main():
     display = [c for c in controls if c[0] == "42"]
     if not display:
         failures.append("the display does not show 42: %r" % [c[0] for c in controls[:1]])
-    failures += controls_faults(dump, "the calculator", controls, minimum=6)
+    # A lone point leaves too few pixels to count as a caption.
+    failures += controls_faults(dump, "the calculator", [c for c in controls if c[1] != "."], minimum=6)
     failures += area_faults(dump, "the calculator", (left, top, right, bottom))
     failures += whole_screen_faults(dump, "the calculator")
     failures += title_faults(dump, "the calculator", sys.argv[1], "calculator", "Calculator")
