@@ -247,12 +247,6 @@ void Calculator::position_restore() {
 
 // ---- commands and keys ----
 
-ButtonControl* Calculator::button_of(int command) {
-  for (ButtonControl& b : buttons)
-    if (b.command_plain == command) return &b;
-  return nullptr;
-}
-
 bool Calculator::on_command(int id, LPARAM source) {
   if (id >= calculator_add && id <= calculator_power) {
     operator_press(id);

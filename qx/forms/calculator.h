@@ -189,7 +189,6 @@ class Calculator : public ToolWindow {
   void buttons_build();
   void menus_build();
   void accelerators_build();
-  ButtonControl* button_of(int command);
   int client_width_wanted();
 };
 

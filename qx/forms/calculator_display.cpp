@@ -129,10 +129,12 @@ bool CalculatorDisplay::paste_override() {
 bool Calculator::paste_text(const String& text) {
   std::string plain = without(text.c_str(), ", \t\r\n");
   double x = 0;
-  if (!number_parse(plain, x) || !value_show(x)) {
-    if (!number_parse(plain, x)) sound_play_error();
+  if (!number_parse(plain, x)) {
+    sound_play_error();
     return false;
   }
+  // A number the display cannot hold sounds there.
+  if (!value_show(x)) return false;
   fresh = false;
   display.caret_set(display.mask.pivot, true);
   return true;
