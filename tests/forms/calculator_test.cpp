@@ -38,9 +38,12 @@ void record_sound(const char* event) { sounds().push_back(event ? event : ""); }
 struct Step {
   const char* chars;
   int command;
+  int virtual_key;
 };
-Step type(const char* chars) { return Step{chars, 0}; }
-Step press(int command) { return Step{nullptr, command}; }
+Step type(const char* chars) { return Step{chars, 0, 0}; }
+Step press(int command) { return Step{nullptr, command, 0}; }
+// A key the window's accelerators take (key down and up).
+Step stroke(int virtual_key) { return Step{nullptr, 0, virtual_key}; }
 
 class CalculatorTest : public FormTest {
  protected:
@@ -78,6 +81,10 @@ class CalculatorTest : public FormTest {
           SendMessageW(c.hwnd, WM_CHAR, static_cast<unsigned char>(*p), 1);
           pump();
         }
+      } else if (s.virtual_key) {
+        SendMessageW(c.hwnd, WM_KEYDOWN, s.virtual_key, 1);
+        SendMessageW(c.hwnd, WM_KEYUP, s.virtual_key, 0xC0000001);
+        pump();
       } else {
         c.command_post(s.command);
         pump();
@@ -133,6 +140,9 @@ TEST_F(CalculatorTest, KeyedExpressionsShowTheirResults) {
       {"square", {type("12"), press(calculator_square)}, "144", 0},
       {"inverse", {type("4"), press(calculator_inverse)}, "0.25", 0},
       {"logarithm", {type("1000"), press(calculator_log10)}, "3", 0},
+      {"parentheses by F6 and F7", {type("2*"), stroke(VK_F6), type("3+4"), stroke(VK_F7), type("=")}, "14", 0},
+      {"F4 clears all", {type("2+3"), stroke(VK_F4), type("5=")}, "5", 0},
+      {"Enter evaluates", {type("6/4"), stroke(VK_RETURN)}, "1.5", 0},
       {"digit buttons", {press(calculator_digit_1 + 6), press(calculator_point), press(calculator_digit_0),
                          press(calculator_digit_1 + 4)}, "7.05", 0},
   };
