@@ -1,7 +1,8 @@
 // The calculator over the CSV main window on a real display, for the
 // screenshot test: a document open, the Interface menu's calculator
 // command (11155) posted to the main window, which opens the calculator
-// without Store; "7 x 6 =" typed into it. Writes, once painted:
+// without Store; "7 x 6 =" typed into it. Writes "posted" and "opened" as
+// it goes, then, once painted:
 //   calculator L T R B                the calculator's window on the screen
 //   control calculator L T R B TEXT   its display and keypad buttons
 //   title calculator TEXT, caption    its own text and caption text
