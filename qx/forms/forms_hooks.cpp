@@ -3,6 +3,7 @@
 #include "qx/forms/forms_hooks.h"
 
 #include "qx/composite/composite_install.h"
+#include "qx/forms/calculator.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
@@ -147,4 +148,5 @@ void forms_hooks_install() {
   form_list_color_classes_register();
   table_dialog_hooks_install();
   form_image_classes_register();
+  calculator_install();
 }
