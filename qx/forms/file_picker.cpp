@@ -39,6 +39,12 @@ FileTable::FileTable(bool multiple) {
   sort_set(file_column_name, true, false);
 }
 
+void FileTable::rows_clear() {
+  if (row_count() == 0) return;
+  focus_cell_clear(0);
+  delete_rows(0, row_count() - 1, 0);
+}
+
 void FileTable::date_title_set(bool utc) { column_name_set(file_column_date, utc ? "Date (UTC)" : "Date"); }
 
 // ---- the window ----
@@ -149,7 +155,7 @@ String FilePicker::folder_w() const { return tree.current ? tree.branch_path_w()
 void FilePicker::list_fill() {
   BusyCursor busy;
   busy.begin();
-  table.delete_all_rows(0);
+  table.rows_clear();
   files.clear();
   status.text_set("");
   String folder = folder_w();
@@ -172,7 +178,7 @@ void FilePicker::list_fill() {
 
 void FilePicker::rows_fill() {
   picker_flags &= ~file_picker_fill_pending;
-  table.delete_all_rows(0);
+  table.rows_clear();
   int64_t total = 0;
   const int count = static_cast<int>(files.size());
   int first = count > 0 ? table.add_rows(count, 0) : -1;
@@ -298,7 +304,7 @@ bool run_file_picker(WindowBase* parent, String& path, const char* title, uint32
 
 bool file_picker_hook(WindowBase* parent, bool multiple, const String& caption_w, String& paths_w) {
   String chosen = paths_w;
-  if (!run_file_picker_w(parent, chosen, caption_w, multiple ? file_picker_multiple : 0, nullptr)) return false;
+  if (!run_file_picker_w(parent, chosen, caption_w, multiple ? static_cast<uint32_t>(file_picker_multiple) : 0u, nullptr)) return false;
   paths_w = chosen;
   return true;
 }

@@ -74,6 +74,8 @@ enum FileTableColumn : int {
 class FileTable : public TableControl {
  public:
   explicit FileTable(bool multiple);
+  // Every row gone, without asking.
+  void rows_clear();
   // "Date (UTC)" or "Date".
   void date_title_set(bool utc);
 };

@@ -108,7 +108,7 @@ void FilePicker::folder_delete() {
 void FilePicker::file_list_copy() {
   std::vector<String> names = selected_names();
   if (names.empty()) return;
-  const bool full = message_box_yes_no("Copy File List To Clipboard", copy_list_question, 0, this);
+  const bool full = ::message_box_yes_no("Copy File List To Clipboard", copy_list_question, 0, this);
   if (!is_alive(this) || !hwnd) return;
   String folder = folder_w();
   if (!folder.is_empty() && !folder.ends_with_w(L"\\")) folder.append_wchar(L'\\');

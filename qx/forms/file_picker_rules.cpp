@@ -27,6 +27,9 @@ String file_count_status(int64_t count, int64_t total_bytes) {
   String text = String::from_int64(count);
   text.group_thousands(true);
   text.append(" files containing ");
-  text.append(format_size_long(total_bytes));
+  // The byte count is grouped whatever its length ("3,000 bytes").
+  String size = format_size_long(total_bytes);
+  size.group_thousands(true);
+  text.append(size);
   return text;
 }

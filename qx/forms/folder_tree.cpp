@@ -19,7 +19,7 @@ void drive_visit(char letter, void* user) {
 }
 
 // Blank: empty, or spaces and tabs only.
-bool text_is_blank_w(const String& text_w) {
+bool network_text_is_blank(const String& text_w) {
   const wchar_t* p = text_w.c_str_w();
   for (int i = 0; i < text_w.length_w(); ++i)
     if (p[i] != L' ' && p[i] != L'\t') return false;
@@ -39,7 +39,8 @@ String folder_tree_network_text(const NetResource& record, const NetResource* pa
     String parent_1252;
     multibyte_to_wide_str(round_trip, parent_1252, folder_tree_network_code_page);
     const int n = parent_1252.length_w();
-    if (n > 0 && text.length_w() >= n && text.compare_w(parent_1252.c_str_w(), true, n) == 0) text.drop_left_w(n);
+    if (n > 0 && text.length_w() >= n && wcsncmp(text.c_str_w(), parent_1252.c_str_w(), static_cast<size_t>(n)) == 0)
+      text.drop_left_w(n);
   }
   if (text.length_w() > 0 && text.c_str_w()[0] == L'\\') text.drop_left_w(1);
   return text;
@@ -134,7 +135,9 @@ void FolderTree::folders_add(TreeControlBranch* branch) {
 
 bool FolderTree::folder_select_w(const String& path_w, uint32_t select_flags, int code) {
   if (path_w.is_empty()) return false;
-  // Each branch on the way is filled before its child is looked for.
+  // Each branch on the way is filled before its child is looked for; the
+  // selection then goes as far as the path leads (a file's path selects
+  // its folder).
   const wchar_t* p = path_w.c_str_w();
   const int n = path_w.length_w();
   TreeControlBranch* at = nullptr;
@@ -145,7 +148,7 @@ bool FolderTree::folder_select_w(const String& path_w, uint32_t select_flags, in
       String part;
       part.assign_exact_w(p + i, end - i);
       at = child_find_w(part, at);
-      if (!at) return false;
+      if (!at) break;
       if (end < n - 1) branch_fill(at);
     }
     i = end + 1;
@@ -162,7 +165,7 @@ bool FolderTree::network_add(List<NetResource>& records, TreeControlBranch* pare
     if (record.remote_name.is_empty()) continue;
     String text = folder_tree_network_text(record, parent_record);
     TreeControlBranch* branch = nullptr;
-    if (!text_is_blank_w(text)) {
+    if (!network_text_is_blank(text)) {
       branch = branch_add_w(text, parent_branch, 0, nullptr);
       if (branch) {
         added = true;

@@ -15,7 +15,7 @@
 #include "qx/forms/directory_picker.h"
 #include "qx/forms/file_picker.h"
 #include "qx/system/sound.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -44,6 +44,8 @@ String wide(const std::wstring& s) {
   out.assign_w(s.c_str());
   return out;
 }
+
+std::string narrow_of(const std::wstring& s) { return std::string(s.begin(), s.end()); }
 
 std::wstring plain(const String& s) { return s.length > 0 ? std::wstring(s.c_str_w()) : std::wstring(); }
 
@@ -323,7 +325,11 @@ TEST_F(FilePickerTest, ListShowsTheFolderFilesAndCount) {
     pump_fill(p);
     EXPECT_FALSE(p.picker_flags & file_picker_fill_pending);
     EXPECT_EQ(window_caption(p), std::wstring(L"Choose Files"));
-    ASSERT_EQ(p.table.row_count(), 3);
+    EXPECT_EQ(p.table.row_count(), 3);
+    if (p.table.row_count() != 3) {
+      p.close(close_no_ask);
+      return;
+    }
     std::vector<std::wstring> names;
     for (int pos = 0; pos < 3; ++pos) names.push_back(plain(p.table.cell_text_w(p.table.row_at_position(pos), 0)));
     EXPECT_EQ(names, (std::vector<std::wstring>{L"a.csv", L"b.csv", L"c.txt"}));
@@ -331,7 +337,7 @@ TEST_F(FilePickerTest, ListShowsTheFolderFilesAndCount) {
     EXPECT_EQ(p.table.cell_text(row, file_column_size), String("1,000"));
     EXPECT_EQ(p.table.cell_text(row, file_column_date), String("2024/03/05 10:20:30"));
     EXPECT_EQ(p.table.column_name(file_column_date), String("Date (UTC)"));
-    EXPECT_EQ(p.status.text(), String("3 files containing 3,000 bytes (2.93 KB)"));
+    EXPECT_STREQ(p.status.text().c_str(), "3 files containing 3,000 bytes (2.93 KB)");
     // Nothing checked: Accept waits.
     EXPECT_FALSE(p.accept_button.is_visible_enabled());
     p.table.row_selected_set(p.table.row_at_position(0), true, 0);
@@ -446,12 +452,17 @@ TEST_F(FilePickerTest, CreateFolderNames) {
       TreeControlBranch* before = p.tree.current;
       p.folder_create();
       EXPECT_EQ(p.tree.current, before);
-      if (current->made) EXPECT_NE(p.tree.child_find_w(wide(current->name), before), nullptr);
+      if (current->made) {
+        EXPECT_NE(p.tree.child_find_w(wide(current->name), before), nullptr);
+      }
       p.close(close_no_ask);
     };
     String path = wide(scratch.path());
+    const size_t entries = scratch.names().size();
     run_file_picker_w(nullptr, path, String(), 0, nullptr);
-    EXPECT_EQ(folder_exists(scratch.file(c.name)) && *c.name, c.made) << plain(wide(c.name)).size();
+    // Made directly below the folder, or nothing made anywhere.
+    EXPECT_EQ(scratch.names().size(), entries + (c.made ? 1 : 0)) << plain(wide(c.name)).size();
+    EXPECT_TRUE(!c.made || folder_exists(scratch.file(c.name)));
     EXPECT_FALSE(folder_exists(scratch.file(L"a")));
     EXPECT_FALSE(folder_exists(L"C:\\x"));
     if (c.made) {
@@ -475,7 +486,7 @@ TEST_F(FilePickerTest, DeleteFolderGuards) {
     // A drive is never offered: the error sound, no question.
     p.tree.select_branch(p.tree.child_find_w(wide(L"C:"), nullptr), 0, tree_change_plain);
     p.folder_delete();
-    EXPECT_TRUE(picker_boxes.empty());
+    EXPECT_TRUE(picker_boxes.empty()) << (picker_boxes.empty() ? "" : narrow_of(picker_boxes[0].text));
     EXPECT_EQ(picker_sounds.size(), 1u);
     // An empty folder goes at once.
     p.tree.folder_select_w(wide(folder + L"\\empty"), 0, tree_change_plain);
@@ -486,7 +497,11 @@ TEST_F(FilePickerTest, DeleteFolderGuards) {
     p.tree.folder_select_w(wide(folder + L"\\inner"), 0, tree_change_plain);
     picker_box_answer = box_button_second;
     p.folder_delete();
-    ASSERT_EQ(picker_boxes.size(), 1u);
+    EXPECT_EQ(picker_boxes.size(), 1u);
+    if (picker_boxes.empty()) {
+      p.close(close_no_ask);
+      return;
+    }
     EXPECT_EQ(picker_boxes[0].caption, L"Delete Folder");
     EXPECT_EQ(picker_boxes[0].style & file_picker_delete_box_style, file_picker_delete_box_style);
     EXPECT_TRUE(folder_exists(folder + L"\\inner"));

@@ -21,6 +21,7 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/composite/shot_controls.h"
