@@ -116,6 +116,10 @@ bool FilePicker::setup(WindowBase* parent, String& path, const String& title_w, 
   if (!hwnd) return false;
   show(true);
   activate();
+  // The columns share the table's width once it has one (unless the saved
+  // widths came back).
+  arrange();
+  if (!(table.table_flags & TABLE_WIDTHS_RESTORED)) table.column_widths_from_ratios(0);
   String start_w = (picker_flags & file_picker_wide_path) ? path : path_to_wide(path);
   if (!start_w.is_empty() && !start_w.ends_with_w(L"\\")) {
     if (!multiple()) current_name_w = path_name_part_w(start_w);

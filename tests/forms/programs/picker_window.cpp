@@ -14,6 +14,8 @@
 #include "qx/forms/directory_picker.h"
 #include "qx/forms/file_picker.h"
 #include "qx/forms/forms_hooks.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/tree_control.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/key_tables.h"
@@ -34,6 +36,7 @@ namespace {
 
 constexpr uint32_t background_colour = 0x30A0D0;  // BGR
 constexpr uint32_t edit_colour = 0xF0E0C0;        // BGR
+constexpr uint32_t text_colour = 0x602010;        // BGR
 constexpr int window_left = 20;
 constexpr int window_top = 20;
 constexpr int window_width = 580;
@@ -100,6 +103,10 @@ int main(int argc, char** argv) {
   shot_skin_defaults();
   skin_element_surface(element_window_background)->color_set(background_colour);
   skin_element_surface(element_editbox_background)->color_set(edit_colour);
+  // The tree's and the table's text in dark blue: black stays the sign of
+  // an unpainted area.
+  skin_element_surface(element_tree_text)->color_set(text_colour);
+  skin_element_surface(element_table_text)->color_set(text_colour);
 
   ScratchFolder scratch;
   CreateDirectoryW(scratch.file(L"reports").c_str(), nullptr);
