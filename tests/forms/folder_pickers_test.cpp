@@ -11,6 +11,8 @@
 
 #include "form_fixture.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/file_list.h"
+#include "qx/composite/folder_chooser.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/directory_picker.h"
 #include "qx/forms/file_picker.h"
@@ -556,6 +558,58 @@ TEST_F(PickerTest, ChooserHooksAreTheFormsPickers) {
   String paths = wide(scratch.path());
   EXPECT_TRUE(hooks.file_picker_run(nullptr, true, wide(L"Files"), paths));
   EXPECT_EQ(plain(paths), scratch.file(L"one.csv") + L"\r\n");
+}
+
+// The choosers of the composite layer, set to the framework's picker,
+// open the forms' windows once the forms are installed; the choice lands
+// in the control.
+TEST_F(PickerTest, ChoosersOpenThePickersEndToEnd) {
+  const ChooserHooks saved = chooser_hooks;
+  chooser_hooks_install();
+  CreateDirectoryW(scratch.file(L"start").c_str(), nullptr);
+  CreateDirectoryW(scratch.file(L"other").c_str(), nullptr);
+  file_make(scratch.file(L"x.csv"), 5, 2024, 1, 1);
+  FormWindow w;
+  open(w);
+  static std::wstring other;
+  other = scratch.file(L"other");
+  FolderChooserControl folder;
+  folder.window_set(&w);
+  folder.shown_set(true);
+  folder.browse_style = folder_browse_style_picker;
+  folder.text_set_w(scratch.file(L"start").c_str());
+  DirectoryPicker::run_start = [](DirectoryPicker& p) {
+    EXPECT_EQ(plain(p.path_w()), other.substr(0, other.size() - 5) + L"start");
+    p.tree.folder_select_w(wide(other), 0, tree_change_mouse);
+    p.command_post(command_button_ok);
+  };
+  EXPECT_TRUE(folder.browse());
+  EXPECT_EQ(plain(folder.text_w()), other);
+  folder.shown_set(false);
+  folder.window_set(nullptr);
+
+  FileListControl list;
+  list.window_set(&w);
+  list.shown_set(true);
+  list.picker_style = file_list_picker_framework;
+  list.base_folder_w = wide(scratch.path());
+  list.base_folder = String(std::string(scratch.path().begin(), scratch.path().end()).c_str());
+  FilePicker::run_start = [](FilePicker& p) {
+    pump_fill(p);
+    EXPECT_TRUE(p.multiple());
+    p.check_all(true);
+    EXPECT_EQ(p.table.row_count(), 1);
+    if (p.table.any_row_selected())
+      p.command_post(file_picker_command_accept);
+    else
+      p.close(close_no_ask);
+  };
+  EXPECT_TRUE(list.browse(0));
+  EXPECT_NE(plain(list.text_w()).find(L"x.csv"), std::wstring::npos) << narrow_of(plain(list.text_w()));
+  list.shown_set(false);
+  list.window_set(nullptr);
+  close(w);
+  chooser_hooks = saved;
 }
 
 }  // namespace
