@@ -17,6 +17,7 @@
 #include "qx/forms/directory_picker.h"
 #include "qx/forms/file_picker.h"
 #include "qx/system/sound.h"
+#include "qx/window/menu.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -535,6 +536,48 @@ TEST_F(FilePickerTest, UniversalTimeTogglesTheDateColumn) {
   };
   String path = wide(scratch.path());
   run_file_picker_w(nullptr, path, String(), 0, nullptr);
+}
+
+std::string menu_commands(Menu& menu) {
+  std::string out;
+  for (int i = 0; i < menu.count(); ++i) {
+    MenuOption* o = menu.option_at(i);
+    if (o->is_separator()) continue;
+    out += std::string(o->text.c_str()) + "=" + std::to_string(o->command) + (o->is_checked() ? "*" : "") + ";";
+  }
+  return out;
+}
+
+TEST_F(FilePickerTest, MenusAndTheNetworkButton) {
+  FilePicker::run_start = [](FilePicker& p) {
+    pump_fill(p);
+    Menu tree_menu;
+    p.branch_menu_hook(&p.tree, 0, tree_menu);
+    EXPECT_EQ(menu_commands(tree_menu), "Create folder=11096;Delete folder=11095;");
+    // Nothing checked: only "Select all files".
+    const int before = p.table.menu.count();
+    p.table_menu_hook_begin(&p.table);
+    EXPECT_EQ(menu_commands(p.table.menu), "Select all files=11212;");
+    while (p.table.menu.count() > before) p.table.menu.option_remove(p.table.menu.count() - 1);
+    p.on_command(file_picker_command_select_all, 0);
+    p.table_menu_hook_begin(&p.table);
+    EXPECT_EQ(menu_commands(p.table.menu), "Copy file list to clipboard=11216;Deselect all files=11152;");
+    while (p.table.menu.count() > before) p.table.menu.option_remove(p.table.menu.count() - 1);
+    Menu window_menu;
+    p.utc = true;
+    p.context_menu_end_hook(&p.table, window_menu);
+    EXPECT_EQ(menu_commands(window_menu), "Universal time=11443*;");
+    // The network: searched once (Wine finds nothing), then the button goes.
+    EXPECT_EQ(p.tree.feature_buttons.count, 1);
+    p.on_command(file_picker_command_network, 0);
+    EXPECT_TRUE(p.picker_flags & file_picker_no_network);
+    EXPECT_EQ(p.tree.feature_buttons.count, 0);
+    p.close(close_no_ask);
+  };
+  String path = wide(scratch.path());
+  run_file_picker_w(nullptr, path, String(), file_picker_multiple, nullptr);
+  ASSERT_EQ(picker_boxes.size(), 1u);
+  EXPECT_EQ(picker_boxes[0].text, L"Sorry, no network computers could be found.");
 }
 
 // ---- the hooks the forms fill ----
