@@ -2,6 +2,8 @@
 #include "qx/forms/chooser_hooks_install.h"
 
 #include "qx/composite/chooser_hooks.h"
+#include "qx/forms/directory_picker.h"
+#include "qx/forms/file_picker.h"
 #include "qx/forms/file_prompts.h"
 
 void chooser_hooks_fill(ChooserHooks& hooks) {
@@ -9,6 +11,8 @@ void chooser_hooks_fill(ChooserHooks& hooks) {
   hooks.confirm_delete_file = confirm_delete_file;
   hooks.open_folder = open_folder;
   hooks.choose_matching_file = choose_matching_file;
+  hooks.directory_picker_run = directory_picker_hook;
+  hooks.file_picker_run = file_picker_hook;
 }
 
 void chooser_hooks_install() { chooser_hooks_fill(chooser_hooks); }
