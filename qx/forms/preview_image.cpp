@@ -132,7 +132,7 @@ bool PreviewImage::save() {
   String target = path_w;
   if (!choose_file(this, preview_save_flags, target, preview_save_filter, L"Save Image", nullptr)) return false;
   if (save_image_as(target, image, save_options(target))) return true;
-  message_box("Preview Image", "Failed to save image.", box_icon_error, this, nullptr);
+  ::message_box("Preview Image", "Failed to save image.", box_icon_error, this, nullptr);
   return false;
 }
 
@@ -175,7 +175,7 @@ void PreviewImage::on_after_create() {
 
 void PreviewImage::on_resized(const Size& client) {
   FormWindow::on_resized(client);
-  if (toolbar.hwnd) toolbar.arrange(client.width);
+  if (toolbar.hwnd) toolbar.arrange(client.cx);
 }
 
 bool PreviewImage::on_command(int id, LPARAM source) {
