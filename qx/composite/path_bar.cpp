@@ -192,7 +192,8 @@ bool PathBarControl::dropdown_open() {
   list.preferred_rows = std::max(list_rows, 1);
   list.flags &= ~control_show_refused;
   list.window_set(window);
-  int width = list.width_preferred_get();
+  // As wide as the widest entry, and a scroll bar beyond the most rows.
+  int width = list.widest_entry_width() + 2 * list.padding;
   if (count > path_bar_rows_most) width += list.scrollbar_width_get();
   const int height = list.height_preferred_get(width);
   list.rect_set(Rect(arrow->rect.left, arrow->rect.bottom + 1, arrow->rect.left + width - 1,

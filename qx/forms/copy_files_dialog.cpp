@@ -99,7 +99,7 @@ bool CopyFilesDialog::settings_exchange(int direction, int flags) {
   INI_SettingsStore store(settings_path);
   store.enter(settings_section.c_str());
   store.writing = direction == dialog_state_save;
-  String text = destination->text_w();
+  String text = store.writing ? destination_w() : String();
   if (store.exchange_string_w(destination_key.c_str(), text) && !store.writing) destination->folder_w_set(text);
   destination->history_state_exchange(store, "History");
   int id = mode();

@@ -125,7 +125,9 @@ TEST_F(PathBarTest, TheDropDownShowsAtMostTenRowsBelowItsArrow) {
     EXPECT_TRUE(bar.list.is_shown());
     EXPECT_EQ(bar.list.rect.top, at(bar, 2)->rect.bottom + 1);
     EXPECT_EQ(bar.list.rect.left, at(bar, 2)->rect.left);
-    const int wanted = bar.list.width_preferred_get() + (c.scroll_bar ? bar.list.scrollbar_width_get() : 0);
+    const int wanted =
+        bar.list.widest_entry_width() + 2 * bar.list.padding + (c.scroll_bar ? bar.list.scrollbar_width_get() : 0);
+    EXPECT_GT(bar.list.widest_entry_width(), 0);
     EXPECT_EQ(bar.list.rect.width(), wanted);
     EXPECT_TRUE(at(bar, 2)->is_pressed());
     bar.dropdown_close();

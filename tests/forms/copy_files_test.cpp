@@ -154,9 +154,9 @@ TEST_F(CopyFilesTest, ProblemsShowInTheDetailAreaAndOnlyContinueWithFilesGoesOn)
     bool dialog_runs;
   };
   const Case cases[] = {
-      {true, 0, L"Continue\n`Cancel", copy_files_problems_style, true},
-      {true, 1, L"Continue\n`Cancel", copy_files_problems_style, false},
-      {false, 0, L"`OK", copy_files_problems_ok_style, false},
+      {true, 0, L"Continue\nCancel", copy_files_problems_style, true},
+      {true, 1, L"Continue\nCancel", copy_files_problems_style, false},
+      {false, 0, L"OK", copy_files_problems_ok_style, false},
   };
   write_file(src(L"a.txt"), "a");
   for (const Case& c : cases) {
