@@ -61,8 +61,8 @@ bool PreviewImage::load(const String& name_w) {
   const int count = multi_frame_file(name_w) ? image_page_count_file_w(name_w) : 1;
   // A loaded image has at least one frame.
   const int frames = std::max(count, 1);
-  int page = frame;
-  index_wrap(&page, &frames);
+  // A current frame outside the file becomes the first.
+  const int page = frame >= 0 && frame < frames ? frame : 0;
   DIB_Image loaded;
   if (!load_page(name_w, page, loaded) || loaded.is_empty()) return false;
   image.move_from(loaded);
@@ -251,7 +251,7 @@ void PreviewImage::closing_hook() {
   FormWindow::closing_hook();
 }
 
-int PreviewImage::run_window(WindowBase* parent, const char* caption) {
+int PreviewImage::run(WindowBase* parent, const char* caption) {
   if (parent && is_alive(parent)) owner_set(parent->owner_outermost());
   if (caption && *caption) caption_set(caption);
   if (!hwnd && !create_with_style(preview_window_style)) return 0;
@@ -270,6 +270,6 @@ bool preview_image_hook_run(WindowBase* parent, const String& path_w) {
   PreviewImage window;
   window.settings_path = globals_ini_path();
   if (!window.load(path_w)) return false;
-  window.run_window(parent, nullptr);
+  window.run(parent, nullptr);
   return true;
 }

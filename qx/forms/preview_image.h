@@ -53,7 +53,8 @@ class PreviewImage : public FormWindow {
   bool load_path(const String& path);
   // Owned by the parent, with the caption when given: creates, loads the
   // settings, shows and runs until the window closes.
-  int run_window(WindowBase* parent, const char* caption);
+  int run(WindowBase* parent, const char* caption);
+  using FormWindow::run;
 
   // Clamps to [0.1, 20]; a change repaints and updates the scale box.
   void zoom_set(double factor);

@@ -19,7 +19,8 @@
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/ini_settings_store.h"
-#include "scratch_folder.h"
+#include "qx/system/path_parts.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 

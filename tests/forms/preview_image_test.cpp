@@ -19,7 +19,7 @@
 #include "qx/system/image_library.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/window/image_file.h"
-#include "scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ TEST_F(PreviewImageTest, TheWindowShowsTheFrameControlsOnlyForSeveralFrames) {
     preview_image_script = window_script;
     PreviewImage w;
     ASSERT_TRUE(w.load(scratch.file_w(c.name)));
-    w.run_window(nullptr, nullptr);
+    w.run(nullptr, nullptr);
     EXPECT_EQ(seen.scale, "1.0");
     EXPECT_EQ(seen.frame, c.frame_text_after_load);
     EXPECT_EQ(seen.frame_group_hidden, c.hidden);
