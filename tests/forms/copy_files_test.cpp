@@ -10,6 +10,7 @@
 
 #include "form_fixture.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/file_list.h"
 #include "qx/composite/folder_chooser.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/copy_files.h"
@@ -392,6 +393,35 @@ TEST_F(CopyFilesTest, TheStartUpFillsTheHookThatRunsTheDialog) {
   runs_seen = 0;
   run_destinations.clear();
   EXPECT_FALSE(hooks.copy_files_run(nullptr, files, true, String(), nullptr));
+}
+
+// End to end: the file list's "Copy files" command, with the hooks the
+// forms' start-up fills, shows the problems and copies what it found.
+TEST_F(CopyFilesTest, TheFileListsCopyCommandOpensTheDialogWithItsFiles) {
+  const ChooserHooks saved = chooser_hooks;
+  chooser_hooks_install();
+  FormWindow w;
+  open(w);
+  FileListControl list;
+  list.unicode_set();
+  list.window_set(&w);
+  list.rect_set(Rect(10, 10, 400, 200));
+  list.shown_set(true);
+  write_file(src(L"a.txt"), "a");
+  CreateDirectoryW(src(L"dest").c_str(), nullptr);
+  list.text_set(ws(src(L"a.txt") + L"\r\n" + src(L"none*.zzz")));
+  box_answers = {0};  // Continue
+  run_destinations = {src(L"dest")};
+  EXPECT_TRUE(list.menu_command(file_list_command_copy));
+  EXPECT_EQ(runs_seen, 1);
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].detail.find(L"none*.zzz"), std::wstring::npos) << boxes[0].detail;
+  EXPECT_EQ(ScratchFolder::read(src(L"dest\\a.txt")), "a");
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(L"a.txt: ok\r\n"), std::wstring::npos);
+  list.window_release();
+  close(w);
+  chooser_hooks = saved;
 }
 
 }  // namespace

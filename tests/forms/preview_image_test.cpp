@@ -13,6 +13,7 @@
 
 #include "form_fixture.h"
 #include "qx/composite/chooser_hooks.h"
+#include "qx/composite/file_chooser.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/preview_image.h"
 #include "qx/stdcontrols/combobox.h"
@@ -256,6 +257,33 @@ TEST_F(PreviewImageTest, TheStartUpFillsTheHookThatOpensTheWindow) {
   EXPECT_TRUE(hooks.preview_image_run(nullptr, scratch.file_w(L"three.gif")));
   EXPECT_EQ(caption, L"Preview Image");
   EXPECT_FALSE(hooks.preview_image_run(nullptr, scratch.file_w(L"missing.png")));
+}
+
+// End to end: the file chooser's "Preview file" on an image opens the
+// window through the hook the forms' start-up fills.
+TEST_F(PreviewImageTest, TheFileChoosersPreviewOpensTheWindow) {
+  const ChooserHooks saved = chooser_hooks;
+  chooser_hooks_install();
+  gif_write(scratch.file(L"three.gif"));
+  FormWindow w;
+  open(w);
+  FileChooserControl chooser;
+  chooser.unicode_enable(1);
+  chooser.window_set(&w);
+  chooser.rect_set(Rect(10, 10, 400, 40));
+  chooser.shown_set(true);
+  chooser.text_set_w(scratch.file(L"three.gif").c_str());
+  static int frames_seen;
+  frames_seen = 0;
+  preview_image_script = [](PreviewImage& p) {
+    frames_seen = p.frame_count;
+    p.close(close_no_ask);
+  };
+  EXPECT_TRUE(chooser.menu_command(file_chooser_command_preview));
+  EXPECT_EQ(frames_seen, 3);
+  chooser.window_release();
+  close(w);
+  chooser_hooks = saved;
 }
 
 }  // namespace
