@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 #include "qx/containers/value_helpers.h"
 #include "qx/controls/control.h"
@@ -222,9 +223,10 @@ void PreviewImage::paint_content(Canvas& canvas) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(canvas.hdc_get(), &metrics);
     line.top += metrics.tmHeight;
-    String hex = Color(static_cast<uint32_t>(average)).hex_text_get();
-    std::swprintf(text, 64, L"Average color: %hs", hex.c_str());
-    canvas.text_draw_w(line, text, text_align_right);
+    const String hex = Color(static_cast<uint32_t>(average)).hex_text_get();
+    std::wstring average_text = L"Average color: ";
+    for (int i = 0; i < hex.length; ++i) average_text.push_back(static_cast<unsigned char>(hex.c_str()[i]));
+    canvas.text_draw_w(line, average_text.c_str(), text_align_right);
   }
   canvas.bk_transparent_set(was_transparent);
   const int w = static_cast<int>(image.width() * zoom);

@@ -19,7 +19,9 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/system/image_library.h"
 #include "qx/system/shell_dialogs.h"
+#include "qx/window/color.h"
 #include "qx/window/image_file.h"
+#include "tests/stdcontrols/drawn_texts.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -184,6 +186,33 @@ TEST_F(PreviewImageTest, TheCopyGoesToTheClipboardAndSaveWritesTheChosenFormat) 
   EXPECT_TRUE(load_image_file_w(ws(saved_to), back, 0, 0, 0));
   EXPECT_EQ(back.width(), 7);
   file_dialog_runner_set(before);
+}
+
+// The texts the window paints, read from a metafile it was painted on.
+std::wstring painted_texts(PreviewImage& w) {
+  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Canvas canvas;
+  canvas.dc_attach(emf);
+  w.paint_content(canvas);
+  canvas.dc_release();
+  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  std::wstring text;
+  EnumEnhMetaFile(nullptr, file, drawn_texts_detail::collect, &text, nullptr);
+  DeleteEnhMetaFile(file);
+  return text;
+}
+
+TEST_F(PreviewImageTest, ThePaintingShowsTheSizeAndAverageColourOfAnImageOnly) {
+  png_write(scratch.file(L"one.png"), 7, 2);
+  PreviewImage w;
+  open(w);
+  EXPECT_EQ(painted_texts(w), L"");  // no image: no size text
+  ASSERT_TRUE(w.load(scratch.file_w(L"one.png")));
+  // The image library's average of the pixels (its own rounding).
+  const String hex = Color(static_cast<uint32_t>(w.average)).hex_text_get();
+  EXPECT_EQ(std::string(hex.c_str(), hex.length).substr(0, 2), "AB");
+  EXPECT_EQ(painted_texts(w), L"Size: 7 x 2|Average color: " + std::wstring(hex.c_str(), hex.c_str() + hex.length) + L"|");
+  close(w);
 }
 
 // In the window: the toolbar's boxes, the frame group's visibility and the
