@@ -35,8 +35,6 @@ constexpr uint32_t copy_files_edit_button_flags = 0x500080;
 constexpr uint32_t copy_files_problems_style = 0x1C80000;
 constexpr uint32_t copy_files_problems_ok_style = 0x1C81010;
 constexpr uint32_t copy_files_create_style = 0x2201010;
-// The report's text window options (the text is UTF-16).
-constexpr uint32_t copy_files_report_options = 0x2000;
 
 class CopyFilesDialog : public Dialog {
  public:

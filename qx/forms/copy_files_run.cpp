@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "qx/composite/chooser_hooks.h"
 #include "qx/core/codepage.h"
 #include "qx/forms/copy_files.h"
 #include "qx/forms/list_choice_dialog.h"
@@ -193,7 +192,8 @@ bool destination_ready(WindowBase* parent, const String& destination_w) {
   return false;
 }
 
-// The report in the text view (the mark tells it the text is UTF-16).
+// The report in the text view window (through the text-view hook, which
+// takes no options: the FF FE mark tells the window the text is UTF-16).
 void report_show(WindowBase* parent, const String& report_w) {
   String marked;
   marked.append("\xFF\xFE", 2);
