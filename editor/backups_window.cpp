@@ -296,6 +296,8 @@ bool BackupsWindow::fill() {
     std::wstring file = slash == std::wstring::npos ? path : path.substr(slash + 1);
     int row = table->add_rows(1, 0);
     if (row < 0) break;
+    table->cell_utf16_set(row, backup_column_file, true);
+    table->cell_utf16_set(row, backup_column_folder, true);
     table->cell_text_w_set(row, backup_column_file, bw_wide_string(file));
     table->cell_datetime_set(row, backup_column_date, bw_local_date_time(b.written));
     table->cell_text_w_set(row, backup_column_folder, bw_wide_string(folder));
@@ -319,8 +321,8 @@ bool BackupsWindow::selected_backup(int& row, String& backup_w) {
 }
 
 bool BackupsWindow::target_ask(int row, String& target_w) {
-  String folder = table->cell_text(row, backup_column_folder);
-  String file = table->cell_text(row, backup_column_file);
+  String folder = table->cell_text_w(row, backup_column_folder);
+  String file = table->cell_text_w(row, backup_column_file);
   String date = table->cell_text(row, backup_column_date);
   std::string message = "Are you sure the file specified below should be deleted and replaced by the backup dated " +
                         std::string(date.c_str(), date.length) +
