@@ -29,7 +29,14 @@ Then the Associate dialog, opened by the File menu's command: its caption
 reads "Associate" and its light client area holds rows of text and
 controls (see associate_faults).
 
-    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE]]
+Then three windows of the File menu's commands, each captioned with its
+title, light and with text in separate rows: File Properties of the open
+file (its note, five choices and check boxes, the buttons), Restore Backup
+after a save (the table's header and the save's backup, the buttons
+below), and Open Nonstandard File for a second file (see dialog_faults).
+
+    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE
+                            [XWD_PROPERTIES XWD_BACKUPS XWD_NONSTANDARD]]]
 """
 import importlib.machinery
 import importlib.util
@@ -151,6 +158,32 @@ def associate_faults(lines, shot):
     return faults
 
 
+def dialog_faults(lines, state, shot, title, rows, least=(250, 120)):
+    """A dialog of the program: its caption reads the title, its client
+    area is light and holds text or controls in at least `rows` separate
+    rows."""
+    if state not in lines:
+        return ["with %s: no window reported" % title]
+    left, top, right, bottom = map(int, lines[state][:4])
+    if right - left < least[0] or bottom - top < least[1]:
+        return ["with %s: the window %s is too small" % (title, (left, top, right, bottom))]
+    faults = window_faults(lines, state, shot, title)
+    body = (left + 6, top + 30, right - 6, bottom - 6)
+    faults += area_faults(shot, "with " + title, body, most=0.985)
+    background = commonest(shot, body)
+    if dark("#%02X%02X%02X" % background):
+        faults.append("with %s: its background %s is dark" % (title, background))
+    bands, inside = 0, False
+    for y in range(body[1], body[3]):
+        ink = drawn(shot, (body[0], y, body[2], y), background) >= 2
+        if ink and not inside:
+            bands += 1
+        inside = ink
+    if bands < rows:
+        faults.append("with %s: text in only %d rows" % (title, bands))
+    return faults
+
+
 def window_faults(lines, state, shot, wanted):
     words = lines["window_" + state]
     left, top, right, bottom = map(int, words[:4])
@@ -179,6 +212,10 @@ def main():
         failures += menu_faults(lines, Dump(sys.argv[4]))
     if len(sys.argv) > 5:
         failures += associate_faults(lines, Dump(sys.argv[5]))
+    if len(sys.argv) > 8:
+        failures += dialog_faults(lines, "properties", Dump(sys.argv[6]), "File Properties", 8)
+        failures += dialog_faults(lines, "backups", Dump(sys.argv[7]), "Restore Backup", 2)
+        failures += dialog_faults(lines, "nonstandard", Dump(sys.argv[8]), "Open Nonstandard File", 6)
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
         if abs(got - wanted) > 3:
