@@ -158,10 +158,11 @@ def associate_faults(lines, shot):
     return faults
 
 
-def dialog_faults(lines, state, shot, title, rows, least=(250, 120)):
+def dialog_faults(lines, state, shot, title, rows, least=(250, 120), strip=None):
     """A dialog of the program: its caption reads the title, its client
     area is light and holds text or controls in at least `rows` separate
-    rows."""
+    rows (counted across the body, or across the columns `strip` gives
+    from its left edge: a table's frame joins its rows across the body)."""
     if state not in lines:
         return ["with %s: no window reported" % title]
     left, top, right, bottom = map(int, lines[state][:4])
@@ -173,9 +174,10 @@ def dialog_faults(lines, state, shot, title, rows, least=(250, 120)):
     background = commonest(shot, body)
     if dark("#%02X%02X%02X" % background):
         faults.append("with %s: its background %s is dark" % (title, background))
+    across = (left + strip[0], left + strip[1]) if strip else (body[0], body[2])
     bands, inside = 0, False
     for y in range(body[1], body[3]):
-        ink = drawn(shot, (body[0], y, body[2], y), background) >= 2
+        ink = drawn(shot, (across[0], y, across[1], y), background) >= 2
         if ink and not inside:
             bands += 1
         inside = ink
@@ -214,7 +216,9 @@ def main():
         failures += associate_faults(lines, Dump(sys.argv[5]))
     if len(sys.argv) > 8:
         failures += dialog_faults(lines, "properties", Dump(sys.argv[6]), "File Properties", 8)
-        failures += dialog_faults(lines, "backups", Dump(sys.argv[7]), "Restore Backup", 2)
+        # Inside the Filename column: its header's frame and name, then the
+        # backup the save made.
+        failures += dialog_faults(lines, "backups", Dump(sys.argv[7]), "Restore Backup", 3, strip=(14, 76))
         failures += dialog_faults(lines, "nonstandard", Dump(sys.argv[8]), "Open Nonstandard File", 6)
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
