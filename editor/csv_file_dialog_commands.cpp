@@ -114,8 +114,17 @@ bool CSV_MainWindow::restore_backup() {
   String state_path;
   String folder = settings_folder();
   if (!folder.is_empty()) state_path = path_join(folder, String(fdc_backups_state_file));
+  // Locked files are let go while the window runs, so that a restore can
+  // replace a file that is open here.
+  if (LockFile)
+    for (auto& d : csv_documents) d->file.close();
   String restored_w;
-  if (!restore_backup_dialog(this, document_backups_folder_w(), String(), restored_w, state_path)) return false;
+  bool restored = restore_backup_dialog(this, document_backups_folder_w(), String(), restored_w, state_path);
+  if (LockFile) {
+    for (size_t i = 0; i < csv_documents.size() && i < documents.size(); ++i)
+      if (!document_path_is_untitled(documents[i]->path)) csv_documents[i]->file.open(documents[i]->path, FOPEN_EXISTING);
+  }
+  if (!restored) return false;
   String path = path_from_wide(restored_w);
   int index = index_of_path(path);
   if (index >= 0) {

@@ -341,3 +341,44 @@ TEST_F(BackupsWindowTest, ModifiedDocumentCancelStopsTheCommand) {
   EXPECT_EQ(boxes[0].text, L"Save changes to m.csv?");
   EXPECT_TRUE(csv_dialog_captions.empty());
 }
+
+TEST_F(BackupsWindowTest, TableKeysAndDoubleClickRunTheWindowsCommands) {
+  std::wstring path = files.file(L"keyed.csv");
+  backup_make(path, 0, 5, "new");
+  backup_make(path, 1, 9, "old");
+  std::wstring newest = bwt_backup_base(path) + L".bk0";
+  int double_click = 0;
+  csv_dialog_scripts.push_back([&](Dialog& d) {
+    auto& window = csv_dialog_as<BackupsWindow>(d);
+    double_click = window.table->double_click_command;
+    window.table->focus_row_set(row_of(window, newest));
+    EXPECT_TRUE(window.table->key_down(VK_DELETE, 0));
+    d.command_post(form_command_cancel);
+  });
+  String restored;
+  EXPECT_FALSE(restore_backup_dialog(&w, bwt_string_of(backups()), String(), restored));
+  EXPECT_EQ(double_click, command_restore_backup);
+  EXPECT_FALSE(ScratchFolder::exists(backups() + L"\\" + newest));
+  EXPECT_TRUE(ScratchFolder::exists(backups() + L"\\" + bwt_backup_base(path) + L".bk1"));
+}
+
+TEST_F(BackupsWindowTest, RestoreReplacesAFileTheWindowHoldsLocked) {
+  std::wstring path = files.file(L"locked.csv");
+  ASSERT_TRUE(ScratchFolder::write(path, "a\r\nfirst\r\n"));
+  w.LockFile = true;
+  ASSERT_EQ(w.document_open(path_from_wide(path.c_str()), 0), 0);
+  ASSERT_TRUE(w.current_document()->file.is_open());
+  w.cell_text_set(0, 1, nullptr);
+  ASSERT_TRUE(w.save_file(path_from_wide(path.c_str())));
+  window_script(bwt_backup_base(path) + L".bk0");
+  target_script(L"", nullptr);
+  EXPECT_TRUE(w.restore_backup());
+  pump();
+  ASSERT_EQ(w.document_count(), 1);
+  EXPECT_EQ(csv_column_cells(*w.current_table(), 1, ","), "first");
+  // Locked again once reopened.
+  EXPECT_TRUE(w.current_document()->file.is_open());
+  w.LockFile = false;
+  w.lock_reapply();
+  EXPECT_EQ(ScratchFolder::read(path), "a\r\nfirst\r\n");
+}
