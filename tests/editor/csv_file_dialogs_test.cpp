@@ -8,6 +8,7 @@
 
 #include "editor/csv_column_dialogs.h"
 #include "editor/csv_file_dialogs.h"
+#include "editor/recent_files_panel.h"
 #include "qx/controls/checkbox.h"
 #include "qx/core/codepage.h"
 #include "qx/stdcontrols/combobox.h"
@@ -447,4 +448,27 @@ TEST_F(CsvFileDialogsTest, NewFileReviewComesBeforeCreateColumn) {
   EXPECT_EQ(d.table.value_text_encoding, 3);
   EXPECT_TRUE(d.table.import_column_flags & COLUMN_UTF16);
   EXPECT_FALSE(w.modified_query());
+}
+
+TEST_F(CsvFileDialogsTest, StartButtonOpensTheStartPagesSelectedFile) {
+  String path = file_with(L"recent.csv", "a;b\r\n1;2\r\n");
+  ASSERT_EQ(w.document_open(path, 0), 0);
+  w.document_close();
+  ASSERT_EQ(w.document_count(), 0);
+  ASSERT_TRUE(w.start_page);
+  RecentFilesList& list = w.start_page->list;
+  int entry = -1;
+  for (int i = 0; i < list.count(); ++i)
+    if (document_paths_equal(list.entry_data(i), path)) entry = i;
+  ASSERT_GE(entry, 0);
+  list.current_entry_set(entry, 0);
+  w.chosen = String();
+  csv_dialog_scripts.push_back([](Dialog& d) {
+    csv_dialog_as<CSV_NonstandardDialog>(d).separator_box->select_by_id(';');
+    d.command_post(form_command_ok);
+  });
+  w.dispatch(command_open_nonstandard_start);
+  EXPECT_TRUE(w.chooser_titles.empty());
+  ASSERT_EQ(w.document_count(), 1);
+  EXPECT_EQ(csv_column_names(*w.current_table()), "a,b");
 }
