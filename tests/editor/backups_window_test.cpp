@@ -382,3 +382,14 @@ TEST_F(BackupsWindowTest, RestoreReplacesAFileTheWindowHoldsLocked) {
   w.lock_reapply();
   EXPECT_EQ(ScratchFolder::read(path), "a\r\nfirst\r\n");
 }
+
+TEST_F(BackupsWindowTest, WindowStateIsKeptInItsSection) {
+  backup_make(files.file(L"state.csv"), 0, 1, "s");
+  csv_dialog_scripts.push_back([](Dialog& d) { d.command_post(form_command_cancel); });
+  String restored;
+  String state = path_from_wide(files.file(L"backup.xml").c_str());
+  EXPECT_FALSE(restore_backup_dialog(&w, bwt_string_of(backups()), String(), restored, state));
+  std::string text = ScratchFolder::read(files.file(L"backup.xml"));
+  EXPECT_NE(text.find("<Backup"), std::string::npos) << text;
+  EXPECT_NE(text.find("Table"), std::string::npos) << text;
+}
