@@ -225,6 +225,16 @@ function(qx_screenshot_test name program check)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
+# A screenshot test with its window program, programs/PROGRAM.cpp linked
+# against LIBRARY and built with the test program TESTS (whose run needs it).
+function(qx_screenshot_program name program library tests check)
+  add_executable(${program} programs/${program}.cpp)
+  target_link_libraries(${program} PRIVATE ${library})
+  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_dependencies(${tests} ${program})
+  qx_screenshot_test(${name} ${program} ${check} ${ARGN})
+endfunction()
+
 # The #include lines against LAYERS, as one of the tests.
 function(qx_layer_check_test)
   add_test(NAME qx_layers COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-layers)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/editor_pictures.h"
+#include "editor/update_check.h"
 #include "qx/system/folders.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
@@ -55,6 +56,7 @@ bool ProductMainWindow::on_command(int id, LPARAM source) {
     case command_first_run_offer: first_run_offer(); return true;
     case command_disassociate_all: disassociate_all(false); return true;
     case command_about: about(); return true;
+    case command_update_check: check_for_update(this); return true;
     case command_associate_dialog: associate_dialog(); return true;
     default: return CSV_MainWindow::on_command(id, source);
   }

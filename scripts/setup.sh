@@ -21,6 +21,7 @@ packages=(
   python3 bzip2 xz-utils procps util-linux unzip iproute2
   dnsmasq-base microsocks nginx-light
   dovecot-core dovecot-submissiond python3-aiosmtpd winbind
+  openssl osslsigncode
 )
 
 need_sources() {

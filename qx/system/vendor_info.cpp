@@ -36,6 +36,9 @@
 #ifndef QX_UPDATE_INFO_ADDRESS
 #define QX_UPDATE_INFO_ADDRESS nullptr
 #endif
+#ifndef QX_UPDATE_SIGNER
+#define QX_UPDATE_SIGNER nullptr
+#endif
 
 VendorInfo vendor_info;
 
@@ -79,6 +82,7 @@ void vendor_info_init() {
   v.update_key_current_version = "CurrentVersion";
   v.update_key_installer = "Installer";
   v.update_key_history = "History";
+  v.update_signer_name = QX_UPDATE_SIGNER;
 }
 
 const char* vendor_product_name_text() {

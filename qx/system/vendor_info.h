@@ -45,6 +45,9 @@ struct VendorInfo {
   const char* update_key_current_version;
   const char* update_key_installer;
   const char* update_key_history;
+  // The name a downloaded installer's code signature must carry (build
+  // setting QX_UPDATE_SIGNER); empty: no installer is ever started.
+  const char* update_signer_name;
 
   // Every field zero (null texts, catalogue 0, not portable), then
   // help_in_program true.

@@ -13,21 +13,18 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import area_faults, black_faults  # noqa: E402
+from screen_checks import table_dialog_faults  # noqa: E402
 
 HEADINGS = "Command,Visible,Last in Group,Description"
 
 
 def main():
     lines = report(sys.argv[1])
-    left, top, right, bottom = map(int, lines["customize"][:4])
+    rect = tuple(map(int, lines["customize"][:4]))
     texts = " ".join(lines["texts"]).split("|")
-    shot = Dump(sys.argv[2])
-    failures = []
-    if texts[0] != "Customize Toolbar":
-        failures.append("caption %r" % texts[0])
-    if len(texts) < 4 or texts[1] != HEADINGS:
-        failures.append("table headings %r" % texts[1:2])
+    # At least 0.715 of the 640x480 desktop, less the frame.
+    failures = table_dialog_faults(Dump(sys.argv[2]), "customize dialog", rect, texts, "Customize Toolbar", HEADINGS,
+                                   (380, 250), 4)
     rows = texts[2].split(",") if len(texts) > 2 else []
     if len(rows) < 5:
         failures.append("only %d rows: %r" % (len(rows), rows))
@@ -39,13 +36,6 @@ def main():
         failures.append("no visible item in %r" % rows)
     if len(texts) < 4 or texts[3].split(",") != ["OK", "Cancel"]:
         failures.append("buttons %r" % texts[3:4])
-    # 0.715 of the 640x480 desktop, less the frame.
-    if right - left < 380 or bottom - top < 250:
-        failures.append("the dialog is only %dx%d" % (right - left, bottom - top))
-    height = bottom - top
-    failures += area_faults(shot, "customize table", (left, top, right - 1, top + height // 2))
-    failures += area_faults(shot, "customize choices and buttons", (left, bottom - height // 4, right - 1, bottom - 1))
-    failures += black_faults(shot, "customize dialog", (left, top, right - 1, bottom - 1), 0.1)
     return verdict("customize toolbar dialog", failures)
 
 

@@ -24,7 +24,7 @@
 #include "qx/window/menu_standard.h"
 #include "qx/window/recent_files.h"
 #include "tests/editor/association_scratch.h"
-#include "tests/editor/csv_window_fixture.h"
+#include "tests/editor/product_folder_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -177,37 +177,17 @@ class PlainMainWindow : public CSV_MainWindow {
   int history_changes = 0;
 };
 
-class MainWindowTest : public CsvWindowFixtureBase {
+class MainWindowTest : public ProductFolderFixture {
  protected:
-  MainWindowTest() { strict_boxes = true; }
-
-  static BOOL WINAPI special_folder(HWND owner, LPWSTR out, int csidl, BOOL create) {
-    if (csidl == CSIDL_APPDATA) {
-      wcscpy(out, app_data_path.c_str());
-      return TRUE;
-    }
-    return shell_folder_source_system().special_folder_path(owner, out, csidl, create);
-  }
-
   void SetUp() override {
-    CsvWindowFixtureBase::SetUp();
-    saved_vendor_ = vendor_info;
-    vendor_info_init();
-    product_identity_set();
-    vendor_info.portable = false;
-    app_data_path = app_data.path();
-    folders_ = shell_folder_source_system();
-    folders_.special_folder_path = special_folder;
-    shell_folder_source_set(&folders_);
+    ProductFolderFixture::SetUp();
     old_user_folder_ = user_settings_folder();
     set_user_settings_folder(path_from_wide(user.path().c_str()));
   }
 
   void TearDown() override {
-    CsvWindowFixtureBase::TearDown();
+    ProductFolderFixture::TearDown();
     set_user_settings_folder(old_user_folder_);
-    shell_folder_source_set(nullptr);
-    vendor_info = saved_vendor_;
   }
 
   std::wstring product_folder() const { return app_data.path() + L"\\Orvantis\\31597"; }
@@ -222,13 +202,9 @@ class MainWindowTest : public CsvWindowFixtureBase {
     return out;
   }
 
-  static inline std::wstring app_data_path;
-  ScratchFolder app_data;
   ScratchFolder user;
 
  private:
-  VendorInfo saved_vendor_{};
-  ShellFolderSource folders_;
   String old_user_folder_;
 };
 

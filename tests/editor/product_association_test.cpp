@@ -22,7 +22,7 @@
 #include "qx/system/vendor_info.h"
 #include "qx/window/keyboard_input.h"
 #include "tests/editor/association_scratch.h"
-#include "tests/editor/csv_window_fixture.h"
+#include "tests/editor/product_folder_fixture.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -58,28 +58,10 @@ std::wstring own_path() {
   return path.c_str_w();
 }
 
-class ProductAssociationTest : public CsvWindowFixtureBase {
+class ProductAssociationTest : public ProductFolderFixture {
  protected:
-  ProductAssociationTest() { strict_boxes = true; }
-
-  static BOOL WINAPI special_folder(HWND owner, LPWSTR out, int csidl, BOOL create) {
-    if (csidl == CSIDL_APPDATA) {
-      wcscpy(out, app_data_path.c_str());
-      return TRUE;
-    }
-    return shell_folder_source_system().special_folder_path(owner, out, csidl, create);
-  }
-
   void SetUp() override {
-    CsvWindowFixtureBase::SetUp();
-    saved_vendor_ = vendor_info;
-    vendor_info_init();
-    product_identity_set();
-    vendor_info.portable = false;
-    app_data_path = app_data.path();
-    folders_ = shell_folder_source_system();
-    folders_.special_folder_path = special_folder;
-    shell_folder_source_set(&folders_);
+    ProductFolderFixture::SetUp();
     dialog_scripts.clear();
     dialog_runs = 0;
     old_start_ = product_associate_dialog_start_set(dialog_script_run);
@@ -87,19 +69,13 @@ class ProductAssociationTest : public CsvWindowFixtureBase {
 
   void TearDown() override {
     product_associate_dialog_start_set(old_start_);
-    CsvWindowFixtureBase::TearDown();
-    shell_folder_source_set(nullptr);
-    vendor_info = saved_vendor_;
+    ProductFolderFixture::TearDown();
   }
 
-  static inline std::wstring app_data_path;
-  ScratchFolder app_data;
   ScratchAssociationRoots roots;
   ProductMainWindow w;
 
  private:
-  VendorInfo saved_vendor_{};
-  ShellFolderSource folders_;
   ProductAssociateDialogStart old_start_ = nullptr;
 };
 

@@ -17,6 +17,9 @@ windows; these checks read the pixels inside them:
                                     the window's text as the program read it
     controls_faults(dump, controls) each control's caption drawn inside it
     black_faults(dump, what)        black (unpainted) areas on the desktop
+    table_dialog_faults(...)        a dialog around a table: its caption and
+                                    headings as read, its size, the table and
+                                    button row drawn, little black
     whole_screen_faults(dump, what) a screen that is one colour throughout
 """
 
@@ -171,6 +174,27 @@ def black_faults(dump, what, rect=(0, 0, 639, 479), most=0.02):
     if share > most:
         return ["%s: %.0f%% of %s is black (unpainted)" % (what, 100 * share, rect)]
     return []
+
+
+def table_dialog_faults(dump, what, rect, texts, caption, headings, minimum, button_part):
+    """A dialog around a table at rect (left top right bottom), from the
+    texts the program read ("CAPTION|HEADINGS|ROWS|BUTTONS"): the caption
+    and headings as given, at least minimum (width, height) pixels, the
+    table's upper half and the bottom 1/button_part of the height drawn (no
+    one colour covers them), and black (the table's text) on at most a tenth."""
+    left, top, right, bottom = rect
+    faults = []
+    if texts[0] != caption:
+        faults.append("caption %r" % texts[0])
+    if len(texts) < 4 or texts[1] != headings:
+        faults.append("table headings %r" % texts[1:2])
+    if right - left < minimum[0] or bottom - top < minimum[1]:
+        faults.append("the dialog is only %dx%d" % (right - left, bottom - top))
+    height = bottom - top
+    faults += area_faults(dump, what + " table", (left, top, right - 1, top + height // 2))
+    faults += area_faults(dump, what + " buttons", (left, bottom - height // button_part, right - 1, bottom - 1))
+    faults += black_faults(dump, what, (left, top, right - 1, bottom - 1), 0.1)
+    return faults
 
 
 def whole_screen_faults(dump, what):

@@ -4,6 +4,11 @@
 // window and control paints its ground (an unset element is black).
 #pragma once
 
+#include <windows.h>
+
+#include <cstdint>
+
+#include "qx/core/geometry.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/skin_colors.h"
@@ -43,5 +48,25 @@ inline bool shot_frame_setting(int index, double& value) {
     case setting_static_border_thickness: value = 0.25; return true;
     case 57: value = 0.25; return true;  // CaptionButtonWidth
     default: return false;
+  }
+}
+
+// R, in HWND's client coordinates, on the screen.
+inline Rect shot_screen_rect(HWND hwnd, const Rect& r) {
+  POINT a{r.left, r.top}, b{r.right, r.bottom};
+  ClientToScreen(hwnd, &a);
+  ClientToScreen(hwnd, &b);
+  return Rect(a.x, a.y, b.x, b.y);
+}
+
+// Runs the message loop until LIFETIME_MS have passed (a timer on HWND).
+inline void shot_run_for(HWND hwnd, UINT lifetime_ms) {
+  constexpr UINT_PTR quit_timer = 0x7E01;
+  SetTimer(hwnd, quit_timer, lifetime_ms, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == hwnd && msg.wParam == quit_timer) break;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
   }
 }

@@ -25,6 +25,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/report_colour.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
@@ -32,33 +33,11 @@
 
 namespace {
 
-constexpr UINT_PTR quit_timer = 1;
 constexpr UINT lifetime_ms = 20000;
 constexpr int icon_glyph = 3;
 
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 10.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case setting_focus_brightness: return 1.0;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-uint32_t setting_flags(int) { return 0; }
-
-Rect screen_rect(HWND hwnd, Rect r) {
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ClientToScreen(hwnd, &a);
-  ClientToScreen(hwnd, &b);
-  return Rect(a.x, a.y, b.x, b.y);
-}
-
 Point inside(HWND hwnd, const Rect& tab) {
-  Rect r = screen_rect(hwnd, tab);
+  Rect r = shot_screen_rect(hwnd, tab);
   return Point((r.left + r.right) / 2, r.top + 3);
 }
 
@@ -66,14 +45,7 @@ Point inside(HWND hwnd, const Rect& tab) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  main_thread_id_record();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  message_handlers_install(RegisteredMessages{});
-  // Every skin element its default colour (no skin is loaded here), so
-  // that the window's client area is painted; the test's own colours follow.
-  shot_skin_defaults();
+  shot_window_start(ShotControlSettings<10>::access());
   // The skin colours the drawers paint with (no skin is loaded here).
   const std::pair<int, uint32_t> colours[] = {{10, 0x802020}, {11, 0xFFFFFF}, {17, 0xE0F0D0}, {18, 0x101010},
                                               {69, 0xF0A030}, {70, 0x000000}, {71, 0xF5DFC3}, {72, 0x202020}};
@@ -109,8 +81,8 @@ int main(int argc, char** argv) {
   Rect bar_tab = bar.folder_at(0)->tab_rect;
   bar_tab.offset(-bar.scroll, 0);
   Point bar_open = inside(w.hwnd, bar_tab);
-  Rect arrow = screen_rect(w.hwnd, bar.left_arrow);
-  Rect icon_area = screen_rect(w.hwnd, icon->rect);
+  Rect arrow = shot_screen_rect(w.hwnd, bar.left_arrow);
+  Rect icon_area = shot_screen_rect(w.hwnd, icon->rect);
   if (FILE* f = std::fopen(argv[1], "wb")) {
     std::fprintf(f, "rows %d\n", drawer.rows);
     std::fprintf(f, "drawer_open %d %d #%06X\n", drawer_open.x, drawer_open.y, report_rgb(control_element_color(17).value));
@@ -121,12 +93,6 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
   shot_report_title(ShotReport(argv[1]), "window", w);
-  SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.wParam == quit_timer) break;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  shot_run_for(w.hwnd, lifetime_ms);
   return 0;
 }

@@ -28,6 +28,7 @@
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/window_globals.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/report_colour.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
@@ -46,20 +47,6 @@ constexpr int window_width = 460;
 constexpr int window_height = 230;
 
 ShotReport shot;
-
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 11.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case 121: return 1.0;  // focus brightness
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-uint32_t setting_flags(int) { return 0; }
 
 std::string narrow_of(const String& w) {
   String n = w;
@@ -183,8 +170,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot.path_set(argv[1]);
   screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  shot_window_start(access);
+  shot_window_start(ShotControlSettings<11>::access());
   window_class_register(window_class_menu, nullptr, 0x20023);
   // The popup menu's font (no settings table here).
   static WindowSettingsStore store;

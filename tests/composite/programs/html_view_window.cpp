@@ -20,25 +20,12 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
 #include "tests/window/shot_title.h"
 
 namespace {
-
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 10.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case setting_focus_brightness: return 1.0;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-uint32_t setting_flags(int) { return 0; }
 
 // The browser's window: the first child of the host.
 HWND browser_window(HWND host) { return GetWindow(host, GW_CHILD); }
@@ -63,12 +50,7 @@ std::wstring page_path(const char* report_path) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   ShotReport report(argv[1]);
-  main_thread_id_record();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  message_handlers_install(RegisteredMessages{});
-  shot_skin_defaults();
+  shot_window_start(ShotControlSettings<10>::access());
   FormWindow w;
   if (!w.create_with_style(0x3F)) return 3;
   window_main_handle_set(w.hwnd);

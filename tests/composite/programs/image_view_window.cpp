@@ -26,6 +26,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/report_colour.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
@@ -33,39 +34,18 @@
 
 namespace {
 
-constexpr UINT_PTR quit_timer = 1;
 constexpr UINT lifetime_ms = 20000;
 constexpr uint32_t strip_colour = 0x0000FF;    // red
 constexpr uint32_t picture_colour = 0x30A030;  // green
-
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 10.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case setting_focus_brightness: return 1.0;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-uint32_t setting_flags(int) { return 0; }
-
-Rect screen_rect(HWND hwnd, Rect r) {
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ClientToScreen(hwnd, &a);
-  ClientToScreen(hwnd, &b);
-  return Rect(a.x, a.y, b.x, b.y);
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  // Without the metrics refresh of shot_window_start: the hex view keeps the
+  // stock metrics its black text was measured against.
   main_thread_id_record();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
+  window_settings_access_set(&ShotControlSettings<10>::access());
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
   shot_skin_defaults();
@@ -112,9 +92,9 @@ int main(int argc, char** argv) {
   InvalidateRect(w.hwnd, nullptr, TRUE);
   UpdateWindow(w.hwnd);
 
-  Rect image_area = screen_rect(w.hwnd, image.rect);
-  Rect fancy_area = screen_rect(w.hwnd, fancy.rect);
-  Rect hex_area = screen_rect(w.hwnd, hex.rect);
+  Rect image_area = shot_screen_rect(w.hwnd, image.rect);
+  Rect fancy_area = shot_screen_rect(w.hwnd, fancy.rect);
+  Rect hex_area = shot_screen_rect(w.hwnd, hex.rect);
   // 120 x 120 with a 2:1 picture: strips of 30 rows above and below.
   int cx = (image_area.left + image_area.right) / 2;
   if (FILE* f = std::fopen(argv[1], "wb")) {
@@ -127,12 +107,6 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
   shot_report_title(ShotReport(argv[1]), "window", w);
-  SetTimer(w.hwnd, quit_timer, lifetime_ms, nullptr);
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER && msg.wParam == quit_timer) break;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  shot_run_for(w.hwnd, lifetime_ms);
   return 0;
 }

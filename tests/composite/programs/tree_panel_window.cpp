@@ -37,6 +37,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/report_colour.h"
 #include "tests/support/screen_taken.h"
 #include "tests/support/shot_report.h"
@@ -51,20 +52,6 @@ constexpr uint32_t bar_colour = 0xD8E8F0;    // BGR
 constexpr int bar_background_element = 0;
 
 ShotReport shot;
-
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 11.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case setting_focus_brightness: return 1.0;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-uint32_t setting_flags(int) { return 0; }
 
 class Patch : public Control {
  public:
@@ -112,8 +99,7 @@ int main(int argc, char** argv) {
   shot.path_set(argv[1]);
   main_thread_id_record();
   screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
+  window_settings_access_set(&ShotControlSettings<11>::access());
   window_class_register_w(window_class_framework, nullptr, -1);
   window_class_register(window_class_menu, nullptr, 0x20023);
   message_handlers_install(RegisteredMessages{});
