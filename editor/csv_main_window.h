@@ -32,6 +32,7 @@
 #include "qx/window/menu.h"
 
 class ButtonControl;
+class ByteSink;
 class CheckboxControl;
 class CSV_CreateColumnDialog;
 class StringStream;
@@ -801,6 +802,39 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // The engine of the global searches (its options persist through its own
   // settings).
   SearchReplace global_search;
+
+  // ---- export and table printing (csv_export_commands.cpp; the printing
+  // itself in csv_table_print.h) ----
+  // Export HTML, Export Select Columns and Print; false for any other
+  // number.
+  bool dispatch_export_commands(int id);
+  void export_html();
+  // The current table as an HTML table into the sink: a pending cell edit
+  // committed, the index column marked not exported, the columns with any
+  // bit of exclude_mask in their output options left out; false when a
+  // write failed or there is no document.
+  bool write_table_html(ByteSink& sink, uint32_t exclude_mask);
+  // Export HTML's file: written (replacing), then the size and line report.
+  void export_html_file_write(const String& path_w);
+  void export_select_columns();
+  void print_table();
+  // ---- Open Nonstandard File, File Properties and Restore Backup
+  // (csv_file_dialog_commands.cpp; dialogs in csv_file_dialogs.h, the
+  // window in backups_window.h) ----
+  // Their commands; false for any other number.
+  bool dispatch_file_dialogs(int id);
+  // Opens a file with options chosen in the dialog; use_current: the start
+  // page's selected file when no document is open. True when it loaded.
+  bool open_nonstandard_file(bool use_current);
+  // The current document's format changed in the dialog (new_file: the
+  // New File review of a new document); true after OK.
+  bool file_properties(bool new_file);
+  // Asks about saving each modified document; false when one answer was
+  // Cancel or a save failed.
+  bool modified_documents_asked(const wchar_t* title);
+  // The Restore Backup window; the restored file opened (again) as a
+  // document. True when a file was restored.
+  bool restore_backup();
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);

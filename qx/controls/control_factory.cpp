@@ -26,6 +26,7 @@ ControlFactoryRow factory_rows[] = {
     {control_kind_text, nullptr, nullptr},
     {control_kind_table, nullptr, nullptr},
     {control_kind_glyph_combobox, nullptr, nullptr},
+    {control_kind_tool, nullptr, nullptr},  // the path bar (composite)
 };
 
 ControlFactoryRow* row_find(int kind) {

@@ -30,8 +30,8 @@ Control* control_copier(const Control& source) {
 }
 
 // True for the kinds the factories make: button 1, check box 2, radio 3,
-// edit box 4, list box 5, combo box 6, scroll bar 7, text 8, table 9 and
-// glyph combo box 23.
+// edit box 4, list box 5, combo box 6, scroll bar 7, text 8, table 9,
+// glyph combo box 23 and path bar 30.
 bool control_factory_kind_known(int kind);
 
 // Fills (or with nulls empties) the row of a known kind; false for any other

@@ -3,6 +3,7 @@
 #include "qx/forms/forms_hooks.h"
 
 #include "qx/composite/composite_install.h"
+#include "qx/forms/calculator.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
@@ -149,4 +150,5 @@ void forms_hooks_install() {
   table_dialog_hooks_install();
   form_image_classes_register();
   print_forms_install();
+  calculator_install();
 }

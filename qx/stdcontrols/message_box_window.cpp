@@ -194,6 +194,24 @@ void MessageBoxWindow::buttons_add(const std::vector<String>& captions) {
   for (const String& c : captions) button_add(c.c_str());
 }
 
+void MessageBoxWindow::detail_set_w(const String& text) {
+  detail_w = text;
+  if (text.length_w() <= 0) {
+    detail.reset();
+    return;
+  }
+  if (!detail) detail = std::make_unique<EditboxControl>();
+  detail->multi_line_set(true);
+  detail->options |= editbox_read_only;
+  detail->text_mode_set(editbox_mode_utf16);
+  detail->text_wcstr_set(text.c_str_w());
+  // As high as its lines, up to the limit; a longer text scrolls.
+  int lines = 1;
+  for (int i = 0; i < text.length_w(); ++i)
+    if (text.c_str_w()[i] == L'\n') ++lines;
+  detail->preferred_lines = std::min(lines, box_detail_max_lines);
+}
+
 ButtonControl* MessageBoxWindow::button_at(int index) const {
   if (index < 0 || index >= button_count()) return nullptr;
   return buttons[index].get();
@@ -421,6 +439,7 @@ int MessageBoxWindow::arrange() {
   if (with_heading) list.add(&heading, arrange_no_wrap | 0x20);
   arrange_hook(3, list);
   list.add(&message, with_heading ? static_cast<uint32_t>(arrange_new_row) : 0u);
+  if (detail) list.add(detail.get(), arrange_new_row);
   arrange_hook(4, list);
   for (size_t i = 0; i < extras.size(); ++i) {
     uint32_t f = (extras_per_row > 0 && i % extras_per_row == 0) ? static_cast<uint32_t>(arrange_new_row) : 0u;
@@ -464,6 +483,7 @@ int MessageBoxWindow::hook_run(MessageBoxRunner hook) {
   else
     request.caption = wide_of(caption.c_str());
   request.text = text_w;
+  request.detail = detail_w;
   request.style = style;
   request.picture = icon_picture;
   request.area_width = message.area_width;
@@ -503,6 +523,7 @@ void MessageBoxWindow::on_after_create() {
   if (style & box_heading_line) heading.window_set(this);
   message.window_set(this);
   message.options &= ~editbox_selection_locked;
+  if (detail) detail->window_set(this);
   for (auto& e : extras) e->window_set(this);
   if (divider) divider->window_set(this);
   if (button_group) button_group->window_set(this);

@@ -89,6 +89,9 @@ constexpr int box_icon_glyph = 2;
 // Splits a button caption from its balloon text.
 constexpr const char* box_balloon_marker = "~!~";
 constexpr const wchar_t* box_balloon_marker_w = L"~!~";
+// The detail area under the message is at most this many lines high; a
+// longer text scrolls.
+constexpr int box_detail_max_lines = 10;
 
 class MessageBoxWindow : public FormWindow {
  public:
@@ -114,6 +117,9 @@ class MessageBoxWindow : public FormWindow {
   // A check box under the text; with a variable it starts with its value,
   // and the closing writes the first extra control's state into it.
   CheckboxControl* checkbox_add(const char* caption, bool* variable, const char* balloon);
+  // The detail area: a read-only, scrolling text under the message (up to
+  // box_detail_max_lines high); set before the texts. Empty: none.
+  void detail_set_w(const String& text_w);
 
   // ---- a run ----
   void prepare(WindowBase* owner_window, uint32_t flags);
@@ -180,6 +186,9 @@ class MessageBoxWindow : public FormWindow {
   std::unique_ptr<GroupboxControl> button_group;
   double margin_units = 0.4;
   String text_w;
+  // The detail area and its text (UTF-16), or null.
+  std::unique_ptr<EditboxControl> detail;
+  String detail_w;
 };
 
 class InputBoxWindow : public MessageBoxWindow {

@@ -178,8 +178,18 @@ void TreeControl::alphabetize_toggle(TreeControlBranch* branch) {
 // ---- collapsing and expanding ----
 
 bool TreeControl::branch_toggle(TreeControlBranch* branch) {
-  if (!branch || !branch->has_children() || branch->is_fixed()) return false;
+  if (!branch || branch->is_fixed()) return false;
+  // A branch of a lazily filled tree that was never filled is offered to
+  // its owner (branch_toggling) even while it has no children yet.
+  const bool unfilled = (tree_flags & tree_unloaded_children) && !(branch->flags & branch_loaded);
+  if (!branch->has_children() && !unfilled) return false;
   branch_toggling(branch);
+  if (!control_is_alive(this)) return false;
+  if (!branch->has_children()) {
+    // Filled and found empty: nothing to open, the forced box goes.
+    branch_repaint(branch);
+    return false;
+  }
   branch->flags ^= branch_unfurled;
   layout_invalidate();
   branch_show_offspring(branch);

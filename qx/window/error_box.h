@@ -49,6 +49,7 @@ struct MessageBoxRequest {
   String text;     // UTF-16
   String caption;  // UTF-16
   String heading;  // UTF-16; empty: none
+  String detail;   // UTF-16: the text of the box's detail area; empty: none
   uint32_t style = 0;  // the framework's box style flags (MB_* for the system box)
   bool read_only = false;
   Picture* picture = nullptr;  // the box icon, or null

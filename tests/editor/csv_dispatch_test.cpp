@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/csv_column_dialogs.h"
 #include "editor/csv_main_window.h"
 #include "editor/recent_files_panel.h"
 #include "tests/editor/csv_window_fixture.h"
@@ -339,7 +340,11 @@ TEST_F(CsvDispatchTest, StartPageCommandsOpenTheSelectionFirst) {
   EXPECT_TRUE(w.on_command(CSV_MainWindow::command_start_open, 0));
   EXPECT_EQ(w.open_prompts, 1);
   w.open_prompts = 0;
+  // (Print then asks for its options: cancelled here.)
+  CSV_ColumnDialogStart old_start =
+      csv_column_dialog_start_set([](Dialog& d) { d.command_post(form_command_cancel); });
   EXPECT_TRUE(w.on_command(CSV_MainWindow::command_print, 0));
+  csv_column_dialog_start_set(old_start);
   EXPECT_EQ(w.open_prompts, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "qx/composite/status_bar_hooks.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
+#include "qx/forms/calculator.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
@@ -37,6 +38,7 @@
 #include "qx/stdcontrols/window_capture.h"
 #include "qx/system/crash_reporter.h"
 #include "qx/window/input_hooks.h"
+#include "qx/window/interface_commands.h"
 #include "qx/window/popup_menu.h"
 #include "qx/window/print_window.h"
 #include "qx/window/window_commands.h"
@@ -96,6 +98,9 @@ void menu_input() {
 void forms() {
   against("form_editbox.spin_buttons_set", form_editbox_hooks.spin_buttons_set, &form_editbox_spin_buttons);
   against("form_editbox.compact_style_set", form_editbox_hooks.compact_style_set, &form_editbox_compact_style);
+  InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
+  interface_command_entries_set(&entries);
+  against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
 }
 
 void window_image() {
@@ -148,6 +153,7 @@ struct FormsFillers {
     dialogs.export_result_report = table_export_result_report;
     dialogs.fill_column_ask = table_fill_column_ask;
     dialogs.trim_column_ask = table_trim_column_ask;
+    tools.calculator_run = calculator_editbox_run;
   }
 };
 

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Checks the calculator over the CSV main window: a window of its own on
+the screen titled "Calculator", its caption text drawn, its display
+showing the result 42 and each captioned keypad button showing its
+caption.
+
+    calculator_shot_check.py REPORT XWD_CALCULATOR
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import (area_faults, controls_faults, reported_controls, title_faults,  # noqa: E402
+                           whole_screen_faults)
+
+
+def main():
+    fields = list(map(int, report(sys.argv[1])["calculator"][:4]))
+    left, top, right, bottom = fields
+    dump = Dump(sys.argv[2])
+    failures = []
+    if not (0 <= left < right < dump.width and 0 <= top < bottom < dump.height):
+        failures.append("the calculator %r is not on the screen" % fields)
+    if right - left < 120 or bottom - top < 150:
+        failures.append("the calculator %r is too small for its keypad" % fields)
+    controls = reported_controls(sys.argv[1], "calculator")
+    if len(controls) != 25:
+        failures.append("%d controls reported, not the display and 24 captioned buttons" % len(controls))
+    display = [c for c in controls if c[0] == "42"]
+    if not display:
+        failures.append("the display does not show 42: %r" % [c[0] for c in controls[:1]])
+    # A lone point leaves too few pixels to count as a caption.
+    failures += controls_faults(dump, "the calculator", [c for c in controls if c[1] != "."], minimum=6)
+    failures += area_faults(dump, "the calculator", (left, top, right, bottom))
+    failures += whole_screen_faults(dump, "the calculator")
+    failures += title_faults(dump, "the calculator", sys.argv[1], "calculator", "Calculator")
+    return verdict("calculator", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,144 @@
+// The calculator command of the main window (11155: Ctrl+L, the Cell menu,
+// the toolbar and the Interface menu): handed to the focused cell editor or
+// the multiline editor first, whose calculator runs in Store mode and
+// writes the result into the cell as one undo step; without an editor the
+// Interface menu's calculator opens without Store. Both windows scripted.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/csv_edit_modes.h"
+#include "editor/csv_main_window.h"
+#include "tests/editor/csv_window_fixture.h"
+#include "qx/controls/control_factory.h"
+#include "qx/stdcontrols/combobox.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_tool_hooks.h"
+#include "qx/stdcontrols/editbox_tool_requests.h"
+#include "qx/stdcontrols/table_list_editor.h"
+#include "qx/window/interface_commands.h"
+
+namespace {
+
+struct CalculatorScript {
+  static inline std::vector<EditboxToolHooks::CalculatorRequest> editbox_runs;
+  static inline std::vector<int> interface_runs;  // the flags
+  static inline double answer = 0;
+  static inline bool stored = true;
+  static bool editbox_run(EditboxControl*, EditboxToolHooks::CalculatorRequest& r) {
+    editbox_runs.push_back(r);
+    r.value = answer;
+    return stored;
+  }
+  static void interface_run(WindowBase*, int flags, double) { interface_runs.push_back(flags); }
+};
+
+class CsvCalculatorTest : public CsvWindowTest<CSV_MainWindow> {
+ protected:
+  CsvCalculatorTest() { show_window = true; }
+
+  static void SetUpTestSuite() {
+    CsvWindowFixtureBase::SetUpTestSuite();
+    control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
+    // As the window-system start enters it.
+    interface_command_handler_register();
+  }
+
+  void before_create() override {
+    old_list_editors_ = table_list_editor_hooks();
+    combobox_table_hooks_install();
+    saved_tools_ = editbox_tool_hooks;
+    editbox_tool_hooks.calculator_run = CalculatorScript::editbox_run;
+    saved_entries_ = interface_command_entries_set(nullptr);
+    InterfaceCommandEntries entries = saved_entries_;
+    entries.run_calculator = CalculatorScript::interface_run;
+    interface_command_entries_set(&entries);
+    CalculatorScript::editbox_runs.clear();
+    CalculatorScript::interface_runs.clear();
+    CalculatorScript::stored = true;
+  }
+
+  void TearDown() override {
+    CsvWindowTest<CSV_MainWindow>::TearDown();
+    editbox_tool_hooks = saved_tools_;
+    interface_command_entries_set(&saved_entries_);
+    table_list_editor_hooks_set(old_list_editors_);
+  }
+
+  CSV_TableControl& document_with(int rows) {
+    w.document_new();
+    pump();
+    CSV_TableControl& t = *w.current_table();
+    t.column_add("a", csv_column_flags_8bit, 1.0);
+    t.add_rows(rows, 0);
+    for (int r = 0; r < rows; ++r) t.cell_text_set(r, 1, std::to_string(10 * (r + 1)).c_str());
+    w.renumber_rows(0, rows - 1);
+    w.arrange();
+    pump();
+    t.focus_cell_set_guarded(0, 1, 0);
+    t.end_edit(false);
+    return t;
+  }
+
+ private:
+  EditboxToolHooks saved_tools_{};
+  InterfaceCommandEntries saved_entries_{};
+  TableListEditorHooks old_list_editors_{};
+};
+
+TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {
+  CSV_TableControl& t = document_with(2);
+  ASSERT_TRUE(t.begin_edit(1, 1));
+  ASSERT_NE(t.cell_editor(), nullptr);
+  // The cell's number selected: the result takes its place (the cell
+  // editor is a multi-line box, which inserts at the caret).
+  static_cast<EditboxControl*>(t.cell_editor())->select_all(true);
+  CalculatorScript::answer = 42.5;
+  EXPECT_TRUE(w.on_command(command_calculator, 0));
+  ASSERT_EQ(CalculatorScript::editbox_runs.size(), 1u);
+  EXPECT_TRUE(CalculatorScript::editbox_runs[0].insert_allowed);
+  EXPECT_DOUBLE_EQ(CalculatorScript::editbox_runs[0].start, 20);
+  EXPECT_TRUE(CalculatorScript::interface_runs.empty());
+  t.end_edit(false);
+  EXPECT_EQ(t.cell_text(1, 1), String("42.5"));
+  w.undo();
+  EXPECT_EQ(t.cell_text(1, 1), String("20"));
+}
+
+TEST_F(CsvCalculatorTest, ClosedWithoutStoreLeavesTheCell) {
+  CSV_TableControl& t = document_with(1);
+  ASSERT_TRUE(t.begin_edit(0, 1));
+  CalculatorScript::stored = false;
+  EXPECT_TRUE(w.on_command(command_calculator, 0));
+  t.end_edit(false);
+  EXPECT_EQ(t.cell_text(0, 1), String("10"));
+  EXPECT_TRUE(CalculatorScript::interface_runs.empty());
+}
+
+TEST_F(CsvCalculatorTest, TheMultilineEditorTakesTheResultAtItsCaret) {
+  document_with(1);
+  CSV_Instance& d = *w.current_document();
+  w.edit_mode_set(csv_mode_multiline);
+  pump();
+  ASSERT_EQ(d.edit_mode, csv_mode_multiline);
+  d.editor.text_set_w(L"sum: ");
+  d.editor.caret_set(d.editor.text_length(), false);
+  CalculatorScript::answer = 7;
+  EXPECT_TRUE(w.on_command(command_calculator, 0));
+  ASSERT_EQ(CalculatorScript::editbox_runs.size(), 1u);
+  EXPECT_TRUE(CalculatorScript::interface_runs.empty());
+  EXPECT_EQ(csv_wide_of(d.editor.text_w()), L"sum: 7");
+}
+
+TEST_F(CsvCalculatorTest, WithoutAnEditorTheInterfaceCalculatorOpens) {
+  // The start page, then a document with no cell editor open.
+  EXPECT_TRUE(w.on_command(command_calculator, 0));
+  document_with(1);
+  EXPECT_TRUE(w.on_command(command_calculator, 0));
+  EXPECT_EQ(CalculatorScript::interface_runs, (std::vector<int>{calculator_flags, calculator_flags}));
+  EXPECT_TRUE(CalculatorScript::editbox_runs.empty());
+}
+
+}  // namespace
