@@ -51,7 +51,7 @@ void number_box_set(EditboxControl& box, double minimum, double maximum, double 
 }
 
 void check_box_set(CheckboxControl& box, const char* caption, const char* title, const char* balloon) {
-  box.caption.assign(caption);
+  box.text_set(caption);  // the caption's label follows it
   box.balloon_help_set(title, balloon, nullptr, nullptr);
 }
 

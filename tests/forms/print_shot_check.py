@@ -25,10 +25,10 @@ from screen_checks import (area_faults, black_faults, colours, controls_faults, 
 
 # The texts of the options window's controls, in the order reported: the
 # Preview box, the labels, the number boxes, the combo boxes, the title text
-# and the buttons. The face box holds the control font's face (any text).
+# and the buttons. The face box holds the control font's face.
 OPTION_TEXTS = ["Print Preview", "Top margin:", "Bottom margin:", "Left margin:", "Right margin:", "Font face:",
                 "Font size:", "Line spacing:", "Page number position:", "Page number format:", "Title position:",
-                "Title text:", "0.50", "0.50", "0.25", "0.25", None, "10.0", "1.0", "Top Right", "-?-", "Top Left",
+                "Title text:", "0.50", "0.50", "0.25", "0.25", "Tahoma", "10.0", "1.0", "Top Right", "-?-", "Top Left",
                 "{filename}", "Print", "Cancel"]
 WHITE = (255, 255, 255)
 GREY = (128, 128, 128)
@@ -40,6 +40,29 @@ def rect_of(words, name, state):
         if len(w) == 6 and w[0] == name and w[1] == state:
             return tuple(map(int, w[2:6]))
     return None
+
+
+def inside(rect, outer):
+    return outer[0] <= rect[0] and outer[1] <= rect[1] and rect[2] <= outer[2] and rect[3] <= outer[3]
+
+
+def black_block_faults(dump, what, rect, allowed=None, size=8):
+    """Unpainted areas: blocks of size x size pixels wholly black inside
+    rect (text strokes never fill one), apart from those touching the
+    allowed rectangle."""
+    left, top, right, bottom = rect
+    found = []
+    for y in range(top, bottom - size + 2, size):
+        for x in range(left, right - size + 2, size):
+            block = (x, y, x + size - 1, y + size - 1)
+            if allowed and not (block[2] < allowed[0] or allowed[2] < block[0] or block[3] < allowed[1]
+                                or allowed[3] < block[1]):
+                continue
+            if all(dump.rgb(x + i, y + j) == BLACK for j in range(size) for i in range(size)):
+                found.append(block)
+    if found:
+        return ["%s: %d black (unpainted) blocks, the first at %s" % (what, len(found), found[0])]
+    return []
 
 
 def value_of(words, name):
@@ -69,9 +92,13 @@ def options_faults(dump, path, words):
         faults.append("%s: %d controls reported, not %d: %r" % (what, len(texts), len(OPTION_TEXTS), texts))
     else:
         for got, wanted in zip(texts, OPTION_TEXTS):
-            if wanted is not None and got != wanted:
+            if got != wanted:
                 faults.append("%s: a control reads %r, not %r" % (what, got, wanted))
     faults += controls_faults(dump, what, controls, 6)
+    for name, _, rect in controls:
+        if not inside(rect, window):
+            faults.append("%s: the control %s %s lies outside the window %s" % (what, name, rect, window))
+    faults += black_block_faults(dump, what, window)
     return faults
 
 
@@ -103,14 +130,15 @@ def preview_faults(dump, path, words):
         faults.append("%s: only %.0f%% of the page area %s is the grey backdrop" % (what, 100 * backdrop, page))
     if drawn(dump, page, WHITE) - sum(n for c, n in colours(dump, page).items() if c == GREY) < 500:
         faults.append("%s: the sheet in %s shows no text" % (what, page))
-    # Black: the corner only (the text on the sheet is dark but thin).
-    faults += black_faults(dump, what + " page area", page, 0.05)
+    # Black: the corner between the scroll bars, and nowhere else unless
+    # thin (the text).
     corner_counts = colours(dump, corner)
     if corner_counts and max(corner_counts, key=corner_counts.get) != BLACK:
         faults.append("%s: the corner %s is not black" % (what, corner))
-    left, top, right, bottom = window
-    faults += black_faults(dump, what + " frame and toolbar", (left, top, right, toolbar[3]))
-    faults += black_faults(dump, what + " desktop", (0, 0, 639, top - 1))
+    faults += black_block_faults(dump, what, window, corner)
+    for name, _, rect in controls:
+        if not inside(rect, toolbar):
+            faults.append("%s: the box %s %s lies outside the toolbar %s" % (what, name, rect, toolbar))
     return faults
 
 

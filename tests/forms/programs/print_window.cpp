@@ -41,10 +41,11 @@ namespace {
 
 constexpr uint32_t background_colour = 0x30A0D0;  // BGR
 constexpr uint32_t edit_colour = 0xF0E0C0;        // BGR
-constexpr int options_left = 20, options_top = 10, options_width = 600, options_height = 460;
+constexpr int options_left = 20, options_top = 4, options_width = 600, options_height = 470;
 constexpr int preview_left = 20, preview_top = 20, preview_width = 600, preview_height = 440;
-// The preview's zoom: the whole width of the page in the window.
-constexpr double preview_zoom = 0.5;
+// The preview's zoom: the whole width of the sheet in the window, the
+// backdrop beside it.
+constexpr double preview_zoom = 0.2;
 // Lines of the text: three pages at the default font size and margins.
 constexpr int text_lines = 150;
 
@@ -54,7 +55,7 @@ double setting_double(int index) {
   double frame = 0;
   if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
-    case setting_control_font_size: return 11.0;
+    case setting_control_font_size: return 9.0;
     case setting_gap_factor: return 1.0;
     case 121: return 1.0;  // focus brightness
     case 51: return 96;
@@ -65,7 +66,9 @@ double setting_double(int index) {
   }
 }
 int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-double menu_font_size() { return 11.0; }
+double menu_font_size() { return 9.0; }
+// The control font's face, the default of the Font face row.
+String control_face() { return String("Tahoma"); }
 uint32_t setting_flags(int) { return 0; }
 
 std::string utf8_of(const String& text_w) {
@@ -104,7 +107,11 @@ void options_shown(PrintDialogWindow& w) {
   shot_paint_now(w.hwnd);
   shot_report_title(shot, "options", w);
   window_report("options", w.hwnd);
-  control_report("options", w.preview_box, w.preview_box.caption.c_str());
+  // The Preview box's caption where its label is drawn.
+  Rect label = w.preview_box.label_rect, outer;
+  w.preview_box.window_rect(outer);
+  label.offset(outer.left - w.preview_box.rect.left, outer.top - w.preview_box.rect.top);
+  shot.control("options", label.left, label.top, label.right, label.bottom, shot_caption(w.preview_box.text_get()));
   BoxTextControl* labels[] = {&w.top_label,     &w.bottom_label,         &w.left_label,
                               &w.right_label,   &w.face_label,           &w.size_label,
                               &w.spacing_label, &w.number_label,         &w.format_label,
@@ -163,6 +170,7 @@ int main(int argc, char** argv) {
   window_settings_access_set(&access);
   WindowSettingsStore store;
   store.menu_font_size = menu_font_size;
+  store.control_font_face = control_face;
   window_settings_store_set(&store);
   window_class_register_w(window_class_framework, nullptr, -1);
   window_class_register(window_class_menu, nullptr, 0x20023);
