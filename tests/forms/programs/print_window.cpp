@@ -57,6 +57,10 @@ double setting_double(int index) {
   switch (index) {
     case setting_control_font_size: return 9.0;
     case setting_gap_factor: return 1.0;
+    // The preview's toolbar as the toolbar tests show it.
+    case setting_toolbar_height: return 0.25;
+    case setting_toolbar_gap:
+    case setting_toolbar_border: return 0.2;
     case 121: return 1.0;  // focus brightness
     case 51: return 96;
     case setting_border_thickness: return 0.35;
