@@ -1,6 +1,6 @@
 // Shows the "Print" options window of a text print (with the page-number
-// and title rows), then the print preview of a three-page text at page 2,
-// on a real display, for the printing screenshot test. The printer is the
+// and title rows), then the print preview of a three-page text at page 2
+// (its page number top right, its file name top left), on a real display, for the printing screenshot test. The printer is the
 // test printer (a metafile page of a 300 dpi letter sheet); the skin
 // elements are plain colours and the settings pinned. It writes to the file
 // named by its argument, in screen pixels:
@@ -197,6 +197,12 @@ int main(int argc, char** argv) {
 
   // The preview of a three-page text on the test printer.
   if (!job.printer.printer_attach(nullptr, 0, nullptr, nullptr)) return 4;
+  // The page number and the title as the options window offers them.
+  job.number_position = print_number_position_default;
+  job.number_format = String(print_number_format_default);
+  job.header_position = print_title_position_default;
+  job.file_name.assign_w(L"report.txt");
+  job.header_template.assign_w(L"{filename}");
   std::string text;
   for (int i = 1; i <= text_lines; ++i)
     text += "Line " + std::to_string(i) + " of the sample text, printed three pages long.\n";
