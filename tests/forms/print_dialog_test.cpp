@@ -413,3 +413,19 @@ TEST_F(PrintDialogTest, ThePictureJobLoopsThroughThePreview) {
     EXPECT_EQ(job.preview, nullptr);
   }
 }
+
+TEST_F(PrintDialogTest, CheckBoxesShowTheirCaptions) {
+  // The caption is laid out in the box's label, which is what is drawn.
+  PrintDialogWindow w;
+  w.preview_row = w.contents_row = w.index_row = w.reverse_row = 1;
+  ASSERT_TRUE(w.create(nullptr));
+  const std::pair<CheckboxControl*, const char*> boxes[] = {{&w.preview_box, "Print Preview"},
+                                                            {&w.contents_box, "Print Table of Contents"},
+                                                            {&w.index_box, "Print Index"},
+                                                            {&w.reverse_box, "Reverse order"}};
+  for (const auto& [box, caption] : boxes) {
+    EXPECT_EQ(options_plain(box->caption), caption);
+    EXPECT_NE(options_plain(box->label.text).find(caption), std::string::npos) << caption;
+  }
+  close(w);
+}
