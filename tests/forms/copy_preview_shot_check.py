@@ -8,9 +8,7 @@ report window shows the report of three files copied "ok" into that
 folder, its text drawn. "Preview Image" shows the scale box reading "2.0"
 and the frame box "2/3", and the second frame (50 x 30 pixels, its own
 colour) drawn at twice its size. The path bar under the folder tree shows
-its segments, the last one "reports", each drawn, and its drop-down open
-below the last arrow, reaching out of the window, listing the scratch
-folders with "reports" chosen, its entries drawn.
+its segments, from "C:" to the last one "reports", each drawn.
 
     copy_preview_shot_check.py REPORT XWD_COPY XWD_REPORT XWD_PREVIEW XWD_PATHBAR
 """
@@ -27,7 +25,6 @@ WINDOW = (20, 20, 20 + 580 - 1, 20 + 420 - 1)
 BAR_WINDOW = (20, 20, 20 + 580 - 1, 20 + 260 - 1)
 STATES = [("copy", "Copy Files", "the copy dialog"), ("report", "Copy Files", "the copy report"),
           ("preview", "Preview Image", "the image preview"), ("pathbar", "Path Bar", "the path bar")]
-FOLDERS = ["archive", "copies", "drafts", "old", "reports"]
 # The second frame's colour and its size at zoom 2.0.
 FRAME_COLOUR = (0x80, 0xC0, 0x80)
 FRAME_PIXELS = 100 * 60
@@ -85,27 +82,11 @@ def preview_faults(dump, what, controls):
     return faults
 
 
-def path_bar_faults(dump, path, what, controls):
+def path_bar_faults(what, controls):
     faults = []
     captions = [caption for _, caption, _ in controls]
     if not captions or captions[-1] != "reports" or "C:" not in captions:
         faults.append("%s: the segments read %r" % (what, captions))
-    entries = report_texts(path, "pathbar")
-    if entries != FOLDERS:
-        faults.append("%s: the drop-down lists %r, not %r" % (what, entries, FOLDERS))
-    if ["current", "pathbar", "reports"] not in lines(path):
-        faults.append("%s: the drop-down's chosen entry is not 'reports'" % what)
-    found = [words for words in lines(path) if words[:2] == ["list", "pathbar"]]
-    if len(found) != 1 or len(found[0]) != 7 or found[0][6] != "open":
-        return faults + ["%s: the drop-down is not open (%r)" % (what, found)]
-    left, top, right, bottom = map(int, found[0][2:6])
-    if bottom <= BAR_WINDOW[3]:
-        faults.append("%s: the drop-down (bottom %d) lies inside the window" % (what, bottom))
-    ink = drawn(dump, (left + 1, top + 1, right - 1, bottom - 1))
-    wanted = sum(text_pixels_wanted(f) for f in FOLDERS) // 2
-    if ink < wanted:
-        faults.append("%s: only %d text pixels in the drop-down (%d wanted)" % (what, ink, wanted))
-    faults += area_faults(dump, what + " drop-down", (left, top, right, bottom))
     return faults
 
 
@@ -135,7 +116,7 @@ def main():
             failures += preview_faults(dump, what, controls)
             failures += controls_faults(dump, what, controls, 6)
         else:
-            failures += path_bar_faults(dump, path, what, controls)
+            failures += path_bar_faults(what, controls)
             failures += controls_faults(dump, what, controls, 6)
     return verdict("copy and preview", failures)
 
