@@ -172,11 +172,13 @@ void CSV_MainWindow::new_document_created() {
   relabel_unnamed_columns();
   relayout();
   if (hwnd) InvalidateRect(hwnd, nullptr, FALSE);
-  // The File Properties dialog of a new file joins with its dialog.
+  // The switches follow the preferences before the New File review, so
+  // that what the user chooses there stands.
   d->options.no_names = preference_switch(pref_no_column_names);
   d->options.backslash = preference_switch(pref_backslash_escape);
   d->options.trim = preference_switch(pref_trim_cells);
   d->options.comments = preference_switch(pref_ignore_comments);
+  if (new_file_launches_properties) file_properties(true);
   if (new_file_launches_create_column && hwnd) post_command(hwnd, command_create_column, 0);
 }
 

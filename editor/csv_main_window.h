@@ -818,6 +818,23 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void export_html_file_write(const String& path_w);
   void export_select_columns();
   void print_table();
+  // ---- Open Nonstandard File, File Properties and Restore Backup
+  // (csv_file_dialog_commands.cpp; dialogs in csv_file_dialogs.h, the
+  // window in backups_window.h) ----
+  // Their commands; false for any other number.
+  bool dispatch_file_dialogs(int id);
+  // Opens a file with options chosen in the dialog; use_current: the start
+  // page's selected file when no document is open. True when it loaded.
+  bool open_nonstandard_file(bool use_current);
+  // The current document's format changed in the dialog (new_file: the
+  // New File review of a new document); true after OK.
+  bool file_properties(bool new_file);
+  // Asks about saving each modified document; false when one answer was
+  // Cancel or a save failed.
+  bool modified_documents_asked(const wchar_t* title);
+  // The Restore Backup window; the restored file opened (again) as a
+  // document. True when a file was restored.
+  bool restore_backup();
 
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);

@@ -17,6 +17,7 @@
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/interface_menu.h"
+#include "qx/forms/print_hooks_install.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
@@ -148,5 +149,6 @@ void forms_hooks_install() {
   form_list_color_classes_register();
   table_dialog_hooks_install();
   form_image_classes_register();
+  print_forms_install();
   calculator_install();
 }

@@ -11,10 +11,9 @@
 // (table_export_dialogs_install), the progress and spinner entries
 // (progress_dialogs_install), fill_column_ask and trim_column_ask
 // (table_column_dialogs_install), the search entries (search_dialogs_install),
-// import_mapping_ask (table_dialog_hooks_install).
-// Waiting for features not built yet, and empty until then:
-// control_print_options_run and control_print_preview_run (the
-// print options window and the print preview).
+// import_mapping_ask (table_dialog_hooks_install),
+// control_print_options_run and control_print_preview_run (the print
+// options window and the print preview, print_forms_install).
 // Main thread only.
 #pragma once
 

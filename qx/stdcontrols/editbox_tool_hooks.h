@@ -8,10 +8,10 @@
 // discard_paragraphs_dialog_run and files_drop_dialog_run
 // (editbox_dialogs_install, in forms_hooks_install) and the search entries
 // (search_dialogs_install), statistics_dialog_run (the statistics window,
-// table_dialog_hooks_install). Waiting for features
+// table_dialog_hooks_install), print_options_run and print_preview_run
+// (print_forms_install). Waiting for features
 // not built yet, and empty until then: the character maps (8-bit and
-// Unicode), print_options_run and print_preview_run (the print options
-// window and preview), insert_date_time (its format prompt), the status bar
+// Unicode), insert_date_time (its format prompt), the status bar
 // entries (a status bar on the box's window), macro_manager_run (the macro
 // manager), the "Working..." window,
 // calculator_run and calendar_run (the calculator and calendar windows).

@@ -39,6 +39,11 @@ constexpr int32_t print_position_bottom_right = 6;
 // Encodings that print_text gives its text.
 constexpr int32_t print_encoding_8bit = 1;
 constexpr int32_t print_encoding_utf16 = 2;
+// Bits of the jobs' flags (beside dialog_flags, which are the printer
+// dialog's): no options window, only the printer is chosen; and the bit that
+// print_image_job clears together with it before a run.
+constexpr uint32_t print_job_flag_first = 0x1;
+constexpr uint32_t print_job_no_options = 0x2;
 // Colours of the debug frames.
 constexpr uint32_t print_frame_printable_color = 0x0000FF;
 constexpr uint32_t print_frame_page_color = 0xFF0000;
@@ -51,6 +56,7 @@ class PrintJob {
 
   double margin_left = 0.25, margin_top = 0.5, margin_right = 0.25, margin_bottom = 0.5;
   uint32_t dialog_flags = 0;
+  uint32_t flags = 0;  // print_job_... bits
   double font_size = 10.0;  // 0: keep the text's size
   int32_t first_page = INT_MIN;
   int32_t last_page = INT_MAX;
@@ -104,6 +110,7 @@ class PicturePrintJob {
 
   double margin_left = 0.25, margin_top = 0.5, margin_right = 0.25, margin_bottom = 0.5;
   uint32_t dialog_flags = 0;
+  uint32_t flags = 0;  // print_job_... bits
   String document_name;  // 8-bit, ANSI code page
   WindowBase* owner = nullptr;
   Picture picture;

@@ -8,11 +8,11 @@
 //
 // Kinds of entries: `capture` is a plug point the program fills
 // (window_picture_grab, through window_capture_install in the standard
-// controls' start-up); `picture_print_dialog` and `preview_run` wait for the
-// print options window and the print preview, which are not built yet
-// (until then the printer dialog asks and one page prints). Without a dialog hook, kind 1 prints at once (the printer dialog
-// still asks for the printer) and kind 2 runs the preview hook first, when
-// there is one.
+// controls' start-up); `picture_print_dialog` and `preview_run` too (the
+// forms' print options window and picture preview, print_forms_install).
+// Without a dialog hook, kind 1 prints at once (the printer dialog still
+// asks for the printer) and kind 2 runs the preview hook first, when there
+// is one.
 #pragma once
 
 class Picture;

@@ -161,6 +161,7 @@ class CsvWindowTest : public CsvWindowFixtureBase {
   void SetUp() override {
     CsvWindowFixtureBase::SetUp();
     w.new_file_launches_create_column = false;
+    w.new_file_launches_properties = false;
     before_create();
     ASSERT_TRUE(w.create_with_style(0x3F | creation_unicode));
     w.document_bar_create();

@@ -29,12 +29,18 @@ Then the Associate dialog, opened by the File menu's command: its caption
 reads "Associate" and its light client area holds rows of text and
 controls (see associate_faults).
 
+Then three windows of the File menu's commands, each captioned with its
+title, light and with text in separate rows: File Properties of the open
+file (its note, five choices and check boxes, the buttons), Restore Backup
+after a save (the table's header and the save's backup, the buttons
+below), and Open Nonstandard File for a second file (see dialog_faults).
 Then the Export HTML dialog and the Print dialog of table printing, each
 opened by its File menu command over the open file: the caption reads
 "Export HTML" / "Print", the light client area holds rows of text and
 controls, and the Print dialog shows the print picture (its Print button).
 
-    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE [XWD_EXPORT [XWD_PRINT]]]]
+    tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE
+                            [XWD_PROPERTIES XWD_BACKUPS XWD_NONSTANDARD [XWD_EXPORT [XWD_PRINT]]]]]
 """
 import importlib.machinery
 import importlib.util
@@ -157,6 +163,34 @@ def associate_faults(lines, shot):
     return faults
 
 
+def dialog_faults(lines, state, shot, title, rows, least=(250, 120), strip=None):
+    """A dialog of the program: its caption reads the title, its client
+    area is light and holds text or controls in at least `rows` separate
+    rows (counted across the body, or across the columns `strip` gives
+    from its left edge: a table's frame joins its rows across the body)."""
+    if state not in lines:
+        return ["with %s: no window reported" % title]
+    left, top, right, bottom = map(int, lines[state][:4])
+    if right - left < least[0] or bottom - top < least[1]:
+        return ["with %s: the window %s is too small" % (title, (left, top, right, bottom))]
+    faults = window_faults(lines, state, shot, title)
+    body = (left + 6, top + 30, right - 6, bottom - 6)
+    faults += area_faults(shot, "with " + title, body, most=0.985)
+    background = commonest(shot, body)
+    if dark("#%02X%02X%02X" % background):
+        faults.append("with %s: its background %s is dark" % (title, background))
+    across = (left + strip[0], left + strip[1]) if strip else (body[0], body[2])
+    bands, inside = 0, False
+    for y in range(body[1], body[3]):
+        ink = drawn(shot, (across[0], y, across[1], y), background) >= 2
+        if ink and not inside:
+            bands += 1
+        inside = ink
+    if bands < rows:
+        faults.append("with %s: text in only %d rows" % (title, bands))
+    return faults
+
+
 def window_faults(lines, state, shot, wanted):
     words = lines["window_" + state]
     left, top, right, bottom = map(int, words[:4])
@@ -217,12 +251,18 @@ def main():
         failures += menu_faults(lines, Dump(sys.argv[4]))
     if len(sys.argv) > 5:
         failures += associate_faults(lines, Dump(sys.argv[5]))
-    if len(sys.argv) > 6:
+    if len(sys.argv) > 8:
+        failures += dialog_faults(lines, "properties", Dump(sys.argv[6]), "File Properties", 8)
+        # Inside the Filename column: its header's frame and name, then the
+        # backup the save made.
+        failures += dialog_faults(lines, "backups", Dump(sys.argv[7]), "Restore Backup", 3, strip=(14, 76))
+        failures += dialog_faults(lines, "nonstandard", Dump(sys.argv[8]), "Open Nonstandard File", 6)
+    if len(sys.argv) > 9:
         # Heading, the two radios, the path row, the buttons.
-        failures += command_dialog_faults(lines, Dump(sys.argv[6]), "export_html", "Export HTML", 5)
-    if len(sys.argv) > 7:
+        failures += command_dialog_faults(lines, Dump(sys.argv[9]), "export_html", "Export HTML", 5)
+    if len(sys.argv) > 10:
         # Heading, font size, font face, padding, the buttons.
-        failures += command_dialog_faults(lines, Dump(sys.argv[7]), "print", "Print", 5, PRINT_PICTURE)
+        failures += command_dialog_faults(lines, Dump(sys.argv[10]), "print", "Print", 5, PRINT_PICTURE)
     for got, side, base in ((width, DESKTOP[0], FRACTION_BASE[0]), (height, DESKTOP[1], FRACTION_BASE[1])):
         wanted = min(round(0.9 * max(side, base)), side)
         if abs(got - wanted) > 3:

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   skin_element_surface(element_table_background)->color_set(0xFFFFFF);
   skin_element_surface(element_table_text)->color_set(0x000000);
   w.new_file_launches_create_column = false;
+  w.new_file_launches_properties = false;
   w.document_new();
   report(w, argv[1], "new");
   SetTimer(w.hwnd, close_timer, close_after_ms, nullptr);

@@ -20,6 +20,7 @@
 #include "qx/forms/form_elements.h"
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
+#include "qx/forms/print_hooks_install.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/statistics_dialog.h"
 #include "qx/forms/table_dialogs.h"
@@ -113,8 +114,8 @@ void window_image() {
   against("window_commands.skins_menu_fill", c.skins_menu_fill, &forms_skins_menu_fill);
   const PrintWindowHooks& p = print_window_hooks();
   against("print_window.capture", p.capture, &window_picture_grab);
-  against<decltype(p.picture_print_dialog)>("print_window.picture_print_dialog", p.picture_print_dialog, nullptr);
-  against<decltype(p.preview_run)>("print_window.preview_run", p.preview_run, nullptr);
+  against("print_window.picture_print_dialog", p.picture_print_dialog, &print_picture_dialog_run);
+  against("print_window.preview_run", p.preview_run, &print_picture_preview_run);
 }
 
 void network() {
@@ -144,6 +145,7 @@ struct FormsFillers {
     editbox_dialogs_fill(tools);
     table_dialog_hooks_fill(dialogs, tools);
     status_bar_hooks_fill(tools);
+    print_dialogs_fill(dialogs, tools);
     dialogs.text_view_show = dialog_text_view_run;
     dialogs.table_csv_export_ask = table_csv_export_ask;
     dialogs.import_charset_ask = table_import_charset_ask;

@@ -199,7 +199,6 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
     const char* name;
     const char* waits_for;  // null: filled with its filler
   };
-  const char* const print_options = "the print options window and preview";
   const Plug plugs[] = {
       {"menu_window.create", nullptr},
       {"menu_window.popup_at_point", nullptr},
@@ -230,8 +229,8 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"window_commands.interface_menu_fill", nullptr},
       {"window_commands.skins_menu_fill", nullptr},
       {"print_window.capture", nullptr},
-      {"print_window.picture_print_dialog", print_options},
-      {"print_window.preview_run", print_options},
+      {"print_window.picture_print_dialog", nullptr},
+      {"print_window.preview_run", nullptr},
       {"net.dns_settings_source", nullptr},
       {"net.progress_display_factory", nullptr},
       {"net.failure_window", nullptr},
@@ -263,13 +262,13 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"dialog.search_run_clear", nullptr},
       {"dialog.search_in_text", nullptr},
       {"dialog.search_run_on_control", nullptr},
-      {"dialog.control_print_options_run", print_options},
-      {"dialog.control_print_preview_run", print_options},
+      {"dialog.control_print_options_run", nullptr},
+      {"dialog.control_print_preview_run", nullptr},
       {"editbox_tools.character_map_run", "the 8-bit character map"},
       {"editbox_tools.unicode_character_map_run", "the Unicode character map"},
       {"editbox_tools.unicode_character_map_end", "the Unicode character map"},
-      {"editbox_tools.print_options_run", print_options},
-      {"editbox_tools.print_preview_run", print_options},
+      {"editbox_tools.print_options_run", nullptr},
+      {"editbox_tools.print_preview_run", nullptr},
       {"editbox_tools.insert_date_time", "the Insert Date/Time format prompt"},
       {"editbox_tools.status_bar_present", nullptr},
       {"editbox_tools.status_text_set", nullptr},

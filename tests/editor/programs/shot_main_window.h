@@ -86,6 +86,7 @@ inline bool shot_editor_show(ShotMainWindow& w, int left, int top, int width, in
 inline CSV_TableControl& shot_document_fill(ShotMainWindow& w, std::initializer_list<const char*> names,
                                             const std::vector<std::vector<std::string>>& rows) {
   w.new_file_launches_create_column = false;
+  w.new_file_launches_properties = false;
   w.document_new();
   CSV_TableControl& t = *w.current_table();
   for (const char* name : names) t.column_add(name, csv_column_flags_8bit, 1.0);

@@ -14,11 +14,13 @@
 // and "menu L T R B" gives that window's rectangle. Once that screen is
 // taken it closes the menu and sends the window the command of File >
 // "Associate file type with Tabrelle": "associate L T R B" gives the
-// Associate dialog's rectangle. Once that screen is taken it closes the
-// dialog and sends File > "Export to HTML" ("export_html L T R B"), then
-// likewise File > "Print" ("print L T R B"), each dialog shown over the
-// open file. It then waits for the program, which the screenshot runner
-// ends. Every wait is for a condition,
+// Associate dialog's rectangle. Then, each once the screen before is taken:
+// File Properties of the open file ("properties"), the Restore Backup window
+// after a save ("backups"), Open Nonstandard File for a second file typed
+// into the open chooser ("nonstandard"), then File > "Export to HTML"
+// ("export_html L T R B") and File > "Print" ("print L T R B") over the open
+// file. It then waits for the program, which the screenshot runner ends.
+// Every wait is for a condition,
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
 
@@ -45,6 +47,16 @@ constexpr DWORD settle_ms = 2000;
 constexpr int menu_screen_window_height = 160;
 // File > "Associate file type with Tabrelle".
 constexpr WPARAM associate_command = 11398;
+// File > "File properties", "Save file", "Restore backup" and "Open
+// nonstandard file".
+constexpr WPARAM file_properties_command = 16205;
+constexpr WPARAM save_command = 11375;
+constexpr WPARAM restore_backup_command = 11464;
+constexpr WPARAM nonstandard_command = 16196;
+// The file-name field of the system's open dialog: the combo box of the
+// newer layout, the edit box of the older one.
+constexpr int chooser_name_combo = 0x47C;
+constexpr int chooser_name_edit = 0x480;
 // File > "Export to HTML" and File > "Print".
 constexpr WPARAM export_html_command = 16215;
 constexpr WPARAM print_command = 11467;
@@ -121,19 +133,47 @@ bool start_program(const std::wstring& program, const std::wstring& arguments, P
 }
 
 // A small file with a header and a few rows, in the prefix's temporary folder.
-std::wstring sample_file_write() {
+std::wstring sample_file_write(const wchar_t* name = L"shot_sample.csv",
+                               const std::string& text =
+                                   "City,Country,Population\r\nLisbon,Portugal,545000\r\nOslo,Norway,709000\r\n"
+                                   "Quito,Ecuador,2800000\r\nPerth,Australia,2140000\r\nTunis,Tunisia,1056000\r\n") {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  std::wstring path = std::wstring(temp) + L"shot_sample.csv";
+  std::wstring path = std::wstring(temp) + name;
   HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::wstring();
-  const char text[] =
-      "City,Country,Population\r\nLisbon,Portugal,545000\r\nOslo,Norway,709000\r\n"
-      "Quito,Ecuador,2800000\r\nPerth,Australia,2140000\r\nTunis,Tunisia,1056000\r\n";
   DWORD written = 0;
-  WriteFile(h, text, sizeof text - 1, &written, nullptr);
+  WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(h);
-  return written == sizeof text - 1 ? path : std::wstring();
+  return written == text.size() ? path : std::wstring();
+}
+
+// A shown window with the title: the system's dialog class (the open
+// chooser) or any other (the program's own dialogs).
+HWND titled_window(const wchar_t* title, bool system_dialog) {
+  for (HWND w = FindWindowExW(nullptr, nullptr, nullptr, title); w; w = FindWindowExW(nullptr, w, nullptr, title)) {
+    wchar_t kind[64] = {};
+    GetClassNameW(w, kind, 64);
+    if (IsWindowVisible(w) && (wcscmp(kind, L"#32770") == 0) == system_dialog) return w;
+  }
+  return nullptr;
+}
+
+// Closes a dialog as its close box does; whether it went.
+bool dialog_close(HWND dialog) {
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  return wait_for([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+}
+
+// The dialog a command of the window opens, once it shows and is painted.
+HWND command_dialog(HWND window, WPARAM command, const wchar_t* title) {
+  PostMessageW(window, WM_COMMAND, command, 0);
+  HWND dialog = nullptr;
+  wait_for([&] { return (dialog = titled_window(title, false)) != nullptr; });
+  if (!dialog) return nullptr;
+  Sleep(settle_ms);
+  paint_now(dialog);
+  return dialog;
 }
 
 std::wstring beside_self(const wchar_t* name) {
@@ -275,16 +315,54 @@ int main(int argc, char** argv) {
   report_line("window_associate " + window_line(dialog));
   report_line("associate " + rect_line(dialog));
 
+  // File > "File properties" on the open file, then File > "Restore
+  // backup" once a save kept the file's content as a backup, then File >
+  // "Open nonstandard file" with a second file typed into the chooser.
+  if (!wait_for([] { return report_text().find("taken associate\n") != std::string::npos; })) return 5;
+  if (!dialog_close(dialog)) return 11;
+  HWND properties = command_dialog(window, file_properties_command, L"File Properties");
+  if (!properties) return 12;
+  report_line("window_properties " + window_line(properties));
+  report_line("properties " + rect_line(properties));
+  if (!wait_for([] { return report_text().find("taken properties\n") != std::string::npos; })) return 5;
+  if (!dialog_close(properties)) return 11;
+  SendMessageW(window, WM_COMMAND, save_command, 0);
+  HWND backups = command_dialog(window, restore_backup_command, L"Restore Backup");
+  if (!backups) return 13;
+  report_line("window_backups " + window_line(backups));
+  report_line("backups " + rect_line(backups));
+  if (!wait_for([] { return report_text().find("taken backups\n") != std::string::npos; })) return 5;
+  if (!dialog_close(backups)) return 11;
+  std::wstring second = sample_file_write(L"shot_semicolon.csv", "Name;Code\r\nAlpha;1\r\nBeta;2\r\n");
+  if (second.empty()) return 6;
+  PostMessageW(window, WM_COMMAND, nonstandard_command, 0);
+  HWND chooser = nullptr;
+  wait_for([&] { return (chooser = titled_window(L"Open Nonstandard File", true)) != nullptr; });
+  if (!chooser) return 14;
+  // The file name typed into the system's open dialog, then Open.
+  HWND name_box = GetDlgItem(chooser, chooser_name_combo);
+  if (!name_box) name_box = GetDlgItem(chooser, chooser_name_edit);
+  if (!name_box) return 14;
+  SetWindowTextW(name_box, second.c_str());
+  PostMessageW(chooser, WM_COMMAND, IDOK, 0);
+  HWND nonstandard = nullptr;
+  wait_for([&] { return (nonstandard = titled_window(L"Open Nonstandard File", false)) != nullptr; });
+  if (!nonstandard) return 15;
+  Sleep(settle_ms);
+  paint_now(nonstandard);
+  report_line("window_nonstandard " + window_line(nonstandard));
+  report_line("nonstandard " + rect_line(nonstandard));
   // File > "Export to HTML" and File > "Print" on the open file, each
-  // dialog closed without acting once its screen is taken.
-  HWND previous = dialog;
+  // window before closed without acting once its screen is taken.
+  HWND previous = nonstandard;
+  std::string previous_state = "nonstandard";
   const struct {
     const char* state;
     WPARAM command;
     const wchar_t* caption;
   } dialogs[] = {{"export_html", export_html_command, L"Export HTML"}, {"print", print_command, L"Print"}};
   for (const auto& d : dialogs) {
-    std::string taken = "taken " + std::string(previous == dialog ? "associate" : dialogs[0].state) + "\n";
+    std::string taken = "taken " + previous_state + "\n";
     if (!wait_for([&] { return report_text().find(taken) != std::string::npos; })) return 5;
     PostMessageW(previous, WM_CLOSE, 0, 0);
     if (!wait_for([&] { return !IsWindow(previous) || !IsWindowVisible(previous); })) return 11;
@@ -300,6 +378,7 @@ int main(int argc, char** argv) {
     report_line("window_" + std::string(d.state) + " " + window_line(shown));
     report_line(std::string(d.state) + " " + rect_line(shown));
     previous = shown;
+    previous_state = d.state;
   }
   WaitForSingleObject(pi.hProcess, INFINITE);
   return 0;
