@@ -23,6 +23,9 @@ void PathBarButton::text_color_get(Color& out) { color_text_get(out); }
 PathBarControl::PathBarControl() {
   kind = control_kind_path_bar;
   text_element = path_bar_element;
+  // The buttons are transparent and the bar paints nothing of its own:
+  // the window's ground shows through.
+  flags |= control_transparent;
   list.flags |= control_show_refused;
   subcontrol_add(&list);
 }
