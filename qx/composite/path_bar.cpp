@@ -23,6 +23,9 @@ void PathBarButton::text_color_get(Color& out) { color_text_get(out); }
 PathBarControl::PathBarControl() {
   kind = control_kind_path_bar;
   text_element = path_bar_element;
+  // The buttons are transparent and the bar paints nothing of its own:
+  // the window's ground shows through.
+  flags |= control_transparent;
   list.flags |= control_show_refused;
   subcontrol_add(&list);
 }
@@ -201,6 +204,8 @@ bool PathBarControl::dropdown_open() {
   list.enable(true);
   list.shown_set(true);
   list.unclipped_set(true);
+  // The popup is made after the list was shown: show it too.
+  if (list.unclipped_window) list.unclipped_window->show(true);
   list.focus_set(true);
   list.scroll_to_current();
   arrow->pressed_set(true, 0);
@@ -282,6 +287,8 @@ void PathBarControl::buttons_place() {
     ButtonControl* b = *buttons.at(i);
     const int w = b->width_preferred_get();
     b->rect_set(Rect(x, inner_rect.top, x + w - 1, inner_rect.bottom));
+    // The buttons are the bar's whole face: shown with it.
+    if (is_shown()) b->shown_set(true);
     x += w;
   }
 }

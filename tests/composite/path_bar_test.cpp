@@ -72,6 +72,8 @@ TEST_F(PathBarTest, ArrowsAndSegmentsAlternateWithTheBarsLook) {
     EXPECT_TRUE(b->flags & control_transparent);
     EXPECT_EQ(b->hot_mode, 2);  // Wine reports a system after Windows 2000
     EXPECT_TRUE(bar.is_subcontrol(b));
+    // The bar shows nothing but its buttons: shown with it.
+    EXPECT_TRUE(b->is_shown());
   }
   EXPECT_EQ(wide(at(bar, 3)->caption), L"data");
   bar.segment_add("plain");
