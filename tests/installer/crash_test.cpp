@@ -40,10 +40,15 @@ TEST(InstallerCrash, ExitLeavesTheExceptionToTheSystemAndRecordsTheSummary) {
   failure_summary.construct();
   failure_summary->assign("earlier\r\n");
   CrashDialogRun previous = crash_dialog_run_set(dialog_exit);
+  // Without the debug helper's symbols: Wine's helper may fault while it
+  // reads this program's debug information (the stack walk has its own
+  // tests).
+  crash_debug_help_name_set(L"kernel32.dll");
   CrashRecord record;
   record.code = EXCEPTION_ACCESS_VIOLATION;
   RtlCaptureContext(&record.context);
   EXPECT_EQ(installer_crash_filter(&record), 0);
+  crash_debug_help_name_set(nullptr);
   crash_dialog_run_set(previous);
   std::string summary = std_of(*failure_summary);
   EXPECT_EQ(summary.rfind("earlier\r\n\r\n\r\nINSTALLER CRASHED!\r\n", 0), 0u);
