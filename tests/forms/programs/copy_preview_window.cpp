@@ -57,17 +57,10 @@ std::wstring destination_folder;
 
 using Settings = ShotFormsSettings<11>;
 
-std::string utf8_of(const String& text_w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
-  std::string utf8(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &utf8[0], n, nullptr, nullptr);
-  return utf8;
-}
-
 void control_report(const char* state, Control& control, const String& text_w) {
   Rect r;
   control.window_rect(r);
-  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(utf8_of(text_w).c_str())));
+  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(shot_utf8(text_w).c_str())));
 }
 
 // Places the window and paints it.
@@ -115,7 +108,7 @@ void report_show(FormWindow* owner, const String& title, const String& text) {
   // The text as given to the window: a UTF-16 mark, then UTF-16.
   String shown_w;
   if (text.length > 2 && static_cast<unsigned char>(text.c_str()[0]) == 0xFF) shown_w.append(text.c_str() + 2, text.length - 2);
-  std::string shown = utf8_of(shown_w);
+  std::string shown = shot_utf8(shown_w);
   size_t start = 0;
   while (start < shown.size()) {
     size_t end = shown.find_first_of("\r\n", start);

@@ -50,10 +50,7 @@ using Settings = ShotFormsSettings<11>;
 void control_report(const char* state, Control& control, const String& text_w) {
   Rect r;
   control.window_rect(r);
-  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
-  std::string utf8(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &utf8[0], n, nullptr, nullptr);
-  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(utf8.c_str())));
+  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(shot_utf8(text_w).c_str())));
 }
 
 // Places the window, paints it, reports it and waits for its screen.

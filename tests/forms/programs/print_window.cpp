@@ -65,13 +65,6 @@ using Settings = ShotFormsSettings<9, toolbar_setting>;
 // The control font's face, the default of the Font face row.
 String control_face() { return String("Tahoma"); }
 
-std::string utf8_of(const String& text_w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &out[0], n, nullptr, nullptr);
-  return out;
-}
-
 void control_report(const char* state, Control& control, const std::string& text) {
   Rect r;
   control.window_rect(r);
@@ -119,7 +112,7 @@ void options_shown(PrintDialogWindow& w) {
   ComboboxControl* combos[] = {&w.number_box, &w.format_box, &w.title_position_box};
   for (ComboboxControl* combo : combos)
     if (combo->window) control_report("options", *combo, combo->text().c_str());
-  if (w.title_text_box.window) control_report("options", w.title_text_box, utf8_of(w.title_text_box.text_w()));
+  if (w.title_text_box.window) control_report("options", w.title_text_box, shot_utf8(w.title_text_box.text_w()));
   control_report("options", w.print_button, w.print_button.caption.c_str());
   control_report("options", w.cancel_button, w.cancel_button.caption.c_str());
   shot.line("options");
