@@ -55,8 +55,8 @@ UnicodeCharacterMap::UnicodeCharacterMap() : ToolWindow(unicode_map_caption, uni
   favorites_grid.map = this;
   favorites_grid.favorites_grid = true;
   favorites_grid.empty_text = String(unicode_map_favorites_hint);
+  // The favourites are shown whatever the filter.
   chars_grid.filter = &filter_list;
-  favorites_grid.filter = &filter_list;
   filter_list.list_flags |= list_multiple;
   for (int b = 0; b < UNICODE_BLOCK_COUNT; ++b) filter_list.entry_add(unicode_block_text(b), b);
   filter_list.select_all(true);

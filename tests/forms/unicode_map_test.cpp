@@ -354,7 +354,7 @@ TEST_F(UnicodeMapTest, SettingsKeepFilterOptionsAndFavourites) {
     EXPECT_TRUE(map.chars_grid.show_decimal);
     EXPECT_EQ(map.chars_grid.first_row, 0);
     EXPECT_EQ(map.chars_grid.char_cell(0x41), -1);
-    EXPECT_EQ(map.favorites_grid.visible_count(), 1);  // 'A' is in the ASCII block, filtered out
+    EXPECT_EQ(map.favorites_grid.visible_count(), 2);  // whatever the filter
     EXPECT_FALSE(map.favorites_dirty);
     // Unchanged favourites are not written again.
     DeleteFileW(path_w(unicode_favorites_path()).c_str());
