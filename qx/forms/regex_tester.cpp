@@ -180,14 +180,17 @@ bool RegexTester::control_key_hook(Control* control, int key, int modifiers) {
 
 void RegexTester::check_changed_hook(Control* control, bool checked) {
   Dialog::check_changed_hook(control, checked);
-  if (control == case_box) evaluate();
+  // Not while the settings put the saved state in.
+  if (control == case_box && !settings_loading) evaluate();
 }
 
 bool RegexTester::settings_exchange(int direction, int flags) {
   INI_SettingsStore store(globals_ini_path());
   store.set_path(regex_tester_section);
   store.writing = direction == dialog_state_save;
+  settings_loading = !store.writing;
   state_exchange(store, state_store_as_is | state_values);
+  settings_loading = false;
   if (!is_alive(this)) return false;
   String regex = store.writing && regex_edit ? regex_edit->text_w() : String();
   if (store.exchange_string_w(regex_tester_regex_name, regex) && !store.writing && regex_edit)

@@ -85,6 +85,7 @@ class RegexTester : public Dialog {
   BannerControl* heading = nullptr;
   EditboxControl* results_box = nullptr;
   RegexEvaluation last;
+  bool settings_loading = false;
 };
 
 // The Interface menu's entry.

@@ -333,10 +333,13 @@ void UnicodeGrid::draw(Canvas& canvas) {
     stepper.set(inner.width(), columns);
     int left = inner.left;
     int top = inner.top + (row - first_row) * cell_height;
+    if (top > inner.bottom) break;
+    // The last row is cut at the grid's edge.
+    int bottom = std::min(top + cell_height - 1, inner.bottom);
     for (int c = 0; c < columns; ++c) {
       int right = left + stepper.step();
       int n = row * columns + c;
-      if (n < visible_count()) cell_draw(canvas, n, Rect(left, top, right - 1, top + cell_height - 1));
+      if (n < visible_count()) cell_draw(canvas, n, Rect(left, top, right - 1, bottom));
       left = right;
     }
   }
@@ -374,12 +377,14 @@ void UnicodeGrid::cell_draw(Canvas& canvas, int n, const Rect& cell) {
   char code[16];
   if (show_hex) {
     std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-    canvas.text_draw(Rect(cell.left, y, cell.right, y + code_line_height - 1), code, text_center_horizontal);
+    Rect line(cell.left, y, cell.right, std::min(y + code_line_height - 1, cell.bottom));
+    if (!line.is_empty()) canvas.text_draw(line, code, text_center_horizontal);
     y += code_line_height;
   }
   if (show_decimal) {
     std::snprintf(code, sizeof code, "%d", static_cast<int>(c));
-    canvas.text_draw(Rect(cell.left, y, cell.right, y + code_line_height - 1), code, text_center_horizontal);
+    Rect line(cell.left, y, cell.right, std::min(y + code_line_height - 1, cell.bottom));
+    if (!line.is_empty()) canvas.text_draw(line, code, text_center_horizontal);
   }
   canvas.font_restore();
 }
