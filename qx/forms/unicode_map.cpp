@@ -13,16 +13,16 @@ namespace {
 
 // The folders in drawer order.
 enum UnicodeMapFolder : int {
-  folder_characters = 0,
-  folder_favorites = 1,
-  folder_filter = 2,
-  folder_options = 3,
+  unicode_folder_characters = 0,
+  unicode_folder_favorites = 1,
+  unicode_folder_filter = 2,
+  unicode_folder_options = 3,
 };
 
 // The feature button look with a caption and a picture.
-constexpr int copy_button_look = 1;
+constexpr int unicode_map_copy_look = 1;
 
-struct OptionBox {
+struct UnicodeMapOption {
   const char* text;
   const char* key;
   bool checked;
@@ -30,7 +30,7 @@ struct OptionBox {
   const char* balloon;
 };
 
-constexpr OptionBox option_boxes[] = {
+constexpr UnicodeMapOption unicode_map_options[] = {
     {"Show hex value", "ShowHex", true, "Show Hex Value",
      "If checked, the hexadecimal code for each character is displayed."},
     {"Show decimal value", "ShowDecimal", true, "Show Decimal Value",
@@ -40,10 +40,10 @@ constexpr OptionBox option_boxes[] = {
      "out of the grid."},
 };
 
-void edit_setup(EditboxControl& box) {
+void unicode_map_edit_setup(EditboxControl& box) {
   box.unicode_set();
   box.placeholder = String(unicode_map_edit_placeholder);
-  box.feature_button_copy_add(copy_button_look);
+  box.feature_button_copy_add(unicode_map_copy_look);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ UnicodeCharacterMap::UnicodeCharacterMap() : ToolWindow(unicode_map_caption, uni
   for (int b = 0; b < UNICODE_BLOCK_COUNT; ++b) filter_list.entry_add(unicode_block_text(b), b);
   filter_list.select_all(true);
   for (CheckboxControl* box : {&hex_box, &decimal_box, &present_box}) {
-    const OptionBox& o = option_boxes[box == &hex_box ? 0 : box == &decimal_box ? 1 : 2];
+    const UnicodeMapOption& o = unicode_map_options[box == &hex_box ? 0 : box == &decimal_box ? 1 : 2];
     box->text_set(o.text);
     box->name.assign(o.key);
     box->default_value.bool_set(o.checked);
@@ -90,7 +90,7 @@ void UnicodeCharacterMap::character_show(int character) {
   }
   pump_messages();
   if (!is_alive(this) || !hwnd) return;
-  drawer.current_folder_set(folder_characters, drawer_open_no_slide);
+  drawer.current_folder_set(unicode_folder_characters, drawer_open_no_slide);
   chars_grid.focus_char_set(character);
 }
 
@@ -114,22 +114,22 @@ void UnicodeCharacterMap::folders_build() {
   drawer.folder_add("Favorites", nullptr, &favorites_grid);
   drawer.folder_add("Filter", nullptr, &filter_list);
   drawer.folder_add("Options", nullptr, &hex_box);
-  edit_setup(chars_edit);
-  edit_setup(favorites_edit);
-  drawer.folder_control_add(folder_characters, &chars_grid, arrange_fills_height);
-  drawer.folder_control_add(folder_characters, &chars_edit, arrange_new_row);
-  drawer.folder_control_add(folder_favorites, &favorites_grid, arrange_fills_height);
-  drawer.folder_control_add(folder_favorites, &favorites_edit, arrange_new_row);
+  unicode_map_edit_setup(chars_edit);
+  unicode_map_edit_setup(favorites_edit);
+  drawer.folder_control_add(unicode_folder_characters, &chars_grid, arrange_fills_height);
+  drawer.folder_control_add(unicode_folder_characters, &chars_edit, arrange_new_row);
+  drawer.folder_control_add(unicode_folder_favorites, &favorites_grid, arrange_fills_height);
+  drawer.folder_control_add(unicode_folder_favorites, &favorites_edit, arrange_new_row);
   filter_list.feature_button_add("Go To", unicode_map_command_go_to,
                                  "Jump to the first character in the selected range.", 0, nullptr);
-  drawer.folder_control_add(folder_filter, &filter_list, arrange_fills_height);
+  drawer.folder_control_add(unicode_folder_filter, &filter_list, arrange_fills_height);
   options_build();
 }
 
 void UnicodeCharacterMap::options_build() {
-  drawer.folder_control_add(folder_options, &hex_box, 0);
-  drawer.folder_control_add(folder_options, &decimal_box, arrange_new_row);
-  drawer.folder_control_add(folder_options, &present_box, arrange_new_row);
+  drawer.folder_control_add(unicode_folder_options, &hex_box, 0);
+  drawer.folder_control_add(unicode_folder_options, &decimal_box, arrange_new_row);
+  drawer.folder_control_add(unicode_folder_options, &present_box, arrange_new_row);
 }
 
 int UnicodeCharacterMap::arrange() {
@@ -144,11 +144,11 @@ int UnicodeCharacterMap::arrange() {
 // ---- the active folder ----
 
 UnicodeGrid& UnicodeCharacterMap::active_grid() {
-  return drawer.current_folder() == folder_favorites ? favorites_grid : chars_grid;
+  return drawer.current_folder() == unicode_folder_favorites ? favorites_grid : chars_grid;
 }
 
 EditboxControl& UnicodeCharacterMap::active_edit() {
-  return drawer.current_folder() == folder_favorites ? favorites_edit : chars_edit;
+  return drawer.current_folder() == unicode_folder_favorites ? favorites_edit : chars_edit;
 }
 
 bool UnicodeCharacterMap::char_insert(EditboxControl& box, int code) {
@@ -244,7 +244,7 @@ void UnicodeCharacterMap::go_to_block() {
     sound_play_error();
     return;
   }
-  drawer.current_folder_set(folder_characters, drawer_open_no_slide);
+  drawer.current_folder_set(unicode_folder_characters, drawer_open_no_slide);
   for (int code = entry->first; code <= entry->last; ++code)
     if (chars_grid.focus_char_set(code)) return;
   sound_play_error();

@@ -17,9 +17,9 @@
 namespace {
 
 // The cell frame's colour.
-constexpr uint32_t cell_frame_color = 0xC0C0C0;
-constexpr uint32_t cell_text_color = 0x000000;
-constexpr uint32_t grid_ground_color = 0xFFFFFF;
+constexpr uint32_t unicode_cell_frame_color = 0xC0C0C0;
+constexpr uint32_t unicode_cell_text_color = 0x000000;
+constexpr uint32_t unicode_grid_ground_color = 0xFFFFFF;
 
 // The widest character line and code lines a cell must hold.
 constexpr wchar_t widest_char_sample[] = L"\x5B57";
@@ -315,9 +315,9 @@ bool UnicodeGrid::wheel(int x, int y, double delta) { return scrollbar.wheel(x, 
 // ---- drawing ----
 
 void UnicodeGrid::draw(Canvas& canvas) {
-  canvas.rect_fill(inner, grid_ground_color);
+  canvas.rect_fill(inner, unicode_grid_ground_color);
   canvas.bk_transparent_set(true);
-  canvas.text_color_set(cell_text_color);
+  canvas.text_color_set(unicode_cell_text_color);
   if (visible.empty()) {
     if (!empty_text.is_empty() && canvas.font_select(char_font())) {
       Rect r = inner;
@@ -351,7 +351,7 @@ void UnicodeGrid::cell_draw(Canvas& canvas, int n, const Rect& cell) {
     canvas.rect_fill(cell, unicode_grid_focus_color);
   else if (column == hover_col && row == hover_row)
     canvas.rect_fill(cell, unicode_grid_hover_color);
-  canvas.rect_border_fill(cell, cell_frame_color, 1);
+  canvas.rect_border_fill(cell, unicode_cell_frame_color, 1);
   wchar_t text[4];
   int length = 0;
   wchar_t c = static_cast<wchar_t>(cell_char(n));

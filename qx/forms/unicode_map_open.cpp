@@ -10,11 +10,11 @@
 namespace {
 
 // The first client size in units of the control font's height.
-constexpr int map_width_units = 34;
-constexpr int map_height_units = 30;
+constexpr int unicode_map_width_units = 34;
+constexpr int unicode_map_height_units = 30;
 
 // The maps edit boxes opened, while they run.
-std::vector<UnicodeCharacterMapForBox*> open_maps;
+std::vector<UnicodeCharacterMapForBox*> unicode_open_maps;
 
 }  // namespace
 
@@ -25,8 +25,8 @@ void UnicodeCharacterMap::position_restore() {
   int unit = control_font_height();
   RECT inner{};
   GetClientRect(hwnd, &inner);
-  int width = std::max<int>(inner.right - inner.left, map_width_units * unit);
-  int height = std::max<int>(inner.bottom - inner.top, map_height_units * unit);
+  int width = std::max<int>(inner.right - inner.left, unicode_map_width_units * unit);
+  int height = std::max<int>(inner.bottom - inner.top, unicode_map_height_units * unit);
   if (placed) {
     RECT outer{};
     GetWindowRect(hwnd, &outer);
@@ -49,7 +49,7 @@ void unicode_map_run(WindowBase* parent, int character) {
 void unicode_map_interface_run(WindowBase* parent) { unicode_map_run(parent, 0); }
 
 UnicodeCharacterMapForBox* unicode_map_of_box(EditboxControl* box) {
-  for (UnicodeCharacterMapForBox* map : open_maps)
+  for (UnicodeCharacterMapForBox* map : unicode_open_maps)
     if (map->box == box && WindowBase::is_alive(map)) return map;
   return nullptr;
 }
@@ -63,10 +63,10 @@ void unicode_map_editbox_run(EditboxControl* box, const Rect& place, const Strin
     map.favorites_grid.font_face = font_face;
   }
   map.placement_rect_set(place);
-  open_maps.push_back(&map);
+  unicode_open_maps.push_back(&map);
   map.setup(box->window, character);
   map.tool_run();
-  open_maps.erase(std::remove(open_maps.begin(), open_maps.end(), &map), open_maps.end());
+  unicode_open_maps.erase(std::remove(unicode_open_maps.begin(), unicode_open_maps.end(), &map), unicode_open_maps.end());
 }
 
 void unicode_map_editbox_end(EditboxControl* box, int result) {

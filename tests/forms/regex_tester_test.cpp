@@ -15,12 +15,12 @@
 
 namespace {
 
-std::wstring wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::wstring tester_wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 
 // The banner schemes' first gradient colours.
-constexpr uint32_t red_first = 0x2828C8;
-constexpr uint32_t green_first = 0x228622;
-constexpr uint32_t yellow_first = 0x00D3D6;
+constexpr uint32_t tester_red_first = 0x2828C8;
+constexpr uint32_t tester_green_first = 0x228622;
+constexpr uint32_t tester_yellow_first = 0x00D3D6;
 
 class RegexTesterTest : public FormTest {
  protected:
@@ -73,21 +73,21 @@ TEST_F(RegexTesterTest, CaseTableListsMatchesAndHeadings) {
   const Case cases[] = {
       {L"a", L"banana",
        L"Match at offset 1: \"a\"\r\nMatch at offset 3: \"a\"\r\nMatch at offset 5: \"a\"\r\n", "3 Matches",
-       green_first},
+       tester_green_first},
       {L"x*", L"ab", L"Match at offset 0: \"\"\r\nMatch at offset 1: \"\"\r\nMatch at offset 2: \"\"\r\n",
-       "3 Matches", green_first},
-      {L"(a)|(b)", L"b", L"Match at offset 0: \"b\"\r\n", "1 Matches", green_first},
-      {L"(b)(x)?", L"ab", L"Match at offset 1: \"b\"\r\n   Subpattern 1: \"b\"\r\n", "1 Matches", green_first},
-      {L"B", L"abc", L"Match at offset 1: \"b\"\r\n", "1 Matches", green_first},
-      {L"^z", L"a\nz", L"Match at offset 2: \"z\"\r\n", "1 Matches", green_first},
-      {L"q", L"abc", L"", "No Matches", yellow_first},
+       "3 Matches", tester_green_first},
+      {L"(a)|(b)", L"b", L"Match at offset 0: \"b\"\r\n", "1 Matches", tester_green_first},
+      {L"(b)(x)?", L"ab", L"Match at offset 1: \"b\"\r\n   Subpattern 1: \"b\"\r\n", "1 Matches", tester_green_first},
+      {L"B", L"abc", L"Match at offset 1: \"b\"\r\n", "1 Matches", tester_green_first},
+      {L"^z", L"a\nz", L"Match at offset 2: \"z\"\r\n", "1 Matches", tester_green_first},
+      {L"q", L"abc", L"", "No Matches", tester_yellow_first},
   };
   RegexTester t;
   open_tester(t);
   for (const Case& c : cases) {
     set(t, c.pattern, c.subject);
     ASSERT_TRUE(t.evaluate());
-    EXPECT_EQ(wide(t.results_box->text_w()), c.results) << c.pattern;
+    EXPECT_EQ(tester_wide(t.results_box->text_w()), c.results) << c.pattern;
     EXPECT_STREQ(t.heading->text_get().c_str(), c.heading) << c.pattern;
     EXPECT_EQ(t.heading->surface.color1, c.scheme) << c.pattern;
   }
@@ -95,8 +95,8 @@ TEST_F(RegexTesterTest, CaseTableListsMatchesAndHeadings) {
   set(t, L"(", L"abc");
   ASSERT_TRUE(t.evaluate());
   EXPECT_STREQ(t.heading->text_get().c_str(), "Invalid Regular Expression");
-  EXPECT_EQ(t.heading->surface.color1, red_first);
-  std::wstring results = wide(t.results_box->text_w());
+  EXPECT_EQ(t.heading->surface.color1, tester_red_first);
+  std::wstring results = tester_wide(t.results_box->text_w());
   EXPECT_EQ(results.rfind(L"Code ", 0), 0u) << results;
   EXPECT_NE(results.find(L"missing closing parenthesis"), std::wstring::npos) << results;
   EXPECT_NE(results.find(L"( <HERE> "), std::wstring::npos) << results;
@@ -109,7 +109,7 @@ TEST_F(RegexTesterTest, EmptyExpressionChangesNothing) {
   set(t, L"", L"abc");
   t.results_box->text_set_w(L"kept");
   EXPECT_FALSE(t.evaluate());
-  EXPECT_EQ(wide(t.results_box->text_w()), L"kept");
+  EXPECT_EQ(tester_wide(t.results_box->text_w()), L"kept");
   EXPECT_STREQ(t.heading->text_get().c_str(), "Result");
   close(t);
 }
@@ -124,7 +124,7 @@ TEST_F(RegexTesterTest, MatchingErrorIsNoSuccess) {
   text.assign_w(subject.c_str());
   e = regex_evaluate(pattern, text, true);
   EXPECT_EQ(e.outcome, RegexEvaluation::failed);
-  EXPECT_NE(wide(e.results_w).find(L"Code -47"), std::wstring::npos) << wide(e.results_w);
+  EXPECT_NE(tester_wide(e.results_w).find(L"Code -47"), std::wstring::npos) << tester_wide(e.results_w);
 }
 
 TEST_F(RegexTesterTest, CaseSensitiveClickAndCtrlEnterEvaluate) {
@@ -164,10 +164,10 @@ TEST_F(RegexTesterTest, SettingsKeepShortSubjectsOnly) {
     EXPECT_NE(ini.find("CS=1"), std::string::npos) << ini;
     RegexTester t;
     open_tester(t);
-    EXPECT_EQ(wide(t.regex_edit->text_w()), L"[a-z]+");
+    EXPECT_EQ(tester_wide(t.regex_edit->text_w()), L"[a-z]+");
     EXPECT_EQ(t.regex_edit->selection_state != editbox_selection_none, true);
     EXPECT_TRUE(t.case_box->is_checked());
-    EXPECT_EQ(wide(t.subject_box->text_w()), c.kept ? subject : std::wstring()) << c.length;
+    EXPECT_EQ(tester_wide(t.subject_box->text_w()), c.kept ? subject : std::wstring()) << c.length;
     close(t);
     pump();
   }

@@ -19,26 +19,26 @@
 
 namespace {
 
-std::vector<std::string>& sounds() {
+std::vector<std::string>& map_sounds() {
   static std::vector<std::string> list;
   return list;
 }
-void record_sound(const char* event) { sounds().push_back(event ? event : ""); }
+void map_record_sound(const char* event) { map_sounds().push_back(event ? event : ""); }
 
-int block_named(const char* name) {
+int map_block_named(const char* name) {
   for (int b = 0; b < UNICODE_BLOCK_COUNT; ++b)
     if (std::string(unicode_block_entry(b)->name) == name) return b;
   return -1;
 }
 
-std::wstring wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
+std::wstring map_wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 
 class UnicodeMapTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    sounds().clear();
-    previous_recorder_ = sound_event_recorder_set(record_sound);
+    map_sounds().clear();
+    previous_recorder_ = sound_event_recorder_set(map_record_sound);
     DeleteFileW(file_w(L"htmledit.ini").c_str());
     DeleteFileW(path_w(unicode_favorites_path()).c_str());
     watchdog_ = SetTimer(nullptr, 0, 15000, watchdog);
@@ -113,7 +113,7 @@ TEST_F(UnicodeMapTest, CandidatesSkipSurrogatesAndControlCodes) {
 TEST_F(UnicodeMapTest, FilterKeepsSelectedBlocksInBlockOrder) {
   std::vector<uint16_t> chars;
   unicode_candidates_build(nullptr, chars);
-  int ascii = block_named("ASCII"), cyrillic = block_named("Cyrillic");
+  int ascii = map_block_named("ASCII"), cyrillic = map_block_named("Cyrillic");
   ASSERT_GE(ascii, 0);
   ASSERT_GE(cyrillic, 0);
   struct Case {
@@ -147,7 +147,7 @@ TEST_F(UnicodeMapTest, FilterKeepsSelectedBlocksInBlockOrder) {
 TEST_F(UnicodeMapTest, FilterValueListsDeselectedFirstCodes) {
   std::vector<bool> selected(UNICODE_BLOCK_COUNT, true);
   EXPECT_STREQ(unicode_filter_text(selected).c_str(), "");
-  int cyrillic = block_named("Cyrillic");
+  int cyrillic = map_block_named("Cyrillic");
   selected[0] = false;
   selected[cyrillic] = false;
   std::string expected = "0," + std::to_string(unicode_block_entry(cyrillic)->first);
@@ -286,10 +286,10 @@ TEST_F(UnicodeMapTest, DoubleClickInsertsAndRightClickTogglesFavourites) {
   int first = g.cell_char(g.hit_test(x, y));
   ASSERT_EQ(first, 32);
   EXPECT_TRUE(g.mouse_left_double(x + g.inner.width() / g.columns, y, 0));
-  EXPECT_EQ(wide(map.chars_edit.text_w()), L"!");
+  EXPECT_EQ(map_wide(map.chars_edit.text_w()), L"!");
   EXPECT_TRUE(g.mouse_left_double(x, y, input_ctrl));
-  EXPECT_EQ(wide(map.chars_edit.text_w()), L"!");
-  EXPECT_EQ(sounds().size(), 1u);
+  EXPECT_EQ(map_wide(map.chars_edit.text_w()), L"!");
+  EXPECT_EQ(map_sounds().size(), 1u);
   // The right-click menu: its entries, then each answer.
   static std::vector<std::string> texts;
   static std::vector<bool> checked;
@@ -313,7 +313,7 @@ TEST_F(UnicodeMapTest, DoubleClickInsertsAndRightClickTogglesFavourites) {
   answer = unicode_map_command_insert_char;
   EXPECT_TRUE(g.mouse_right_click(x, y, 0));
   EXPECT_TRUE(checked[1]);
-  EXPECT_EQ(wide(map.chars_edit.text_w()), L"! ");
+  EXPECT_EQ(map_wide(map.chars_edit.text_w()), L"! ");
   answer = unicode_map_command_favorite;
   EXPECT_TRUE(g.mouse_right_click(x, y, 0));
   EXPECT_EQ(map.favorites_grid.visible_count(), 0);
@@ -323,7 +323,7 @@ TEST_F(UnicodeMapTest, DoubleClickInsertsAndRightClickTogglesFavourites) {
 }
 
 TEST_F(UnicodeMapTest, SettingsKeepFilterOptionsAndFavourites) {
-  int cyrillic = block_named("Cyrillic");
+  int cyrillic = map_block_named("Cyrillic");
   {
     UnicodeCharacterMap map;
     open_map(map);
@@ -365,7 +365,7 @@ TEST_F(UnicodeMapTest, SettingsKeepFilterOptionsAndFavourites) {
 }
 
 TEST_F(UnicodeMapTest, OpeningAtACharacterSelectsItsBlock) {
-  int cyrillic = block_named("Cyrillic");
+  int cyrillic = map_block_named("Cyrillic");
   WritePrivateProfileStringW(L"CharMapUnicode", L"Filter",
                              std::to_wstring(unicode_block_entry(cyrillic)->first).c_str(),
                              file_w(L"htmledit.ini").c_str());
@@ -382,7 +382,7 @@ TEST_F(UnicodeMapTest, OpeningAtACharacterSelectsItsBlock) {
 
 // ---- the edit box's map ----
 
-struct BoxScript {
+struct MapBoxScript {
   static inline std::wstring collected;
   static inline bool insert_enabled = false;
   static void play(ToolWindow& w) {
@@ -391,7 +391,7 @@ struct BoxScript {
     int n = map.chars_grid.focus_number();
     map.char_insert(map.chars_edit, map.chars_grid.cell_char(n));
     map.char_insert(map.chars_edit, 0x3B1);
-    collected = wide(map.chars_edit.text_w());
+    collected = map_wide(map.chars_edit.text_w());
     map.command_post(unicode_map_command_insert);
   }
 };
@@ -399,7 +399,7 @@ struct BoxScript {
 TEST_F(UnicodeMapTest, EditboxMapInsertsIntoTheBoxAndCloses) {
   forms_hooks_install();
   EXPECT_EQ(editbox_tool_hooks.unicode_character_map_run, &unicode_map_editbox_run);
-  ToolWindow::opened_script = BoxScript::play;
+  ToolWindow::opened_script = MapBoxScript::play;
   FormWindow w;
   EditboxControl box;
   box.unicode_set();
@@ -412,9 +412,9 @@ TEST_F(UnicodeMapTest, EditboxMapInsertsIntoTheBoxAndCloses) {
   box.focus_set(true);
   w.key_first('M', input_ctrl);
   pump();
-  EXPECT_TRUE(BoxScript::insert_enabled);
-  EXPECT_EQ(BoxScript::collected, L"\x416\x3B1");
-  EXPECT_EQ(wide(box.text_w()), L"x\x416\x3B1\x416");
+  EXPECT_TRUE(MapBoxScript::insert_enabled);
+  EXPECT_EQ(MapBoxScript::collected, L"\x416\x3B1");
+  EXPECT_EQ(map_wide(box.text_w()), L"x\x416\x3B1\x416");
   EXPECT_EQ(unicode_map_of_box(&box), nullptr);
   // Nothing open: the end does nothing.
   unicode_map_editbox_end(&box, 1);
