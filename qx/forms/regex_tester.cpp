@@ -13,6 +13,7 @@
 #include "qx/forms/unicode_map.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/ini_settings_store.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/stock_pictures.h"

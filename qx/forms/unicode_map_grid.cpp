@@ -278,11 +278,9 @@ void UnicodeGrid::client_rect_calc() {
   scrollbar.rect_set(bar);
   int focus = focus_number();
   metrics_compute(window);
-  if (focus >= 0) {
-    focus_col = focus % columns;
-    focus_row = focus / columns;
-  }
   first_row_set(first_row);
+  // New columns: the focus keeps its character and stays in view.
+  if (focus >= 0) focus_number_set(focus);
   scrollbar_update();
 }
 

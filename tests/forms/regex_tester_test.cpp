@@ -108,7 +108,14 @@ TEST_F(RegexTesterTest, EmptyExpressionChangesNothing) {
   open_tester(t);
   set(t, L"", L"abc");
   t.results_box->text_set_w(L"kept");
+  static std::wstring said;
+  MessageBoxRunner previous = message_box_hook_set([](const MessageBoxRequest& r) {
+    said = tester_wide(r.text);
+    return 0;
+  });
   EXPECT_FALSE(t.evaluate());
+  message_box_hook_set(previous);
+  EXPECT_EQ(said, L"You must specify the Regular Expression.");
   EXPECT_EQ(tester_wide(t.results_box->text_w()), L"kept");
   EXPECT_STREQ(t.heading->text_get().c_str(), "Result");
   close(t);

@@ -223,7 +223,7 @@ TEST_F(UnicodeMapTest, PresentOnlyTakesTheFontsRangesWithoutSurrogates) {
   UnicodeGrid::ranges_source = [](UnicodeGrid&, Throng<Point>& out) {
     out.clear();
     out.add(Point(0x41, 3));
-    out.add(Point(0xDBFF, 3));
+    out.add(Point(0xDFFF, 3));
     out.add(Point(0x10, 2));
     return true;
   };
@@ -231,10 +231,10 @@ TEST_F(UnicodeMapTest, PresentOnlyTakesTheFontsRangesWithoutSurrogates) {
   open_map(map);
   map.present_box.check_set(true, 0);
   map.options_apply();
-  ASSERT_EQ(map.chars_grid.visible_count(), 4);
+  ASSERT_EQ(map.chars_grid.visible_count(), 5);
   std::vector<int> shown;
-  for (int n = 0; n < 4; ++n) shown.push_back(map.chars_grid.cell_char(n));
-  EXPECT_EQ(shown, (std::vector<int>{0x41, 0x42, 0x43, 0xE000}));
+  for (int n = 0; n < 5; ++n) shown.push_back(map.chars_grid.cell_char(n));
+  EXPECT_EQ(shown, (std::vector<int>{0x41, 0x42, 0x43, 0xE000, 0xE001}));
   close(map);
 }
 
