@@ -298,6 +298,7 @@ void UnicodeGrid::scrollbar_update() {
   bar_updating = true;
   scrollbar.configure(0, std::max(0, row_count() - 1), std::max(1, rows_visible), first_row);
   bar_updating = false;
+  scrollbar.shown_set(is_visible());
 }
 
 void UnicodeGrid::window_set_after() { scrollbar.window_set(window); }
@@ -313,6 +314,7 @@ bool UnicodeGrid::wheel(int x, int y, double delta) { return scrollbar.wheel(x, 
 // ---- drawing ----
 
 void UnicodeGrid::draw(Canvas& canvas) {
+  background_fill_rect(canvas, 0, nullptr);
   canvas.rect_fill(inner, unicode_grid_ground_color);
   canvas.bk_transparent_set(true);
   canvas.text_color_set(unicode_cell_text_color);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the Unicode character map and the regex tester over the CSV main
 window. The map: a window of its own titled "Unicode Character Map", its
-grid drawing characters in framed cells over most of its area, the focused
+grid drawing characters in framed cells over most of its area beside its
+painted scroll bar, the focused
 cell in its blue-grey focus colour, "Insert" and "Exit" showing their
 captions. The tester: a window titled "Regex Tester", its heading strip
 reading "3 Matches" in the green scheme, its results box holding text and
@@ -48,12 +49,16 @@ def unicode_faults(path, dump):
     window = tuple(map(int, r["unicode"][:4]))
     grid = tuple(map(int, r["grid"][1:5]))
     focus = tuple(map(int, r["focus"][1:5]))
+    bar = tuple(map(int, r["bar"][1:5]))
     faults = on_screen(dump, "the map", window, 250, 250)
     faults += area_faults(dump, "the map's grid", grid, most=0.9)
     # Characters and codes in many cells: far more ink than one line of text.
     ink = drawn(dump, grid)
     if ink < 2000:
         faults.append("the map's grid shows only %d drawn pixels" % ink)
+    if bar[2] - bar[0] < 6 or bar[1] > grid[1] + 4 or bar[3] < grid[3] - 4:
+        faults.append("the scroll bar %r does not run beside the grid %r" % (bar, grid))
+    faults += area_faults(dump, "the map's scroll bar", bar, most=0.99)
     if share_of(dump, focus, FOCUS_RGB) < 0.3:
         faults.append("the focused cell %r is not in the focus colour" % (focus,))
     faults += controls_faults(dump, "the map", reported_controls(path, "unicode"))

@@ -231,10 +231,10 @@ TEST_F(UnicodeMapTest, PresentOnlyTakesTheFontsRangesWithoutSurrogates) {
   open_map(map);
   map.present_box.check_set(true, 0);
   map.options_apply();
-  ASSERT_EQ(map.chars_grid.visible_count(), 5);
-  std::vector<int> shown;
-  for (int n = 0; n < 5; ++n) shown.push_back(map.chars_grid.cell_char(n));
-  EXPECT_EQ(shown, (std::vector<int>{0x41, 0x42, 0x43, 0xE000, 0xE001}));
+  EXPECT_EQ(map.chars_grid.chars, (std::vector<uint16_t>{0x41, 0x42, 0x43, 0xE000, 0xE001}));
+  // Private use lies in no block of the filter.
+  ASSERT_EQ(map.chars_grid.visible_count(), 3);
+  EXPECT_EQ(map.chars_grid.cell_char(2), 0x43);
   close(map);
 }
 

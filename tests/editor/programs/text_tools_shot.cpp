@@ -6,6 +6,7 @@
 // painted:
 //   unicode L T R B / regex L T R B    the window on the screen
 //   grid unicode L T R B               the map's character grid
+//   bar unicode L T R B                its scroll bar
 //   focus unicode L T R B              the focused cell
 //   control STATE L T R B TEXT         buttons and tabs with their captions
 //   banner regex L T R B TEXT          the tester's heading strip
@@ -51,6 +52,7 @@ void map_shown(ToolWindow& window) {
   shot_paint_now(map.hwnd);
   report.line("unicode " + window_rect(map.hwnd));
   report.line("grid unicode " + screen_rect(map.hwnd, g.inner));
+  report.line("bar unicode " + screen_rect(map.hwnd, g.scrollbar.rect));
   int cell = g.focus_number();
   int top = g.inner.top + (cell / g.columns - g.first_row) * g.cell_height;
   int left = g.inner.left + (cell % g.columns) * g.inner.width() / g.columns;
