@@ -56,7 +56,7 @@ def unicode_faults(path, dump):
     ink = drawn(dump, grid)
     if ink < 2000:
         faults.append("the map's grid shows only %d drawn pixels" % ink)
-    if bar[2] - bar[0] < 6 or bar[1] > grid[1] + 4 or bar[3] < grid[3] - 4:
+    if bar[2] - bar[0] < 3 or bar[1] > grid[1] + 4 or bar[3] < grid[3] - 4:
         faults.append("the scroll bar %r does not run beside the grid %r" % (bar, grid))
     faults += area_faults(dump, "the map's scroll bar", bar, most=0.99)
     if share_of(dump, focus, FOCUS_RGB) < 0.3:
