@@ -145,7 +145,10 @@ TEST_F(RegexTesterTest, CaseSensitiveClickAndCtrlEnterEvaluate) {
   pump();
   EXPECT_STREQ(t.heading->text_get().c_str(), "1 Matches");
   set(t, L"c", L"cc");
-  EXPECT_TRUE(t.control_key_hook(t.regex_edit, key_enter, input_ctrl));
+  // Ctrl+Enter in the expression's box, as the window hands keys on.
+  t.regex_edit->focus_set(true);
+  EXPECT_TRUE(t.key_first(key_enter, input_ctrl));
+  EXPECT_EQ(tester_wide(t.regex_edit->text_w()), L"c");
   pump();
   EXPECT_STREQ(t.heading->text_get().c_str(), "2 Matches");
   close(t);
