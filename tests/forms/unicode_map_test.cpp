@@ -15,6 +15,7 @@
 #include "qx/system/sound.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/buffer_canvas.h"
 #include "qx/window/menu.h"
 
 namespace {
@@ -235,6 +236,43 @@ TEST_F(UnicodeMapTest, PresentOnlyTakesTheFontsRangesWithoutSurrogates) {
   // Private use lies in no block of the filter.
   ASSERT_EQ(map.chars_grid.visible_count(), 3);
   EXPECT_EQ(map.chars_grid.cell_char(2), 0x43);
+  close(map);
+}
+
+// The grid drawn into a bitmap: focus and hover cells in their colours,
+// the cell height by the code lines shown, the empty grid's hint.
+TEST_F(UnicodeMapTest, DrawingShowsFocusHoverCodesAndHint) {
+  UnicodeCharacterMap map;
+  open_map(map);
+  UnicodeGrid& g = map.chars_grid;
+  g.focus_number_set(0);
+  g.hover_col = 1;
+  g.hover_row = 0;
+  BitmapCanvas canvas;
+  ASSERT_NE(canvas.dib_select(Size(g.rect.right + 1, g.rect.bottom + 1), 32, nullptr), nullptr);
+  g.draw(canvas);
+  const int step = g.inner.width() / g.columns;
+  EXPECT_EQ(GetPixel(canvas.hdc, g.inner.left + 2, g.inner.top + 2), unicode_grid_focus_color);
+  EXPECT_EQ(GetPixel(canvas.hdc, g.inner.left + step + 2, g.inner.top + 2), unicode_grid_hover_color);
+  EXPECT_EQ(GetPixel(canvas.hdc, g.inner.left + 2 * step + 2, g.inner.top + 2), 0xFFFFFFu);
+  // Two code lines under the character, one, none.
+  const int both = g.cell_height;
+  map.hex_box.check_set(false, 0);
+  EXPECT_EQ(g.cell_height, g.char_line_height + g.code_line_height);
+  map.decimal_box.check_set(false, 0);
+  EXPECT_EQ(g.cell_height, g.char_line_height);
+  EXPECT_EQ(both, g.char_line_height + 2 * g.code_line_height);
+  // The empty Favorites grid draws its hint.
+  UnicodeGrid& f = map.favorites_grid;
+  f.inner = g.inner;
+  BitmapCanvas hint;
+  ASSERT_NE(hint.dib_select(Size(g.rect.right + 1, g.rect.bottom + 1), 32, nullptr), nullptr);
+  f.draw(hint);
+  int ink = 0;
+  for (int y = f.inner.top; y < f.inner.top + 2 * g.char_line_height + 8; ++y)
+    for (int x = f.inner.left; x < f.inner.right; ++x)
+      if (GetPixel(hint.hdc, x, y) != 0xFFFFFF) ++ink;
+  EXPECT_GT(ink, 100);
   close(map);
 }
 
