@@ -418,6 +418,22 @@ TEST_F(UnicodeMapTest, OpeningAtACharacterSelectsItsBlock) {
   close(map);
 }
 
+TEST_F(UnicodeMapTest, GoToJumpsToTheChosenBlocksFirstCharacter) {
+  int greek = map_block_named("Greek and Coptic");
+  ASSERT_GE(greek, 0);
+  UnicodeCharacterMap map;
+  open_map(map);
+  map.drawer.current_folder_set(2, drawer_open_no_slide);
+  map.filter_list.current_entry_set(greek, 0);
+  EXPECT_TRUE(map.on_command(unicode_map_command_go_to, 0));
+  EXPECT_EQ(map.drawer.current_folder(), 0);
+  int n = map.chars_grid.focus_number();
+  EXPECT_EQ(map.chars_grid.cell_char(n), 0x370);
+  EXPECT_GE(map.chars_grid.focus_row, map.chars_grid.first_row);
+  EXPECT_LT(map.chars_grid.focus_row, map.chars_grid.first_row + map.chars_grid.rows_visible);
+  close(map);
+}
+
 // ---- the edit box's map ----
 
 struct MapBoxScript {
