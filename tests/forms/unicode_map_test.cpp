@@ -475,6 +475,29 @@ TEST_F(UnicodeMapTest, EditboxMapInsertsIntoTheBoxAndCloses) {
   close(w);
 }
 
+TEST_F(UnicodeMapTest, BoxGoneWhileTheMapRunsIsNotTouched) {
+  forms_hooks_install();
+  static EditboxControl* doomed = nullptr;
+  static bool closed_by_insert = false;
+  ToolWindow::opened_script = [](ToolWindow& w) {
+    auto& map = dynamic_cast<UnicodeCharacterMap&>(w);
+    map.char_insert(map.chars_edit, 0x41);
+    delete doomed;
+    map.on_command(unicode_map_command_insert, 0);
+    closed_by_insert = map.state_has(state_closing) || !map.hwnd;
+  };
+  FormWindow w;
+  open(w);
+  doomed = new EditboxControl();
+  doomed->unicode_set();
+  doomed->window_set(&w);
+  doomed->rect_set(Rect(10, 10, 200, 40));
+  doomed->shown_set(true);
+  unicode_map_editbox_run(doomed, Rect(10, 10, 200, 40), String(), 0);
+  EXPECT_TRUE(closed_by_insert);
+  close(w);
+}
+
 TEST_F(UnicodeMapTest, InterfaceCommandOpensTheMap) {
   forms_hooks_install();
   static bool opened = false;
