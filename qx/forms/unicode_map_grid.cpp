@@ -111,10 +111,15 @@ void UnicodeGrid::chars_build() {
   if (present_only) {
     if (ranges_source) {
       have_ranges = ranges_source(*this, ranges);
-    } else if (window && window->hdc) {
-      FontData* f = window->font_select(char_font());
-      have_ranges = window->font_unicode_ranges(ranges, nullptr);
-      if (f) window->font_restore();
+    } else {
+      // Outside a paint the window holds no DC: the screen's answers for
+      // the same font.
+      Canvas* canvas = window && window->hdc ? static_cast<Canvas*>(window) : &screen_canvas;
+      if (canvas->hdc) {
+        FontData* f = canvas->font_select(char_font());
+        have_ranges = f && canvas->font_unicode_ranges(ranges, nullptr);
+        if (f) canvas->font_restore();
+      }
     }
   }
   unicode_candidates_build(present_only && have_ranges ? &ranges : nullptr, chars);

@@ -276,6 +276,18 @@ TEST_F(UnicodeMapTest, DrawingShowsFocusHoverCodesAndHint) {
   close(map);
 }
 
+// Without the seam: the ranges of the font the system gives for the face.
+TEST_F(UnicodeMapTest, PresentOnlyAsksTheSystemForTheFontsRanges) {
+  UnicodeCharacterMap map;
+  open_map(map);
+  map.present_box.check_set(true, 0);
+  EXPECT_FALSE(map.chars_grid.ranges.count == 0);
+  EXPECT_GT(map.chars_grid.visible_count(), 0);
+  EXPECT_LT(map.chars_grid.visible_count(), unicode_candidate_count_all);
+  for (uint16_t c : map.chars_grid.chars) ASSERT_TRUE(unicode_candidate_allowed(c)) << c;
+  close(map);
+}
+
 TEST_F(UnicodeMapTest, HitTestsAndKeyMovesAsCellNumbers) {
   UnicodeCharacterMap map;
   open_map(map);
