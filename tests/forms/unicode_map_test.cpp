@@ -159,6 +159,16 @@ TEST_F(UnicodeMapTest, FilterValueListsDeselectedFirstCodes) {
   for (int b = 0; b < UNICODE_BLOCK_COUNT; ++b) EXPECT_EQ(read[b], b != cyrillic) << b;
 }
 
+TEST_F(UnicodeMapTest, CombiningCharactersAreKnown) {
+  struct Case {
+    wchar_t c;
+    bool combining;
+  };
+  for (const Case& c : {Case{0x0301, true}, Case{0x0360, true}, Case{0x20D7, true}, Case{0x0041, false},
+                        Case{0x3B1, false}, Case{0x2007, false}})
+    EXPECT_EQ(unicode_is_combining(c.c), c.combining) << static_cast<int>(c.c);
+}
+
 // ---- the favourites file ----
 
 TEST_F(UnicodeMapTest, FavouritesFileIsReadAsOutsideInput) {
