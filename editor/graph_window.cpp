@@ -19,6 +19,8 @@ constexpr const char* capture_question = "How would you like to capture the grap
 // The state file's root element.
 constexpr const char* state_root_name = "root";
 
+GraphWindowOpened opened_script = nullptr;
+
 bool text_is_empty(TextControl& text) { return text.text_w().length_w() == 0; }
 
 }  // namespace
@@ -91,9 +93,16 @@ int GraphWindow::arrange() {
   return controls_arrange_list(0, list);
 }
 
+GraphWindowOpened graph_window_opened_set(GraphWindowOpened script) {
+  GraphWindowOpened old = opened_script;
+  opened_script = script;
+  return old;
+}
+
 void GraphWindow::run_until_closed() {
   if (!hwnd) return;
-  message_loop();
+  if (opened_script) opened_script(*this);
+  if (hwnd && is_alive(this)) message_loop();
 }
 
 bool GraphWindow::on_command(int id, LPARAM source) {

@@ -60,6 +60,13 @@ constexpr int graph_short_span_days = 366;
 String graph_x_value_text(double value);
 String graph_y_value_text(double value);
 
+class GraphWindow;
+// A function run once the window is shown, before it runs until closed
+// (tests and screenshot programs look at it and close it); null: none.
+// Answers the one before.
+using GraphWindowOpened = void (*)(GraphWindow& window);
+GraphWindowOpened graph_window_opened_set(GraphWindowOpened script);
+
 class GraphWindow : public FormWindow {
  public:
   GraphWindow();
