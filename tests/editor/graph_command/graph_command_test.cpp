@@ -36,6 +36,12 @@ class GraphMainWindow : public CSV_MainWindow {
     w.assign_w(temp_folder().c_str());
     return path_from_wide(w);
   }
+  // The open dialog is never shown: answered Cancel.
+  int document_open_prompt() override {
+    ++open_prompts;
+    return open_prompt_cancelled;
+  }
+  int open_prompts = 0;
 };
 
 std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
@@ -133,8 +139,14 @@ class GraphCommandTest : public CsvWindowTest<GraphMainWindow> {
 };
 
 TEST_F(GraphCommandTest, WithoutDocumentOnlyTheGuardSpeaks) {
+  // From the start page: its selection first (none here, the open dialog
+  // cancelled), and nothing more.
+  ASSERT_TRUE(w.start_page_showing());
+  EXPECT_TRUE(w.on_command(CSV_MainWindow::command_graph, 0));
+  EXPECT_EQ(w.open_prompts, 1);
+  EXPECT_TRUE(boxes.empty());
   box_answers.push_back(box_cancelled);
-  w.on_command(CSV_MainWindow::command_graph, 0);
+  w.graph_command();
   pump();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Graph");
@@ -145,6 +157,7 @@ TEST_F(GraphCommandTest, WithoutDocumentOnlyTheGuardSpeaks) {
 
 TEST_F(GraphCommandTest, DialogRowsAndPresets) {
   example();
+  ASSERT_FALSE(w.start_page_showing());
   w.graph_amount1_used = true;
   w.graph_amount2_used = true;
   w.graph_amount_w.assign_w(L"Visits");
@@ -193,8 +206,10 @@ TEST_F(GraphCommandTest, DialogRowsAndPresets) {
     g.amount1_check->check_set(false, 0);
     d.command_post(form_command_cancel);
   });
-  w.graph_command();
+  // The dispatcher's row, with a document open.
+  EXPECT_TRUE(w.on_command(CSV_MainWindow::command_graph, 0));
   pump();
+  EXPECT_EQ(w.open_prompts, 0);
   EXPECT_EQ(csv_dialog_captions, std::vector<std::string>{"Graph"});
   EXPECT_EQ(w.graph_division, graph_division_months_ago);
   EXPECT_TRUE(w.graph_amount1_used);
