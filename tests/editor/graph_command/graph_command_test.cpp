@@ -18,6 +18,7 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/window_capture.h"
+#include "qx/system/image_library.h"
 #include "tests/editor/csv_dialog_scripts.h"
 #include "tests/editor/csv_window_fixture.h"
 
@@ -393,6 +394,7 @@ TEST_F(GraphCommandTest, DateFormatChoosesDayFirst) {
 }
 
 TEST_F(GraphCommandTest, ImagePathSavesTheWindowPicture) {
+  image_library_start();
   window_capture_install();
   example();
   w.graph_division = graph_division_yearly;

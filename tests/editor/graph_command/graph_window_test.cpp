@@ -252,3 +252,4 @@ TEST_F(GraphWindowTest, NoPathReadsAndWritesNothing) {
 }
 
 }  // namespace
+
