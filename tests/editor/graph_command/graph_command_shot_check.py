@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Checks the graph window over the CSV main window after Tools > Graph on
+the example file (date column "Joined", amount "Visits", "Yearly"): a
+window of its own titled "Yearly Totals" on the screen, over the main
+window, with its caption text drawn; a mostly white plot holding blue bars
+(the tallest where the program says); the left axis label ("Visits") and
+the x values drawn in dark text beside and below the plot; the OK and
+Capture buttons showing their captions; one bar per year of the file.
+
+    graph_command_shot_check.py REPORT XWD_GRAPH
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from screen_dump import Dump, report, verdict  # noqa: E402
+from screen_checks import (black_faults, colours, controls_faults, reported_controls, title_faults,  # noqa: E402
+                           whole_screen_faults)
+
+
+def rect(values):
+    return tuple(map(int, values[:4]))
+
+
+def dark(counts):
+    return sum(n for c, n in counts.items() if max(c) < 100)
+
+
+def main():
+    fields = report(sys.argv[1])
+    dump = Dump(sys.argv[2])
+    failures = []
+    graph, main_window = rect(fields["graph"]), rect(fields["main"])
+    plot, left, bottom = rect(fields["plot"]), rect(fields["left"]), rect(fields["bottom"])
+    if not (0 <= graph[0] < graph[2] < dump.width and 0 <= graph[1] < graph[3] < dump.height):
+        failures.append("the graph window %r is not on the screen" % (graph,))
+    if not (graph[0] < main_window[2] and main_window[0] < graph[2] and graph[1] < main_window[3]):
+        failures.append("the graph window %r does not lie over the main window %r" % (graph, main_window))
+    if plot[2] - plot[0] < 200 or plot[3] - plot[1] < 150:
+        failures.append("the plot %r is too small" % (plot,))
+    # The example file's Joined dates run from 2018 to 2022.
+    bars = int(fields["bars"][0])
+    if bars < 3:
+        failures.append("only %d bars: the example's years are not drawn" % bars)
+    inside = colours(dump, plot)
+    total = sum(inside.values())
+    white = inside.get((255, 255, 255), 0)
+    if white < total * 0.2:
+        failures.append("the plot is not mostly white (%d of %d)" % (white, total))
+    blue = sum(n for (r, g, b), n in inside.items() if b > 150 and r < 150 and g < 150)
+    if blue < total * 0.05:
+        failures.append("no blue bars in the plot (%d blue pixels)" % blue)
+    if "bar" in fields:
+        bar = rect(fields["bar"])
+        r, g, b = dump.rgb((bar[0] + bar[2]) // 2, (bar[1] + bar[3]) // 2)
+        if not (b > 150 and r < 150 and g < 150):
+            failures.append("no blue bar at %r (%02X%02X%02X)" % (bar, r, g, b))
+    else:
+        failures.append("no bar reported")
+    for name, area, least in (("left label", left, 10), ("x value", bottom, 10)):
+        if dark(colours(dump, area)) < least:
+            failures.append("no %s text in %r" % (name, area))
+    controls = reported_controls(sys.argv[1], "graph")
+    if [c[1] for c in controls] != ["OK", "Capture"]:
+        failures.append("the buttons reported are %r" % [c[1] for c in controls])
+    failures += controls_faults(dump, "the graph window", controls, minimum=6)
+    failures += black_faults(dump, "the graph window", graph)
+    failures += whole_screen_faults(dump, "the graph window")
+    failures += title_faults(dump, "the graph window", sys.argv[1], "graph", "Yearly Totals")
+    return verdict("graph", failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
