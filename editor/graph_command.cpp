@@ -169,5 +169,8 @@ bool CSV_MainWindow::build_graph(int date_column, int amount1, int amount2, cons
   const WindowCommandHooks& hooks = window_command_hooks();
   bool saved = hooks.image_save &&
                hooks.image_save(&window, *image_path, graph_image_flags, graph_image_quality, graph_image_factor);
+  // The picture's bars and size are not the user's choices: the state file
+  // keeps what the user chose.
+  window.settings_path = String();
   return saved;
 }

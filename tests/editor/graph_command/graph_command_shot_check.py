@@ -1,5 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the graph window over the CSV main window after Tools > Graph on
+"""Checks the Graph options dialog, then the graph window.
+
+The dialog over the CSV main window: a window of its own titled "Graph" on
+the screen, its caption text drawn, and its lead text, check boxes and
+labels reported in the dialog's order, each drawn inside the dialog.
+
+The graph window over the CSV main window after Tools > Graph on
 the example file (date column "Joined", amount "Visits", "Yearly"): a
 window of its own titled "Yearly Totals" on the screen, over the main
 window, with its caption text drawn; a mostly white plot holding blue bars
@@ -7,15 +13,18 @@ window, with its caption text drawn; a mostly white plot holding blue bars
 the x values drawn in dark text beside and below the plot; the OK and
 Capture buttons showing their captions; one bar per year of the file.
 
-    graph_command_shot_check.py REPORT XWD_GRAPH
+    graph_command_shot_check.py REPORT XWD_OPTIONS XWD_GRAPH
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import (black_faults, colours, controls_faults, reported_controls, title_faults,  # noqa: E402
-                           whole_screen_faults)
+from screen_checks import (area_faults, black_faults, colours, controls_faults, reported_controls,  # noqa: E402
+                           title_faults, whole_screen_faults)
+
+ROWS = ["This will display a graph of the CSV data.", "Amount column #1:", "Amount column #2:", "Date column:",
+        "Date format:", "Division:", "Top title:", "Bottom label:", "Left label:", "Right label:", "Appearance:"]
 
 
 def rect(values):
@@ -26,9 +35,31 @@ def dark(counts):
     return sum(n for c, n in counts.items() if max(c) < 100)
 
 
-def main():
-    fields = report(sys.argv[1])
+def options_faults():
+    dialog = rect(report(sys.argv[1])["options"])
     dump = Dump(sys.argv[2])
+    failures = []
+    if not (0 <= dialog[0] < dialog[2] < dump.width and 0 <= dialog[1] < dialog[3] < dump.height):
+        failures.append("the dialog %r is not on the screen" % (dialog,))
+    controls = reported_controls(sys.argv[1], "options")
+    if [c[1] for c in controls] != ROWS:
+        failures.append("the dialog's rows are %r" % [c[1] for c in controls])
+    for name, caption, area in controls:
+        if not (dialog[0] <= area[0] and area[2] <= dialog[2] and dialog[1] <= area[1] and area[3] <= dialog[3]):
+            failures.append("%r lies outside the dialog at %r" % (caption, area))
+    tops = [c[2][1] for c in controls]
+    if tops != sorted(tops):
+        failures.append("the rows do not run down the dialog: %r" % tops)
+    failures += controls_faults(dump, "the options dialog", controls, minimum=6)
+    failures += area_faults(dump, "the options dialog", dialog)
+    failures += whole_screen_faults(dump, "the options dialog")
+    failures += title_faults(dump, "the options dialog", sys.argv[1], "options", "Graph")
+    return failures
+
+
+def graph_faults():
+    fields = report(sys.argv[1])
+    dump = Dump(sys.argv[3])
     failures = []
     graph, main_window = rect(fields["graph"]), rect(fields["main"])
     plot, left, bottom = rect(fields["plot"]), rect(fields["left"]), rect(fields["bottom"])
@@ -67,7 +98,11 @@ def main():
     failures += black_faults(dump, "the graph window", graph)
     failures += whole_screen_faults(dump, "the graph window")
     failures += title_faults(dump, "the graph window", sys.argv[1], "graph", "Yearly Totals")
-    return verdict("graph", failures)
+    return failures
+
+
+def main():
+    return verdict("graph command", options_faults() + graph_faults())
 
 
 if __name__ == "__main__":

@@ -420,6 +420,8 @@ TEST_F(GraphCommandTest, ImagePathSavesTheWindowPicture) {
   memcpy(&height, header + 22, 4);
   EXPECT_EQ(width, 590);
   EXPECT_EQ(std::abs(height), 440);
+  // The picture's bars and size are not remembered for the next graph.
+  EXPECT_EQ(GetFileAttributesW((temp_folder() + L"\\graph.xml").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(GraphCommandTest, OptionsChosenInOneGraphAreInForceInTheNext) {

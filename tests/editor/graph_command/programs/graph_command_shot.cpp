@@ -3,8 +3,12 @@
 // the Graph command (16214) posted to the window as the Tools menu gives
 // it, the options dialog answered as a user would (date column "Joined",
 // amount column #1 "Visits", division "Yearly", OK), and the graph window
-// that opens over the main window painted. Writes "posted", then once the
-// graph window is shown:
+// that opens over the main window painted. Writes "posted", then with the
+// dialog shown (amount column #1 "Visits" chosen):
+//   options L T R B                   the dialog on the screen
+//   control options L T R B TEXT      its labels and check boxes
+//   title options TEXT, caption ...   its own text and caption text
+// and once that screen is taken and the graph window is shown:
 //   graph L T R B                     the graph window on the screen
 //   main L T R B                      the main window
 //   plot L T R B                      the chart's plot rectangle
@@ -24,6 +28,7 @@
 #include "editor/csv_column_dialogs.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/controls/checkbox.h"
+#include "qx/stdcontrols/text_control.h"
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
@@ -59,6 +64,21 @@ void options_answer(Dialog& d) {
   }
   g->amount1_check->check_set(true, 0);
   g->amount1_box->select_by_id(column_visits);
+  // The dialog as the user sees it with these choices.
+  shot_wait_until_active(d.hwnd, 10000);
+  shot_paint_now(d.hwnd);
+  shot_pump();
+  report.line("options " + window_rect(d.hwnd));
+  for (int i = 0; i < d.form.count(); ++i) {
+    Control* c = d.form.control_at(i);
+    String text = c->text_get();
+    auto* check = dynamic_cast<CheckboxControl*>(c);
+    // Labels and check boxes show their captions; the OK button its own.
+    if (text.length && (check || c->variety_get() == text_control_class_code))
+      report.line("control options " + screen_rect(d.hwnd, c->rect) + " " + std::string(text.c_str(), text.length));
+  }
+  shot_report_title(report, "options", d);
+  report.wait_taken("options", give_up_ms);
   g->amount2_check->check_set(false, 0);
   g->date_box->select_by_id(column_joined);
   g->division_box->select_by_id(graph_division_yearly);
