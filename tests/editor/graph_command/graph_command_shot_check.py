@@ -3,7 +3,8 @@
 
 The dialog over the CSV main window: a window of its own titled "Graph" on
 the screen, its caption text drawn, and its lead text, check boxes and
-labels reported in the dialog's order, each drawn inside the dialog.
+labels and its OK and Cancel buttons reported in the dialog's order, each
+drawn inside the dialog (which fits the desktop).
 
 The graph window over the CSV main window after Tools > Graph on
 the example file (date column "Joined", amount "Visits", "Yearly"): a
@@ -24,7 +25,8 @@ from screen_checks import (area_faults, black_faults, colours, controls_faults, 
                            title_faults, whole_screen_faults)
 
 ROWS = ["This will display a graph of the CSV data.", "Amount column #1:", "Amount column #2:", "Date column:",
-        "Date format:", "Division:", "Top title:", "Bottom label:", "Left label:", "Right label:", "Appearance:"]
+        "Date format:", "Division:", "Top title:", "Bottom label:", "Left label:", "Right label:", "Appearance:",
+        "OK", "Cancel"]
 
 
 def rect(values):

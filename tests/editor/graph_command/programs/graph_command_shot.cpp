@@ -6,7 +6,7 @@
 // that opens over the main window painted. Writes "posted", then with the
 // dialog shown (amount column #1 "Visits" chosen):
 //   options L T R B                   the dialog on the screen
-//   control options L T R B TEXT      its labels and check boxes
+//   control options L T R B TEXT      its labels, check boxes and buttons
 //   title options TEXT, caption ...   its own text and caption text
 // and once that screen is taken and the graph window is shown:
 //   graph L T R B                     the graph window on the screen
@@ -41,6 +41,17 @@ constexpr int command_graph = 16214;
 constexpr int column_joined = 3;
 constexpr int column_visits = 4;
 
+// The controls' font at 10 pixels, so that the dialog's rows and buttons fit
+// the desktop.
+double setting_double(int index) {
+  double frame = 0;
+  if (shot_frame_setting(index, frame)) return frame;
+  return index == setting_gap_factor ? 1.0 : index == setting_control_font_size ? 10 : 0;
+}
+int setting_int(int index) { return static_cast<int>(setting_double(index)); }
+uint32_t setting_flags(int) { return 0; }
+WindowSettingsAccess settings{setting_int, setting_double, setting_flags};
+
 ShotReport report;
 bool shown = false;
 HWND main_hwnd = nullptr;
@@ -72,9 +83,10 @@ void options_answer(Dialog& d) {
   for (int i = 0; i < d.form.count(); ++i) {
     Control* c = d.form.control_at(i);
     String text = c->text_get();
-    auto* check = dynamic_cast<CheckboxControl*>(c);
-    // Labels and check boxes show their captions; the OK button its own.
-    if (text.length && (check || c->variety_get() == text_control_class_code))
+    // Labels, check boxes and the buttons show their captions.
+    bool captioned = dynamic_cast<CheckboxControl*>(c) || dynamic_cast<TextControl*>(c) ||
+                     dynamic_cast<ButtonControl*>(c);
+    if (text.length && captioned)
       report.line("control options " + screen_rect(d.hwnd, c->rect) + " " + std::string(text.c_str(), text.length));
   }
   shot_report_title(report, "options", d);
@@ -136,7 +148,7 @@ std::wstring example_path() {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   report.path_set(argv[1]);
-  shot_editor_start();
+  shot_editor_start(settings);
   ShotMainWindow w;
   if (!shot_editor_open(w, 20, 20, 620, 440)) return 3;
   main_hwnd = w.hwnd;
