@@ -41,12 +41,12 @@ constexpr int command_graph = 16214;
 constexpr int column_joined = 3;
 constexpr int column_visits = 4;
 
-// The controls' font at 10 pixels, so that the dialog's rows and buttons fit
-// the desktop.
+// The controls' font at 10 pixels and half the usual gaps, so that the
+// dialog's rows and buttons fit the small desktop.
 double setting_double(int index) {
   double frame = 0;
   if (shot_frame_setting(index, frame)) return frame;
-  return index == setting_gap_factor ? 1.0 : index == setting_control_font_size ? 10 : 0;
+  return index == setting_gap_factor ? 0.5 : index == setting_control_font_size ? 10 : 0;
 }
 int setting_int(int index) { return static_cast<int>(setting_double(index)); }
 uint32_t setting_flags(int) { return 0; }
