@@ -253,3 +253,29 @@ TEST_F(GraphWindowTest, NoPathReadsAndWritesNothing) {
 
 }  // namespace
 
+
+#include "qx/controls/control_image_capture.h"
+
+namespace {
+
+std::string capture_seen;
+void capture_record(Control* control, const char* caption, const char* question) {
+  auto* graph = dynamic_cast<GraphControl*>(control);
+  capture_seen = std::string(caption) + "|" + question + "|" + (graph && graph->tracked_x == graph_no_tracked_x ? "cleared" : "marked");
+}
+
+TEST_F(GraphWindowTest, CaptureButtonClearsTheMarkerAndAsks) {
+  ControlImageCaptureHooks hooks = control_image_capture_hooks();
+  ControlImageCaptureHooks recording = hooks;
+  recording.dialog_run = capture_record;
+  control_image_capture_hooks_set(&recording);
+  GraphWindow w;
+  ASSERT_TRUE(w.open(nullptr, L"T", nullptr, nullptr));
+  w.graph.tracked_x = 5;
+  capture_seen.clear();
+  EXPECT_TRUE(w.on_command(graph_window_command_capture, 0));
+  control_image_capture_hooks_set(&hooks);
+  EXPECT_EQ(capture_seen, "Capture Graph Image|How would you like to capture the graph image?|cleared");
+}
+
+}  // namespace
