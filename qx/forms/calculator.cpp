@@ -128,8 +128,9 @@ Calculator::~Calculator() {
 void Calculator::setup(WindowBase* owner_window, int flags_given, double value, const char* caption_text) {
   flags = flags_given;
   if (caption_text) caption_set(caption_text);
-  uint32_t style = (flags & calculator_flag_plain) ? calculator_style_plain : calculator_style_captioned;
-  if (flags & calculator_flag_free) style &= ~calculator_style_owned_popup;
+  const bool plain = (flags & calculator_flag_plain) != 0;
+  uint32_t style = plain ? calculator_style_plain : calculator_style_captioned;
+  if (flags & calculator_flag_free) style = plain ? calculator_style_free_plain : calculator_style_free_captioned;
   maximizable_set(false);
   if (!tool_open(owner_window, style)) return;
   if (!value_show(value)) value_show(0);

@@ -63,11 +63,12 @@ enum CalculatorCommand : int {
 constexpr int calculator_flag_store = 0x1;   // Store offered: the result goes back
 constexpr int calculator_flag_plain = 0x2;   // no caption or system menu
 constexpr int calculator_flag_free = 0x4;    // not an owned popup of its opener
-// Creation styles: plain, with caption; without the owned-popup bit when
-// the window is free.
+// Creation styles: plain, with caption; a free window is no owned popup
+// and its caption has no minimize box.
 constexpr uint32_t calculator_style_plain = 48;
 constexpr uint32_t calculator_style_captioned = 59;
-constexpr uint32_t calculator_style_owned_popup = 0x20;
+constexpr uint32_t calculator_style_free_plain = 16;
+constexpr uint32_t calculator_style_free_captioned = 19;
 
 // The names of the window.
 constexpr const char* calculator_caption = "Calculator";

@@ -246,8 +246,10 @@ TEST_F(CalculatorTest, SetupShowsTheValueAndStyles) {
     int flags;
     uint32_t style;
   };
-  const StyleCase cases[] = {{0, 59}, {calculator_flag_plain, 48}, {calculator_flag_free, 19},
-                             {calculator_flag_free | calculator_flag_plain, 16}};
+  const StyleCase cases[] = {{0, calculator_style_captioned},
+                             {calculator_flag_plain, calculator_style_plain},
+                             {calculator_flag_free, calculator_style_free_captioned},
+                             {calculator_flag_free | calculator_flag_plain, calculator_style_free_plain}};
   FormWindow opener;
   open(opener);
   for (const StyleCase& k : cases) {
@@ -255,10 +257,7 @@ TEST_F(CalculatorTest, SetupShowsTheValueAndStyles) {
     Calculator c;
     c.setup(&opener, k.flags, -42.5, calculator_caption);
     EXPECT_EQ(c.owner, &opener);
-    // The window system may add its own bits (a minimize box to a window
-    // that is not an owned popup).
-    EXPECT_EQ(c.creation_style & k.style, k.style);
-    EXPECT_EQ(c.creation_style & calculator_style_owned_popup, k.style & calculator_style_owned_popup);
+    EXPECT_EQ(c.creation_style & 0xFF, k.style);
     EXPECT_EQ(shown(c), "-42.5");
     EXPECT_DOUBLE_EQ(c.value_get(), -42.5);
     EXPECT_STREQ(c.class_name.c_str(), "Quillox Window/W");

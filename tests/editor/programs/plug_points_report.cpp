@@ -9,6 +9,7 @@
 #include "qx/composite/chooser_hooks.h"
 #include "qx/composite/customize_toolbar.h"
 #include "qx/composite/chooser_makers.h"
+#include "qx/composite/code_page_combo.h"
 #include "qx/composite/status_bar_hooks.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
@@ -244,6 +245,11 @@ void choosers(const ChooserHooks& mine) {
   against("form_class.color_chooser", form_class_row(form_class_color_chooser)->maker, &form_color_chooser_make);
   against("form_class.image", form_class_row(form_class_image)->maker, &image_control_make);
   against("form_class.fancy_text", form_class_row(form_class_fancy_text)->maker, &form_fancy_text_make);
+  // The forms' character-set box: the real control, no stand-in list.
+  Control* code_pages = form_class_make(form_class_code_page_combo);
+  say(dynamic_cast<CommonCodePageComboboxControl*>(code_pages) ? "plug form_class.code_page_combo filler"
+                                                                : "plug form_class.code_page_combo empty");
+  delete code_pages;
   against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
   against("toolbar.customize_dialog", read_back(toolbar_customize_dialog_set), &customize_toolbar_dialog_run);
 }

@@ -306,6 +306,7 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"form_class.color_chooser", nullptr},
       {"form_class.image", nullptr},
       {"form_class.fancy_text", nullptr},
+      {"form_class.code_page_combo", nullptr},
       {"chooser.character_map_run", "the character map of a character set"},
       {"toolbar.customize_dialog", nullptr},
   };
