@@ -13,7 +13,9 @@
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/calculator.h"
+#include "qx/forms/calendar.h"
 #include "qx/forms/chooser_hooks_install.h"
+#include "qx/forms/date_time_prompts.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_classes.h"
@@ -101,6 +103,7 @@ void forms() {
   InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
   interface_command_entries_set(&entries);
   against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
+  against("interface_commands.choose_date", entries.choose_date, &calendar_interface_run);
 }
 
 void window_image() {
@@ -154,6 +157,8 @@ struct FormsFillers {
     dialogs.fill_column_ask = table_fill_column_ask;
     dialogs.trim_column_ask = table_trim_column_ask;
     tools.calculator_run = calculator_editbox_run;
+    tools.calendar_run = calendar_editbox_run;
+    date_time_prompts_fill(tools);
   }
 };
 
