@@ -168,7 +168,8 @@ void Calendar::on_after_create() {
   ToolWindow::on_after_create();
   controls_build();
   settings_load_save(true);
-  arrange();
+  // The heading's text before the window takes its size.
+  refresh();
 }
 
 int Calendar::row_height() {

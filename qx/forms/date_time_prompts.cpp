@@ -2,6 +2,9 @@
 // variable edit box (date_time_prompts.h).
 #include "qx/forms/date_time_prompts.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "qx/containers/list.h"
 #include "qx/controls/checkbox.h"
 #include "qx/controls/form_window.h"
@@ -33,7 +36,22 @@ constexpr const char* insert_dt_always_ask_title = "Always Ask For The Format";
 constexpr const char* insert_dt_always_ask_balloon =
     "Uncheck this box if you wish to always use the selected format without prompting.";
 
-bool insert_dt_is_format_index(int i) { return i >= 0 && i < date_time_format_count; }
+bool insert_dt_is_format_index(long i) { return i >= 0 && i < date_time_format_count; }
+
+// The remembered entry: a place in the table, else none (a missing key, a
+// text that is no whole number, a number outside the table).
+int insert_dt_remembered() {
+  String text;
+  if (!globals_ini_read_string(insert_date_time_section, insert_date_time_key, text) || text.is_empty())
+    return insert_date_time_none;
+  const char* start = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(start, &end, 10);
+  while (end && (*end == ' ' || *end == '\t')) ++end;
+  if (errno != 0 || end == start || (end && *end) || !insert_dt_is_format_index(value)) return insert_date_time_none;
+  return static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -43,10 +61,12 @@ InsertDateTimeDialog::InsertDateTimeDialog() {
   icon_set(stock_picture_named(insert_date_time_picture_name));
   size_chars_set(insert_date_time_width_chars, insert_date_time_height_chars);
   maximizable_set(false);
+  // Escape cancels, as in every prompt.
+  dialog_flags |= dialog_flag_escape_ends;
 }
 
 bool InsertDateTimeDialog::list_changed_hook(Control* control, int code) {
-  if (control == list && code == list_change_double_click) {
+  if (control == list && (code == list_change_double_click || code == list_change_enter)) {
     command_post(form_command_ok);
     return true;
   }
@@ -60,8 +80,7 @@ void InsertDateTimeDialog::on_modal_start() {
 bool insert_date_time(WindowBase* parent, String& format, const DateTime& now, const char* heading,
                       const char* caption, int flags) {
   // A value from a file the user may edit: only a place in the table counts.
-  int remembered = globals_ini_read_int(insert_date_time_section, insert_date_time_key, insert_date_time_none);
-  if (!insert_dt_is_format_index(remembered)) remembered = insert_date_time_none;
+  int remembered = insert_dt_remembered();
   bool asking = (flags & insert_date_time_always_ask) != 0;
   if (!asking && !prompt_date_format() && remembered != insert_date_time_none) {
     format.assign(date_time_formats[remembered]);

@@ -49,7 +49,7 @@ constexpr uint32_t insert_date_time_buttons = 2;
 class InsertDateTimeDialog : public FormDialog {
  public:
   InsertDateTimeDialog();
-  // A double click on an entry presses OK.
+  // A double click on an entry (or Enter in the list) presses OK.
   bool list_changed_hook(Control* control, int code) override;
   void on_modal_start() override;
 

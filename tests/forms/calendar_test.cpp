@@ -15,6 +15,7 @@
 #include "qx/window/interface_commands.h"
 #include "qx/window/keyboard_input.h"
 
+namespace calendar_tests {
 namespace {
 
 bool enabled(const Control& c) { return !(c.flags & control_disabled); }
@@ -380,3 +381,4 @@ TEST_F(CalendarTest, InterfaceCommandOpensTodayWithoutStore) {
 }
 
 }  // namespace
+}  // namespace calendar_tests

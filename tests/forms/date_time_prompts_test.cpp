@@ -16,8 +16,10 @@
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/ini_profile.h"
+#include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 
+namespace date_time_prompt_tests {
 namespace {
 
 std::string narrow(const String& w) {
@@ -44,6 +46,7 @@ class DateTimePromptTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    key_tables_fill();
     prompt_script = nullptr;
     variable_script = nullptr;
     InsertDateTimeDialog::start_script = prompt_script_run;
@@ -161,8 +164,8 @@ TEST_F(DateTimePromptTest, ClearingAlwaysAskMakesTheNextInsertQuick) {
   EXPECT_FALSE(prompt_date_format());
 }
 
-TEST_F(DateTimePromptTest, ARemembeedValueOutsideTheTableAsksAndSelectsNothing) {
-  for (const char* stored : {"26", "99", "-5", "x", "2147483647"}) {
+TEST_F(DateTimePromptTest, ARememberedValueOutsideTheTableAsksAndSelectsNothing) {
+  for (const char* stored : {"26", "99", "-5", "x", "3x", "2147483647", "99999999999999999999"}) {
     SCOPED_TRACE(stored);
     remembered_set(stored);
     prompt_date_format_set(false);
@@ -275,7 +278,7 @@ TEST_F(DateTimePromptTest, TheVariableButtonInsertsTheChosenVariable) {
   EXPECT_EQ(button->command_plain, 11009);
   EXPECT_STREQ(button->caption.c_str(), "");
   EXPECT_EQ(plain(button->balloon_text), "Insert a variable.") << plain(button->balloon_title);
-  EXPECT_EQ((*box.feature_buttons[0])->flags, 512u);
+  EXPECT_EQ((*box.feature_buttons[0]).flags, 512u);
   std::vector<std::string> entries;
   std::string caption;
   uint32_t flags = 0;
@@ -341,3 +344,4 @@ TEST_F(DateTimePromptTest, ThePrintWindowsTitleTextTakesVariables) {
 }
 
 }  // namespace
+}  // namespace date_time_prompt_tests
