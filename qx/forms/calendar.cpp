@@ -134,12 +134,14 @@ void Calendar::setup(WindowBase* parent, int flags_given, const Date& initial) {
 
 void Calendar::controls_build() {
   heading.window_set(this);
+  heading.shown_set(true);
   heading.justification = justification_centre;
   heading.layout.justification_set(justification_centre);
   heading.font_scale = calendar_heading_scale;
   for (int i = 0; i < calendar_columns; ++i) {
     TextControl& t = weekdays[i];
     t.window_set(this);
+    t.shown_set(true);
     t.justification = justification_centre;
     t.layout.justification_set(justification_centre);
     t.font_scale = calendar_weekday_scale;
@@ -149,6 +151,7 @@ void Calendar::controls_build() {
     const CalendarTitleButton& k = calendar_title_table[i];
     ButtonControl& b = title_buttons[i];
     b.window_set(this);
+    b.shown_set(true);
     b.setup(k.text, nullptr, k.command, k.balloon);
     if (k.glyph) b.glyph_set(k.glyph);
     if (k.command == calendar_previous_year || k.command == calendar_next_year)
@@ -158,6 +161,7 @@ void Calendar::controls_build() {
   for (int i = 0; i < calendar_day_count; ++i) {
     ButtonControl& b = days[i];
     b.window_set(this);
+    b.shown_set(true);
     String text;
     text.append_format("%d", i + 1);
     b.setup(text.c_str(), nullptr, i + 1, nullptr);
@@ -177,10 +181,11 @@ int Calendar::row_height() {
   return std::max(r, control_font_height());
 }
 
-int Calendar::grid_top() {
+int Calendar::grid_top() { return grid_top_at(client_width()); }
+
+int Calendar::grid_top_at(int width) {
   int weekday_height = static_cast<int>(control_font_height() * calendar_weekday_measure_scale + 0.5);
-  int width = std::max(client_width(), 1);
-  return heading.height_preferred_get(width) + gap_pixels_font() + weekday_height;
+  return heading.height_preferred_get(std::max(width, 1)) + gap_pixels_font() + weekday_height;
 }
 
 int Calendar::client_width_wanted() {
@@ -199,7 +204,9 @@ int Calendar::client_width_wanted() {
   return std::max(calendar_columns * (sample + 2 * u) + 2 * gx, 6 * gx + titles + 5);
 }
 
-int Calendar::client_height_wanted() { return grid_top() + calendar_rows * row_height() + gap_pixels_font(); }
+int Calendar::client_height_wanted() {
+  return grid_top_at(client_width_wanted()) + calendar_rows * row_height() + gap_pixels_font();
+}
 
 int Calendar::arrange() {
   if (!hwnd || days[0].window != this) return 0;
@@ -258,14 +265,18 @@ void Calendar::position_restore() {
   if (placement.kind != WindowPlacement::kind_none) placement.apply(*this);
   if (!is_alive(this) || !hwnd) return;
   int width = client_width_wanted();
-  RECT outer{}, inner{};
-  GetWindowRect(hwnd, &outer);
-  GetClientRect(hwnd, &inner);
-  int frame_x = (outer.right - outer.left) - (inner.right - inner.left);
-  int frame_y = (outer.bottom - outer.top) - (inner.bottom - inner.top);
-  SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, 1 + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  int height = client_height_wanted();
-  SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, height + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  int height = grid_top_at(width) + calendar_rows * row_height() + gap_pixels_font();
+  // The frame may answer its final size only once set: a second pass
+  // corrects what the first missed.
+  for (int pass = 0; pass < 2; ++pass) {
+    RECT outer{}, inner{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &inner);
+    if (inner.right - inner.left == width && inner.bottom - inner.top == height) break;
+    int frame_x = (outer.right - outer.left) - (inner.right - inner.left);
+    int frame_y = (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, height + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (placement.kind == WindowPlacement::kind_none) centre();
   arrange();
   if (is_alive(this)) keep_inside_desktop();

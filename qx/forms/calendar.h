@@ -100,7 +100,9 @@ class Calendar : public ToolWindow {
   // The wanted client size (see the file comment of calendar.cpp).
   int client_width_wanted();
   int client_height_wanted();
+  // The grid's top at the window's width, or at a given width.
   int grid_top();
+  int grid_top_at(int width);
   int row_height();
 
   // ---- fields ----

@@ -153,7 +153,10 @@ TEST_F(CalendarTest, DayButtonsFollowTheMonth) {
     int hidden = 0;
     for (int i = 0; i < calendar_day_count; ++i) hidden += w.days[i].is_hidden();
     EXPECT_EQ(hidden, calendar_day_count - c.shown);
-    for (int i = c.shown; i < calendar_day_count; ++i) EXPECT_TRUE(w.days[i].is_hidden()) << i + 1;
+    for (int i = 0; i < calendar_day_count; ++i) EXPECT_EQ(w.days[i].is_visible(), i < c.shown) << i + 1;
+    EXPECT_TRUE(w.heading.is_visible());
+    for (ButtonControl& b : w.title_buttons) EXPECT_TRUE(b.is_visible());
+    for (TextControl& t : w.weekdays) EXPECT_TRUE(t.is_visible());
     // The seven column edges come from a week's buttons; rows one row
     // height apart from the grid's top.
     Grid g;

@@ -1,9 +1,9 @@
 // The Insert Date/Time prompt with a fixed date and time and a scratch
 // globals.ini (its entries, the remembered entry, "Always ask", the quick
-// path, "(default)", Cancel and a double click), the edit box's Insert
-// Date/Time command end to end, and the Insert Variable prompt through its
-// list choice: the variable edit box's button, the box's text and undo, and
-// the print options window's title text.
+// path, "(default)", Cancel and a double click), the edit box's
+// Ctrl+Shift+D and Insert Date/Time command end to end, and the Insert
+// Variable prompt through its list choice: the variable edit box's button,
+// the box's text and undo, and the print options window's title text.
 #include <functional>
 #include <string>
 #include <vector>
@@ -225,7 +225,7 @@ TEST_F(DateTimePromptTest, CancelWritesNothingAndADoubleClickIsOk) {
   EXPECT_EQ(remembered(), "12");
 }
 
-TEST_F(DateTimePromptTest, InsertDateTimeInsertsNowInTheChosenFormat) {
+TEST_F(DateTimePromptTest, CtrlShiftDInsertsNowInTheChosenFormat) {
   forms_hooks_install();
   FormWindow w;
   EditboxControl box;
@@ -242,13 +242,12 @@ TEST_F(DateTimePromptTest, InsertDateTimeInsertsNowInTheChosenFormat) {
     d.list->current_entry_set(25, 0);
     d.command_post(form_command_ok);
   };
-  // The box's Insert Date/Time command (its menu's entry; the program's
-  // Ctrl+Shift+D accelerator gives the same command).
-  EXPECT_TRUE(box.menu_command(11448));
+  w.key_first('D', input_ctrl | input_shift);
   pump();
   std::string today = plain(DateTime::now().format("yy-mm-dd"));
   EXPECT_EQ(plain(box.text()), "at " + today);
-  // Asked no more: the next one inserts at once.
+  // Asked no more: the next one (here the box's menu command) inserts at
+  // once.
   prompt_script = [&](InsertDateTimeDialog& d) {
     ADD_FAILURE() << "the prompt opened";
     d.command_post(form_command_cancel);

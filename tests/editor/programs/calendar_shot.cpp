@@ -117,7 +117,10 @@ int main(int argc, char** argv) {
   // As the window-system start enters it.
   interface_command_handler_register();
   ShotMainWindow w;
-  if (!shot_editor_open(w, 20, 20, 600, 420)) return 3;
+  // Smaller than the calendar: under Wine's X11 driver an owned popup lying
+  // wholly inside a shown window of its own process stays black on the
+  // screen.
+  if (!shot_editor_open(w, 60, 60, 400, 260)) return 3;
   CSV_TableControl& t = shot_document_fill(w, {"Task", "Due"},
                                            {{"Report", "3/5/2024"}, {"Review", "3/12/2024"}, {"Send", "4/1/2024"}});
   w.arrange();
@@ -135,8 +138,10 @@ int main(int argc, char** argv) {
   // The calendar's loop has ended; the prompt over a cell editor.
   shot_wait_until_active(w.hwnd);
   t.focus_cell_set(1, 2, 0);
-  if (!t.begin_edit(1, 2)) return 5;
+  if (!t.begin_edit(1, 2) || !t.cell_editor()) return 5;
+  report.line("editing");
   shot_paint_now(w.hwnd);
-  w.key_first('D', input_ctrl | input_shift);
+  // Ctrl+Shift+D as a key-down gives it: the cell editor's key.
+  w.key_dispatch('D', input_ctrl | input_shift);
   return prompt_done ? 0 : 6;
 }
