@@ -4,6 +4,7 @@
 
 #include "qx/composite/composite_install.h"
 #include "qx/forms/calculator.h"
+#include "qx/forms/calendar.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
@@ -153,4 +154,5 @@ void forms_hooks_install() {
   print_forms_install();
   calculator_install();
   unicode_map_regex_tester_install();
+  date_tools_install();
 }

@@ -25,6 +25,7 @@
 #include "qx/controls/checkbox.h"
 #include "qx/controls/divider.h"
 #include "qx/controls/form_window.h"
+#include "qx/forms/date_time_prompts.h"
 #include "qx/stdcontrols/box_text_control.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
@@ -180,7 +181,7 @@ class PrintDialogWindow : public FormWindow {
   BoxTextControl title_position_label;
   PositionCombo title_position_box;
   BoxTextControl title_text_label;
-  EditboxControl title_text_box;
+  VariableEditbox title_text_box;
   DividerControl divider;
   ButtonControl print_button;
   ButtonControl cancel_button;

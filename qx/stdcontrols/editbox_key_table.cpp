@@ -140,6 +140,9 @@ int EditboxControl::keys_command_letters(int key, uint32_t mods) {
       case 'B':
         bookmark_set();
         return key_handled;
+      case 'D':
+        date_time_insert();
+        return key_handled;
       case 'M':
         if (options2 & editbox2_no_macros) return key_continue;
         macro_manager_open();

@@ -9,12 +9,12 @@
 // (editbox_dialogs_install, in forms_hooks_install) and the search entries
 // (search_dialogs_install), statistics_dialog_run (the statistics window,
 // table_dialog_hooks_install), print_options_run and print_preview_run
-// (print_forms_install). Waiting for features
+// (print_forms_install), calculator_run (calculator_install), calendar_run
+// and insert_date_time (date_tools_install). Waiting for features
 // not built yet, and empty until then: the character maps (8-bit and
-// Unicode), insert_date_time (its format prompt), the status bar
+// Unicode), the status bar
 // entries (a status bar on the box's window), macro_manager_run (the macro
-// manager), the "Working..." window,
-// calculator_run and calendar_run (the calculator and calendar windows).
+// manager), the "Working..." window.
 #pragma once
 
 class EditboxControl;

@@ -14,7 +14,9 @@
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/calculator.h"
+#include "qx/forms/calendar.h"
 #include "qx/forms/chooser_hooks_install.h"
+#include "qx/forms/date_time_prompts.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_classes.h"
@@ -107,6 +109,7 @@ void forms() {
   against("interface_commands.run_unicode_character_map", entries.run_unicode_character_map,
           &unicode_map_interface_run);
   against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
+  against("interface_commands.choose_date", entries.choose_date, &calendar_interface_run);
 }
 
 void window_image() {
@@ -162,6 +165,8 @@ struct FormsFillers {
     tools.calculator_run = calculator_editbox_run;
     tools.unicode_character_map_run = unicode_map_editbox_run;
     tools.unicode_character_map_end = unicode_map_editbox_end;
+    tools.calendar_run = calendar_editbox_run;
+    date_time_prompts_fill(tools);
   }
 };
 
