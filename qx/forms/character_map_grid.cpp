@@ -67,7 +67,7 @@ void CharacterMap::grid_fill() {
     String text = character_map_button_text_w(byte, code_page);
     b.text_set_w(text.c_str_w());
     String tip = character_map_tip(byte, code_page);
-    b.balloon_help_set(nullptr, tip.c_str(), nullptr, nullptr);
+    b.balloon_help_set(tip.c_str(), nullptr, nullptr, nullptr);
     b.font_face.assign(face);
     // The tips and the characters in the chosen character set.
     if (charset >= 0) b.charset_set(charset);

@@ -167,11 +167,14 @@ void ColorPicker::hsl_changed() {
 
 void ColorPicker::hex_changed() {
   if (busy) return;
+  // With or without a leading '#'.
   String text = hex_box.text();
   const char* s = text.c_str();
-  if (s && *s == '#') ++s;
+  if (!s || !*s) return;
   Color c;
-  if (!s || !*s || !c.parse(s) || c.value > color_max_drawable || c.value == color) return;
+  bool parsed = c.parse(s);
+  if (!parsed && *s == '#') parsed = c.parse(s + 1);
+  if (!parsed || c.value > color_max_drawable || c.value == color) return;
   skip_fields = skip_hex;
   color_set(c.value, 0);
   skip_fields = 0;
