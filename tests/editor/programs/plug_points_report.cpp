@@ -13,6 +13,8 @@
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/calculator.h"
+#include "qx/forms/character_map.h"
+#include "qx/forms/color_picker.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
@@ -101,6 +103,8 @@ void forms() {
   InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
   interface_command_entries_set(&entries);
   against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
+  against("interface_commands.choose_color", entries.choose_color, &color_picker_interface_run);
+  against("interface_commands.run_character_map", entries.run_character_map, &character_map_interface_run);
 }
 
 void window_image() {
@@ -154,6 +158,7 @@ struct FormsFillers {
     dialogs.fill_column_ask = table_fill_column_ask;
     dialogs.trim_column_ask = table_trim_column_ask;
     tools.calculator_run = calculator_editbox_run;
+    tools.character_map_run = character_map_editbox_run;
   }
 };
 
