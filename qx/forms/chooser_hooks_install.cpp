@@ -2,6 +2,8 @@
 #include "qx/forms/chooser_hooks_install.h"
 
 #include "qx/composite/chooser_hooks.h"
+#include "qx/forms/character_map.h"
+#include "qx/forms/color_picker.h"
 #include "qx/forms/copy_files.h"
 #include "qx/forms/directory_picker.h"
 #include "qx/forms/file_picker.h"
@@ -17,6 +19,8 @@ void chooser_hooks_fill(ChooserHooks& hooks) {
   hooks.file_picker_run = file_picker_hook;
   hooks.copy_files_run = copy_files_hook_run;
   hooks.preview_image_run = preview_image_hook_run;
+  hooks.color_picker_run = color_picker_chooser_run;
+  hooks.character_map_run = character_map_chooser_run;
 }
 
 void chooser_hooks_install() { chooser_hooks_fill(chooser_hooks); }

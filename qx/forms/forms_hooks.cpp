@@ -6,6 +6,7 @@
 #include "qx/forms/calculator.h"
 #include "qx/forms/calendar.h"
 #include "qx/forms/chooser_hooks_install.h"
+#include "qx/forms/color_picker.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/table_dialogs.h"
@@ -153,6 +154,7 @@ void forms_hooks_install() {
   form_image_classes_register();
   print_forms_install();
   calculator_install();
+  color_picker_install();
   unicode_map_regex_tester_install();
   date_tools_install();
 }

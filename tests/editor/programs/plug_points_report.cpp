@@ -15,6 +15,8 @@
 #include "qx/controls/menu_window.h"
 #include "qx/forms/calculator.h"
 #include "qx/forms/calendar.h"
+#include "qx/forms/character_map.h"
+#include "qx/forms/color_picker.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/date_time_prompts.h"
 #include "qx/forms/dialogs_install.h"
@@ -106,6 +108,8 @@ void forms() {
   InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
   interface_command_entries_set(&entries);
   against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
+  against("interface_commands.choose_color", entries.choose_color, &color_picker_interface_run);
+  against("interface_commands.run_character_map", entries.run_character_map, &character_map_interface_run);
   against("interface_commands.run_unicode_character_map", entries.run_unicode_character_map,
           &unicode_map_interface_run);
   against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
@@ -163,6 +167,7 @@ struct FormsFillers {
     dialogs.fill_column_ask = table_fill_column_ask;
     dialogs.trim_column_ask = table_trim_column_ask;
     tools.calculator_run = calculator_editbox_run;
+    tools.character_map_run = character_map_editbox_run;
     tools.unicode_character_map_run = unicode_map_editbox_run;
     tools.unicode_character_map_end = unicode_map_editbox_end;
     tools.calendar_run = calendar_editbox_run;
