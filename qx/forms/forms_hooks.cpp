@@ -5,6 +5,7 @@
 #include "qx/composite/composite_install.h"
 #include "qx/forms/calculator.h"
 #include "qx/forms/chooser_hooks_install.h"
+#include "qx/forms/clipboard_inspector.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/table_dialogs.h"
@@ -151,4 +152,5 @@ void forms_hooks_install() {
   form_image_classes_register();
   print_forms_install();
   calculator_install();
+  clipboard_font_tools_install();
 }
