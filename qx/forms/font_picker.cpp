@@ -189,8 +189,7 @@ void FontPicker::character_map_view() {
   Rect placement = window_rect_get();
   chooser_hooks.character_map_run(&preview, placement, charset);
   if (!is_alive(this) || !control_is_alive(&preview)) return;
-  FontSpec chosen;
-  preview.font_build(chosen);
+  const FontSpec chosen = preview.font;
   if (!chosen.face.is_empty()) {
     if (!face_box->select_text(chosen.face.c_str())) face_box->text_set(chosen.face.c_str());
   }

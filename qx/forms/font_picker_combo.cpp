@@ -48,10 +48,6 @@ void font_combo_properties_apply(Control* control, FormProperties& p) {
   combo->font_filter = form_font_filter(form_property_text(p, "fontspec"));
   const FormClassRow* plain = form_class_row(form_class_combo);
   if (plain && plain->applier) plain->applier(control, p);
-  // The combo box's applier makes a box static for a storage other than
-  // text; a font face is always typed or chosen as text.
-  combo->editable_set(true);
-  combo->list_mode_set(combo_mode_text);
 }
 
 }  // namespace
