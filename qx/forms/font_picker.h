@@ -23,6 +23,7 @@
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
 #include "qx/controls/group_box.h"
+#include "qx/forms/form_classes.h"
 #include "qx/forms/tool_window.h"
 #include "qx/stdcontrols/box_text_control.h"
 #include "qx/stdcontrols/combobox.h"
@@ -174,4 +175,6 @@ class FontFaceCombo : public ComboboxControl {
 
 // The form-class row of the font-face combo box: its maker and the
 // "fontspec" applier (the filter, then the combo box's own properties).
+Control* font_face_combo_make();
+void font_face_combo_properties_apply(Control* control, FormProperties& properties);
 void font_picker_install();

@@ -38,19 +38,19 @@ bool is_ctrl_b(int key, int modifiers) {
   return mods == input_ctrl && (key == 'B' || key == 'b' || key == 2);
 }
 
-Control* font_combo_make() { return new FontFaceCombo(); }
+}  // namespace
+
+Control* font_face_combo_make() { return new FontFaceCombo(); }
 
 // The filter from the "fontspec" words, then what a plain combo box takes
 // from the element (label, entries, text ...).
-void font_combo_properties_apply(Control* control, FormProperties& p) {
+void font_face_combo_properties_apply(Control* control, FormProperties& p) {
   FontFaceCombo* combo = dynamic_cast<FontFaceCombo*>(control);
   if (!combo) return;
   combo->font_filter = form_font_filter(form_property_text(p, "fontspec"));
   const FormClassRow* plain = form_class_row(form_class_combo);
   if (plain && plain->applier) plain->applier(control, p);
 }
-
-}  // namespace
 
 bool font_face_list_names(const String& list, const String& face) {
   String wanted = piece_trimmed(face.c_str(), face.c_str() + face.length);
@@ -176,5 +176,5 @@ bool FontFaceCombo::menu_command(int command) {
 }
 
 void font_picker_install() {
-  form_class_register(form_class_font_combo, font_combo_make, font_combo_properties_apply);
+  form_class_register(form_class_font_combo, font_face_combo_make, font_face_combo_properties_apply);
 }

@@ -14,6 +14,8 @@
 #include "qx/controls/menu_window.h"
 #include "qx/forms/calculator.h"
 #include "qx/forms/chooser_hooks_install.h"
+#include "qx/forms/clipboard_inspector.h"
+#include "qx/forms/font_picker.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_classes.h"
@@ -101,6 +103,10 @@ void forms() {
   InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
   interface_command_entries_set(&entries);
   against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
+  against("interface_commands.show_clipboard_inspector", entries.show_clipboard_inspector, &clipboard_inspector_show);
+  against("form_class.font_combo", form_class_row(form_class_font_combo)->maker, &font_face_combo_make);
+  against("form_class.font_combo_applier", form_class_row(form_class_font_combo)->applier,
+          &font_face_combo_properties_apply);
 }
 
 void window_image() {
