@@ -14,6 +14,7 @@
 #include "qx/forms/clipboard_inspector.h"
 #include "qx/system/clipboard.h"
 #include "qx/window/interface_commands.h"
+#include "qx/window/key_tables.h"
 #include "qx/window/dib_image.h"
 
 namespace {
@@ -76,6 +77,7 @@ class ClipboardInspectorTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    key_tables_fill();
     inspector = new ClipboardInspector();
     ASSERT_TRUE(inspector->tool_open(nullptr, 59));
   }
@@ -247,6 +249,55 @@ TEST_F(ClipboardInspectorTest, RefreshesOneSecondAfterTheLastNotification) {
   Sleep(1200);
   pump();
   EXPECT_EQ(inspector->refresh_count, before + 1);
+}
+
+TEST_F(ClipboardInspectorTest, F5AndTheRefreshButtonRebuildTheList) {
+  clipboard_put({{CF_UNICODETEXT, wide_bytes(L"one")}});
+  int before = inspector->refresh_count;
+  SendMessageW(inspector->hwnd, WM_KEYDOWN, VK_F5, 1);
+  SendMessageW(inspector->hwnd, WM_KEYUP, VK_F5, 0xC0000001);
+  pump();
+  EXPECT_EQ(inspector->refresh_count, before + 1);
+  ASSERT_EQ(inspector->formats.feature_buttons.count, 1);
+  ButtonControl* refresh = inspector->formats.feature_buttons.at(0)->button;
+  EXPECT_EQ(refresh->command_plain, clipboard_command_refresh);
+  inspector->command_post(clipboard_command_refresh);
+  pump();
+  EXPECT_EQ(inspector->refresh_count, before + 2);
+  EXPECT_EQ(text_shown(*inspector), L"one");
+}
+
+// Opening from inside a running inspector closes that one (its loop ends,
+// its opener frees it) and runs the new one; nothing is freed under a
+// running loop.
+struct Nested {
+  static inline int opened = 0;
+  static inline std::vector<ClipboardInspector*> seen;
+  static inline bool first_closing_when_second_opened = false;
+  static void script(ToolWindow& w) {
+    auto* inspector = dynamic_cast<ClipboardInspector*>(&w);
+    ASSERT_NE(inspector, nullptr);
+    seen.push_back(inspector);
+    EXPECT_EQ(clipboard_inspector_current(), inspector);
+    if (++opened == 1) {
+      clipboard_inspector_show(nullptr);
+      return;
+    }
+    first_closing_when_second_opened = !seen[0]->hwnd || seen[0]->state_has(state_closing);
+    inspector->command_post(11022);
+    inspector->close(close_no_ask);
+  }
+};
+
+TEST_F(ClipboardInspectorTest, OpeningAgainClosesTheOneThereIs) {
+  Nested::opened = 0;
+  Nested::seen.clear();
+  ToolWindow::opened_script = Nested::script;
+  clipboard_inspector_show(nullptr);
+  ToolWindow::opened_script = nullptr;
+  EXPECT_EQ(Nested::opened, 2);
+  EXPECT_TRUE(Nested::first_closing_when_second_opened);
+  EXPECT_EQ(clipboard_inspector_current(), nullptr);
 }
 
 TEST(ClipboardInspectorLocale, ReportOfShortOrUnknownBlocks) {
