@@ -42,7 +42,7 @@ String font_picker_preview_text() {
 }
 
 double font_picker_default_size() {
-  double control_size = window_settings_store().double_get(setting_control_font_size);
+  double control_size = window_setting_double(setting_control_font_size);
   return font_size_clamp(control_size * font_picker_size_factor);
 }
 
@@ -88,9 +88,12 @@ FontPicker::FontPicker() : ToolWindow(font_picker_caption, font_picker_help_topi
                    font_picker_command_character_map, nullptr);
   map_button.balloon_help_set("View Character Map", "Display all characters in the font.", nullptr, nullptr);
   preview_group.text_set("Preview");
+  preview.multi_line_set(true);
+  preview.options |= editbox_read_only;
   String sample = font_picker_preview_text();
   preview.text_set(sample.c_str());
-  preview.font_style_add(font_style_centered);
+  preview.justification = justification_centre;
+  preview.layout.justification_set(justification_centre);
   preview_group.item_add(&preview, arrange_fills_height);
   accept_button.setup("Accept", stock_picture_named("Accept"), command_button_ok, nullptr);
   accept_button.default_set(true);
@@ -171,7 +174,6 @@ void FontPicker::preview_refresh() {
   if (!(flags & font_picker_preview_active)) return;
   FontSpec spec = spec_from_controls();
   if (!row_shown(font_picker_no_size)) spec.size = font_picker_default_size();
-  spec.style |= font_style_centered;
   preview.font_spec_apply(spec);
   preview.invalidate();
 }
@@ -230,7 +232,8 @@ int FontPicker::arrange() {
   list.add(&accept_button, arrange_button_row | arrange_new_row | arrange_fixed);
   list.add(&cancel_button, arrange_fixed);
   list.add(&help_button, arrange_fixed);
-  return controls_arrange_list(0, list);
+  // The window grows to take every row and the preview.
+  return controls_arrange_list(arrange_window_grow, list);
 }
 
 void FontPicker::client_size_restore() {
