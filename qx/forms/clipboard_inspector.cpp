@@ -3,6 +3,8 @@
 // clipboard_inspector_views.cpp.
 #include "qx/forms/clipboard_inspector.h"
 
+#include <cstdlib>
+
 #include "qx/forms/font_picker.h"
 #include "qx/controls/arrange_rows.h"
 #include "qx/system/clipboard.h"
@@ -73,6 +75,15 @@ void ClipboardInspector::on_after_create() {
   accelerator_add(key_f5, 0, clipboard_command_refresh);
   view_show(clipboard_view_text);
   settings_load_save(true);
+  arrange();
+}
+
+// The window's placement puts the sliders back to their defaults: the
+// kept splitter place goes back on afterwards.
+void ClipboardInspector::position_restore() {
+  ToolWindow::position_restore();
+  if (!is_alive(this) || splitter_kept <= 0) return;
+  splitter.value_set(splitter_kept);
   arrange();
 }
 
@@ -167,11 +178,22 @@ void ClipboardInspector::selection_changed_hook(Control* control, int code) {
 }
 
 void ClipboardInspector::own_options_exchange(SettingsStore& store) {
+  exchange_position(store, "WindowPosition");
   if (store.writing)
     control_states_save(store);
   else
     control_states_load(store, state_mask_all);
-  // The splitter's place is its control state, under its name "Splitter".
+  // The splitter's place is its control state, under its name "Splitter"
+  // (written with the states); read back here as a number in its range.
+  String split;
+  if (!store.writing && store.exchange_string("Splitter", split)) {
+    char* end = nullptr;
+    double v = std::strtod(split.c_str(), &end);
+    if (end != split.c_str() && v >= splitter.minimum && v <= splitter.maximum) {
+      splitter_kept = v;
+      splitter.value_set(v);
+    }
+  }
   bool fixed = (text_view.flags2 & control2_fixed_pitch) != 0;
   store.exchange_bool("FixedPitch", &fixed);
   if (!store.writing) text_view.fixed_pitch_set(fixed);

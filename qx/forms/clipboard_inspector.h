@@ -114,6 +114,7 @@ class ClipboardInspector : public ToolWindow {
   void selection_changed_hook(Control* control, int code) override;
   void paint_content(Canvas& canvas) override;
   void own_options_exchange(SettingsStore& store) override;
+  void position_restore() override;
 
   // ---- fields ----
   ListboxControl formats;
@@ -131,6 +132,8 @@ class ClipboardInspector : public ToolWindow {
   UINT last_format = 0;
   double zoom = 1.0;
   int visible_view = clipboard_view_text;
+  // The splitter's place read from the settings (0: none).
+  double splitter_kept = 0;
   // How many times the list was rebuilt (for the checks of the timer).
   int refresh_count = 0;
 

@@ -300,6 +300,23 @@ TEST_F(ClipboardInspectorTest, OpeningAgainClosesTheOneThereIs) {
   EXPECT_EQ(clipboard_inspector_current(), nullptr);
 }
 
+TEST_F(ClipboardInspectorTest, FixedPitchAndSplitterKeptInItsSection) {
+  inspector->text_view.fixed_pitch_set(true);
+  inspector->splitter.value_set(0.4);
+  inspector->close(close_no_ask | close_no_animation);
+  pump();
+  EXPECT_EQ(inspector->settings_saves, 1);
+  delete inspector;
+  inspector = new ClipboardInspector();
+  ASSERT_TRUE(inspector->tool_open(nullptr, 59));
+  EXPECT_NE(inspector->text_view.flags2 & control2_fixed_pitch, 0u);
+  EXPECT_NEAR(inspector->splitter.value, 0.4, 0.001) << bytes(L"globals.ini");
+  std::string ini = bytes(L"globals.ini");
+  EXPECT_NE(ini.find("[ClipboardInspector]"), std::string::npos);
+  EXPECT_NE(ini.find("FixedPitch"), std::string::npos);
+  EXPECT_NE(ini.find("Splitter"), std::string::npos);
+}
+
 TEST(ClipboardInspectorLocale, ReportOfShortOrUnknownBlocks) {
   EXPECT_STREQ(clipboard_locale_report(String("\x09")).c_str(), "Error");
 }
