@@ -21,20 +21,9 @@
 #include "qx/core/string_stream.h"
 #include "qx/forms/dialog.h"
 #include "qx/forms/font_picker.h"
-#include "qx/forms/forms_hooks.h"
-#include "qx/system/display_metrics.h"
-#include "qx/system/main_thread.h"
-#include "qx/window/key_tables.h"
-#include "qx/window/message_handlers.h"
-#include "qx/window/skin_surfaces.h"
-#include "qx/window/surface.h"
-#include "qx/window/window_class.h"
-#include "qx/window/window_frame.h"
-#include "qx/window/window_globals.h"
-#include "qx/window/window_settings.h"
 #include "tests/composite/shot_controls.h"
+#include "tests/forms/shot_forms_start.h"
 #include "tests/support/shot_report.h"
-#include "tests/window/shot_setup.h"
 #include "tests/window/shot_title.h"
 
 namespace {
@@ -50,23 +39,7 @@ constexpr const char* form_text =
 
 ShotReport shot;
 
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 11.0;
-    case setting_gap_factor: return 1.0;
-    case 121: return 1.0;  // focus brightness
-    case 51: return 96;
-    case setting_border_thickness: return 0.35;
-    case setting_sizable_border_thickness:
-    case setting_static_border_thickness: return 0.25;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-double menu_font_size() { return 11.0; }
-uint32_t setting_flags(int) { return 0; }
+using Settings = ShotFormsSettings<11>;
 
 std::string window_line(const char* name, HWND hwnd) {
   RECT r{};
@@ -140,21 +113,8 @@ class ShotDialog : public Dialog {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot.path_set(argv[1]);
-  main_thread_id_record();
-  screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
   WindowSettingsStore store;
-  store.menu_font_size = menu_font_size;
-  window_settings_store_set(&store);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  window_class_register(window_class_menu, nullptr, 0x20023);
-  message_handlers_install(RegisteredMessages{});
-  key_tables_fill();
-  forms_hooks_install();
-  shot_skin_defaults();
-  skin_element_surface(element_window_background)->color_set(background_colour);
-  skin_element_surface(element_editbox_background)->color_set(edit_colour);
+  shot_forms_start<Settings>(store, background_colour, edit_colour);
   FontPicker::opened_script = picker_shown;
   ShotDialog d;
   d.no_state_exchange = true;
