@@ -23,10 +23,12 @@
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/print_hooks_install.h"
+#include "qx/forms/regex_tester.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/statistics_dialog.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
+#include "qx/forms/unicode_map.h"
 #include "qx/net/crash_mail.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/progress_display.h"
@@ -107,6 +109,9 @@ void forms() {
   against("form_class.font_combo", form_class_row(form_class_font_combo)->maker, &font_face_combo_make);
   against("form_class.font_combo_applier", form_class_row(form_class_font_combo)->applier,
           &font_face_combo_properties_apply);
+  against("interface_commands.run_unicode_character_map", entries.run_unicode_character_map,
+          &unicode_map_interface_run);
+  against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
 }
 
 void window_image() {
@@ -160,6 +165,8 @@ struct FormsFillers {
     dialogs.fill_column_ask = table_fill_column_ask;
     dialogs.trim_column_ask = table_trim_column_ask;
     tools.calculator_run = calculator_editbox_run;
+    tools.unicode_character_map_run = unicode_map_editbox_run;
+    tools.unicode_character_map_end = unicode_map_editbox_end;
   }
 };
 
