@@ -7,6 +7,7 @@
 #include "qx/forms/calendar.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/color_picker.h"
+#include "qx/forms/clipboard_inspector.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/table_dialogs.h"
@@ -155,6 +156,7 @@ void forms_hooks_install() {
   print_forms_install();
   calculator_install();
   color_picker_install();
+  clipboard_font_tools_install();
   unicode_map_regex_tester_install();
   date_tools_install();
 }

@@ -19,6 +19,8 @@
 #include "qx/forms/color_picker.h"
 #include "qx/forms/chooser_hooks_install.h"
 #include "qx/forms/date_time_prompts.h"
+#include "qx/forms/clipboard_inspector.h"
+#include "qx/forms/font_picker.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/editbox_dialogs.h"
 #include "qx/forms/form_classes.h"
@@ -110,6 +112,10 @@ void forms() {
   against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
   against("interface_commands.choose_color", entries.choose_color, &color_picker_interface_run);
   against("interface_commands.run_character_map", entries.run_character_map, &character_map_interface_run);
+  against("interface_commands.show_clipboard_inspector", entries.show_clipboard_inspector, &clipboard_inspector_show);
+  against("form_class.font_combo", form_class_row(form_class_font_combo)->maker, &font_face_combo_make);
+  against("form_class.font_combo_applier", form_class_row(form_class_font_combo)->applier,
+          &font_face_combo_properties_apply);
   against("interface_commands.run_unicode_character_map", entries.run_unicode_character_map,
           &unicode_map_interface_run);
   against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
