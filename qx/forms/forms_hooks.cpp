@@ -17,6 +17,7 @@
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/interface_menu.h"
+#include "qx/forms/macro_manager.h"
 #include "qx/forms/print_hooks_install.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skin_detail.h"
@@ -151,4 +152,5 @@ void forms_hooks_install() {
   form_image_classes_register();
   print_forms_install();
   calculator_install();
+  macro_speech_windows_install();
 }
