@@ -116,11 +116,11 @@ int MacroManager::arrange() {
   list.add(&cancel_button, arrange_fixed);
   list.add(&help_button, arrange_fixed);
   int height = controls_arrange_list(0, list);
-  // The first arrangement gives the columns their widths.
+  // The first arrangement gives the columns their widths by their weights.
   if (!columns_sized) {
     columns_sized = true;
     table.metrics_update(0);
-    table.column_widths_update(0);
+    table.column_widths_from_ratios(0);
   }
   return height;
 }
@@ -223,7 +223,7 @@ bool MacroManager::on_key(int key, int flags) {
 // The close box is answered by OK (the changes are kept). When the owner
 // closes, the window goes with it after storing.
 bool MacroManager::close_query(int flags) {
-  if (owner && is_alive(owner) && owner->state_has(state_closing)) {
+  if (owner && is_alive(owner) && (owner->close_running || owner->state_has(state_closing))) {
     store();
     result = 0;
     return true;

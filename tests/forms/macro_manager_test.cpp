@@ -16,7 +16,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 
-namespace {
+namespace macro_manager_test {
 
 constexpr int slots_seeded = 13;
 
@@ -105,9 +105,11 @@ TEST_F(MacroManagerTest, TableColumnsAndButtons) {
     EXPECT_EQ(m.table.column(c)->flags & 0xFFFFFFF, columns[c].flags) << columns[c].name;
     EXPECT_STREQ(m.table.column(c)->header->balloon_text.c_str(), columns[c].tip) << columns[c].name;
   }
-  // The relative widths 1 : 4 : 1 : 1.
-  EXPECT_NEAR(double(m.table.column_width(1)) / m.table.column_width(0), 4.0, 0.3);
-  EXPECT_NEAR(double(m.table.column_width(2)) / m.table.column_width(0), 1.0, 0.15);
+  // The relative widths (of each header's own width): the macro text four
+  // times its heading's.
+  const double weights[] = {1.0, 4.0, 1.0, 1.0};
+  for (int c = 0; c < 4; ++c) EXPECT_DOUBLE_EQ(m.table.column(c)->width_weight, weights[c]) << c;
+  EXPECT_GT(m.table.column_width(1), 3 * m.table.column_width(0));
 
   struct Button {
     const char* caption;
@@ -264,7 +266,10 @@ TEST_F(MacroManagerTest, PlayOfARowAddedInThisRun) {
   ASSERT_TRUE(m.setup(nullptr));
   m.command_post(macro_command_add);
   pump();
-  m.table.cell_text_set(slots_seeded, macro_column_macro, "x,Bogus+Key,y");
+  // Typed into the cell's open editor.
+  auto* editor = dynamic_cast<EditboxControl*>(m.table.cell_editor());
+  ASSERT_NE(editor, nullptr);
+  editor->text_set("x,Bogus+Key,y");
   m.command_post(macro_command_play);
   m.tool_run();
   EXPECT_EQ(m.result, slots_seeded + 1);
@@ -364,4 +369,4 @@ TEST_F(MacroManagerTest, EditboxManagerPlaysIntoTheBox) {
   close(w);
 }
 
-}  // namespace
+}  // namespace macro_manager_test

@@ -15,7 +15,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 
-namespace {
+namespace speech_window_test {
 
 // The voice: what it was asked, in order.
 struct Voice {
@@ -299,4 +299,4 @@ TEST_F(SpeechWindowTest, EditboxSpeaksThroughTheWindow) {
   close(w);
 }
 
-}  // namespace
+}  // namespace speech_window_test
