@@ -272,7 +272,7 @@ TEST_F(SpeechWindowTest, PollClosesOnceTheVoiceIsDone) {
 }
 
 // The box's speak goes through the window when the entry is filled: 8-bit
-// text converted to UTF-16.
+// text converted to UTF-16, UTF-16 text as it is.
 TEST_F(SpeechWindowTest, EditboxSpeaksThroughTheWindow) {
   forms_hooks_install();
   EditboxSpeech installed = editbox_speech_set(nullptr);
@@ -283,20 +283,29 @@ TEST_F(SpeechWindowTest, EditboxSpeaksThroughTheWindow) {
     owner_seen = w.owner;
     w.command_post(speech_command_stop);
   };
-  FormWindow w;
-  EditboxControl box;
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 200, 40));
-  box.shown_set(true);
-  box.text_set("Caf\xE9 time");
-  box.caret_set(0, false);
-  EXPECT_TRUE(box.speak());
-  EXPECT_EQ(Voice::spoken, L"Caf\u00E9 time");
-  EXPECT_EQ(owner_seen, &w);
-  EXPECT_EQ(Opened::times, 1);
-  box.window_set(nullptr);
-  close(w);
+  for (bool utf16 : {false, true}) {
+    Voice::spoken.clear();
+    owner_seen = nullptr;
+    FormWindow w;
+    EditboxControl box;
+    box.window_set(&w);
+    open(w);
+    box.rect_set(Rect(10, 10, 200, 40));
+    box.shown_set(true);
+    if (utf16) {
+      box.unicode_set();
+      box.text_set_w(L"\u0416 time");
+    } else {
+      box.text_set("Caf\xE9 time");
+    }
+    box.caret_set(0, false);
+    EXPECT_TRUE(box.speak()) << utf16;
+    EXPECT_EQ(Voice::spoken, utf16 ? L"\u0416 time" : L"Caf\u00E9 time");
+    EXPECT_EQ(owner_seen, &w);
+    box.window_set(nullptr);
+    close(w);
+  }
+  EXPECT_EQ(Opened::times, 2);
 }
 
 }  // namespace speech_window_test
