@@ -66,6 +66,7 @@ MacroManager::~MacroManager() {
 
 bool MacroManager::setup(WindowBase* parent) {
   result = 0;
+  maximizable_set(false);
   return tool_open(parent, macro_manager_style);
 }
 

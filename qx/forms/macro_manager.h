@@ -47,9 +47,10 @@ constexpr const char* macro_manager_table_name = "MacroTable";
 constexpr const char* macro_manager_picture_name = "Macro Manager";
 // The window buttons' size factor.
 constexpr double macro_manager_button_scale = 1.175;
-// Creation: caption, system menu, boxes, sizable, an owned popup.
-constexpr uint32_t macro_manager_style = 0x3F;
-// The share of the screen the window opens with.
+// Creation: caption, system menu, minimise box, sizable, an owned popup.
+constexpr uint32_t macro_manager_style = 0x3B;
+// The share of the screen the window opens with (without a saved
+// position).
 constexpr double macro_manager_screen_share = 0.5;
 // The feature-button flag: only with a selected row.
 constexpr uint32_t macro_button_needs_row = 0x4;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the macro manager opened by Ctrl+Shift+M in a cell editor of the
-CSV main window: a window of its own on the screen titled "Macro Manager",
+"""Checks the macro manager opened by Ctrl+Shift+M in the multiline editor of the
+CSV main window: a window of its own on the screen over the CSV window,
+titled "Macro Manager",
 its caption text drawn, a table of the eleven fixed slots under its four
 column headings ("Slot", "Macro", "Hotkey-Play", "Hotkey-Record"), slot 0
 with its hotkeys and slot 1 with the macro stored beforehand, the table's
@@ -32,6 +33,9 @@ def main():
         failures.append("the manager %r is not on the screen" % [left, top, right, bottom])
     if right - left < 250 or bottom - top < 200:
         failures.append("the manager %r is too small for its table" % [left, top, right, bottom])
+    main = list(map(int, fields["main"][:4]))
+    if not (main[0] < right and left < main[2] and main[1] < bottom and top < main[3]):
+        failures.append("the manager %r does not lie over the CSV window %r" % ([left, top, right, bottom], main))
     rows = int(fields["rows"][0])
     if rows != 11:
         failures.append("%d rows, not the eleven fixed slots" % rows)

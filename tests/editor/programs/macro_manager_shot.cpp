@@ -1,7 +1,9 @@
 // The macro manager over the CSV main window on a real display, for the
-// screenshot test: a document open, its cell editor open, Ctrl+Shift+M
-// typed into it opens the manager. Slot 1 holds a macro beforehand. Writes
+// screenshot test: a document open in the multiline editing mode,
+// Ctrl+Shift+M given to the multiline editor (from the message loop, as
+// its key table gets the key) opens the manager. Slot 1 holds a macro beforehand. Writes
 // "posted" and "opened" as it goes, then, once painted:
+//   main L T R B                    the CSV window on the screen
 //   manager L T R B                 the manager's window on the screen
 //   rows N                          its table's rows
 //   control manager L T R B TEXT    its buttons, the table's headers and
@@ -26,28 +28,22 @@ namespace {
 constexpr DWORD give_up_ms = 300000;
 constexpr DWORD key_wait_ms = 8000;
 constexpr UINT poll_ms = 50;
+constexpr int settle_ticks = 6;
 
 ShotReport report;
 bool shown = false;
+HWND main_hwnd = nullptr;
+EditboxControl* keyed_editor = nullptr;
+
+std::string outer_rect(HWND hwnd) {
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  return std::to_string(outer.left) + " " + std::to_string(outer.top) + " " + std::to_string(outer.right - 1) + " " +
+         std::to_string(outer.bottom - 1);
+}
 
 std::string screen_rect(HWND hwnd, const Rect& r) {
   return ShotReport::rect_on_screen(hwnd, RECT{r.left, r.top, r.right, r.bottom});
-}
-
-// Ctrl+Shift+M as typed on the keyboard.
-void type_ctrl_shift_m() {
-  INPUT keys[6]{};
-  for (INPUT& k : keys) k.type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_CONTROL;
-  keys[1].ki.wVk = VK_SHIFT;
-  keys[2].ki.wVk = 'M';
-  keys[3].ki.wVk = 'M';
-  keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[4].ki.wVk = VK_SHIFT;
-  keys[4].ki.dwFlags = KEYEVENTF_KEYUP;
-  keys[5].ki.wVk = VK_CONTROL;
-  keys[5].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(6, keys, sizeof(INPUT));
 }
 
 void manager_shown(ToolWindow& window) {
@@ -56,11 +52,16 @@ void manager_shown(ToolWindow& window) {
   report.line("opened");
   shot_pump();
   shot_wait_until_active(m.hwnd, 10000);
-  shot_paint_now(m.hwnd);
-  RECT outer{};
-  GetWindowRect(m.hwnd, &outer);
-  report.line("manager " + std::to_string(outer.left) + " " + std::to_string(outer.top) + " " +
-              std::to_string(outer.right - 1) + " " + std::to_string(outer.bottom - 1));
+  // A few ticks for the desktop to show the new window, painted again
+  // (with the CSV window around it).
+  for (int tick = 0; tick < settle_ticks; ++tick) {
+    shot_pump();
+    Sleep(poll_ms * 2);
+    shot_paint_now(main_hwnd);
+    shot_paint_now(m.hwnd);
+  }
+  report.line("main " + outer_rect(main_hwnd));
+  report.line("manager " + outer_rect(m.hwnd));
   report.line("rows " + std::to_string(m.table.row_count()));
   for (int i = 0; i < m.table.feature_button_count(); ++i) {
     ButtonControl* b = m.table.feature_button(i);
@@ -89,30 +90,37 @@ int main(int argc, char** argv) {
   shot_editor_start();
   ShotMainWindow w;
   if (!shot_editor_open(w, 20, 20, 620, 440)) return 3;
+  main_hwnd = w.hwnd;
   editbox_macro_store(1, String("Ctrl+Home,H,i"));
   CSV_TableControl& t =
       shot_document_fill(w, {"Item", "Price"}, {{"Tea", "3.5"}, {"Bread", "2.25"}, {"Milk", "1.1"}});
   w.arrange();
   shot_wait_until_active(w.hwnd);
-  // The cell editor of "Tea".
+  // The multiline editor on "Tea".
   t.focus_cell_set(0, 1, 0);
-  auto* editor = dynamic_cast<EditboxControl*>(t.cell_editor());
-  if (!editor) return 4;
+  w.edit_mode_set(csv_mode_multiline);
+  shot_wait_until_active(w.hwnd);
+  EditboxControl* editor = &w.current_document()->editor;
   editor->focus_set(true);
   shot_paint_now(w.hwnd);
   ToolWindow::opened_script = manager_shown;
   report.line("posted");
-  type_ctrl_shift_m();
+  // Ctrl+Shift+M as the editor's key table gets it, from the main window's
+  // message loop.
+  keyed_editor = editor;
+  SetTimer(nullptr, 0, poll_ms, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    keyed_editor->key_down('M', input_ctrl | input_shift);
+  });
   DWORD start = GetTickCount();
-  while (!shown && GetTickCount() - start < key_wait_ms) {
-    shot_pump();
-    Sleep(poll_ms);
-  }
-  // When the typed keys do not reach the editor (the display's input), the
-  // editor's own key handling gets Ctrl+Shift+M.
-  if (!shown) {
-    report.line(std::string("keys-not-delivered focus=") + (editor->has_focus() ? "editor" : "elsewhere"));
-    editor->key_down('M', input_ctrl | input_shift);
+  while (!shown && GetTickCount() - start < give_up_ms) {
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } else {
+      Sleep(10);
+    }
   }
   shot_pump();
   return shown ? 0 : 5;
