@@ -20,6 +20,7 @@
 #include "qx/forms/macro_manager.h"
 #include "qx/forms/print_hooks_install.h"
 #include "qx/forms/qx_config.h"
+#include "qx/forms/regex_tester.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
 #include "qx/forms/statistics_dialog.h"
@@ -153,4 +154,5 @@ void forms_hooks_install() {
   print_forms_install();
   calculator_install();
   macro_speech_windows_install();
+  unicode_map_regex_tester_install();
 }

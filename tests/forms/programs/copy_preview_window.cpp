@@ -1,12 +1,15 @@
 // Shows the "Copy Files" dialog over three scratch files, the report window
 // after copying them, "Preview Image" on a three-frame GIF at frame 2 with
-// zoom 2.0, and a path bar under a folder tree, on a real display, for their screenshot test. The skin
-// elements are plain colours and no settings file is used. It writes to
-// the file named by its argument, in screen pixels:
+// zoom 2.0, and a path bar under a folder tree with a drop-down open, on a
+// real display, for their screenshot test. The skin elements are plain
+// colours and no settings file is used. It writes to the file named by its
+// argument, in screen pixels:
 //   title, caption STATE ...   the window's own text and where it is drawn
 //   control STATE L T R B TEXT a control with the text it read back
 //   text STATE LINE            a line of the copy report as it was shown
 //   window STATE L T R B       the window on the screen
+//   list STATE L T R B open    the path bar's drop-down (its entries as
+//                              "text STATE ENTRY", the chosen one "current")
 //   STATE                      the window is on screen ("copy", "report",
 //                              "preview", "pathbar")
 // Each window closes once its screen is taken.
@@ -39,6 +42,7 @@
 #include "tests/composite/shot_controls.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shot_report.h"
+#include "tests/forms/shot_forms_start.h"
 #include "tests/window/shot_setup.h"
 #include "tests/window/shot_title.h"
 
@@ -54,35 +58,12 @@ constexpr int window_height = 420;
 ShotReport shot;
 std::wstring destination_folder;
 
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 11.0;
-    case setting_gap_factor: return 1.0;
-    case 121: return 1.0;  // focus brightness
-    case 51: return 96;
-    case setting_border_thickness: return 0.35;
-    case setting_sizable_border_thickness:
-    case setting_static_border_thickness: return 0.25;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-double menu_font_size() { return 11.0; }
-uint32_t setting_flags(int) { return 0; }
-
-std::string utf8_of(const String& text_w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
-  std::string utf8(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &utf8[0], n, nullptr, nullptr);
-  return utf8;
-}
+using Settings = ShotFormsSettings<11>;
 
 void control_report(const char* state, Control& control, const String& text_w) {
   Rect r;
   control.window_rect(r);
-  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(utf8_of(text_w).c_str())));
+  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(shot_utf8(text_w).c_str())));
 }
 
 // Places the window and paints it.
@@ -130,7 +111,7 @@ void report_show(FormWindow* owner, const String& title, const String& text) {
   // The text as given to the window: a UTF-16 mark, then UTF-16.
   String shown_w;
   if (text.length > 2 && static_cast<unsigned char>(text.c_str()[0]) == 0xFF) shown_w.append(text.c_str() + 2, text.length - 2);
-  std::string shown = utf8_of(shown_w);
+  std::string shown = shot_utf8(shown_w);
   size_t start = 0;
   while (start < shown.size()) {
     size_t end = shown.find_first_of("\r\n", start);
@@ -175,8 +156,9 @@ bool gif_write(const std::wstring& path) {
   return FreeImage_CloseMultiBitmap(document, 0) != FALSE;
 }
 
-// A tree of the scratch folders with a path bar under it: shown, then
-// closed.
+// A tree of the scratch folders with a path bar under it at the bottom of
+// a window, the drop-down of the last level open (reaching below the
+// window): shown, then closed.
 void path_bar_show(const std::wstring& folder, const wchar_t* const* subfolders, int count) {
   FormWindow w;
   if (!w.create_with_style(0x3F)) return;
@@ -202,15 +184,26 @@ void path_bar_show(const std::wstring& folder, const wchar_t* const* subfolders,
   bar.path_set(path_w);
   bar.client_rect_calc();
   shot_wait_until_active(w.hwnd, 5000);
+  // The drop-down of the arrow before the last segment, in a popup of its
+  // own reaching below the window.
+  bar.button_pressed(*bar.buttons.at(bar.buttons.count - 2));
   shot_pump();
   shot_paint_now(w.hwnd);
+  if (bar.list.unclipped_window) shot_paint_now(bar.list.unclipped_window->hwnd);
   for (int i = 0; i < bar.buttons.count; i += 2) {
     ButtonControl* segment = *bar.buttons.at(i + 1);
     Rect r;
     segment->window_rect(r);
     if (r.left >= window_left) control_report("pathbar", *segment, segment->caption);
   }
+  for (int i = 0; i < bar.list.count(); ++i) shot.line("text pathbar " + shot_utf8(bar.list.entry_text_w(i)));
+  shot.line("current pathbar " + shot_utf8(bar.list.entry_text_w(bar.list.current)));
+  Rect r;
+  bar.list.window_rect(r);
+  shot.line("list pathbar " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+            " " + std::to_string(r.bottom) + (bar.is_open() ? " open" : " closed"));
   report_and_wait(w, "pathbar");
+  bar.dropdown_close();
   w.close(close_no_ask);
 }
 
@@ -219,22 +212,9 @@ void path_bar_show(const std::wstring& folder, const wchar_t* const* subfolders,
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot.path_set(argv[1]);
-  main_thread_id_record();
-  screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
   WindowSettingsStore store;
-  store.menu_font_size = menu_font_size;
-  window_settings_store_set(&store);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  window_class_register(window_class_menu, nullptr, 0x20023);
-  message_handlers_install(RegisteredMessages{});
-  key_tables_fill();
-  forms_hooks_install();
+  shot_forms_start<Settings>(store, background_colour, edit_colour);
   image_library_start();
-  shot_skin_defaults();
-  skin_element_surface(element_window_background)->color_set(background_colour);
-  skin_element_surface(element_editbox_background)->color_set(edit_colour);
 
   ScratchFolder scratch;
   CreateDirectoryW(scratch.file(L"reports").c_str(), nullptr);
