@@ -20,6 +20,7 @@
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/interface_menu.h"
+#include "qx/forms/macro_manager.h"
 #include "qx/forms/print_hooks_install.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/regex_tester.h"
@@ -157,6 +158,7 @@ void forms_hooks_install() {
   calculator_install();
   color_picker_install();
   clipboard_font_tools_install();
+  macro_speech_windows_install();
   unicode_map_regex_tester_install();
   date_tools_install();
 }

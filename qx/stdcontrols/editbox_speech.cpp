@@ -2,6 +2,7 @@
 // aloud (editbox.h, editbox_speech.h).
 #include "qx/stdcontrols/editbox_speech.h"
 
+#include "qx/core/codepage.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/speech.h"
 
@@ -23,6 +24,7 @@ EditboxSpeech editbox_speech_set(const EditboxSpeech* speech) {
   installed_speech = speech_defaults();
   if (speech && speech->speak_w) installed_speech.speak_w = speech->speak_w;
   if (speech && speech->speak_ansi) installed_speech.speak_ansi = speech->speak_ansi;
+  if (speech) installed_speech.speak_window = speech->speak_window;
   return old;
 }
 
@@ -40,6 +42,11 @@ bool EditboxControl::speak() {
                                              : layout.text.substr(first, text_length() - first);
   }
   if (part.is_empty()) return false;
+  if (installed_speech.speak_window) {
+    if (text_mode() != editbox_mode_utf16 && !part.to_wide(CODEPAGE_ANSI)) return false;
+    // Nothing of the box is touched afterwards: it may be gone.
+    return installed_speech.speak_window(this, part);
+  }
   if (text_mode() == editbox_mode_utf16) return installed_speech.speak_w(part.c_str_w());
   return installed_speech.speak_ansi(part.c_str());
 }

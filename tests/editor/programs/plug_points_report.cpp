@@ -27,6 +27,8 @@
 #include "qx/forms/form_elements.h"
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
+#include "qx/forms/macro_manager.h"
+#include "qx/forms/speech_window.h"
 #include "qx/forms/print_hooks_install.h"
 #include "qx/forms/regex_tester.h"
 #include "qx/forms/forms_hooks.h"
@@ -40,6 +42,7 @@
 #include "qx/stdcontrols/balloon_help.h"
 #include "qx/stdcontrols/control_capture_dialog.h"
 #include "qx/stdcontrols/dialog_hooks.h"
+#include "qx/stdcontrols/editbox_speech.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/image_control.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
@@ -174,6 +177,7 @@ struct FormsFillers {
     dialogs.trim_column_ask = table_trim_column_ask;
     tools.calculator_run = calculator_editbox_run;
     tools.character_map_run = character_map_editbox_run;
+    tools.macro_manager_run = macro_manager_editbox_run;
     tools.unicode_character_map_run = unicode_map_editbox_run;
     tools.unicode_character_map_end = unicode_map_editbox_end;
     tools.calendar_run = calendar_editbox_run;
@@ -236,6 +240,9 @@ void editbox_tools(const EditboxToolHooks& mine) {
   against("editbox_tools.statistics_dialog_run", e.statistics_dialog_run, mine.statistics_dialog_run);
   against("editbox_tools.calculator_run", e.calculator_run, mine.calculator_run);
   against("editbox_tools.calendar_run", e.calendar_run, mine.calendar_run);
+  EditboxSpeech speech = editbox_speech_set(nullptr);
+  editbox_speech_set(&speech);
+  against("editbox_speech.speak_window", speech.speak_window, &speech_window_editbox_speak);
 }
 
 void choosers(const ChooserHooks& mine) {
