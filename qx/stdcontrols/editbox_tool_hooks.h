@@ -10,11 +10,12 @@
 // (search_dialogs_install), statistics_dialog_run (the statistics window,
 // table_dialog_hooks_install), print_options_run and print_preview_run
 // (print_forms_install), calculator_run (calculator_install), calendar_run
-// and insert_date_time (date_tools_install). Waiting for features
-// not built yet, and empty until then: the character maps (8-bit and
-// Unicode), the status bar
-// entries (a status bar on the box's window), macro_manager_run (the macro
-// manager), the "Working..." window.
+// and insert_date_time (date_tools_install), the 8-bit character map
+// (color_picker_install), the Unicode character map
+// (unicode_map_regex_tester_install) and macro_manager_run
+// (macro_speech_windows_install). Waiting for features not built yet, and
+// empty until then: the status bar entries (a status bar on the box's
+// window) and the "Working..." window.
 #pragma once
 
 class EditboxControl;
