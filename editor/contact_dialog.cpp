@@ -162,7 +162,7 @@ void ContactDialog::balloon_step() {
   const uint32_t now = window_tick_count();
   if (!balloon_tick) {
     if (now - shown_tick < contact_balloon_delay_ms) return;
-    control_balloon_request(from_box, balloon_at_once | balloon_inactive_owner);
+    control_balloon_request(from_box, balloon_at_once | balloon_anywhere | balloon_inactive_owner);
     balloon_tick = now ? now : 1;
     return;
   }

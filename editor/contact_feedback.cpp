@@ -133,7 +133,6 @@ bool fb_mail_send(WindowBase* owner, const String& support, const String& reply,
   mail->extra_headers.assign(fb_text_of(vendor_info.feedback_header));
   mail->text = message;
   mail->text_charset.assign(feedback_text_charset);
-  mail->header_charset.assign(feedback_text_charset);
   MailSender sender;
   sender.message = mail;
   sender.owner = owner ? owner->hwnd : nullptr;

@@ -77,6 +77,8 @@ uint32_t fake_tick_now() { return fake_tick; }
 // Without remembered addresses the address's balloon appears 200 ms after
 // the showing and goes 5,256 ms later (the tick seam's clock).
 TEST_F(ContactTest, TheAddressBalloonFollowsTheTicks) {
+  window_class_register_w(window_class_balloon, nullptr, -1);
+  balloon_help_install();
   TickCountFunction old_tick = window_tick_count_set(fake_tick_now);
   fake_tick = 100000;
   bool shown_early = true, shown = false, shown_late = false, hidden = true;
@@ -88,17 +90,18 @@ TEST_F(ContactTest, TheAddressBalloonFollowsTheTicks) {
     shown_early = d.balloon_tick != 0;
     fake_tick += 1;
     d.balloon_step();
-    shown = d.balloon_tick != 0 && balloon_help_owner_get() == d.from_box;
+    shown = d.balloon_tick != 0 && balloon_help_owner_get() == d.from_box && balloon_help_is_shown();
     fake_tick += 5255;
     d.balloon_step();
     shown_late = d.balloon_due;
     fake_tick += 1;
     d.balloon_step();
-    hidden = !d.balloon_due && balloon_help_owner_get() != d.from_box;
+    hidden = !d.balloon_due && !balloon_help_is_shown();
     press(d, d.cancel_button);
   });
   show_contact_dialog(&owner, nullptr, nullptr);
   window_tick_count_set(old_tick);
+  balloon_help_destroy();
   EXPECT_FALSE(shown_early);
   EXPECT_TRUE(shown);
   EXPECT_TRUE(shown_late);
@@ -129,13 +132,13 @@ TEST_F(ContactTest, RefusedSendsShowTheWindowAgainWithItsText) {
     showings = 0;
     std::wstring from_again, body_again;
     Control* focus_again = nullptr;
-    ContactDialog* dialog = nullptr;
+    Control* focus_expected = nullptr;
     scripts.push_back([&](ContactDialog& d) {
       type(d, c.from, c.body);
       press(d, d.send_button);
     });
     scripts.push_back([&](ContactDialog& d) {
-      dialog = &d;
+      focus_expected = c.focus_on_body ? static_cast<Control*>(d.body_box) : d.from_box;
       from_again = wide_of(d.from_box->text_w());
       body_again = wide_of(d.body_box->text_w());
       focus_again = d.focus_control;
@@ -148,8 +151,7 @@ TEST_F(ContactTest, RefusedSendsShowTheWindowAgainWithItsText) {
     EXPECT_EQ(boxes[0].text, c.box);
     EXPECT_EQ(from_again, c.from);
     EXPECT_EQ(body_again, c.body);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(focus_again, c.focus_on_body ? static_cast<Control*>(dialog->body_box) : dialog->from_box) << c.box;
+    EXPECT_EQ(focus_again, focus_expected) << c.box;
     ini_flush_cache(path_to_wide(globals_ini_path()));
     WritePrivateProfileStringW(L"Feedback", nullptr, nullptr, path_to_wide(globals_ini_path()).c_str_w());
   }
