@@ -182,6 +182,40 @@ TEST_F(FeedbackSendTest, AbortingThePostSendsNothing) {
   EXPECT_TRUE(failures.empty());
 }
 
+// Aborting the post from the window shows the window again with its
+// contents; nothing is mailed.
+TEST_F(FeedbackSendTest, AnAbortFromTheWindowShowsItAgainWithItsText) {
+  request_held = false;
+  std::atomic<bool> release{false};
+  TcpPeer peer("127.0.0.1", [&](PeerConnection& conn) {
+    request_read(conn);
+    request_held = true;
+    for (int i = 0; i < 200 && !release; ++i) conn.pause(50);
+  });
+  const std::string form = url(peer);
+  vendor_info.contact_form_address = form.c_str();
+  progress_display_factory_set(aborting_display_open);
+  std::wstring from_again, body_again;
+  scripts.push_back([](ContactDialog& d) {
+    type(d, L"ann@example.test", L"Hello");
+    press(d, d.send_button);
+  });
+  scripts.push_back([&](ContactDialog& d) {
+    from_again = wide_of(d.from_box->text_w());
+    body_again = wide_of(d.body_box->text_w());
+    press(d, d.cancel_button);
+  });
+  show_contact_dialog(&owner, "postmaster@direct.example", nullptr);
+  release = true;
+  peer.stop();
+  EXPECT_EQ(showings, 2);
+  EXPECT_EQ(from_again, L"ann@example.test");
+  EXPECT_EQ(body_again, L"Hello");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(system_boxes.empty());
+  EXPECT_TRUE(failures.empty());
+}
+
 // Every message file of the sink's maildir "new" folder, joined.
 std::string sink_messages(const std::string& maildir) {
   std::string folder = "Z:" + maildir + "/new/";
@@ -250,6 +284,30 @@ TEST_F(FeedbackSendTest, AFailedPostFallsBackToDirectMailToTheSink) {
   for (char& ch : lower) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
   EXPECT_NE(lower.find("charset=\"utf-8\""), std::string::npos) << mail;
   EXPECT_NE(mail.find("Gr=C3=BC=C3=9Fe " + marker), std::string::npos) << mail;
+  EXPECT_NE(mail.find("\nSkin:"), std::string::npos) << mail;
+}
+
+// A build whose support address is on the local mail peer and without a
+// form: Send Message delivers the message with the report, and the window
+// closes.
+TEST_F(FeedbackSendTest, SendMessageMailsTheMessageToTheSink) {
+  auto values = net_test::peer_values();
+  if (!values.count("DNSMASQ_PORT") || !values.count("SINK_MAILDIR")) GTEST_SKIP() << "dnsmasq or the sink is not running";
+  if (values["SINK_PORT"] != "25") GTEST_SKIP() << "the sink could not take port 25 (needs root)";
+  vendor_info.support_mail_address = "postmaster@direct.example";
+  static std::wstring marker;
+  marker = L"window-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(GetCurrentProcessId());
+  scripts.push_back([](ContactDialog& d) {
+    type(d, L"", (L"Sent from the window " + marker).c_str());
+    press(d, d.send_button);
+  });
+  show_contact_dialog(&owner, nullptr, nullptr);
+  EXPECT_EQ(showings, 1);
+  ASSERT_EQ(system_boxes.size(), 1u);
+  EXPECT_EQ(system_boxes[0].substr(system_boxes[0].find(L'|') + 1), success_anonymous);
+  std::string mail = sink_message_with(values["SINK_MAILDIR"], std::string(marker.begin(), marker.end()));
+  ASSERT_FALSE(mail.empty());
+  EXPECT_NE(mail.find("From: postmaster@direct.example"), std::string::npos) << mail;
   EXPECT_NE(mail.find("\nSkin:"), std::string::npos) << mail;
 }
 
