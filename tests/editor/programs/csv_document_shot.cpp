@@ -22,6 +22,7 @@
 #include "editor/recent_files_panel.h"
 #include "editor/start_button.h"
 #include "qx/controls/control_flags.h"
+#include "qx/window/key_tables.h"
 #include "qx/stdcontrols/table_control.h"
 #include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
@@ -90,6 +91,18 @@ double focus_setting_double(int index) {
   return index == setting_separate_focus ? 1.0 : shot_main_window_detail::setting_double(index);
 }
 
+// A key pressed and released as the message loop gets it (translated).
+void key_press(HWND hwnd, UINT vk) {
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(hwnd, WM_KEYDOWN, vk, scan | 1);
+  PostMessageW(hwnd, WM_KEYUP, vk, scan | 0xC0000001);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
 // The start page with a selected recent file and the focus moved by Tab
 // and Down to the button after "Open CSV File".
 void focus_state(ShotMainWindow& w, const char* out) {
@@ -98,8 +111,9 @@ void focus_state(ShotMainWindow& w, const char* out) {
   w.start_page->refresh(true);
   w.start_page->list.current_entry_set(0, 0);
   Control* open = w.start_buttons[1].get();
-  for (int i = 0; i < 40 && w.focus_control != open; ++i) SendMessageW(w.hwnd, WM_KEYDOWN, VK_TAB, 0);
-  SendMessageW(w.hwnd, WM_KEYDOWN, VK_DOWN, 0);
+  SetForegroundWindow(w.hwnd);
+  for (int tabs = 0; tabs < 40 && w.focus_control != open; ++tabs) key_press(w.hwnd, VK_TAB);
+  if (w.focus_control == open) key_press(w.hwnd, VK_DOWN);
   report(w, out, "focus");
   ShotReport shot(out);
   if (w.focus_control == w.start_buttons[2].get()) shot_report_control(shot, "focus", *w.start_buttons[2], "focused");
@@ -113,6 +127,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   static WindowSettingsAccess access{focus_setting_int, focus_setting_double, shot_main_window_detail::setting_flags};
   shot_editor_start(access);
+  key_tables_fill();
   ShotMainWindow w;
   if (!shot_editor_show(w, 40, 40, 560, 400)) return 3;
   bar_colours_set();
