@@ -4,6 +4,8 @@
 // buttons of a form and the tabs of its drawers.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "qx/composite/drawer.h"
@@ -17,6 +19,14 @@ inline std::string shot_caption(const String& text) {
   std::string out = text.c_str();
   for (char& c : out)
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  return out;
+}
+
+// A text held in UTF-16 (TEXT_W) as UTF-8 for the report.
+inline std::string shot_utf8(const String& text_w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? n : 0, '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &out[0], n, nullptr, nullptr);
   return out;
 }
 

@@ -16,9 +16,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, verdict  # noqa: E402
-from screen_checks import (area_faults, black_faults, colours, controls_faults, drawn, lines,  # noqa: E402
-                           reported_controls, text_pixels_wanted, title_faults, whole_screen_faults)
+from screen_dump import verdict  # noqa: E402
+from screen_checks import (colours, controls_faults, drawn, lines, reported_controls,  # noqa: E402
+                           text_pixels_wanted, window_screens)
 
 # The windows' place on the screen (the program's own numbers).
 WINDOW = (20, 20, 20 + 580 - 1, 20 + 420 - 1)
@@ -92,20 +92,9 @@ def path_bar_faults(what, controls):
 
 def main():
     path = sys.argv[1]
-    words = lines(path)
     failures = []
-    for index, (state, title, what) in enumerate(STATES):
-        if [state] not in words:
-            failures.append("%s never showed" % what)
-            continue
-        if len(sys.argv) <= 2 + index:
-            failures.append("no screen of %s" % what)
-            continue
-        dump = Dump(sys.argv[2 + index])
-        failures += whole_screen_faults(dump, what)
-        failures += black_faults(dump, what)
-        failures += title_faults(dump, what, path, state, title)
-        failures += area_faults(dump, what, BAR_WINDOW if state == "pathbar" else WINDOW)
+    window_of = lambda state: BAR_WINDOW if state == "pathbar" else WINDOW  # noqa: E731
+    for state, what, dump in window_screens(path, sys.argv[2:], STATES, window_of, failures):
         controls = reported_controls(path, state)
         if state == "copy":
             failures += copy_faults(path, what, controls)

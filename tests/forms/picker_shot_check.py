@@ -11,9 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, verdict  # noqa: E402
-from screen_checks import (area_faults, black_faults, controls_faults, lines, reported_controls,  # noqa: E402
-                           title_faults, whole_screen_faults)
+from screen_dump import verdict  # noqa: E402
+from screen_checks import controls_faults, reported_controls, window_screens  # noqa: E402
 
 # The window's place on the screen (the program's own numbers).
 WINDOW = (20, 20, 20 + 580 - 1, 20 + 420 - 1)
@@ -22,20 +21,8 @@ STATES = [("directory", "Choose Directory", "the folder picker"), ("files", "Cho
 
 def main():
     path = sys.argv[1]
-    words = lines(path)
     failures = []
-    for index, (state, title, what) in enumerate(STATES):
-        if [state] not in words:
-            failures.append("%s never showed" % what)
-            continue
-        if len(sys.argv) <= 2 + index:
-            failures.append("no screen of %s" % what)
-            continue
-        dump = Dump(sys.argv[2 + index])
-        failures += whole_screen_faults(dump, what)
-        failures += black_faults(dump, what)
-        failures += title_faults(dump, what, path, state, title)
-        failures += area_faults(dump, what, WINDOW)
+    for state, what, dump in window_screens(path, sys.argv[2:], STATES, lambda state: WINDOW, failures):
         controls = reported_controls(path, state)
         if len(controls) != 1:
             failures.append("%s: %d controls reported, not 1" % (what, len(controls)))

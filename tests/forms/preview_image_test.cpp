@@ -190,16 +190,7 @@ TEST_F(PreviewImageTest, TheCopyGoesToTheClipboardAndSaveWritesTheChosenFormat) 
 
 // The texts the window paints, read from a metafile it was painted on.
 std::wstring painted_texts(PreviewImage& w) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  w.paint_content(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
-  std::wstring text;
-  EnumEnhMetaFile(nullptr, file, drawn_texts_detail::collect, &text, nullptr);
-  DeleteEnhMetaFile(file);
-  return text;
+  return painted_texts_of([&](Canvas& canvas) { w.paint_content(canvas); });
 }
 
 TEST_F(PreviewImageTest, ThePaintingShowsTheSizeAndAverageColourOfAnImageOnly) {

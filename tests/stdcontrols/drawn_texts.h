@@ -28,17 +28,23 @@ inline int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int,
 
 }  // namespace drawn_texts_detail
 
-// CONTROL is anything with draw(Canvas&).
-template <class CONTROL>
-std::wstring control_drawn_texts(CONTROL& control) {
+// The texts PAINT (a callable taking a Canvas&) writes on the metafile.
+template <class PAINT>
+std::wstring painted_texts_of(PAINT paint) {
   HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
   Canvas canvas;
   canvas.dc_attach(emf);
-  control.draw(canvas);
+  paint(canvas);
   canvas.dc_release();
   HENHMETAFILE file = CloseEnhMetaFile(emf);
   std::wstring text;
   EnumEnhMetaFile(nullptr, file, drawn_texts_detail::collect, &text, nullptr);
   DeleteEnhMetaFile(file);
   return text;
+}
+
+// CONTROL is anything with draw(Canvas&).
+template <class CONTROL>
+std::wstring control_drawn_texts(CONTROL& control) {
+  return painted_texts_of([&](Canvas& canvas) { control.draw(canvas); });
 }

@@ -21,6 +21,8 @@ windows; these checks read the pixels inside them:
                                     headings as read, its size, the table and
                                     button row drawn, little black
     whole_screen_faults(dump, what) a screen that is one colour throughout
+    window_screens(...)             each state's screen of a window, with the
+                                    faults every window screen is checked for
 """
 
 
@@ -203,3 +205,27 @@ def whole_screen_faults(dump, what):
     if share > 0.995:
         return ["%s: the whole screen is one colour %s" % (what, hex_colour(commonest(dump, (0, 0, 7, 7))))]
     return []
+
+
+def window_screens(path, screens, states, window_of, failures):
+    """Each of STATES ((state, title, what)) that the report at PATH shows,
+    with its screen from SCREENS (one file per state, in order), as
+    (state, what, dump): the state reported, the screen taken, nothing
+    wholly one colour or black, the caption TITLE drawn, and the window's
+    area WINDOW_OF(state) not one flat colour. What is missing or wrong is
+    added to FAILURES."""
+    from screen_dump import Dump
+    words = lines(path)
+    for index, (state, title, what) in enumerate(states):
+        if [state] not in words:
+            failures.append("%s never showed" % what)
+            continue
+        if len(screens) <= index:
+            failures.append("no screen of %s" % what)
+            continue
+        dump = Dump(screens[index])
+        failures += whole_screen_faults(dump, what)
+        failures += black_faults(dump, what)
+        failures += title_faults(dump, what, path, state, title)
+        failures += area_faults(dump, what, window_of(state))
+        yield state, what, dump

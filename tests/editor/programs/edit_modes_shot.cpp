@@ -23,6 +23,7 @@
 #include "editor/csv_preferences.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "tests/composite/shot_controls.h"
+#include "tests/editor/programs/shot_box_watch.h"
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/forms/shot_dialog.h"
 #include "tests/support/shot_report.h"
@@ -48,39 +49,10 @@ void report_multiline(ShotMainWindow& w) {
               std::to_string(d.editor.rect.top));
 }
 
-// Runs until the state's screen is taken or the limit passed.
-bool late(DWORD start) { return GetTickCount() - start >= give_up_ms; }
-
 // The dialog reports itself once painted; cancelled once its screen is
 // taken.
 void preferences_shown(CSV_PreferencesDialog& dialog) {
   shot_dialog_shown(report, "preferences", dialog, poll_ms, give_up_ms);
-}
-
-// The message box of the close question, once it shows: reported, then
-// answered "Cancel" (its last button) once its screen is taken.
-void CALLBACK question_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-  static DWORD start = GetTickCount();
-  static MessageBoxWindow* box = nullptr;
-  if (!box) {
-    auto* shown = dynamic_cast<MessageBoxWindow*>(window_from_hwnd(GetForegroundWindow()));
-    if (!shown || !IsWindowVisible(shown->hwnd)) {
-      if (late(start)) KillTimer(hwnd, id);
-      return;
-    }
-    // A second to show itself first.
-    static int seen = 0;
-    if (++seen < 5) return;
-    box = shown;
-    shot_paint_now(box->hwnd);
-    shot_report_title(report, "question", *box);
-    for (auto& button : box->buttons) shot_report_control(report, "question", *button, shot_caption(button->caption));
-    report.line("question " + ShotReport::client_on_screen(box->hwnd));
-    return;
-  }
-  if (!report.taken("question") && !late(start)) return;
-  KillTimer(hwnd, id);
-  box->command_post(box_command_first_result + box->button_count() - 1);
 }
 
 void document_fill(ShotMainWindow& w) {
@@ -114,7 +86,9 @@ int main(int argc, char** argv) {
   // on the screen (its own device context holds the picture).
   MoveWindow(w.hwnd, 40, 40, 300, 120, TRUE);
   shot_wait_until_active(w.hwnd);
-  SetTimer(w.hwnd, poll_timer, poll_ms, question_poll);
+  // The close question: reported once painted, answered "Cancel" (its last
+  // button) once its screen is taken.
+  shot_box_watch(w.hwnd, poll_timer, report, "question", shot_caption, poll_ms, give_up_ms);
   w.close_query(0);
   return 0;
 }

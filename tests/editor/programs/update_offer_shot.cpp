@@ -16,6 +16,7 @@
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/system/vendor_info.h"
 #include "tests/composite/shot_controls.h"
+#include "tests/editor/programs/shot_box_watch.h"
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/shot_report.h"
@@ -34,33 +35,6 @@ ShotReport report;
 std::string caption_ascii(const String& caption) {
   std::wstring wide(caption.c_str_w(), caption.length_w());
   return std::string(wide.begin(), wide.end());
-}
-
-bool late(DWORD start) { return GetTickCount() - start >= give_up_ms; }
-
-// The offer, once it shows: reported, then cancelled (its last button)
-// once its screen is taken.
-void CALLBACK offer_poll(HWND hwnd, UINT, UINT_PTR id, DWORD) {
-  static DWORD start = GetTickCount();
-  static MessageBoxWindow* box = nullptr;
-  if (!box) {
-    auto* shown = dynamic_cast<MessageBoxWindow*>(window_from_hwnd(GetForegroundWindow()));
-    if (!shown || !IsWindowVisible(shown->hwnd)) {
-      if (late(start)) KillTimer(hwnd, id);
-      return;
-    }
-    static int seen = 0;
-    if (++seen < 5) return;
-    box = shown;
-    shot_paint_now(box->hwnd);
-    shot_report_title(report, "offer", *box);
-    for (auto& button : box->buttons) shot_report_control(report, "offer", *button, caption_ascii(button->caption));
-    report.line("offer " + ShotReport::client_on_screen(box->hwnd));
-    return;
-  }
-  if (!report.taken("offer") && !late(start)) return;
-  KillTimer(hwnd, id);
-  box->command_post(box_command_first_result + box->button_count() - 1);
 }
 
 }  // namespace
@@ -88,7 +62,7 @@ int main(int argc, char** argv) {
   // on the screen.
   MoveWindow(w.hwnd, 40, 40, 300, 120, TRUE);
   shot_wait_until_active(w.hwnd);
-  SetTimer(w.hwnd, poll_timer, poll_ms, offer_poll);
+  shot_box_watch(w.hwnd, poll_timer, report, "offer", caption_ascii, poll_ms, give_up_ms);
   int result = check_for_update(&w);
   report.line("result " + std::to_string(result));
   return result == update_offer_closed ? 0 : 4;

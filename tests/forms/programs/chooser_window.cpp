@@ -37,6 +37,7 @@
 #include "tests/composite/shot_controls.h"
 #include "tests/support/screen_taken.h"
 #include "tests/support/shot_report.h"
+#include "tests/forms/shot_forms_start.h"
 #include "tests/window/shot_setup.h"
 #include "tests/window/shot_title.h"
 
@@ -57,23 +58,7 @@ constexpr const char* form_text =
 
 ShotReport shot;
 
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 11.0;
-    case setting_gap_factor: return 1.0;
-    case 121: return 1.0;  // focus brightness
-    case 51: return 96;
-    case setting_border_thickness: return 0.35;
-    case setting_sizable_border_thickness:
-    case setting_static_border_thickness: return 0.25;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-double menu_font_size() { return 11.0; }
-uint32_t setting_flags(int) { return 0; }
+using Settings = ShotFormsSettings<11>;
 
 std::string rect_line(const RECT& r) {
   return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
@@ -162,22 +147,8 @@ class ChooserDialog : public Dialog {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot.path_set(argv[1]);
-  main_thread_id_record();
-  screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
   WindowSettingsStore store;
-  store.menu_font_size = menu_font_size;
-  window_settings_store_set(&store);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  // The popup-menu window's class (the program's start registers it).
-  window_class_register(window_class_menu, nullptr, 0x20023);
-  message_handlers_install(RegisteredMessages{});
-  key_tables_fill();
-  forms_hooks_install();
-  shot_skin_defaults();
-  skin_element_surface(element_window_background)->color_set(background_colour);
-  skin_element_surface(element_editbox_background)->color_set(edit_colour);
+  shot_forms_start<Settings>(store, background_colour, edit_colour);
 
   ChooserDialog d;
   d.no_state_exchange = true;

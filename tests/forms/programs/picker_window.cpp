@@ -29,6 +29,7 @@
 #include "tests/composite/shot_controls.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/shot_report.h"
+#include "tests/forms/shot_forms_start.h"
 #include "tests/window/shot_setup.h"
 #include "tests/window/shot_title.h"
 
@@ -44,31 +45,12 @@ constexpr int window_height = 420;
 
 ShotReport shot;
 
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 11.0;
-    case setting_gap_factor: return 1.0;
-    case 121: return 1.0;  // focus brightness
-    case 51: return 96;
-    case setting_border_thickness: return 0.35;
-    case setting_sizable_border_thickness:
-    case setting_static_border_thickness: return 0.25;
-    default: return 0.0;
-  }
-}
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-double menu_font_size() { return 11.0; }
-uint32_t setting_flags(int) { return 0; }
+using Settings = ShotFormsSettings<11>;
 
 void control_report(const char* state, Control& control, const String& text_w) {
   Rect r;
   control.window_rect(r);
-  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
-  std::string utf8(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &utf8[0], n, nullptr, nullptr);
-  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(utf8.c_str())));
+  shot.control(state, r.left, r.top, r.right, r.bottom, shot_caption(String(shot_utf8(text_w).c_str())));
 }
 
 // Places the window, paints it, reports it and waits for its screen.
@@ -88,21 +70,8 @@ void show_and_wait(FormWindow& w, const char* state, Control& control, const Str
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot.path_set(argv[1]);
-  main_thread_id_record();
-  screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
   WindowSettingsStore store;
-  store.menu_font_size = menu_font_size;
-  window_settings_store_set(&store);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  window_class_register(window_class_menu, nullptr, 0x20023);
-  message_handlers_install(RegisteredMessages{});
-  key_tables_fill();
-  forms_hooks_install();
-  shot_skin_defaults();
-  skin_element_surface(element_window_background)->color_set(background_colour);
-  skin_element_surface(element_editbox_background)->color_set(edit_colour);
+  shot_forms_start<Settings>(store, background_colour, edit_colour);
   // The tree's and the table's text in dark blue: black stays the sign of
   // an unpainted area.
   skin_element_surface(element_tree_text)->color_set(text_colour);

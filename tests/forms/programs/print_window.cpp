@@ -34,6 +34,7 @@
 #include "tests/composite/shot_controls.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/fake_printer.h"
+#include "tests/forms/shot_forms_start.h"
 #include "tests/window/shot_setup.h"
 #include "tests/window/shot_title.h"
 
@@ -51,36 +52,18 @@ constexpr int text_lines = 150;
 
 ShotReport shot;
 
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
+// The preview's toolbar as the toolbar tests show it.
+bool toolbar_setting(int index, double& value) {
   switch (index) {
-    case setting_control_font_size: return 9.0;
-    case setting_gap_factor: return 1.0;
-    // The preview's toolbar as the toolbar tests show it.
-    case setting_toolbar_height: return 0.25;
+    case setting_toolbar_height: value = 0.25; return true;
     case setting_toolbar_gap:
-    case setting_toolbar_border: return 0.2;
-    case 121: return 1.0;  // focus brightness
-    case 51: return 96;
-    case setting_border_thickness: return 0.35;
-    case setting_sizable_border_thickness:
-    case setting_static_border_thickness: return 0.25;
-    default: return 0.0;
+    case setting_toolbar_border: value = 0.2; return true;
+    default: return false;
   }
 }
-int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-double menu_font_size() { return 9.0; }
+using Settings = ShotFormsSettings<9, toolbar_setting>;
 // The control font's face, the default of the Font face row.
 String control_face() { return String("Tahoma"); }
-uint32_t setting_flags(int) { return 0; }
-
-std::string utf8_of(const String& text_w) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), nullptr, 0, nullptr, nullptr);
-  std::string out(n > 0 ? n : 0, '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &out[0], n, nullptr, nullptr);
-  return out;
-}
 
 void control_report(const char* state, Control& control, const std::string& text) {
   Rect r;
@@ -129,7 +112,7 @@ void options_shown(PrintDialogWindow& w) {
   ComboboxControl* combos[] = {&w.number_box, &w.format_box, &w.title_position_box};
   for (ComboboxControl* combo : combos)
     if (combo->window) control_report("options", *combo, combo->text().c_str());
-  if (w.title_text_box.window) control_report("options", w.title_text_box, utf8_of(w.title_text_box.text_w()));
+  if (w.title_text_box.window) control_report("options", w.title_text_box, shot_utf8(w.title_text_box.text_w()));
   control_report("options", w.print_button, w.print_button.caption.c_str());
   control_report("options", w.cancel_button, w.cancel_button.caption.c_str());
   shot.line("options");
@@ -168,22 +151,9 @@ void preview_shown(PrintPreviewWindow& w) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   shot.path_set(argv[1]);
-  main_thread_id_record();
-  screen_caps_refresh();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
   WindowSettingsStore store;
-  store.menu_font_size = menu_font_size;
   store.control_font_face = control_face;
-  window_settings_store_set(&store);
-  window_class_register_w(window_class_framework, nullptr, -1);
-  window_class_register(window_class_menu, nullptr, 0x20023);
-  message_handlers_install(RegisteredMessages{});
-  key_tables_fill();
-  forms_hooks_install();
-  shot_skin_defaults();
-  skin_element_surface(element_window_background)->color_set(background_colour);
-  skin_element_surface(element_editbox_background)->color_set(edit_colour);
+  shot_forms_start<Settings>(store, background_colour, edit_colour);
 
   // The options of a text print, with the page-number and title rows.
   FakePrinter printer;
