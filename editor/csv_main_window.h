@@ -836,6 +836,29 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // document. True when a file was restored.
   bool restore_backup();
 
+  // ---- the Graph command (graph_command.cpp; the dialog in
+  // graph_options_dialog.h, the window in graph_window.h) ----
+  // 16214 once the start page's selection did not fail; false for any
+  // other number.
+  bool dispatch_graph(int id);
+  // The options dialog, then on OK the graph of the chosen columns.
+  void graph_command();
+  // The totals of the current document by the graph settings' division
+  // in the graph window: run until closed, or with an image path (path
+  // text) saved as a picture of it. Columns are data columns or -1 (none);
+  // amount2 counts only together with amount1. False when no window was
+  // shown or the picture was not saved.
+  bool build_graph(int date_column, int amount1, int amount2, const String* image_path);
+  // The graph window's state file in the settings folder; empty without
+  // a settings folder.
+  String graph_settings_path();
+  // A data column of the current document.
+  bool graph_data_column(int column) const;
+  // Both passes over the rows the filter shows, then the gaps filled;
+  // false (the user told) when the date column holds no valid date.
+  bool graph_totals_make(int date_column, int amount1, int amount2, class GraphTotals& first,
+                         class GraphTotals& second);
+
  private:
   bool load_read(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image);
   bool load_into_document(CSV_FormatOptions& options, const wchar_t* caption, CSV_FileImage& image,

@@ -48,6 +48,7 @@ bool CSV_MainWindow::dispatch(int id) {
   if (dispatch_filter_commands(id)) return true;
   if (dispatch_export_commands(id)) return true;
   if (dispatch_file_dialogs(id)) return true;
+  if (dispatch_graph(id)) return true;
   CSV_TableControl* table = current_table();
   if (dispatch_listed(dispatch_header_column_commands, id)) {
     // As if the focus column's header menu had been opened.

@@ -19,6 +19,7 @@
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/print_hooks_install.h"
 #include "qx/forms/qx_config.h"
+#include "qx/forms/regex_tester.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
 #include "qx/forms/statistics_dialog.h"
@@ -151,4 +152,5 @@ void forms_hooks_install() {
   form_image_classes_register();
   print_forms_install();
   calculator_install();
+  unicode_map_regex_tester_install();
 }

@@ -68,22 +68,32 @@ void WindowBase::paint() {
   Size s(client.right - client.left, client.bottom - client.top);
   if (paint_suspension <= 0 && s.cx > 0 && s.cy > 0 && IsWindowVisible(hwnd) && !IsIconic(hwnd)) {
     paint_hook();
-    Rect update_rect(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - 1, ps.rcPaint.bottom - 1);
+    // A window's own DC may hold a view origin (a control's own popup shows
+    // the control's corner at its top left): the update rectangle comes in
+    // its units, the buffer is drawn in pixels from the client's corner.
+    POINT own{};
+    if (hdc) GetWindowOrgEx(hdc, &own);
+    RECT update_pixels = ps.rcPaint;
+    OffsetRect(&update_pixels, -own.x, -own.y);
+    Rect update_rect(update_pixels.left, update_pixels.top, update_pixels.right - 1, update_pixels.bottom - 1);
     if (paint_buffer_prepare(this, s)) {
       // The buffer is clipped to the update rectangle as the window's DC is,
       // so that what lies outside it is not drawn at all.
       paint_buffer.clip_push();
-      if (HRGN update = CreateRectRgnIndirect(&ps.rcPaint)) {
+      if (HRGN update = CreateRectRgnIndirect(&update_pixels)) {
         SelectClipRgn(paint_buffer.hdc, update);
         DeleteObject(update);
       }
       // The buffer is shared by every window: the background goes down
       // first, or what another window left there shows between controls.
       background_paint(paint_buffer, update_rect);
+      // The content at the window's view origin, the buffer copied there.
+      paint_buffer.origin_set_push(Point(own.x, own.y));
       paint_content(paint_buffer);
+      paint_buffer.origin_pop();
       paint_buffer.clip_pop();
       if (is_alive(this))
-        BitBlt(dc, 0, 0, s.cx, s.cy, paint_buffer.hdc, 0, 0, SRCCOPY);
+        BitBlt(dc, own.x, own.y, s.cx, s.cy, paint_buffer.hdc, 0, 0, SRCCOPY);
     } else {
       Canvas direct;
       direct.dc_attach(dc);

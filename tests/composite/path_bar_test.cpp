@@ -1,8 +1,9 @@
 // The path bar: its buttons (arrows and segments in turn, their look), the
 // layout with the end kept in view, the drop-down's rows and selection,
 // choosing and pressing navigating into a linked tree, what closes the
-// drop-down (and a list message arriving after), a whole path set from the
-// disk, and the control factory's kind 30.
+// drop-down (and a list message arriving after), the open list painted in
+// its popup, a whole path set from the disk, and the control factory's
+// kind 30.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "qx/composite/composite_install.h"
 #include "qx/composite/path_bar.h"
 #include "qx/controls/control_factory.h"
+#include "qx/stdcontrols/listbox.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "tests/support/scratch_folder.h"
 
@@ -224,6 +226,38 @@ TEST_F(PathBarTest, TheFactoryMakesKindThirty) {
   EXPECT_NE(dynamic_cast<PathBarControl*>(made), nullptr);
   EXPECT_EQ(made->kind, 30);
   delete made;
+}
+
+// The open drop-down stands in a popup of its own whose DC holds the list's
+// corner as its origin: the list's ground and its entries show there.
+TEST_F(PathBarTest, TheOpenDropDownPaintsTheListInItsPopup) {
+  constexpr uint32_t ground = 0x30A0F0;
+  Surface* surface = skin_element_surface(element_listbox_background);
+  const Surface saved = *surface;
+  surface->color_set(ground);
+  RecordingBar bar;
+  fill(bar, 5);
+  ASSERT_TRUE(bar.button_pressed(at(bar, 2)));
+  ASSERT_TRUE(bar.list.unclipped_window);
+  HWND popup = bar.list.unclipped_window->hwnd;
+  RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT client{};
+  GetClientRect(popup, &client);
+  POINT origin{};
+  HDC dc = GetDC(popup);
+  GetWindowOrgEx(dc, &origin);
+  ReleaseDC(popup, dc);
+  EXPECT_EQ(origin.x, bar.list.rect.left);
+  EXPECT_EQ(origin.y, bar.list.rect.top);
+  int grounds = 0, others = 0;
+  for (int y = 0; y < client.bottom; y += 2)
+    for (int x = 0; x < client.right; x += 2)
+      (window_client_pixel(popup, x + origin.x, y + origin.y) == ground ? grounds : others)++;
+  // Mostly the ground, and the entries' text on it.
+  EXPECT_GT(grounds, 2 * others);
+  EXPECT_GT(others, 0);
+  bar.dropdown_close();
+  *surface = saved;
 }
 
 }  // namespace

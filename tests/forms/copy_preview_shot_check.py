@@ -8,7 +8,10 @@ report window shows the report of three files copied "ok" into that
 folder, its text drawn. "Preview Image" shows the scale box reading "2.0"
 and the frame box "2/3", and the second frame (50 x 30 pixels, its own
 colour) drawn at twice its size. The path bar under the folder tree shows
-its segments, from "C:" to the last one "reports", each drawn.
+its segments, from "C:" to the last one "reports", each drawn, and its
+drop-down open below the last arrow, reaching out of the window, listing
+the scratch folders with "reports" chosen, its entries drawn on a ground
+that is not black.
 
     copy_preview_shot_check.py REPORT XWD_COPY XWD_REPORT XWD_PREVIEW XWD_PATHBAR
 """
@@ -17,8 +20,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import verdict  # noqa: E402
-from screen_checks import (colours, controls_faults, drawn, lines, reported_controls,  # noqa: E402
-                           text_pixels_wanted, window_screens)
+from screen_checks import (area_faults, black_faults, colours, controls_faults, drawn, lines,  # noqa: E402
+                           reported_controls, text_pixels_wanted, window_screens)
 
 # The windows' place on the screen (the program's own numbers).
 WINDOW = (20, 20, 20 + 580 - 1, 20 + 420 - 1)
@@ -27,6 +30,7 @@ STATES = [("copy", "Copy Files", "the copy dialog"), ("report", "Copy Files", "t
           ("preview", "Preview Image", "the image preview"), ("pathbar", "Path Bar", "the path bar")]
 # The second frame's colour and its size at zoom 2.0.
 FRAME_COLOUR = (0x80, 0xC0, 0x80)
+FOLDERS = ["archive", "copies", "drafts", "old", "reports"]
 FRAME_PIXELS = 100 * 60
 REPORT_LINES = ["File Copy Operation", "a.csv: ok", "b.csv: ok", "c.tsv: ok", "Files copied: 3"]
 
@@ -82,11 +86,28 @@ def preview_faults(dump, what, controls):
     return faults
 
 
-def path_bar_faults(what, controls):
+def path_bar_faults(dump, path, what, controls):
     faults = []
     captions = [caption for _, caption, _ in controls]
     if not captions or captions[-1] != "reports" or "C:" not in captions:
         faults.append("%s: the segments read %r" % (what, captions))
+    entries = report_texts(path, "pathbar")
+    if entries != FOLDERS:
+        faults.append("%s: the drop-down lists %r, not %r" % (what, entries, FOLDERS))
+    if ["current", "pathbar", "reports"] not in lines(path):
+        faults.append("%s: the drop-down's chosen entry is not 'reports'" % what)
+    found = [words for words in lines(path) if words[:2] == ["list", "pathbar"]]
+    if len(found) != 1 or len(found[0]) != 7 or found[0][6] != "open":
+        return faults + ["%s: the drop-down is not open (%r)" % (what, found)]
+    left, top, right, bottom = map(int, found[0][2:6])
+    if bottom <= BAR_WINDOW[3]:
+        faults.append("%s: the drop-down (bottom %d) lies inside the window" % (what, bottom))
+    ink = drawn(dump, (left + 1, top + 1, right - 1, bottom - 1))
+    wanted = sum(text_pixels_wanted(f) for f in FOLDERS) // 2
+    if ink < wanted:
+        faults.append("%s: only %d text pixels in the drop-down (%d wanted)" % (what, ink, wanted))
+    faults += black_faults(dump, what + " drop-down", (left, top, right, bottom), 0.1)
+    faults += area_faults(dump, what + " drop-down", (left, top, right, bottom))
     return faults
 
 
@@ -105,7 +126,7 @@ def main():
             failures += preview_faults(dump, what, controls)
             failures += controls_faults(dump, what, controls, 6)
         else:
-            failures += path_bar_faults(what, controls)
+            failures += path_bar_faults(dump, path, what, controls)
             failures += controls_faults(dump, what, controls, 6)
     return verdict("copy and preview", failures)
 

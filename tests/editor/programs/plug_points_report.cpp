@@ -22,10 +22,12 @@
 #include "qx/forms/form_list_color_classes.h"
 #include "qx/forms/form_image_classes.h"
 #include "qx/forms/print_hooks_install.h"
+#include "qx/forms/regex_tester.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/statistics_dialog.h"
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
+#include "qx/forms/unicode_map.h"
 #include "qx/net/crash_mail.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/progress_display.h"
@@ -102,6 +104,9 @@ void forms() {
   InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
   interface_command_entries_set(&entries);
   against("interface_commands.run_calculator", entries.run_calculator, &calculator_interface_run);
+  against("interface_commands.run_unicode_character_map", entries.run_unicode_character_map,
+          &unicode_map_interface_run);
+  against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
 }
 
 void window_image() {
@@ -158,6 +163,8 @@ struct FormsFillers {
     dialogs.fill_column_ask = table_fill_column_ask;
     dialogs.trim_column_ask = table_trim_column_ask;
     tools.calculator_run = calculator_editbox_run;
+    tools.unicode_character_map_run = unicode_map_editbox_run;
+    tools.unicode_character_map_end = unicode_map_editbox_end;
   }
 };
 

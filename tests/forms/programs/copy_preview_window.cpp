@@ -1,12 +1,15 @@
 // Shows the "Copy Files" dialog over three scratch files, the report window
 // after copying them, "Preview Image" on a three-frame GIF at frame 2 with
-// zoom 2.0, and a path bar under a folder tree, on a real display, for their screenshot test. The skin
-// elements are plain colours and no settings file is used. It writes to
-// the file named by its argument, in screen pixels:
+// zoom 2.0, and a path bar under a folder tree with a drop-down open, on a
+// real display, for their screenshot test. The skin elements are plain
+// colours and no settings file is used. It writes to the file named by its
+// argument, in screen pixels:
 //   title, caption STATE ...   the window's own text and where it is drawn
 //   control STATE L T R B TEXT a control with the text it read back
 //   text STATE LINE            a line of the copy report as it was shown
 //   window STATE L T R B       the window on the screen
+//   list STATE L T R B open    the path bar's drop-down (its entries as
+//                              "text STATE ENTRY", the chosen one "current")
 //   STATE                      the window is on screen ("copy", "report",
 //                              "preview", "pathbar")
 // Each window closes once its screen is taken.
@@ -153,8 +156,9 @@ bool gif_write(const std::wstring& path) {
   return FreeImage_CloseMultiBitmap(document, 0) != FALSE;
 }
 
-// A tree of the scratch folders with a path bar under it: shown, then
-// closed.
+// A tree of the scratch folders with a path bar under it at the bottom of
+// a window, the drop-down of the last level open (reaching below the
+// window): shown, then closed.
 void path_bar_show(const std::wstring& folder, const wchar_t* const* subfolders, int count) {
   FormWindow w;
   if (!w.create_with_style(0x3F)) return;
@@ -180,15 +184,26 @@ void path_bar_show(const std::wstring& folder, const wchar_t* const* subfolders,
   bar.path_set(path_w);
   bar.client_rect_calc();
   shot_wait_until_active(w.hwnd, 5000);
+  // The drop-down of the arrow before the last segment, in a popup of its
+  // own reaching below the window.
+  bar.button_pressed(*bar.buttons.at(bar.buttons.count - 2));
   shot_pump();
   shot_paint_now(w.hwnd);
+  if (bar.list.unclipped_window) shot_paint_now(bar.list.unclipped_window->hwnd);
   for (int i = 0; i < bar.buttons.count; i += 2) {
     ButtonControl* segment = *bar.buttons.at(i + 1);
     Rect r;
     segment->window_rect(r);
     if (r.left >= window_left) control_report("pathbar", *segment, segment->caption);
   }
+  for (int i = 0; i < bar.list.count(); ++i) shot.line("text pathbar " + shot_utf8(bar.list.entry_text_w(i)));
+  shot.line("current pathbar " + shot_utf8(bar.list.entry_text_w(bar.list.current)));
+  Rect r;
+  bar.list.window_rect(r);
+  shot.line("list pathbar " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
+            " " + std::to_string(r.bottom) + (bar.is_open() ? " open" : " closed"));
   report_and_wait(w, "pathbar");
+  bar.dropdown_close();
   w.close(close_no_ask);
 }
 
