@@ -1,9 +1,10 @@
-// The start page's eight big buttons (create, open, open nonstandard, paste
+// The start page's eight big buttons (StartButtonControl) (create, open, open nonstandard, paste
 // new file, print, graph, search, help), owned by the main window and shown
 // by the start page while no document is open.
 #include "editor/csv_main_window.h"
 
 #include "editor/recent_files_panel.h"
+#include "editor/start_button.h"
 #include "qx/controls/button.h"
 #include "qx/window/stock_pictures.h"
 
@@ -41,7 +42,7 @@ constexpr int32_t start_button_justification = 96;
 void CSV_MainWindow::start_buttons_create() {
   start_buttons.clear();
   for (const StartButton& b : start_button_table) {
-    auto button = std::make_unique<ButtonControl>();
+    auto button = std::make_unique<StartButtonControl>();
     button->glyph_style_set();
     button->icon_height_scale = button->icon_width_scale = start_button_glyph_scale;
     button->font_scale = start_button_text_scale;

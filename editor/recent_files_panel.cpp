@@ -1,6 +1,8 @@
 // The start page: its list of recent files and the commands on them.
 #include "editor/recent_files_panel.h"
 
+#include "editor/start_button.h"
+
 #include <algorithm>
 
 #include "editor/document_window.h"
@@ -56,8 +58,21 @@ PagePictureControl::PagePictureControl() {
 void PageTextControl::draw(Canvas& canvas) {
   FontData* font = font_select(canvas);
   canvas.bk_transparent_set(true);
+  Color color;
+  text_color_get(color);
+  const uint32_t before = canvas.text_color_set(color.value);
   canvas.text_draw_justified_w(rect, text.c_str(), text_centred);
+  canvas.text_color_set(before);
   if (font) canvas.font_restore();
+}
+
+void PageTextControl::text_color_get(Color& out) {
+  if (normal_color) PlainControl::text_color_get(out);
+  else out = Color(static_cast<uint32_t>(start_caption_plain_rgb));
+}
+
+void RecentFilesList::color_highlight_text_get(Color& out) {
+  out = highlight ? start_focus_color() : Color(static_cast<uint32_t>(start_caption_focused_rgb));
 }
 
 bool RecentFilesList::context_menu_entries_add(Control* requester, int x, int y) {
@@ -111,6 +126,12 @@ void RecentFilesPanel::build() {
                      static_cast<Control*>(&list)})
     c->window_set(window);
   for (Control* b : buttons) b->window_set(window);
+  // White and yellow texts are meant for a dark background picture; on a
+  // page without one the labels and the buttons keep the skin's colours.
+  const bool own_colors = background < 0;
+  title.normal_color = heading.normal_color = own_colors;
+  for (Control* b : buttons)
+    if (auto* start = dynamic_cast<StartButtonControl*>(b)) start->focus_colors = own_colors;
   std::wstring balloon = L"Before clicking an icon on the right, you can select one of these recently opened " +
                          kind_lower + L"s.  Otherwise, you will be prompted to choose a " + kind_file_lower +
                          L" from the hard drive.";

@@ -40,18 +40,26 @@ class PagePictureControl : public PictureImageControl {
   PagePictureControl();
 };
 
-// A line of text, centred, over the window's background.
+// A line of text, centred, over the window's background: in the control's
+// default text colour with the normal-colour flag (a page without a
+// background picture of its own), else white (for a dark picture).
 class PageTextControl : public PlainControl {
  public:
   PageTextControl() { flags |= control_transparent; }
   void draw(Canvas& canvas) override;
+  void text_color_get(Color& out) override;
   std::wstring text;
+  bool normal_color = false;
 };
 
 // The list of recent files: its own context menu, Enter and a double click
-// open the entry (12946), F2 renames it.
+// open the entry (12946), F2 renames it. The selected entry's text is the
+// skin's window-text/highlight colour with the highlight flag, else yellow
+// (on the selection's dark fill).
 class RecentFilesList : public ListboxControl {
  public:
+  void color_highlight_text_get(Color& out) override;
+  bool highlight = false;
   bool context_menu_entries_add(Control* requester, int x, int y) override;
   bool menu_command(int command) override;
   bool key_down(int key, int modifiers) override;

@@ -23,6 +23,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/system/os_version.h"
 #include "qx/system/sound.h"
+#include "qx/system/system_report.h"
 #include "qx/system/thread.h"
 #include "qx/system/ticks.h"
 #include "qx/system/vendor_info.h"
@@ -465,30 +466,11 @@ void process_lines(StringStream& s) {
 }
 
 // The system: its version, the browser's and Office's, language, locale and
-// code page.
+// code page (shared with the feedback report).
 void system_lines(StringStream& s) {
-  String os;
-  os_name_text(os, 0);
-  put(s, "OS: ");
-  put(s, os);
-  put(s, "\r\nIE: ");
-  put(s, internet_explorer_version());
-  put(s, "\r\n");
-  String office, release;
-  office_version_text(office, &release);
-  if (!office.is_empty()) {
-    put(s, "Office: ");
-    put(s, office);
-    put(s, " (");
-    put(s, release);
-    put(s, ")\r\n");
-  }
-  put(s, "Language: ");
-  put(s, locale_language_name());
-  char line[160];
-  snprintf(line, sizeof line, "\r\nLocale: 0x%lX  Codepage: %u\r\n", static_cast<unsigned long>(GetUserDefaultLCID()),
-           GetACP());
-  put(s, line);
+  String lines;
+  system_report_lines(lines);
+  put(s, lines);
 }
 
 void module_lines(Array<ProcessModule>& modules, StringStream& s) {

@@ -6,7 +6,13 @@ content shows (neither screen blank, the client area not one colour). On
 both the window's own text is drawn in its caption, and the "#" header
 shows its name.
 
-    csv_document_shot_check.py REPORT XWD_NEW XWD_START
+Then the start page with a recent file selected and the keyboard focus
+moved by Tab to "Open CSV File" and by Down to the next button: that
+button's caption shows the focus colour (the red the program gives the
+skin's window-text/highlight colour), the next button's caption does not,
+and the selected entry's text is yellow on the selection's fill.
+
+    csv_document_shot_check.py REPORT XWD_NEW XWD_START [XWD_FOCUS]
 """
 import os
 import sys
@@ -18,6 +24,34 @@ from screen_checks import (area_faults, controls_faults, reported_controls, titl
 
 BAR_COLOUR = "#D8D8D8"
 TABLE_COLOUR = "#FFFFFF"
+FOCUS_CAPTION = (224, 32, 32)
+SELECTED_TEXT = (255, 255, 0)
+
+
+def near(pixel, rgb):
+    value = int(pixel[1:], 16)
+    got = ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
+    return max(abs(a - b) for a, b in zip(got, rgb)) <= 24
+
+
+def count_near(shot, rect, rgb):
+    left, top, right, bottom = rect
+    return sum(1 for y in range(max(top, 0), min(bottom + 1, 480)) for x in range(max(left, 0), min(right + 1, 640))
+               if near(shot.pixel(x, y), rgb))
+
+
+def focus_faults(path, shot):
+    controls = {caption: rect for _, caption, rect in reported_controls(path, "focus")}
+    faults = whole_screen_faults(shot, "focused start page")
+    if "focused" not in controls:
+        return faults + ["focused start page: Down did not move the focus to the next button"]
+    if count_near(shot, controls["focused"], FOCUS_CAPTION) < 8:
+        faults.append("focused start page: the focused caption does not show the focus colour")
+    if count_near(shot, controls.get("unfocused", (0, 0, -1, -1)), FOCUS_CAPTION) > 0:
+        faults.append("focused start page: an unfocused caption shows the focus colour")
+    if count_near(shot, controls.get("selected", (0, 0, -1, -1)), SELECTED_TEXT) < 8:
+        faults.append("focused start page: the selected recent file is not drawn in yellow")
+    return faults
 
 
 def main():
@@ -54,6 +88,8 @@ def main():
     if [c for _, c, _ in headers] != ["#"]:
         failures.append("new file: the table's headers %r, not ['#']" % [c for _, c, _ in headers])
     failures += controls_faults(new, "new file", headers, minimum=6)
+    if len(sys.argv) > 4:
+        failures += focus_faults(sys.argv[1], Dump(sys.argv[4]))
     return verdict("CSV document window", failures)
 
 

@@ -27,7 +27,7 @@
 namespace {
 
 // What the picker showed and what the script did.
-struct Script {
+struct PickerScript {
   static inline std::vector<std::string> rows_seen;
   static inline int answer = command_button_ok;
   static inline std::string face;
@@ -104,8 +104,8 @@ class FontPickerTest : public FormTest {
     form_combo_classes_register();
     saved_map = chooser_hooks.character_map_run;
     font_picker_install();
-    Script::reset();
-    FontPicker::opened_script = Script::play;
+    PickerScript::reset();
+    FontPicker::opened_script = PickerScript::play;
     watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
   }
   void TearDown() override {
@@ -167,30 +167,30 @@ TEST_F(FontPickerTest, FlagsChooseTheRowsAndWhatAcceptWritesBack) {
        font_style_bold | font_style_underline, default_charset},
   };
   for (const Case& c : cases) {
-    Script::reset();
-    Script::face = "Courier New";
-    Script::size = "14";
-    Script::bold = 0;
-    Script::italics = 1;
-    Script::charset = 238;
+    PickerScript::reset();
+    PickerScript::face = "Courier New";
+    PickerScript::size = "14";
+    PickerScript::bold = 0;
+    PickerScript::italics = 1;
+    PickerScript::charset = 238;
     FontSpec spec("Arial", 11, font_style_bold | font_style_underline);
     spec.charset = 0;
     FontPicker picker;
     EXPECT_TRUE(picker.run(nullptr, spec, c.flags)) << c.flags;
-    EXPECT_EQ(joined(Script::rows_seen), c.rows) << c.flags;
+    EXPECT_EQ(joined(PickerScript::rows_seen), c.rows) << c.flags;
     EXPECT_STREQ(spec.face.c_str(), c.face) << c.flags;
     EXPECT_DOUBLE_EQ(spec.size, c.size) << c.flags;
     EXPECT_EQ(spec.style, c.style) << c.flags;
     EXPECT_EQ(spec.charset, c.charset) << c.flags;
     // The preview follows the controls.
-    EXPECT_EQ(Script::preview_face, "Courier New") << c.flags;
-    EXPECT_DOUBLE_EQ(Script::preview_size, (c.flags & font_picker_no_size) ? hidden_size : 14) << c.flags;
+    EXPECT_EQ(PickerScript::preview_face, "Courier New") << c.flags;
+    EXPECT_DOUBLE_EQ(PickerScript::preview_size, (c.flags & font_picker_no_size) ? hidden_size : 14) << c.flags;
   }
 }
 
 TEST_F(FontPickerTest, CancelKeepsTheSpecAndSizesAreClamped) {
-  Script::face = "Courier New";
-  Script::answer = command_button_cancel;
+  PickerScript::face = "Courier New";
+  PickerScript::answer = command_button_cancel;
   FontSpec spec("Arial", 11, font_style_bold);
   FontSpec before = spec;
   {
@@ -203,8 +203,8 @@ TEST_F(FontPickerTest, CancelKeepsTheSpecAndSizesAreClamped) {
     double size;
   } sizes[] = {{"1", 2}, {"500", 200}, {"12.5", 12.5}, {"abc", 11}, {"", 11}};
   for (const SizeCase& s : sizes) {
-    Script::reset();
-    Script::size = s.typed[0] ? s.typed : " ";
+    PickerScript::reset();
+    PickerScript::size = s.typed[0] ? s.typed : " ";
     FontSpec sized("Arial", 11, 0);
     FontPicker picker;
     EXPECT_TRUE(picker.run(nullptr, sized, 0));
@@ -227,8 +227,8 @@ TEST_F(FontPickerTest, PreviewTextHoldsSevenLinesOf32) {
 TEST_F(FontPickerTest, CharacterMapRoundTripThroughTheChooserEntry) {
   chooser_hooks.character_map_run = MapFiller::run;
   MapFiller::calls = 0;
-  Script::map_press = true;
-  Script::charset = 0;
+  PickerScript::map_press = true;
+  PickerScript::charset = 0;
   FontSpec spec("Arial", 11, 0);
   spec.charset = 0;
   FontPicker picker;
@@ -243,8 +243,8 @@ TEST_F(FontPickerTest, CharacterMapRoundTripThroughTheChooserEntry) {
 
   // Without a character-set row the map gets the default set and the
   // picker keeps it.
-  Script::reset();
-  Script::map_press = true;
+  PickerScript::reset();
+  PickerScript::map_press = true;
   FontSpec plain("Arial", 11, 0);
   FontPicker second;
   ASSERT_TRUE(second.run(nullptr, plain, font_picker_no_charset));
@@ -391,9 +391,9 @@ TEST_F(FontPickerTest, BrowseRunsThePickerForTheFaceOnly) {
   box.window_set(&w);
   open(w);
   box.text_set("Arial");
-  Script::face = "Courier New";
+  PickerScript::face = "Courier New";
   box.browse();
-  EXPECT_EQ(joined(Script::rows_seen), "face,map,preview,accept,cancel,help");
+  EXPECT_EQ(joined(PickerScript::rows_seen), "face,map,preview,accept,cancel,help");
   EXPECT_STREQ(box.text().c_str(), "Courier New");
   close(w);
 }

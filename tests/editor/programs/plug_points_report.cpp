@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/contact_dialog.h"
 #include "editor/crash_transport.h"
 #include "editor/net_settings.h"
 #include "editor/net_windows.h"
@@ -151,6 +152,9 @@ void network() {
   against("crash_transport.form_post", t->form_post, mine.form_post);
   against("crash_transport.mail_send", t->mail_send, &crash_mail_send);
   against("crash_transport.page_fetch", t->page_fetch, mine.page_fetch);
+  InterfaceCommandEntries entries = interface_command_entries_set(nullptr);
+  interface_command_entries_set(&entries);
+  against("interface_commands.show_contact_dialog", entries.show_contact_dialog, &contact_dialog_interface_run);
 }
 
 // The dialog entries the forms' modules put in, each into blank tables:

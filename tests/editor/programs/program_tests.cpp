@@ -246,6 +246,7 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"crash_transport.form_post", nullptr},
       {"crash_transport.mail_send", nullptr},
       {"crash_transport.page_fetch", nullptr},
+      {"interface_commands.show_contact_dialog", nullptr},
       {"dialog.input_ask", nullptr},
       {"dialog.text_view_show", nullptr},
       {"dialog.number_ask", nullptr},
