@@ -43,12 +43,12 @@ struct Voice {
   }
 };
 
-struct Box {
+struct SpokenBox {
   std::wstring caption;
   std::wstring text;
 };
-std::vector<Box>& boxes() {
-  static std::vector<Box> list;
+std::vector<SpokenBox>& boxes() {
+  static std::vector<SpokenBox> list;
   return list;
 }
 
