@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "qx/composite/chooser_hooks.h"
 #include "qx/controls/arrange_rows.h"
+#include "qx/forms/character_map.h"
 #include "qx/forms/qx_config.h"
-#include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_settings.h"
@@ -179,23 +178,21 @@ void FontPicker::preview_refresh() {
 }
 
 void FontPicker::character_map_view() {
-  if (!chooser_hooks.character_map_run) {
-    sound_play_error();
-    return;
-  }
-  // The map takes the face and the character set from the preview's font;
-  // a map that changes that font hands its choice back.
+  // The map over the picker, on the current face (with its character-set
+  // row when the picker shows one, which it selects first); the face and
+  // the character set chosen there come back.
+  const bool charset_row = row_shown(font_picker_no_charset);
   FontSpec current = spec_from_controls();
-  preview.font_spec_apply(current);
-  int32_t charset = row_shown(font_picker_no_charset) ? current.charset : window_settings_store().control_font_charset();
-  Rect placement = window_rect_get();
-  chooser_hooks.character_map_run(&preview, placement, charset);
-  if (!is_alive(this) || !control_is_alive(&preview)) return;
-  const FontSpec chosen = preview.font;
-  if (!chosen.face.is_empty()) {
-    if (!face_box->select_text(chosen.face.c_str())) face_box->text_set(chosen.face.c_str());
-  }
-  if (row_shown(font_picker_no_charset)) charset_box.select_by_id(chosen.charset);
+  CharacterMap map;
+  map.placement_rect_set(window_rect_get());
+  const int map_flags = character_map_flag_face_row | (charset_row ? character_map_flag_charset_row : 0);
+  if (!map.setup(this, map_flags, -1, &current.face)) return;
+  if (charset_row) map.select_codepage(current.charset);
+  map.tool_run();
+  if (!is_alive(this)) return;
+  const String chosen = map.face_box.text();
+  if (!chosen.is_empty() && !face_box->select_text(chosen.c_str())) face_box->text_set(chosen.c_str());
+  if (charset_row && map.charset_box.list.has_current()) charset_box.select_by_id(map.charset_box.selected_value());
   preview_refresh();
 }
 

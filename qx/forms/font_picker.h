@@ -12,8 +12,9 @@
 // face only. Its list is filled once, when first needed, with the screen's
 // font families that pass its filter.
 //
-// The "View character map" button reaches the 8-bit character map through
-// chooser_hooks.character_map_run (the error sound when none is installed).
+// The "View character map" button opens the 8-bit character map over the
+// picker on the current face; the face (and character set) chosen there
+// come back.
 // Main thread only.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The font picker and the font-face combo box: the rows each flag leaves,
 // the spec written back on Accept and kept on Cancel, the size clamps, the
-// stored window size, the character-map round trip through the chooser
-// entry (a recording filler stands in for the map), and the combo box built
+// stored window size, the character-map round trip (face and character set
+// chosen in the map come back), and the combo box built
 // from form text: its filter, the list filled once, Browse appending to a
 // list of faces, Ctrl+B and the context-menu entry; the print options'
 // face row is the real combo box once the row is registered.
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "form_fixture.h"
-#include "qx/composite/chooser_hooks.h"
 #include "qx/containers/array.h"
+#include "qx/forms/character_map.h"
 #include "qx/forms/font_picker.h"
 #include "qx/forms/form_classes.h"
 #include "qx/forms/form_combo_classes.h"
@@ -76,23 +76,22 @@ struct PickerScript {
   }
 };
 
-// The recording filler of the character map's chooser entry: records the
-// call and, like a map where the user chose another face and character
-// set, changes the target's font.
-struct MapFiller {
-  static inline int calls = 0;
-  static inline int charset_given = 0;
+// The character map the picker opens: records the face and character set
+// it was opened on, chooses another face and character set as a user
+// would, and is closed by its close box.
+struct MapScript {
+  static inline int opened = 0;
   static inline std::string face_given;
-  static inline Control* target = nullptr;
-  static void run(Control* control, const Rect&, int32_t charset) {
-    ++calls;
-    charset_given = charset;
-    target = control;
-    FontSpec spec = control->font;
-    face_given = spec.face.c_str();
-    spec.face = String("Courier New");
-    spec.charset = 238;  // Eastern European
-    control->font_spec_apply(spec);
+  static inline int charset_given = -1;
+  static void play(ToolWindow& w) {
+    auto* map = dynamic_cast<CharacterMap*>(&w);
+    if (!map) return;
+    ++opened;
+    face_given = map->face_box.text().c_str();
+    charset_given = map->charset_box.list.has_current() ? map->charset_box.selected_value() : -1;
+    if (!map->face_box.select_text("Tahoma")) map->face_box.text_set("Tahoma");
+    map->charset_box.select_by_id(238);  // Eastern European
+    PostMessageW(map->hwnd, WM_CLOSE, 0, 0);
   }
 };
 
@@ -102,7 +101,6 @@ class FontPickerTest : public FormTest {
     FormTest::SetUp();
     for (int i = 0; i < form_class_count; ++i) saved_rows[i] = *form_class_row(i);
     form_combo_classes_register();
-    saved_map = chooser_hooks.character_map_run;
     font_picker_install();
     PickerScript::reset();
     FontPicker::opened_script = PickerScript::play;
@@ -112,7 +110,7 @@ class FontPickerTest : public FormTest {
     KillTimer(nullptr, watchdog_);
     FontPicker::opened_script = nullptr;
     FontFaceCombo::picker_seam = nullptr;
-    chooser_hooks.character_map_run = saved_map;
+    ToolWindow::opened_script = nullptr;
     for (int i = 0; i < form_class_count; ++i) form_class_register(i, saved_rows[i].maker, saved_rows[i].applier);
     FormTest::TearDown();
   }
@@ -129,7 +127,6 @@ class FontPickerTest : public FormTest {
   }
 
   FormClassRow saved_rows[form_class_count];
-  void (*saved_map)(Control*, const Rect&, int32_t) = nullptr;
   UINT_PTR watchdog_ = 0;
 };
 
@@ -224,32 +221,30 @@ TEST_F(FontPickerTest, PreviewTextHoldsSevenLinesOf32) {
   EXPECT_EQ(lines, 7);
 }
 
-TEST_F(FontPickerTest, CharacterMapRoundTripThroughTheChooserEntry) {
-  chooser_hooks.character_map_run = MapFiller::run;
-  MapFiller::calls = 0;
+TEST_F(FontPickerTest, CharacterMapRoundTrip) {
+  ToolWindow::opened_script = MapScript::play;
+  MapScript::opened = 0;
   PickerScript::map_press = true;
   PickerScript::charset = 0;
   FontSpec spec("Arial", 11, 0);
   spec.charset = 0;
   FontPicker picker;
   ASSERT_TRUE(picker.run(nullptr, spec, 0));
-  EXPECT_EQ(MapFiller::calls, 1);
-  EXPECT_EQ(MapFiller::target, &picker.preview);
-  EXPECT_EQ(MapFiller::face_given, "Arial");
-  EXPECT_EQ(MapFiller::charset_given, 0);
+  EXPECT_EQ(MapScript::opened, 1);
+  EXPECT_EQ(MapScript::face_given, "Arial");
+  EXPECT_EQ(MapScript::charset_given, 0);
   // The map's choice came back into the picker.
-  EXPECT_STREQ(spec.face.c_str(), "Courier New");
+  EXPECT_STREQ(spec.face.c_str(), "Tahoma");
   EXPECT_EQ(spec.charset, 238);
 
-  // Without a character-set row the map gets the default set and the
-  // picker keeps it.
+  // Without a character-set row the picker keeps the default set.
   PickerScript::reset();
   PickerScript::map_press = true;
   FontSpec plain("Arial", 11, 0);
   FontPicker second;
   ASSERT_TRUE(second.run(nullptr, plain, font_picker_no_charset));
-  EXPECT_EQ(MapFiller::charset_given, window_settings_store().control_font_charset());
-  EXPECT_STREQ(plain.face.c_str(), "Courier New");
+  EXPECT_EQ(MapScript::opened, 2);
+  EXPECT_STREQ(plain.face.c_str(), "Tahoma");
   EXPECT_EQ(plain.charset, window_settings_store().control_font_charset());
 }
 
