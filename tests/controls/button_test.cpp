@@ -26,6 +26,8 @@ const CaptionCase caption_cases[] = {
     {"` Space", "` Space", 0, " Space"},
     {"End`", "End`", 0, "End`"},
     {"Plain", "Plain", 0, "Plain"},
+    {"\\", "\\\\", 0, "\\"},
+    {"C:\\`Dir", "C:\\\\\\UD\\uir", 'D', "C:\\`Dir"},
 };
 
 TEST_F(ControlTest, ButtonCaptionsMarkTheirHotkey) {
