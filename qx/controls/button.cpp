@@ -50,9 +50,12 @@ bool ButtonControl::text_set_w(const wchar_t* text) {
   if (!text) text = L"";
   caption = String();
   caption.append_w(text);
-  label_text = caption_markup_w(*this, text);
+  // A leading byte-order mark says the text is UTF-16: it is not drawn
+  // (fonts without a zero-width glyph for it show a box instead).
+  const wchar_t* shown = text[0] == 0xFEFF ? text + 1 : text;
+  label_text = caption_markup_w(*this, shown);
   label_text_apply(text_box_utf16);
-  if (balloon_title.is_empty()) balloon_title = caption_title_w(text);
+  if (balloon_title.is_empty()) balloon_title = caption_title_w(shown);
   if (is_visible()) {
     client_rect_calc();
     invalidate();

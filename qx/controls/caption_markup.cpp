@@ -11,6 +11,30 @@ bool ascii_alnum(unsigned c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <
 
 int ascii_upper(unsigned c) { return (c >= 'a' && c <= 'z') ? static_cast<int>(c - 'a' + 'A') : static_cast<int>(c); }
 
+// The caption's characters with the label's escape (a backslash) doubled,
+// so a backslash in a caption is drawn as itself.
+void append_escaped(String& out, const char* p, int n) {
+  int from = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] != caption_label_escape) continue;
+    out.append(p + from, i + 1 - from);
+    out.append(p + i, 1);
+    from = i + 1;
+  }
+  out.append(p + from, n - from);
+}
+
+void append_escaped_w(String& out, const wchar_t* p, int n) {
+  int from = 0;
+  for (int i = 0; i < n; ++i) {
+    if (p[i] != static_cast<wchar_t>(caption_label_escape)) continue;
+    out.append_w(p + from, i + 1 - from);
+    out.append_w(p + i, 1);
+    from = i + 1;
+  }
+  out.append_w(p + from, n - from);
+}
+
 }  // namespace
 
 String caption_markup(Control& control, const String& text) {
@@ -23,16 +47,17 @@ String caption_markup(Control& control, const String& text) {
       break;
     }
   }
+  String out;
   if (at < 0 || at + 1 >= n || !ascii_alnum(static_cast<unsigned char>(p[at + 1]))) {
     control.hotkey_set(0);
-    return text;
+    append_escaped(out, p, n);
+    return out;
   }
-  String out;
-  out.append(p, at);
+  append_escaped(out, p, at);
   out.append("\\U");
   out.append(p + at + 1, 1);
   out.append("\\u");
-  out.append(p + at + 2, n - at - 2);
+  append_escaped(out, p + at + 2, n - at - 2);
   control.hotkey_set(ascii_upper(static_cast<unsigned char>(p[at + 1])));
   return out;
 }
@@ -43,15 +68,15 @@ String caption_markup_w(Control& control, const wchar_t* text) {
   String out;
   if (!marker || marker[1] == 0 || !ascii_alnum(marker[1])) {
     control.hotkey_set(0);
-    out.append_w(text, n);
+    append_escaped_w(out, text, n);
     return out;
   }
   int at = static_cast<int>(marker - text);
-  out.append_w(text, at);
+  append_escaped_w(out, text, at);
   out.append_w(L"\\U");
   out.append_w(text + at + 1, 1);
   out.append_w(L"\\u");
-  out.append_w(text + at + 2, n - at - 2);
+  append_escaped_w(out, text + at + 2, n - at - 2);
   control.hotkey_set(ascii_upper(marker[1]));
   return out;
 }

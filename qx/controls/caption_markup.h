@@ -9,6 +9,8 @@
 class Control;
 
 constexpr char caption_hotkey_marker = '`';
+// The labels' escape character: doubled in the display form.
+constexpr char caption_label_escape = '\\';
 
 // The display form of an 8-bit caption; sets the control's hotkey (upper
 // case) or 0 when the caption has none.

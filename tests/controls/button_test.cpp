@@ -26,6 +26,8 @@ const CaptionCase caption_cases[] = {
     {"` Space", "` Space", 0, " Space"},
     {"End`", "End`", 0, "End`"},
     {"Plain", "Plain", 0, "Plain"},
+    {"\\", "\\\\", 0, "\\"},
+    {"C:\\`Dir", "C:\\\\\\UD\\uir", 'D', "C:\\`Dir"},
 };
 
 TEST_F(ControlTest, ButtonCaptionsMarkTheirHotkey) {
@@ -49,6 +51,12 @@ TEST_F(ControlTest, ButtonWideCaptionMarksItsHotkey) {
   EXPECT_EQ(wide(b.label_text), L"Sa\\Uv\\ue");
   EXPECT_EQ(b.hotkey, 'V');
   EXPECT_EQ(wide(b.balloon_title), L"\xFEFFSave");
+  // A leading byte-order mark marks the text as UTF-16: kept in the
+  // caption, neither drawn nor doubled in the title.
+  ButtonControl marked;
+  marked.text_set_w(L"\xFEFF\x20AC");
+  EXPECT_EQ(wide(marked.label_text), L"\x20AC");
+  EXPECT_EQ(wide(marked.balloon_title), L"\xFEFF\x20AC");
 }
 
 // An owner that records the buttons pressed under it.
