@@ -21,6 +21,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu_bar.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace {
 
@@ -52,26 +53,14 @@ class CalculatorTest : public FormTest {
     key_tables_fill();
     sounds().clear();
     previous_recorder_ = sound_event_recorder_set(record_sound);
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     sound_event_recorder_set(previous_recorder_);
     ToolWindow::opened_script = nullptr;
     ConvertUnitsDialog::start_script = nullptr;
     FormTest::TearDown();
-  }
-
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
   }
 
   static void run(Calculator& c, const std::vector<Step>& steps) {
@@ -103,7 +92,7 @@ class CalculatorTest : public FormTest {
   std::string globals() { return bytes(L"globals.ini"); }
 
   SoundEventRecorder previous_recorder_ = nullptr;
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 struct CalcCase {

@@ -14,6 +14,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/keyboard_input.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace calendar_tests {
 namespace {
@@ -43,26 +44,15 @@ class CalendarTest : public FormTest {
     FormTest::SetUp();
     opened = nullptr;
     ToolWindow::opened_script = opened_run;
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     ToolWindow::opened_script = nullptr;
     opened = nullptr;
     FormTest::TearDown();
   }
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
-  }
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 // ---- the moves ----

@@ -18,6 +18,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/window_seams.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ class ColorPickerTest : public FormTest {
     // As the program starts: the edit boxes tell their window of changes.
     forms_hooks_install();
     previous_clock_ = window_tick_count_set(picker_clock);
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     window_tick_count_set(previous_clock_);
     ToolWindow::opened_script = nullptr;
     FormTest::TearDown();
@@ -71,20 +72,8 @@ class ColorPickerTest : public FormTest {
     pump();
   }
 
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
-  }
-
   TickCountFunction previous_clock_ = nullptr;
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 // ---- the fields ----

@@ -18,6 +18,7 @@
 #include "qx/system/ini_profile.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace date_time_prompt_tests {
 namespace {
@@ -53,26 +54,15 @@ class DateTimePromptTest : public FormTest {
     VariableChoiceDialog::start_script = variable_script_run;
     WritePrivateProfileStringA(insert_date_time_section, nullptr, nullptr, globals_ini_path().c_str());
     prompt_date_format_set(true);
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     InsertDateTimeDialog::start_script = nullptr;
     VariableChoiceDialog::start_script = nullptr;
     prompt_script = nullptr;
     variable_script = nullptr;
     FormTest::TearDown();
-  }
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
   }
   static void remembered_set(const char* value) {
     WritePrivateProfileStringA(insert_date_time_section, insert_date_time_key, value, globals_ini_path().c_str());
@@ -80,7 +70,7 @@ class DateTimePromptTest : public FormTest {
   static std::string remembered() {
     return plain(ini_read_string(insert_date_time_section, insert_date_time_key, "<none>", globals_ini_path()));
   }
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 // What one run of the prompt showed.

@@ -23,6 +23,7 @@
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu.h"
 #include "qx/window/window_settings.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace {
 
@@ -104,30 +105,19 @@ class FontPickerTest : public FormTest {
     font_picker_install();
     PickerScript::reset();
     FontPicker::opened_script = PickerScript::play;
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     FontPicker::opened_script = nullptr;
     FontFaceCombo::picker_seam = nullptr;
     ToolWindow::opened_script = nullptr;
     for (int i = 0; i < form_class_count; ++i) form_class_register(i, saved_rows[i].maker, saved_rows[i].applier);
     FormTest::TearDown();
   }
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
-  }
 
   FormClassRow saved_rows[form_class_count];
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 std::string joined(const std::vector<std::string>& v) {

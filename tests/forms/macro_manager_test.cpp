@@ -15,6 +15,7 @@
 #include "qx/system/sound.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace macro_manager_test {
 
@@ -42,29 +43,17 @@ class MacroManagerTest : public FormTest {
     key_tables_fill();
     sounds().clear();
     previous_recorder_ = sound_event_recorder_set(record_sound);
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
     DeleteFileW(file_w(L"globals.ini").c_str());
     editbox_macro_count_set(slots_seeded);
     for (int slot = 0; slot < slots_seeded; ++slot) editbox_macro_store(slot, String(seeded_text(slot).c_str()));
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     sound_event_recorder_set(previous_recorder_);
     ToolWindow::opened_script = nullptr;
     editbox_macro_recording_reset();
     FormTest::TearDown();
-  }
-
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
   }
 
   // The row chosen as the user's click on its "Macro" cell, without the
@@ -78,7 +67,7 @@ class MacroManagerTest : public FormTest {
   std::string globals() { return bytes(L"globals.ini"); }
 
   SoundEventRecorder previous_recorder_ = nullptr;
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 TEST_F(MacroManagerTest, TableColumnsAndButtons) {

@@ -12,6 +12,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/keyboard_input.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace {
 
@@ -27,23 +28,12 @@ class RegexTesterTest : public FormTest {
   void SetUp() override {
     FormTest::SetUp();
     DeleteFileW(file_w(L"globals.ini").c_str());
-    watchdog_ = SetTimer(nullptr, 0, 15000, watchdog);
+    watchdog_.start(15000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     RegexTester::opened_script = nullptr;
     FormTest::TearDown();
-  }
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 15 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
   }
   std::string globals() {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file_w(L"globals.ini").c_str());
@@ -59,7 +49,7 @@ class RegexTesterTest : public FormTest {
     t.regex_edit->text_set_w(pattern);
     t.subject_box->text_set_w(subject);
   }
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 TEST_F(RegexTesterTest, CaseTableListsMatchesAndHeadings) {

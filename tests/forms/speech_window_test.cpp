@@ -14,6 +14,7 @@
 #include "qx/stdcontrols/editbox_speech.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/keyboard_input.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace speech_window_test {
 
@@ -97,30 +98,18 @@ class SpeechWindowTest : public FormTest {
     Opened::times = 0;
     Opened::script = nullptr;
     SpeechWindow::opened_script = Opened::run;
-    watchdog_ = SetTimer(nullptr, 0, 8000, watchdog);
+    watchdog_.start(8000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     SpeechWindow::opened_script = nullptr;
     message_box_hook_set(previous_box_);
     speech_calls_set(nullptr);
     FormTest::TearDown();
   }
 
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 8 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
-  }
-
   MessageBoxRunner previous_box_ = nullptr;
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 TEST_F(SpeechWindowTest, WithoutAVoiceOnlyTheBox) {

@@ -17,6 +17,7 @@
 #include "qx/window/keyboard_input.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/menu.h"
+#include "tests/forms/window_watchdog.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ class UnicodeMapTest : public FormTest {
     previous_recorder_ = sound_event_recorder_set(map_record_sound);
     DeleteFileW(file_w(L"htmledit.ini").c_str());
     DeleteFileW(path_w(unicode_favorites_path()).c_str());
-    watchdog_ = SetTimer(nullptr, 0, 15000, watchdog);
+    watchdog_.start(15000);
   }
   void TearDown() override {
-    KillTimer(nullptr, watchdog_);
+    watchdog_.stop();
     sound_event_recorder_set(previous_recorder_);
     ToolWindow::opened_script = nullptr;
     UnicodeCharacterMap::menu_answer = nullptr;
@@ -56,17 +57,6 @@ class UnicodeMapTest : public FormTest {
     std::wstring out;
     for (const char* p = path.c_str(); *p; ++p) out += static_cast<wchar_t>(static_cast<unsigned char>(*p));
     return out;
-  }
-  static void CALLBACK watchdog(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    ADD_FAILURE() << "window still open after 15 s";
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM) -> BOOL {
-          if (auto* w = dynamic_cast<FormWindow*>(window_from_hwnd(h))) w->close(close_no_ask | close_no_animation);
-          return TRUE;
-        },
-        0);
   }
   std::string htmledit() {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file_w(L"htmledit.ini").c_str());
@@ -88,7 +78,7 @@ class UnicodeMapTest : public FormTest {
   }
 
   SoundEventRecorder previous_recorder_ = nullptr;
-  UINT_PTR watchdog_ = 0;
+  WindowWatchdog watchdog_;
 };
 
 // ---- candidates and filter ----
