@@ -81,6 +81,23 @@ inline void shot_pump() {
   }
 }
 
+// Runs the thread's messages (resting 10 ms while there are none) until
+// DONE answers true or LIMIT_MS have passed; whether DONE came true.
+template <class Done>
+bool shot_pump_until(Done done, DWORD limit_ms) {
+  const DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < limit_ms) {
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } else {
+      Sleep(10);
+    }
+  }
+  return done();
+}
+
 // An inactive window draws its colours dimmed: waits until the desktop made
 // it the active one (at once when idle, later under load).
 inline void shot_wait_until_active(HWND hwnd, DWORD limit_ms = 60000) {

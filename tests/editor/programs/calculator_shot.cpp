@@ -77,15 +77,6 @@ int main(int argc, char** argv) {
   shot_paint_now(w.hwnd);
   report.line("posted");
   PostMessageW(w.hwnd, WM_COMMAND, command_calculator, 0);
-  DWORD start = GetTickCount();
-  while (!shown && GetTickCount() - start < give_up_ms) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
+  shot_pump_until([&] { return shown; }, give_up_ms);
   return shown ? 0 : 4;
 }

@@ -96,16 +96,7 @@ void prompt_shown(InsertDateTimeDialog& d) {
 }
 
 void run_until(const bool& done) {
-  DWORD start = GetTickCount();
-  while (!done && GetTickCount() - start < give_up_ms) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
+  shot_pump_until([&] { return done; }, give_up_ms);
 }
 
 }  // namespace

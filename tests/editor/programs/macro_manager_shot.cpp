@@ -112,16 +112,7 @@ int main(int argc, char** argv) {
     KillTimer(nullptr, id);
     keyed_editor->key_down('M', input_ctrl | input_shift);
   });
-  DWORD start = GetTickCount();
-  while (!shown && GetTickCount() - start < give_up_ms) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
+  shot_pump_until([&] { return shown; }, give_up_ms);
   shot_pump();
   return shown ? 0 : 5;
 }

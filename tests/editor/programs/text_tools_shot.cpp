@@ -87,17 +87,7 @@ void tester_shown(RegexTester& t) {
 }
 
 bool wait_shown(int count) {
-  DWORD start = GetTickCount();
-  while (shown < count && GetTickCount() - start < give_up_ms) {
-    MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      Sleep(10);
-    }
-  }
-  return shown >= count;
+  return shot_pump_until([&] { return shown >= count; }, give_up_ms);
 }
 
 }  // namespace
