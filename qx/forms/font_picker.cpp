@@ -1,4 +1,4 @@
-// FontPicker: the rows, filling from a spec, the preview, the character
+// FontPicker: the rows, filling from a font, the preview, the character
 // map and the window's size (font_picker.h).
 #include "qx/forms/font_picker.h"
 

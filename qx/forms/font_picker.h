@@ -3,7 +3,7 @@
 // FontPicker is a modal tool window that edits a FontSpec: face, character
 // set, point size, bold, underline and italics, with a live preview of the
 // characters 32 to 255. Openers hide the rows they do not need by flags;
-// a hidden row leaves its part of the spec as the flag says. Its size is
+// a hidden row leaves its part of the font as the flag says. Its size is
 // kept in globals.ini, section "FontPicker" ("ClientX", "ClientY").
 //
 // FontFaceCombo is the combo box of font faces the forms use (the form
@@ -36,7 +36,7 @@
 constexpr int font_picker_preview_active = 0x2;  // set by the picker once filled
 constexpr int font_picker_no_charset = 0x4;      // the framework's default character set
 constexpr int font_picker_no_size = 0x8;         // control font size x 1.25
-constexpr int font_picker_no_bold = 0x10;        // the spec's bold bit kept
+constexpr int font_picker_no_bold = 0x10;        // the font's bold bit kept
 constexpr int font_picker_no_underline = 0x20;
 constexpr int font_picker_no_italics = 0x40;
 // Only the face (what the font-face combo box asks for).
@@ -90,15 +90,15 @@ class FontPicker : public ToolWindow {
   FontPicker();
   ~FontPicker() override;
 
-  // Creates the window over the parent, fills the controls from the spec,
-  // runs it; true (and the spec written back by the flags) only after
+  // Creates the window over the parent, fills the controls from the font,
+  // runs it; true (and the font written back by the flags) only after
   // Accept.
   bool run(WindowBase* parent, FontSpec& spec, int flags);
 
-  // The spec the controls describe now (hidden rows as the flags say),
+  // The font the controls describe now (hidden rows as the flags say),
   // starting from the one given to run.
   FontSpec spec_from_controls();
-  // Rebuilds the spec and applies it to the preview.
+  // Rebuilds the font and applies it to the preview.
   void preview_refresh();
   // "View character map".
   void character_map_view();

@@ -1,5 +1,5 @@
 // The font picker and the font-face combo box: the rows each flag leaves,
-// the spec written back on Accept and kept on Cancel, the size clamps, the
+// the font written back on Accept and kept on Cancel, the size clamps, the
 // stored window size, the character-map round trip (face and character set
 // chosen in the map come back), and the combo box built
 // from form text: its filter, the list filled once, Browse appending to a
@@ -143,10 +143,10 @@ TEST_F(FontPickerTest, FlagsChooseTheRowsAndWhatAcceptWritesBack) {
       {font_picker_no_charset, "face,size,bold,underline,italics,map,preview,accept,cancel,help", "Courier New", 14,
        font_style_underline | font_style_italic, default_charset},
       // Without the size row the preview takes the control font size x
-      // 1.25 and the spec keeps its size.
+      // 1.25 and the font keeps its size.
       {font_picker_no_size, "face,charset,bold,underline,italics,map,preview,accept,cancel,help", "Courier New",
        11, font_style_underline | font_style_italic, 238},
-      // Bold hidden: the spec's bold bit stays.
+      // Bold hidden: the font's bold bit stays.
       {font_picker_no_bold, "face,charset,size,underline,italics,map,preview,accept,cancel,help", "Courier New", 14,
        font_style_bold | font_style_underline | font_style_italic, 238},
       // Face only: size, style and character set untouched.
