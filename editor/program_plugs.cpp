@@ -4,9 +4,11 @@
 #include "editor/contact_dialog.h"
 #include "editor/crash_transport.h"
 #include "editor/net_settings.h"
+#include "qx/ifedit/ifedit_install.h"
 
 void program_plugs_install() {
   net_settings_install();
   crash_transport_install();
   contact_dialog_install();
+  ifedit_install();
 }
