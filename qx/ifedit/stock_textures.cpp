@@ -75,6 +75,7 @@ void stock_texture_order(Throng<int>& out) {
 // ---- the browser ----
 
 StockTexturePicker::StockTexturePicker() {
+  creation_style = stock_picker_style;
   no_state_exchange = false;
 }
 

@@ -159,5 +159,7 @@ class TextureControl : public Control {
   ButtonControl button;
 };
 
+// The form element "texture"'s maker: a new TextureControl.
+Control* texture_control_make();
 // Registers the texture control as the form element "texture".
 void stock_textures_install();

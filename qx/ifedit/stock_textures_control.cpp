@@ -152,10 +152,6 @@ bool TextureControl::browse() {
 
 // ---- registration ----
 
-namespace {
-
 Control* texture_control_make() { return new TextureControl(); }
-
-}  // namespace
 
 void stock_textures_install() { form_class_register(form_class_texture, texture_control_make, nullptr); }

@@ -67,6 +67,7 @@ bool has_non_blank(const String& text) {
 }  // namespace
 
 SurfaceEditor::SurfaceEditor() {
+  creation_style = surface_editor_style;
   size_chars_set(surface_editor_width_chars, surface_editor_height_chars);
   framework_help_file_set(surface_editor_help_topic);
   build();

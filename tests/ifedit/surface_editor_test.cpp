@@ -16,6 +16,7 @@
 #include "qx/ifedit/surface_editor.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/system/image_library.h"
 #include "qx/window/color.h"
 #include "qx/window/picture.h"
 #include "tests/forms/window_watchdog.h"
@@ -309,4 +310,43 @@ TEST_F(SurfaceEditorTest, RunAnswersAfterOkAndCancel) {
   }
   // The placement went to the globals file.
   EXPECT_NE(bytes(L"globals.ini").find("[SurfaceEditorWindow]"), std::string::npos);
+}
+
+TEST_F(SurfaceEditorTest, ImageFilesAreBorrowedNeverOwnedTwice) {
+  // A 2 x 2 BMP file of 24 bits (rows padded to 8 bytes), all pixels grey.
+  BITMAPFILEHEADER file_header{};
+  BITMAPINFOHEADER header{};
+  uint8_t pixels[16];
+  for (uint8_t& p : pixels) p = 0x80;
+  file_header.bfType = 0x4D42;
+  file_header.bfOffBits = sizeof file_header + sizeof header;
+  file_header.bfSize = file_header.bfOffBits + sizeof pixels;
+  header.biSize = sizeof header;
+  header.biWidth = 2;
+  header.biHeight = 2;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  std::string bytes(reinterpret_cast<const char*>(&file_header), sizeof file_header);
+  bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
+  std::wstring file = file_w(L"grey.bmp");
+  ScratchFolder::write(file, bytes);
+  image_library_start();
+  SurfaceEditor e;
+  open_editor(e);
+  Surface in;
+  in.itype = surface_image_tiled;
+  in.imagefile = path_from_wide(W(file.c_str()), 0);
+  e.surface_load(in);
+  ASSERT_NE(e.sample->surface.picture, nullptr);
+  EXPECT_FALSE(e.sample->surface.picture_owned);
+  Surface out;
+  e.surface_store(out);
+  EXPECT_EQ(out.picture, e.sample->surface.picture);
+  EXPECT_FALSE(out.picture_owned);
+  EXPECT_TRUE(e.on_command(surface_command_average[1], 0));
+  EXPECT_EQ(e.color_get(2), 0x808080u);
+  close(e);
+  picture_cache_clear();
 }
