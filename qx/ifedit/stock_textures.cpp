@@ -27,12 +27,50 @@ const char* name_or_empty(int index) {
 
 // ---- the option's two controls ----
 
-// The tiled sample: a press checks its option, a double click ends with OK.
+// The name as a radio embedded in the sample: checking it unchecks the
+// other options; a double click ends with OK.
+class StockLabel : public RadioControl {
+ public:
+  explicit StockLabel(StockTexturePicker* owner_picker) : picker(owner_picker) {}
+  void check_set(bool checked, int set_flags) override {
+    RadioControl::check_set(checked, set_flags);
+    if (!checked || !picker) return;
+    for (int i = 0; i < picker->options.count; ++i) {
+      RadioControl* other = picker->options[i]->label;
+      if (other && other != this && other->is_checked()) other->RadioControl::check_set(false, check_set_silent);
+    }
+  }
+  bool mouse_left_double(int, int, int) override {
+    picker->check(id);
+    picker->ok = true;
+    picker->command_post(form_command_ok, 0);
+    return true;
+  }
+  StockTexturePicker* picker;
+};
+
+// The tiled sample with its name along its bottom: a press checks its
+// option, a double click ends with OK.
 class StockSample : public SurfaceControl {
  public:
-  explicit StockSample(StockTexturePicker* owner_picker) : picker(owner_picker) {}
+  explicit StockSample(StockTexturePicker* owner_picker) : picker(owner_picker), label(owner_picker) {
+    subcontrol_add(&label);
+  }
+  ~StockSample() override {
+    label.owner_detach();
+    label.detach_window();
+  }
+  void subcontrols_register() override { subcontrol_add(&label); }
+  void window_set_children() override { label.window_set(window); }
   int width_preferred_get() override { return units_to_pixels_int(stock_option_sample_units, window); }
   int height_preferred_get(int) override { return units_to_pixels_int(stock_option_sample_units, window); }
+  void client_rect_calc() override {
+    SurfaceControl::client_rect_calc();
+    int h = window ? label.height_preferred_get(rect.right - rect.left) : 0;
+    int inset = padding + 2;
+    label.rect_set(Rect(rect.left + inset, rect.bottom - inset - h, rect.right - inset, rect.bottom - inset));
+    if (is_shown()) label.shown_set(true);
+  }
   bool mouse_left_down(int, int, int) override {
     picker->check(id);
     return true;
@@ -45,19 +83,7 @@ class StockSample : public SurfaceControl {
     return true;
   }
   StockTexturePicker* picker;
-};
-
-// The name as a radio: a double click ends with OK.
-class StockLabel : public RadioControl {
- public:
-  explicit StockLabel(StockTexturePicker* owner_picker) : picker(owner_picker) {}
-  bool mouse_left_double(int, int, int) override {
-    picker->check(id);
-    picker->ok = true;
-    picker->command_post(form_command_ok, 0);
-    return true;
-  }
-  StockTexturePicker* picker;
+  StockLabel label;
 };
 
 void stock_texture_order(Throng<int>& out) {
@@ -127,18 +153,18 @@ void StockTexturePicker::options_build() {
     o.index = index;
     o.position = p;
     o.name = String(name_or_empty(index));
-    o.sample = new StockSample(this);
-    o.sample->id = index;
-    o.sample->surface.itype = surface_image_tiled;
-    o.sample->surface.stock = index;
-    o.sample->surface.picture_load();
-    form.add(o.sample, p % stock_picker_per_row == 0 ? uint32_t(form_new_row) : 0u);
-    o.label = new StockLabel(this);
-    o.label->id = index;
-    o.label->group = 1;
-    o.label->text_set(o.name.c_str());
-    if (index == current) o.label->check_set(true, check_set_silent);
-    form.add(o.label, 0);
+    auto* sample = new StockSample(this);
+    o.sample = sample;
+    o.label = &sample->label;
+    sample->id = index;
+    sample->surface.itype = surface_image_tiled;
+    sample->surface.stock = index;
+    sample->surface.picture_load();
+    sample->label.id = index;
+    sample->label.text_set(o.name.c_str());
+    if (index == current) sample->label.RadioControl::check_set(true, check_set_silent);
+    uint32_t flags = form_natural_width | (p % stock_picker_per_row == 0 ? uint32_t(form_new_row) : 0u);
+    form.add(sample, flags);
   }
   form.pop_container();
   form.add_divider(form_new_row);

@@ -67,7 +67,7 @@ uint32_t texture_text_color(uint32_t average);
 class StockTextureOption {
  public:
   SurfaceControl* sample = nullptr;  // owned by the browser's form
-  RadioControl* label = nullptr;     // owned by the browser's form
+  RadioControl* label = nullptr;     // embedded in the sample
   int32_t index = -1;
   int32_t position = -1;  // display position
   String name;

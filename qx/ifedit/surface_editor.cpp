@@ -117,10 +117,10 @@ void SurfaceEditor::color_group_build() {
   form.pop_container();
 }
 
-EditboxControl* SurfaceEditor::size_box_add(const char* check_text, const char* check_title,
+EditboxControl* SurfaceEditor::size_box_add(uint32_t row_flags, const char* check_text, const char* check_title,
                                             const char* check_balloon, const char* box_title,
                                             const char* box_balloon, CheckboxControl*& check) {
-  check = form.add_checkbox(form_new_row, check_text);
+  check = form.add_checkbox(row_flags, check_text);
   check->balloon_help_set(check_title, check_balloon, nullptr, nullptr);
   auto* box = new SizeBox();
   form.add(box, 0);
@@ -159,12 +159,13 @@ void SurfaceEditor::image_group_build() {
   file_chooser->filter_set(image_filter, nullptr, nullptr);
   file_chooser->balloon_help_set("Image Filepath", "The filepath of the surface's image file.", nullptr, nullptr);
   form.add(file_chooser, 0);
-  width_box = size_box_add("Alter width:", "Alter Width", "If checked, the image is resized to the specified width.",
+  // Width and height share one row.
+  width_box = size_box_add(form_new_row, "Alter width:", "Alter Width", "If checked, the image is resized to the specified width.",
                            "Width",
                            "The image width in pixels, or a percentage of the surface width.  When specifying a "
                            "percentage, make sure the last character is the percent (%) character.",
                            width_check);
-  height_box = size_box_add("Alter height:", "Alter Height",
+  height_box = size_box_add(0, "Alter height:", "Alter Height",
                             "If checked, the image is resized to the specified height.", "Height",
                             "The image height in pixels, or a percentage of the surface height.  When specifying a "
                             "percentage, make sure the last character is the percent (%) character.",
@@ -179,7 +180,7 @@ void SurfaceEditor::image_group_build() {
   offset_y_box->balloon_help_set("Tile Offset/Vertical",
                                  "A non-zero value entered here makes a tiled image vertically offset.", nullptr,
                                  nullptr);
-  form.add_text(form_new_row, "Tile offset delta:");
+  form.add_text(0, "Tile offset delta:");
   offset_d_box = numeric_box(form.add_edit(0), 0, surface_tile_offset_max, size_box_chars);
   offset_d_box->balloon_help_set(
       "Tile Offset/Delta",

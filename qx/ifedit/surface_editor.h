@@ -228,7 +228,7 @@ class SurfaceEditor : public FormDialog {
   void build();
   void color_group_build();
   void image_group_build();
-  EditboxControl* size_box_add(const char* check_text, const char* check_title, const char* check_balloon,
+  EditboxControl* size_box_add(uint32_t row_flags, const char* check_text, const char* check_title, const char* check_balloon,
                                const char* box_title, const char* box_balloon, CheckboxControl*& check);
   int color_row_of(Control* control) const;
 };

@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from screen_dump import verdict  # noqa: E402
 from screen_checks import controls_faults, lines, reported_controls, window_screens  # noqa: E402
 
-WINDOW = (20, 20, 20 + 600 - 1, 20 + 440 - 1)
+WINDOW = (20, 8, 20 + 600 - 1, 8 + 464 - 1)
 STATES = [("editor", "Surface Editor - Window", "the surface editor"),
           ("browser", "Texture Browser", "the texture browser")]
 

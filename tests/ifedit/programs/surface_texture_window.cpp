@@ -32,13 +32,19 @@ namespace {
 constexpr uint32_t background_colour = 0x30A0D0;  // BGR
 constexpr uint32_t edit_colour = 0xF0E0C0;        // BGR
 constexpr int window_left = 20;
-constexpr int window_top = 20;
+constexpr int window_top = 8;
 constexpr int window_width = 600;
-constexpr int window_height = 440;
+constexpr int window_height = 464;
 
 ShotReport shot;
 
-using Settings = ShotFormsSettings<10>;
+// Narrow gaps: the editor's 38 lines fit the test desktop.
+bool narrow_gaps(int index, double& value) {
+  if (index != setting_gap_factor) return false;
+  value = 0.25;
+  return true;
+}
+using Settings = ShotFormsSettings<10, narrow_gaps>;
 
 uint32_t rgb_of(uint32_t bgr) { return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF); }
 
