@@ -360,6 +360,7 @@ bool SurfaceEditor::settings_exchange(int direction, int flags) {
   store.set_path(surface_editor_section);
   store.writing = direction == dialog_state_save;
   exchange_position(store, surface_editor_position_key);
+  options_exchange(store);
   if (store.writing)
     file_chooser->state_save(store);
   else

@@ -190,9 +190,8 @@ class SurfaceEditor : public FormDialog {
 
   // A script run once the window is open (tests drive it through it).
   static inline void (*opened_script)(SurfaceEditor& editor) = nullptr;
-  // The texture browser and the file dialog (tests replace them): the
-  // chosen index (negative: none), a chosen path (false: none).
-  static inline int (*stock_browser)(WindowBase* parent, int current) = nullptr;
+  // The file dialog (tests replace it): false when no file was chosen. The
+  // texture browser is stock_browser_run's (stock_textures.h).
   static inline bool (*file_browser)(SurfaceEditor& editor) = nullptr;
   // The effect, adjust and report dialogs (tests replace them): true when
   // confirmed, the colour and strengths filled.

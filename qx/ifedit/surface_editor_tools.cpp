@@ -235,7 +235,7 @@ void SurfaceEditor::average_set(int n) {
 
 void SurfaceEditor::stock_browse() {
   int current = stock_box->list.has_current() ? stock_box->selected_value() : -1;
-  int chosen = stock_browser ? stock_browser(this, current) : StockTexturePicker().run(this, current);
+  int chosen = stock_browser_run(this, current);
   if (chosen < 0 || !is_alive(this)) return;
   stock_list_fill();
   stock_radio->check_set(true, check_set_silent);

@@ -13,7 +13,9 @@
 #include "qx/controls/checkbox.h"
 #include "qx/controls/control_flags.h"
 #include "qx/controls/radio.h"
+#include "qx/ifedit/stock_textures.h"
 #include "qx/ifedit/surface_editor.h"
+#include "qx/window/menu.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/image_library.h"
@@ -41,7 +43,7 @@ class SurfaceEditorTest : public IfeditTest {
   void TearDown() override {
     watchdog_.stop();
     SurfaceEditor::opened_script = nullptr;
-    SurfaceEditor::stock_browser = nullptr;
+    stock_browser_runner_set(nullptr);
     SurfaceEditor::effect_dialog = nullptr;
     SurfaceEditor::adjust_dialog = nullptr;
     IfeditTest::TearDown();
@@ -244,10 +246,10 @@ TEST_F(SurfaceEditorTest, StockBrowseChecksTheStockTextureAndTiles) {
   Surface in;
   in.color_set(0x102030);
   e.surface_load(in);
-  SurfaceEditor::stock_browser = [](WindowBase*, int current) {
+  stock_browser_runner_set([](WindowBase*, int32_t current) -> int32_t {
     EXPECT_EQ(current, -1);
     return 2;
-  };
+  });
   EXPECT_TRUE(e.on_command(surface_command_stock_browse, 0));
   EXPECT_TRUE(e.stock_radio->is_checked());
   EXPECT_EQ(e.image_type_get(), surface_image_tiled);
@@ -265,7 +267,7 @@ TEST_F(SurfaceEditorTest, StockBrowseChecksTheStockTextureAndTiles) {
   EXPECT_TRUE(e.on_command(surface_command_average[0], 0));
   EXPECT_GT(Color(e.color_get(1)).lightness(), 200);
   // A cancelled browse changes nothing.
-  SurfaceEditor::stock_browser = [](WindowBase*, int) { return -1; };
+  stock_browser_runner_set([](WindowBase*, int32_t) -> int32_t { return stock_picker_cancelled; });
   EXPECT_TRUE(e.on_command(surface_command_stock_browse, 0));
   EXPECT_EQ(e.stock_box->selected_value(), 2);
   close(e);
@@ -349,4 +351,49 @@ TEST_F(SurfaceEditorTest, ImageFilesAreBorrowedNeverOwnedTwice) {
   EXPECT_EQ(e.color_get(2), 0x808080u);
   close(e);
   picture_cache_clear();
+}
+
+TEST_F(SurfaceEditorTest, PercentButtonAndChooserMenus) {
+  SurfaceEditor e;
+  open_editor(e);
+  Surface in;
+  in.from_text("1,2,3;itype=3;width=40;imagefile=C:\\none\\tile.bmp");
+  e.surface_load(in);
+  // The size box's "%" button: twice gives the text back.
+  EXPECT_TRUE(e.width_box->menu_command(surface_command_percent_toggle));
+  EXPECT_STREQ(e.width_box->text().c_str(), "40%");
+  EXPECT_EQ(e.sample->surface.width, -40);
+  EXPECT_TRUE(e.width_box->menu_command(surface_command_percent_toggle));
+  EXPECT_STREQ(e.width_box->text().c_str(), "40");
+  // Each chooser's context menu carries its colour's entries.
+  struct Case {
+    int row;
+    const char* texts[7];
+    int commands[7];
+  };
+  const Case cases[] = {
+      {1,
+       {"Set to image average", "Copy from color 2", "Copy from color 3", "Copy from color 4", "Swap with color 2",
+        "Swap with color 3", "Swap with color 4"},
+       {11234, 11242, 11243, 11244, 11353, 11354, 11355}},
+      {4,
+       {"Set to image average", "Copy from color 1", "Copy from color 2", "Copy from color 3", "Swap from color 1",
+        "Swap with color 2", "Swap with color 3"},
+       {11241, 11266, 11267, 11270, 11355, 11357, 11358}},
+  };
+  for (const Case& c : cases) {
+    Menu menu;
+    e.context_menu_end_hook(e.color_choosers[c.row - 1], menu);
+    ASSERT_EQ(menu.count(), 8) << c.row;  // a separator first
+    for (int i = 0; i < 7; ++i) {
+      MenuOption* o = menu.option_at(i + 1);
+      EXPECT_EQ(o->command, c.commands[i]) << c.row << " " << c.texts[i];
+      EXPECT_STREQ(o->text.c_str(), c.texts[i]);
+    }
+  }
+  // The menu bar: "&File", "&Color", "&Effect", "&Help".
+  ASSERT_EQ(e.menus.count, 4);
+  EXPECT_STREQ(e.menus[0]->title.c_str(), "&File");
+  EXPECT_STREQ(e.menus[3]->title.c_str(), "&Help");
+  close(e);
 }
