@@ -114,8 +114,6 @@ class StockTexturePicker : public FormDialog {
  private:
   void options_build();
   int32_t index_of_control(Control* control);
-  friend class StockSample;
-  friend class StockLabel;
 };
 
 // The browser as the program runs it; tests replace it.

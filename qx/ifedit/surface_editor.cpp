@@ -73,7 +73,8 @@ SurfaceEditor::SurfaceEditor() {
   build();
 }
 
-SurfaceEditor::~SurfaceEditor() = default;
+// The menu bar's list is a member: the window lets go of it first.
+SurfaceEditor::~SurfaceEditor() { menu_bar_set(nullptr); }
 
 // ---- building ----
 

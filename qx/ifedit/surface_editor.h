@@ -130,7 +130,8 @@ enum SurfaceEffect : int { surface_effect_cylinder, surface_effect_dome, surface
 // colours, the colour type and image type none.
 void surface_effect_apply(Surface& surface, int effect, uint32_t color, const int strengths[3]);
 // Each checked factor on all four colours (luminosity scales the HSL
-// lightness, saturation the HSL saturation; exactly 1 changes nothing).
+// lightness, saturation the HSL saturation; exactly 1 changes nothing; a
+// factor below 0 or not a number is left out).
 void surface_colors_adjust(Surface& surface, bool luminosity, double luminosity_factor, bool saturation,
                            double saturation_factor);
 // The picture's average colour with its lightness times the brightness;
@@ -183,7 +184,6 @@ class SurfaceEditor : public FormDialog {
   void edit_changed_hook(Control* control, int code) override;
   void dropdown_changed_hook(Control* control, int code) override;
   void change_hook(Control* control, int code) override;
-  bool context_menu_begin_hook(Control* control, Menu& menu, int x, int y) override;
   void context_menu_end_hook(Control* control, Menu& menu) override;
   bool settings_exchange(int direction, int flags) override;
   void on_modal_start() override;

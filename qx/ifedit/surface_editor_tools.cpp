@@ -185,10 +185,6 @@ void SurfaceEditor::menus_build() {
   menu_bar_set(&menus);
 }
 
-bool SurfaceEditor::context_menu_begin_hook(Control* control, Menu& menu, int x, int y) {
-  return FormDialog::context_menu_begin_hook(control, menu, x, y);
-}
-
 void SurfaceEditor::context_menu_end_hook(Control* control, Menu& menu) {
   FormDialog::context_menu_end_hook(control, menu);
   int n = color_row_of(control);
@@ -228,8 +224,8 @@ bool SurfaceEditor::tool_command(int id) {
 
 void SurfaceEditor::average_set(int n) {
   uint32_t average = 0;
-  double brightness = std::strtod(brightness_box->text().c_str(), nullptr);
-  if (!surface_image_average(sample->surface, brightness, average)) return;
+  // The sample's brightness: the box's value within its range.
+  if (!surface_image_average(sample->surface, sample->surface.bright, average)) return;
   color_put(n, average);
 }
 

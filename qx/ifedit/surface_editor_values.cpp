@@ -199,6 +199,9 @@ void surface_effect_apply(Surface& s, int effect, uint32_t c, const int strength
 }
 
 void surface_colors_adjust(Surface& s, bool luminosity, double lum, bool saturation, double sat) {
+  // A factor that is no number, or below 0, is left out.
+  if (!std::isfinite(lum) || lum < 0) luminosity = false;
+  if (!std::isfinite(sat) || sat < 0) saturation = false;
   uint32_t* colors[4] = {&s.color1, &s.color2, &s.color3, &s.color4};
   for (uint32_t* c : colors) {
     Color v(*c);

@@ -3,6 +3,7 @@
 // colour and the colour adjustment.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "qx/ifedit/surface_editor.h"
@@ -165,4 +166,8 @@ TEST(SurfaceValues, AdjustScalesCheckedFactorsOnly) {
   Surface grey = s;
   surface_colors_adjust(grey, false, 2.0, true, 0.0);
   EXPECT_EQ(grey.color3, Color(s.color3).saturation_scaled(0.0).value);
+  Surface refused = s;
+  surface_colors_adjust(refused, true, -1.0, true, std::nan(""));
+  EXPECT_EQ(refused.color1, s.color1);
+  EXPECT_EQ(refused.color4, s.color4);
 }
