@@ -10,6 +10,7 @@
 #include "qx/ifedit/stock_textures.h"
 #include "qx/ifedit/texture_usage.h"
 #include "qx/window/color.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/skin_surfaces.h"
 #include "tests/forms/window_watchdog.h"
 
@@ -129,6 +130,21 @@ TEST_F(StockTexturesTest, TextureControlTextColorsAndBrowse) {
   stock_browser_runner_set([](WindowBase*, int32_t) -> int32_t { return stock_picker_cancelled; });
   EXPECT_FALSE(t->browse());
   EXPECT_EQ(t->value, 2);
+  // Space and the framework's special key browse too.
+  static int runs;
+  runs = 0;
+  stock_browser_runner_set([](WindowBase*, int32_t) -> int32_t {
+    ++runs;
+    return 1;
+  });
+  EXPECT_TRUE(t->key_down(key_space, 0));
+  EXPECT_TRUE(t->key_down(texture_key_special, 0));
+  EXPECT_FALSE(t->key_down('A', 0));
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(t->value, 1);
+  // The fixed height: the preferred one plus 0.3 inch.
+  EXPECT_EQ(t->height_fixed_get(),
+            t->Control::height_preferred_get(0) + static_cast<int>(w.dpi_x_scaled() * texture_extra_inches));
   // Not while disabled.
   t->enable(false);
   stock_browser_runner_set([](WindowBase*, int32_t) -> int32_t {
@@ -170,4 +186,20 @@ TEST_F(StockTexturesTest, UsageReportTexts) {
                                         skin_element_info(used[1])->display_name, nullptr);
   EXPECT_STREQ(texture_usage_names(1).c_str(), expected.c_str());
   EXPECT_EQ(boxes()[0].text.size(), static_cast<size_t>(expected.length));
+}
+
+TEST_F(StockTexturesTest, UsageFromTheBrowser) {
+  ASSERT_TRUE(module_install());
+  boxes_record();
+  StockTexturePicker::opened_script = [](StockTexturePicker& p) {
+    // "Usage" on Marble's sample, then on Wood's name.
+    p.command_hook(p.option_of(2)->sample, stock_command_usage);
+    p.command_hook(p.option_of(0)->label, stock_command_usage);
+    p.command_post(form_command_cancel, 0);
+  };
+  StockTexturePicker picker;
+  EXPECT_EQ(picker.run(nullptr, -1), stock_picker_cancelled);
+  ASSERT_EQ(boxes().size(), 2u);
+  EXPECT_EQ(boxes()[0].text, L"No skin elements are using the texture \"Marble\".");
+  EXPECT_EQ(boxes()[1].text, L"No skin elements are using the texture \"Wood\".");
 }
