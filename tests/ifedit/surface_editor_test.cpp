@@ -311,7 +311,40 @@ TEST_F(SurfaceEditorTest, RunAnswersAfterOkAndCancel) {
     }
   }
   // The placement went to the globals file.
-  EXPECT_NE(bytes(L"globals.ini").find("[SurfaceEditorWindow]"), std::string::npos);
+  std::string globals = bytes(L"globals.ini");
+  EXPECT_NE(globals.find("[SurfaceEditorWindow]"), std::string::npos);
+  EXPECT_NE(globals.find("WindowPos="), std::string::npos);
+}
+
+TEST_F(SurfaceEditorTest, FileBrowseChecksTheImageFileAndTiles) {
+  SurfaceEditor e;
+  open_editor(e);
+  Surface in;
+  in.color_set(0x102030);
+  e.surface_load(in);
+  struct Case {
+    bool chosen;
+    bool file_checked;
+    int32_t itype;
+  };
+  const Case cases[] = {{false, false, surface_image_none}, {true, true, surface_image_tiled}};
+  for (const Case& c : cases) {
+    static bool chosen;
+    chosen = c.chosen;
+    SurfaceEditor::file_browser = [](SurfaceEditor& editor) {
+      if (chosen) editor.file_chooser->text_set("C:\\none\\tile.bmp");
+      return chosen;
+    };
+    EXPECT_TRUE(e.on_command(surface_command_file_browse, 0));
+    EXPECT_EQ(e.file_radio->is_checked(), c.file_checked);
+    EXPECT_EQ(e.image_type_get(), c.itype);
+  }
+  SurfaceEditor::file_browser = nullptr;
+  Surface out;
+  e.surface_store(out);
+  EXPECT_STREQ(out.imagefile.c_str(), "C:\\none\\tile.bmp");
+  EXPECT_EQ(out.stock, -1);
+  close(e);
 }
 
 TEST_F(SurfaceEditorTest, ImageFilesAreBorrowedNeverOwnedTwice) {
