@@ -12,6 +12,7 @@
 #include "qx/ifedit/texture_usage.h"
 #include "qx/system/ini_settings_store.h"
 #include "qx/window/interface_metrics.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/menu.h"
 
 namespace {
@@ -225,8 +226,17 @@ void StockTexturePicker::context_menu_end_hook(Control* control, Menu& menu) {
   if (index_of_control(control) >= 0) menu.item_add("Usage", stock_command_usage);
 }
 
+// A plain letter jumps, whichever option or button has the focus.
+bool StockTexturePicker::control_key_hook(Control* control, int key, int modifiers) {
+  if (key >= 'A' && key <= 'Z' && !(modifiers & (input_ctrl | input_alt))) {
+    letter_jump(key);
+    return true;
+  }
+  return FormDialog::control_key_hook(control, key, modifiers);
+}
+
 bool StockTexturePicker::on_key(int key, int flags) {
-  if (key >= 'A' && key <= 'Z') {
+  if (key >= 'A' && key <= 'Z' && !(flags & (input_ctrl | input_alt))) {
     letter_jump(key);
     return true;
   }

@@ -94,6 +94,7 @@ class StockTexturePicker : public FormDialog {
 
   bool on_command(int id, LPARAM source) override;
   bool on_key(int key, int flags) override;
+  bool control_key_hook(Control* control, int key, int modifiers) override;
   bool command_hook(Control* control, int command) override;
   bool button_pressed_hook(Control* button) override;
   void context_menu_end_hook(Control* control, Menu& menu) override;

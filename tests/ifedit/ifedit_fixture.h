@@ -1,6 +1,6 @@
 // Shared set-up of the interface editor's tests: the form tests' settings
 // table, window classes and refused boxes, the forms layer's hooks (the
-// surface picture loader among them), and the three-texture test module put
+// surface picture loader among them), the key tables, and the three-texture test module put
 // as the shared folder's skin.dll on request.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/skins.h"
 #include "qx/ifedit/ifedit_install.h"
+#include "qx/window/key_tables.h"
 #include "qx/window/skin_colors.h"
 #include "tests/forms/form_fixture.h"
 
@@ -19,6 +20,7 @@ class IfeditTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    key_tables_fill();
     forms_hooks_install();
     ifedit_install();
   }

@@ -203,3 +203,19 @@ TEST_F(StockTexturesTest, UsageFromTheBrowser) {
   EXPECT_EQ(boxes()[0].text, L"No skin elements are using the texture \"Marble\".");
   EXPECT_EQ(boxes()[1].text, L"No skin elements are using the texture \"Wood\".");
 }
+
+TEST_F(StockTexturesTest, LetterKeysJumpWithoutChecking) {
+  ASSERT_TRUE(module_install());
+  static int jumped;
+  static int32_t checked;
+  StockTexturePicker::opened_script = [](StockTexturePicker& p) {
+    p.key_first('W', 0);
+    jumped = p.jumped;
+    checked = p.checked_index();
+    p.command_post(form_command_cancel, 0);
+  };
+  StockTexturePicker picker;
+  picker.run(nullptr, 1);
+  EXPECT_EQ(jumped, 0);   // Wood
+  EXPECT_EQ(checked, 1);  // brick stays checked
+}
