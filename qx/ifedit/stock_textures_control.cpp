@@ -62,7 +62,12 @@ void TextureControl::refresh() {
   if (!is_shown()) return;
   surface.stock = value;
   surface.itype = surface_image_tiled;
-  surface.picture_load();
+  // A texture the module cannot deliver shows the plain colour, not the
+  // missing-image colour.
+  if (!surface.picture_load()) {
+    surface.picture_delete();
+    surface.itype = surface_image_none;
+  }
   uint32_t average = surface.picture ? surface.picture_average_color() : surface.color1;
   text_color = texture_text_color(average == color_none ? 0 : average);
   invalidate();

@@ -146,6 +146,11 @@ TEST_F(StockTexturesTest, TextureControlTextColorsAndBrowse) {
   EXPECT_EQ(t->height_fixed_get(),
             t->Control::height_preferred_get(0) + static_cast<int>(w.dpi_x_scaled() * texture_extra_inches));
   // Not while disabled.
+  // Without the module: no picture.
+  module_remove();
+  t->value_set(v);
+  EXPECT_EQ(t->surface.picture, nullptr);
+  EXPECT_EQ(t->surface.itype, surface_image_none);
   t->enable(false);
   stock_browser_runner_set([](WindowBase*, int32_t) -> int32_t {
     ADD_FAILURE() << "browser run while disabled";
