@@ -345,6 +345,9 @@ bool SurfaceEditor::run(WindowBase* parent, Surface& surface, const char* name) 
   String caption(surface_editor_caption);
   if (name && *name) caption = String::from_concat(surface_editor_caption, " - ", name, nullptr);
   if (!create(parent, caption.c_str())) return false;
+  // Shown first: the window's state (the chooser's remembered paths among
+  // it) is read before the surface fills the controls.
+  show();
   surface_load(surface);
   int answer = modal_loop();
   if (answer != dialog_result_ok) return false;

@@ -292,12 +292,15 @@ TEST_F(SurfaceEditorTest, RunAnswersAfterOkAndCancel) {
     int command;
     bool answer;
   };
-  const Case cases[] = {{surface_command_cancel, false}, {surface_command_save, true}};
+  const Case cases[] = {{surface_command_cancel, false}, {surface_command_save, true}, {surface_command_save, true}};
   for (const Case& c : cases) {
     static int command;
     command = c.command;
     SurfaceEditor::opened_script = [](SurfaceEditor& e) {
       EXPECT_EQ(e.caption, String("Surface Editor - Window"));
+      // The surface's own values, not the remembered state of a run before.
+      EXPECT_STREQ(e.file_chooser->text().c_str(), "");
+      e.file_chooser->text_set("C:\\elsewhere\\other.bmp");
       e.color_put(1, 0x0000FF);
       e.command_post(command, 0);
     };
