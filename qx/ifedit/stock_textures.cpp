@@ -125,7 +125,7 @@ void StockTexturePicker::check(int32_t index) {
 }
 
 void StockTexturePicker::scroll_into_view(StockTextureOption* option) {
-  if (option && group) group->item_scroll_into_view(option->label, false);
+  if (option && group) group->item_scroll_into_view(option->sample, false);
 }
 
 bool StockTexturePicker::letter_jump(int letter) {
@@ -218,8 +218,6 @@ bool StockTexturePicker::command_hook(Control* control, int command) {
   if (command == surface_click_command) return true;
   return FormDialog::command_hook(control, command);
 }
-
-bool StockTexturePicker::button_pressed_hook(Control* button) { return FormDialog::button_pressed_hook(button); }
 
 void StockTexturePicker::context_menu_end_hook(Control* control, Menu& menu) {
   FormDialog::context_menu_end_hook(control, menu);

@@ -90,13 +90,13 @@ class StockTexturePicker : public FormDialog {
   // A letter: the first option whose name starts with it is scrolled into
   // view (not checked); false when none does.
   bool letter_jump(int letter);
+  // The option's sample scrolled into the group's view.
   void scroll_into_view(StockTextureOption* option);
 
   bool on_command(int id, LPARAM source) override;
   bool on_key(int key, int flags) override;
   bool control_key_hook(Control* control, int key, int modifiers) override;
   bool command_hook(Control* control, int command) override;
-  bool button_pressed_hook(Control* button) override;
   void context_menu_end_hook(Control* control, Menu& menu) override;
   bool settings_exchange(int direction, int flags) override;
   void on_modal_start() override;
