@@ -6,6 +6,8 @@
 
 #include "ifedit_fixture.h"
 #include "qx/core/var.h"
+#include "qx/controls/control_flags.h"
+#include "qx/forms/dynamic_interface.h"
 #include "qx/forms/form_classes.h"
 #include "qx/ifedit/stock_textures.h"
 #include "qx/ifedit/texture_usage.h"
@@ -223,4 +225,17 @@ TEST_F(StockTexturesTest, LetterKeysJumpWithoutChecking) {
   picker.run(nullptr, 1);
   EXPECT_EQ(jumped, 0);   // Wood
   EXPECT_EQ(checked, 1);  // brick stays checked
+}
+
+TEST_F(StockTexturesTest, FormElementTextureIsTheTextureControl) {
+  DynamicInterface form;
+  ASSERT_TRUE(compile(form, "checkbox; texture; divider"));
+  ASSERT_EQ(form.count(), 3);
+  auto* t = dynamic_cast<TextureControl*>(form.control_at(1));
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->kind, control_kind_texture);
+  Var v;
+  t->value_get(v);
+  EXPECT_EQ(v.to_int(), 0);
+  EXPECT_TRUE(t->value_is_default());
 }
