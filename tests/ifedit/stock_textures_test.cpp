@@ -13,6 +13,7 @@
 #include "qx/ifedit/texture_usage.h"
 #include "qx/window/color.h"
 #include "qx/window/keyboard_input.h"
+#include "qx/window/menu.h"
 #include "qx/window/skin_surfaces.h"
 #include "tests/forms/window_watchdog.h"
 
@@ -199,6 +200,14 @@ TEST_F(StockTexturesTest, UsageFromTheBrowser) {
   ASSERT_TRUE(module_install());
   boxes_record();
   StockTexturePicker::opened_script = [](StockTexturePicker& p) {
+    // Both controls of an option carry "Usage".
+    for (Control* c : {static_cast<Control*>(p.option_of(2)->sample), static_cast<Control*>(p.option_of(2)->label)}) {
+      Menu menu;
+      p.context_menu_end_hook(c, menu);
+      ASSERT_EQ(menu.count(), 1);
+      EXPECT_STREQ(menu.option_at(0)->text.c_str(), "Usage");
+      EXPECT_EQ(menu.option_at(0)->command, stock_command_usage);
+    }
     // "Usage" on Marble's sample, then on Wood's name.
     p.command_hook(p.option_of(2)->sample, stock_command_usage);
     p.command_hook(p.option_of(0)->label, stock_command_usage);
