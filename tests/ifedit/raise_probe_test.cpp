@@ -25,6 +25,7 @@ struct Case {
   std::vector<std::string> lines;  // every line but "report stack" (and "report size" unless listed)
   DWORD exit_code;
   bool stack = true;  // the report has call-stack lines
+  const wchar_t* how = L"";  // L" window": raised from a window's message
 };
 
 TEST(RaiseProbe, EachChoiceEndsInItsReport) {
@@ -47,6 +48,12 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
       {11, {"raised C0000374 1", "report exception C0000374"}, 0xC0000374},
       // No system exception: the report shows, the program goes on.
       {12, {"report fatal ", "returned"}, 0},
+      // From a window's message, as the debug window raises them. (The
+      // stack walk finds no frame there on x86_64: not asked here.)
+      {0, {"raised C0000005 1 0 1", "report exception C0000005", "report access read " + address(1)}, 0xC0000005,
+       false, L" window"},
+      {6, {"raised C00000FD 1", "report exception C00000FD"}, 0xC00000FD, false, L" window"},
+      {12, {"report fatal ", "returned"}, 0, false, L" window"},
   };
   // A crash report takes Wine some seconds to build: four runs at a time.
   constexpr size_t at_once = 4;
@@ -55,7 +62,9 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
   for (size_t first = 0; first < count; first += at_once) {
     std::vector<std::thread> batch;
     for (size_t i = first; i < count && i < first + at_once; ++i)
-      batch.emplace_back([&runs, &cases, i] { runs[i] = run_child(L"raise_probe.exe", std::to_wstring(cases[i].index)); });
+      batch.emplace_back([&runs, &cases, i] {
+        runs[i] = run_child(L"raise_probe.exe", std::to_wstring(cases[i].index) + cases[i].how);
+      });
     for (std::thread& t : batch) t.join();
   }
   for (size_t i = 0; i < count; ++i) {
@@ -72,7 +81,7 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
       else if (sized || line.rfind("report size ", 0) != 0)
         lines.push_back(line);
     }
-    EXPECT_EQ(lines, c.lines) << "index " << c.index << "\n" << run.output;
+    EXPECT_EQ(lines, c.lines) << "index " << c.index << (c.how[0] ? " window" : "") << "\n" << run.output;
     EXPECT_EQ(run.exit_code, c.exit_code) << "index " << c.index;
     if (c.stack) {
       EXPECT_GT(stack_lines, 0) << "index " << c.index << ": the report has a call stack";

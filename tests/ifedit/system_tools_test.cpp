@@ -225,7 +225,8 @@ TEST_F(SystemToolsTest, TheListFollowsTheSystemsBitnessSorted) {
 }
 
 // "LastTool" selects its entry, else the first (also a name no longer
-// listed); the current entry is in view when the dialog is up.
+// listed); the current entry is scrolled to the middle when the dialog is
+// up.
 TEST_F(SystemToolsTest, TheRememberedToolIsSelectedElseTheFirst) {
   struct Case {
     const char* remembered;
@@ -243,13 +244,19 @@ TEST_F(SystemToolsTest, TheRememberedToolIsSelectedElseTheFirst) {
     bitness(c.is_64bit);
     globals_ini_write_string("SystemTools", "LastTool", c.remembered);
     std::string current;
-    bool in_view = false;
+    bool in_view = false, in_middle = false;
     open([&](SystemToolsDialog& d) {
-      current = text_of(d.list->current_entry_text());
-      in_view = d.list->is_entry_visible(d.list->current);
+      ListboxControl& l = *d.list;
+      current = text_of(l.current_entry_text());
+      in_view = l.is_entry_visible(l.current);
+      // Away from the ends of the list the entry is in the middle rows.
+      const int middle = l.top + l.rows_shown / 2;
+      const bool near_end = l.current < l.rows_shown || l.current >= l.count() - l.rows_shown;
+      in_middle = l.rows_shown > 2 && (near_end || (l.current >= middle - 1 && l.current <= middle + 1));
     });
     EXPECT_EQ(current, c.selected) << c.remembered;
     EXPECT_TRUE(in_view) << c.remembered;
+    EXPECT_TRUE(in_middle) << c.remembered;
   }
 }
 

@@ -2,7 +2,8 @@
 // crash reporter and the fatal-error report were handed, for
 // raise_probe_test.cpp. The argument is the entry's index; the dialog runs
 // and its entry is chosen by the dialog's start seam. Lines on standard
-// output:
+// output (a second argument "window" runs the hook from a message of a
+// window of the probe's own, as the debug window's button runs it):
 //   raised CODE FLAGS [INFO0 INFO1]  the system exception as it was raised
 //                                    (code and flags in hexadecimal, the
 //                                    first two information words)
@@ -121,6 +122,29 @@ void framework_start() {
   set_out_of_memory_handler();
 }
 
+// The hook runs inside a dispatched message, as the debug window's button
+// runs it: the failures cross the window procedure on their way.
+constexpr UINT probe_raise_message = WM_APP + 1;
+LRESULT CALLBACK probe_window_procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == probe_raise_message) {
+    show_raise_exception_dialog(nullptr);
+    say("returned");
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+HWND probe_window() {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = probe_window_procedure;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"raise probe";
+  RegisterClassW(&wc);
+  return CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                         nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +155,18 @@ int main(int argc, char** argv) {
   fatal_callback_set(print_fatal);
   AddVectoredExceptionHandler(1, print_raised);
   raise_exception_dialog_start_set(choose);
-  show_raise_exception_dialog(nullptr);
-  say("returned");
+  if (argc < 3 || std::strcmp(argv[2], "window") != 0) {
+    show_raise_exception_dialog(nullptr);
+    say("returned");
+    return 0;
+  }
+  HWND window = probe_window();
+  if (!window) return 3;
+  PostMessageW(window, probe_raise_message, 0, 0);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
   return 0;
 }
