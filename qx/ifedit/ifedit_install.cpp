@@ -2,7 +2,9 @@
 #include "qx/ifedit/ifedit_install.h"
 
 #include "qx/ifedit/stock_textures.h"
+#include "qx/ifedit/system_tools.h"
 
 void ifedit_install() {
   stock_textures_install();
+  system_tools_install();
 }
