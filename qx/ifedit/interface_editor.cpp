@@ -52,6 +52,9 @@ int InterfaceEditor::run(WindowBase* parent, const char* page, int setting) {
     return 0;
   }
   caption_update();
+  // Shown and laid out before the tree and a setting take the focus.
+  if (!IsWindowVisible(hwnd)) show(true);
+  arrange();
   activate();
   focus_control_set(&tree_panel, true);
   for (WindowBase* preview : previews)

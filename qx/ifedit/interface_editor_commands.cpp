@@ -309,5 +309,3 @@ void InterfaceEditor::change_hook(Control* control, int code) {
   FormWindow::change_hook(control, code);
   control_changed(control);
 }
-
-void InterfaceEditor::about_show() {}

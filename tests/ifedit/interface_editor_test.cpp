@@ -19,6 +19,7 @@
 #include "qx/window/key_tables.h"
 #include "qx/window/surface.h"
 #include "tests/forms/form_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace interface_editor_test {
 
@@ -445,6 +446,94 @@ TEST_F(InterfaceEditorTest, EntryRefusals) {
       << text;
   EXPECT_NE(text.find("\\missing"), std::string::npos) << text;
   EXPECT_EQ(InterfaceEditor::held(), nullptr);
+  close(parent);
+}
+
+// What the running editor showed, read by a timer inside its loop.
+struct RunSeen {
+  bool held = false;
+  std::string branch;
+  bool setting_focused = false;
+  bool parent_disabled = false;
+  std::string native_title;
+};
+
+RunSeen& run_seen() {
+  static RunSeen seen;
+  return seen;
+}
+
+void CALLBACK inspect_and_close(HWND, UINT, UINT_PTR id, DWORD) {
+  // The run's own pump may come first: the window is read once the
+  // setting has the focus, or after two seconds.
+  static int ticks = 0;
+  InterfaceEditor* e = InterfaceEditor::held();
+  if (!e || !e->hwnd) return;
+  if (e->focus_control != e->setting_control(font_size) && ++ticks < 40) return;
+  ticks = 0;
+  KillTimer(nullptr, id);
+  RunSeen& seen = run_seen();
+  seen.held = true;
+  if (TreeControlBranch* b = e->tree_panel.selected_branch()) seen.branch = narrow(b->name);
+  seen.setting_focused = e->focus_control && e->focus_control == e->setting_control(font_size);
+  seen.parent_disabled = e->owner && e->owner->hwnd && !IsWindowEnabled(e->owner->hwnd);
+  char title[128] = {};
+  GetWindowTextA(e->hwnd, title, sizeof title);
+  seen.native_title = title;
+  e->close(close_no_animation);
+}
+
+// The entry with a page and a setting: the window opens modally over the
+// parent on that page with that setting's control focused, and is gone
+// (and the parent enabled again) once it closed.
+TEST_F(InterfaceEditorTest, RunOpensThePageAndFocusesTheSetting) {
+  FormWindow parent;
+  open(parent);
+  run_seen() = RunSeen{};
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, inspect_and_close);
+  int result = run_interface_editor(&parent, "Controls\\Font", font_size);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(run_seen().held);
+  EXPECT_EQ(run_seen().branch, "Font");
+  EXPECT_TRUE(run_seen().setting_focused);
+  EXPECT_TRUE(run_seen().parent_disabled);
+  EXPECT_EQ(run_seen().native_title, interface_editor_caption);
+  EXPECT_EQ(InterfaceEditor::held(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(parent.hwnd));
+  EXPECT_EQ(FindWindowA(interface_editor_class, interface_editor_caption), nullptr);
+  close(parent);
+}
+
+// An editor window open in another process: a new request restores and
+// raises that one and opens nothing.
+TEST_F(InterfaceEditorTest, SecondProcessWindowIsBroughtForward) {
+  std::wstring path = test_program_path(L"ifedit_instance_probe.exe");
+  std::wstring line = L"\"" + path + L"\"";
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  HWND other = nullptr;
+  for (int i = 0; i < 250 && !other; ++i) {
+    Sleep(20);
+    HWND found = FindWindowA(interface_editor_class, interface_editor_caption);
+    DWORD owner_process = 0;
+    if (found) GetWindowThreadProcessId(found, &owner_process);
+    if (found && owner_process == pi.dwProcessId && IsIconic(found)) other = found;
+  }
+  EXPECT_NE(other, nullptr);
+  FormWindow parent;
+  open(parent);
+  InterfaceEditor second;
+  EXPECT_EQ(second.run(&parent, nullptr, -1), 0);
+  EXPECT_EQ(second.hwnd, nullptr);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u) << "the other window was not restored";
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
   close(parent);
 }
 

@@ -37,6 +37,7 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/unicode_map.h"
+#include "qx/ifedit/interface_editor.h"
 #include "qx/net/crash_mail.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/progress_display.h"
@@ -124,6 +125,7 @@ void forms() {
           &unicode_map_interface_run);
   against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
   against("interface_commands.choose_date", entries.choose_date, &calendar_interface_run);
+  against("interface_commands.run_interface_editor", entries.run_interface_editor, &run_interface_editor_entry);
 }
 
 void window_image() {
