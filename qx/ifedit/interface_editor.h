@@ -220,6 +220,8 @@ class InterfaceEditor : public FormWindow {
   void editbox_changed(Control* editbox) override;
   void table_changed_hook(Control* table, ControlArg argument) override;
   void change_hook(Control* control, int code) override;
+  // A combobox entry chosen from its list (a list-only box changes no text).
+  void edit_changed_hook(Control* control, int code) override;
 
   // ---- fields ----
   bool loading = false;

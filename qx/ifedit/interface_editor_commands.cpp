@@ -309,3 +309,9 @@ void InterfaceEditor::change_hook(Control* control, int code) {
   FormWindow::change_hook(control, code);
   control_changed(control);
 }
+
+void InterfaceEditor::edit_changed_hook(Control* control, int code) {
+  FormWindow::edit_changed_hook(control, code);
+  control_changed(control);
+  if (is_alive(this)) control_dependencies_update();
+}

@@ -12,6 +12,8 @@
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/skins.h"
 #include "qx/ifedit/interface_editor.h"
+#include "qx/controls/checkbox.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/shell_folders.h"
@@ -274,6 +276,41 @@ TEST_F(InterfaceEditorTest, ChangeIsStoredAndAnnounced) {
   EXPECT_DOUBLE_EQ(setting_double(font_size), 14.0);
 }
 
+// The controls' own change events reach the setting: a check box
+// clicked, a number typed into an edit box, a combobox entry chosen; the
+// page's dependent controls follow the check box at once.
+TEST_F(InterfaceEditorTest, ControlEventsStoreTheSetting) {
+  setting_set_bool(2, false, 0);
+  setting_set_double(font_size, 10.0, 0);
+  InterfaceEditor& e = build();
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Controls\\Font", tree_panel_select_no_slide, 0));
+  pump();
+  auto* bold = static_cast<CheckboxControl*>(e.setting_control(2));
+  ASSERT_EQ(bold->kind, control_kind_checkbox);
+  bold->toggle(0);
+  EXPECT_TRUE(setting_bool(2));
+  auto* size = static_cast<EditboxControl*>(e.setting_control(font_size));
+  size->select_all(true);
+  size->replace_selection("13");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 13.0);
+  auto* charset = static_cast<ComboboxControl*>(e.setting_control(4));
+  ASSERT_EQ(charset->kind, control_kind_combobox);
+  int before = setting_int(4);
+  int pick = charset->list.selected_value() == before ? 1 : 0;
+  ASSERT_TRUE(charset->select_index_notify(pick, 1));
+  EXPECT_NE(setting_int(4), before);
+  EXPECT_EQ(setting_int(4), charset->selected_value());
+  // "Focus brightness" depends on "Separate focus elements".
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Skin\\Options", tree_panel_select_no_slide, 0));
+  pump();
+  auto* separate = static_cast<CheckboxControl*>(e.setting_control(separate_focus));
+  Control* brightness = e.setting_control(121);
+  ASSERT_NE(brightness, nullptr);
+  bool enabled_before = !(brightness->flags & control_disabled);
+  separate->toggle(0);
+  EXPECT_NE(!(brightness->flags & control_disabled), enabled_before);
+}
+
 TEST_F(InterfaceEditorTest, F11AndF12StepTheFontSize) {
   setting_set_double(font_size, 10.0, 0);
   InterfaceEditor& e = build();
@@ -399,6 +436,34 @@ TEST_F(InterfaceEditorTest, UndoAllBothWays) {
   EXPECT_STREQ(e.setting_control_text(font_size).c_str(), "10");
   EXPECT_STREQ(skin_name().c_str(), "Air.skin");
   EXPECT_FALSE(e.has_changes());
+}
+
+// ---- the window's own state ----
+
+TEST_F(InterfaceEditorTest, StateKeptInConfigEditor) {
+  struct Case {
+    const char* stored;  // UTF-8 in globals.ini
+    const wchar_t* read;
+  };
+  const Case cases[] = {
+      {"C:\\Data\\mine.qxs", L"C:\\Data\\mine.qxs"},
+      {"\\\\server\\share\\a.skin", L"\\\\server\\share\\a.skin"},
+      {"not a path", L""},
+      {"C:\\a|b", L""},
+      {"http://example.com/x", L""},
+  };
+  for (const Case& c : cases) {
+    globals_ini_write_string(interface_editor_section, interface_editor_export_key, c.stored);
+    globals_ini_write_string(interface_editor_section, interface_editor_export_skin_key, c.stored);
+    InterfaceEditor e;
+    ASSERT_TRUE(e.create_with_style(interface_editor_style));
+    EXPECT_EQ(std::wstring(e.export_settings_path.c_str_w(), e.export_settings_path.length_w()), c.read) << c.stored;
+    EXPECT_EQ(std::wstring(e.export_skin_path.c_str_w(), e.export_skin_path.length_w()), c.read) << c.stored;
+    e.close(close_no_ask | close_no_animation);
+  }
+  std::string globals = bytes(L"globals.ini");
+  for (const char* key : {"[ConfigEditor]", "QXConfigEditorPosition=", "TreeDrawerSplitter", "HorzSplitter"})
+    EXPECT_NE(globals.find(key), std::string::npos) << key;
 }
 
 // ---- caption and entry ----
