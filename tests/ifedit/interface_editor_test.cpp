@@ -521,6 +521,8 @@ struct RunSeen {
   bool setting_focused = false;
   bool parent_disabled = false;
   std::string native_title;
+  bool tree_focused = false;
+  bool wants_setting = true;
 };
 
 RunSeen& run_seen() {
@@ -534,13 +536,15 @@ void CALLBACK inspect_and_close(HWND, UINT, UINT_PTR id, DWORD) {
   static int ticks = 0;
   InterfaceEditor* e = InterfaceEditor::held();
   if (!e || !e->hwnd) return;
-  if (e->focus_control != e->setting_control(font_size) && ++ticks < 40) return;
+  if (run_seen().wants_setting && e->focus_control != e->setting_control(font_size) && ++ticks < 40) return;
+  if (!run_seen().wants_setting && ++ticks < 5) return;
   ticks = 0;
   KillTimer(nullptr, id);
   RunSeen& seen = run_seen();
   seen.held = true;
   if (TreeControlBranch* b = e->tree_panel.selected_branch()) seen.branch = narrow(b->name);
   seen.setting_focused = e->focus_control && e->focus_control == e->setting_control(font_size);
+  seen.tree_focused = e->focus_control == &e->tree_panel.tree;
   seen.parent_disabled = e->owner && e->owner->hwnd && !IsWindowEnabled(e->owner->hwnd);
   char title[128] = {};
   GetWindowTextA(e->hwnd, title, sizeof title);
@@ -567,6 +571,22 @@ TEST_F(InterfaceEditorTest, RunOpensThePageAndFocusesTheSetting) {
   EXPECT_EQ(InterfaceEditor::held(), nullptr);
   EXPECT_TRUE(IsWindowEnabled(parent.hwnd));
   EXPECT_EQ(FindWindowA(interface_editor_class, interface_editor_caption), nullptr);
+  close(parent);
+}
+
+// Opened from the Interface menu (no page, no setting): the skin page, the
+// category tree focused.
+TEST_F(InterfaceEditorTest, RunFromTheMenuFocusesTheTree) {
+  FormWindow parent;
+  open(parent);
+  run_seen() = RunSeen{};
+  run_seen().wants_setting = false;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, inspect_and_close);
+  run_interface_editor_entry(&parent);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(run_seen().held);
+  EXPECT_EQ(run_seen().branch, "Skin");
+  EXPECT_TRUE(run_seen().tree_focused);
   close(parent);
 }
 
