@@ -184,7 +184,7 @@ class InterfaceEditor : public FormWindow {
   // The spell-checker window-position box against "speller.ini".
   int speller_position_stored() const;
   int speller_position_shown() const;
-  // Writes the box's value to "speller.ini" (nothing without the box).
+  // Writes the box's value to "speller.ini".
   void speller_position_save();
 
   // ---- change tracking (interface_editor_changes.cpp) ----

@@ -3,6 +3,8 @@
 // value conversions and the clamping of typed numbers, storing and
 // announcing a change, the close question's three answers, "Undo all
 // changes", F11/F12, the caption and the entry's refusals.
+#include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +18,11 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
+#include "qx/system/ini_profile.h"
+#include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
+#include "qx/system/speller.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/surface.h"
@@ -436,6 +442,82 @@ TEST_F(InterfaceEditorTest, UndoAllBothWays) {
   EXPECT_STREQ(e.setting_control_text(font_size).c_str(), "10");
   EXPECT_STREQ(skin_name().c_str(), "Air.skin");
   EXPECT_FALSE(e.has_changes());
+}
+
+// The spell checker's window position lives in "speller.ini": a box that
+// differs from the file is a change, saving writes it, and a change of the
+// file made elsewhere is one too.
+TEST_F(InterfaceEditorTest, SpellerWindowPositionAgainstItsFile) {
+  // The speller's folder (and its parent) as an installed speller has it.
+  String folder = speller_folder();
+  std::wstring path(folder.c_str_w(), folder.length_w());
+  CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+  CreateDirectoryW(path.c_str(), nullptr);
+  String file = path_from_wide(speller_ini_path());
+  ini_write_int("Window", "AutoPos", 1, file);
+  InterfaceEditor& e = build();
+  EXPECT_EQ(e.speller_position_shown(), 1);
+  EXPECT_FALSE(e.has_changes());
+  e.speller_position_box.select_by_id(0);
+  EXPECT_TRUE(e.has_changes());
+  boxes().answers.push_back(0);  // save
+  EXPECT_TRUE(close_asked());
+  EXPECT_EQ(ini_read_int("Window", "AutoPos", -1, file), 0);
+
+  InterfaceEditor again;
+  ASSERT_TRUE(again.create_with_style(interface_editor_style));
+  EXPECT_FALSE(again.has_changes());
+  ini_write_int("Window", "AutoPos", 1, file);
+  EXPECT_TRUE(again.has_changes());
+  again.settings_reload();
+  EXPECT_FALSE(again.has_changes());
+  again.close(close_no_ask | close_no_animation);
+  ini_flush_cache(speller_ini_path());
+  DeleteFileW(speller_ini_path().c_str_w());
+}
+
+// "Check help topics": each bound control's topic once, one a line, in a
+// temporary file handed to the viewer's topic-check mode.
+std::wstring& started_line() {
+  static std::wstring line;
+  return line;
+}
+
+bool record_start(const String& command_line_w, const String&) {
+  started_line().assign(command_line_w.c_str_w(), command_line_w.length_w());
+  return true;
+}
+
+TEST_F(InterfaceEditorTest, HelpTopicsCheckStartsTheViewer) {
+  InterfaceEditor& e = build();
+  HelpLaunchHooks hooks{};
+  hooks.process_start = record_start;
+  HelpLaunchHooks saved = help_launch_hooks_set(&hooks);
+  started_line().clear();
+  e.on_command(ifedit_command_help_topics_check, 0);
+  help_launch_hooks_set(&saved);
+  std::wstring line = started_line();
+  String viewer = help_viewer_command();
+  std::wstring viewer_w(viewer.c_str_w(), viewer.length_w());
+  ASSERT_EQ(line.rfind(viewer_w, 0), 0u);
+  size_t file_at = line.find(L"quillox.nqfc\" /t\"");
+  ASSERT_NE(file_at, std::wstring::npos);
+  size_t start = file_at + wcslen(L"quillox.nqfc\" /t\"");
+  ASSERT_EQ(line.back(), L'"');
+  std::wstring temp = line.substr(start, line.size() - start - 1);
+  std::string text = ScratchFolder::read(temp);
+  std::vector<std::string> topics;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    topics.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  EXPECT_GT(topics.size(), 50u);
+  for (size_t i = 0; i < topics.size(); ++i)
+    for (size_t j = i + 1; j < topics.size(); ++j) EXPECT_NE(topics[i], topics[j]);
+  EXPECT_NE(std::find(topics.begin(), topics.end(), "Control Font Size"), topics.end());
 }
 
 // ---- the window's own state ----
