@@ -25,6 +25,7 @@
 #include "qx/window/help_launcher.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/surface.h"
 #include "tests/forms/form_fixture.h"
 #include "tests/support/child_process.h"
@@ -225,6 +226,88 @@ TEST_F(InterfaceEditorTest, TreeReadsInBranchOrder) {
   // The window opens on the skin page.
   ASSERT_NE(e.tree_panel.selected_branch(), nullptr);
   EXPECT_EQ(narrow(e.tree_panel.selected_branch()->name), "Skin");
+}
+
+// Each menu of the bar with the commands it holds, in its order (submenus
+// included); the window's Help command shows the current branch's topic.
+TEST_F(InterfaceEditorTest, MenusAndBranchTopics) {
+  InterfaceEditor& e = build();
+  struct MenuRow {
+    const char* title;
+    std::vector<int> commands;
+  };
+  const MenuRow rows[] = {
+      {"&File", {1920, 1922, 1001, 1921, 11382, 11381, 1930, 1923, 11140}},
+      {"&Defaults", {1803, 1905, 1603, 1924, 1925, 1926, 1927, 1002, 1004, 1003, 1005, 1006, 1007, 1009, 1008, 1919}},
+      {"&Tools", {11451, 11222, 11454}},
+      {"&Window", {}},
+      {"&Help", {11377, 11378, 11276, 11349, 11348}},
+  };
+  ASSERT_EQ(e.menus.count, static_cast<int>(std::size(rows)));
+  for (int m = 0; m < e.menus.count; ++m) {
+    Menu* menu = e.menus[m];
+    EXPECT_STREQ(menu->title.c_str(), rows[m].title);
+    for (int command : rows[m].commands)
+      EXPECT_NE(MenuOption::find_by_command(menu, command), nullptr) << rows[m].title << " " << command;
+  }
+  EXPECT_NE(MenuOption::find_submenu_by_parent(e.menus[0], 11220), nullptr);
+  EXPECT_EQ(e.accelerator_find(key_f1, 0), command_help);
+
+  struct Topic {
+    const char* path;
+    const char* topic;
+  };
+  const Topic topics[] = {
+      {"Skin", "skin settings"},          {"Skin\\Options", "skin options"},
+      {"Controls", "control settings"},   {"Controls\\Font", "control font settings"},
+      {"Controls\\Tree", ""},            {"Windows\\Caption\\Buttons", "caption button settings"},
+      {"Networking\\DNS", "dns settings"}, {"Networking\\SMTP", "smtp settings"},
+      {"Spell Checker", "spell checker"}, {"Balloon Help", "balloon help"},
+  };
+  for (const Topic& t : topics) {
+    TreeControlBranch* branch = e.tree_panel.tree.find_path(t.path, 0);
+    ASSERT_NE(branch, nullptr) << t.path;
+    BranchRecord* record = e.tree_panel.record_of(branch);
+    ASSERT_NE(record, nullptr) << t.path;
+    EXPECT_STREQ(record->help_text.c_str(), t.topic) << t.path;
+  }
+}
+
+// Skin notifications and the commands that load the built-in skin or the
+// element defaults: colours stored, the change announced, the skin name
+// emptied, the caption following.
+const void* no_builtin_skin(uint32_t* size) {
+  *size = 0;
+  return nullptr;
+}
+
+TEST_F(InterfaceEditorTest, SkinCommandsAndNotifications) {
+  InterfaceEditor& e = build();
+  skin_name_set("Air.skin");
+  e.on_settings_notify(BROADCAST_SKIN_CHANGED, 0);
+  EXPECT_STREQ(e.caption.c_str(), "Quillox Configuration - Air");
+
+  ConfigRecord::calls().clear();
+  e.on_command(ifedit_command_reset_colors, 0);
+  EXPECT_STREQ(skin_name().c_str(), "");
+  EXPECT_STREQ(e.caption.c_str(), "Quillox Configuration");
+  std::vector<std::string>& calls = ConfigRecord::calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "save-colors(1,0)"), calls.end());
+  bool announced = false;
+  for (auto& b : ConfigRecord::broadcasts()) announced = announced || b.first == BROADCAST_SKIN_CHANGED;
+  EXPECT_TRUE(announced);
+
+  // Without the built-in skin's bytes: "Failed!" and nothing else.
+  SkinSeams seams{};
+  seams.builtin_skin_data = no_builtin_skin;
+  SkinSeams saved = skin_seams_set(&seams);
+  skin_name_set("Air.skin");
+  boxes().answers.push_back(0);
+  e.on_command(ifedit_command_builtin_skin, 0);
+  skin_seams_set(&saved);
+  ASSERT_EQ(boxes().asked.size(), 1u);
+  EXPECT_EQ(narrow(boxes().asked[0].text), "Failed!");
+  EXPECT_STREQ(skin_name().c_str(), "Air.skin");
 }
 
 // ---- values ----
