@@ -8,8 +8,12 @@
 // "Controls", "Buttons", "Comboboxes", "Editboxes", "Font") goes to
 // "Controls\Font". It then writes "editor L T R B TEXT" (the window's
 // rectangle on the screen and its own text) and "main L T R B" (the
-// program's window) to the report file of its first argument, and waits
-// for the program, which the screenshot runner ends. Every wait is for a
+// program's window) to the report file of its first argument. Once that
+// screen is taken, Tab goes to "Control font size", Ctrl+A and "12" type
+// the new size and "font12 L T R B" follows; once that screen is taken the
+// editor is made small and asked to close: the question "Save changes?" shows and
+// "question L T R B TEXT" gives its rectangle and title. It then waits for
+// the program, which the screenshot runner ends. Every wait is for a
 // condition, with a limit far above what a loaded machine needs.
 #include <windows.h>
 
@@ -107,6 +111,32 @@ void press_key(WORD key) {
   Sleep(300);
 }
 
+// A letter with Ctrl held, through the system's input queue.
+void press_ctrl_key(WORD key) {
+  const WORD keys[] = {VK_CONTROL, key};
+  INPUT in[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    WORD k = keys[i < 2 ? i : 3 - i];
+    in[i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = k;
+    in[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(k, MAPVK_VK_TO_VSC));
+    if (i >= 2) in[i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(4, in, sizeof(INPUT));
+  Sleep(300);
+}
+
+std::string report_text() {
+  std::string text;
+  if (FILE* f = std::fopen(report_path, "rb")) {
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +171,36 @@ int main(int argc, char** argv) {
   paint_now(editor);
   report_line("main " + rect_line(window));
   report_line("editor " + window_line(editor));
+
+  // The control font size typed into its box: every window of the program
+  // follows at once.
+  if (!wait_for([] { return report_text().find("taken editor\n") != std::string::npos; })) return 6;
+  SetForegroundWindow(editor);
+  press_key(VK_TAB);
+  press_ctrl_key('A');
+  press_key('1');
+  press_key('2');
+  Sleep(settle_ms);
+  paint_now(editor);
+  report_line("font12 " + rect_line(editor));
+
+  // Closing after a change asks whether to save it.
+  if (!wait_for([] { return report_text().find("taken font12\n") != std::string::npos; })) return 6;
+  // The editor is made smaller than the box first: under Wine's X11 driver a
+  // popup lying wholly inside a shown window of its own process stays black
+  // on the screen, so the box is shown standing out of the window.
+  MoveWindow(editor, 0, 0, 200, 120, TRUE);
+  Sleep(settle_ms / 2);
+  PostMessageW(editor, WM_CLOSE, 0, 0);
+  HWND question = nullptr;
+  wait_for([&] {
+    question = FindWindowW(nullptr, L"Save changes?");
+    return question && IsWindowVisible(question);
+  });
+  if (!question) return 7;
+  Sleep(settle_ms);
+  paint_now(question);
+  report_line("question " + window_line(question));
   WaitForSingleObject(pi.hProcess, wait_limit_ms);
   return 0;
 }
