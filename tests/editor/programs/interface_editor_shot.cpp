@@ -1,8 +1,8 @@
 // The interface editor opened from the editor program on a real display
 // (Xvfb, Wine's virtual desktop): starts tabrellex.exe from its own folder
 // in the screenshot's prefix (with a settings file, so that the start is no
-// first run), waits for its window and sends it the command of Interface >
-// "Interface editor" as its menu does. Once "Quillox Configuration" shows,
+// first run), waits for its window, makes it small and sends it the
+// command of Interface > "Interface editor" as its menu does. Once "Quillox Configuration" shows,
 // its category tree has the focus with every branch open; six times Down
 // (sent to the foreground window as a user types them: "Options",
 // "Controls", "Buttons", "Comboboxes", "Editboxes", "Font") goes to
@@ -154,6 +154,11 @@ int main(int argc, char** argv) {
   });
   if (!window) return 4;
   Sleep(settle_ms);
+  // The program's window is made small first: under Wine's X11 driver a
+  // window lying wholly inside a shown window of its own process stays
+  // black on the screen.
+  MoveWindow(window, 0, 0, 200, 120, TRUE);
+  Sleep(settle_ms / 2);
   PostMessageW(window, WM_COMMAND, interface_editor_command, 0);
   HWND editor = nullptr;
   wait_for([&] {
