@@ -345,6 +345,19 @@ TEST_F(InterfaceEditorTest, ShownAndStoredUnits) {
   }
 }
 
+// A reload of the interface (fonts and metrics) puts every current value
+// back into its control, without storing anything.
+TEST_F(InterfaceEditorTest, InterfaceReloadShowsCurrentValues) {
+  InterfaceEditor& e = build();
+  setting_set_double(font_size, 17.0, 0);
+  setting_set_int(dns_timeout, 9000, 0);
+  ConfigRecord::broadcasts().clear();
+  e.refresh_all();
+  EXPECT_STREQ(e.setting_control_text(font_size).c_str(), "17");
+  EXPECT_STREQ(e.setting_control_text(dns_timeout).c_str(), "9");
+  EXPECT_TRUE(ConfigRecord::broadcasts().empty());
+}
+
 TEST_F(InterfaceEditorTest, ChangeIsStoredAndAnnounced) {
   InterfaceEditor& e = build();
   ConfigRecord::broadcasts().clear();
