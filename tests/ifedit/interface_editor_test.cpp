@@ -428,6 +428,12 @@ TEST_F(InterfaceEditorTest, F11AndF12StepTheFontSize) {
   type(font_size, "50");
   e.on_command(ifedit_command_font_larger, 0);
   EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
+  // The keystroke itself, through the window's key dispatch: one point on
+  // this one setting.
+  type(font_size, "20");
+  e.key_dispatch(key_code_base + 0x15, 0);
+  pump();
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 21.0);
   EXPECT_EQ(e.accelerator_find(key_code_base + 0x15, 0), ifedit_command_font_larger);
   EXPECT_EQ(e.accelerator_find(key_code_base + 0x16, 0), ifedit_command_font_smaller);
 }
