@@ -2,7 +2,9 @@
 #include "qx/ifedit/ifedit_install.h"
 
 #include "qx/ifedit/interface_editor.h"
+#include "qx/ifedit/stock_textures.h"
 
 void ifedit_install() {
+  stock_textures_install();
   interface_editor_install();
 }
