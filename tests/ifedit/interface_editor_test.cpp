@@ -310,6 +310,31 @@ TEST_F(InterfaceEditorTest, SkinCommandsAndNotifications) {
   EXPECT_STREQ(skin_name().c_str(), "Air.skin");
 }
 
+// The About box: a dialog titled "About" over the editor, closed by the
+// timer once it shows.
+bool& about_seen() {
+  static bool seen = false;
+  return seen;
+}
+
+void CALLBACK close_about(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND about = FindWindowA(nullptr, "About");
+  if (!about || !IsWindowVisible(about)) return;
+  KillTimer(nullptr, id);
+  about_seen() = true;
+  PostMessageW(about, WM_CLOSE, 0, 0);
+}
+
+TEST_F(InterfaceEditorTest, AboutBoxShowsAndCloses) {
+  InterfaceEditor& e = build();
+  about_seen() = false;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, close_about);
+  e.on_command(ifedit_command_about, 0);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(about_seen());
+  EXPECT_NE(e.hwnd, nullptr);
+}
+
 // ---- values ----
 
 TEST_F(InterfaceEditorTest, ShownAndStoredUnits) {
