@@ -39,6 +39,7 @@
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/unicode_map.h"
 #include "qx/ifedit/raise_exception_dialog.h"
+#include "qx/ifedit/interface_editor.h"
 #include "qx/ifedit/stock_textures.h"
 #include "qx/ifedit/system_tools.h"
 #include "qx/net/crash_mail.h"
@@ -130,6 +131,7 @@ void forms() {
   against("interface_commands.choose_date", entries.choose_date, &calendar_interface_run);
   against("interface_commands.show_system_tools", entries.show_system_tools, &show_system_tools);
   against("developer.raise_exception_dialog", developer_hooks().raise_exception_dialog, &show_raise_exception_dialog);
+  against("interface_commands.run_interface_editor", entries.run_interface_editor, &run_interface_editor_entry);
 }
 
 void window_image() {
