@@ -1,5 +1,8 @@
 // Fills the framework's entries that open the interface editor's windows.
 #include "qx/ifedit/ifedit_install.h"
 
+#include "qx/ifedit/skin_browser.h"
+
 void ifedit_install() {
+  skin_browser_install();
 }
