@@ -106,7 +106,7 @@ SkinBrowser::SkinBrowser(const char* heading_text) {
   form.add(font_box, 0);
   font_box->add_fonts(0);
   font_box->balloon_help_set(browser_font_title, browser_font_text, nullptr, nullptr);
-  if (!font_box->select_text(open_control_face.c_str())) font_box->text_set(open_control_face.c_str());
+  if (!font_box->select_text(open_control_face.c_str())) font_box->fixed_text_set(open_control_face.c_str());
 
   form.add_spacer(browser_spacer_height);
   enlarge_button = form.add_button(form_new_row, browser_enlarge_text);

@@ -100,7 +100,7 @@ TEST_F(SettingsFilesTest, StoredFormsAndTheRoundTripIntoAFreshStore) {
   std::string text = file_text(target);
   EXPECT_EQ(text.find("Tr0ub4dor"), std::string::npos);
   EXPECT_EQ(value_of(text, "SMTP_Password"), setting_stored_text(setting_at(password)).c_str());
-  EXPECT_EQ(value_of(text, "DNS_Address"), "\\2010.0.0.1\\5Cx");
+  EXPECT_EQ(value_of(text, "DNS_Address"), "\\2010.0.0.1\\\\x");
   EXPECT_NE(text.find("[Colors]"), std::string::npos);
 
   // A fresh store: defaults, default colours; then the import.
@@ -199,7 +199,7 @@ TEST_F(SettingsFilesTest, TheExportAsksWhatAndWhere) {
 // colours changes no setting; a file that does not load is told.
 TEST_F(SettingsFilesTest, ImportAppliesOrTellsItFailed) {
   std::wstring colors_only = folder.path() + L"\\colors.qxs";
-  ScratchFolder::write(colors_only, "[Colors]\r\n" + std::string(skin_element_info(0)->key_name) + "=445566\r\n");
+  ScratchFolder::write(colors_only, "[Colors]\r\n" + std::string(skin_element_info(0)->key_name) + "=68,85,102\r\n");
   setting_set_string(0, "Tahoma", 0);
   IfeditSeams::answer() = colors_only;
   String remembered;
@@ -207,7 +207,7 @@ TEST_F(SettingsFilesTest, ImportAppliesOrTellsItFailed) {
   ASSERT_EQ(IfeditSeams::dialogs().size(), 1u);
   EXPECT_EQ(IfeditSeams::dialogs()[0].title, L"Import Quillox Settings");
   EXPECT_TRUE(IfeditSeams::dialogs()[0].flags & OFN_FILEMUSTEXIST);
-  EXPECT_EQ(color_of_background(), 0x445566u);
+  EXPECT_EQ(color_of_background(), RGB(68, 85, 102));
   EXPECT_STREQ(setting_string(0).c_str(), "Tahoma");
   EXPECT_EQ(narrow(remembered), narrow(colors_only));
   EXPECT_TRUE(IfeditSeams::boxes().empty());
@@ -215,13 +215,13 @@ TEST_F(SettingsFilesTest, ImportAppliesOrTellsItFailed) {
   // A skin file through Import settings.
   IfeditSeams::answer() = shared_file_w(L"Coal.skin");
   EXPECT_TRUE(settings_file_import(nullptr, remembered));
-  EXPECT_EQ(color_of_background(), 0x202020u);
+  EXPECT_EQ(color_of_background(), coal);
 
   IfeditSeams::answer() = folder.path() + L"\\missing.qxs";
   EXPECT_FALSE(settings_file_import(nullptr, remembered));
   ASSERT_EQ(IfeditSeams::boxes().size(), 1u);
   EXPECT_EQ(narrow(IfeditSeams::boxes()[0].text), "Import failed.");
-  EXPECT_EQ(color_of_background(), 0x202020u);
+  EXPECT_EQ(color_of_background(), coal);
 
   IfeditSeams::answer().clear();
   IfeditSeams::boxes().clear();
@@ -263,7 +263,7 @@ TEST_F(SettingsFilesTest, DamagedImportsAreCheckedValueByValue) {
       {"a boolean", "[Quillox]\r\nControlFontBold=1\r\n", true, 2, "1"},
       {"bad cipher", "[Quillox]\r\nSMTP_Password=4142ZZ\r\n", true, password, "kept"},
       {"unknown key", "[Quillox]\r\nNoSuchSetting=1\r\n", true, 2, "0"},
-      {"a skin file", skin_text("0A0B0C", true, 2), true, 2, "1"},
+      {"a skin file", skin_text("10,11,12", true, 2), true, 2, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,7 +274,9 @@ TEST_F(SettingsFilesTest, DamagedImportsAreCheckedValueByValue) {
     ASSERT_TRUE(ScratchFolder::write(path, c.text));
     ini_flush_cache(wide(path));
     EXPECT_EQ(load_skin_colors(wide(path), SKIN_PERSIST), c.loads);
-    if (c.setting >= 0) EXPECT_STREQ(setting_at(c.setting)->value.to_string().c_str(), c.expected);
+    if (c.setting >= 0) {
+      EXPECT_STREQ(setting_at(c.setting)->value.to_string().c_str(), c.expected);
+    }
   }
   // Each setting's value is what settings.ini then holds.
   EXPECT_EQ(value_of(bytes(L"settings.ini"), "ControlFontBold"), "1");

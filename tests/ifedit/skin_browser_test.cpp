@@ -22,6 +22,7 @@ class SkinBrowserTest : public IfeditFixture {
  protected:
   SkinBrowserTest() {
     script() = nullptr;
+    runs() = 0;
     SkinBrowser::opened_script = [](SkinBrowser& b) {
       ++runs();
       if (script()) script()(b);
@@ -116,15 +117,15 @@ TEST_F(SkinBrowserTest, CancelPutsBackWhatWasInForceAndOkKeepsTheChoice) {
       if (press_ok) b.command_post(form_command_ok);
     };
     EXPECT_TRUE(show_skin_browser(nullptr));
-    EXPECT_EQ(tried, (std::vector<uint32_t>{0xFF0000, 0x202020, 0xFF0000, 0x202020}));
+    EXPECT_EQ(tried, (std::vector<uint32_t>{air, coal, air, coal}));
     if (ok) {
       EXPECT_STREQ(skin_name().c_str(), "Coal.skin");
-      EXPECT_EQ(color_of_background(), 0x202020u);
+      EXPECT_EQ(color_of_background(), coal);
       EXPECT_EQ(faces(), std::vector<std::string>(4, face_tried));
       EXPECT_DOUBLE_EQ(control_font_size(), 20);
     } else {
       EXPECT_STREQ(skin_name().c_str(), "Blue.skin");
-      EXPECT_EQ(color_of_background(), 0x0000FFu);
+      EXPECT_EQ(color_of_background(), blue);
       EXPECT_FALSE(setting_bool(2));
       EXPECT_EQ(faces(), faces_at_open);
       EXPECT_DOUBLE_EQ(control_font_size(), 11);
@@ -156,19 +157,19 @@ TEST_F(SkinBrowserTest, TheFirstRunDialogHasItsCaptionAndHeading) {
   ASSERT_TRUE(parent.create_with_style(0x3F));
   EXPECT_TRUE(show_first_run_dialog(&parent));
   EXPECT_EQ(caption, "First-Run");
-  EXPECT_EQ(heading,
-            "Please take a moment to choose a skin and font.\r\nThese can be changed later on the \"Interface\" menu.");
+  // The text control keeps the line break as one character.
+  EXPECT_EQ(heading, "Please take a moment to choose a skin and font.\nThese can be changed later on the \"Interface\" menu.");
   EXPECT_EQ(owner, nullptr);
   close(parent);
 }
 
 // The greeting: only on a first run, only when both settings files can be
-// written.
+// written (a file held open without write sharing cannot be).
 TEST_F(SkinBrowserTest, TheFirstRunGreetingTable) {
   struct Case {
     bool first_run;
-    bool settings_read_only;
-    bool globals_read_only;
+    bool settings_locked;
+    bool globals_locked;
     bool shown;
   };
   const Case cases[] = {
@@ -176,20 +177,16 @@ TEST_F(SkinBrowserTest, TheFirstRunGreetingTable) {
       {true, false, true, false},   {false, true, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.first_run) + std::to_string(c.settings_read_only) +
-                 std::to_string(c.globals_read_only));
+    SCOPED_TRACE(std::to_string(c.first_run) + std::to_string(c.settings_locked) + std::to_string(c.globals_locked));
     runs() = 0;
     first_run_set(c.first_run);
-    SetFileAttributesW(file_w(L"settings.ini").c_str(),
-                       c.settings_read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
-    SetFileAttributesW(file_w(L"globals.ini").c_str(),
-                       c.globals_read_only ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+    if (c.settings_locked) lock(file_w(L"settings.ini"));
+    if (c.globals_locked) lock(file_w(L"globals.ini"));
     FormWindow parent;
     EXPECT_EQ(first_run_greeting(parent), c.shown);
     EXPECT_EQ(runs(), c.shown ? 1 : 0);
+    unlock();
   }
-  SetFileAttributesW(file_w(L"settings.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
-  SetFileAttributesW(file_w(L"globals.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
   first_run_set(false);
 }
 

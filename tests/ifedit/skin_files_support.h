@@ -78,9 +78,9 @@ class IfeditFixture : public FormTest {
     before_box = message_box_hook_set(IfeditSeams::box);
     // Three small skins: each paints the window background its own colour
     // and carries a skin setting (control font bold).
-    put_skin(L"Air.skin", skin_text("FF0000", true, 3));
-    put_skin(L"Blue.skin", skin_text("0000FF", false, 0));
-    put_skin(L"Coal.skin", skin_text("202020", true, 1));
+    put_skin(L"Air.skin", skin_text("255,0,0", true, 3));
+    put_skin(L"Blue.skin", skin_text("0,0,255", false, 0));
+    put_skin(L"Coal.skin", skin_text("32,32,32", true, 1));
     // The user's files exist, as after the settings start-up.
     ScratchFolder::write(file_w(L"settings.ini"), "[Quillox]\r\n");
     ScratchFolder::write(file_w(L"globals.ini"), "[ConfigEditor]\r\n");
@@ -90,6 +90,23 @@ class IfeditFixture : public FormTest {
     message_box_hook_set(before_box);
     reset_skin_colors();
     for (const std::wstring& f : read_only_files) SetFileAttributesW(f.c_str(), FILE_ATTRIBUTE_NORMAL);
+    unlock();
+  }
+
+  // The colours of the three skins' window background (COLORREF).
+  static constexpr uint32_t air = RGB(255, 0, 0), blue = RGB(0, 0, 255), coal = RGB(32, 32, 32);
+
+  // Holds the file open without write sharing: nobody can write it while
+  // the lock lasts (a read-only attribute alone does not stop a process
+  // that runs as root under Wine).
+  void lock(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    locks.push_back(h);
+  }
+  void unlock() {
+    for (HANDLE h : locks) CloseHandle(h);
+    locks.clear();
   }
 
   static std::string skin_text(const char* rgb, bool bold, int version) {
@@ -124,4 +141,5 @@ class IfeditFixture : public FormTest {
   FileDialogRunner before_dialog = nullptr;
   MessageBoxRunner before_box = nullptr;
   std::vector<std::wstring> read_only_files;
+  std::vector<HANDLE> locks;
 };

@@ -33,7 +33,7 @@ TEST_F(SkinFilesTest, SaveAsksBeforeOverwritingAndRaisesTheVersion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    put_skin(L"Air.skin", skin_text("FF0000", true, 3));
+    put_skin(L"Air.skin", skin_text("255,0,0", true, 3));
     DeleteFileW(shared_file_w(L"Dawn.skin").c_str());
     DeleteFileW((folder.path() + L"\\Dawn.skin").c_str());
     IfeditSeams::boxes().clear();
@@ -63,7 +63,7 @@ TEST_F(SkinFilesTest, SaveAsksBeforeOverwritingAndRaisesTheVersion) {
       EXPECT_NE(text.find("ControlFontBold="), std::string::npos);
       EXPECT_EQ(version_of(shared_file_w(c.file)), c.version);
     } else {
-      EXPECT_EQ(file_text(shared_file_w(L"Air.skin")), skin_text("FF0000", true, 3));
+      EXPECT_EQ(file_text(shared_file_w(L"Air.skin")), skin_text("255,0,0", true, 3));
     }
   }
 }
@@ -115,7 +115,9 @@ TEST_F(SkinFilesTest, SaveAsAndExportWriteWhereChosen) {
     EXPECT_TRUE(d.flags & OFN_DONTADDTORECENT);
     EXPECT_EQ(skin_name().c_str(), std::string(c.current_after));
     EXPECT_EQ(narrow(remembered), c.remembered ? narrow(c.chosen) : std::string());
-    if (!c.chosen.empty()) EXPECT_NE(file_text(c.chosen).find("[Colors]"), std::string::npos);
+    if (!c.chosen.empty()) {
+      EXPECT_NE(file_text(c.chosen).find("[Colors]"), std::string::npos);
+    }
   }
 }
 
@@ -126,7 +128,7 @@ TEST_F(SkinFilesTest, SaveAsComparesTheSharedFolderIgnoringCase) {
   for (wchar_t& ch : upper) ch = towupper(ch);
   IfeditSeams::answer() = upper + L"\\Dawn.skin";
   skin_name_set("Air.skin");
-  put_skin(L"Dawn.skin", skin_text("00FF00", false, 6));
+  put_skin(L"Dawn.skin", skin_text("0,255,0", false, 6));
   String remembered;
   EXPECT_EQ(skin_file_save_as(nullptr, true, remembered), SkinSaveOutcome::made_current);
   EXPECT_STREQ(skin_name().c_str(), "Dawn.skin");
@@ -182,8 +184,8 @@ TEST_F(SkinFilesTest, InHouseSavesStartAtVersionOne) {
 // A file that cannot be written is reported, is not made current and its
 // path is not remembered.
 TEST_F(SkinFilesTest, AFailedWriteIsToldAndChangesNothing) {
-  put_skin(L"Dawn.skin", skin_text("00FF00", false, 2));
-  read_only(shared_file_w(L"Dawn.skin"));
+  put_skin(L"Dawn.skin", skin_text("0,255,0", false, 2));
+  lock(shared_file_w(L"Dawn.skin"));
   struct Case {
     const char* name;
     int kind;  // 0 save, 1 save as, 2 export
@@ -202,7 +204,7 @@ TEST_F(SkinFilesTest, AFailedWriteIsToldAndChangesNothing) {
     EXPECT_EQ(narrow(error.text), "Failed to save the skin file:\r\n" + narrow(shared_file_w(L"Dawn.skin")));
     EXPECT_TRUE(remembered.is_empty());
     EXPECT_STREQ(skin_name().c_str(), c.kind == 0 ? "Dawn.skin" : "Air.skin");
-    EXPECT_EQ(file_text(shared_file_w(L"Dawn.skin")), skin_text("00FF00", false, 2));
+    EXPECT_EQ(file_text(shared_file_w(L"Dawn.skin")), skin_text("0,255,0", false, 2));
   }
 }
 
@@ -222,18 +224,18 @@ TEST_F(SkinFilesTest, ImportAppliesTheFileAndKeepsTheSkinName) {
   EXPECT_EQ(d.default_extension, L"skin");
   EXPECT_TRUE(d.flags & OFN_FILEMUSTEXIST);
   EXPECT_EQ(d.start_folder, shared_w() + L"\\");
-  EXPECT_EQ(color_of_background(), 0x202020u);
+  EXPECT_EQ(color_of_background(), coal);
   EXPECT_TRUE(setting_bool(2));
   EXPECT_STREQ(skin_name().c_str(), "Air.skin");
   // Stored: the colour in settings.ini, the change broadcast.
-  EXPECT_NE(bytes(L"settings.ini").find("=202020"), std::string::npos);
+  EXPECT_NE(bytes(L"settings.ini").find("=32,32,32"), std::string::npos);
   bool skin_broadcast = false;
   for (const auto& b : ConfigRecord::broadcasts()) skin_broadcast |= b.first == BROADCAST_SKIN_CHANGED;
   EXPECT_TRUE(skin_broadcast);
 
   IfeditSeams::answer() = folder.path() + L"\\missing.skin";
   EXPECT_FALSE(skin_file_import(nullptr, remembered));
-  EXPECT_EQ(color_of_background(), 0x202020u);
+  EXPECT_EQ(color_of_background(), coal);
   EXPECT_TRUE(IfeditSeams::boxes().empty());
 }
 
