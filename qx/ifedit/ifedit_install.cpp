@@ -1,8 +1,10 @@
 // Fills the framework's entries that open the interface editor's windows.
 #include "qx/ifedit/ifedit_install.h"
 
+#include "qx/ifedit/interface_editor.h"
 #include "qx/ifedit/skin_browser.h"
 
 void ifedit_install() {
+  interface_editor_install();
   skin_browser_install();
 }
