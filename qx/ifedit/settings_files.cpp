@@ -10,6 +10,7 @@
 #include "qx/forms/file_prompts.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skins.h"
+#include "qx/ifedit/interface_editor.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/file_ops.h"
@@ -146,4 +147,14 @@ bool settings_file_import(WindowBase* owner, String& export_path_w) {
   }
   pump_messages_no_input();
   return true;
+}
+
+// ---- the editor's File menu ----
+
+void InterfaceEditor::settings_export() { settings_file_export(this, export_settings_path); }
+
+void InterfaceEditor::settings_import() {
+  if (!settings_file_import(this, export_settings_path)) return;
+  settings_reload();
+  refresh_after_skin_change();
 }

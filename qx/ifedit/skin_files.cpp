@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "qx/forms/file_prompts.h"
+#include "qx/ifedit/interface_editor.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skins.h"
 #include "qx/system/file_ops.h"
@@ -134,4 +135,20 @@ bool skin_file_import(WindowBase* owner, String& export_skin_path_w) {
   if (!choose_file(owner, skin_file_open_flags, path_w, skin_file_filter, skin_import_title, skin_file_extension))
     return false;
   return load_skin_colors(path_w, SKIN_PERSIST);
+}
+
+// ---- the editor's File menu ----
+
+void InterfaceEditor::skin_save() {
+  if (skin_file_save(this, export_skin_path) == SkinSaveOutcome::made_current) caption_update();
+}
+
+void InterfaceEditor::skin_save_as(bool save_as) {
+  if (skin_file_save_as(this, save_as, export_skin_path) == SkinSaveOutcome::made_current) caption_update();
+}
+
+void InterfaceEditor::skin_import() {
+  // The broadcast of the skin change refreshes the window too; this makes
+  // it visible at once.
+  if (skin_file_import(this, export_skin_path)) refresh_after_skin_change();
 }
