@@ -16,7 +16,7 @@
 #include "qx/window/key_tables.h"
 #include "skin_files_support.h"
 
-namespace {
+namespace editor_file_commands_test {
 
 class EditorFileCommandsTest : public IfeditFixture {
  protected:
@@ -67,7 +67,7 @@ TEST_F(EditorFileCommandsTest, ExportRemembersItsPathSaveAsDoesNot) {
   EXPECT_TRUE(e.on_command(command_skin_save_as, 0));
   EXPECT_TRUE(e.export_skin_path.is_empty());
   EXPECT_TRUE(e.on_command(command_skin_export, 0));
-  EXPECT_EQ(narrow(e.export_skin_path), narrow(target));
+  EXPECT_EQ(narrow_w(e.export_skin_path), narrow_w(target));
   EXPECT_STREQ(skin_name().c_str(), "Air.skin");
 }
 
@@ -84,7 +84,7 @@ TEST_F(EditorFileCommandsTest, ImportsReloadTheControls) {
   EXPECT_TRUE(setting_bool(2));
   EXPECT_TRUE(bold->is_checked());
   EXPECT_EQ(color_of_background(), coal);
-  EXPECT_EQ(narrow(e.export_settings_path), narrow(shared_file_w(L"Coal.skin")));
+  EXPECT_EQ(narrow_w(e.export_settings_path), narrow_w(shared_file_w(L"Coal.skin")));
 
   IfeditSeams::answer() = shared_file_w(L"Blue.skin");
   EXPECT_TRUE(e.on_command(command_skin_import, 0));
@@ -99,7 +99,7 @@ TEST_F(EditorFileCommandsTest, ExportSettingsWritesTheChosenFile) {
   SettingsExportChoice::opened_script = [](SettingsExportChoice& d) { d.command_post(form_command_ok); };
   EXPECT_TRUE(e.on_command(command_settings_export, 0));
   EXPECT_NE(file_text(target).find("[Quillox]"), std::string::npos);
-  EXPECT_EQ(narrow(e.export_settings_path), narrow(target));
+  EXPECT_EQ(narrow_w(e.export_settings_path), narrow_w(target));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "qx/stdcontrols/listbox.h"
 #include "skin_files_support.h"
 
-namespace {
+namespace settings_files_test {
 
 using SettingsFilesTest = IfeditFixture;
 
@@ -186,7 +186,7 @@ TEST_F(SettingsFilesTest, TheExportAsksWhatAndWhere) {
       EXPECT_EQ(d.start_name, L"before.qxs");
     }
     EXPECT_EQ(ScratchFolder::exists(target), c.written);
-    EXPECT_EQ(narrow(remembered), c.written ? narrow(target) : std::string("C:\\before.qxs"));
+    EXPECT_EQ(narrow_w(remembered), c.written ? narrow_w(target) : std::string("C:\\before.qxs"));
     if (c.written) {
       std::string text = file_text(target);
       EXPECT_EQ(text.find("[Colors]") != std::string::npos, !c.only_fonts);
@@ -209,7 +209,7 @@ TEST_F(SettingsFilesTest, ImportAppliesOrTellsItFailed) {
   EXPECT_TRUE(IfeditSeams::dialogs()[0].flags & OFN_FILEMUSTEXIST);
   EXPECT_EQ(color_of_background(), RGB(68, 85, 102));
   EXPECT_STREQ(setting_string(0).c_str(), "Tahoma");
-  EXPECT_EQ(narrow(remembered), narrow(colors_only));
+  EXPECT_EQ(narrow_w(remembered), narrow_w(colors_only));
   EXPECT_TRUE(IfeditSeams::boxes().empty());
 
   // A skin file through Import settings.
@@ -220,7 +220,7 @@ TEST_F(SettingsFilesTest, ImportAppliesOrTellsItFailed) {
   IfeditSeams::answer() = folder.path() + L"\\missing.qxs";
   EXPECT_FALSE(settings_file_import(nullptr, remembered));
   ASSERT_EQ(IfeditSeams::boxes().size(), 1u);
-  EXPECT_EQ(narrow(IfeditSeams::boxes()[0].text), "Import failed.");
+  EXPECT_EQ(narrow_w(IfeditSeams::boxes()[0].text), "Import failed.");
   EXPECT_EQ(color_of_background(), coal);
 
   IfeditSeams::answer().clear();

@@ -16,7 +16,7 @@
 #include "qx/window/interface_commands.h"
 #include "skin_files_support.h"
 
-namespace {
+namespace skin_browser_test {
 
 class SkinBrowserTest : public IfeditFixture {
  protected:

@@ -63,8 +63,8 @@ struct IfeditSeams {
   }
 };
 
-inline std::string narrow(const String& text_w) { return path_from_wide(text_w, 0).c_str(); }
-inline std::string narrow(const std::wstring& text) { return path_from_wide(W(text.c_str()), 0).c_str(); }
+inline std::string narrow_w(const String& text_w) { return path_from_wide(text_w, 0).c_str(); }
+inline std::string narrow_w(const std::wstring& text) { return path_from_wide(W(text.c_str()), 0).c_str(); }
 
 class IfeditFixture : public FormTest {
  protected:

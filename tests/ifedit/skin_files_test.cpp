@@ -7,7 +7,7 @@
 #include "qx/ifedit/skin_files.h"
 #include "skin_files_support.h"
 
-namespace {
+namespace skin_files_test {
 
 using SkinFilesTest = IfeditFixture;
 
@@ -38,7 +38,7 @@ TEST_F(SkinFilesTest, SaveAsksBeforeOverwritingAndRaisesTheVersion) {
     DeleteFileW((folder.path() + L"\\Dawn.skin").c_str());
     IfeditSeams::boxes().clear();
     IfeditSeams::box_answer() = c.answer;
-    skin_name_set(narrow(std::wstring(c.current)).c_str());
+    skin_name_set(narrow_w(std::wstring(c.current)).c_str());
     skin_color_set(0, 0x00AA00);
     String remembered;
     EXPECT_EQ(skin_file_save(nullptr, remembered), c.outcome);
@@ -46,10 +46,10 @@ TEST_F(SkinFilesTest, SaveAsksBeforeOverwritingAndRaisesTheVersion) {
     if (c.asked) {
       const MessageBoxRequest& r = IfeditSeams::boxes()[0];
       EXPECT_EQ(r.kind, box_kind_ok_cancel);
-      EXPECT_EQ(narrow(r.caption), "Save Skin");
-      std::string stem = narrow(std::wstring(c.current));
+      EXPECT_EQ(narrow_w(r.caption), "Save Skin");
+      std::string stem = narrow_w(std::wstring(c.current));
       stem = stem.substr(0, stem.size() - 5);
-      EXPECT_EQ(narrow(r.text), "Overwrite the \"" + stem + "\" skin with the current settings?");
+      EXPECT_EQ(narrow_w(r.text), "Overwrite the \"" + stem + "\" skin with the current settings?");
       EXPECT_EQ(r.style, 0x2200010u);
     }
     EXPECT_TRUE(IfeditSeams::dialogs().empty());
@@ -114,7 +114,7 @@ TEST_F(SkinFilesTest, SaveAsAndExportWriteWhereChosen) {
     EXPECT_EQ(d.start_name, L"Air.skin");
     EXPECT_TRUE(d.flags & OFN_DONTADDTORECENT);
     EXPECT_EQ(skin_name().c_str(), std::string(c.current_after));
-    EXPECT_EQ(narrow(remembered), c.remembered ? narrow(c.chosen) : std::string());
+    EXPECT_EQ(narrow_w(remembered), c.remembered ? narrow_w(c.chosen) : std::string());
     if (!c.chosen.empty()) {
       EXPECT_NE(file_text(c.chosen).find("[Colors]"), std::string::npos);
     }
@@ -201,7 +201,7 @@ TEST_F(SkinFilesTest, AFailedWriteIsToldAndChangesNothing) {
     EXPECT_EQ(outcome, SkinSaveOutcome::failed);
     ASSERT_FALSE(IfeditSeams::boxes().empty());
     const MessageBoxRequest& error = IfeditSeams::boxes().back();
-    EXPECT_EQ(narrow(error.text), "Failed to save the skin file:\r\n" + narrow(shared_file_w(L"Dawn.skin")));
+    EXPECT_EQ(narrow_w(error.text), "Failed to save the skin file:\r\n" + narrow_w(shared_file_w(L"Dawn.skin")));
     EXPECT_TRUE(remembered.is_empty());
     EXPECT_STREQ(skin_name().c_str(), c.kind == 0 ? "Dawn.skin" : "Air.skin");
     EXPECT_EQ(file_text(shared_file_w(L"Dawn.skin")), skin_text("0,255,0", false, 2));
