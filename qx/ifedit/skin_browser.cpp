@@ -76,8 +76,8 @@ bool browser_parent_usable(WindowBase* parent) {
 SkinBrowser::SkinBrowser(const char* heading_text) {
   class_name.assign(skin_browser_class_name);
   size_chars_set(skin_browser_width_chars, skin_browser_height_chars);
+  // The help topic, with F1.
   help_file_set(String(framework_help_file), String(skin_browser_help_topic));
-  accelerator_help_add();
   list_skin_files(browser_name_collect, &skin_names);
 
   open_size = control_font_size();
@@ -118,7 +118,6 @@ SkinBrowser::SkinBrowser(const char* heading_text) {
   form.add_spacer(browser_spacer_height);
   add_standard_buttons(form_buttons_default | dialog_buttons_ok_default);
   form.focus_control = skin_list;
-  loading = false;
 }
 
 SkinBrowser::~SkinBrowser() = default;
@@ -131,6 +130,8 @@ bool SkinBrowser::run(WindowBase* parent, const char* caption) {
 }
 
 void SkinBrowser::on_modal_start() {
+  // The window is built and laid out: from now on the controls' events act.
+  loading = false;
   pump_messages_no_input();
   if (skin_list) skin_list->focus_set(true);
   if (opened_script) opened_script(*this);

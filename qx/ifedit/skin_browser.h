@@ -65,7 +65,8 @@ class SkinBrowser : public Dialog {
   ButtonControl* enlarge_button = nullptr;
   ButtonControl* shrink_button = nullptr;
   Control* heading = nullptr;
-  // Set from construction until the layout is done: no events act.
+  // Set from construction until the window is built and laid out (the
+  // start of its loop): no events act.
   bool loading = true;
 
  private:
