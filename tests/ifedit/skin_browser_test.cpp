@@ -74,6 +74,14 @@ TEST_F(SkinBrowserTest, TheWindowListsTheSkinsAndTheCurrentFont) {
     EXPECT_STREQ(b.enlarge_button->text_get().c_str(), "Enlarge Interface (F11)");
     EXPECT_STREQ(b.shrink_button->text_get().c_str(), "Shrink Interface (F12)");
     EXPECT_FALSE(b.loading);
+    // The window paints its face.
+    RedrawWindow(b.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    HDC dc = GetDC(b.hwnd);
+    RECT client{};
+    GetClientRect(b.hwnd, &client);
+    COLORREF corner = GetPixel(dc, client.right - 3, client.bottom / 2);
+    ReleaseDC(b.hwnd, dc);
+    EXPECT_NE(corner, RGB(0, 0, 0)) << client.right << "x" << client.bottom;
   };
   EXPECT_TRUE(show_skin_browser(nullptr));
   EXPECT_EQ(runs(), 1);
