@@ -3,8 +3,10 @@
 
 #include "qx/ifedit/interface_editor.h"
 #include "qx/ifedit/skin_browser.h"
+#include "qx/ifedit/stock_textures.h"
 
 void ifedit_install() {
   interface_editor_install();
+  stock_textures_install();
   skin_browser_install();
 }
