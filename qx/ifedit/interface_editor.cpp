@@ -52,8 +52,11 @@ int InterfaceEditor::run(WindowBase* parent, const char* page, int setting) {
     return 0;
   }
   caption_update();
+  // Shown and laid out before the tree and a setting take the focus.
+  if (!IsWindowVisible(hwnd)) show(true);
+  arrange();
   activate();
-  focus_control_set(&tree_panel, true);
+  focus_control_set(&tree_panel.tree, true);
   for (WindowBase* preview : previews)
     if (preview && is_alive(preview) && preview->hwnd) post_command(preview->hwnd, command_refresh, 0);
   if (page && *page) tree_panel.branch_select_path(page, interface_editor_page_select_flags, 0);

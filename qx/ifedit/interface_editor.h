@@ -184,7 +184,7 @@ class InterfaceEditor : public FormWindow {
   // The spell-checker window-position box against "speller.ini".
   int speller_position_stored() const;
   int speller_position_shown() const;
-  // Writes the box's value to "speller.ini" (nothing without the box).
+  // Writes the box's value to "speller.ini".
   void speller_position_save();
 
   // ---- change tracking (interface_editor_changes.cpp) ----
@@ -227,6 +227,8 @@ class InterfaceEditor : public FormWindow {
   void editbox_changed(Control* editbox) override;
   void table_changed_hook(Control* table, ControlArg argument) override;
   void change_hook(Control* control, int code) override;
+  // A combobox entry chosen from its list (a list-only box changes no text).
+  void edit_changed_hook(Control* control, int code) override;
 
   // ---- fields ----
   bool loading = false;

@@ -224,15 +224,16 @@ void InterfaceEditor::spell_checker_extras() {
       for (int i = 0; i < languages.count; ++i) box->entry_add(languages[i]->c_str(), i);
     }
   }
-  TreeControlBranch* branch = tree_panel.tree.find_path(ifedit_speller_branch, 0);
-  if (!branch) return;
-  speller_position_label.text_set(ifedit_speller_label);
-  speller_position_label.focusable_set(false);
+  // The box exists (and follows the file) whether or not it is shown.
   speller_position_box.list_only_set();
   speller_position_box.entry_add("Remember last position", 0);
   speller_position_box.entry_add("Adjacent to misspelled word", 1);
   speller_position_box.balloon_title.assign(ifedit_speller_balloon_title);
   speller_position_box.balloon_text.assign(ifedit_speller_balloon);
+  TreeControlBranch* branch = tree_panel.tree.find_path(ifedit_speller_branch, 0);
+  if (!branch) return;
+  speller_position_label.text_set(ifedit_speller_label);
+  speller_position_label.focusable_set(false);
   tree_panel.branch_controls_add(branch, &speller_position_label, static_cast<uint32_t>(arrange_new_row),
                                  &speller_position_box, 0u, nullptr);
   speller_position_added = true;

@@ -2,7 +2,6 @@
 // broadcast notifications, the caption and the window's own state in
 // "ConfigEditor" (interface_editor.h).
 #include "qx/controls/window_command_common.h"
-#include "qx/core/codepage.h"
 #include "qx/forms/file_prompts.h"
 #include "qx/forms/interface_menu.h"
 #include "qx/forms/qx_config.h"
@@ -13,6 +12,7 @@
 #include "qx/system/file_transfer.h"
 #include "qx/system/ini_settings_store.h"
 #include "qx/system/path_parts.h"
+#include "qx/system/path_transform.h"
 #include "qx/system/path_text.h"
 #include "qx/system/program_entry.h"
 #include "qx/system/shell_folders.h"
@@ -205,11 +205,13 @@ bool InterfaceEditor::help_topics_check() {
   file.close();
   exit_delete_register_w(path);
   if (!written) return false;
-  String help_file_w;
-  multibyte_to_wide(framework_help_file, -1, help_file_w, CP_ACP);
-  String line;
+  // The viewer, the framework's help document in quotes, then /t and the
+  // topic file in quotes (the viewer's topic-check mode).
+  String help_file_w = path_to_wide(String(framework_help_file));
+  path_make_absolute_w(help_file_w, program_folder_w());
+  String line = help_viewer_command();
   line.append_w(L" \"");
-  line.append_w(help_file_w.c_str_w());
+  line.append_w(help_file_w.c_str_w(), help_file_w.length_w());
   line.append_w(L"\" /t\"");
   line.append_w(path.c_str_w(), path.length_w());
   line.append_w(L"\"");
@@ -316,4 +318,8 @@ void InterfaceEditor::change_hook(Control* control, int code) {
   control_changed(control);
 }
 
-void InterfaceEditor::about_show() {}
+void InterfaceEditor::edit_changed_hook(Control* control, int code) {
+  FormWindow::edit_changed_hook(control, code);
+  control_changed(control);
+  if (is_alive(this)) control_dependencies_update();
+}

@@ -152,11 +152,9 @@ void InterfaceEditor::settings_reload() {
   int cursor = 0;
   for (Quillox_Setting* s = settings_iterate_first(&cursor); s; s = settings_iterate_next(&cursor))
     setting_load(cursor);
-  if (speller_position_added) {
-    loading = true;
-    speller_position_box.select_by_id(speller_position_stored());
-    loading = false;
-  }
+  loading = true;
+  speller_position_box.select_by_id(speller_position_stored());
+  loading = false;
 }
 
 int InterfaceEditor::speller_position_stored() const {
@@ -164,12 +162,10 @@ int InterfaceEditor::speller_position_stored() const {
 }
 
 int InterfaceEditor::speller_position_shown() const {
-  if (!speller_position_added) return speller_position_stored();
   return const_cast<ComboboxControl&>(speller_position_box).selected_value();
 }
 
 void InterfaceEditor::speller_position_save() {
-  if (!speller_position_added) return;
   ini_write_int(ifedit_speller_section, ifedit_speller_key, speller_position_shown(),
                 path_from_wide(speller_ini_path()));
 }

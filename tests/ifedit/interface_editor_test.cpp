@@ -3,6 +3,8 @@
 // value conversions and the clamping of typed numbers, storing and
 // announcing a change, the close question's three answers, "Undo all
 // changes", F11/F12, the caption and the entry's refusals.
+#include <algorithm>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,13 +14,21 @@
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/skins.h"
 #include "qx/ifedit/interface_editor.h"
+#include "qx/controls/checkbox.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
+#include "qx/system/ini_profile.h"
+#include "qx/system/path_text.h"
 #include "qx/system/shell_folders.h"
+#include "qx/system/speller.h"
+#include "qx/window/help_launcher.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/surface.h"
 #include "tests/forms/form_fixture.h"
+#include "tests/support/child_process.h"
 
 namespace interface_editor_test {
 
@@ -218,6 +228,88 @@ TEST_F(InterfaceEditorTest, TreeReadsInBranchOrder) {
   EXPECT_EQ(narrow(e.tree_panel.selected_branch()->name), "Skin");
 }
 
+// Each menu of the bar with the commands it holds, in its order (submenus
+// included); the window's Help command shows the current branch's topic.
+TEST_F(InterfaceEditorTest, MenusAndBranchTopics) {
+  InterfaceEditor& e = build();
+  struct MenuRow {
+    const char* title;
+    std::vector<int> commands;
+  };
+  const MenuRow rows[] = {
+      {"&File", {1920, 1922, 1001, 1921, 11382, 11381, 1930, 1923, 11140}},
+      {"&Defaults", {1803, 1905, 1603, 1924, 1925, 1926, 1927, 1002, 1004, 1003, 1005, 1006, 1007, 1009, 1008, 1919}},
+      {"&Tools", {11451, 11222, 11454}},
+      {"&Window", {}},
+      {"&Help", {11377, 11378, 11276, 11349, 11348}},
+  };
+  ASSERT_EQ(e.menus.count, static_cast<int>(std::size(rows)));
+  for (int m = 0; m < e.menus.count; ++m) {
+    Menu* menu = e.menus[m];
+    EXPECT_STREQ(menu->title.c_str(), rows[m].title);
+    for (int command : rows[m].commands)
+      EXPECT_NE(MenuOption::find_by_command(menu, command), nullptr) << rows[m].title << " " << command;
+  }
+  EXPECT_NE(MenuOption::find_submenu_by_parent(e.menus[0], 11220), nullptr);
+  EXPECT_EQ(e.accelerator_find(key_f1, 0), command_help);
+
+  struct Topic {
+    const char* path;
+    const char* topic;
+  };
+  const Topic topics[] = {
+      {"Skin", "skin settings"},          {"Skin\\Options", "skin options"},
+      {"Controls", "control settings"},   {"Controls\\Font", "control font settings"},
+      {"Controls\\Tree", ""},            {"Windows\\Caption\\Buttons", "caption button settings"},
+      {"Networking\\DNS", "dns settings"}, {"Networking\\SMTP", "smtp settings"},
+      {"Spell Checker", "spell checker"}, {"Balloon Help", "balloon help"},
+  };
+  for (const Topic& t : topics) {
+    TreeControlBranch* branch = e.tree_panel.tree.find_path(t.path, 0);
+    ASSERT_NE(branch, nullptr) << t.path;
+    BranchRecord* record = e.tree_panel.record_of(branch);
+    ASSERT_NE(record, nullptr) << t.path;
+    EXPECT_STREQ(record->help_text.c_str(), t.topic) << t.path;
+  }
+}
+
+// Skin notifications and the commands that load the built-in skin or the
+// element defaults: colours stored, the change announced, the skin name
+// emptied, the caption following.
+const void* no_builtin_skin(uint32_t* size) {
+  *size = 0;
+  return nullptr;
+}
+
+TEST_F(InterfaceEditorTest, SkinCommandsAndNotifications) {
+  InterfaceEditor& e = build();
+  skin_name_set("Air.skin");
+  e.on_settings_notify(BROADCAST_SKIN_CHANGED, 0);
+  EXPECT_STREQ(e.caption.c_str(), "Quillox Configuration - Air");
+
+  ConfigRecord::calls().clear();
+  e.on_command(ifedit_command_reset_colors, 0);
+  EXPECT_STREQ(skin_name().c_str(), "");
+  EXPECT_STREQ(e.caption.c_str(), "Quillox Configuration");
+  std::vector<std::string>& calls = ConfigRecord::calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "save-colors(1,0)"), calls.end());
+  bool announced = false;
+  for (auto& b : ConfigRecord::broadcasts()) announced = announced || b.first == BROADCAST_SKIN_CHANGED;
+  EXPECT_TRUE(announced);
+
+  // Without the built-in skin's bytes: "Failed!" and nothing else.
+  SkinSeams seams{};
+  seams.builtin_skin_data = no_builtin_skin;
+  SkinSeams saved = skin_seams_set(&seams);
+  skin_name_set("Air.skin");
+  boxes().answers.push_back(0);
+  e.on_command(ifedit_command_builtin_skin, 0);
+  skin_seams_set(&saved);
+  ASSERT_EQ(boxes().asked.size(), 1u);
+  EXPECT_EQ(narrow(boxes().asked[0].text), "Failed!");
+  EXPECT_STREQ(skin_name().c_str(), "Air.skin");
+}
+
 // ---- values ----
 
 TEST_F(InterfaceEditorTest, ShownAndStoredUnits) {
@@ -253,6 +345,19 @@ TEST_F(InterfaceEditorTest, ShownAndStoredUnits) {
   }
 }
 
+// A reload of the interface (fonts and metrics) puts every current value
+// back into its control, without storing anything.
+TEST_F(InterfaceEditorTest, InterfaceReloadShowsCurrentValues) {
+  InterfaceEditor& e = build();
+  setting_set_double(font_size, 17.0, 0);
+  setting_set_int(dns_timeout, 9000, 0);
+  ConfigRecord::broadcasts().clear();
+  e.refresh_all();
+  EXPECT_STREQ(e.setting_control_text(font_size).c_str(), "17");
+  EXPECT_STREQ(e.setting_control_text(dns_timeout).c_str(), "9");
+  EXPECT_TRUE(ConfigRecord::broadcasts().empty());
+}
+
 TEST_F(InterfaceEditorTest, ChangeIsStoredAndAnnounced) {
   InterfaceEditor& e = build();
   ConfigRecord::broadcasts().clear();
@@ -273,6 +378,41 @@ TEST_F(InterfaceEditorTest, ChangeIsStoredAndAnnounced) {
   EXPECT_DOUBLE_EQ(setting_double(font_size), 14.0);
 }
 
+// The controls' own change events reach the setting: a check box
+// clicked, a number typed into an edit box, a combobox entry chosen; the
+// page's dependent controls follow the check box at once.
+TEST_F(InterfaceEditorTest, ControlEventsStoreTheSetting) {
+  setting_set_bool(2, false, 0);
+  setting_set_double(font_size, 10.0, 0);
+  InterfaceEditor& e = build();
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Controls\\Font", tree_panel_select_no_slide, 0));
+  pump();
+  auto* bold = static_cast<CheckboxControl*>(e.setting_control(2));
+  ASSERT_EQ(bold->kind, control_kind_checkbox);
+  bold->toggle(0);
+  EXPECT_TRUE(setting_bool(2));
+  auto* size = static_cast<EditboxControl*>(e.setting_control(font_size));
+  size->select_all(true);
+  size->replace_selection("13");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 13.0);
+  auto* charset = static_cast<ComboboxControl*>(e.setting_control(4));
+  ASSERT_EQ(charset->kind, control_kind_combobox);
+  int before = setting_int(4);
+  int pick = charset->list.selected_value() == before ? 1 : 0;
+  ASSERT_TRUE(charset->select_index_notify(pick, 1));
+  EXPECT_NE(setting_int(4), before);
+  EXPECT_EQ(setting_int(4), charset->selected_value());
+  // "Focus brightness" depends on "Separate focus elements".
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Skin\\Options", tree_panel_select_no_slide, 0));
+  pump();
+  auto* separate = static_cast<CheckboxControl*>(e.setting_control(separate_focus));
+  Control* brightness = e.setting_control(121);
+  ASSERT_NE(brightness, nullptr);
+  bool enabled_before = !(brightness->flags & control_disabled);
+  separate->toggle(0);
+  EXPECT_NE(!(brightness->flags & control_disabled), enabled_before);
+}
+
 TEST_F(InterfaceEditorTest, F11AndF12StepTheFontSize) {
   setting_set_double(font_size, 10.0, 0);
   InterfaceEditor& e = build();
@@ -288,6 +428,12 @@ TEST_F(InterfaceEditorTest, F11AndF12StepTheFontSize) {
   type(font_size, "50");
   e.on_command(ifedit_command_font_larger, 0);
   EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
+  // The keystroke itself, through the window's key dispatch: one point on
+  // this one setting.
+  type(font_size, "20");
+  e.key_dispatch(key_code_base + 0x15, 0);
+  pump();
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 21.0);
   EXPECT_EQ(e.accelerator_find(key_code_base + 0x15, 0), ifedit_command_font_larger);
   EXPECT_EQ(e.accelerator_find(key_code_base + 0x16, 0), ifedit_command_font_smaller);
 }
@@ -400,6 +546,110 @@ TEST_F(InterfaceEditorTest, UndoAllBothWays) {
   EXPECT_FALSE(e.has_changes());
 }
 
+// The spell checker's window position lives in "speller.ini": a box that
+// differs from the file is a change, saving writes it, and a change of the
+// file made elsewhere is one too.
+TEST_F(InterfaceEditorTest, SpellerWindowPositionAgainstItsFile) {
+  // The speller's folder (and its parent) as an installed speller has it.
+  String folder = speller_folder();
+  std::wstring path(folder.c_str_w(), folder.length_w());
+  CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+  CreateDirectoryW(path.c_str(), nullptr);
+  String file = path_from_wide(speller_ini_path());
+  ini_write_int("Window", "AutoPos", 1, file);
+  InterfaceEditor& e = build();
+  EXPECT_EQ(e.speller_position_shown(), 1);
+  EXPECT_FALSE(e.has_changes());
+  e.speller_position_box.select_by_id(0);
+  EXPECT_TRUE(e.has_changes());
+  boxes().answers.push_back(0);  // save
+  EXPECT_TRUE(close_asked());
+  EXPECT_EQ(ini_read_int("Window", "AutoPos", -1, file), 0);
+
+  InterfaceEditor again;
+  ASSERT_TRUE(again.create_with_style(interface_editor_style));
+  EXPECT_FALSE(again.has_changes());
+  ini_write_int("Window", "AutoPos", 1, file);
+  EXPECT_TRUE(again.has_changes());
+  again.settings_reload();
+  EXPECT_FALSE(again.has_changes());
+  again.close(close_no_ask | close_no_animation);
+  ini_flush_cache(speller_ini_path());
+  DeleteFileW(speller_ini_path().c_str_w());
+}
+
+// "Check help topics": each bound control's topic once, one a line, in a
+// temporary file handed to the viewer's topic-check mode.
+std::wstring& started_line() {
+  static std::wstring line;
+  return line;
+}
+
+bool record_start(const String& command_line_w, const String&) {
+  started_line().assign(command_line_w.c_str_w(), command_line_w.length_w());
+  return true;
+}
+
+TEST_F(InterfaceEditorTest, HelpTopicsCheckStartsTheViewer) {
+  InterfaceEditor& e = build();
+  HelpLaunchHooks hooks{};
+  hooks.process_start = record_start;
+  HelpLaunchHooks saved = help_launch_hooks_set(&hooks);
+  started_line().clear();
+  e.on_command(ifedit_command_help_topics_check, 0);
+  help_launch_hooks_set(&saved);
+  std::wstring line = started_line();
+  String viewer = help_viewer_command();
+  std::wstring viewer_w(viewer.c_str_w(), viewer.length_w());
+  ASSERT_EQ(line.rfind(viewer_w, 0), 0u);
+  size_t file_at = line.find(L"quillox.nqfc\" /t\"");
+  ASSERT_NE(file_at, std::wstring::npos);
+  size_t start = file_at + wcslen(L"quillox.nqfc\" /t\"");
+  ASSERT_EQ(line.back(), L'"');
+  std::wstring temp = line.substr(start, line.size() - start - 1);
+  std::string text = ScratchFolder::read(temp);
+  std::vector<std::string> topics;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    topics.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  EXPECT_GT(topics.size(), 50u);
+  for (size_t i = 0; i < topics.size(); ++i)
+    for (size_t j = i + 1; j < topics.size(); ++j) EXPECT_NE(topics[i], topics[j]);
+  EXPECT_NE(std::find(topics.begin(), topics.end(), "Control Font Size"), topics.end());
+}
+
+// ---- the window's own state ----
+
+TEST_F(InterfaceEditorTest, StateKeptInConfigEditor) {
+  struct Case {
+    const char* stored;  // UTF-8 in globals.ini
+    const wchar_t* read;
+  };
+  const Case cases[] = {
+      {"C:\\Data\\mine.qxs", L"C:\\Data\\mine.qxs"},
+      {"\\\\server\\share\\a.skin", L"\\\\server\\share\\a.skin"},
+      {"not a path", L""},
+      {"C:\\a|b", L""},
+      {"http://example.com/x", L""},
+  };
+  for (const Case& c : cases) {
+    globals_ini_write_string(interface_editor_section, interface_editor_export_key, c.stored);
+    globals_ini_write_string(interface_editor_section, interface_editor_export_skin_key, c.stored);
+    InterfaceEditor e;
+    ASSERT_TRUE(e.create_with_style(interface_editor_style));
+    EXPECT_EQ(std::wstring(e.export_settings_path.c_str_w(), e.export_settings_path.length_w()), c.read) << c.stored;
+    EXPECT_EQ(std::wstring(e.export_skin_path.c_str_w(), e.export_skin_path.length_w()), c.read) << c.stored;
+    e.close(close_no_ask | close_no_animation);
+  }
+  std::string globals = bytes(L"globals.ini");
+  for (const char* key : {"[ConfigEditor]", "QXConfigEditorPosition=", "TreeDrawerSplitter", "HorzSplitter"})
+    EXPECT_NE(globals.find(key), std::string::npos) << key;
+}
+
 // ---- caption and entry ----
 
 TEST_F(InterfaceEditorTest, CaptionFollowsTheSkinName) {
@@ -445,6 +695,114 @@ TEST_F(InterfaceEditorTest, EntryRefusals) {
       << text;
   EXPECT_NE(text.find("\\missing"), std::string::npos) << text;
   EXPECT_EQ(InterfaceEditor::held(), nullptr);
+  close(parent);
+}
+
+// What the running editor showed, read by a timer inside its loop.
+struct RunSeen {
+  bool held = false;
+  std::string branch;
+  bool setting_focused = false;
+  bool parent_disabled = false;
+  std::string native_title;
+  bool tree_focused = false;
+  bool wants_setting = true;
+};
+
+RunSeen& run_seen() {
+  static RunSeen seen;
+  return seen;
+}
+
+void CALLBACK inspect_and_close(HWND, UINT, UINT_PTR id, DWORD) {
+  // The run's own pump may come first: the window is read once the
+  // setting has the focus, or after two seconds.
+  static int ticks = 0;
+  InterfaceEditor* e = InterfaceEditor::held();
+  if (!e || !e->hwnd) return;
+  if (run_seen().wants_setting && e->focus_control != e->setting_control(font_size) && ++ticks < 40) return;
+  if (!run_seen().wants_setting && ++ticks < 5) return;
+  ticks = 0;
+  KillTimer(nullptr, id);
+  RunSeen& seen = run_seen();
+  seen.held = true;
+  if (TreeControlBranch* b = e->tree_panel.selected_branch()) seen.branch = narrow(b->name);
+  seen.setting_focused = e->focus_control && e->focus_control == e->setting_control(font_size);
+  seen.tree_focused = e->focus_control == &e->tree_panel.tree;
+  seen.parent_disabled = e->owner && e->owner->hwnd && !IsWindowEnabled(e->owner->hwnd);
+  char title[128] = {};
+  GetWindowTextA(e->hwnd, title, sizeof title);
+  seen.native_title = title;
+  e->close(close_no_animation);
+}
+
+// The entry with a page and a setting: the window opens modally over the
+// parent on that page with that setting's control focused, and is gone
+// (and the parent enabled again) once it closed.
+TEST_F(InterfaceEditorTest, RunOpensThePageAndFocusesTheSetting) {
+  FormWindow parent;
+  open(parent);
+  run_seen() = RunSeen{};
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, inspect_and_close);
+  int result = run_interface_editor(&parent, "Controls\\Font", font_size);
+  KillTimer(nullptr, timer);
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(run_seen().held);
+  EXPECT_EQ(run_seen().branch, "Font");
+  EXPECT_TRUE(run_seen().setting_focused);
+  EXPECT_TRUE(run_seen().parent_disabled);
+  EXPECT_EQ(run_seen().native_title, interface_editor_caption);
+  EXPECT_EQ(InterfaceEditor::held(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(parent.hwnd));
+  EXPECT_EQ(FindWindowA(interface_editor_class, interface_editor_caption), nullptr);
+  close(parent);
+}
+
+// Opened from the Interface menu (no page, no setting): the skin page, the
+// category tree focused.
+TEST_F(InterfaceEditorTest, RunFromTheMenuFocusesTheTree) {
+  FormWindow parent;
+  open(parent);
+  run_seen() = RunSeen{};
+  run_seen().wants_setting = false;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, inspect_and_close);
+  run_interface_editor_entry(&parent);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(run_seen().held);
+  EXPECT_EQ(run_seen().branch, "Skin");
+  EXPECT_TRUE(run_seen().tree_focused);
+  close(parent);
+}
+
+// An editor window open in another process: a new request restores and
+// raises that one and opens nothing.
+TEST_F(InterfaceEditorTest, SecondProcessWindowIsBroughtForward) {
+  std::wstring path = test_program_path(L"ifedit_instance_probe.exe");
+  std::wstring line = L"\"" + path + L"\"";
+  STARTUPINFOW si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  ASSERT_TRUE(CreateProcessW(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  HWND other = nullptr;
+  for (int i = 0; i < 250 && !other; ++i) {
+    Sleep(20);
+    HWND found = FindWindowA(interface_editor_class, interface_editor_caption);
+    DWORD owner_process = 0;
+    if (found) GetWindowThreadProcessId(found, &owner_process);
+    if (found && owner_process == pi.dwProcessId && IsIconic(found)) other = found;
+  }
+  EXPECT_NE(other, nullptr);
+  FormWindow parent;
+  open(parent);
+  InterfaceEditor second;
+  EXPECT_EQ(second.run(&parent, nullptr, -1), 0);
+  EXPECT_EQ(second.hwnd, nullptr);
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 15000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(pi.hProcess, &code);
+  EXPECT_EQ(code, 0u) << "the other window was not restored";
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
   close(parent);
 }
 

@@ -38,6 +38,7 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/unicode_map.h"
+#include "qx/ifedit/interface_editor.h"
 #include "qx/ifedit/skin_browser.h"
 #include "qx/ifedit/stock_textures.h"
 #include "qx/net/crash_mail.h"
@@ -127,6 +128,7 @@ void forms() {
           &unicode_map_interface_run);
   against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
   against("interface_commands.choose_date", entries.choose_date, &calendar_interface_run);
+  against("interface_commands.run_interface_editor", entries.run_interface_editor, &run_interface_editor_entry);
   against("interface_commands.show_skin_browser", entries.show_skin_browser, &skin_browser_interface_run);
   against("developer.first_run_dialog", developer_hooks().first_run_dialog, &first_run_dialog_developer_run);
 }

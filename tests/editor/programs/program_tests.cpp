@@ -229,6 +229,7 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"interface_commands.run_unicode_character_map", nullptr},
       {"interface_commands.show_regex_tester", nullptr},
       {"interface_commands.choose_date", nullptr},
+      {"interface_commands.run_interface_editor", nullptr},
       {"interface_commands.show_skin_browser", nullptr},
       {"developer.first_run_dialog", nullptr},
       {"window_commands.capture_dialog", nullptr},
