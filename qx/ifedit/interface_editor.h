@@ -214,6 +214,13 @@ class InterfaceEditor : public FormWindow {
   using FormWindow::state_exchange;
   void closing_hook() override;
 
+  // ---- skin and settings files (skin_files.cpp, settings_files.cpp) ----
+  void skin_save();
+  void skin_save_as(bool save_as);
+  void skin_import();
+  void settings_export();
+  void settings_import();
+
   // ---- control events that reach control_changed ----
   bool button_pressed_hook(Control* button) override;
   void check_changed_hook(Control* control, bool checked) override;

@@ -128,6 +128,12 @@ bool InterfaceEditor::on_command(int id, LPARAM source) {
     case ifedit_command_reset_colors: colors_reset(); return true;
     case ifedit_command_help_topics_check: help_topics_check(); return true;
     case ifedit_command_about: about_show(); return true;
+    case ifedit_command_save_skin: skin_save(); return true;
+    case ifedit_command_save_skin_as: skin_save_as(true); return true;
+    case ifedit_command_export_skin: skin_save_as(false); return true;
+    case ifedit_command_import_skin: skin_import(); return true;
+    case ifedit_command_export_settings: settings_export(); return true;
+    case ifedit_command_import_settings: settings_import(); return true;
     case ifedit_command_help: framework_help_open(interface_editor_help_topic); return true;
     case ifedit_command_history: framework_help_open(ifedit_history_topic); return true;
     // The framework's web page is the maker's site of the build's settings.

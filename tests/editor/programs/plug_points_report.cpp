@@ -40,6 +40,7 @@
 #include "qx/forms/unicode_map.h"
 #include "qx/ifedit/raise_exception_dialog.h"
 #include "qx/ifedit/interface_editor.h"
+#include "qx/ifedit/skin_browser.h"
 #include "qx/ifedit/stock_textures.h"
 #include "qx/ifedit/system_tools.h"
 #include "qx/net/crash_mail.h"
@@ -132,6 +133,8 @@ void forms() {
   against("interface_commands.show_system_tools", entries.show_system_tools, &show_system_tools);
   against("developer.raise_exception_dialog", developer_hooks().raise_exception_dialog, &show_raise_exception_dialog);
   against("interface_commands.run_interface_editor", entries.run_interface_editor, &run_interface_editor_entry);
+  against("interface_commands.show_skin_browser", entries.show_skin_browser, &skin_browser_interface_run);
+  against("developer.first_run_dialog", developer_hooks().first_run_dialog, &first_run_dialog_developer_run);
 }
 
 void window_image() {

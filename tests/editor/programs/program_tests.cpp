@@ -232,6 +232,8 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"interface_commands.show_system_tools", nullptr},
       {"developer.raise_exception_dialog", nullptr},
       {"interface_commands.run_interface_editor", nullptr},
+      {"interface_commands.show_skin_browser", nullptr},
+      {"developer.first_run_dialog", nullptr},
       {"window_commands.capture_dialog", nullptr},
       {"window_commands.image_to_clipboard", nullptr},
       {"window_commands.image_save", nullptr},
