@@ -96,7 +96,8 @@ void nqf_image_reduced_size(int w, int h, int& out_w, int& out_h) {
 
 bool nqf_image_reduce(DIB_Image& image, int w, int h) {
   if (image.bits() == 32) {
-    return image.resample(w, h, 32, 1.0) && image.to_24_flattened(nullptr, Color(0xFFFFFF));
+    // Resampled with its alpha (a plain 32-bit resample makes it opaque).
+    return image.resample_alpha(w, h, 1.0) && image.to_24_flattened(nullptr, Color(0xFFFFFF));
   }
   return image.resample(w, h, 24, 1.0);
 }

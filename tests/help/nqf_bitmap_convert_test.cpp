@@ -9,16 +9,13 @@
 
 #include "qx/core/inflate.h"
 #include "qx/help/nqf_bitmap_convert.h"
-#include "qx/system/image_library.h"
 #include "qx/window/dib_image.h"
 #include "qx/window/image_file.h"
 #include "tests/help/nqf_compile_support.h"
+#include "tests/system/image_test_support.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
-
-// Test programs have no start-up list: the image library starts here.
-const bool image_library_ready = (image_library_start(), true);
 
 const std::string png_signature("\x89PNG\r\n\x1a\n", 8);
 
@@ -117,7 +114,7 @@ TEST(BitmapConvert, DecodedAndInflatedData) {
   Converted seven = convert(NQF_BITMAP_PACKED_7BIT, packed_7bit(png));
   EXPECT_EQ(seven.encoding, NQF_BITMAP_IMAGE_BYTES);
   EXPECT_EQ(seven.data, png);
-  for (int kept : {NQF_BITMAP_DIB, NQF_BITMAP_IMAGE_BYTES, 8, -1}) {
+  for (int kept : {int(NQF_BITMAP_DIB), int(NQF_BITMAP_IMAGE_BYTES), 8, -1}) {
     Converted c = convert(kept, "abc");
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.encoding, kept);
@@ -126,7 +123,7 @@ TEST(BitmapConvert, DecodedAndInflatedData) {
 }
 
 TEST(BitmapConvert, DataThatDoesNotInflateStaysAsWritten) {
-  for (int encoding : {NQF_BITMAP_DEFLATED, NQF_BITMAP_BASE64_DEFLATED}) {
+  for (int encoding : {int(NQF_BITMAP_DEFLATED), int(NQF_BITMAP_BASE64_DEFLATED)}) {
     Converted c = convert(encoding, "not zlib data");
     EXPECT_EQ(c.result, 0);
     EXPECT_EQ(c.encoding, encoding);
@@ -186,8 +183,11 @@ TEST_F(BitmapFiles, ANameFoundNowhereIsUsedAsWritten) {
 }
 
 TEST_F(BitmapFiles, WideImagesAreReducedAndAlphaFlattenedOntoWhite) {
-  DIB_Image wide = solid(1000, 500, 32, 0x00000000);  // transparent black
-  ScratchFolder::write(first.file(L"wide.png"), encoded(wide, "x.png"));
+  // Transparent black on the left half, opaque red on the right.
+  FIBITMAP* wide = test_bitmap(1000, 500, 32, [](int x, int) {
+    return x < 500 ? TestRgba{0, 0, 0, 0} : TestRgba{255, 0, 0, 255};
+  });
+  ScratchFolder::write(first.file(L"wide.png"), test_bytes(test_encode(wide, FIF_PNG)));
   Converted c = convert(NQF_BITMAP_FILE_REDUCED, "wide.png", &folders);
   ASSERT_EQ(c.result, 0);
   DIB_Image back = decoded(c.data);
@@ -195,6 +195,7 @@ TEST_F(BitmapFiles, WideImagesAreReducedAndAlphaFlattenedOntoWhite) {
   EXPECT_EQ(back.height(), 277);
   EXPECT_EQ(back.bits(), 24);
   EXPECT_EQ(uint32_t(back.pixel_color_get(10, 10)), 0xFFFFFFu);
+  EXPECT_EQ(uint32_t(back.pixel_color_get(540, 10)), 0x0000FFu);
   // Narrow images keep their size; the depth still becomes 24 bits.
   ScratchFolder::write(first.file(L"narrow.png"), encoded(solid(20, 10, 32, 0xFF0000FF), "x.png"));
   DIB_Image narrow = decoded(convert(NQF_BITMAP_FILE_REDUCED, "narrow.png", &folders).data);
@@ -217,7 +218,7 @@ TEST_F(BitmapFiles, AFileThatDoesNotLoadKeepsTheParameters) {
 
 TEST_F(BitmapFiles, CompiledBitmapCommandsHoldPngBytes) {
   ScratchFolder::write(second.file(L"pic.bmp"), encoded(solid(5, 4, 24, 0x00FF00), "x.bmp"));
-  std::string source = "\\const @path,\"" + std_text(folders) + "\" \\bitmap -1,-1,4,\"pic\" \\bitmap 1,1,4,\"gone\"";
+  std::string source = "\\const@path,\"" + std_text(folders) + "\" \\bitmap-1,-1,4,\"pic\" \\bitmap1,1,4,\"gone\"";
   CompiledSource s(source);
   ASSERT_TRUE(s.compile());
   std::vector<SeenRecord> records = records_of_topic(s.doc, 0);

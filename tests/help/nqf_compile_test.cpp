@@ -24,19 +24,19 @@ const SourceCase source_cases[] = {
     {"topic ends the preamble", "A\\topic B", true, {"get:A", "get:B"}},
     {"source ending after topic drops the empty topic", "A\\topic", true, {"get:A"}},
     {"empty source gives no topic", "", true, {}},
-    {"two toc entries are stored", "\\toc \"One\" \\toc \"Two\" x", true, {"toc:One toc:Two get:x"}},
-    {"const is not stored and its name reads as the value", "\\const @v,\"C\" \\get @v", true, {"get:C"}},
-    {"topic and const never in a stream", "\\const @v,1 \\topic \"jy=1\" \\topic x", true, {"", "", "get:x"}},
-    {"parse literal compiled in place", "\\parse \"\\b+ y\" z", true, {"b:1 get:y get:z"}},
-    {"parse of a symbol is stored", "\\parse @t \\@u", true, {"parse:@t parse:@u"}},
-    {"index, toc, section, link are stored", "\\index \"K\" \\section \"S\" \\link \"L\" t\\link \\section",
+    {"two toc entries are stored", "\\toc\"One\" \\toc\"Two\" x", true, {"toc:One toc:Two get:x"}},
+    {"const is not stored and its name reads as the value", "\\const@v,\"C\" \\get@v", true, {"get:C"}},
+    {"topic and const never in a stream", "\\const@v,1 \\topic\"jy=1\" \\topic x", true, {"", "", "get:x"}},
+    {"parse literal compiled in place", "\\parse\"\\b+ y\" z", true, {"b:1 get:y get:z"}},
+    {"parse of a symbol is stored", "\\parse@t \\@u", true, {"parse:@t parse:@u"}},
+    {"index, toc, section, link are stored", "\\index\"K\" \\section\"S\" \\link\"L\" t\\link \\section",
      true, {"index:K section:S link:L get:t link section"}},
-    {"load of a symbol is stored", "\\load @f", true, {"load:@f"}},
-    {"topic inside a parse literal starts a topic", "a\\parse \"\\topic b\"", true, {"get:a", "get:b"}},
+    {"load of a symbol is stored", "\\load@f", true, {"load:@f"}},
+    {"topic inside a parse literal starts a topic", "a\\parse\"\\topic b\"", true, {"get:a", "get:b"}},
     {"closing link with none open fails", "x\\link", false, {"get:x"}},
-    {"open link at the end fails", "\\link \"t\" x", false, {"link:t get:x"}},
-    {"links balance within a parse literal", "\\link \"t\" \\parse \"\\link\"", false, {"link:t"}},
-    {"open link inside a parse literal fails", "\\parse \"\\link \"\"t\"\" x\" \\link", false, {"link:t get:x"}},
+    {"open link at the end fails", "\\link\"t\" x", false, {"link:t get:x"}},
+    {"links balance within a parse literal", "\\link\"t\" \\parse\"\\link\"", false, {"link:t"}},
+    {"open link inside a parse literal fails", "\\parse\"\\link\"\"t\"\" x\" \\link", false, {"link:t get:x"}},
 };
 
 class CompileSources : public ::testing::TestWithParam<SourceCase> {};
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CompileSources, ::testing::ValuesIn(source_cases
                          });
 
 TEST(Compile, PropertiesBelongToTheTopicBeingEnded) {
-  CompiledSource s("A\\topic \"bgcolor=255\" B");
+  CompiledSource s("A\\topic\"bgcolor=255\" B");
   ASSERT_TRUE(s.compile());
   ASSERT_EQ(s.doc.topics.count, 2);
   EXPECT_EQ(s.doc.topics.get(0)->bgcolor, 255);
@@ -68,7 +68,7 @@ TEST(Compile, PropertiesBelongToTheTopicBeingEnded) {
 }
 
 TEST(Compile, TitleIsTheFirstTocAndEntriesNameTheirTopic) {
-  CompiledSource s("pre\\topic \\toc \"One\" \\toc \"Two\" \\index \"Key\" x");
+  CompiledSource s("pre\\topic \\toc\"One\" \\toc\"Two\" \\index\"Key\" x");
   ASSERT_TRUE(s.compile());
   ASSERT_EQ(s.doc.topics.count, 2);
   EXPECT_EQ(std_text(s.doc.topics.get(0)->title), "");
@@ -82,7 +82,7 @@ TEST(Compile, TitleIsTheFirstTocAndEntriesNameTheirTopic) {
 }
 
 TEST(Compile, SectionSpansFromItsNameToTheNamelessEnd) {
-  CompiledSource s("\\topic \\topic \\section \"x\" \\topic \\topic \\topic \\section");
+  CompiledSource s("\\topic \\topic \\section\"x\" \\topic \\topic \\topic \\section");
   ASSERT_TRUE(s.compile());
   ASSERT_EQ(s.doc.topics.count, 6);
   NQFSection* x = s.doc.section_find(String("X"));
@@ -92,7 +92,7 @@ TEST(Compile, SectionSpansFromItsNameToTheNamelessEnd) {
 }
 
 TEST(Compile, SymbolMarksAddNoEntriesAndCloseNoSection) {
-  CompiledSource s("\\section \"x\" \\topic \\index @k \\toc @t \\section @s");
+  CompiledSource s("\\section\"x\" \\topic \\index@k \\toc@t \\section@s");
   ASSERT_TRUE(s.compile());
   EXPECT_EQ(s.doc.index_keywords.count, 0);
   EXPECT_EQ(s.doc.toc_entries.count, 0);
@@ -105,7 +105,7 @@ TEST(Compile, SymbolMarksAddNoEntriesAndCloseNoSection) {
 TEST(Compile, ConstReplacesAnOlderConstant) {
   // The reader refuses a second `const` of a name that is a constant by
   // then, so the handler is called as a document built elsewhere would.
-  CompiledSource s("\\const @v,1");
+  CompiledSource s("\\const@v,1");
   ASSERT_TRUE(s.compile());
   ASSERT_NE(s.doc.constant_find(String("v")), nullptr);
   EXPECT_EQ(s.doc.constant_find(String("v"))->to_int(), 1);
@@ -129,8 +129,8 @@ struct ErrorCase {
 
 const ErrorCase error_cases[] = {
     {"x\\link", false, 15, 6, "Unexpected \\link termination."},
-    {"ab\\link \"t\" x", false, 16, 12, "Unexpected \\link command."},
-    {"A\\topic \"bgcolor=255 jy\" B", true, 14, 25,
+    {"ab\\link\"t\" x", false, 16, 11, "Unexpected \\link command."},
+    {"A\\topic\"bgcolor=255 jy\" B", true, 14, 24,
      "Illegal property specification for the \\topic command:\r\n\r\nbgcolor=255  <-- Separator expected after "
      "value --> jy"},
 };
@@ -149,7 +149,7 @@ TEST(Compile, ErrorsCarryCodePositionAndMessage) {
 }
 
 TEST(Compile, PropertiesBeforeASyntaxErrorAreApplied) {
-  CompiledSource s("A\\topic \"bgcolor=255 jy\" B");
+  CompiledSource s("A\\topic\"bgcolor=255 jy\" B");
   ASSERT_TRUE(s.compile());
   ASSERT_EQ(s.doc.topics.count, 2);
   EXPECT_EQ(s.doc.topics.get(0)->bgcolor, 255);
@@ -171,7 +171,7 @@ TEST(Compile, WithoutCanvasOrSourceNothingHappens) {
 }
 
 TEST(Compile, StartsAfreshAndEndsClean) {
-  CompiledSource s("A\\toc \"T\" \\topic B");
+  CompiledSource s("A\\toc\"T\" \\topic B");
   ASSERT_TRUE(s.compile());
   s.doc.compile_errors.add_new()->code = 99;
   s.doc.constant_set(String("old"), Var(1));
@@ -216,12 +216,12 @@ TEST(Compile, CompileTextIntoAScratchStreamLeavesTheDocumentAlone) {
   CompiledSource s("A\\topic B");
   ASSERT_TRUE(s.compile());
   StringStream scratch;
-  ASSERT_TRUE(s.doc.compile_text(String("x\\topic \\toc \"T\" y"), &scratch));
+  ASSERT_TRUE(s.doc.compile_text(String("x\\topic \\toc\"T\" y"), &scratch));
   EXPECT_EQ(records_of(scratch).size(), 3u);
   EXPECT_EQ(s.doc.topics.count, 2);
   EXPECT_EQ(s.doc.toc_entries.count, 0);
   EXPECT_EQ(s.doc.current_stream, nullptr);
-  EXPECT_FALSE(s.doc.compile_text(String("\\link \"t\" x"), &scratch));
+  EXPECT_FALSE(s.doc.compile_text(String("\\link\"t\" x"), &scratch));
 }
 
 // ---- load ----
@@ -239,32 +239,32 @@ class CompileLoad : public ::testing::Test {
 };
 
 TEST_F(CompileLoad, ReadsTheFileWithItsDefaultExtensionInPlace) {
-  file(L"part.nqf", "in\\toc \"P\" ");
+  file(L"part.nqf", "in\\toc\"P\" ");
   file(L"part", "wrong");
-  CompiledSource s("a\\load \"part\" b");
+  CompiledSource s("a\\load\"part\" b");
   ASSERT_TRUE(s.compile());
   EXPECT_EQ(records_text(s.doc, 0), "get:a get:in toc:P get:b");
   EXPECT_EQ(s.doc.toc_entries.count, 1);
 }
 
 TEST_F(CompileLoad, AFileThatCannotBeReadAddsNothing) {
-  CompiledSource s("a\\load \"missing\" b");
+  CompiledSource s("a\\load\"missing\" b");
   ASSERT_TRUE(s.compile());
   EXPECT_EQ(records_text(s.doc, 0), "get:a get:b");
   EXPECT_EQ(s.doc.compile_errors.count, 0);
 }
 
 TEST_F(CompileLoad, LinksBalanceWithinTheLoadedFile) {
-  file(L"open.nqf", "\\link \"t\" x");
-  CompiledSource s("\\load \"open\" \\link");
+  file(L"open.nqf", "\\link\"t\" x");
+  CompiledSource s("\\load\"open\" \\link");
   EXPECT_FALSE(s.compile());
   ASSERT_GE(s.doc.compile_errors.count, 1);
   EXPECT_EQ(s.doc.compile_errors.get(0)->code, 16);
 }
 
 TEST_F(CompileLoad, AFileLoadingItselfStopsAtTheNestingLimit) {
-  file(L"self.nqf", "x\\load \"self\"");
-  CompiledSource s("\\load \"self\"");
+  file(L"self.nqf", "x\\load\"self\"");
+  CompiledSource s("\\load\"self\"");
   ASSERT_TRUE(s.compile());
   // The document is the first of the texts; every loaded level adds one x.
   EXPECT_EQ(records_of_topic(s.doc, 0).size(), size_t(nqf_compile_depth_max - 1));
@@ -272,8 +272,8 @@ TEST_F(CompileLoad, AFileLoadingItselfStopsAtTheNestingLimit) {
 }
 
 TEST_F(CompileLoad, ParseLiteralsInLoadedFilesCountTowardsTheLimit) {
-  file(L"a.nqf", "\\parse \"\\load \"\"a\"\"\" y");
-  CompiledSource s("\\load \"a\"");
+  file(L"a.nqf", "\\parse\"\\load\"\"a\"\"\" y");
+  CompiledSource s("\\load\"a\"");
   ASSERT_TRUE(s.compile());
   EXPECT_EQ(records_of_topic(s.doc, 0).size(), size_t(nqf_compile_depth_max / 2));
 }
