@@ -9,6 +9,7 @@
 
 #include "qx/core/inflate.h"
 #include "qx/help/nqf_bitmap_convert.h"
+#include "qx/system/path_text.h"
 #include "qx/window/dib_image.h"
 #include "qx/window/image_file.h"
 #include "tests/help/nqf_compile_support.h"
@@ -171,6 +172,28 @@ TEST_F(BitmapFiles, NameWithoutExtensionIsLookedUpInTheFoldersInOrder) {
   EXPECT_EQ(decoded(convert(NQF_BITMAP_FILE, "pic", &folders).data).width(), 7);
   String found = nqf_image_file_find(String("pic"), &folders);
   EXPECT_EQ(std_text(found), first.file_ansi("pic.bmp"));
+}
+
+// Relative folders of `path` and the last resort, the program's folder: a
+// file and a folder beside the test program, removed again at the end.
+TEST_F(BitmapFiles, RelativeFoldersAndTheProgramFolder) {
+  std::string program = std_text(program_folder());
+  if (!program.empty() && program.back() != '\\') program += '\\';
+  const std::string tag = std::to_string(GetCurrentProcessId());
+  const std::string sub = "nqf_images_" + tag, beside = "nqf_beside_" + tag + ".bmp";
+  ASSERT_TRUE(CreateDirectoryA((program + sub).c_str(), nullptr));
+  const std::string bmp = encoded(solid(2, 2, 24, 0), "x.bmp");
+  std::wstring wide_program(program.begin(), program.end());
+  ScratchFolder::write(wide_program + std::wstring(sub.begin(), sub.end()) + L"\\rel.bmp", bmp);
+  ScratchFolder::write(wide_program + std::wstring(beside.begin(), beside.end()), bmp);
+  String relative(("missing_folder;" + sub).c_str());
+  EXPECT_EQ(std_text(nqf_image_file_find(String("rel"), &relative)), program + sub + "\\rel.bmp");
+  String stem(beside.substr(0, beside.size() - 4).c_str());
+  EXPECT_EQ(std_text(nqf_image_file_find(stem, &folders)), program + beside);
+  EXPECT_EQ(std_text(nqf_image_file_find(stem, nullptr)), program + beside);
+  DeleteFileA((program + sub + "\\rel.bmp").c_str());
+  DeleteFileA((program + beside).c_str());
+  RemoveDirectoryA((program + sub).c_str());
 }
 
 TEST_F(BitmapFiles, ANameFoundNowhereIsUsedAsWritten) {
