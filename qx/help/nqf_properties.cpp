@@ -72,6 +72,7 @@ void table_width(NQFTable& t, const Var& v) {
 void table_widths(NQFTable& t, const Var& v) {
   String text;
   v.text_get(text);
+  if (text.is_empty()) return;
   const char* p = text.c_str();
   for (int column = 0; column < nqf_widths_max; ++column) {
     const char* end = p;

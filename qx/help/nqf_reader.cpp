@@ -103,8 +103,10 @@ void NQFDocument::number_read(NQFParameter& param) {
 
 // ---- one command ----
 
+namespace {
+
 // Reads a string literal whose opening quote has been taken.
-static bool literal_read(NQFDocument& doc, StringStream& in, NQFParameter& param) {
+bool literal_read(NQFDocument& doc, StringStream& in, NQFParameter& param) {
   const int32_t start = in.cursor;
   String value;
   for (;;) {
@@ -128,7 +130,7 @@ static bool literal_read(NQFDocument& doc, StringStream& in, NQFParameter& param
 }
 
 // One parameter starting with the taken character c.
-static bool parameter_read(NQFDocument& doc, StringStream& in, int c, NQFParameter& param) {
+bool parameter_read(NQFDocument& doc, StringStream& in, int c, NQFParameter& param) {
   if (c == '+' || c == '-') {
     int next = peek_at(in);
     if (next == '.' || is_digit(static_cast<char>(next))) {
@@ -163,7 +165,7 @@ static bool parameter_read(NQFDocument& doc, StringStream& in, int c, NQFParamet
 }
 
 // The parameter list, from the character after the name (c, -1 at the end).
-static bool parameters_read(NQFDocument& doc, StringStream& in, int c, NQFCommandCall& call) {
+bool parameters_read(NQFDocument& doc, StringStream& in, int c, NQFCommandCall& call) {
   for (;;) {
     if (c < 0 || c == ' ' || c == '\t') return true;
     if (c == '\\') {
@@ -197,7 +199,7 @@ static bool parameters_read(NQFDocument& doc, StringStream& in, int c, NQFComman
 }
 
 // The parameters against the command's signature.
-static bool signature_check(NQFDocument& doc, const char* signature, NQFCommandCall& call) {
+bool signature_check(NQFDocument& doc, const char* signature, NQFCommandCall& call) {
   const char* name = call.name.c_str();
   int position = 0;
   int allowed = 0;
@@ -264,6 +266,8 @@ static bool signature_check(NQFDocument& doc, const char* signature, NQFCommandC
   }
   return true;
 }
+
+}  // namespace
 
 bool NQFDocument::command_read(NQFCommandCall& call) {
   call.clear();

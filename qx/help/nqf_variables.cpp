@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "qx/help/nqf_document.h"
+#include "qx/system/fatal.h"
 #include "qx/window/canvas.h"
 
 namespace {
@@ -98,6 +99,8 @@ void NQFDocument::state_variables_init(int32_t topic, bool printing) {
     state.tab[i] = &entry->value;
     entry->value.int_set(clamp_int(static_cast<int64_t>(tabd) * (i + 1)));
   }
+  // The layout reads its state only through these references.
+  if (!state_refs_sound() || !state.cx || !state.tab[nqf_tab_stops - 1]) internal_fatal_error("qx_help", __LINE__);
 }
 
 int32_t NQFDocument::tab_stop_at(int32_t index) {

@@ -3,6 +3,7 @@
 // property tables with their setters.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "qx/core/name_value_list.h"
@@ -212,6 +213,57 @@ TEST(NQFPropertyTables, TableRowCountAndWidthsLimit) {
   v.cstr_set(many.c_str());
   nqf_table_property_find(String("widths"))->setter(table, v);
   EXPECT_EQ(table.columns.count, nqf_widths_max);
+  NQFTable none;
+  v.cstr_set("");
+  nqf_table_property_find(String("widths"))->setter(none, v);
+  EXPECT_EQ(none.columns.count, 0);
+}
+
+struct WidthCase {
+  const char* text;
+  NQFWidth want;
+};
+
+NQFWidth width_of(int32_t min_u, int32_t max_u, int32_t min_p, int32_t max_p, int32_t min_c, int32_t max_c) {
+  NQFWidth w;
+  w.min_units = min_u;
+  w.max_units = max_u;
+  w.min_percent = min_p;
+  w.max_percent = max_p;
+  w.min_chars = min_c;
+  w.max_chars = max_c;
+  return w;
+}
+
+TEST(NQFWidthText, ItemsAndTheirLimits) {
+  const WidthCase cases[] = {
+      {"", width_of(0, INT_MAX, 0, 100, 0, 0)},
+      {"120", width_of(120, 120, 0, 100, 0, 0)},
+      {"-80", width_of(0, 80, 0, 100, 0, 0)},
+      {"40%", width_of(0, INT_MAX, 40, 40, 0, 0)},
+      {"140%", width_of(0, INT_MAX, 100, 100, 0, 0)},
+      {"12c", width_of(0, INT_MAX, 0, 100, 12, 12)},
+      {"10-90", width_of(10, 90, 0, 100, 0, 0)},
+      {"10-90%", width_of(0, INT_MAX, 10, 90, 0, 0)},
+      {"3-8c", width_of(0, INT_MAX, 0, 100, 3, 8)},
+      {"10-", width_of(10, INT_MAX, 0, 100, 0, 0)},
+      {"10-%", width_of(0, INT_MAX, 10, 100, 0, 0)},
+      {"10-c", width_of(0, INT_MAX, 0, 100, 10, 0)},
+      {" 10-90% ; 5-c ;\r\n -300", width_of(0, 300, 10, 90, 5, 0)},
+      {"50;x;70", width_of(50, 50, 0, 100, 0, 0)},
+  };
+  for (const WidthCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    NQFWidth w;
+    w.parse(c.text);
+    EXPECT_EQ(w.min_units, c.want.min_units);
+    EXPECT_EQ(w.max_units, c.want.max_units);
+    EXPECT_EQ(w.min_percent, c.want.min_percent);
+    EXPECT_EQ(w.max_percent, c.want.max_percent);
+    EXPECT_EQ(w.min_chars, c.want.min_chars);
+    EXPECT_EQ(w.max_chars, c.want.max_chars);
+    EXPECT_EQ(w.share, 100);
+  }
 }
 
 }  // namespace
