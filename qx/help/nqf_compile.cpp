@@ -40,7 +40,7 @@ void compile_finish(NQFDocument& doc) {
 
 bool NQFDocument::compile() {
   if (!canvas || !source) return true;
-  nqf_compile_handlers_install();
+  NQFCompileHandlersInForce handlers;
   aborted = false;
   last_command_id = -1;
   compile_prepare(*this);
@@ -58,7 +58,7 @@ bool NQFDocument::compile() {
 
 bool NQFDocument::compile_text(const String& text, StringStream* scratch) {
   if (compile_depth >= nqf_compile_depth_max) return true;
-  nqf_compile_handlers_install();
+  NQFCompileHandlersInForce handlers;
   StringStream in;
   in.text = text;
   StringStream* saved_stream = current_stream;

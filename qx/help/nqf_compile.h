@@ -4,9 +4,11 @@
 //
 // NQFDocument::compile and NQFDocument::compile_text (declared with the
 // document) drive the source reader; the reader hands each command to the
-// compile-time handler of its row in the command table, which the handlers
-// here fill (nqf_compile_handlers_install, run by compile and compile_text
-// themselves, so no start-up step is needed).
+// compile-time handler of its row in the command table. compile and
+// compile_text put the handlers here into those rows while they run and
+// give the rows back as they were afterwards, so the reader on its own
+// (body_read) writes every command as a record, and no start-up step is
+// needed.
 //
 // Choices of this compiler:
 // - Texts compiled inside one another (`parse` literals, `load`ed files)
@@ -22,6 +24,7 @@
 #include <cstdint>
 
 #include "qx/core/string.h"
+#include "qx/help/nqf_commands.h"
 
 class NameValueList;
 struct NQFTopic;
@@ -29,8 +32,25 @@ struct NQFTopic;
 // Most texts compiled inside one another, the document counting as one.
 inline constexpr int32_t nqf_compile_depth_max = 16;
 
-// Sets the compile-time handlers of the command table (idempotent).
-void nqf_compile_handlers_install();
+// The compiler's handler of a command id; null for the commands it leaves
+// to the reader.
+NQFCompileHandler nqf_compile_handler(int id);
+
+// Number of commands the compiler handles itself.
+inline constexpr int nqf_compile_handler_count = 9;
+
+// Puts the compiler's handlers into the command table for its lifetime;
+// the rows get back the handlers they held before. Nested ones are fine.
+class NQFCompileHandlersInForce {
+ public:
+  NQFCompileHandlersInForce();
+  ~NQFCompileHandlersInForce();
+  NQFCompileHandlersInForce(const NQFCompileHandlersInForce&) = delete;
+  NQFCompileHandlersInForce& operator=(const NQFCompileHandlersInForce&) = delete;
+
+ private:
+  NQFCompileHandler saved[nqf_compile_handler_count] = {};
+};
 
 // Reads a `topic` property text and applies every known name to the topic,
 // also those read before a syntax error. Returns the name/value list's

@@ -148,14 +148,38 @@ bool compile_bitmap(NQFDocument& doc, NQFCommandCall& call, bool&) {
 
 }  // namespace
 
-void nqf_compile_handlers_install() {
-  nqf_command_compile_handler_set(nqf_cmd_topic, compile_topic);
-  nqf_command_compile_handler_set(nqf_cmd_toc, compile_toc);
-  nqf_command_compile_handler_set(nqf_cmd_index, compile_index);
-  nqf_command_compile_handler_set(nqf_cmd_section, compile_section);
-  nqf_command_compile_handler_set(nqf_cmd_link, compile_link);
-  nqf_command_compile_handler_set(nqf_cmd_parse, compile_parse);
-  nqf_command_compile_handler_set(nqf_cmd_load, compile_load);
-  nqf_command_compile_handler_set(nqf_cmd_const, compile_const);
-  nqf_command_compile_handler_set(nqf_cmd_bitmap, compile_bitmap);
+namespace {
+
+struct HandlerRow {
+  uint8_t id;
+  NQFCompileHandler handler;
+};
+
+const HandlerRow handler_rows[] = {
+    {nqf_cmd_topic, compile_topic}, {nqf_cmd_toc, compile_toc},     {nqf_cmd_index, compile_index},
+    {nqf_cmd_section, compile_section}, {nqf_cmd_link, compile_link}, {nqf_cmd_parse, compile_parse},
+    {nqf_cmd_load, compile_load},   {nqf_cmd_const, compile_const}, {nqf_cmd_bitmap, compile_bitmap},
+};
+static_assert(sizeof(handler_rows) / sizeof(handler_rows[0]) == nqf_compile_handler_count);
+
+}  // namespace
+
+NQFCompileHandler nqf_compile_handler(int id) {
+  for (const HandlerRow& row : handler_rows)
+    if (row.id == id) return row.handler;
+  return nullptr;
+}
+
+NQFCompileHandlersInForce::NQFCompileHandlersInForce() {
+  int i = 0;
+  for (const HandlerRow& row : handler_rows) {
+    NQFCommandInfo* info = nqf_command_by_id(row.id);
+    saved[i++] = info->compile_handler;
+    info->compile_handler = row.handler;
+  }
+}
+
+NQFCompileHandlersInForce::~NQFCompileHandlersInForce() {
+  int i = 0;
+  for (const HandlerRow& row : handler_rows) nqf_command_by_id(row.id)->compile_handler = saved[i++];
 }

@@ -114,7 +114,7 @@ TEST(Compile, ConstReplacesAnOlderConstant) {
   call.param_add()->symbol = String("v");
   call.param_add()->value.int_set(2);
   bool store = true;
-  ASSERT_TRUE(nqf_command_by_id(nqf_cmd_const)->compile_handler(s.doc, call, store));
+  ASSERT_TRUE(nqf_compile_handler(nqf_cmd_const)(s.doc, call, store));
   EXPECT_FALSE(store);
   EXPECT_EQ(s.doc.constant_find(String("v"))->to_int(), 2);
 }
@@ -278,12 +278,27 @@ TEST_F(CompileLoad, ParseLiteralsInLoadedFilesCountTowardsTheLimit) {
   EXPECT_EQ(records_of_topic(s.doc, 0).size(), size_t(nqf_compile_depth_max / 2));
 }
 
-TEST(CompileHandlers, AreInstalledForTheDocumentCommands) {
-  nqf_compile_handlers_install();
-  for (int id : {nqf_cmd_topic, nqf_cmd_toc, nqf_cmd_index, nqf_cmd_section, nqf_cmd_link, nqf_cmd_parse,
-                 nqf_cmd_bitmap, nqf_cmd_const, nqf_cmd_load})
-    EXPECT_NE(nqf_command_by_id(id)->compile_handler, nullptr) << id;
-  EXPECT_EQ(nqf_command_by_id(nqf_cmd_get)->compile_handler, nullptr);
+TEST(CompileHandlers, AreInForceOnlyWhileACompileRuns) {
+  const int ids[] = {nqf_cmd_topic, nqf_cmd_toc,   nqf_cmd_index, nqf_cmd_section, nqf_cmd_link,
+                     nqf_cmd_parse, nqf_cmd_bitmap, nqf_cmd_const, nqf_cmd_load};
+  for (int id : ids) EXPECT_NE(nqf_compile_handler(id), nullptr) << id;
+  EXPECT_EQ(nqf_compile_handler(nqf_cmd_get), nullptr);
+  // The reader on its own writes `parse` with a literal as a record.
+  NQFDocument doc;
+  StringStream stream;
+  doc.current_stream = &stream;
+  StringStream text;
+  text.text = String("\\parse\"x\"");
+  ASSERT_TRUE(doc.body_read(text, false));
+  EXPECT_EQ(records_of(stream).size(), 1u);
+  {
+    NQFCompileHandlersInForce in_force;
+    for (int id : ids) EXPECT_EQ(nqf_command_by_id(id)->compile_handler, nqf_compile_handler(id)) << id;
+  }
+  CompiledSource s("\\parse\"x\"");
+  ASSERT_TRUE(s.compile());
+  EXPECT_EQ(records_text(s.doc, 0), "get:x");
+  for (int id : ids) EXPECT_EQ(nqf_command_by_id(id)->compile_handler, nullptr) << id;
 }
 
 }  // namespace
