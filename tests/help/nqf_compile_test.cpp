@@ -32,6 +32,9 @@ const SourceCase source_cases[] = {
     {"index, toc, section, link are stored", "\\index\"K\" \\section\"S\" \\link\"L\" t\\link \\section",
      true, {"index:K section:S link:L get:t link section"}},
     {"load of a symbol is stored", "\\load@f", true, {"load:@f"}},
+    {"bitmap with a symbol encoding is left alone", "\\bitmap1,2,@e,\"x\"", true, {"bitmap:1,2,@e,x"}},
+    {"bitmap with a symbol file name is left alone", "\\bitmap1,2,4,@f", true, {"bitmap:1,2,4,@f"}},
+    {"bitmap of an unknown encoding is left alone", "\\bitmap1,2,9,\"x\"", true, {"bitmap:1,2,9,x"}},
     {"topic inside a parse literal starts a topic", "a\\parse\"\\topic b\"", true, {"get:a", "get:b"}},
     {"closing link with none open fails", "x\\link", false, {"get:x"}},
     {"open link at the end fails", "\\link\"t\" x", false, {"link:t get:x"}},
@@ -241,9 +244,10 @@ class CompileLoad : public ::testing::Test {
 TEST_F(CompileLoad, ReadsTheFileWithItsDefaultExtensionInPlace) {
   file(L"part.nqf", "in\\toc\"P\" ");
   file(L"part", "wrong");
-  CompiledSource s("a\\load\"part\" b");
+  file(L"notes.txt", "txt");
+  CompiledSource s("a\\load\"part\" b\\load\"notes.txt\"");
   ASSERT_TRUE(s.compile());
-  EXPECT_EQ(records_text(s.doc, 0), "get:a get:in toc:P get:b");
+  EXPECT_EQ(records_text(s.doc, 0), "get:a get:in toc:P get:b get:txt");
   EXPECT_EQ(s.doc.toc_entries.count, 1);
 }
 
