@@ -26,7 +26,6 @@
 #include "qx/core/string.h"
 #include "qx/help/nqf_commands.h"
 
-class NameValueList;
 struct NQFTopic;
 
 // Most texts compiled inside one another, the document counting as one.
