@@ -168,6 +168,38 @@ TEST(CompiledFile, WriterRefusesAnEntryForAMissingTopic) {
   EXPECT_FALSE(ok);
 }
 
+TEST(CompiledFile, AFailingWriteIsReported) {
+  // A sink that takes the first `room` bytes and refuses the rest.
+  struct ShortSink : ByteSink {
+    int room;
+    explicit ShortSink(int n) : room(n) {}
+    bool write(const void*, int n) override {
+      if (n > room) return false;
+      room -= n;
+      return true;
+    }
+  };
+  CompiledSource s(small_source);
+  ASSERT_TRUE(s.compile());
+  const int size = int(small_bytes().size());
+  for (int room : {0, 4, 9, size - 1}) {
+    ShortSink sink(room);
+    EXPECT_FALSE(s.doc.compiled_write(sink)) << room;
+  }
+  ShortSink enough(size);
+  EXPECT_TRUE(s.doc.compiled_write(enough));
+}
+
+TEST(CompiledFile, ADocumentWithoutTopicsReadsBack) {
+  CompiledSource s("");
+  ASSERT_TRUE(s.compile());
+  const std::string bytes = written(s.doc);
+  EXPECT_EQ(bytes, u32(0) + u32(0) + u32(0) + u32(0) + u32(0));
+  Loaded l(bytes);
+  EXPECT_TRUE(l.ok);
+  EXPECT_EQ(l.doc.topics.count, 0);
+}
+
 // ---- damaged files ----
 
 struct DamageCase {
