@@ -297,4 +297,47 @@ class NQFDocument {
   // write fails, or, before anything is written, when a text, a count or an
   // entry's topic does not fit that layout.
   bool compiled_write(ByteSink& out);
+
+  // ---- text flow (nqf_text_flow.cpp): block of the text flow ----
+  // Positions are layout units of `canvas`; the layout state is the fields
+  // above (pending text, line start flag, after-break and justify-pending
+  // flags, line start item, kept item, keep limit, offsets, available
+  // width, current font and colours). Nothing happens without a running
+  // topic, a rendition, a canvas and the state variables.
+  bool flow_ready() const;
+  // Lays the pending text out in text runs, breaking lines at the right
+  // limit; empties it.
+  void text_flush();
+  // The font of the attribute variables (face, charset, fs, b, it, ul,
+  // strike).
+  FontSpec font_build() const;
+  // Records a font, text-colour and background-colour item for what differs
+  // from the current ones.
+  void font_apply();
+  // Before the first item of a line: the line-start indent (the stored flag
+  // of that name is `line_start`).
+  void line_start_apply();
+  // Aligns the current line (j, aligny), then carriage return and line feed
+  // by its height.
+  void line_end();
+  void carriage_return();
+  void line_feed(int32_t height);
+  int32_t line_height();
+  void paragraph_end();
+  // The list items' variant: nothing when no text is pending and the
+  // paragraph holds no character.
+  void paragraph_end_list();
+  void tab_next();
+  void chars_count(int32_t n);
+  // Available width - ir - right offset - 1.
+  int32_t right_limit() const;
+  // Right limit - il - left offset.
+  int32_t text_width() const;
+  // Left offset + il, + ih on a paragraph's first line.
+  int32_t line_indent() const;
+  // Whether paragraph marks and tabs are left out (hidden output); false
+  // until hidden output and conditions exist.
+  bool output_suppressed() const;
+  // Draws a list marker waiting for its line; nothing until lists exist.
+  void list_marker_pending_draw();
 };

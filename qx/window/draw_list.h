@@ -144,6 +144,18 @@ class DrawList {
   // String per line (pieces with the same top joined), appended to out.
   void clip_text_extract(List<String>& out, int first_y, int last_y);
 
+  // ---- words and the clipboard (draw_list_words.cpp) ----
+  // The word of the text item around the position: start and end in the
+  // same item, end one past the word's last byte (both carry their pixel
+  // offsets). Word bytes are letters, digits, '_', '\'' and bytes from 0x80
+  // on; on a byte that is none, that byte alone. False without a text item.
+  bool word_bounds(const DrawPosition& at, DrawPosition& start, DrawPosition& end);
+  // The index of the item in `items`, or -1.
+  int index_of(const DrawCommand* item);
+  // Puts the text on the clipboard as text; false when that failed or the
+  // text is empty.
+  static bool text_to_clipboard(const String& text);
+
  private:
   DrawCommand* item_add(int32_t code);
   DrawCommand* rect_item_add(int32_t code, const Rect& r);
