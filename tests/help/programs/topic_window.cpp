@@ -61,12 +61,15 @@ std::string picture_base64() {
   return std::string(packed.c_str(), packed.length);
 }
 
+// Each line ends with a paragraph mark (a line break right after a command
+// is no paragraph of its own); the frame is drawn at absolute corners right
+// of the block's line.
 std::string topic_source() {
-  return "\\face\"Tahoma\"\\fs240 Plain, \\b+ bold\\b- , \\it+ italic\\it- and \\colorf\"200,0,0\" red\\colorf\"0,0,0\""
-         " text.\r\n"
-         "\\brush1,\"255,0,0\"\\block1500,600 \\pen30,\"0,0,255\",0\\brush0\\rect3000,0,4500,600\r\n"
-         "\\bitmap-1,-1,1,\"" + picture_base64() + "\"\r\n"
-         "\\fs480 See \\link\"topic:0\" Link\\link\r\n"
+  return "\\face\"Tahoma\"\\fs240 Plain, \\b+ bold,\\b-  \\it+ italic\\it-  and  \\colorf\"200,0,0\" red"
+         "\\colorf\"0,0,0\"  text.\\para\r\n"
+         "\\brush1,\"255,0,0\"\\block1500,600\\brush0\\pen30,\"0,0,255\",0\\rect4500,600,6000,1200\\para\r\n"
+         "\\bitmap-1,-1,1,\"" + picture_base64() + "\"\\para\r\n"
+         "\\fs480 See \\link\"topic:0\" Link\\link\\para\r\n"
          "\\fs240\\set@b,5";
 }
 
