@@ -402,6 +402,41 @@ INSTANTIATE_TEST_SUITE_P(Table, Bitmaps, ::testing::ValuesIn(bitmap_cases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 
+TEST(RunBitmaps, WideImageSizesDoNotOverflow) {
+  DIB_Image image;
+  ASSERT_TRUE(image.create(60000, 2, 24));
+  RunDoc d("");
+  NQFTopic* topic = d.doc.topics.add_new();
+  NQFCommandCall call;
+  call.id = nqf_cmd_bitmap;
+  call.param_add()->value.int_set(-1);
+  call.param_add()->value.int_set(100);
+  call.param_add()->value.int_set(0);
+  call.param_add()->value.string_set(image.packed);
+  ASSERT_TRUE(nqf_record_write(topic->code, call));
+  ASSERT_TRUE(d.doc.topic_run(0, false));
+  DrawCommand* picture = d.last_of(draw_picture);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->rect.width(), 3000000);
+  EXPECT_EQ(picture->rect.height(), 100);
+}
+
+// ---- the command table ----
+
+TEST(RunHandlers, EveryRunningCommandHasItsHandler) {
+  nqf_run_handlers_install();
+  // The compiler's own commands, the table cell markers, and the commands
+  // of tables, lists and saved positions, which are not run here.
+  const int without[] = {nqf_cmd_popxy, nqf_cmd_pushxy, nqf_cmd_topic, nqf_cmd_table, nqf_cmd_tc,
+                         nqf_cmd_tr,    nqf_cmd_tend,   nqf_cmd_list,  nqf_cmd_li,    nqf_cmd_th,
+                         nqf_cmd_tf,    nqf_cmd_const,  nqf_cmd_load};
+  for (int id = 1; id <= nqf_command_count; ++id) {
+    bool expected = true;
+    for (int w : without) expected = expected && w != id;
+    EXPECT_EQ(nqf_command_by_id(id)->handler != nullptr, expected) << id;
+  }
+}
+
 // ---- marks and links ----
 
 TEST(RunMarks, IndexTocAndSectionAnchors) {
