@@ -24,11 +24,15 @@ struct LineRange {
   int end = 0;
 };
 
-void item_shift(DrawCommand& item, int32_t dx, int32_t dy) {
-  item.rect.left += dx;
-  item.rect.right += dx;
-  item.rect.top += dy;
-  item.rect.bottom += dy;
+int32_t saturated_sum(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT32_MIN, INT32_MAX));
+}
+
+void item_shift(DrawCommand& item, int64_t dx, int64_t dy) {
+  item.rect.left = saturated_sum(item.rect.left, dx);
+  item.rect.right = saturated_sum(item.rect.right, dx);
+  item.rect.top = saturated_sum(item.rect.top, dy);
+  item.rect.bottom = saturated_sum(item.rect.bottom, dy);
 }
 
 int32_t* width_at(DrawCommand& item, int i) { return item.widths.at(i); }
@@ -59,21 +63,21 @@ bool justify_spread(DrawList& list, const LineRange& line, int32_t free_space, b
   if (shares <= 0) return false;
   RationalStepper stepper;
   stepper.set(free_space, shares);
-  int32_t before = 0;
+  int64_t before = 0;
   for (int i = line.first; i < line.end; ++i) {
     DrawCommand& item = *list.at(i);
     if (item.code < draw_text) continue;
-    int32_t own = 0;
+    int64_t own = 0;
     if (item.code == draw_text && item.widths.count == item.text_length()) {
       for (int k = 0; k < item.text_length(); ++k) {
         if (!takes_share(item, k, blanks_only, i == last_run && k == item.text_length() - 1)) continue;
         const int32_t extra = stepper.step();
-        *width_at(item, k) += extra;
+        *width_at(item, k) = saturated_sum(*width_at(item, k), extra);
         own += extra;
       }
     }
-    item.rect.left += before;
-    item.rect.right += before + own;
+    item.rect.left = saturated_sum(item.rect.left, before);
+    item.rect.right = saturated_sum(item.rect.right, before + own);
     before += own;
   }
   return true;
@@ -93,14 +97,16 @@ void NQFDocument::line_end() {
     int last = -1;
     for (int i = line.first; i < line.end; ++i)
       if (rendition->at(i)->code >= draw_text) last = i;
-    const int32_t free_space = last >= 0 ? right_limit() - rendition->at(last)->rect.right : 0;
+    const int64_t free_space =
+        last >= 0 ? static_cast<int64_t>(right_limit()) - rendition->at(last)->rect.right : 0;
     if (j != 0 && last >= 0 && free_space > 0) {
       if (j == justify_centre || j == justify_right) {
-        const int32_t dx = j == justify_centre ? free_space / 2 : free_space;
+        const int64_t dx = j == justify_centre ? free_space / 2 : free_space;
         for (int i = line.first; i < line.end; ++i)
           if (rendition->at(i)->code >= draw_text) item_shift(*rendition->at(i), dx, 0);
       } else if ((j == justify_characters || j == justify_blanks) && justify_pending) {
-        justify_spread(*rendition, line, free_space, j == justify_blanks);
+        justify_spread(*rendition, line, static_cast<int32_t>(std::min<int64_t>(free_space, INT32_MAX)),
+                       j == justify_blanks);
       }
     }
     const int32_t aligny = state.aligny ? state.aligny->to_int() : 0;
@@ -108,7 +114,7 @@ void NQFDocument::line_end() {
       for (int i = line.first; i < line.end; ++i) {
         DrawCommand& item = *rendition->at(i);
         if (item.code < draw_text || item.rect.height() >= height) continue;
-        const int32_t gap = height - item.rect.height();
+        const int64_t gap = static_cast<int64_t>(height) - item.rect.height();
         item_shift(item, 0, aligny == align_bottom ? gap : gap / 2);
       }
     }

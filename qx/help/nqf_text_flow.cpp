@@ -22,8 +22,13 @@ bool is_break_byte(unsigned char c) {
 
 int32_t int_of(const Var* v) { return v ? v->to_int() : 0; }
 bool bool_of(const Var* v) { return v && v->to_int() != 0; }
-void int_add(Var* v, int32_t n) {
-  if (v) v->int_set(v->to_int() + n);
+// Document values come from the document's own text: sums saturate instead
+// of overflowing.
+int32_t saturated(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+void int_add(Var* v, int64_t n) {
+  if (v) v->int_set(saturated(static_cast<int64_t>(v->to_int()) + n));
 }
 void int_put(Var* v, int32_t n) {
   if (v) v->int_set(n);
@@ -47,19 +52,22 @@ int32_t byte_width(const FontData& f, const unsigned char* t, int i, int n) {
 // ---- state ----
 
 bool NQFDocument::flow_ready() const {
-  return running_topic >= 0 && rendition && canvas && state.cx && state.cy && state.linechar;
+  return running_topic >= 0 && available_width != nqf_width_unset && rendition && canvas && state.cx && state.cy &&
+         state.linechar;
 }
 
 int32_t NQFDocument::right_limit() const {
-  return available_width - int_of(state.ir) - right_offset - 1;
+  return saturated(static_cast<int64_t>(available_width) - int_of(state.ir) - right_offset - 1);
 }
 
-int32_t NQFDocument::text_width() const { return right_limit() - int_of(state.il) - left_offset; }
+int32_t NQFDocument::text_width() const {
+  return saturated(static_cast<int64_t>(right_limit()) - int_of(state.il) - left_offset);
+}
 
 int32_t NQFDocument::line_indent() const {
-  int32_t indent = left_offset + int_of(state.il);
+  int64_t indent = static_cast<int64_t>(left_offset) + int_of(state.il);
   if (int_of(state.paraline) == 0) indent += int_of(state.ih);
-  return indent;
+  return saturated(indent);
 }
 
 bool NQFDocument::output_suppressed() const { return output_off(); }
@@ -129,7 +137,9 @@ void NQFDocument::carriage_return() {
 
 void NQFDocument::line_feed(int32_t height) {
   const double ls = state.ls ? state.ls->to_double() : 1.0;
-  int_add(state.cy, static_cast<int32_t>(std::ceil(height * ls)));
+  double advance = std::ceil(height * ls);
+  if (!std::isfinite(advance)) advance = 0;
+  int_add(state.cy, static_cast<int64_t>(std::clamp(advance, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX))));
   int_add(state.docline, 1);
   int_add(state.topicline, 1);
   int_add(state.paraline, 1);
@@ -188,12 +198,12 @@ struct FlowPass {
   int n = 0;
   std::vector<int32_t> widths;  // one per byte of the text
   int32_t height = 0;           // H: font height + the integer vertical scale
-  int32_t right = 0;            // R
-  int32_t x = 0;                // running position
-  int32_t line_x = 0;           // where this text's part of the line began
+  int64_t right = 0;            // R
+  int64_t x = 0;                // running position
+  int64_t line_x = 0;           // where this text's part of the line began
   int s = 0;                    // segment start
   int b = -1;                   // break index (one past the break byte)
-  int32_t break_x = 0;
+  int64_t break_x = 0;
   bool at_line_start = false;
 };
 
@@ -201,10 +211,10 @@ struct FlowPass {
 
 // Records bytes from..to - 1 as one text run from (cx, cy) to (right,
 // cy + H - 1); nothing for an empty piece.
-static void run_record(NQFDocument& doc, const FlowPass& pass, int from, int to, int32_t right) {
+static void run_record(NQFDocument& doc, const FlowPass& pass, int from, int to, int64_t right) {
   if (to <= from) return;
   const int32_t cx = int_of(doc.state.cx), cy = int_of(doc.state.cy);
-  doc.rendition->text_add(Rect(cx, cy, right, cy + pass.height - 1), reinterpret_cast<const char*>(pass.text) + from,
+  doc.rendition->text_add(Rect(cx, cy, saturated(right), saturated(static_cast<int64_t>(cy) + pass.height - 1)), reinterpret_cast<const char*>(pass.text) + from,
                           to - from, pass.widths.data() + from, 0);
 }
 
@@ -243,15 +253,16 @@ static void break_before_text(NQFDocument& doc, FlowPass& pass, int i, int32_t w
   if (kept >= 0 && kept < count) {
     doc.line_start_item = kept;
     const int32_t cx = int_of(doc.state.cx), cy = int_of(doc.state.cy);
-    int32_t p = cx;
+    int64_t p = cx;
     for (int k = kept; k < count; ++k) {
       DrawCommand* item = doc.rendition->at(k);
       if (!laid_out(*item)) continue;
       const Rect r = item->rect;
-      item->rect = Rect(p, cy, p + (r.right - r.left), cy + (r.bottom - r.top));
-      p = item->rect.right + 1;
+      item->rect = Rect(saturated(p), cy, saturated(p + (static_cast<int64_t>(r.right) - r.left)),
+                        saturated(static_cast<int64_t>(cy) + (static_cast<int64_t>(r.bottom) - r.top)));
+      p = static_cast<int64_t>(item->rect.right) + 1;
     }
-    int_put(doc.state.cx, p);
+    int_put(doc.state.cx, saturated(p));
     pass.x += p - cx;
     doc.kept_item = -1;
   }
@@ -310,7 +321,7 @@ void NQFDocument::text_flush() {
   }
   justify_pending = false;
   run_record(*this, pass, pass.s, pass.n, pass.x);
-  int_put(state.cx, pass.x);
+  int_put(state.cx, saturated(pass.x));
   if (pass.n > 0 && is_break_byte(pass.text[pass.n - 1])) kept_item = rendition->count();
   canvas->font_restore();
   pending_text.clear();

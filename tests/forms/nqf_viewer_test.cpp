@@ -493,6 +493,27 @@ TEST_F(NQFViewerTest, ContextMenuEntries) {
   EXPECT_EQ(clipboard_text(), "Alpha beta gamma\r\nDelta EPSILON zeta\r\neta theta");
   EXPECT_TRUE(v.menu_command(nqf_command_deselect));
   EXPECT_FALSE(v.has_selection);
+
+  // Through the window's menu building: the entries reach the menu shown,
+  // and a radio entry chosen there writes the mode the command applies.
+  FormWindow w;
+  open(w);
+  v.window_set(&w);
+  v.flags2 &= ~control2_accelerators_off;
+  v.menu = Menu();  // (the entries above were built into it by hand)
+  Menu shown;
+  ASSERT_TRUE(v.context_menu_build(shown, 1, Point(0, 0)));
+  MenuOption* modes_option = MenuOption::find_by_command(&shown, nqf_command_selection_mode);
+  ASSERT_NE(modes_option, nullptr);
+  ASSERT_NE(modes_option->submenu, nullptr);
+  EXPECT_NE(MenuOption::find_by_command(&shown, nqf_command_select_all), nullptr);
+  EXPECT_EQ(MenuOption::find_by_command(&shown, nqf_command_copy), nullptr) << "no selection, no Copy";
+  EXPECT_TRUE(modes_option->submenu->radio_check(nqf_select_block, 0));
+  EXPECT_EQ(v.menu_mode, nqf_select_block);
+  EXPECT_TRUE(v.menu_command(nqf_command_selection_mode));
+  EXPECT_EQ(v.selection_mode, nqf_select_block);
+  v.window_set(nullptr);
+  close(w);
 }
 
 }  // namespace

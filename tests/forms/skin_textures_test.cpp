@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qx/forms/forms_hooks.h"
+#include "qx/system/image_library.h"
 #include "qx/window/dib_image.h"
 #include "qx/window/picture.h"
 #include "skin_test_support.h"
@@ -92,9 +93,10 @@ TEST_F(SkinTextures, ImageFilesAreBorrowedFromThePictureCache) {
   std::wstring file = shared_file_w(L"tile.bmp");
   ScratchFolder::write(file, bytes);
   String path = path_from_wide(W(file.c_str()), 0);
-  // The forms test program decodes no image files (FreeImage answers
-  // nothing for this BMP here); the borrowing is shown where it can be.
-  if (!picture_cache_get(path.c_str(), 0)) GTEST_SKIP() << "no image decoding in this program";
+  // Image files decode once the image library has started, as the
+  // program's start-up does.
+  image_library_start();
+  ASSERT_NE(picture_cache_get(path.c_str(), 0), nullptr);
   INI_File ini;
   ini.parse(String::from_concat("[Colors]\r\nWindowBackground=1,2,3;ctype=0;itype=1;imagefile=", path.c_str(),
                                 "\r\n", nullptr));

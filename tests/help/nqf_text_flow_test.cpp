@@ -377,5 +377,28 @@ TEST_F(TextFlowTest, HighBytesAndStaleIndexes) {
   EXPECT_EQ(list.count(), count);
 }
 
+TEST_F(TextFlowTest, ExtremeDocumentValuesSaturate) {
+  // Values a document sets for itself: sums stop at the integer range.
+  doc.state.il->int_set(INT32_MAX - 5);
+  doc.state.ih->int_set(INT32_MAX);
+  doc.state.ir->int_set(INT32_MIN);
+  doc.state.ls->double_set(1e300);
+  doc.state.j->int_set(3);
+  flush("abc def");
+  doc.paragraph_end();
+  EXPECT_EQ(doc.line_indent(), INT32_MAX);
+  EXPECT_EQ(doc.right_limit(), INT32_MAX);
+  EXPECT_EQ(doc.state.cy->to_int(), INT32_MAX);
+  for (DrawCommand* item : text_items()) {
+    EXPECT_LE(item->rect.left, item->rect.right);
+    EXPECT_EQ(item->widths.count, item->text_length());
+  }
+  // Without an available width no topic is laid out.
+  const int count = list.count();
+  doc.available_width = INT_MIN;
+  flush("x");
+  EXPECT_EQ(list.count(), count);
+}
+
 }  // namespace
 }  // namespace nqf_text_flow_tests

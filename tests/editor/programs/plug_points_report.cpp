@@ -37,6 +37,7 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/unicode_map.h"
+#include "qx/ifedit/stock_textures.h"
 #include "qx/net/crash_mail.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/progress_display.h"
@@ -279,6 +280,7 @@ void choosers(const ChooserHooks& mine) {
   delete code_pages;
   against("chooser.character_map_run", c.character_map_run, mine.character_map_run);
   against("toolbar.customize_dialog", read_back(toolbar_customize_dialog_set), &customize_toolbar_dialog_run);
+  against("form_class.texture", form_class_row(form_class_texture)->maker, &texture_control_make);
 }
 
 }  // namespace

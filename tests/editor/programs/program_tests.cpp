@@ -317,6 +317,7 @@ TEST(Program, StartUpFillsEveryPlugPointWhoseFillerExists) {
       {"form_class.code_page_combo", nullptr},
       {"chooser.character_map_run", nullptr},
       {"toolbar.customize_dialog", nullptr},
+      {"form_class.texture", nullptr},
   };
   ProbeRun run(ProbeSwitch{L"QX_PROBE_PLUGS"});
   EXPECT_EQ(run.run.exit_code, 0u);
