@@ -31,7 +31,12 @@ void compile_finish(NQFDocument& doc) {
   if (NQFTopic* last = doc.topics.last()) {
     if (last->code.text.length == 0) doc.topics.remove_last();
   }
-  for (NQFTopic& topic : doc.topics) topic.rendition.clear();
+  for (NQFTopic& topic : doc.topics) {
+    topic.rendition.clear();
+    // The room given to the preamble and the growth steps of the others
+    // are handed back.
+    if (topic.code.text.length > 0) topic.code.text.compact();
+  }
   doc.progress = nullptr;
   doc.progress_user = nullptr;
 }

@@ -193,8 +193,10 @@ TEST(Compile, StartsAfreshAndEndsClean) {
   EXPECT_EQ(s.doc.progress, nullptr);
   EXPECT_EQ(s.doc.current_stream, nullptr);
   EXPECT_EQ(s.doc.last_command_id, nqf_cmd_get);
-  // The stream was cut at its write position: nothing of the room reserved.
+  // The stream was cut at its write position and keeps none of the room
+  // it was given.
   EXPECT_EQ(s.doc.topics.get(0)->code.text.length, 5);
+  EXPECT_LE(s.doc.topics.get(0)->code.text.capacity, 5 + 2);
 }
 
 TEST(Compile, ProgressCallbackAborts) {
