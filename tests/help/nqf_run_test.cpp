@@ -129,6 +129,16 @@ TEST_P(Conditions, ShowOnlyTheSelectedText) {
 INSTANTIATE_TEST_SUITE_P(Table, Conditions, ::testing::ValuesIn(condition_cases),
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
+TEST(RunConditions, ParagraphMarksFollowTheSuppression) {
+  RunDoc d("A\r\n\\if- B\r\nC\r\n\\endif\\hide+ D\r\n\\hide- E\r\n");
+  ASSERT_TRUE(d.run());
+  int breaks = 0;
+  for (DrawCommand& item : d.list().items)
+    if (item.code == draw_marker_break) ++breaks;
+  EXPECT_EQ(breaks, 2);  // after A and after E
+  EXPECT_EQ(d.visible(), "AE");
+}
+
 // ---- attributes ----
 
 struct AttributeCase {
@@ -184,6 +194,9 @@ const AttributeCase attribute_cases[] = {
     {"\\var@f,+\\and@f,-", "f", 0, nullptr},
     {"\\var@f,-\\or@f,+", "f", 1, nullptr},
     {"\\var@f,+\\xor@f,+", "f", 0, nullptr},
+    {"\\var@n,1\\hide+\\set@n,+", "hide", 1, nullptr},
+    {"\\if- \\tab\\endif", "cx", 0, nullptr},
+    {"\\il0\\tab", "tabi", 1, nullptr},
 };
 
 class Attributes : public ::testing::TestWithParam<AttributeCase> {};
