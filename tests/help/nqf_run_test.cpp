@@ -648,7 +648,9 @@ TEST(RunRecords, NamesAreNeverFormatsAgain) {
 
 TEST(RunRecords, VarWithoutValueStopsTheTopic) {
   RunDoc d("");
-  topic_write(d.doc, {{nqf_cmd_get, {Var(String("A"))}, ""}, {nqf_cmd_var, {}, "v"}, {nqf_cmd_get, {Var(String("B"))}, ""}});
+  topic_write(d.doc, {{nqf_cmd_get, {Var(String("A"))}, ""},
+                      {nqf_cmd_var, {}, "v"},
+                      {nqf_cmd_get, {Var(String("B"))}, ""}});
   ASSERT_TRUE(d.doc.topic_run(0, false));
   EXPECT_EQ(d.visible(), "A");
   EXPECT_EQ(d.var("v"), nullptr);
@@ -665,7 +667,9 @@ TEST(RunRecords, BitmapWithFewerThanFourParametersStopsTheTopic) {
 
 TEST(RunRecords, CommandsWithoutHandlerDoNothing) {
   RunDoc d("");
-  topic_write(d.doc, {{nqf_cmd_tr, {}, ""}, {nqf_cmd_const, {Var(1), Var(2)}, ""}, {nqf_cmd_get, {Var(String("A"))}, ""}});
+  topic_write(d.doc, {{nqf_cmd_tr, {}, ""},
+                      {nqf_cmd_const, {Var(1), Var(2)}, ""},
+                      {nqf_cmd_get, {Var(String("A"))}, ""}});
   ASSERT_TRUE(d.doc.topic_run(0, false));
   EXPECT_EQ(d.visible(), "A");
 }

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
                               (block->rect.top + block->rect.bottom) / 2);
   shot.line("pixel block " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
             colour_text(block_colour));
-  POINT page = screen_point(viewer, w.hwnd, v.width() * units_per_pixel / 2, list.content_height + 30 * units_per_pixel);
+  POINT page =
+      screen_point(viewer, w.hwnd, v.width() * units_per_pixel / 2, list.content_height + 30 * units_per_pixel);
   shot.line("pixel page " + std::to_string(page.x) + " " + std::to_string(page.y) + " " +
             colour_text(nqf_viewer_page_colour));
   POINT a = screen_point(viewer, w.hwnd, link_text->rect.left, link_text->rect.top);
