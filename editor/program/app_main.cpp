@@ -9,6 +9,7 @@
 #include "editor/program_plugs.h"
 #include "editor/startup_request.h"
 #include "qx/help/help_viewer_main.h"
+#include "qx/ifedit/skin_browser.h"
 #include "qx/net/socket.h"
 #include "qx/system/command_line.h"
 #include "qx/system/fatal.h"
@@ -33,10 +34,6 @@ void step(const char* name) {
 
 // The program's icon, resource 1: the main window class's icon.
 HICON program_icon = nullptr;
-
-// The greeting of a first run belongs to the interface editor, which is
-// not part of the program yet: nothing is shown.
-void first_run_greeting(WindowBase&) {}
 
 String current_folder_w() {
   wchar_t buffer[MAX_PATH * 2];

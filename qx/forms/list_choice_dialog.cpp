@@ -77,6 +77,7 @@ bool ListChoiceDialog::run(WindowBase* parent, const char* caption, const char* 
   for (auto it = entries.begin(); it != entries.end(); ++it) list->entry_add(*it, place++, String(), add_flags);
   if (index >= 0 && index < entries.count) list->current_entry_set(choice_index_of_value(*list, index), 0);
   form.focus_control = list;
+  list_extras_add();
   buttons_add();
   ok_refresh();
   if (run_modal(parent, caption) != dialog_result_ok) return false;

@@ -58,6 +58,9 @@ class ListChoiceDialog : public Dialog {
   bool run_options(WindowBase* parent, const char* caption, const char* message, Collection<String>& entries,
                    int& index, uint32_t flags);
   void ok_refresh();
+  // Runs once the list is in the form, before the buttons: a dialog built
+  // on this one adds its own controls under the list and sets the list up.
+  virtual void list_extras_add() {}
   bool list_changed_hook(Control* control, int code) override;
   // With a help file (help_file_set) the button row has a Help button;
   // Help opens the dialog's help.

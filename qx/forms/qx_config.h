@@ -96,6 +96,7 @@ enum : int {
   LOAD_SETTINGS_PERSIST = 0x10000,         // also setting_set(i, v, SET_KEEP_VALUE)
   LOAD_SETTINGS_DEFAULT_OTHERS = 0x20000,  // absent non-skin keys get the default
   LOAD_SETTINGS_DEFAULT_SKIN = 0x40000,    // absent skin keys get the default
+  LOAD_SETTINGS_CHECKED = 0x200000,        // outside file: values checked (setting_value_check.h)
 };
 
 // Flags of encipher_setting_text / decipher_setting_text.

@@ -4,6 +4,7 @@
 #include "qx/containers/deque.h"
 #include "qx/core/line_store_escape.h"
 #include "qx/forms/qx_config.h"
+#include "qx/forms/setting_value_check.h"
 #include "qx/system/ini_file.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/ini_profile.h"
@@ -129,8 +130,14 @@ void load_settings_from_ini(INI_File& ini, int flags) {
     if (!has_key(s)) continue;
     String text;
     if (section && section->get(s->key, &text)) {
-      decode_setting_text(s, text);
-      s->value.from_text_set(text.c_str(), s->default_value.type);
+      if (flags & LOAD_SETTINGS_CHECKED) {
+        Var checked;
+        if (!outside_setting_value(s, text, checked)) continue;
+        s->value = checked;
+      } else {
+        decode_setting_text(s, text);
+        s->value.from_text_set(text.c_str(), s->default_value.type);
+      }
       if (flags & LOAD_SETTINGS_PERSIST) setting_set(i, s->value, SET_KEEP_VALUE);
     } else if (((flags & LOAD_SETTINGS_DEFAULT_SKIN) && (s->flags & SETTING_SKIN)) ||
                ((flags & LOAD_SETTINGS_DEFAULT_OTHERS) && !(s->flags & SETTING_SKIN))) {

@@ -8,6 +8,7 @@
 
 #include "qx/containers/value_helpers.h"
 #include "qx/forms/qx_config.h"
+#include "qx/forms/setting_value_check.h"
 #include "qx/forms/skin_detail.h"
 #include "qx/forms/skins.h"
 #include "qx/system/busy_state.h"
@@ -78,8 +79,11 @@ void name_collect(const String& name, void* user) { static_cast<std::vector<Stri
 }  // namespace
 
 bool load_skin_colors(const String& path_w, int flags) {
+  String own = path_to_wide(settings_ini_path());
+  if (own.is_empty() || CompareStringOrdinal(path_w.c_str_w(), -1, own.c_str_w(), -1, TRUE) != CSTR_EQUAL)
+    flags |= SKIN_CHECK_VALUES;
   INI_File ini;
-  bool loaded = ini.load(path_w);
+  bool loaded = (!(flags & SKIN_CHECK_VALUES) || outside_settings_file_size_ok(path_w)) && ini.load(path_w);
   bool corrupt = false;
   if (loaded && (flags & SKIN_CHECK_FIRST)) {
     String background;
@@ -137,7 +141,9 @@ bool apply_colors_from_ini(INI_File& ini, int flags) {
 }
 
 bool apply_settings_from_ini(INI_File& ini, int flags) {
-  load_settings_from_ini(ini, flags & (LOAD_SETTINGS_PERSIST | LOAD_SETTINGS_DEFAULT_OTHERS | LOAD_SETTINGS_DEFAULT_SKIN));
+  static_assert(SKIN_CHECK_VALUES == LOAD_SETTINGS_CHECKED, "the loaders share the bit");
+  load_settings_from_ini(ini, flags & (LOAD_SETTINGS_PERSIST | LOAD_SETTINGS_DEFAULT_OTHERS |
+                                       LOAD_SETTINGS_DEFAULT_SKIN | LOAD_SETTINGS_CHECKED));
   bool changed = apply_colors_from_ini(ini, flags);
   if (flags & SKIN_PERSIST) {
     save_skin_colors(true, false);

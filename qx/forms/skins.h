@@ -31,6 +31,10 @@ enum : int {
   SKIN_CHECK_FIRST = 0x80000,       // a file without "Colors"/"WindowBackground" falls back
   SKIN_DEFAULT_FONTS = 0x100000,    // the fall-back also applies the default fonts
   SKIN_DEFAULT_COLORS = SKIN_DEFAULT_OTHERS | SKIN_DEFAULT_SETTINGS | SKIN_DEFAULT_FONTS,  // absent colours default
+  // Set by load_skin_colors for every file but settings.ini: each setting
+  // value is checked before it is stored, and a file over the size limit
+  // does not load (setting_value_check.h).
+  SKIN_CHECK_VALUES = 0x200000,
 };
 
 // The resource of the built-in skin.
@@ -84,6 +88,8 @@ void default_skin_name_set(const char* name);
 const char* familiar_skin_name();
 
 // ---- loading ----
+// Loads the file (UTF-16 path); any file but the program's own settings.ini
+// is outside input and loads with SKIN_CHECK_VALUES.
 bool load_skin_colors(const String& path_w, int flags);
 bool load_skin_file(const String& path, int flags);
 // load_skin_file of settings.ini.

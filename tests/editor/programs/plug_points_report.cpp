@@ -12,6 +12,7 @@
 #include "qx/composite/chooser_makers.h"
 #include "qx/composite/code_page_combo.h"
 #include "qx/composite/status_bar_hooks.h"
+#include "qx/controls/developer_hooks.h"
 #include "qx/controls/keyboard_hook.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/calculator.h"
@@ -37,7 +38,11 @@
 #include "qx/forms/table_dialogs.h"
 #include "qx/forms/table_export_dialogs.h"
 #include "qx/forms/unicode_map.h"
+#include "qx/ifedit/raise_exception_dialog.h"
+#include "qx/ifedit/interface_editor.h"
+#include "qx/ifedit/skin_browser.h"
 #include "qx/ifedit/stock_textures.h"
+#include "qx/ifedit/system_tools.h"
 #include "qx/net/crash_mail.h"
 #include "qx/net/dns_client.h"
 #include "qx/net/progress_display.h"
@@ -125,6 +130,11 @@ void forms() {
           &unicode_map_interface_run);
   against("interface_commands.show_regex_tester", entries.show_regex_tester, &regex_tester_interface_run);
   against("interface_commands.choose_date", entries.choose_date, &calendar_interface_run);
+  against("interface_commands.show_system_tools", entries.show_system_tools, &show_system_tools);
+  against("developer.raise_exception_dialog", developer_hooks().raise_exception_dialog, &show_raise_exception_dialog);
+  against("interface_commands.run_interface_editor", entries.run_interface_editor, &run_interface_editor_entry);
+  against("interface_commands.show_skin_browser", entries.show_skin_browser, &skin_browser_interface_run);
+  against("developer.first_run_dialog", developer_hooks().first_run_dialog, &first_run_dialog_developer_run);
 }
 
 void window_image() {
