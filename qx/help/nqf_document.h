@@ -335,8 +335,8 @@ class NQFDocument {
   int32_t text_width() const;
   // Left offset + il, + ih on a paragraph's first line.
   int32_t line_indent() const;
-  // Whether paragraph marks and tabs are left out (hidden output); false
-  // until hidden output and conditions exist.
+  // Whether paragraph marks and tabs are left out: hidden output, or a
+  // condition that is not met (output_off).
   bool output_suppressed() const;
   // Draws a list marker waiting for its line; nothing until lists exist.
   void list_marker_pending_draw();

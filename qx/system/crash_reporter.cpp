@@ -683,8 +683,9 @@ int out_of_memory_handler(size_t size) {
   if (release_memory_reserves()) return 1;
   install_core_out_of_memory_handler();
   static char message[2048];
-  snprintf(message, sizeof message, "%s.\r\nAdvice: %s\r\nRequested size = %u (0x%08X)", "Out Of Memory",
-           out_of_memory_advice_get(), static_cast<unsigned>(size), static_cast<unsigned>(size));
+  // The whole size: a 64-bit request above 4 GB is not cut to its low half.
+  snprintf(message, sizeof message, "%s.\r\nAdvice: %s\r\nRequested size = %llu (0x%08llX)", "Out Of Memory",
+           out_of_memory_advice_get(), static_cast<unsigned long long>(size), static_cast<unsigned long long>(size));
   static CrashRecord record;
   record = CrashRecord();
   record.message = message;

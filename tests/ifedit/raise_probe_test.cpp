@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "qx/ifedit/raise_exception_dialog.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -17,6 +18,15 @@ namespace {
 std::string address(unsigned value) {
   char buffer[24];
   snprintf(buffer, sizeof buffer, "%0*X", static_cast<int>(sizeof(void*) * 2), value);
+  return buffer;
+}
+
+// The size line of the out-of-memory report for a request: the whole size,
+// also above 4 GB on the 64-bit build.
+std::string size_line(size_t size) {
+  char buffer[64];
+  snprintf(buffer, sizeof buffer, "report size %llu (0x%08llX)", static_cast<unsigned long long>(size),
+           static_cast<unsigned long long>(size));
   return buffer;
 }
 
@@ -39,8 +49,7 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
       {5, {"raised C0000096 1", "report exception C0000096"}, 0xC0000096},
       {6, {"raised C00000FD 1", "report exception C00000FD"}, 0xC00000FD},
       // The out-of-memory report's own record and stack.
-      // (Its size line is checked for the size it can show whole.)
-      {7, {oom}, 1, false},
+      {7, {oom, size_line(raise_ungrantable_size(raise_malloc_size_32))}, 1, false},
       {8, {oom}, 1, false},
       {9, {oom, "report size 1234567 (0x0012D687)"}, 1, false},
       // The report shows every access that is not a read as a write.
