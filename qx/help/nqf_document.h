@@ -272,6 +272,32 @@ class NQFDocument {
   // Drops the references (before the variables are cleared).
   void state_refs_drop();
 
+  // ---- compiling and compiled files (nqf_compile*.cpp, nqf_compiled_file.cpp) ----
+  // Texts being compiled inside one another (the document counts as one).
+  int32_t compile_depth = 0;
+  // A text is being compiled into a scratch stream: the document's topics
+  // and contents, index and section tables are left alone.
+  bool compiling_scratch = false;
+  // Compiles the whole source into topic 0 (the preamble) and one topic per
+  // `topic` command. True without doing anything when the canvas or the
+  // source is missing; false when the compile failed or was aborted (the
+  // topics are then cleared).
+  bool compile();
+  // Compiles a text in place into the current topic stream, or into the
+  // scratch stream when one is given; no progress callback. A text nested
+  // deeper than the compiler allows adds nothing (true).
+  bool compile_text(const String& text, StringStream* scratch = nullptr);
+  // Reads a compiled document from the start of the stream; false for a
+  // damaged or truncated one (what was read stays until a reset).
+  bool compiled_read(ByteStream& in);
+  // compiled_read; the empty flag becomes false on success, the document
+  // is reset on failure.
+  bool compiled_load(ByteStream& in);
+  // Writes the document in the layout compiled_read reads. False when a
+  // write fails, or, before anything is written, when a text, a count or an
+  // entry's topic does not fit that layout.
+  bool compiled_write(ByteSink& out);
+
   // ---- text flow (nqf_text_flow.cpp): block of the text flow ----
   // Positions are layout units of `canvas`; the layout state is the fields
   // above (pending text, line start flag, after-break and justify-pending
