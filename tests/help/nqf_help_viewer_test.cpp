@@ -1,0 +1,243 @@
+// The help viewer: its command line (tables of lines and of fatal lines),
+// the hand-over to a running viewer, the keyword test, and the view's
+// controls, panes and favourites.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "qx/help/help_viewer_main.h"
+#include "qx/help/nqf_help_window.h"
+#include "qx/system/environment.h"
+#include "qx/system/fatal.h"
+#include "qx/system/path_checks.h"
+#include "qx/system/path_parts.h"
+#include "qx/system/path_text.h"
+#include "qx/window/string_messages.h"
+#include "tests/help/nqf_compile_support.h"
+
+namespace {
+
+String wide(const wchar_t* text) {
+  String s;
+  s.assign_w(text);
+  return s;
+}
+
+std::string text_of(const String& s) { return std::string(s.data ? s.data : "", size_t(s.length)); }
+
+TEST(HelpViewerCommandLine, TheHelpSwitchIsAWholeSwitch) {
+  struct Row {
+    const wchar_t* line;
+    bool expected;
+  } rows[] = {
+      {L"/help", true},           {L"-HELP", true},        {L"doc.nqfc /Help /k\"x\"", true},
+      {L"help", false},           {L"/helpx", false},      {L"/h", false},
+      {L"\"/help\"", false},      {L"", false},            {L"a b -hElP", true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(command_line_has_help_switch(wide(r.line)), r.expected) << text_of(path_from_wide(wide(r.line)));
+}
+
+TEST(HelpViewerCommandLine, ArgumentsGiveCaptionKeywordDocumentAndTestMode) {
+  struct Row {
+    const wchar_t* line;
+    const char* caption;
+    const char* keyword;
+    const char* document_name;  // the name part of the absolute document path
+    bool test_mode;
+  } rows[] = {
+      {L"/help", "NQHelp", "", "", false},
+      {L"/help doc.nqfc /c\"My Help\" /k\"introduction\"", "My Help", "introduction", "doc.nqfc", false},
+      {L"-HELP -C\"Caps\" -K\"two words\"", "Caps", "two words", "", false},
+      {L"/help /c\"open end", "open end", "", "", false},
+      {L"/help \"my doc.nqf\"", "NQHelp", "", "my doc.nqf", false},
+      {L"/help /t\"keys.txt\" /help", "NQHelp", "keys.txt", "", true},
+      {L"/help /c\"\x0416x\"", "?x", "", "", false},
+  };
+  for (const Row& r : rows) {
+    NQHelpCommandLine line;
+    nqhelp_command_line_parse(wide(r.line), line);
+    EXPECT_EQ(text_of(line.caption), r.caption);
+    EXPECT_EQ(line.test_mode, r.test_mode);
+    if (r.test_mode) {
+      EXPECT_EQ(text_of(path_from_wide(line.keyword)), r.keyword);
+    } else {
+      EXPECT_EQ(text_of(line.keyword), r.keyword);
+    }
+    String name = path_name_part_w(path_to_wide(line.document));
+    EXPECT_EQ(text_of(path_from_wide(name)), r.document_name);
+    if (line.document.length > 0) {
+      EXPECT_TRUE(path_is_absolute_w(path_to_wide(line.document)));
+    }
+  }
+}
+
+int fatal_print_w(const wchar_t* text) {
+  String s;
+  s.assign_w(text);
+  std::string narrow = text_of(path_from_wide(s));
+  for (char& c : narrow)
+    if (c == '\r' || c == '\n') c = '|';
+  std::fprintf(stderr, "[%s]\n", narrow.c_str());
+  std::fflush(stderr);
+  return 0;
+}
+
+TEST(HelpViewerCommandLineDeathTest, BadArgumentsAreFatal) {
+  struct Row {
+    const wchar_t* line;
+    const char* message;
+  } rows[] = {
+      {L"/help /x", "Invalid command line switch:\r\n/x"},
+      {L"/help /cnoquote", "Invalid command line switch:\r\n/cnoquote"},
+      {L"/help /knoquote", "Invalid command line switch:\r\n/knoquote"},
+      {L"/help /t\"f.txt\" /c\"after\"", "Invalid command line switch:\r\n/c\"after\""},
+      {L"/help a.nqf b.nqf", "Invalid command line parameter:\r\nb.nqf"},
+  };
+  for (const Row& r : rows) {
+    std::string pattern = r.message;
+    for (size_t i = 0; (i = pattern.find("\r\n", i)) != std::string::npos;) pattern.replace(i, 2, "\\|\\|");
+    EXPECT_EXIT(
+        {
+          set_fatal_callback_w(fatal_print_w);
+          NQHelpCommandLine line;
+          nqhelp_command_line_parse(wide(r.line), line);
+        },
+        ::testing::ExitedWithCode(1), pattern);
+  }
+}
+
+// A window of the viewer's class, made by the test, receives the keyword.
+TEST(HelpViewerHandOver, TheKeywordReachesAWindowOfTheClassAndCaption) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "NQF Help Window";
+  RegisterClassA(&wc);
+  HWND other = CreateWindowA("STATIC", "Hand-over test", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(nqhelp_hand_over(String("Hand-over test"), String("x"))) << "a window of another class";
+  DestroyWindow(other);
+  EXPECT_FALSE(nqhelp_hand_over(String("Hand-over test"), String("x")));
+  HWND target = CreateWindowA("NQF Help Window", "Hand-over test", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(nqhelp_hand_over(String("Hand-over test"), String("cell move mode")));
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, target, string_message_id(), string_message_id(), PM_REMOVE));
+  EXPECT_EQ(msg.wParam, WPARAM(nqhelp_command_keyword));
+  char name[300] = {};
+  GlobalGetAtomNameA(ATOM(msg.lParam), name, sizeof name);
+  GlobalDeleteAtom(ATOM(msg.lParam));
+  EXPECT_STREQ(name, "!cell move mode");
+  // A blank keyword only brings the window forward.
+  EXPECT_TRUE(nqhelp_hand_over(String("Hand-over test"), String("   ")));
+  EXPECT_FALSE(PeekMessageA(&msg, target, string_message_id(), string_message_id(), PM_REMOVE));
+  DestroyWindow(target);
+}
+
+const char* three_keywords = "pre\\topic \\toc\"One\" \\index\"Alpha\" \\index\"beta\" x\\topic \\toc\"One\\Two\" "
+                             "\\index\"Gamma Ray\" y";
+
+TEST(HelpViewerKeywordTest, KeywordsAreCheckedAgainstTheIndex) {
+  CompiledSource s(three_keywords);
+  ASSERT_TRUE(s.compile());
+  struct Row {
+    const char* lines;
+    const char* answer;
+  } rows[] = {
+      {"alpha\r\n  BETA \r\n\r\ngamma ray\r\n", "3 keywords are all valid"},
+      {"", "0 keywords are all valid"},
+      {"alpha\r\ndelta\r\nbeta\nzz", "Invalid keywords:\r\ndelta\r\nzz\r\n"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(text_of(nqhelp_keywords_check(s.doc, String(r.lines))), r.answer);
+}
+
+TEST(HelpViewerKeywordTest, OnlyAFileInTheTemporaryFolderIsDeletable) {
+  String temp = temp_folder_w();
+  EXPECT_TRUE(nqhelp_test_file_deletable(path_join_w(temp, wide(L"QXT1.tmp"))));
+  EXPECT_FALSE(nqhelp_test_file_deletable(wide(L"c:\\users\\keys.txt")));
+  EXPECT_FALSE(nqhelp_test_file_deletable(path_join_w(path_join_w(temp, wide(L"sub")), wide(L"k.txt"))));
+}
+
+TEST(HelpView, ControlsCarryTheirNamesLimitsCommandsAndGlyphs) {
+  NQFHelpView v;
+  EXPECT_EQ(text_of(v.toc.name), "TOC");
+  EXPECT_EQ(text_of(v.index_search.name), "IndexSearch");
+  EXPECT_EQ(text_of(v.index_search.label), "Search: ");
+  EXPECT_EQ(text_of(v.index_list.name), "IndexList");
+  EXPECT_EQ(text_of(v.search.name), "Search");
+  EXPECT_EQ(text_of(v.search_results.name), "SearchResults");
+  EXPECT_EQ(text_of(v.favorites.name), "Favorites");
+  EXPECT_EQ(text_of(v.fav_topic.name), "FavTopic");
+  for (EditboxControl* box : {static_cast<EditboxControl*>(&v.index_search), static_cast<EditboxControl*>(&v.search)})
+    EXPECT_EQ(box->max_length, nqhelp_text_limit);
+  EXPECT_EQ(v.index_search.history_limit, 40);
+  EXPECT_TRUE(v.highlight_box.is_checked());
+  ASSERT_NE(v.search.feature_button_get(0), nullptr);
+  ASSERT_NE(v.fav_topic.feature_button_get(0), nullptr);
+  struct Row {
+    ButtonControl* button;
+    int glyph;
+    int repeat;
+  } rows[] = {
+      {&v.back_button, 27, 0},      {&v.forward_button, 23, 0}, {&v.previous_button, 21, 180},
+      {&v.next_button, 25, 180},    {&v.tools_button, 77, 0},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(r.button->glyph, r.glyph);
+    EXPECT_EQ(r.button->repeat_interval, r.repeat);
+  }
+  EXPECT_DOUBLE_EQ(v.splitter_position, 0.3);
+}
+
+TEST(HelpView, PanesHoldTheFoldersAndTheDocumentsEntries) {
+  NQFHelpView v;
+  v.panes_build();
+  ASSERT_EQ(v.drawer.folder_count(), 4);
+  const char* names[] = {"Contents", "Index", "Search", "Favorites"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(text_of(v.drawer.folder_at(i)->name), names[i]);
+  ASSERT_TRUE(v.source_set(String(three_keywords)));
+  // Nested contents: "One" holds "Two".
+  TreeControlBranch* one = v.toc.child_find("One", nullptr);
+  ASSERT_NE(one, nullptr);
+  EXPECT_NE(v.toc.child_find("Two", one), nullptr);
+  EXPECT_EQ(v.toc.child_count(nullptr), 1);
+  ASSERT_EQ(v.index_list.count(), 3);
+  EXPECT_EQ(text_of(v.index_list.entry_text(0)), "Alpha");
+  EXPECT_EQ(text_of(v.index_list.entry_text(2)), "Gamma Ray");
+  // The panes follow a compiled read; a damaged one clears the topics.
+  StringStream out;
+  ASSERT_TRUE(v.document.compiled_write(out));
+  NQFHelpView w;
+  w.panes_build();
+  ASSERT_TRUE(w.compiled_open(out.text));
+  EXPECT_EQ(w.index_list.count(), 3);
+  EXPECT_EQ(w.current_topic, -1);
+  EXPECT_FALSE(w.compiled_open(String("broken")));
+  EXPECT_EQ(w.document.topics.count, 0);
+}
+
+TEST(HelpView, AFavoriteIsAddedOnce) {
+  NQFHelpView v;
+  v.panes_build();
+  v.favorite_add();
+  EXPECT_EQ(v.favorites.count(), 0) << "blank topic text";
+  v.fav_topic.text_set("Editing cells");
+  v.favorite_add();
+  v.fav_topic.text_set("EDITING CELLS");
+  v.favorite_add();
+  EXPECT_EQ(v.favorites.count(), 1);
+}
+
+TEST(HelpView, ResettingTheLinkBalloonForgetsTheRectangle) {
+  NQFHelpView v;
+  v.balloon_title.assign("t");
+  v.link_rect = Rect(1, 2, 3, 4);
+  v.link_balloon_reset();
+  EXPECT_EQ(v.balloon_title.length, 0);
+  EXPECT_EQ(v.link_rect.left, INT_MAX);
+  EXPECT_EQ(v.link_rect.bottom, INT_MIN);
+}
+
+}  // namespace
