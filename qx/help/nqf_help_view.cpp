@@ -2,7 +2,9 @@
 #include "qx/help/nqf_help_view.h"
 
 #include "qx/core/var.h"
+#include "qx/controls/form_window.h"
 #include "qx/system/sound.h"
+#include "qx/window/keyboard_input.h"
 
 namespace {
 
@@ -35,6 +37,24 @@ constexpr const char* search_balloon_text =
     "within parenthesis, and the \"-\" operator for exclusions.  Example:\r\nkeyword1 \"keyword phrase\" and "
     "(-keyword2 or keyword3)";
 
+const NQFHelpKey view_keys[] = {
+    {key_space, 0, nqhelp_command_page},
+    {'C', input_ctrl, nqf_command_copy},
+    {key_insert, input_ctrl, nqf_command_copy},
+    {'A', input_ctrl, nqf_command_select_all},
+    {'B', input_ctrl, nqhelp_command_back},
+    {key_arrow_left, input_alt, nqhelp_command_back},
+    {'F', input_ctrl, nqhelp_command_forward},
+    {key_arrow_right, input_alt, nqhelp_command_forward},
+    {'N', input_ctrl, nqhelp_command_next},
+    {key_arrow_down, input_alt, nqhelp_command_next},
+    {'P', input_ctrl, nqhelp_command_previous},
+    {key_arrow_up, input_alt, nqhelp_command_previous},
+    {'L', input_ctrl, nqhelp_command_locate_contents},
+    {'I', input_ctrl, nqhelp_command_locate_index},
+    {'S', input_alt | input_shift, nqhelp_command_speak},
+};
+
 void history_box_setup(HistoryComboboxControl& box, const char* name) {
   box.name_set(name);
   box.history_limit = nqhelp_history_entries;
@@ -51,8 +71,31 @@ NQFHelpView::NQFHelpView() {
 
 NQFHelpView::~NQFHelpView() = default;
 
+const NQFHelpKey* nqhelp_view_keys(int* count) {
+  *count = static_cast<int>(sizeof view_keys / sizeof view_keys[0]);
+  return view_keys;
+}
+
+void NQFHelpView::keys_bind() {
+  for (const NQFHelpKey& k : view_keys) control_accelerator_add(this, k.key, k.modifiers, k.command);
+}
+
+void NQFHelpView::client_rect_calc() {
+  NQFViewer::client_rect_calc();
+  layout_width_update();
+}
+
+bool NQFHelpView::menu_command(int command) {
+  if (command == nqhelp_command_add_favorite) {
+    favorite_add();
+    return true;
+  }
+  return NQFViewer::menu_command(command);
+}
+
 void NQFHelpView::controls_setup() {
   name_set("NQFHelpView");
+  keys_bind();
   toc.name_set("TOC");
   toc.text_set("Table Of Contents");
   history_box_setup(index_search, "IndexSearch");

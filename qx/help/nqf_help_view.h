@@ -31,6 +31,19 @@ constexpr int nqhelp_command_open = 11374;
 constexpr int nqhelp_command_about = 11378;
 constexpr int nqhelp_command_tools = 11548;
 constexpr int nqhelp_command_index_typed = 11557;
+constexpr int nqhelp_command_page = 11558;
+constexpr int nqhelp_command_locate_contents = 11218;
+constexpr int nqhelp_command_locate_index = 11463;
+constexpr int nqhelp_command_speak = 11407;
+
+// One key of the view: framework key code, modifier bits, command.
+struct NQFHelpKey {
+  int key;
+  int modifiers;
+  int command;
+};
+// The view's keys; count rows.
+const NQFHelpKey* nqhelp_view_keys(int* count);
 
 constexpr int nqhelp_text_limit = 1024;
 constexpr int nqhelp_history_entries = 40;
@@ -80,6 +93,12 @@ class NQFHelpView : public NQFViewer {
   void highlight_clear();
   // Empties the link balloon and forgets the link rectangle.
   void link_balloon_reset();
+  // The view's keys (Space, Ctrl+C, Alt+Left ... Alt+Shift+S).
+  void keys_bind();
+  // Layout changes give the document its width.
+  void client_rect_calc() override;
+  // The view's own commands, then the rendition view's.
+  bool menu_command(int command) override;
   // Lays the panes and the button row out in the rectangle.
   void arrange(const Rect& client);
 

@@ -241,3 +241,23 @@ TEST(HelpView, ResettingTheLinkBalloonForgetsTheRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HelpView, KeysRunTheirCommands) {
+  NQFHelpView v;
+  int count = 0;
+  const NQFHelpKey* keys = nqhelp_view_keys(&count);
+  EXPECT_EQ(count, 15);
+  for (int i = 0; i < count; ++i) {
+    uint64_t code = uint32_t(keys[i].key) | (uint64_t(keys[i].modifiers) << 32);
+    int32_t* command = v.accelerators.value_find(code);
+    ASSERT_NE(command, nullptr) << i;
+    EXPECT_EQ(*command, keys[i].command);
+  }
+  EXPECT_EQ(keys[0].command, 11558);
+  EXPECT_EQ(keys[count - 1].command, 11407);
+  EXPECT_EQ(keys[count - 1].modifiers, 5);
+}
+
+}  // namespace
