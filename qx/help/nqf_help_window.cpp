@@ -12,12 +12,16 @@
 #include "qx/system/path_text.h"
 #include "qx/window/error_box.h"
 #include "qx/window/string_messages.h"
+#include "qx/window/window_class.h"
 
 NQFHelpWindow::NQFHelpWindow() { class_name.assign(nqhelp_window_class); }
 
 NQFHelpWindow::~NQFHelpWindow() = default;
 
 bool NQFHelpWindow::open() {
+  // Registered once (nothing when the class exists), with the viewer's icon.
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nqhelp_icon_resource));
+  window_class_register_w(nqhelp_window_class, icon, -1);
   if (!create()) return false;
   const int w = static_cast<int>(GetSystemMetrics(SM_CXSCREEN) * nqhelp_screen_share);
   const int h = static_cast<int>(GetSystemMetrics(SM_CYSCREEN) * nqhelp_screen_share);

@@ -261,3 +261,31 @@ TEST(HelpView, KeysRunTheirCommands) {
 }
 
 }  // namespace
+
+#include "tests/forms/form_fixture.h"
+
+namespace {
+
+class HelpWindowTest : public FormTest {};
+
+TEST_F(HelpWindowTest, TheWindowHasItsClassSizeAndPanes) {
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  char class_text[64] = {};
+  GetClassNameA(w.hwnd, class_text, sizeof class_text);
+  EXPECT_STREQ(class_text, "NQF Help Window");
+  RECT r{};
+  GetWindowRect(w.hwnd, &r);
+  EXPECT_NEAR(r.right - r.left, GetSystemMetrics(SM_CXSCREEN) * 0.8, 1);
+  EXPECT_NEAR(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN) * 0.8, 1);
+  EXPECT_EQ(w.view.drawer.folder_count(), 4);
+  // The document's width follows the view's width.
+  EXPECT_EQ(w.view.document.available_width, w.view.view_rect().right - w.view.view_rect().left + 1);
+  // A second viewer for the same caption hands over instead.
+  w.caption_set("Help window test");
+  EXPECT_TRUE(nqhelp_hand_over(String("Help window test"), String()));
+  w.close(0);
+  pump();
+}
+
+}  // namespace
