@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include "qx/controls/button.h"
 #include "qx/system/environment.h"
+#include "qx/system/vendor_info.h"
 #include "qx/system/fatal.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/file_ops.h"
@@ -41,6 +43,34 @@ void NQFHelpWindow::layout() {
   RECT r{};
   if (hwnd) GetClientRect(hwnd, &r);
   view.arrange(Rect(r.left, r.top, r.right - 1, r.bottom - 1));
+}
+
+bool NQFHelpWindow::on_command(int id, LPARAM source) {
+  if (id == nqhelp_command_about) {
+    about_show();
+    return true;
+  }
+  if (view.menu_command(id)) return true;
+  return FormWindow::on_command(id, source);
+}
+
+int NQFHelpWindow::about_show(Dialog& dialog) {
+  DynamicInterface& form = dialog.form;
+  if (Control* line = form.add_text_centre(0, nqhelp_about_line)) line->font_scale = nqhelp_about_font_scale;
+  form.add_divider(form_new_row);
+  ButtonControl* ok = form.add_ok_button(0);
+  dialog.default_control = ok;
+  const char* site = vendor_info.maker_site_address ? vendor_info.maker_site_address : "";
+  ButtonControl* site_button = form.add_button(0, site);
+  int site_result = site_button ? form.index_of(site_button) + 1 : dialog_result_closed;
+  int result = dialog.run_modal(this, "About");
+  if (site_button && result == site_result) vendor_info.site_open();
+  return result;
+}
+
+void NQFHelpWindow::about_show() {
+  Dialog dialog;
+  about_show(dialog);
 }
 
 bool nqhelp_hand_over(const String& caption, const String& keyword) {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "qx/controls/form_window.h"
+#include "qx/forms/dialog.h"
 #include "qx/help/nqf_help_view.h"
 #include "qx/help/nqhelp_command_line.h"
 
 constexpr const char* nqhelp_window_class = "NQF Help Window";
 constexpr int nqhelp_icon_resource = 2099;
 constexpr double nqhelp_screen_share = 0.8;
+constexpr const char* nqhelp_about_line = "Orvantis Help System 15.0";
+constexpr double nqhelp_about_font_scale = 1.4;
 
 class NQFHelpWindow : public FormWindow {
  public:
@@ -18,6 +21,13 @@ class NQFHelpWindow : public FormWindow {
   // Creates the window at 0.8 of the screen with its panes built.
   bool open();
   void layout() override;
+  // About (11378), then the view's commands, then the window's own.
+  bool on_command(int id, LPARAM source) override;
+  // The About box: the system's line at 1.4 x the font, "OK" (default) and
+  // a button with the maker's site address, which opens the address in the
+  // browser when it ends the box. The dialog is given (tests script it).
+  int about_show(Dialog& dialog);
+  void about_show();
 
   NQFHelpView view;
 };

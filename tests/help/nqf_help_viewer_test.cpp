@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "qx/help/help_viewer_main.h"
 #include "qx/help/nqf_help_window.h"
@@ -284,6 +285,69 @@ TEST_F(HelpWindowTest, TheWindowHasItsClassSizeAndPanes) {
   // A second viewer for the same caption hands over instead.
   w.caption_set("Help window test");
   EXPECT_TRUE(nqhelp_hand_over(String("Help window test"), String()));
+  w.close(0);
+  pump();
+}
+
+}  // namespace
+
+#include "qx/system/shell_verbs.h"
+#include "qx/system/vendor_info.h"
+
+namespace {
+
+std::wstring opened_address;
+HINSTANCE WINAPI shell_record(HWND, LPCWSTR, LPCWSTR file, LPCWSTR, LPCWSTR, INT) {
+  opened_address = file ? file : L"";
+  return reinterpret_cast<HINSTANCE>(33);
+}
+
+class AboutScript : public Dialog {
+ public:
+  const char* press = nullptr;
+  std::vector<std::string> texts;
+  void on_modal_start() override {
+    ButtonControl* target = nullptr;
+    for (int i = 0; i < form.count(); ++i) {
+      Control* c = form.control_at(i);
+      texts.push_back(c->text_get().c_str());
+      auto* b = dynamic_cast<ButtonControl*>(c);
+      if (b && press && texts.back() == press) target = b;
+    }
+    if (target) {
+      button_pressed_hook(target);
+    } else {
+      command_post(form_command_ok);
+    }
+  }
+};
+
+TEST_F(HelpWindowTest, AboutShowsTheLineAndOpensTheSiteThroughItsButton) {
+  const char* saved = vendor_info.maker_site_address;
+  vendor_info.maker_site_address = "https://example.com/maker";
+  ShellExecuteWFunction before = shell_execute_w_function_set(shell_record);
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  struct Row {
+    const char* press;
+    bool opened;
+  } rows[] = {{nullptr, false}, {"https://example.com/maker", true}};
+  for (const Row& r : rows) {
+    opened_address.clear();
+    AboutScript d;
+    d.no_state_exchange = true;
+    d.press = r.press;
+    w.about_show(d);
+    pump();
+    ASSERT_GE(d.texts.size(), 4u);
+    EXPECT_EQ(d.texts[0], "Orvantis Help System 15.0");
+    EXPECT_DOUBLE_EQ(d.form.control_at(0)->font_scale, 1.4);
+    EXPECT_EQ(d.texts[2], "OK");
+    EXPECT_EQ(d.default_control, d.form.control_at(2));
+    EXPECT_EQ(opened_address == L"https://example.com/maker", r.opened);
+  }
+  shell_execute_w_function_set(before);
+  vendor_info.maker_site_address = saved;
   w.close(0);
   pump();
 }
