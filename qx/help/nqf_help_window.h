@@ -44,5 +44,10 @@ String nqhelp_keywords_check(NQFDocument& document, const String& lines);
 // Whether the test file may be deleted after the test: only a file that
 // lies in the system's temporary folder.
 bool nqhelp_test_file_deletable(const String& path_w);
+// Test mode on an open window: the file's keywords checked, the answer in
+// the "Test Keywords" box, the file deleted when it lies in the temporary
+// folder, the window closed. A file that cannot be opened shows "Failed to
+// open" and the window stays.
+void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w);
 // The viewer's whole run for the UTF-16 argument text; the exit code.
 int nqhelp_run(const String& arguments_w);

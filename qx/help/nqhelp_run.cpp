@@ -51,7 +51,9 @@ void document_open(NQFHelpWindow& window, const NQHelpCommandLine& line) {
   }
 }
 
-void keywords_test(NQFHelpWindow& window, const String& file_w) {
+}  // namespace
+
+void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
   HANDLE file = CreateFileW(file_w.c_str_w(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -75,8 +77,6 @@ void keywords_test(NQFHelpWindow& window, const String& file_w) {
   window.close(0);
 }
 
-}  // namespace
-
 int nqhelp_run(const String& arguments_w) {
   identity_set();
   NQHelpCommandLine line;
@@ -92,7 +92,7 @@ int nqhelp_run(const String& arguments_w) {
   }
   string_messages_register();
   if (line.test_mode) {
-    keywords_test(window, line.keyword);
+    nqhelp_keywords_test(window, line.keyword);
     return 0;
   }
   ShowWindow(window.hwnd, SW_SHOW);

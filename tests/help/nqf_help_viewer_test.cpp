@@ -15,6 +15,7 @@
 #include "qx/system/fatal.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
+#include "qx/system/path_transform.h"
 #include "qx/system/path_text.h"
 #include "qx/window/string_messages.h"
 #include "tests/help/nqf_compile_support.h"
@@ -350,6 +351,60 @@ TEST_F(HelpWindowTest, AboutShowsTheLineAndOpensTheSiteThroughItsButton) {
   vendor_info.maker_site_address = saved;
   w.close(0);
   pump();
+}
+
+}  // namespace
+
+#include "qx/system/file_ops.h"
+
+namespace {
+
+std::vector<std::string> boxes;
+uint32_t box_style = 0;
+int box_record(const MessageBoxRequest& r) {
+  boxes.push_back(text_of(path_from_wide(r.text)));
+  box_style = r.style;
+  return box_button_first;
+}
+
+TEST_F(HelpWindowTest, TestModeChecksTheFileAndDeletesOnlyATemporaryOne) {
+  MessageBoxRunner before = message_box_hook_set(box_record);
+  String here;
+  here.assign_w(L"keys-kept.txt");
+  path_make_absolute_in_current_folder_w(here);
+  struct Row {
+    String file_w;
+    const char* box;
+    bool gone;
+  } rows[] = {
+      {path_join_w(temp_folder_w(), wide(L"QXThelp.tmp")), "Invalid keywords:\r\ndelta\r\n", true},
+      {here, "Invalid keywords:\r\ndelta\r\n", false},
+  };
+  for (const Row& r : rows) {
+    ASSERT_EQ(file_save_w(r.file_w, String("alpha\r\nbeta\r\ndelta\r\n")), 0);
+    NQFHelpWindow w;
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.view.source_set(String(three_keywords)));
+    boxes.clear();
+    nqhelp_keywords_test(w, r.file_w);
+    pump();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], r.box);
+    EXPECT_EQ(path_exists_w(r.file_w), !r.gone);
+    EXPECT_FALSE(IsWindow(w.hwnd));
+    DeleteFileW(r.file_w.c_str_w());
+  }
+  // A missing file is reported and the window stays.
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  boxes.clear();
+  nqhelp_keywords_test(w, wide(L"c:\\no such folder\\keys.txt"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Failed to open \"c:\\no such folder\\keys.txt\"\r\n", 0), 0u) << boxes[0];
+  EXPECT_TRUE(IsWindow(w.hwnd));
+  w.close(0);
+  pump();
+  message_box_hook_set(before);
 }
 
 }  // namespace
