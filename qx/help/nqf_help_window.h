@@ -1,0 +1,53 @@
+// NQFHelpWindow: the help viewer's window (class "NQF Help Window") whose
+// client is an NQFHelpView, and the viewer's run (nqhelp_run): hand-over to
+// a running viewer, document opening and the keyword test mode.
+#pragma once
+
+#include "qx/controls/form_window.h"
+#include "qx/forms/dialog.h"
+#include "qx/help/nqf_help_view.h"
+#include "qx/help/nqhelp_command_line.h"
+
+constexpr const char* nqhelp_window_class = "NQF Help Window";
+constexpr int nqhelp_icon_resource = 2099;
+constexpr double nqhelp_screen_share = 0.8;
+constexpr const char* nqhelp_about_line = "Orvantis Help System 15.0";
+constexpr double nqhelp_about_font_scale = 1.4;
+
+class NQFHelpWindow : public FormWindow {
+ public:
+  NQFHelpWindow();
+  ~NQFHelpWindow() override;
+  // Creates the window at 0.8 of the screen with its panes built.
+  bool open();
+  void layout() override;
+  // About (11378), then the view's commands, then the window's own.
+  bool on_command(int id, LPARAM source) override;
+  // The About box: the system's line at 1.4 x the font, "OK" (default) and
+  // a button with the maker's site address, which opens the address in the
+  // browser when it ends the box. The dialog is given (tests script it).
+  int about_show(Dialog& dialog);
+  void about_show();
+
+  NQFHelpView view;
+};
+
+// Finds a viewer window of exactly the class and caption; when found it is
+// restored, brought to the front and, with a keyword that is not blank,
+// posted the keyword (at most 1024 characters) as a string message with
+// command 11198. True when a window was found.
+bool nqhelp_hand_over(const String& caption, const String& keyword);
+// The keyword test: every trimmed line that is not empty is one keyword,
+// looked up in the document's index ignoring ASCII case. Answers the text
+// of the "Test Keywords" box.
+String nqhelp_keywords_check(NQFDocument& document, const String& lines);
+// Whether the test file may be deleted after the test: only a file that
+// lies in the system's temporary folder.
+bool nqhelp_test_file_deletable(const String& path_w);
+// Test mode on an open window: the file's keywords checked, the answer in
+// the "Test Keywords" box, the file deleted when it lies in the temporary
+// folder, the window closed. A file that cannot be opened shows "Failed to
+// open" and the window stays.
+void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w);
+// The viewer's whole run for the UTF-16 argument text; the exit code.
+int nqhelp_run(const String& arguments_w);
