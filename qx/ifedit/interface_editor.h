@@ -271,6 +271,11 @@ class InterfaceEditor : public FormWindow {
   bool combobox_select(int index, int32_t id);
   bool glyph_set(int index, int32_t glyph);
   void font_faces_set(const char* face);
+  // The page's window hooks (skin_element_hooks.cpp).
+  bool list_changed_hook(Control* list, int code) override;
+  bool control_key_hook(Control* control, int key, int modifiers) override;
+  bool left_double_hook(Control* control, int x, int y, int flags) override;
+  void context_menu_end_hook(Control* control, Menu& menu) override;
   // ---- end of the skin element page and Defaults menu ----
 
   // ---- fields ----

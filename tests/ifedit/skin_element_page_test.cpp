@@ -177,7 +177,7 @@ TEST_F(SkinElementPageTest, PasteUndoAndReloadTable) {
     EXPECT_EQ(text_of(skin_element(c.element)), after) << c.clipboard;
     // Reload: the element's state when the editor opened.
     e.on_command(element_command_reload, 0);
-    EXPECT_EQ(text_of(skin_element(c.element)), e.element_snapshot[c.element]) << c.clipboard;
+    EXPECT_EQ(text_of(skin_element(c.element)), std::string(e.element_snapshot[c.element].c_str())) << c.clipboard;
   }
 }
 
@@ -244,7 +244,8 @@ TEST_F(SkinElementPageTest, ColourMenuByElementFlags) {
   };
   const Case cases[] = {
       // At its default: no "Match default color"; no system colour.
-      {8, 0xFFFFFFFF, {"-", "Match disabled background", "Reload element from skin"}},
+      {8, 0xFFFFFFFF, {"-", "Reload element from skin"}},
+      {27, 0x010101, {"-", "Match default color", "Match disabled text", "Reload element from skin"}},
       {16, 0x010101, {"-", "Match default color", "Match O.S. color", "Match window text", "Reload element from skin"}},
       {34, 0x010101, {"-", "Match default color", "Match button background", "Reload element from skin"}},
   };
