@@ -135,7 +135,7 @@ void InterfaceEditor::element_refresh(bool broadcast) {
     invalidate();
     frame_invalidate();
   }
-  if (broadcast) broadcast_skin_change();
+  if (broadcast) broadcast_post(BROADCAST_LOOK_CHANGED, 0);
 }
 
 void InterfaceEditor::element_color_set(uint32_t colour) {

@@ -41,6 +41,11 @@ Log& log() {
   return l;
 }
 void record_sound(const char* event) { log().sounds.emplace_back(event); }
+std::vector<uint32_t>& broadcasts() {
+  static std::vector<uint32_t> codes;
+  return codes;
+}
+void record_broadcast(uint32_t code, int) { broadcasts().push_back(code); }
 int answer_box(const MessageBoxRequest& r) {
   std::string caption;
   for (int i = 0; i < r.caption.length_w(); ++i) caption += static_cast<char>(r.caption.c_str_w()[i]);
@@ -164,9 +169,15 @@ TEST_F(SkinElementPageTest, PasteUndoAndReloadTable) {
     select(c.element);
     std::string before = text_of(skin_element(c.element));
     log().sounds.clear();
+    broadcasts().clear();
     ASSERT_TRUE(clipboard_set_text(String(c.clipboard.c_str()), 0));
+    BroadcastHook previous = broadcast_hook_set(record_broadcast);
     e.on_command(element_command_paste, 0);
+    broadcast_hook_set(previous);
     EXPECT_EQ(!log().sounds.empty(), c.error) << c.clipboard;
+    // A change tells every window once; a refused paste tells nobody.
+    EXPECT_EQ(broadcasts(), c.error ? std::vector<uint32_t>{} : std::vector<uint32_t>{BROADCAST_LOOK_CHANGED})
+        << c.clipboard;
     std::string after = text_of(skin_element(c.element));
     EXPECT_EQ(after, c.expected ? text_of(c.expected) : before) << c.clipboard;
     if (c.error) continue;
