@@ -4,6 +4,8 @@
 // presets act through the bound controls, so each change is stored as the
 // user's own edit would be; a target without a control of the expected
 // kind is skipped.
+#include <vector>
+
 #include "qx/controls/checkbox.h"
 #include "qx/forms/font_picker.h"
 #include "qx/forms/qx_config.h"
@@ -16,6 +18,7 @@
 #include "qx/window/error_box.h"
 #include "qx/window/font_faces.h"
 #include "qx/window/font_spec.h"
+#include "qx/window/window_globals.h"
 
 namespace {
 
@@ -42,6 +45,16 @@ bool defaults_confirmed(WindowBase* owner, const char* title, const char* text) 
 }
 
 }  // namespace
+
+void interface_defaults_announce() {
+  // A copy: a window may close or open while it is told.
+  std::vector<WindowBase*> windows;
+  for (WindowBase* w : top_level_windows()) windows.push_back(w);
+  for (WindowBase* w : windows) {
+    if (!WindowBase::is_alive(w)) continue;
+    if (auto* form = dynamic_cast<FormWindow*>(w)) form->interface_defaults_restored();
+  }
+}
 
 AllFontsChooser all_fonts_chooser_set(AllFontsChooser chooser) {
   AllFontsChooser before = fonts_chooser;
@@ -127,6 +140,7 @@ void InterfaceEditor::load_all_defaults() {
   settings_reload();
   refresh_after_skin_change();
   busy.end();
+  interface_defaults_announce();
 }
 
 void InterfaceEditor::load_familiar_skin() {

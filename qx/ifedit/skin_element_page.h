@@ -131,6 +131,10 @@ ElementColorChooser element_color_chooser_set(ElementColorChooser chooser);
 using AllFontsChooser = bool (*)(WindowBase* parent, FontSpec& spec, int options);
 AllFontsChooser all_fonts_chooser_set(AllFontsChooser chooser);
 
+// Tells every live top-level framework window that the interface defaults
+// were restored (FormWindow::interface_defaults_restored).
+void interface_defaults_announce();
+
 // The clipboard form of a surface text.
 String element_clipboard_form(const String& surface_text);
 // The surface text a clipboard text stands for: the rest after the prefix,

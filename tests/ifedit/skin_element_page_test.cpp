@@ -371,7 +371,16 @@ TEST_F(SkinElementPageTest, PresetsAndSchemesThroughTheControls) {
   EXPECT_TRUE(log().boxes.empty());
 }
 
+// A top-level window that counts the defaults-restored operation.
+class CountingWindow : public FormWindow {
+ public:
+  void interface_defaults_restored() override { ++restored; }
+  int restored = 0;
+};
+
 TEST_F(SkinElementPageTest, LoadAllDefaultsAsksAndKeepsKeptSettings) {
+  CountingWindow other;
+  open(other);
   InterfaceEditor& e = build();
   int smtp = -1, dns = -1;
   for (int i = 0; i < interface_editor_settings; ++i) {
@@ -389,11 +398,14 @@ TEST_F(SkinElementPageTest, LoadAllDefaultsAsksAndKeepsKeptSettings) {
   e.on_command(ifedit_command_all_defaults, 0);
   ASSERT_EQ(log().boxes, std::vector<std::string>{all_defaults_title});
   EXPECT_EQ(setting_double(control_font_size), 15.0);
+  EXPECT_EQ(other.restored, 0);
   log().answers = {box_button_first};
   e.on_command(ifedit_command_all_defaults, 0);
   EXPECT_NE(setting_double(control_font_size), 15.0);
   EXPECT_STREQ(setting_string(smtp).c_str(), "mail.example.org");
   EXPECT_STREQ(setting_string(dns).c_str(), "10.1.2.3");
+  EXPECT_EQ(other.restored, 1);
+  close(other);
 }
 
 TEST_F(SkinElementPageTest, ConfirmedDefaultsCommands) {
