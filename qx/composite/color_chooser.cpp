@@ -152,13 +152,9 @@ bool ColorChooserControl::choose() {
     sound_play_error();
     return false;
   }
+  // Already on the screen: the picker opens over the control.
   Rect placement;
   window_rect_outer_get(placement);
-  if (HWND handle = hwnd()) {
-    POINT corners[2] = {{placement.left, placement.top}, {placement.right, placement.bottom}};
-    MapWindowPoints(handle, nullptr, corners, 2);
-    placement = Rect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
-  }
   uint32_t chosen = color;
   picker_open = true;
   bool taken = chooser_hooks.color_picker_run(window, placement, chosen);

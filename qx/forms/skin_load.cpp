@@ -141,7 +141,7 @@ bool apply_colors_from_ini(INI_File& ini, int flags) {
 }
 
 bool apply_settings_from_ini(INI_File& ini, int flags) {
-  static_assert(SKIN_CHECK_VALUES == LOAD_SETTINGS_CHECKED, "the loaders share the bit");
+  static_assert(int(SKIN_CHECK_VALUES) == int(LOAD_SETTINGS_CHECKED), "the loaders share the bit");
   load_settings_from_ini(ini, flags & (LOAD_SETTINGS_PERSIST | LOAD_SETTINGS_DEFAULT_OTHERS |
                                        LOAD_SETTINGS_DEFAULT_SKIN | LOAD_SETTINGS_CHECKED));
   bool changed = apply_colors_from_ini(ini, flags);

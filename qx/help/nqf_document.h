@@ -272,6 +272,32 @@ class NQFDocument {
   // Drops the references (before the variables are cleared).
   void state_refs_drop();
 
+  // ---- compiling and compiled files (nqf_compile*.cpp, nqf_compiled_file.cpp) ----
+  // Texts being compiled inside one another (the document counts as one).
+  int32_t compile_depth = 0;
+  // A text is being compiled into a scratch stream: the document's topics
+  // and contents, index and section tables are left alone.
+  bool compiling_scratch = false;
+  // Compiles the whole source into topic 0 (the preamble) and one topic per
+  // `topic` command. True without doing anything when the canvas or the
+  // source is missing; false when the compile failed or was aborted (the
+  // topics are then cleared).
+  bool compile();
+  // Compiles a text in place into the current topic stream, or into the
+  // scratch stream when one is given; no progress callback. A text nested
+  // deeper than the compiler allows adds nothing (true).
+  bool compile_text(const String& text, StringStream* scratch = nullptr);
+  // Reads a compiled document from the start of the stream; false for a
+  // damaged or truncated one (what was read stays until a reset).
+  bool compiled_read(ByteStream& in);
+  // compiled_read; the empty flag becomes false on success, the document
+  // is reset on failure.
+  bool compiled_load(ByteStream& in);
+  // Writes the document in the layout compiled_read reads. False when a
+  // write fails, or, before anything is written, when a text, a count or an
+  // entry's topic does not fit that layout.
+  bool compiled_write(ByteSink& out);
+
   // ---- text flow (nqf_text_flow.cpp): block of the text flow ----
   // Positions are layout units of `canvas`; the layout state is the fields
   // above (pending text, line start flag, after-break and justify-pending
@@ -314,4 +340,51 @@ class NQFDocument {
   bool output_suppressed() const;
   // Draws a list marker waiting for its line; nothing until lists exist.
   void list_marker_pending_draw();
+
+  // ---- running topics (nqf_run*.cpp, nqf_handlers*.cpp, nqf_links.cpp): block of the interpreter ----
+  // Streams running inside one another (a topic counts as one).
+  int32_t stream_depth = 0;
+  // Whether a face is installed, for `fontsel` (null: the system's answer).
+  bool (*face_installed)(const char* name) = nullptr;
+  // The section a named `section` mark last started in a run, while its
+  // end is still open (empty: none).
+  String run_section_open;
+  // Lays topic t out into its rendition (nqf_run.cpp). False when the
+  // available width is not above 0, t is no topic, or the first run of
+  // topic 0 failed; true otherwise, also after a failing command.
+  bool topic_run(int32_t t, bool printing);
+  // Runs a compiled stream from its start until its end or a failing
+  // command, flushes, and makes the previous stream current again. Streams
+  // nest at most nqf_stream_depth_max deep.
+  bool stream_run(StringStream& stream);
+  // Reads and runs one record of the current stream; false stops it.
+  bool command_step();
+  // Reads one record of the current stream, resolving its symbol
+  // references against the variables.
+  bool command_load(NQFCommandCall& call);
+  // Hidden text is on, or the innermost condition is not active.
+  bool output_off() const;
+  // Appends text to the pending text unless output is off.
+  void text_output(const String& text);
+  // Draws "<--- NQF ERROR: " + the formatted message + " --->" like text
+  // output (hidden text is switched off for it); remembers the message.
+  void runtime_error(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+  // Conditions (nqf_run_conditions.cpp).
+  void cond_if(bool c);
+  void cond_compare(int op, NQFCommandCall& call);
+  void cond_elseif(bool c);
+  void cond_else();
+  void cond_endif();
+  // Variables (nqf_handlers_variables.cpp): find draws "Unknown variable"
+  // and gives null for a missing name.
+  Var* variable_find(const String& name);
+  void variable_define(const String& name, const Var& value);
+  void variable_assign(const String& name, const Var& value);
+  void variable_kill(const String& name);
+  // Links (nqf_links.cpp).
+  void link_begin(const String& target);
+  void link_end();
+  // The first link of topic t with a drawn item (code 100 or above) whose
+  // rectangle holds the layout point; null when none.
+  NQFLink* link_at(int32_t t, const Point& point);
 };

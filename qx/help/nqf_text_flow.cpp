@@ -70,7 +70,7 @@ int32_t NQFDocument::line_indent() const {
   return saturated(indent);
 }
 
-bool NQFDocument::output_suppressed() const { return false; }
+bool NQFDocument::output_suppressed() const { return output_off(); }
 
 void NQFDocument::list_marker_pending_draw() {}
 

@@ -305,14 +305,32 @@ bool list_process_modules(Array<ProcessModule>& list, DWORD process_id, HANDLE p
 
 void crash_debug_help_name_set(const wchar_t* file_name) { debug_help_name = file_name; }
 
-void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
+namespace {
+
+// The debug-help library's entries the stack walk calls.
+struct DebugHelpEntries {
+  using FromAddr = BOOL(WINAPI*)(HANDLE, DWORD64, DWORD64*, SYMBOL_INFO*);
+  using Init = BOOL(WINAPI*)(HANDLE, const char*, BOOL);
+  using Walk = BOOL(WINAPI*)(DWORD, HANDLE, HANDLE, STACKFRAME64*, void*, PREAD_PROCESS_MEMORY_ROUTINE64,
+                             PFUNCTION_TABLE_ACCESS_ROUTINE64, PGET_MODULE_BASE_ROUTINE64,
+                             PTRANSLATE_ADDRESS_ROUTINE64);
+  FromAddr sym_from_addr = nullptr;
+  Init sym_init = nullptr;
+  Walk walk = nullptr;
+  PFUNCTION_TABLE_ACCESS_ROUTINE64 table = nullptr;
+  PGET_MODULE_BASE_ROUTINE64 module_base = nullptr;
+};
+
+// The debug-help library from the system folder (or the name set for
+// tests), loaded and initialised once: reading the symbols of a large
+// program takes seconds, and a second report reuses them. False when the
+// library or one of its entries is missing.
+bool debug_help_load(DebugHelpEntries& entries) {
   wchar_t path[MAX_PATH + 40];
   UINT n = GetSystemDirectoryW(path, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return;
+  if (n == 0 || n >= MAX_PATH) return false;
   wcscat(path, L"\\");
   wcscat(path, debug_help_name ? debug_help_name : L"dbghelp.dll");
-  // Loaded and initialised once: reading the symbols of a large program
-  // takes seconds, and a second report reuses them.
   static HMODULE library = nullptr;
   static std::wstring loaded_name;
   if (library && loaded_name != path) {
@@ -322,71 +340,109 @@ void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
   static bool initialised = false;
   if (!library) {
     library = LoadLibraryW(path);
-    if (!library) return;
+    if (!library) return false;
     loaded_name = path;
     initialised = false;
   }
-  using FromAddr = BOOL(WINAPI*)(HANDLE, DWORD64, DWORD64*, SYMBOL_INFO*);
-  using Init = BOOL(WINAPI*)(HANDLE, const char*, BOOL);
-  using Walk = BOOL(WINAPI*)(DWORD, HANDLE, HANDLE, STACKFRAME64*, void*, PREAD_PROCESS_MEMORY_ROUTINE64,
-                             PFUNCTION_TABLE_ACCESS_ROUTINE64, PGET_MODULE_BASE_ROUTINE64, PTRANSLATE_ADDRESS_ROUTINE64);
-  auto sym_from_addr = reinterpret_cast<FromAddr>(reinterpret_cast<void*>(GetProcAddress(library, "SymFromAddr")));
-  auto sym_init = reinterpret_cast<Init>(reinterpret_cast<void*>(GetProcAddress(library, "SymInitialize")));
-  auto walk = reinterpret_cast<Walk>(reinterpret_cast<void*>(GetProcAddress(library, "StackWalk64")));
-  auto table = reinterpret_cast<PFUNCTION_TABLE_ACCESS_ROUTINE64>(
+  entries.sym_from_addr = reinterpret_cast<DebugHelpEntries::FromAddr>(
+      reinterpret_cast<void*>(GetProcAddress(library, "SymFromAddr")));
+  entries.sym_init =
+      reinterpret_cast<DebugHelpEntries::Init>(reinterpret_cast<void*>(GetProcAddress(library, "SymInitialize")));
+  entries.walk =
+      reinterpret_cast<DebugHelpEntries::Walk>(reinterpret_cast<void*>(GetProcAddress(library, "StackWalk64")));
+  entries.table = reinterpret_cast<PFUNCTION_TABLE_ACCESS_ROUTINE64>(
       reinterpret_cast<void*>(GetProcAddress(library, "SymFunctionTableAccess64")));
-  auto module_base = reinterpret_cast<PGET_MODULE_BASE_ROUTINE64>(
+  entries.module_base = reinterpret_cast<PGET_MODULE_BASE_ROUTINE64>(
       reinterpret_cast<void*>(GetProcAddress(library, "SymGetModuleBase64")));
-  if (!sym_from_addr || !sym_init || !walk || !table || !module_base) return;
-  HANDLE process = GetCurrentProcess();
-  if (!initialised) initialised = sym_init(process, nullptr, TRUE) != 0;
-  CONTEXT context = context_in;
-  if (context_ip(context) == 0) {
-    uintptr_t words[2];
-    SIZE_T got = 0;
-    if (ReadProcessMemory(process, reinterpret_cast<void*>(context_fp(context)), words, sizeof words, &got) &&
-        got == sizeof words) {
-      set_context_ip(context, words[1]);
-      set_context_fp(context, words[0]);
-    }
+  if (!entries.sym_from_addr || !entries.sym_init || !entries.walk || !entries.table || !entries.module_base)
+    return false;
+  if (!initialised) initialised = entries.sym_init(GetCurrentProcess(), nullptr, TRUE) != 0;
+  return true;
+}
+
+// A context stopped at address zero (a call through a null pointer) walks
+// from the caller: the frame's saved frame pointer and return address.
+void context_resume_at_caller(CONTEXT& context, HANDLE process) {
+  if (context_ip(context) != 0) return;
+  uintptr_t words[2];
+  SIZE_T got = 0;
+  if (ReadProcessMemory(process, reinterpret_cast<void*>(context_fp(context)), words, sizeof words, &got) &&
+      got == sizeof words) {
+    set_context_ip(context, words[1]);
+    set_context_fp(context, words[0]);
   }
+}
+
+// The walk's first frame: the context's instruction, frame and stack.
+STACKFRAME64 first_frame(const CONTEXT& context) {
   STACKFRAME64 frame{};
   frame.AddrPC.Offset = context_ip(context);
   frame.AddrFrame.Offset = context_fp(context);
   frame.AddrStack.Offset = context_sp(context);
   frame.AddrPC.Mode = frame.AddrFrame.Mode = frame.AddrStack.Mode = AddrModeFlat;
+  return frame;
+}
+
+// The upper-case name of the module holding the address; empty when none does.
+String module_name_at(Array<ProcessModule>& modules, DWORD64 address) {
+  String text;
+  for (int m = 0; m < modules.count; m++) {
+    const ProcessModule& pm = *modules.at(m);
+    if (address >= pm.base && address < pm.base + pm.size) {
+      text = pm.name;
+      text.to_upper_ascii();
+      break;
+    }
+  }
+  return text;
+}
+
+// Appends " " and the name of the symbol holding the address, when the
+// debug-help library knows one.
+void symbol_name_append(const DebugHelpEntries& entries, HANDLE process, DWORD64 address, String& text) {
+  constexpr size_t kNameSpace = 2000;
+  alignas(SYMBOL_INFO) static char symbol_space[sizeof(SYMBOL_INFO) + kNameSpace];
+  memset(symbol_space, 0, sizeof symbol_space);
+  SYMBOL_INFO* symbol = reinterpret_cast<SYMBOL_INFO*>(symbol_space);
+  symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
+  symbol->MaxNameLen = kNameSpace;
+  DWORD64 displacement = 0;
+  if (!entries.sym_from_addr(process, address, &displacement, symbol)) return;
+  size_t len = std::min<size_t>(symbol->NameLen, kNameSpace);
+  len = strnlen(symbol->Name, len);
+  text.append(" ");
+  text.append(symbol->Name, static_cast<int>(len));
+}
+
+// One line of the call stack: frame address, instruction address, where.
+void frame_line_put(StringStream& sink, const STACKFRAME64& frame, const String& where) {
+  put_address(sink, static_cast<uintptr_t>(frame.AddrFrame.Offset));
+  put(sink, " ");
+  put_address(sink, static_cast<uintptr_t>(frame.AddrPC.Offset));
+  put(sink, " ");
+  put(sink, where);
+  put(sink, "\r\n");
+}
+
+}  // namespace
+
+void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
+  DebugHelpEntries entries;
+  if (!debug_help_load(entries)) return;
+  HANDLE process = GetCurrentProcess();
+  CONTEXT context = context_in;
+  context_resume_at_caller(context, process);
+  STACKFRAME64 frame = first_frame(context);
   Array<ProcessModule> modules;
   list_process_modules(modules, 0, nullptr);
-  alignas(SYMBOL_INFO) static char symbol_space[sizeof(SYMBOL_INFO) + 2000];
   for (int i = 0; i < CRASH_STACK_DEPTH; i++) {
-    if (!walk(kMachine, process, GetCurrentThread(), &frame, &context, nullptr, table, module_base, nullptr)) break;
+    if (!entries.walk(kMachine, process, GetCurrentThread(), &frame, &context, nullptr, entries.table,
+                      entries.module_base, nullptr))
+      break;
     if (frame.AddrPC.Offset == 0 || frame.AddrFrame.Offset == 0) break;
-    String text;
-    for (int m = 0; m < modules.count; m++) {
-      const ProcessModule& pm = *modules.at(m);
-      if (frame.AddrPC.Offset >= pm.base && frame.AddrPC.Offset < pm.base + pm.size) {
-        text = pm.name;
-        text.to_upper_ascii();
-        break;
-      }
-    }
-    memset(symbol_space, 0, sizeof symbol_space);
-    SYMBOL_INFO* symbol = reinterpret_cast<SYMBOL_INFO*>(symbol_space);
-    symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
-    symbol->MaxNameLen = 2000;
-    DWORD64 displacement = 0;
-    if (sym_from_addr(process, frame.AddrPC.Offset, &displacement, symbol)) {
-      size_t len = std::min<size_t>(symbol->NameLen, 2000);
-      len = strnlen(symbol->Name, len);
-      text.append(" ");
-      text.append(symbol->Name, static_cast<int>(len));
-    }
-    put_address(sink, static_cast<uintptr_t>(frame.AddrFrame.Offset));
-    put(sink, " ");
-    put_address(sink, static_cast<uintptr_t>(frame.AddrPC.Offset));
-    put(sink, " ");
-    put(sink, text);
-    put(sink, "\r\n");
+    String where = module_name_at(modules, frame.AddrPC.Offset);
+    symbol_name_append(entries, process, frame.AddrPC.Offset, where);
+    frame_line_put(sink, frame, where);
   }
 }
 

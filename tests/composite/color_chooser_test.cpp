@@ -244,12 +244,10 @@ TEST_F(ColorChooserTest, ChoosingOpensThePickerOverTheControlAndTakesItsColour) 
   EXPECT_EQ(c.color, 0x00FF00u);
   EXPECT_EQ(*c.history.at(0), 0x123456u);
   EXPECT_TRUE(c.has_focus());
+  // The control's outer rectangle, on the screen as it is.
   Rect outer;
   c.window_rect_outer_get(outer);
-  POINT corner{outer.left, outer.top};
-  ClientToScreen(w.hwnd, &corner);
-  EXPECT_EQ(PickerScript::placement.left, corner.x);
-  EXPECT_EQ(PickerScript::placement.top, corner.y);
+  EXPECT_EQ(PickerScript::placement, outer);
   // Down, a click and the menu choose too; a cancelled picker changes
   // nothing.
   PickerScript::ok = false;
@@ -269,6 +267,29 @@ TEST_F(ColorChooserTest, ChoosingOpensThePickerOverTheControlAndTakesItsColour) 
   chooser_hooks.color_picker_run = nullptr;
   EXPECT_FALSE(c.choose());
   EXPECT_EQ(CompositeEvents::sounds.size(), 1u);
+}
+
+TEST_F(ColorChooserTest, PickerOpensOverTheControlWhereverItsWindowStands) {
+  const POINT places[] = {{0, 0}, {120, 80}};
+  for (const POINT& at : places) {
+    SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+    ChooserWindow w;
+    open(w);
+    SetWindowPos(w.hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    ColorChooserControl c;
+    place(c, w, Rect(10, 10, 110, 40));
+    ASSERT_TRUE(c.choose());
+    // The control's client corner on the screen, mapped once; the picker's
+    // rectangle is the control's with the same small margin on each side.
+    POINT corner{10, 10};
+    ClientToScreen(w.hwnd, &corner);
+    const Rect& r = PickerScript::placement;
+    int margin = corner.x - r.left;
+    EXPECT_GE(margin, 0);
+    EXPECT_LE(margin, 10);
+    EXPECT_EQ(r, Rect(corner.x - margin, corner.y - margin, corner.x + 100 + margin, corner.y + 30 + margin));
+  }
 }
 
 TEST_F(ColorChooserTest, StateKeepsTheColourAsAnIntegerUnderTheName) {

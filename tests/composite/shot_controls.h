@@ -1,7 +1,8 @@
 // For the window programs of the screenshot tests: reports the controls a
 // screen must show with their captions (ShotReport "control" lines), so
 // that the check finds each caption drawn inside its control: the push
-// buttons of a form and the tabs of its drawers.
+// buttons of a form and the tabs of its drawers; and a rectangle of the
+// window's client pixels as the report writes it, on the screen.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,11 @@ inline std::string shot_utf8(const String& text_w) {
   std::string out(n > 0 ? n : 0, '\0');
   if (n > 0) WideCharToMultiByte(CP_UTF8, 0, text_w.c_str_w(), text_w.length_w(), &out[0], n, nullptr, nullptr);
   return out;
+}
+
+// "L T R B" of a rectangle in the window's client pixels, on the screen.
+inline std::string shot_rect_on_screen(HWND hwnd, const Rect& r) {
+  return ShotReport::rect_on_screen(hwnd, RECT{r.left, r.top, r.right, r.bottom});
 }
 
 inline void shot_report_control(const ShotReport& report, const char* state, Control& control,

@@ -11,19 +11,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import (area_faults, controls_faults, reported_controls, title_faults,  # noqa: E402
-                           whole_screen_faults)
+from screen_checks import controls_faults, on_screen_faults, reported_controls, window_screen_faults  # noqa: E402
 
 
 def main():
-    fields = list(map(int, report(sys.argv[1])["calculator"][:4]))
-    left, top, right, bottom = fields
+    window = tuple(map(int, report(sys.argv[1])["calculator"][:4]))
     dump = Dump(sys.argv[2])
-    failures = []
-    if not (0 <= left < right < dump.width and 0 <= top < bottom < dump.height):
-        failures.append("the calculator %r is not on the screen" % fields)
-    if right - left < 120 or bottom - top < 150:
-        failures.append("the calculator %r is too small for its keypad" % fields)
+    failures = on_screen_faults(dump, "the calculator", window, 120, 150, "is too small for its keypad")
     controls = reported_controls(sys.argv[1], "calculator")
     if len(controls) != 25:
         failures.append("%d controls reported, not the display and 24 captioned buttons" % len(controls))
@@ -32,9 +26,7 @@ def main():
         failures.append("the display does not show 42: %r" % [c[0] for c in controls[:1]])
     # A lone point leaves too few pixels to count as a caption.
     failures += controls_faults(dump, "the calculator", [c for c in controls if c[1] != "."], minimum=6)
-    failures += area_faults(dump, "the calculator", (left, top, right, bottom))
-    failures += whole_screen_faults(dump, "the calculator")
-    failures += title_faults(dump, "the calculator", sys.argv[1], "calculator", "Calculator")
+    failures += window_screen_faults(dump, "the calculator", sys.argv[1], "calculator", "Calculator", window)
     return verdict("calculator", failures)
 
 

@@ -11,19 +11,13 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import (area_faults, controls_faults, reported_controls, title_faults,  # noqa: E402
-                           whole_screen_faults)
+from screen_checks import controls_faults, on_screen_faults, reported_controls, window_screen_faults  # noqa: E402
 
 
 def main():
-    fields = list(map(int, report(sys.argv[1])["inspector"][:4]))
-    left, top, right, bottom = fields
+    window = tuple(map(int, report(sys.argv[1])["inspector"][:4]))
     dump = Dump(sys.argv[2])
-    failures = []
-    if not (0 <= left < right < dump.width and 0 <= top < bottom < dump.height):
-        failures.append("the inspector %r is not on the screen" % fields)
-    if right - left < 300 or bottom - top < 200:
-        failures.append("the inspector %r is not most of the screen" % fields)
+    failures = on_screen_faults(dump, "the inspector", window, 300, 200, "is not most of the screen")
     view = report(sys.argv[1]).get("view", ["inspector", "-1"])
     if view[-1] != "0":
         failures.append("the text view is not the one shown: %r" % view)
@@ -34,9 +28,7 @@ def main():
     if len(captions) < 2 or captions[1].strip() != "Bread":
         failures.append("the text view does not hold the copied cell 'Bread': %r" % captions[1:2])
     failures += controls_faults(dump, "the inspector", controls, minimum=6)
-    failures += area_faults(dump, "the inspector", (left, top, right, bottom))
-    failures += whole_screen_faults(dump, "the inspector")
-    failures += title_faults(dump, "the inspector", sys.argv[1], "inspector", "Clipboard Inspector")
+    failures += window_screen_faults(dump, "the inspector", sys.argv[1], "inspector", "Clipboard Inspector", window)
     return verdict("inspector", failures)
 
 

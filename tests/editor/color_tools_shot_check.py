@@ -15,19 +15,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import (area_faults, colours, controls_faults, drawn, lines, reported_controls,  # noqa: E402
-                           title_faults, whole_screen_faults)
-
-
-def on_screen(dump, what, rect, width, height):
-    left, top, right, bottom = rect
-    faults = []
-    if not (0 <= left < right < dump.width and 0 <= top < bottom < dump.height):
-        faults.append("%s %r is not on the screen" % (what, rect))
-    if right - left < width or bottom - top < height:
-        faults.append("%s %r is too small" % (what, rect))
-    return faults
+from screen_dump import report, verdict  # noqa: E402
+from screen_checks import (area_faults, colours, controls_faults, drawn, lines, on_screen_faults,  # noqa: E402
+                           reported_controls, screens_faults, title_faults)
 
 
 def inner(rect, margin=2):
@@ -52,8 +42,8 @@ def picker_faults(path, dump):
     window = tuple(map(int, r["picker"][:4]))
     colour_map = tuple(map(int, r["map"][1:5]))
     preview = tuple(map(int, r["preview"][1:5]))
-    faults = on_screen(dump, "the picker", window, 400, 200)
-    faults += on_screen(dump, "the colour map", colour_map, 90, 90)
+    faults = on_screen_faults(dump, "the picker", window, 400, 200)
+    faults += on_screen_faults(dump, "the colour map", colour_map, 90, 90)
     # The map runs through every hue and saturation: hundreds of colours,
     # none covering more than a few per cent of it.
     counts = colours(dump, inner(colour_map))
@@ -78,14 +68,14 @@ def charmap_faults(path, dump):
     window = tuple(map(int, r["charmap"][:4]))
     cells = [tuple(map(int, words[2:6])) for words in lines(path)
              if len(words) == 6 and words[0] == "cell" and words[1] == "charmap"]
-    faults = on_screen(dump, "the character map", window, 300, 150)
+    faults = on_screen_faults(dump, "the character map", window, 300, 150)
     if len(cells) != 224:
         return faults + ["the character map reported %d buttons, not 224" % len(cells)]
     rows = sorted(set(c[1] for c in cells))
     if len(rows) != 7:
         faults.append("the character map's buttons stand in %d rows, not 7" % len(rows))
     grid = (min(c[0] for c in cells), min(c[1] for c in cells), max(c[2] for c in cells), max(c[3] for c in cells))
-    faults += on_screen(dump, "the character grid", grid, 200, 70)
+    faults += on_screen_faults(dump, "the character grid", grid, 200, 70)
     faults += area_faults(dump, "the character grid", grid, most=0.9)
     # A character on nearly every button (the space and a few unassigned
     # bytes of the code page may stay empty).
@@ -103,12 +93,8 @@ def charmap_faults(path, dump):
 
 
 def main():
-    path = sys.argv[1]
-    picker_dump = Dump(sys.argv[2])
-    charmap_dump = Dump(sys.argv[3])
-    failures = picker_faults(path, picker_dump) + charmap_faults(path, charmap_dump)
-    failures += whole_screen_faults(picker_dump, "the picker")
-    failures += whole_screen_faults(charmap_dump, "the character map")
+    failures = screens_faults(sys.argv[1], sys.argv[2:],
+                              [(picker_faults, "the picker"), (charmap_faults, "the character map")])
     return verdict("colour tools", failures)
 
 

@@ -11,14 +11,11 @@
 
 #include "editor/csv_edit_modes.h"
 #include "editor/csv_main_window.h"
-#include "tests/editor/csv_window_fixture.h"
-#include "qx/controls/control_factory.h"
-#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/editbox_tool_requests.h"
-#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/window/interface_commands.h"
+#include "tests/editor/csv_tool_hooks_fixture.h"
 
 namespace {
 
@@ -35,57 +32,22 @@ struct CalculatorScript {
   static void interface_run(WindowBase*, int flags, double) { interface_runs.push_back(flags); }
 };
 
-class CsvCalculatorTest : public CsvWindowTest<CSV_MainWindow> {
+class CsvCalculatorTest : public CsvToolHooksTest {
  protected:
-  CsvCalculatorTest() { show_window = true; }
-
-  static void SetUpTestSuite() {
-    CsvWindowFixtureBase::SetUpTestSuite();
-    control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
-    // As the window-system start enters it.
-    interface_command_handler_register();
-  }
-
-  void before_create() override {
-    old_list_editors_ = table_list_editor_hooks();
-    combobox_table_hooks_install();
-    saved_tools_ = editbox_tool_hooks;
-    editbox_tool_hooks.calculator_run = CalculatorScript::editbox_run;
-    saved_entries_ = interface_command_entries_set(nullptr);
-    InterfaceCommandEntries entries = saved_entries_;
+  void tools_script(EditboxToolHooks& tools, InterfaceCommandEntries& entries) override {
+    tools.calculator_run = CalculatorScript::editbox_run;
     entries.run_calculator = CalculatorScript::interface_run;
-    interface_command_entries_set(&entries);
     CalculatorScript::editbox_runs.clear();
     CalculatorScript::interface_runs.clear();
     CalculatorScript::stored = true;
   }
 
-  void TearDown() override {
-    CsvWindowTest<CSV_MainWindow>::TearDown();
-    editbox_tool_hooks = saved_tools_;
-    interface_command_entries_set(&saved_entries_);
-    table_list_editor_hooks_set(old_list_editors_);
-  }
-
+  // A column whose cells count 10, 20, ... down the rows.
   CSV_TableControl& document_with(int rows) {
-    w.document_new();
-    pump();
-    CSV_TableControl& t = *w.current_table();
-    t.column_add("a", csv_column_flags_8bit, 1.0);
-    t.add_rows(rows, 0);
-    for (int r = 0; r < rows; ++r) t.cell_text_set(r, 1, std::to_string(10 * (r + 1)).c_str());
-    w.renumber_rows(0, rows - 1);
-    w.arrange();
-    pump();
-    t.focus_cell_set_guarded(0, 1, 0);
-    t.end_edit(false);
-    return t;
+    std::vector<std::string> cells;
+    for (int r = 0; r < rows; ++r) cells.push_back(std::to_string(10 * (r + 1)));
+    return document_of("a", cells);
   }
-
- private:
-  EditboxToolHooks saved_tools_{};
-  InterfaceCommandEntries saved_entries_{};
-  TableListEditorHooks old_list_editors_{};
 };
 
 TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {

@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "editor/csv_main_window.h"
-#include "qx/controls/control_factory.h"
 #include "qx/core/locale.h"
-#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/editbox_tool_requests.h"
-#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/keyboard_input.h"
-#include "tests/editor/csv_window_fixture.h"
+#include "tests/editor/csv_tool_hooks_fixture.h"
 
 namespace csv_calendar_tests {
 namespace {
@@ -49,60 +46,20 @@ struct DateScript {
   }
 };
 
-class CsvCalendarTest : public CsvWindowTest<CSV_MainWindow> {
+class CsvCalendarTest : public CsvToolHooksTest {
  protected:
-  CsvCalendarTest() { show_window = true; }
-
-  static void SetUpTestSuite() {
-    CsvWindowFixtureBase::SetUpTestSuite();
-    control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
-    // As the window-system start enters it.
-    interface_command_handler_register();
-  }
-
-  void before_create() override {
-    old_list_editors_ = table_list_editor_hooks();
-    combobox_table_hooks_install();
-    saved_tools_ = editbox_tool_hooks;
-    editbox_tool_hooks.calendar_run = DateScript::editbox_run;
-    editbox_tool_hooks.insert_date_time = DateScript::prompt;
-    saved_entries_ = interface_command_entries_set(nullptr);
-    InterfaceCommandEntries entries = saved_entries_;
+  void tools_script(EditboxToolHooks& tools, InterfaceCommandEntries& entries) override {
+    tools.calendar_run = DateScript::editbox_run;
+    tools.insert_date_time = DateScript::prompt;
     entries.choose_date = DateScript::interface_run;
-    interface_command_entries_set(&entries);
     DateScript::editbox_runs.clear();
     DateScript::interface_runs.clear();
     DateScript::interface_dates.clear();
     DateScript::prompts = 0;
   }
 
-  void TearDown() override {
-    CsvWindowTest<CSV_MainWindow>::TearDown();
-    editbox_tool_hooks = saved_tools_;
-    interface_command_entries_set(&saved_entries_);
-    table_list_editor_hooks_set(old_list_editors_);
-  }
-
-  CSV_TableControl& document_with_dates() {
-    w.document_new();
-    pump();
-    CSV_TableControl& t = *w.current_table();
-    t.column_add("due", csv_column_flags_8bit, 1.0);
-    t.add_rows(2, 0);
-    t.cell_text_set(0, 1, "2024-01-31");
-    t.cell_text_set(1, 1, "");
-    w.renumber_rows(0, 1);
-    w.arrange();
-    pump();
-    t.focus_cell_set_guarded(0, 1, 0);
-    t.end_edit(false);
-    return t;
-  }
-
- private:
-  EditboxToolHooks saved_tools_{};
-  InterfaceCommandEntries saved_entries_{};
-  TableListEditorHooks old_list_editors_{};
+  // A date, then an empty cell.
+  CSV_TableControl& document_with_dates() { return document_of("due", {"2024-01-31", ""}); }
 };
 
 TEST_F(CsvCalendarTest, StoreWritesTheChosenDateIntoTheCell) {

@@ -14,9 +14,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, report, verdict  # noqa: E402
-from screen_checks import (area_faults, colours, controls_faults, drawn, reported_controls,  # noqa: E402
-                           title_faults, whole_screen_faults)
+from screen_dump import report, verdict  # noqa: E402
+from screen_checks import (area_faults, colours, controls_faults, drawn, on_screen_faults,  # noqa: E402
+                           reported_controls, screens_faults, title_faults)
 
 # The focus cell's colour (0xFC8080 with red in the low byte) and the
 # green scheme's first colour (0x228622), as RGB.
@@ -34,23 +34,13 @@ def share_of(dump, rect, wanted):
     return sum(n for c, n in counts.items() if near(c, wanted)) / total if total else 0.0
 
 
-def on_screen(dump, what, rect, width, height):
-    left, top, right, bottom = rect
-    faults = []
-    if not (0 <= left < right < dump.width and 0 <= top < bottom < dump.height):
-        faults.append("%s %r is not on the screen" % (what, rect))
-    if right - left < width or bottom - top < height:
-        faults.append("%s %r is too small" % (what, rect))
-    return faults
-
-
 def unicode_faults(path, dump):
     r = report(path)
     window = tuple(map(int, r["unicode"][:4]))
     grid = tuple(map(int, r["grid"][1:5]))
     focus = tuple(map(int, r["focus"][1:5]))
     bar = tuple(map(int, r["bar"][1:5]))
-    faults = on_screen(dump, "the map", window, 250, 250)
+    faults = on_screen_faults(dump, "the map", window, 250, 250)
     faults += area_faults(dump, "the map's grid", grid, most=0.9)
     # Characters and codes in many cells: far more ink than one line of text.
     ink = drawn(dump, grid)
@@ -72,7 +62,7 @@ def regex_faults(path, dump):
     banner = tuple(map(int, r["banner"][1:5]))
     banner_text = " ".join(r["banner"][5:])
     results = tuple(map(int, r["results"][1:5]))
-    faults = on_screen(dump, "the tester", window, 300, 200)
+    faults = on_screen_faults(dump, "the tester", window, 300, 200)
     if banner_text != "3 Matches":
         faults.append("the heading reads %r, not '3 Matches'" % banner_text)
     if share_of(dump, banner, GREEN_RGB) < 0.2:
@@ -87,12 +77,7 @@ def regex_faults(path, dump):
 
 
 def main():
-    path = sys.argv[1]
-    unicode_dump = Dump(sys.argv[2])
-    regex_dump = Dump(sys.argv[3])
-    failures = unicode_faults(path, unicode_dump) + regex_faults(path, regex_dump)
-    failures += whole_screen_faults(unicode_dump, "the map")
-    failures += whole_screen_faults(regex_dump, "the tester")
+    failures = screens_faults(sys.argv[1], sys.argv[2:], [(unicode_faults, "the map"), (regex_faults, "the tester")])
     return verdict("text tools", failures)
 
 

@@ -494,10 +494,7 @@ TEST_F(CalculatorTest, EditboxCalculatorStoresIntoTheBoxAsOneUndoStep) {
   ToolWindow::opened_script = OpenScript::play;
   FormWindow w;
   EditboxControl box;
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 200, 40));
-  box.shown_set(true);
+  open_with_editbox(w, box);
   box.text_set("12");
   box.undo_clear();
   box.focus_set(true);

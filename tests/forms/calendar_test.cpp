@@ -315,10 +315,7 @@ TEST_F(CalendarTest, CtrlDStoresTheChosenDateIntoTheBox) {
   forms_hooks_install();
   FormWindow w;
   EditboxControl box;
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 300, 40));
-  box.shown_set(true);
+  open_with_editbox(w, box, 300);
   box.text_set("2024-03-05");
   box.select_all(false);
   box.focus_set(true);

@@ -165,10 +165,7 @@ TEST_F(CharacterMapTest, EditboxMapInsertsIntoTheBox) {
   ToolWindow::opened_script = Script::play;
   FormWindow w;
   EditboxControl box;
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 200, 40));
-  box.shown_set(true);
+  open_with_editbox(w, box);
   box.text_set("xy");
   box.caret = 1;
   box.focus_set(true);

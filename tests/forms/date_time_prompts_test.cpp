@@ -219,10 +219,7 @@ TEST_F(DateTimePromptTest, CtrlShiftDInsertsNowInTheChosenFormat) {
   forms_hooks_install();
   FormWindow w;
   EditboxControl box;
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 300, 40));
-  box.shown_set(true);
+  open_with_editbox(w, box, 300);
   box.text_set("at ");
   box.caret_to_end(0);
   box.undo_clear();
@@ -255,10 +252,7 @@ TEST_F(DateTimePromptTest, TheVariableButtonInsertsTheChosenVariable) {
   FormWindow w;
   VariableEditbox box;
   box.unicode_enable(1);
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 300, 40));
-  box.shown_set(true);
+  open_with_editbox(w, box, 300);
   box.text_set_w(L"Page ");
   box.caret_to_end(0);
   box.undo_clear();

@@ -1,6 +1,7 @@
 // Shared set-up of the form-builder tests: the settings table over scratch
 // folders (as a running program has it), the window classes registered once
-// per program, message boxes refused, and a form window to place forms on.
+// per program, message boxes refused, and a form window to place forms on
+// (with an edit box of its own where a test needs one).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/core/string_stream.h"
 #include "qx/forms/dynamic_interface.h"
+#include "qx/stdcontrols/editbox.h"
 #include "qx/window/error_box.h"
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
@@ -73,6 +75,13 @@ class FormTest : public ::testing::Test, public ConfigFixture {
     pump();
   }
   static void close(FormWindow& w) { w.close(close_no_ask | close_no_animation); }
+  // Opens the window with BOX of its own at (10, 10, RIGHT, 40), shown.
+  static void open_with_editbox(FormWindow& w, EditboxControl& box, int right = 200) {
+    box.window_set(&w);
+    open(w);
+    box.rect_set(Rect(10, 10, right, 40));
+    box.shown_set(true);
+  }
 
   // Compiles the text into the form; the error text into `error`.
   static bool compile(DynamicInterface& form, const std::string& text, int* offset = nullptr,

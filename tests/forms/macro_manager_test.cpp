@@ -331,10 +331,7 @@ TEST_F(MacroManagerTest, EditboxManagerPlaysIntoTheBox) {
   };
   FormWindow w;
   EditboxControl box;
-  box.window_set(&w);
-  open(w);
-  box.rect_set(Rect(10, 10, 200, 40));
-  box.shown_set(true);
+  open_with_editbox(w, box);
   box.focus_set(true);
   EXPECT_TRUE(box.key_down('M', input_ctrl | input_shift));
   pump();

@@ -1,6 +1,7 @@
 // Shared set-up of the network tests: the system host lookup and the system
 // DNS API replaced by fakes (the real ones ask outside servers), a settable
-// clock, a settable tick, and DNS settings pointing at a loopback peer.
+// clock, a settable tick, and DNS settings pointing at a loopback peer; the
+// real peers' ports and the messages of their mail sink.
 #pragma once
 
 #include <cstdio>
@@ -31,6 +32,27 @@ inline std::map<std::string, std::string> peer_values() {
   }
   fclose(f);
   return values;
+}
+
+// Every message file of the mail sink's maildir "new" folder (a host path,
+// read through Wine's Z: drive), joined.
+inline std::string sink_messages(const std::string& maildir) {
+  std::string folder = "Z:" + maildir + "/new/";
+  std::string all;
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return all;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    FILE* f = fopen((folder + found.cFileName).c_str(), "rb");
+    if (!f) continue;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
+    fclose(f);
+  } while (FindNextFileA(h, &found));
+  FindClose(h);
+  return all;
 }
 
 

@@ -21,28 +21,9 @@
 #include "tests/support/smtp_peer.h"
 
 using net_test::peer_values;
+using net_test::sink_messages;
 
 namespace {
-
-// Every message file of the sink's maildir "new" folder, joined.
-std::string sink_messages(const std::string& maildir) {
-  std::string folder = "Z:" + maildir + "/new/";
-  std::string all;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return all;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    FILE* f = fopen((folder + found.cFileName).c_str(), "rb");
-    if (!f) continue;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
-    fclose(f);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-  return all;
-}
 
 std::string unique_subject(const char* what) {
   return std::string(what) + " " + std::to_string(GetTickCount()) + "-" + std::to_string(GetCurrentProcessId());

@@ -20,7 +20,13 @@ windows; these checks read the pixels inside them:
     table_dialog_faults(...)        a dialog around a table: its caption and
                                     headings as read, its size, the table and
                                     button row drawn, little black
+    on_screen_faults(...)           a window or area wholly on the screen
+                                    and of a least size
     whole_screen_faults(dump, what) a screen that is one colour throughout
+    window_screen_faults(...)       a window's area, the whole screen and
+                                    its caption on a state's screen
+    screens_faults(...)             the screens of a report, each with its
+                                    own check and the whole-screen check
     window_screens(...)             each state's screen of a window, with the
                                     faults every window screen is checked for
 """
@@ -199,12 +205,48 @@ def table_dialog_faults(dump, what, rect, texts, caption, headings, minimum, but
     return faults
 
 
+def on_screen_faults(dump, what, rect, width, height, small="is too small"):
+    """RECT wholly on the screen and at least WIDTH by HEIGHT pixels (SMALL
+    says what a smaller one is)."""
+    left, top, right, bottom = rect
+    faults = []
+    if not (0 <= left < right < dump.width and 0 <= top < bottom < dump.height):
+        faults.append("%s %r is not on the screen" % (what, rect))
+    if right - left < width or bottom - top < height:
+        faults.append("%s %r %s" % (what, rect, small))
+    return faults
+
+
 def whole_screen_faults(dump, what):
     """A screen of one colour throughout (no desktop, no window)."""
     share = flat_share(dump, (0, 0, dump.width - 1, dump.height - 1), 4)
     if share > 0.995:
         return ["%s: the whole screen is one colour %s" % (what, hex_colour(commonest(dump, (0, 0, 7, 7))))]
     return []
+
+
+def window_screen_faults(dump, what, path, state, title, rect):
+    """The screen of a window's state: the window's area RECT not one flat
+    colour, the screen not one colour throughout, and the caption TITLE
+    drawn."""
+    faults = area_faults(dump, what, rect)
+    faults += whole_screen_faults(dump, what)
+    faults += title_faults(dump, what, path, state, title)
+    return faults
+
+
+def screens_faults(path, screens, checks):
+    """The faults of the screens of SCREENS (screen files, in order), one a
+    check of CHECKS ((faults(path, dump), what)): each check's own, then
+    each screen's whole-screen faults."""
+    from screen_dump import Dump
+    dumps = [Dump(screens[index]) for index in range(len(checks))]
+    faults = []
+    for (check, _), dump in zip(checks, dumps):
+        faults += check(path, dump)
+    for (_, what), dump in zip(checks, dumps):
+        faults += whole_screen_faults(dump, what)
+    return faults
 
 
 def window_screens(path, screens, states, window_of, failures):

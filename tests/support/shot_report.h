@@ -54,6 +54,13 @@ class ShotReport {
     GetClientRect(hwnd, &client);
     return rect_on_screen(hwnd, client);
   }
+  // The window's rectangle on the screen (right and bottom inclusive).
+  static std::string window_on_screen(HWND hwnd) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    return std::to_string(outer.left) + " " + std::to_string(outer.top) + " " + std::to_string(outer.right - 1) +
+           " " + std::to_string(outer.bottom - 1);
+  }
   // The window's own text as the system gives it.
   static std::string window_text(HWND hwnd) {
     wchar_t text[256] = {};

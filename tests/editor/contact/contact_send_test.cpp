@@ -216,31 +216,11 @@ TEST_F(FeedbackSendTest, AnAbortFromTheWindowShowsItAgainWithItsText) {
   EXPECT_TRUE(failures.empty());
 }
 
-// Every message file of the sink's maildir "new" folder, joined.
-std::string sink_messages(const std::string& maildir) {
-  std::string folder = "Z:" + maildir + "/new/";
-  std::string all;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return all;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    FILE* f = fopen((folder + found.cFileName).c_str(), "rb");
-    if (!f) continue;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) all.append(buf, n);
-    fclose(f);
-  } while (FindNextFileA(h, &found));
-  FindClose(h);
-  return all;
-}
-
 // The message as the sink stored it, found by a marker of its text.
 std::string sink_message_with(const std::string& maildir, const std::string& marker) {
   std::string all;
   for (int i = 0; i < 50; ++i) {
-    all = sink_messages(maildir);
+    all = net_test::sink_messages(maildir);
     if (all.find(marker) != std::string::npos) break;
     Sleep(100);
   }

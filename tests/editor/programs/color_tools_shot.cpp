@@ -17,6 +17,7 @@
 #include "qx/forms/character_map.h"
 #include "qx/forms/color_picker.h"
 #include "qx/window/interface_commands.h"
+#include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
@@ -28,29 +29,17 @@ constexpr DWORD give_up_ms = 300000;
 ShotReport report;
 int shown = 0;
 
-std::string screen_rect(HWND hwnd, const Rect& r) {
-  return ShotReport::rect_on_screen(hwnd, RECT{r.left, r.top, r.right, r.bottom});
-}
-
-std::string window_rect(HWND hwnd) {
-  RECT outer{};
-  GetWindowRect(hwnd, &outer);
-  return std::to_string(outer.left) + " " + std::to_string(outer.top) + " " + std::to_string(outer.right - 1) + " " +
-         std::to_string(outer.bottom - 1);
-}
-
 void control_line(const char* state, WindowBase& window, Control& c) {
-  report.line(std::string("control ") + state + " " + screen_rect(window.hwnd, c.rect) + " " + c.text_get().c_str());
+  report.line(std::string("control ") + state + " " + shot_rect_on_screen(window.hwnd, c.rect) + " " +
+              c.text_get().c_str());
 }
 
 void picker_shown(ColorPicker& picker) {
-  report.line("opened");
-  shot_pump();
-  shot_wait_until_active(picker.hwnd, 10000);
+  shot_tool_opened(report, picker.hwnd);
   shot_paint_now(picker.hwnd);
-  report.line("picker " + window_rect(picker.hwnd));
-  report.line("map picker " + screen_rect(picker.hwnd, picker.map.rect));
-  report.line("preview picker " + screen_rect(picker.hwnd, picker.preview.rect));
+  report.line("picker " + ShotReport::window_on_screen(picker.hwnd));
+  report.line("map picker " + shot_rect_on_screen(picker.hwnd, picker.map.rect));
+  report.line("preview picker " + shot_rect_on_screen(picker.hwnd, picker.preview.rect));
   for (ButtonControl* b : {&picker.accept_button, &picker.cancel_button, &picker.undo_button, &picker.help_button})
     control_line("picker", picker, *b);
   for (TextControl& label : picker.labels) control_line("picker", picker, label);
@@ -62,17 +51,15 @@ void picker_shown(ColorPicker& picker) {
 }
 
 void map_shown(CharacterMap& map) {
-  report.line("opened");
-  shot_pump();
-  shot_wait_until_active(map.hwnd, 10000);
+  shot_tool_opened(report, map.hwnd);
   // A saved width, as after the user widened it: half of the 640-pixel
   // desktop leaves buttons narrower than their characters.
   map.client_width_saved = 600;
   map.position_restore();
   shot_pump();
   shot_paint_now(map.hwnd);
-  report.line("charmap " + window_rect(map.hwnd));
-  for (CharacterButton& b : map.buttons) report.line("cell charmap " + screen_rect(map.hwnd, b.rect));
+  report.line("charmap " + ShotReport::window_on_screen(map.hwnd));
+  for (CharacterButton& b : map.buttons) report.line("cell charmap " + shot_rect_on_screen(map.hwnd, b.rect));
   control_line("charmap", map, map.copy_button);
   for (TextControl* label : {&map.face_label, &map.code_page_label, &map.copy_label})
     control_line("charmap", map, *label);
@@ -110,14 +97,8 @@ int main(int argc, char** argv) {
   // stays black on the screen.
   MoveWindow(w.hwnd, 20, 20, 300, 120, TRUE);
   ToolWindow::opened_script = tool_shown;
-  shot_wait_until_active(w.hwnd);
-  shot_paint_now(w.hwnd);
-  report.line("posted");
-  PostMessageW(w.hwnd, WM_COMMAND, command_color_picker, 0);
+  shot_editor_command_post(w, report, command_color_picker);
   if (!wait_shown(1)) return 4;
-  shot_wait_until_active(w.hwnd);
-  shot_paint_now(w.hwnd);
-  report.line("posted");
-  PostMessageW(w.hwnd, WM_COMMAND, command_character_map, 0);
+  shot_editor_command_post(w, report, command_character_map);
   return wait_shown(2) ? 0 : 5;
 }

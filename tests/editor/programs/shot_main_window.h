@@ -4,7 +4,9 @@
 // no skin loaded), every
 // skin element at its default colour and the table and edit boxes white
 // with black text; the window made and placed, a document of given columns
-// and cells in it; the table's column headers reported with their names.
+// and cells in it; its commands given as menu choices, and the tool windows
+// they open brought in front; the table's column headers reported with
+// their names.
 #pragma once
 
 #include <initializer_list>
@@ -127,6 +129,24 @@ inline void shot_editor_command(ShotMainWindow& w, const ShotReport& report, int
   PostMessageW(w.hwnd, WM_COMMAND, command, 0);
   report.wait_taken(state, limit_ms);
   shot_pump();
+}
+
+// The command as a menu choice gives it, for a tool window that reports
+// itself once shown: posted once the window is in front and painted, with
+// "posted" in the report.
+inline void shot_editor_command_post(ShotMainWindow& w, const ShotReport& report, int command) {
+  shot_wait_until_active(w.hwnd);
+  shot_paint_now(w.hwnd);
+  report.line("posted");
+  PostMessageW(w.hwnd, WM_COMMAND, command, 0);
+}
+
+// A tool window the command opened: "opened" in the report, then the window
+// in front (waiting at most 10 s for the desktop).
+inline void shot_tool_opened(const ShotReport& report, HWND tool) {
+  report.line("opened");
+  shot_pump();
+  shot_wait_until_active(tool, 10000);
 }
 
 // The table's column headers on the state's screen, each with its name.

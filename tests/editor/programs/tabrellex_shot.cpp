@@ -24,22 +24,20 @@
 // with a limit far above what a loaded machine needs.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "editor/document_window.h"
-#include "editor/product_identity.h"
 #include "qx/core/string.h"
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
-#include "qx/system/shell_folders.h"
-#include "qx/system/vendor_info.h"
 #include "qx/window/message_handlers.h"
+#include "tests/editor/programs/program_driver.h"
+#include "tests/support/shot_report.h"
+
+using namespace program_driver;
 
 namespace {
 
-constexpr DWORD wait_limit_ms = 120000;
-constexpr DWORD poll_ms = 100;
 // The start page's layout settles in the first moments after the window
 // shows (its lists fill from the settings).
 constexpr DWORD settle_ms = 2000;
@@ -60,77 +58,6 @@ constexpr int chooser_name_edit = 0x480;
 // File > "Export to HTML" and File > "Print".
 constexpr WPARAM export_html_command = 16215;
 constexpr WPARAM print_command = 11467;
-
-const char* report_path = nullptr;
-
-void report_line(const std::string& line) {
-  if (FILE* f = std::fopen(report_path, "ab")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-std::string report_text() {
-  std::string text;
-  if (FILE* f = std::fopen(report_path, "rb")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-  }
-  return text;
-}
-
-// Polls until the test holds or the limit passed; whether it held.
-template <class Test>
-bool wait_for(Test test) {
-  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
-    if (test()) return true;
-    Sleep(poll_ms);
-  }
-  return test();
-}
-
-// Paints the whole window now (the window's thread paints it before the
-// call returns).
-void paint_now(HWND window) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-// A window's rectangle on the screen, right and bottom inclusive.
-std::string rect_line(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
-         std::to_string(r.bottom - 1);
-}
-
-// The window's rectangle on the screen and its own text as any program
-// reads it (UTF-8).
-std::string window_line(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
-  char utf8[1024] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-  return rect_line(window) + " " + utf8;
-}
-
-std::string client_on_screen(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  POINT top_left{0, 0};
-  ClientToScreen(window, &top_left);
-  return std::to_string(top_left.x) + " " + std::to_string(top_left.y) + " " +
-         std::to_string(top_left.x + client.right) + " " + std::to_string(top_left.y + client.bottom);
-}
-
-bool start_program(const std::wstring& program, const std::wstring& arguments, PROCESS_INFORMATION& pi) {
-  std::wstring line = L"\"" + program + L"\"";
-  if (!arguments.empty()) line += L" " + arguments;
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
-}
 
 // A small file with a header and a few rows, in the prefix's temporary folder.
 std::wstring sample_file_write(const wchar_t* name = L"shot_sample.csv",
@@ -159,12 +86,6 @@ HWND titled_window(const wchar_t* title, bool system_dialog) {
   return nullptr;
 }
 
-// Closes a dialog as its close box does; whether it went.
-bool dialog_close(HWND dialog) {
-  PostMessageW(dialog, WM_CLOSE, 0, 0);
-  return wait_for([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
-}
-
 // The dialog a command of the window opens, once it shows and is painted.
 HWND command_dialog(HWND window, WPARAM command, const wchar_t* title) {
   PostMessageW(window, WM_COMMAND, command, 0);
@@ -174,26 +95,6 @@ HWND command_dialog(HWND window, WPARAM command, const wchar_t* title) {
   Sleep(settle_ms);
   paint_now(dialog);
   return dialog;
-}
-
-std::wstring beside_self(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-void settings_file_ensure() {
-  vendor_info_init();
-  product_identity_set();
-  String folder = product_data_subfolder_w();
-  std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  const char text[] = "<root>\r\n</root>\r\n";
-  DWORD written = 0;
-  WriteFile(h, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(h);
 }
 
 // Alt+F through the system's input queue, to the foreground window.
@@ -232,29 +133,25 @@ HWND open_menu() {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  report_path = argv[1];
+  ShotReport report(argv[1]);
   main_thread_id_record();
   message_handlers_install(RegisteredMessages{});
   settings_file_ensure();
   std::wstring program = beside_self(L"tabrellex.exe");
   PROCESS_INFORMATION pi{};
   if (!start_program(program, L"", pi)) return 3;
-  HWND window = nullptr;
-  wait_for([&] {
-    window = FindWindowW(L"Tabrelle Window Class", nullptr);
-    return window && IsWindowVisible(window);
-  });
+  HWND window = main_window_wait();
   if (!window) return 4;
   Sleep(settle_ms);
   paint_now(window);
   RECT outer{};
   GetWindowRect(window, &outer);
-  report_line("window_start " + window_line(window));
-  report_line("start " + client_on_screen(window) + " " + std::to_string(outer.right - outer.left) + " " +
+  report.line("window_start " + window_line(window));
+  report.line("start " + ShotReport::client_on_screen(window) + " " + std::to_string(outer.right - outer.left) + " " +
               std::to_string(outer.bottom - outer.top));
 
   // A file opened from the shell: handed to the running window.
-  if (!wait_for([] { return report_text().find("taken start\n") != std::string::npos; })) return 5;
+  if (!wait_taken(report, "start")) return 5;
   std::wstring sample = sample_file_write();
   if (sample.empty()) return 6;
   // The first program ends; the next start names the file, as
@@ -264,25 +161,21 @@ int main(int argc, char** argv) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   if (!start_program(program, L"\"" + sample + L"\"", pi)) return 7;
-  window = nullptr;
-  wait_for([&] {
-    window = FindWindowW(L"Tabrelle Window Class", nullptr);
-    return window && IsWindowVisible(window);
-  });
+  window = main_window_wait();
   if (!window) return 4;
   // The window answers, as to another instance, that it has the file open.
   String sample_path = path_from_wide(sample.c_str());
   if (!wait_for([&] { return DocumentWindow::find_instance_with_document(nullptr, sample_path) == window; })) return 8;
   paint_now(window);
-  report_line("window_file " + window_line(window));
-  report_line("file " + client_on_screen(window));
+  report.line("window_file " + window_line(window));
+  report.line("file " + ShotReport::client_on_screen(window));
 
   // The File menu opened from the keyboard. The window is made shorter than
   // the menu first: under Wine's X11 driver a popup lying wholly inside a
   // shown window of its own process stays black on the screen (its own
   // device context holds the picture), so the menu is shown standing out
   // below the window.
-  if (!wait_for([] { return report_text().find("taken file\n") != std::string::npos; })) return 5;
+  if (!wait_taken(report, "file")) return 5;
   MoveWindow(window, 0, 0, 640, menu_screen_window_height, TRUE);
   HWND menu = nullptr;
   for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
@@ -293,46 +186,42 @@ int main(int argc, char** argv) {
   }
   if (!menu) return 9;
   Sleep(settle_ms / 4);
-  report_line("menu " + rect_line(menu));
+  report.line("menu " + ShotReport::window_on_screen(menu));
 
   // The Associate dialog, as File > "Associate file type with Tabrelle"
   // opens it: the menu closed with Escape, then the command. Nothing in it
   // is pressed (OK would write the prefix's classes).
-  if (!wait_for([] { return report_text().find("taken menu\n") != std::string::npos; })) return 5;
+  if (!wait_taken(report, "menu")) return 5;
   for (int attempt = 0; attempt < 5 && open_menu(); ++attempt) {
     press_key(VK_ESCAPE);
     for (DWORD waited = 0; waited < 5000 && open_menu(); waited += poll_ms) Sleep(poll_ms);
   }
   PostMessageW(window, WM_COMMAND, associate_command, 0);
-  HWND dialog = nullptr;
-  wait_for([&] {
-    dialog = FindWindowW(nullptr, L"Associate");
-    return dialog && IsWindowVisible(dialog);
-  });
+  HWND dialog = shown_window_wait(nullptr, L"Associate");
   if (!dialog) return 10;
   Sleep(settle_ms);
   paint_now(dialog);
-  report_line("window_associate " + window_line(dialog));
-  report_line("associate " + rect_line(dialog));
+  report.line("window_associate " + window_line(dialog));
+  report.line("associate " + ShotReport::window_on_screen(dialog));
 
   // File > "File properties" on the open file, then File > "Restore
   // backup" once a save kept the file's content as a backup, then File >
   // "Open nonstandard file" with a second file typed into the chooser.
-  if (!wait_for([] { return report_text().find("taken associate\n") != std::string::npos; })) return 5;
-  if (!dialog_close(dialog)) return 11;
+  if (!wait_taken(report, "associate")) return 5;
+  if (!window_close(dialog)) return 11;
   HWND properties = command_dialog(window, file_properties_command, L"File Properties");
   if (!properties) return 12;
-  report_line("window_properties " + window_line(properties));
-  report_line("properties " + rect_line(properties));
-  if (!wait_for([] { return report_text().find("taken properties\n") != std::string::npos; })) return 5;
-  if (!dialog_close(properties)) return 11;
+  report.line("window_properties " + window_line(properties));
+  report.line("properties " + ShotReport::window_on_screen(properties));
+  if (!wait_taken(report, "properties")) return 5;
+  if (!window_close(properties)) return 11;
   SendMessageW(window, WM_COMMAND, save_command, 0);
   HWND backups = command_dialog(window, restore_backup_command, L"Restore Backup");
   if (!backups) return 13;
-  report_line("window_backups " + window_line(backups));
-  report_line("backups " + rect_line(backups));
-  if (!wait_for([] { return report_text().find("taken backups\n") != std::string::npos; })) return 5;
-  if (!dialog_close(backups)) return 11;
+  report.line("window_backups " + window_line(backups));
+  report.line("backups " + ShotReport::window_on_screen(backups));
+  if (!wait_taken(report, "backups")) return 5;
+  if (!window_close(backups)) return 11;
   std::wstring second = sample_file_write(L"shot_semicolon.csv", "Name;Code\r\nAlpha;1\r\nBeta;2\r\n");
   if (second.empty()) return 6;
   PostMessageW(window, WM_COMMAND, nonstandard_command, 0);
@@ -350,8 +239,8 @@ int main(int argc, char** argv) {
   if (!nonstandard) return 15;
   Sleep(settle_ms);
   paint_now(nonstandard);
-  report_line("window_nonstandard " + window_line(nonstandard));
-  report_line("nonstandard " + rect_line(nonstandard));
+  report.line("window_nonstandard " + window_line(nonstandard));
+  report.line("nonstandard " + ShotReport::window_on_screen(nonstandard));
   // File > "Export to HTML" and File > "Print" on the open file, each
   // window before closed without acting once its screen is taken.
   HWND previous = nonstandard;
@@ -362,21 +251,15 @@ int main(int argc, char** argv) {
     const wchar_t* caption;
   } dialogs[] = {{"export_html", export_html_command, L"Export HTML"}, {"print", print_command, L"Print"}};
   for (const auto& d : dialogs) {
-    std::string taken = "taken " + previous_state + "\n";
-    if (!wait_for([&] { return report_text().find(taken) != std::string::npos; })) return 5;
-    PostMessageW(previous, WM_CLOSE, 0, 0);
-    if (!wait_for([&] { return !IsWindow(previous) || !IsWindowVisible(previous); })) return 11;
+    if (!wait_taken(report, previous_state)) return 5;
+    if (!window_close(previous)) return 11;
     PostMessageW(window, WM_COMMAND, d.command, 0);
-    HWND shown = nullptr;
-    wait_for([&] {
-      shown = FindWindowW(nullptr, d.caption);
-      return shown && IsWindowVisible(shown);
-    });
+    HWND shown = shown_window_wait(nullptr, d.caption);
     if (!shown) return 12;
     Sleep(settle_ms);
     paint_now(shown);
-    report_line("window_" + std::string(d.state) + " " + window_line(shown));
-    report_line(std::string(d.state) + " " + rect_line(shown));
+    report.line("window_" + std::string(d.state) + " " + window_line(shown));
+    report.line(std::string(d.state) + " " + ShotReport::window_on_screen(shown));
     previous = shown;
     previous_state = d.state;
   }

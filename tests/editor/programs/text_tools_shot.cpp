@@ -20,6 +20,7 @@
 #include "qx/forms/regex_tester.h"
 #include "qx/forms/unicode_map.h"
 #include "qx/window/interface_commands.h"
+#include "tests/composite/shot_controls.h"
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
@@ -31,36 +32,23 @@ constexpr DWORD give_up_ms = 300000;
 ShotReport report;
 int shown = 0;
 
-std::string screen_rect(HWND hwnd, const Rect& r) {
-  return ShotReport::rect_on_screen(hwnd, RECT{r.left, r.top, r.right, r.bottom});
-}
-
-std::string window_rect(HWND hwnd) {
-  RECT outer{};
-  GetWindowRect(hwnd, &outer);
-  return std::to_string(outer.left) + " " + std::to_string(outer.top) + " " + std::to_string(outer.right - 1) + " " +
-         std::to_string(outer.bottom - 1);
-}
-
 void map_shown(ToolWindow& window) {
   auto& map = dynamic_cast<UnicodeCharacterMap&>(window);
-  report.line("opened");
-  shot_pump();
-  shot_wait_until_active(map.hwnd, 10000);
+  shot_tool_opened(report, map.hwnd);
   UnicodeGrid& g = map.chars_grid;
   g.focus_number_set(g.columns + 1);
   shot_paint_now(map.hwnd);
-  report.line("unicode " + window_rect(map.hwnd));
-  report.line("grid unicode " + screen_rect(map.hwnd, g.inner));
-  report.line("bar unicode " + screen_rect(map.hwnd, g.scrollbar.rect));
+  report.line("unicode " + ShotReport::window_on_screen(map.hwnd));
+  report.line("grid unicode " + shot_rect_on_screen(map.hwnd, g.inner));
+  report.line("bar unicode " + shot_rect_on_screen(map.hwnd, g.scrollbar.rect));
   int cell = g.focus_number();
   int top = g.inner.top + (cell / g.columns - g.first_row) * g.cell_height;
   int left = g.inner.left + (cell % g.columns) * g.inner.width() / g.columns;
   report.line("focus unicode " +
-              screen_rect(map.hwnd, Rect(left + 2, top + 2, left + g.inner.width() / g.columns - 3,
-                                         top + g.cell_height - 3)));
+              shot_rect_on_screen(map.hwnd, Rect(left + 2, top + 2, left + g.inner.width() / g.columns - 3,
+                                                 top + g.cell_height - 3)));
   for (ButtonControl* b : {&map.insert_button, &map.exit_button})
-    report.line("control unicode " + screen_rect(map.hwnd, b->rect) + " " + b->caption.c_str());
+    report.line("control unicode " + shot_rect_on_screen(map.hwnd, b->rect) + " " + b->caption.c_str());
   shot_report_title(report, "unicode", map);
   ++shown;
   report.wait_taken("unicode", give_up_ms);
@@ -71,14 +59,12 @@ void tester_shown(RegexTester& t) {
   t.regex_edit->text_set_w(L"a");
   t.subject_box->text_set_w(L"banana");
   t.evaluate();
-  report.line("opened");
-  shot_pump();
-  shot_wait_until_active(t.hwnd, 10000);
+  shot_tool_opened(report, t.hwnd);
   shot_paint_now(t.hwnd);
-  report.line("regex " + window_rect(t.hwnd));
-  report.line("banner regex " + screen_rect(t.hwnd, t.heading->rect) + " " + t.heading->text_get().c_str());
-  report.line("results regex " + screen_rect(t.hwnd, t.results_box->rect));
-  report.line("control regex " + screen_rect(t.hwnd, t.evaluate_button->rect) + " " +
+  report.line("regex " + ShotReport::window_on_screen(t.hwnd));
+  report.line("banner regex " + shot_rect_on_screen(t.hwnd, t.heading->rect) + " " + t.heading->text_get().c_str());
+  report.line("results regex " + shot_rect_on_screen(t.hwnd, t.results_box->rect));
+  report.line("control regex " + shot_rect_on_screen(t.hwnd, t.evaluate_button->rect) + " " +
               t.evaluate_button->caption.c_str());
   shot_report_title(report, "regex", t);
   ++shown;
@@ -104,14 +90,8 @@ int main(int argc, char** argv) {
   shot_paint_now(w.hwnd);
   ToolWindow::opened_script = map_shown;
   RegexTester::opened_script = tester_shown;
-  shot_wait_until_active(w.hwnd);
-  shot_paint_now(w.hwnd);
-  report.line("posted");
-  PostMessageW(w.hwnd, WM_COMMAND, command_unicode_map, 0);
+  shot_editor_command_post(w, report, command_unicode_map);
   if (!wait_shown(1)) return 4;
-  shot_wait_until_active(w.hwnd);
-  shot_paint_now(w.hwnd);
-  report.line("posted");
-  PostMessageW(w.hwnd, WM_COMMAND, command_regex_tester, 0);
+  shot_editor_command_post(w, report, command_regex_tester);
   return wait_shown(2) ? 0 : 5;
 }
