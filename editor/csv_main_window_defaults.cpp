@@ -11,5 +11,5 @@ void CSV_MainWindow::interface_defaults_restored() {
   toolbar.layout_dirty = true;
   if (!toolbar.hwnd) return;
   toolbar.redraw_request();
-  toolbar.size_changed();
+  toolbar.ToolbarCore::size_changed();
 }
