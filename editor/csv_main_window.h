@@ -867,4 +867,7 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void load_warnings_show(CSV_Instance& d, std::vector<CSV_LoadWarning>& warnings);
   void load_empty_file_box();
   void loads_deferred_run();
+
+  // ---- interface defaults restored (csv_main_window_defaults.cpp) ----
+  void interface_defaults_restored() override;
 };

@@ -487,6 +487,9 @@ class FormWindow : public WindowBase {
   bool on_power_suspend_query() override;
   // The window's own closing hook, after the controls were told.
   virtual void closing_hook() {}
+  // Run on every live top-level window once the interface editor has
+  // restored all interface defaults (nothing by default).
+  virtual void interface_defaults_restored() {}
   void control_error_show(Picture* picture, Control* control, const char* message, const char* detail);
   void control_error_show_w(Picture* picture, Control* control, const String& message_w, const String& detail_w);
   void control_error_show_default(Control* control, const char* message, const char* detail);

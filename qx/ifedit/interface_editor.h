@@ -230,6 +230,54 @@ class InterfaceEditor : public FormWindow {
   // A combobox entry chosen from its list (a list-only box changes no text).
   void edit_changed_hook(Control* control, int code) override;
 
+  // ---- skin element page and Defaults menu (skin_element_page*.cpp,
+  // interface_defaults.cpp) ----
+  void element_page_build();
+  // The element page's and the Defaults menu's commands; false for others.
+  bool element_command(int id);
+  bool defaults_command(int id);
+  void element_list_fill();
+  void element_sample_update();
+  // The element of the current entry: -1 when none (or not a valid index).
+  int current_element_index();
+  Surface* current_element();
+  void element_edit();
+  void element_copy();
+  void element_paste();
+  void element_reload();
+  void element_match_color(int command);
+  void element_copy_from(int source);
+  bool element_set_from_text(const char* text);
+  // Element e takes the surface (a text element only its colour 1, plain).
+  void element_set_surface(int e, const Surface& surface);
+  void undo_last_element_change();
+  bool element_select(int e);
+  bool element_select_pair(int a, int b);
+  bool element_select_cycle(int a, int b, int c);
+  void element_color_menu_add(Menu& menu);
+  void element_list_menu_add(Menu& menu);
+  void element_refresh(bool broadcast);
+  void element_color_set(uint32_t colour);
+  void texture_usage_show(int32_t texture);
+  void load_all_defaults();
+  void load_familiar_skin();
+  void load_os_colors();
+  void load_quality_defaults(int command);
+  void load_font_face_defaults();
+  void load_caption_button_scheme(int command);
+  void load_scrollbar_button_scheme(int command);
+  void set_all_fonts();
+  bool checkbox_set(int index, bool on);
+  bool combobox_select(int index, int32_t id);
+  bool glyph_set(int index, int32_t glyph);
+  void font_faces_set(const char* face);
+  // The page's window hooks (skin_element_hooks.cpp).
+  bool list_changed_hook(Control* list, int code) override;
+  bool control_key_hook(Control* control, int key, int modifiers) override;
+  bool left_double_hook(Control* control, int x, int y, int flags) override;
+  void context_menu_end_hook(Control* control, Menu& menu) override;
+  // ---- end of the skin element page and Defaults menu ----
+
   // ---- fields ----
   bool loading = false;
   String export_settings_path;       // UTF-16

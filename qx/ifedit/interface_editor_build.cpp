@@ -135,6 +135,7 @@ void InterfaceEditor::skin_page_build() {
   tree_panel.branch_controls_add(skin, &element_list, static_cast<uint32_t>(arrange_fills_height),
                                  &element_sample_label, static_cast<uint32_t>(arrange_new_row), &element_sample,
                                  static_cast<uint32_t>(arrange_new_row), nullptr);
+  element_page_build();
 }
 
 InterfaceEditorPage* InterfaceEditor::page_of(const char* path, bool make) {

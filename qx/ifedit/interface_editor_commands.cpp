@@ -117,6 +117,7 @@ void InterfaceEditor::menus_build() {
 // ---- commands ----
 
 bool InterfaceEditor::on_command(int id, LPARAM source) {
+  if (element_command(id) || defaults_command(id)) return true;
   switch (id) {
     case ifedit_command_font_larger: font_size_step(1.0); return true;
     case ifedit_command_font_smaller: font_size_step(-1.0); return true;

@@ -121,6 +121,7 @@ void InterfaceEditor::control_changed(Control* control) {
   setting_set(index, value, 0);
   // Settings with SETTING_EDITOR_REFRESH change which skin elements exist:
   // the element page rebuilds its list when it is there.
+  if (setting_flags(index) & SETTING_EDITOR_REFRESH) element_list_fill();
   if (index == ifedit_caret_width_setting && focus_control && focus_control->kind == control_kind_editbox)
     static_cast<EditboxControl*>(focus_control)->caret_update(false);
 }
