@@ -11,6 +11,20 @@ void buckets_ensure(HashTable<V, String>& table) {
   if (table.bucket_count() == 0) table.clear(nqf_keyword_buckets);
 }
 
+// The record of a keyword table under its text (A-Z lower-cased), made
+// when missing; `made` tells a new record. Null when the table cannot grow.
+template <class V>
+V* keyed_record_find_or_add(HashTable<V, String>& table, const String& text, bool& made) {
+  made = false;
+  buckets_ensure(table);
+  String key = nqf_key_lower(text);
+  if (V* found = table.value_find(key)) return found;
+  auto* entry = table.bucket_find_or_add(key);
+  if (!entry) return nullptr;
+  made = true;
+  return &entry->value;
+}
+
 }  // namespace
 
 NQFDocument::NQFDocument() {
@@ -68,36 +82,33 @@ NQFTOCKeyword* NQFDocument::toc_entry_find(const String& text) { return toc_entr
 NQFSection* NQFDocument::section_find(const String& name) { return sections.value_find(nqf_key_lower(name)); }
 
 NQFIndexKeyword* NQFDocument::index_keyword_add(const String& keyword, int32_t topic) {
-  buckets_ensure(index_keywords);
-  String key = nqf_key_lower(keyword);
-  if (NQFIndexKeyword* found = index_keywords.value_find(key)) return found;
-  auto* entry = index_keywords.bucket_find_or_add(key);
-  if (!entry) return nullptr;
-  entry->value.keyword = keyword;
-  entry->value.topic = topic;
-  return &entry->value;
+  bool made;
+  NQFIndexKeyword* record = keyed_record_find_or_add(index_keywords, keyword, made);
+  if (made) {
+    record->keyword = keyword;
+    record->topic = topic;
+  }
+  return record;
 }
 
 NQFTOCKeyword* NQFDocument::toc_entry_add(const String& text, int32_t topic) {
-  buckets_ensure(toc_entries);
-  String key = nqf_key_lower(text);
-  if (NQFTOCKeyword* found = toc_entries.value_find(key)) return found;
-  auto* entry = toc_entries.bucket_find_or_add(key);
-  if (!entry) return nullptr;
-  entry->value.text = text;
-  entry->value.topic = topic;
-  return &entry->value;
+  bool made;
+  NQFTOCKeyword* record = keyed_record_find_or_add(toc_entries, text, made);
+  if (made) {
+    record->text = text;
+    record->topic = topic;
+  }
+  return record;
 }
 
 NQFSection* NQFDocument::section_add(const String& name, int32_t first_topic) {
-  buckets_ensure(sections);
-  String key = nqf_key_lower(name);
-  if (NQFSection* found = sections.value_find(key)) return found;
-  auto* entry = sections.bucket_find_or_add(key);
-  if (!entry) return nullptr;
-  entry->value.name = name;
-  entry->value.first_topic = first_topic;
-  return &entry->value;
+  bool made;
+  NQFSection* record = keyed_record_find_or_add(sections, name, made);
+  if (made) {
+    record->name = name;
+    record->first_topic = first_topic;
+  }
+  return record;
 }
 
 void NQFDocument::keyword_tables_prepare() {
