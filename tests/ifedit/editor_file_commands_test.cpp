@@ -15,6 +15,7 @@
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/window/key_tables.h"
 #include "skin_files_support.h"
+#include "tests/ifedit/layers_install_once.h"
 
 namespace editor_file_commands_test {
 
@@ -22,15 +23,7 @@ class EditorFileCommandsTest : public IfeditFixture {
  protected:
   void SetUp() override {
     IfeditFixture::SetUp();
-    static bool installed = false;
-    if (!installed) {
-      installed = true;
-      key_tables_fill();
-      controls_hooks_install();
-      stdcontrols_install();
-      composite_install();
-      forms_hooks_install();
-    }
+    ifedit_layers_install_once();
   }
   void TearDown() override {
     if (editor.hwnd) editor.close(close_no_ask | close_no_animation);

@@ -29,6 +29,7 @@
 #include "qx/window/surface.h"
 #include "tests/forms/form_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/ifedit/layers_install_once.h"
 
 namespace interface_editor_test {
 
@@ -70,15 +71,7 @@ class InterfaceEditorTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    static bool installed = false;
-    if (!installed) {
-      installed = true;
-      key_tables_fill();
-      controls_hooks_install();
-      stdcontrols_install();
-      composite_install();
-      forms_hooks_install();
-    }
+    ifedit_layers_install_once();
     boxes() = BoxLog{};
     previous_hook_ = message_box_hook_set(answer_box);
     skin_name_set("");

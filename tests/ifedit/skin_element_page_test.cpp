@@ -24,6 +24,7 @@
 #include "qx/window/skin_colors.h"
 #include "qx/window/surface.h"
 #include "tests/forms/form_fixture.h"
+#include "tests/ifedit/layers_install_once.h"
 
 namespace skin_element_page_test {
 
@@ -67,15 +68,7 @@ class SkinElementPageTest : public FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
-    static bool installed = false;
-    if (!installed) {
-      installed = true;
-      key_tables_fill();
-      controls_hooks_install();
-      stdcontrols_install();
-      composite_install();
-      forms_hooks_install();
-    }
+    ifedit_layers_install_once();
     log() = Log{};
     previous_box_ = message_box_hook_set(answer_box);
     previous_sound_ = sound_event_recorder_set(record_sound);
