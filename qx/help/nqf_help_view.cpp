@@ -85,13 +85,7 @@ void NQFHelpView::client_rect_calc() {
   layout_width_update();
 }
 
-bool NQFHelpView::menu_command(int command) {
-  if (command == nqhelp_command_add_favorite) {
-    favorite_add();
-    return true;
-  }
-  return NQFViewer::menu_command(command);
-}
+bool NQFHelpView::menu_command(int command) { return on_command(command); }
 
 void NQFHelpView::controls_setup() {
   name_set("NQFHelpView");
