@@ -173,6 +173,8 @@ bool NQFHelpView::compiled_open(const String& bytes) {
 }
 
 void NQFHelpView::layout_width_update() {
+  // Layout units per device pixel of the view (zoom included).
+  layout_scale = scale_x > 0 ? 1.0 / scale_x : 1.0;
   Rect r = view_rect();
   document.available_width = static_cast<int32_t>((r.right - r.left + 1) * layout_scale);
   document.last_runtime_error.clear();
