@@ -16,6 +16,7 @@
 #include "qx/help/nqf_help_window.h"
 #include "qx/system/environment.h"
 #include "qx/system/file_ops.h"
+#include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
 #include "qx/window/window_frame.h"
 #include "tests/forms/shot_forms_start.h"
