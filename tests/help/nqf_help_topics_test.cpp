@@ -352,6 +352,18 @@ TEST_F(HelpTopicsTest, TheMenuBarHoldsItsMenusInOrderWithTheirStates) {
   EXPECT_EQ(options[0], "Selection mode");
   EXPECT_NE(MenuOption::find_by_command(w.menus.get(7), 11378), nullptr);
   EXPECT_NE(MenuOption::find_by_command(w.menus.get(7), 11348), nullptr);
+  // The font size submenu checks the view's size when the menu opens.
+  Menu* options_menu = w.menus.get(4);
+  w.view.font_step_set(1, false);
+  w.menu_enable(options_menu);
+  MenuOption* sizes = MenuOption::find_by_command(options_menu, command_font_size_menu);
+  ASSERT_TRUE(sizes && sizes->submenu);
+  MenuOption* checked = nullptr;
+  for (MenuOption& o : sizes->submenu->options)
+    if (o.is_checked()) checked = &o;
+  ASSERT_NE(checked, nullptr);
+  EXPECT_EQ(checked->command, command_font_normal + 1);
+  w.view.font_step_set(0, false);
   // No document: nothing to print, copy or step.
   w.menu_enable(nullptr);
   for (int c : {11467, 11184, 11318, 11219, 11463, 11172, 11170, 11179, 11180}) EXPECT_FALSE(option_enabled(w.menus, c)) << c;
