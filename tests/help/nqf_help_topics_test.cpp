@@ -496,6 +496,17 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   EXPECT_EQ(w.view.document.topic_get(4)->rendition.count(), 0);
   EXPECT_EQ(w.view.current_topic, 2);
   EXPECT_GT(w.view.document.topic_get(2)->rendition.count(), 0);
+  // A narrower view lays the shown topic out again for its width.
+  w.view.topic_show(3);
+  const int32_t wide_width = w.view.document.available_width;
+  Rect narrower = w.view.rect;
+  narrower.right = narrower.left + (narrower.right - narrower.left) / 2;
+  w.view.rect_set(narrower);
+  EXPECT_LT(w.view.document.available_width, wide_width);
+  EXPECT_EQ(w.view.current_topic, 3);
+  EXPECT_EQ(w.view.document.topic_get(2)->rendition.count(), 0);
+  EXPECT_GT(w.view.document.topic_get(3)->rendition.count(), 0);
+  w.layout();
   // Window points and topic rectangles go both ways.
   Rect v = w.view.view_rect();
   Point p = w.view.topic_point(v.left + 30, v.top + 40);
