@@ -262,6 +262,21 @@ TEST_F(HelpTopicsTest, OpeningKeepsTheShownDocumentWhenTheFileFails) {
   EXPECT_EQ(w.view.document.topics.count, 6);
   EXPECT_TRUE(w.view.topic_show(3));
   EXPECT_TRUE(boxes.empty());
+  // A relative path lies in the program's folder; an 8-bit path opens too.
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  String program_folder;
+  program_folder.assign_w(module);
+  program_folder = path_folder_part_w(program_folder);
+  const String beside = path_join_w(program_folder, wide("qxt-relative.nqf"));
+  String b(one_topic);
+  ASSERT_EQ(file_save_w(beside, b), 0);
+  ASSERT_TRUE(w.view.document_open(wide("qxt-relative")));
+  EXPECT_TRUE(w.view.document_path_w.equals_w(beside));
+  DeleteFileW(beside.c_str_w());
+  ASSERT_TRUE(w.view.document_open_narrow(narrow(path_join_w(folder_, wide("six.nqf"))).c_str()));
+  EXPECT_EQ(w.view.document.topics.count, 6);
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The open dialog: what it was given, and the file it answers.
