@@ -276,7 +276,9 @@ bool table_build(NQFDocument& doc, NQFCommandCall& call, NQFTable& t) {
   }
   nqf_table_properties_apply(t, properties);
   column_markup_compile(doc, t, call);
+  // The table starts below whatever the current line holds.
   doc.text_flush();
+  if (!doc.line_start && doc.flow_ready()) doc.line_end();
   int32_t widest = 0;
   if (!doc.current_stream || !nqf_table_walk(*doc.current_stream, t, widest)) return false;
   if (columns_settle(t, widest) == 0) {

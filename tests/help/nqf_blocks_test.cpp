@@ -328,6 +328,14 @@ TEST(Tables, CellBackgroundsCoverTheCellBoxBehindTheContent) {
   EXPECT_EQ(d.list().at(link->last_item)->code, draw_text);
 }
 
+TEST(Tables, StartBelowTheCurrentLine) {
+  BlockDoc d("Before\\table\"widths='50'\" A\\tc\\tend After");
+  ASSERT_TRUE(d.run());
+  EXPECT_EQ(d.text("A")->rect.top, d.text("Before")->rect.bottom + 1);
+  EXPECT_EQ(d.text("A")->rect.left, default_indent);
+  EXPECT_EQ(d.text("After")->rect.top, d.text("A")->rect.bottom + 1);
+}
+
 struct TableRunCase {
   const char* name;
   std::string source;
