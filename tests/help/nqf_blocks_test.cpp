@@ -28,7 +28,7 @@ struct BlockDoc : CompiledSource {
     canvas.memory_dc_create();
     doc.available_width = page_width;
   }
-  bool run() { return compile() && doc.topic_run(0, false); }
+  bool run(bool printing = false) { return compile() && doc.topic_run(0, printing); }
 
   DrawList& list() { return doc.topic_get(0)->rendition; }
   std::string visible() {
@@ -334,6 +334,21 @@ TEST(Tables, StartBelowTheCurrentLine) {
   EXPECT_EQ(d.text("A")->rect.top, d.text("Before")->rect.bottom + 1);
   EXPECT_EQ(d.text("A")->rect.left, default_indent);
   EXPECT_EQ(d.text("After")->rect.top, d.text("A")->rect.bottom + 1);
+}
+
+// The print engine lays topics out with `printing` on: tables and lists
+// come out the same.
+TEST(Tables, PrintingLaysOutTheSame) {
+  const std::string source =
+      "\\table\"border=2;divider=1\" H\\th\\tr A\\tc B\\tc F\\tf\\tend\r\n\\list2\r\nOne\r\n\\li Two\r\n\\list0";
+  BlockDoc shown(source), printed(source);
+  ASSERT_TRUE(shown.run(false));
+  ASSERT_TRUE(printed.run(true));
+  ASSERT_EQ(shown.list().count(), printed.list().count());
+  for (int i = 0; i < shown.list().count(); ++i) {
+    EXPECT_EQ(shown.list().at(i)->code, printed.list().at(i)->code) << i;
+    EXPECT_EQ(shown.list().at(i)->rect, printed.list().at(i)->rect) << i;
+  }
 }
 
 struct TableRunCase {
