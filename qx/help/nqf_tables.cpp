@@ -175,7 +175,8 @@ int64_t rows_lay(NQFDocument& doc, NQFTable& t, const Frame& f, int64_t top) {
   }
   for (int r = 0; r < t.rows.count; ++r) {
     NQFRow& row = *t.rows.at(r);
-    for (int c = 0; c < n; ++c) cells[static_cast<size_t>(c)] = c < row.cells.count ? &row.cells.at(c)->content : nullptr;
+    for (int c = 0; c < n; ++c)
+      cells[static_cast<size_t>(c)] = c < row.cells.count ? &row.cells.at(c)->content : nullptr;
     const bool divider = r < t.rows.count - 1 || t.has_footer;
     row.height = clamp32(row_lay(doc, t, f, y, cells, divider));
     y += row.height;
@@ -203,7 +204,8 @@ void frame_draw(NQFDocument& doc, NQFTable& t, const Frame& f, int64_t rows_top,
   DrawList& list = *doc.rendition;
   const int64_t right = f.inner_left + f.inner_width + f.border[nqf_side_right] - 1;
   auto border = [&](int side, const Rect& r) {
-    if (f.border[side] > 0 && is_color(t.border_color[side])) list.fill_add(r, static_cast<uint32_t>(t.border_color[side]));
+    if (f.border[side] > 0 && is_color(t.border_color[side]))
+      list.fill_add(r, static_cast<uint32_t>(t.border_color[side]));
   };
   border(nqf_side_left, rect_of(f.left, rows_top, f.inner_left - 1, rows_bottom - 1));
   border(nqf_side_right, rect_of(f.inner_left + f.inner_width, rows_top, right, rows_bottom - 1));
@@ -228,8 +230,9 @@ void table_lay(NQFDocument& doc, NQFTable& t) {
 
   const int64_t top = int64_t(var_int(doc.state.cy)) + t.margin[nqf_side_top];
   const int64_t rows_top = top + f.border[nqf_side_top];
+  const int64_t right = f.inner_left + f.inner_width + f.border[nqf_side_right] - 1;
   if (f.border[nqf_side_top] > 0 && is_color(t.border_color[nqf_side_top]))
-    doc.rendition->fill_add(rect_of(f.left, top, f.inner_left + f.inner_width + f.border[nqf_side_right] - 1, rows_top - 1),
+    doc.rendition->fill_add(rect_of(f.left, top, right, rows_top - 1),
                             static_cast<uint32_t>(t.border_color[nqf_side_top]));
   const int64_t rows_bottom = rows_lay(doc, t, f, rows_top);
   frame_draw(doc, t, f, rows_top, rows_bottom);
