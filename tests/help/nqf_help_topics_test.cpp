@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/system/sound.h"
+#include "qx/window/keyboard_input.h"
 #include "tests/forms/form_fixture.h"
 
 namespace help_topics_test {
@@ -529,6 +531,13 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   EXPECT_NEAR(back.left, v.left + 30, 1);
   EXPECT_NEAR(back.top, v.top + 40, 1);
   EXPECT_DOUBLE_EQ(w.view.line_step(), control_font_size() * w.view.font_scale * w.view.zoom * 0.1);
+  // An arrow key scrolls a tall topic by that step (one line of the control
+  // font, 20 layout units a point).
+  w.view.topic_shown()->rendition.content_height = 100000;
+  w.view.scrollbar_update();
+  w.view.scroll_y_set(0);
+  ASSERT_TRUE(w.view.key_down(key_arrow_down, 0));
+  EXPECT_EQ(w.view.scroll_y(), int(std::lround(w.view.line_step() * 200)));
   // Closing leaves no document.
   w.view.drawer.current_folder_set(1, 0);
   w.view.document_close();
