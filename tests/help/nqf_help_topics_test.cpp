@@ -555,3 +555,40 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
 }
 
 }  // namespace help_topics_test
+
+namespace help_topics_test {
+
+TEST_F(HelpTopicsTest, TheWindowPassesTheViewsCommandsOn) {
+  open_six();
+  // A keyword that is not followed leaves the start at the first topic.
+  w.view.start_topic_show(String("no such keyword"));
+  ASSERT_EQ(w.view.current_topic, 1);
+  struct Row {
+    int command;
+    int32_t shown;
+    int32_t position;
+  } rows[] = {
+      {nqhelp_command_next, 2, 1},     {nqhelp_command_next, 3, 2},    {nqhelp_command_previous, 2, 3},
+      {nqhelp_command_back, 3, 2},     {nqhelp_command_back, 2, 1},    {nqhelp_command_forward, 3, 2},
+      {nqhelp_command_locate_contents, 3, 2},
+  };
+  for (const Row& r : rows) {
+    EXPECT_TRUE(w.on_command(r.command, 0)) << r.command;
+    EXPECT_EQ(w.view.current_topic, r.shown) << r.command;
+    EXPECT_EQ(w.view.history_position, r.position) << r.command;
+  }
+  EXPECT_EQ(error_sounds, 0);
+  // Space pages a tall topic forward.
+  w.view.topic_shown()->rendition.content_height = 100000;
+  w.view.scrollbar_update();
+  w.view.scroll_y_set(0);
+  EXPECT_TRUE(w.on_command(nqhelp_command_page, 0));
+  EXPECT_GT(w.view.scroll_y(), 0);
+  // Select all and copy reach the rendition view.
+  EXPECT_TRUE(w.on_command(nqf_command_select_all, 0));
+  EXPECT_TRUE(w.view.has_selection);
+  EXPECT_TRUE(w.on_command(nqf_command_deselect, 0));
+  EXPECT_FALSE(w.view.has_selection);
+}
+
+}  // namespace help_topics_test
