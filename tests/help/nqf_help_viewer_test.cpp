@@ -17,6 +17,7 @@
 #include "qx/system/path_parts.h"
 #include "qx/system/path_transform.h"
 #include "qx/system/path_text.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/string_messages.h"
 #include "tests/help/nqf_compile_support.h"
 
@@ -340,11 +341,16 @@ TEST_F(HelpWindowTest, AboutShowsTheLineAndOpensTheSiteThroughItsButton) {
     d.press = r.press;
     w.about_show(d);
     pump();
-    ASSERT_GE(d.texts.size(), 4u);
+    ASSERT_GE(d.texts.size(), 5u);
     EXPECT_EQ(d.texts[0], "Orvantis Help System 15.0");
     EXPECT_DOUBLE_EQ(d.form.control_at(0)->font_scale, 1.4);
-    EXPECT_EQ(d.texts[2], "OK");
-    EXPECT_EQ(d.default_control, d.form.control_at(2));
+    // The framework's About picture (BINARY 2025), 7 units wide.
+    auto* picture = dynamic_cast<PictureImageControl*>(d.form.control_at(1));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->picture_held(), nullptr);
+    EXPECT_EQ(picture->width_preferred_get(), units_to_pixels_int(7, picture->window));
+    EXPECT_EQ(d.texts[3], "OK");
+    EXPECT_EQ(d.default_control, d.form.control_at(3));
     EXPECT_EQ(opened_address == L"https://example.com/maker", r.opened);
   }
   shell_execute_w_function_set(before);
