@@ -55,7 +55,7 @@ bool NQFHelpWindow::open() {
   const int h = static_cast<int>(GetSystemMetrics(SM_CYSCREEN) * nqhelp_screen_share);
   SetWindowPos(hwnd, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOMOVE);
   view.panes_build();
-  Control* parts[] = {&view, &view.drawer, &view.back_button, &view.forward_button, &view.previous_button,
+  Control* parts[] = {&view, &view.drawer, &view.splitter, &view.back_button, &view.forward_button, &view.previous_button,
                       &view.next_button, &view.tools_button};
   for (Control* c : parts) {
     c->window_set(this);

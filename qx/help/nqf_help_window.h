@@ -30,6 +30,11 @@ class NQFHelpWindow : public FormWindow {
   void about_show();
 
   NQFHelpView view;
+
+  // Index box.
+  // A change of the index box's text sends command 11557 to the window
+  // (the view then selects the first index entry starting with the text).
+  void editbox_changed(Control* editbox) override;
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is

@@ -191,7 +191,9 @@ TEST(HelpView, ControlsCarryTheirNamesLimitsCommandsAndGlyphs) {
     EXPECT_EQ(r.button->glyph, r.glyph);
     EXPECT_EQ(r.button->repeat_interval, r.repeat);
   }
-  EXPECT_DOUBLE_EQ(v.splitter_position, 0.3);
+  EXPECT_EQ(text_of(v.splitter.name), "Splitter");
+  EXPECT_DOUBLE_EQ(v.splitter.value, 0.3);
+  EXPECT_DOUBLE_EQ(v.splitter.default_value.to_double(), 0.3);
 }
 
 TEST(HelpView, PanesHoldTheFoldersAndTheDocumentsEntries) {
@@ -287,6 +289,52 @@ TEST_F(HelpWindowTest, TheWindowHasItsClassSizeAndPanes) {
   // A second viewer for the same caption hands over instead.
   w.caption_set("Help window test");
   EXPECT_TRUE(nqhelp_hand_over(String("Help window test"), String()));
+  w.close(0);
+  pump();
+}
+
+// The splitter divides the client: the pane left of it, the document right
+// of it; moving it lays the window out again.
+TEST_F(HelpWindowTest, TheSplitterDividesThePaneFromTheDocument) {
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  for (double fraction : {0.3, 0.5}) {
+    w.view.splitter.value_set(fraction);
+    pump();
+    const int split = client.left + int((client.right - 1 - client.left) * fraction);
+    EXPECT_EQ(w.view.splitter.rect.left, split) << fraction;
+    EXPECT_LT(w.view.drawer.rect.right, w.view.splitter.rect.left) << fraction;
+    EXPECT_GT(w.view.rect.left, w.view.splitter.rect.right) << fraction;
+  }
+  w.close(0);
+  pump();
+}
+
+// Typing in the index box sends 11557 to the window.
+class IndexCommandWindow : public NQFHelpWindow {
+ public:
+  std::vector<int> commands;
+  bool on_command(int id, LPARAM source) override {
+    commands.push_back(id);
+    return NQFHelpWindow::on_command(id, source);
+  }
+};
+
+TEST_F(HelpWindowTest, ATextChangeInTheIndexBoxSendsItsCommand) {
+  IndexCommandWindow w;
+  ASSERT_TRUE(w.open());
+  w.view.index_search.char_typed('a', 0);
+  pump();
+  int typed = 0;
+  for (int id : w.commands) typed += id == nqhelp_command_index_typed;
+  EXPECT_EQ(typed, 1);
+  // The other boxes do not send it.
+  w.commands.clear();
+  w.view.search.char_typed('a', 0);
+  pump();
+  for (int id : w.commands) EXPECT_NE(id, nqhelp_command_index_typed);
   w.close(0);
   pump();
 }
