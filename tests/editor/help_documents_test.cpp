@@ -32,6 +32,7 @@
 #include "qx/window/help_launcher.h"
 #include "qx/window/interface_commands.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -129,4 +130,43 @@ TEST(HelpDocuments, FrameworkDocumentHasEveryTopicAFrameworkWindowGives) {
   ASSERT_NE(intro, nullptr);
   EXPECT_EQ(intro->topic, 1);
   EXPECT_EQ(missing_keywords(doc, framework_help_topics()), "");
+}
+
+// The build's compiler: a good source becomes a compiled document that
+// loads; a source with a mistake fails with the line, code and message and
+// leaves no output; a topic property it cannot read (a problem the
+// compiler records and goes on after) fails it too.
+TEST(HelpDocuments, TheCompilerWritesGoodSourcesAndRefusesBadOnes) {
+  ScratchFolder folder;
+  struct Row {
+    const char* source;
+    DWORD exit_code;
+    const char* said;
+  } rows[] = {
+      {"\\topic\n\\toc\"One\"\\index\"one\"\nText.\n", 0, ""},
+      {"Fine.\n\\topic\nbroken \\b+x\n", 1, "(3): error 3: Comma or whitespace expected after parameter."},
+      {"\\topic\"bgcolor=#\"\nx\n", 1, "(2): error 14: Illegal property specification"},
+      {"\\link\"i:one\" open\n", 1, "error 16: Unexpected \\link command."},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    std::wstring source = folder.file(L"doc" + std::to_wstring(n) + L".nqf");
+    std::wstring output = folder.file(L"doc" + std::to_wstring(n++) + L".nqfc");
+    ASSERT_TRUE(ScratchFolder::write(source, r.source));
+    ChildRun run = run_child(L"..\\..\\editor\\nqf_compile.exe", L"\"" + source + L"\" \"" + output + L"\"");
+    ASSERT_TRUE(run.started) << "nqf_compile.exe not built beside the program";
+    EXPECT_EQ(run.exit_code, r.exit_code) << r.source << run.output;
+    EXPECT_NE(run.output.find(r.said), std::string::npos) << run.output;
+    String bytes;
+    String output_w;
+    output_w.assign_w(output.c_str());
+    bool written = file_load_w(output_w, bytes) == 0;
+    EXPECT_EQ(written, r.exit_code == 0) << r.source;
+    if (!written) continue;
+    NQFDocument doc;
+    StringStream in;
+    in.text = bytes;
+    ASSERT_TRUE(doc.compiled_load(in));
+    EXPECT_NE(doc.index_keyword_find(String("one")), nullptr);
+  }
 }

@@ -11,6 +11,8 @@
 
 #include "qx/help/help_viewer_main.h"
 #include "qx/help/nqf_help_window.h"
+#include "qx/stdcontrols/image_control.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/environment.h"
 #include "qx/system/fatal.h"
 #include "qx/system/path_checks.h"
@@ -323,10 +325,14 @@ class IndexCommandWindow : public NQFHelpWindow {
 };
 
 TEST_F(HelpWindowTest, ATextChangeInTheIndexBoxSendsItsCommand) {
+  // The edit boxes tell their window of a change through the hooks the
+  // program's start-up installs.
+  stdcontrols_install();
   IndexCommandWindow w;
   ASSERT_TRUE(w.open());
   w.view.index_search.char_typed('a', 0);
   pump();
+  EXPECT_EQ(text_of(w.view.index_search.text_get()), "a");
   int typed = 0;
   for (int id : w.commands) typed += id == nqhelp_command_index_typed;
   EXPECT_EQ(typed, 1);
