@@ -45,7 +45,9 @@ def viewer_faults(path, dump, state):
         faults.append("%s: the viewer's client is %d wide, not about %d" % (state, width, SCREEN[0] * SHARE))
     if not (SCREEN[1] * SHARE - 60 <= height <= SCREEN[1] * SHARE):
         faults.append("%s: the viewer's client is %d high, not about %d" % (state, height, SCREEN[1] * SHARE))
-    faults += screen_checks.black_faults(dump, state, (left, top, right, bottom), most=0.05)
+    # Black text, the buttons' and the document view's frames are drawn in
+    # pure black too: a window left unpainted would be black throughout.
+    faults += screen_checks.black_faults(dump, state, (left, top, right, bottom), most=0.15)
     # The tree's entries: dark text below the folder heading, on a light ground.
     pl, pt, pr, pb = pane
     tree = (pl + 2, pt + 24, pr - 2, pb - 2)

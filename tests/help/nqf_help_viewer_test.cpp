@@ -139,6 +139,8 @@ TEST(HelpViewerHandOver, TheKeywordReachesAWindowOfTheClassAndCaption) {
   EXPECT_TRUE(nqhelp_hand_over(String("Hand-over test"), String("   ")));
   EXPECT_FALSE(PeekMessageA(&msg, target, string_message_id(), string_message_id(), PM_REMOVE));
   DestroyWindow(target);
+  // The class is the viewer's own for the window tests that follow.
+  UnregisterClassA("NQF Help Window", GetModuleHandleA(nullptr));
 }
 
 const char* three_keywords = "pre\\topic \\toc\"One\" \\index\"Alpha\" \\index\"beta\" x\\topic \\toc\"One\\Two\" "
@@ -330,7 +332,7 @@ TEST_F(HelpWindowTest, ATextChangeInTheIndexBoxSendsItsCommand) {
   stdcontrols_install();
   IndexCommandWindow w;
   ASSERT_TRUE(w.open());
-  w.view.index_search.char_typed('a', 0);
+  w.view.index_search.insert_text(String("a"), 0, editbox_select_none);
   pump();
   EXPECT_EQ(text_of(w.view.index_search.text_get()), "a");
   int typed = 0;
@@ -338,7 +340,7 @@ TEST_F(HelpWindowTest, ATextChangeInTheIndexBoxSendsItsCommand) {
   EXPECT_EQ(typed, 1);
   // The other boxes do not send it.
   w.commands.clear();
-  w.view.search.char_typed('a', 0);
+  w.view.search.insert_text(String("a"), 0, editbox_select_none);
   pump();
   for (int id : w.commands) EXPECT_NE(id, nqhelp_command_index_typed);
   w.close(0);
