@@ -29,6 +29,7 @@
 #include "qx/ifedit/skin_browser.h"
 #include "qx/ifedit/surface_editor.h"
 #include "qx/system/file_ops.h"
+#include "qx/window/buffer_canvas.h"
 #include "qx/window/help_launcher.h"
 #include "qx/window/interface_commands.h"
 #include "tests/support/child_process.h"
@@ -105,6 +106,25 @@ std::vector<std::string> framework_help_topics() {
   };
 }
 
+// Every topic after the preamble laid out as the viewer lays it out (on a
+// twips canvas, a page about 600 pixels wide): the run-time problems met,
+// one "topic N: message" each.
+std::string topic_problems(NQFDocument& doc) {
+  BitmapCanvas canvas;
+  if (canvas.memory_dc_create()) canvas.mapping_twips_set();
+  doc.canvas_set(&canvas);
+  doc.available_width = 9000;
+  std::string problems;
+  for (int t = 1; t < doc.topics.count; ++t) {
+    doc.last_runtime_error.clear();
+    if (!doc.topic_run(t, false)) problems += "topic " + std::to_string(t) + " does not run; ";
+    if (doc.last_runtime_error.length > 0)
+      problems += "topic " + std::to_string(t) + ": " + doc.last_runtime_error.c_str() + "; ";
+  }
+  doc.canvas_set(nullptr);
+  return problems;
+}
+
 }  // namespace
 
 TEST(HelpDocuments, ProgramDocumentHasItsTopicsAndEveryTopicTheProgramGives) {
@@ -121,6 +141,7 @@ TEST(HelpDocuments, ProgramDocumentHasItsTopicsAndEveryTopicTheProgramGives) {
   EXPECT_EQ(intro->topic, 1);
   EXPECT_EQ(doc.topics.count, int(sizeof contents / sizeof contents[0]) + 1);
   EXPECT_EQ(missing_keywords(doc, program_help_topics()), "");
+  EXPECT_EQ(topic_problems(doc), "");
 }
 
 TEST(HelpDocuments, FrameworkDocumentHasEveryTopicAFrameworkWindowGives) {
@@ -130,6 +151,7 @@ TEST(HelpDocuments, FrameworkDocumentHasEveryTopicAFrameworkWindowGives) {
   ASSERT_NE(intro, nullptr);
   EXPECT_EQ(intro->topic, 1);
   EXPECT_EQ(missing_keywords(doc, framework_help_topics()), "");
+  EXPECT_EQ(topic_problems(doc), "");
 }
 
 // The build's compiler: a good source becomes a compiled document that
