@@ -108,7 +108,7 @@ std::vector<std::string> framework_help_topics() {
 
 // Every topic after the preamble laid out as the viewer lays it out (on a
 // twips canvas, a page about 600 pixels wide): the run-time problems met,
-// one "topic N: message" each.
+// one "topic N: message" each, and any topic that draws nothing.
 std::string topic_problems(NQFDocument& doc) {
   BitmapCanvas canvas;
   if (canvas.memory_dc_create()) canvas.mapping_twips_set();
@@ -118,6 +118,7 @@ std::string topic_problems(NQFDocument& doc) {
   for (int t = 1; t < doc.topics.count; ++t) {
     doc.last_runtime_error.clear();
     if (!doc.topic_run(t, false)) problems += "topic " + std::to_string(t) + " does not run; ";
+    else if (doc.topic_get(t)->rendition.items.count == 0) problems += "topic " + std::to_string(t) + " draws nothing; ";
     if (doc.last_runtime_error.length > 0)
       problems += "topic " + std::to_string(t) + ": " + doc.last_runtime_error.c_str() + "; ";
   }
