@@ -2,12 +2,18 @@
 // folders (Wine's null driver): the element list with its dependency
 // setting, the element clipboard form, paste/undo/reload/match as one
 // table, the element colour menu, selection by index with its half-second
-// guard, editing through the pickers' seams, and the Defaults commands with
-// their confirmations.
+// guard, editing through the pickers (their seams and the real colour and
+// font pickers, titled for the element and described for "Set All Fonts"),
+// the sample's cursor, and the Defaults commands with their confirmations
+// (the familiar skin from its file or, failing that, the default skin; the
+// font-face defaults).
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "qx/composite/composite_install.h"
+#include "qx/forms/color_picker.h"
+#include "qx/forms/font_picker.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/skins.h"
@@ -16,13 +22,17 @@
 #include "qx/ifedit/surface_editor.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/clipboard.h"
+#include "qx/system/os_version.h"
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
 #include "qx/window/error_box.h"
+#include "qx/window/font_faces.h"
 #include "qx/window/font_spec.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/skin_colors.h"
 #include "qx/window/surface.h"
+#include "qx/window/window_seams.h"
+#include "qx/window/window_system.h"
 #include "tests/forms/form_fixture.h"
 #include "tests/ifedit/layers_install_once.h"
 
@@ -84,6 +94,8 @@ class SkinElementPageTest : public FormTest {
     element_color_chooser_set(nullptr);
     all_fonts_chooser_set(nullptr);
     SurfaceEditor::opened_script = nullptr;
+    ToolWindow::opened_script = nullptr;
+    FontPicker::opened_script = nullptr;
     FormTest::TearDown();
   }
   InterfaceEditor& build() {
@@ -182,6 +194,27 @@ TEST_F(SkinElementPageTest, PasteUndoAndReloadTable) {
     // Reload: the element's state when the editor opened.
     e.on_command(element_command_reload, 0);
     EXPECT_EQ(text_of(skin_element(c.element)), std::string(e.element_snapshot[c.element].c_str())) << c.clipboard;
+  }
+}
+
+// A pasted surface naming an image on another machine or a device keeps
+// its text but loads no picture.
+TEST_F(SkinElementPageTest, PastedImageOnANetworkOrDevicePathIsNotLoaded) {
+  InterfaceEditor& e = build();
+  select(0);
+  for (const char* path : {"\\\\server\\share\\wall.bmp", "\\\\.\\COM1"}) {
+    Surface named;
+    named.color_set(0x336699);
+    named.itype = surface_image_tiled;
+    named.imagefile.assign(path);
+    String text;
+    named.to_text(text);
+    ASSERT_TRUE(clipboard_set_text(element_clipboard_form(text), 0));
+    log().sounds.clear();
+    e.on_command(element_command_paste, 0);
+    EXPECT_TRUE(log().sounds.empty()) << path;
+    EXPECT_STREQ(skin_element(0)->imagefile.c_str(), path);
+    EXPECT_EQ(skin_element(0)->picture, nullptr) << path;
   }
 }
 
@@ -333,6 +366,61 @@ TEST_F(SkinElementPageTest, EditThroughThePickers) {
   EXPECT_EQ(e.last_element_change, 0);
 }
 
+// What the real pickers were opened with, and their answers.
+struct PickerSeen {
+  static inline std::string caption, description;
+  static inline uint32_t start = 0;
+  static inline int flags = -1;
+  static inline std::string face;
+  static inline int answer = command_button_ok;
+  static void colour(ToolWindow& w) {
+    auto* picker = dynamic_cast<ColorPicker*>(&w);
+    if (!picker) return;
+    caption = picker->caption.c_str();
+    start = picker->color;
+    picker->color_set(0x00FF00, 0);
+    picker->command_post(answer);
+  }
+  static void font(FontPicker& p) {
+    caption = p.caption.c_str();
+    description = p.description.is_hidden() ? "" : p.description.text().c_str();
+    flags = p.flags & ~font_picker_preview_active;
+    face = p.face_box->text().c_str();
+    p.face_box->text_set("Tahoma");
+    p.command_post(answer);
+  }
+};
+
+TEST_F(SkinElementPageTest, TextElementInTheColourPickerTitledWithItsName) {
+  InterfaceEditor& e = build();
+  ToolWindow::opened_script = PickerSeen::colour;
+  for (int answer : {command_button_cancel, command_button_ok}) {
+    PickerSeen::answer = answer;
+    PickerSeen::caption.clear();
+    reset_skin_colors();
+    skin_color_set(1, 0x123456);
+    e.last_element_change = -1;
+    select(1);
+    e.on_command(element_command_edit, 0);
+    EXPECT_EQ(PickerSeen::caption, std::string("Color Picker - ") + skin_element_display_name(1));
+    EXPECT_EQ(PickerSeen::start, 0x123456u);
+    int now = -1;
+    skin_color(now, 1);
+    EXPECT_EQ(now, answer == command_button_ok ? 0x00FF00 : 0x123456) << answer;
+    EXPECT_EQ(e.last_element_change, answer == command_button_ok ? 1 : -1) << answer;
+  }
+}
+
+TEST_F(SkinElementPageTest, SampleShowsTheHandAndItsTopic) {
+  InterfaceEditor& e = build();
+  HCURSOR hand = stock_cursor(cursor_hand);
+  if (!hand) hand = window_cursor_load(reinterpret_cast<const char*>(IDC_HAND));
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(e.element_sample.cursor, hand);
+  EXPECT_STREQ(e.element_sample.help_topic.c_str(), "skin settings");
+  EXPECT_EQ(e.element_sample.height_factor, element_sample_scale);
+}
+
 TEST_F(SkinElementPageTest, PresetsAndSchemesThroughTheControls) {
   InterfaceEditor& e = build();
   struct Preset {
@@ -362,6 +450,37 @@ TEST_F(SkinElementPageTest, PresetsAndSchemesThroughTheControls) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(setting_int(70 + i), s.glyphs[i]) << s.command << " " << i;
   }
   EXPECT_TRUE(log().boxes.empty());
+}
+
+// A preset's target without a control, or with a control of another kind,
+// is passed over and keeps its value.
+TEST_F(SkinElementPageTest, TargetsOfAnotherKindAreSkipped) {
+  InterfaceEditor& e = build();
+  int pop3 = -1;
+  for (int i = 0; i < interface_editor_settings; ++i) {
+    Quillox_Setting* s = setting_at(i);
+    if (s && s->key && std::string(s->key) == "SMTP_POP3_Port") pop3 = i;
+  }
+  ASSERT_GE(pop3, 0);
+  ASSERT_EQ(e.setting_control(pop3), nullptr);
+  const int glyph = caption_glyph_first_setting, check = 30, combo = antialias_setting;
+  const int glyph_before = setting_int(glyph), combo_before = setting_int(combo);
+  const bool check_before = setting_bool(check);
+  struct Case {
+    const char* what;
+    bool done;
+  } cases[] = {
+      {"check box on a glyph chooser", e.checkbox_set(glyph, true)},
+      {"combo box on a check box", e.combobox_select(check, 1)},
+      {"glyph on a combo box", e.glyph_set(combo, 3)},
+      {"check box without a control", e.checkbox_set(pop3, true)},
+      {"combo box without a control", e.combobox_select(pop3, 1)},
+      {"glyph without a control", e.glyph_set(pop3, 3)},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(c.done) << c.what;
+  EXPECT_EQ(setting_int(glyph), glyph_before);
+  EXPECT_EQ(setting_int(combo), combo_before);
+  EXPECT_EQ(setting_bool(check), check_before);
 }
 
 // A top-level window that counts the defaults-restored operation.
@@ -420,6 +539,86 @@ TEST_F(SkinElementPageTest, ConfirmedDefaultsCommands) {
   log().answers = {1};
   e.on_command(ifedit_command_familiar_skin, 0);
   EXPECT_EQ(log().boxes.back(), familiar_skin_title);
+}
+
+// The familiar skin, accepted: the system's familiar skin file when it
+// loads, else the default skin; the four faces from the familiar list; the
+// colours stored and every window told.
+TEST_F(SkinElementPageTest, FamiliarSkinFromItsFileOrTheDefaultSkin) {
+  InterfaceEditor& e = build();
+  const std::string familiar = familiar_skin_name();
+  const std::string faces = font_face_choose(os_is_vista_or_later()      ? familiar_faces_vista
+                                             : os_is_win2000_or_later() ? familiar_faces_xp
+                                                                        : familiar_faces_older)
+                                .c_str();
+  ASSERT_FALSE(faces.empty());
+  // The default skin's look, to compare with.
+  apply_default_skin();
+  const std::string default_background = text_of(skin_element(0));
+  for (bool file : {true, false}) {
+    if (file) {
+      std::string text = "[Colors]\r\n" + std::string(skin_element_info(0)->key_name) + "=10,20,30\r\n";
+      ScratchFolder::write(shared_file_w(std::wstring(familiar.begin(), familiar.end())), text);
+    } else {
+      DeleteFileW(shared_file_w(std::wstring(familiar.begin(), familiar.end())).c_str());
+    }
+    skin_color_set(0, 0x010203);
+    for (int index : proportional_face_settings) setting_set_string(index, "Courier", 0);
+    ConfigRecord::calls().clear();
+    log().answers = {box_button_first};
+    e.on_command(ifedit_command_familiar_skin, 0);
+    EXPECT_EQ(log().boxes.back(), familiar_skin_title);
+    const std::vector<std::string>& calls = ConfigRecord::calls();
+    auto called = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) != calls.end(); };
+    EXPECT_TRUE(called("switch:" + familiar)) << file;
+    EXPECT_EQ(called("default-skin"), !file);
+    EXPECT_TRUE(called("save-colors(1,0)")) << file;
+    EXPECT_TRUE(called("broadcast:" + std::to_string(BROADCAST_SKIN_CHANGED))) << file;
+    if (file)
+      EXPECT_EQ(skin_element(0)->color1, static_cast<uint32_t>(RGB(10, 20, 30)));
+    else
+      EXPECT_EQ(text_of(skin_element(0)), default_background);
+    for (int index : proportional_face_settings) EXPECT_EQ(setting_string(index).c_str(), faces) << index;
+  }
+}
+
+// Load font-face defaults: the four proportional faces and the fixed face
+// from their default lists, Antialias3 "Auto"; no question asked.
+TEST_F(SkinElementPageTest, FontFaceDefaults) {
+  InterfaceEditor& e = build();
+  const std::string proportional = font_face_choose(default_proportional_fonts().c_str()).c_str();
+  const std::string fixed = font_face_choose(default_fixed_fonts().c_str()).c_str();
+  ASSERT_FALSE(proportional.empty());
+  ASSERT_FALSE(fixed.empty());
+  for (int index : proportional_face_settings) setting_set_string(index, "Courier", 0);
+  setting_set_string(fixed_face_setting, "Tahoma", 0);
+  e.settings_reload();
+  ASSERT_TRUE(e.combobox_select(antialias_setting, antialias_normal));
+  e.on_command(ifedit_command_font_defaults, 0);
+  for (int index : proportional_face_settings) EXPECT_EQ(setting_string(index).c_str(), proportional) << index;
+  EXPECT_EQ(setting_string(fixed_face_setting).c_str(), fixed);
+  EXPECT_EQ(setting_int(antialias_setting), antialias_auto);
+  EXPECT_TRUE(log().boxes.empty());
+}
+
+// "Set All Fonts" in the real font picker: its caption and description,
+// the face only, the control face to start with; Accept sets the four
+// faces, Cancel none.
+TEST_F(SkinElementPageTest, SetAllFontsInTheFontPicker) {
+  InterfaceEditor& e = build();
+  FontPicker::opened_script = PickerSeen::font;
+  for (int answer : {command_button_cancel, command_button_ok}) {
+    PickerSeen::answer = answer;
+    for (int index : proportional_face_settings) setting_set_string(index, "Courier", 0);
+    e.settings_reload();
+    e.on_command(ifedit_command_set_all_fonts, 0);
+    EXPECT_EQ(PickerSeen::caption, set_all_fonts_title);
+    EXPECT_EQ(PickerSeen::description, set_all_fonts_text);
+    EXPECT_EQ(PickerSeen::flags, set_all_fonts_options);
+    EXPECT_EQ(PickerSeen::face, "Courier");
+    for (int index : proportional_face_settings)
+      EXPECT_STREQ(setting_string(index).c_str(), answer == command_button_ok ? "Tahoma" : "Courier") << index;
+  }
 }
 
 TEST_F(SkinElementPageTest, SetAllFontsGoesToTheFourFaces) {
