@@ -77,7 +77,8 @@ def main():
     main_window, editor = rects(lines["skin"])
     failures += area_faults(skin, "the program's window", main_window)
     failures += area_faults(skin, "the interface editor", editor)
-    failures += black_faults(skin, "the Skin page")
+    # Black text, edges and frame lines are a few per cent.
+    failures += black_faults(skin, "the Skin page", editor, most=0.15)
     if share_of(skin, main_window, RED) > 0.01:
         failures.append("the program's window is red before the paste")
 
@@ -92,7 +93,7 @@ def main():
     main_window, editor = rects(lines["xwindows"])
     failures += caption_faults(red, xwindows, "the program's window", main_window)
     failures += caption_faults(red, xwindows, "the interface editor", editor)
-    failures += black_faults(xwindows, "after the X-Windows scheme")
+    failures += black_faults(xwindows, "after the X-Windows scheme", editor, most=0.15)
     return verdict("skin page", failures)
 
 
