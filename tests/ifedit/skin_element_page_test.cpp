@@ -8,6 +8,7 @@
 // (the familiar skin from its file or, failing that, the default skin; the
 // font-face defaults).
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "qx/window/font_faces.h"
 #include "qx/window/font_spec.h"
 #include "qx/window/key_tables.h"
+#include "qx/window/keyboard_input.h"
 #include "qx/window/skin_colors.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_seams.h"
@@ -419,6 +421,95 @@ TEST_F(SkinElementPageTest, SampleShowsTheHandAndItsTopic) {
   EXPECT_EQ(e.element_sample.cursor, hand);
   EXPECT_STREQ(e.element_sample.help_topic.c_str(), "skin settings");
   EXPECT_EQ(e.element_sample.height_factor, element_sample_scale);
+}
+
+// The ways a user reaches the element commands: the buttons under the
+// list, Enter and a double click on an entry, a plain double click on the
+// sample, Ctrl+C and Ctrl+V on the list, the sample's context menu.
+TEST_F(SkinElementPageTest, ButtonsKeysClicksAndMenusReachTheCommands) {
+  InterfaceEditor& e = build();
+  struct Button {
+    std::string caption;
+    int command;
+    std::string balloon;
+  };
+  std::vector<Button> buttons;
+  for (int i = 0; i < e.element_list.feature_buttons.count; ++i) {
+    ButtonControl* b = e.element_list.feature_buttons.get(i)->button;
+    if (b) buttons.push_back({b->caption.c_str(), b->command_plain, b->balloon_text.c_str()});
+  }
+  const std::vector<Button> wanted = {
+      {"Edit", element_command_edit, "Edit the currently selected element's surface or color."},
+      {"Copy", element_command_copy, "Copy the current element to the clipboard."},
+      {"Paste", element_command_paste, "Paste the clipboard over the current element."}};
+  ASSERT_EQ(buttons.size(), wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    EXPECT_EQ(buttons[i].caption, wanted[i].caption) << i;
+    EXPECT_EQ(buttons[i].command, wanted[i].command) << i;
+    EXPECT_EQ(buttons[i].balloon, wanted[i].balloon) << i;
+  }
+
+  static int edits = 0;
+  element_color_chooser_set([](WindowBase*, const char*, uint32_t&) {
+    ++edits;
+    return false;
+  });
+  select(1);
+  struct Trigger {
+    const char* what;
+    std::function<void()> act;
+    int edits;
+  };
+  const Trigger triggers[] = {
+      {"Enter", [&] { e.element_list.changed_send(list_change_enter); }, 1},
+      {"double click on the entry", [&] { e.element_list.changed_send(list_change_double_click); }, 1},
+      {"plain double click on the sample", [&] { e.left_double_hook(&e.element_sample, 5, 5, 0); }, 1},
+      {"Ctrl+double click on the sample", [&] { e.left_double_hook(&e.element_sample, 5, 5, input_ctrl); }, 0},
+      {"selection by keyboard", [&] { e.element_list.changed_send(list_change_keyboard); }, 0},
+  };
+  for (const Trigger& t : triggers) {
+    edits = 0;
+    t.act();
+    EXPECT_EQ(edits, t.edits) << t.what;
+  }
+
+  // Ctrl+C copies the current element, Ctrl+V pastes over it.
+  EXPECT_TRUE(e.control_key_hook(&e.element_list, 'C', input_ctrl));
+  String clip;
+  ASSERT_TRUE(clipboard_get_text(clip));
+  EXPECT_EQ(std::string(clip.c_str()), std::string(element_clipboard_prefix) + text_of(skin_element(1)));
+  ASSERT_TRUE(clipboard_set_text(String("#00FF00"), 0));
+  EXPECT_TRUE(e.control_key_hook(&e.element_list, 'V', input_ctrl));
+  int now = -1;
+  skin_color(now, 1);
+  EXPECT_EQ(now, 0x00FF00);
+
+  Menu menu;
+  e.context_menu_end_hook(&e.element_sample, menu);
+  std::vector<std::string> texts = menu_texts(menu);
+  ASSERT_GE(texts.size(), 4u);
+  auto at = std::find(texts.begin(), texts.end(), "Edit");
+  ASSERT_NE(at, texts.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 4), (std::vector<std::string>{"Edit", "Copy", "Paste", "-"}));
+  EXPECT_EQ(texts.back(), "Reload element from skin");
+}
+
+// Without a current entry the sample shows plain colour 0, and Copy and
+// Paste only sound.
+TEST_F(SkinElementPageTest, NoCurrentEntry) {
+  InterfaceEditor& e = build();
+  e.element_list.all_delete();
+  e.element_sample_update();
+  EXPECT_EQ(e.current_element(), nullptr);
+  EXPECT_EQ(e.element_sample.surface.color1, 0u);
+  EXPECT_EQ(e.element_sample.surface.itype, surface_image_none);
+  ASSERT_TRUE(clipboard_set_text(String("#00FF00"), 0));
+  e.on_command(element_command_copy, 0);
+  e.on_command(element_command_paste, 0);
+  EXPECT_EQ(log().sounds.size(), 2u);
+  String clip;
+  ASSERT_TRUE(clipboard_get_text(clip));
+  EXPECT_STREQ(clip.c_str(), "#00FF00");
 }
 
 TEST_F(SkinElementPageTest, PresetsAndSchemesThroughTheControls) {
