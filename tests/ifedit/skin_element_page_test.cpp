@@ -134,9 +134,13 @@ TEST_F(SkinElementPageTest, ListFollowsItsDependencySettings) {
   for (int i = 1; i < e.element_list.count(); ++i)
     EXPECT_LE(_stricmp(e.element_list.entry_text(i - 1).c_str(), e.element_list.entry_text(i).c_str()), 0) << i;
   select(1);
+  // The current entry second in view.
+  e.element_list.top_entry_set(e.element_list.find_value(1) - 1);
+  const int top = e.element_list.top;
   // Switching "SeparateHot" on through its control adds the two hot
-  // elements and keeps the selection.
+  // elements and keeps the selection and the first visible entry.
   ASSERT_TRUE(e.checkbox_set(separate_hot, true));
+  EXPECT_EQ(e.element_list.top, top);
   EXPECT_TRUE(listed(21));
   EXPECT_TRUE(listed(22));
   EXPECT_FALSE(listed(58));
