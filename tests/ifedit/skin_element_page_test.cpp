@@ -46,6 +46,7 @@ constexpr int control_font_size = 1;
 struct Log {
   std::vector<std::string> sounds;
   std::vector<std::string> boxes;  // captions
+  std::vector<uint32_t> styles;
   std::vector<int> answers;
   uint32_t ticks = 100000;
 };
@@ -63,6 +64,7 @@ int answer_box(const MessageBoxRequest& r) {
   std::string caption;
   for (int i = 0; i < r.caption.length_w(); ++i) caption += static_cast<char>(r.caption.c_str_w()[i]);
   log().boxes.push_back(caption);
+  log().styles.push_back(r.style);
   if (log().answers.empty()) return box_cancelled;
   int a = log().answers.front();
   log().answers.erase(log().answers.begin());
@@ -625,7 +627,10 @@ TEST_F(SkinElementPageTest, ConfirmedDefaultsCommands) {
   skin_color(c, 0);
   EXPECT_EQ(c, 0x123456);
   log().answers = {box_button_first};
+  ConfigRecord::calls().clear();
   e.on_command(ifedit_command_os_colors, 0);
+  // Taken, not stored: the colours are written when the editor saves.
+  for (const std::string& call : ConfigRecord::calls()) EXPECT_EQ(call.rfind("save-colors", 0), std::string::npos);
   int system = -1;
   skin_element_system_color(system, 0);
   skin_color(c, 0);
@@ -634,6 +639,10 @@ TEST_F(SkinElementPageTest, ConfirmedDefaultsCommands) {
   log().answers = {1};
   e.on_command(ifedit_command_familiar_skin, 0);
   EXPECT_EQ(log().boxes.back(), familiar_skin_title);
+  log().answers = {1};
+  e.on_command(ifedit_command_all_defaults, 0);
+  // Every question of the menu in the one style.
+  EXPECT_EQ(log().styles, std::vector<uint32_t>(log().boxes.size(), defaults_confirm_style));
 }
 
 // The familiar skin, accepted: the system's familiar skin file when it
