@@ -318,8 +318,13 @@ TEST_F(SkinElementPageTest, SelectPairAndCycleWithTheGuard) {
   EXPECT_FALSE(e.element_select(0));   // already current
   EXPECT_FALSE(e.element_select(58));  // not listed
   EXPECT_FALSE(e.element_select(200));
+  // From another page: the "Skin" page comes forward.
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Controls\\Font", tree_panel_select_no_slide, 0));
   EXPECT_TRUE(e.element_select(4));
   EXPECT_EQ(e.current_element_index(), 4);
+  ASSERT_NE(e.tree_panel.selected_branch(), nullptr);
+  const String& branch = e.tree_panel.selected_branch()->name;
+  EXPECT_EQ(std::wstring(branch.c_str_w(), branch.length_w()), L"Skin");
   log().ticks += 499;
   EXPECT_TRUE(e.element_select(6));  // inside the guard: nothing
   EXPECT_EQ(e.current_element_index(), 4);
