@@ -84,7 +84,9 @@ void InactivePreviewWindow::toolbar_items_add() {
   for (int32_t picture : preview_toolbar_pictures) {
     if (i == preview_toolbar_first_group) toolbar.end_group();
     uint32_t flags = i == preview_toolbar_pressed ? static_cast<uint32_t>(tool_down) : 0u;
-    toolbar.button_add(stock_picture(picture), preview_command_none, tool_group_push, nullptr, nullptr, flags);
+    // A program without its command pictures shows glyphs instead.
+    if (!toolbar.button_add(stock_picture(picture), preview_command_none, tool_group_push, nullptr, nullptr, flags))
+      toolbar.button_add_glyph(i + 1, preview_command_none, tool_group_push, nullptr, nullptr, flags);
     ++i;
   }
 }
@@ -100,8 +102,7 @@ int InactivePreviewWindow::arrange() {
 
 void InactivePreviewWindow::on_resized(const Size& client) {
   if (toolbar.hwnd) toolbar.arrange(client.cx);
-  FormWindow::on_resized(client);
-  if (is_alive(this)) arrange();
+  PreviewWindow::on_resized(client);
 }
 
 // ---- the toolbar rebuild ----

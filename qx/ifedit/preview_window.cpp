@@ -184,6 +184,11 @@ bool PreviewWindow::on_mouse_button(int button, int kind, const Point& p, int fl
   return FormWindow::on_mouse_button(button, kind, p, flags);
 }
 
+void PreviewWindow::on_resized(const Size& client) {
+  FormWindow::on_resized(client);
+  if (is_alive(this)) arrange();
+}
+
 bool PreviewWindow::on_left_down(const Point& p, int flags) {
   client_click(p);
   return true;

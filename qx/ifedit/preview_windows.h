@@ -126,10 +126,10 @@ constexpr const char* preview_hint_text = "Click anywhere to select the correspo
 constexpr uint32_t preview_style_active = creation_child | creation_caption | creation_sysmenu | creation_sizable;
 constexpr uint32_t preview_style_inactive = creation_child | creation_caption | creation_sysmenu | creation_border;
 static_assert(preview_style_active == 275 && preview_style_inactive == 8451, "preview creation styles");
-// The window state both previews set: no close, no maximise of their own.
-constexpr uint64_t preview_state_flags =
-    state_close_disabled_80 | state_close_disabled | state_no_maximize | state_no_maximize_800 | state_no_maximize_1000;
-static_assert(preview_state_flags == 0x1D80, "preview state flags");
+// The window state both previews set: no maximise of their own. (The
+// window base's close-disabled bits would take the close button away,
+// which a preview shows; the preview refuses its closes itself.)
+constexpr uint64_t preview_state_flags = state_no_maximize | state_no_maximize_800 | state_no_maximize_1000;
 // The menu command of the sample menu (does nothing) and the toolbar
 // rebuild command of the second preview.
 constexpr int preview_command_none = 11000;
@@ -219,6 +219,7 @@ class PreviewWindow : public WindowedControl {
   void on_mouse_move(const Point& p, int flags) override {}
   bool on_mouse_button(int button, int kind, const Point& p, int flags) override;
   bool on_left_down(const Point& p, int flags) override;
+  void on_resized(const Size& client) override;
   bool on_right_down(const Point& p, int flags) override { return true; }
   bool on_right_up(const Point& p, int flags) override { return true; }
   bool on_right_click(const Point& p, int flags) override { return true; }
