@@ -117,6 +117,8 @@ void ActivePreviewWindow::folder3_build() {
   TreeControlBranch* third = tree.branch_add("Main branch 3", nullptr, 0, nullptr);
   tree.branch_add("Sub branch 3-1", third, 0, nullptr);
   tree.branch_add("Sub branch 3-2", third, 0, nullptr);
+  tree.collapsable = 1;
+  tree.branches_all_set(true);
   tree.select_branch(second, tree_select_silent, 0);
   drawer.folder_controls_add(f, &checked_radio, row, &unchecked_radio, row, &tree,
                              static_cast<uint32_t>(row | arrange_fills_height), nullptr);

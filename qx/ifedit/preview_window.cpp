@@ -4,6 +4,8 @@
 // element_for_click (preview_windows.h).
 #include <windows.h>
 
+#include <algorithm>
+
 #include "qx/ifedit/interface_editor.h"
 #include "qx/ifedit/preview_windows.h"
 #include "qx/window/skin_colors.h"
@@ -162,8 +164,7 @@ bool PreviewWindow::cycle(PreviewElement a, PreviewElement b, PreviewElement c) 
 
 bool PreviewWindow::group_frame_contains(GroupboxControl& box, const Point& p) {
   Rect frame = box.rect;
-  if (!box.caption.is_empty() && box.title_rect.bottom >= box.title_rect.top)
-    frame.top = (box.title_rect.top + box.title_rect.bottom) / 2;
+  if (!box.caption.is_empty()) frame.top += std::max(1, box.line_height / 2);
   return frame.contains(p);
 }
 

@@ -152,6 +152,14 @@ class PreviewFocusCombobox : public ComboboxControl {
   double brightness = 1.0;
 };
 
+// An edit box whose caption band (its header) is part of its height.
+class PreviewCaptionEditbox : public EditboxControl {
+ public:
+  int height_preferred_get(int available_width) override {
+    return EditboxControl::height_preferred_get(available_width) + header.height(*this);
+  }
+};
+
 // The drawers count a point as theirs when one of their subcontrols claims
 // it or their own area holds it, and drop their hover when the mouse goes.
 class PreviewBarDrawer : public BarDrawerControl {
@@ -205,7 +213,8 @@ class PreviewWindow : public WindowedControl {
   bool select(PreviewElement e);
   bool pair(PreviewElement a, PreviewElement b);
   bool cycle(PreviewElement a, PreviewElement b, PreviewElement c);
-  // A group box's frame (its rectangle less the title band above it).
+  // A group box's frame (its rectangle less the upper half of the title
+  // line, through which the frame runs).
   static bool group_frame_contains(GroupboxControl& box, const Point& p);
   // The point lies on a subcontrol of the container (which then takes the
   // click itself).
@@ -298,7 +307,7 @@ class ActivePreviewWindow : public PreviewWindow {
   PreviewTabbedDrawer tabbed;
   TextControl tabbed_text;
   PathBarControl breadcrumb;
-  EditboxControl editbox;
+  PreviewCaptionEditbox editbox;
 };
 
 // ---- the second preview: inactive, fixed frame, toolbar and group ----
