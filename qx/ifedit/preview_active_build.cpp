@@ -21,7 +21,7 @@ constexpr int preview_table_checked_rows[] = {0, 2};
 constexpr double preview_meter_value = 0.25;
 constexpr const char* preview_breadcrumb_layers[] = {"This", "Is", "A", "Breadcrumb", "Sample"};
 
-constexpr uint32_t row = arrange_new_row;
+constexpr uint32_t preview_new_row = arrange_new_row;
 
 }  // namespace
 
@@ -80,8 +80,9 @@ void ActivePreviewWindow::folder1_build() {
   scrollbar.vertical_set(false);
   scrollbar.configure(preview_scroll_minimum, preview_scroll_maximum, preview_scroll_page, preview_scroll_value);
   hint.text_set(preview_hint_text);
-  drawer.folder_controls_add(f, &focus_combo, row, &static_combo, row, &highlight_simple, row, &highlight_complex,
-                             0u, &scrollbar, row, &hint, row, nullptr);
+  drawer.folder_controls_add(f, &focus_combo, preview_new_row, &static_combo, preview_new_row, &highlight_simple,
+                             preview_new_row, &highlight_complex, 0u, &scrollbar, preview_new_row, &hint,
+                             preview_new_row, nullptr);
 }
 
 void ActivePreviewWindow::folder2_build() {
@@ -97,8 +98,8 @@ void ActivePreviewWindow::folder2_build() {
   }
   listbox.current_entry_set(preview_list_selected, 0);
   listbox.select(preview_list_selected);
-  drawer.folder_controls_add(f, &checked_box, row, &unchecked_box, row, &listbox,
-                             static_cast<uint32_t>(row | arrange_fills_height), nullptr);
+  drawer.folder_controls_add(f, &checked_box, preview_new_row, &unchecked_box, preview_new_row, &listbox,
+                             static_cast<uint32_t>(preview_new_row | arrange_fills_height), nullptr);
 }
 
 void ActivePreviewWindow::folder3_build() {
@@ -120,8 +121,8 @@ void ActivePreviewWindow::folder3_build() {
   tree.collapsable = 1;
   tree.branches_all_set(true);
   tree.select_branch(second, tree_select_silent, 0);
-  drawer.folder_controls_add(f, &checked_radio, row, &unchecked_radio, row, &tree,
-                             static_cast<uint32_t>(row | arrange_fills_height), nullptr);
+  drawer.folder_controls_add(f, &checked_radio, preview_new_row, &unchecked_radio, preview_new_row, &tree,
+                             static_cast<uint32_t>(preview_new_row | arrange_fills_height), nullptr);
 }
 
 void ActivePreviewWindow::folder4_build() {
@@ -143,8 +144,8 @@ void ActivePreviewWindow::folder4_build() {
   table.focus_cell_set(preview_table_focus_row, preview_table_focus_column, 0);
   meter_label.text_set("Meter:");
   meter.value_set(preview_meter_value);
-  drawer.folder_controls_add(f, &table, static_cast<uint32_t>(row | arrange_fills_height), &meter_label, row, &meter,
-                             0u, nullptr);
+  drawer.folder_controls_add(f, &table, static_cast<uint32_t>(preview_new_row | arrange_fills_height), &meter_label,
+                             preview_new_row, &meter, 0u, nullptr);
 }
 
 void ActivePreviewWindow::folder5_build() {
@@ -160,9 +161,9 @@ void ActivePreviewWindow::folder5_build() {
   disabled_radio.enable(false);
   disabled_button.enable(false);
   disabled_editbox.enable(false);
-  group.items_add_va(&drawer_text, row, &disabled_checkbox, row, &disabled_radio, row, &disabled_button, row,
-                     &disabled_editbox, row, nullptr);
-  drawer.folder_controls_add(f, &group, static_cast<uint32_t>(row | arrange_fills_height), nullptr);
+  group.items_add_va(&drawer_text, preview_new_row, &disabled_checkbox, preview_new_row, &disabled_radio,
+                     preview_new_row, &disabled_button, preview_new_row, &disabled_editbox, preview_new_row, nullptr);
+  drawer.folder_controls_add(f, &group, static_cast<uint32_t>(preview_new_row | arrange_fills_height), nullptr);
 }
 
 void ActivePreviewWindow::folder6_build() {
@@ -175,8 +176,9 @@ void ActivePreviewWindow::folder6_build() {
   for (const char* layer : preview_breadcrumb_layers) breadcrumb.segment_add(layer);
   editbox.header.text_set("Editbox");
   editbox.placeholder.assign("This is an empty-text watermark.");
-  tabbed.folder_controls_add(first, &tabbed_text, row, &breadcrumb, row, &editbox, row, nullptr);
-  drawer.folder_controls_add(f, &tabbed, static_cast<uint32_t>(row | arrange_fills_height), nullptr);
+  tabbed.folder_controls_add(first, &tabbed_text, preview_new_row, &breadcrumb, preview_new_row, &editbox,
+                             preview_new_row, nullptr);
+  drawer.folder_controls_add(f, &tabbed, static_cast<uint32_t>(preview_new_row | arrange_fills_height), nullptr);
   tabbed.first_folder_open();
 }
 

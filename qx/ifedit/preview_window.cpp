@@ -191,6 +191,13 @@ void PreviewWindow::on_resized(const Size& client) {
 }
 
 bool PreviewWindow::on_left_down(const Point& p, int flags) {
+  // Only a point no control claims is the window's own.
+  for (Control* c = controls_head; c; c = c->window_next) {
+    if (!c->is_visible() || (c->flags2 & control2_ignores_mouse)) continue;
+    Point cp = p;
+    control_point(c, cp);
+    if (c->point_hit(cp.x, cp.y)) return true;
+  }
   client_click(p);
   return true;
 }

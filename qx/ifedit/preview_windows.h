@@ -267,6 +267,8 @@ class ActivePreviewWindow : public PreviewWindow {
   int arrange() override;
   bool enlarge_allowed() override { return true; }
   bool shrink_allowed() override { return true; }
+  // Drawn with the active frame whichever window is active.
+  bool window_active() const override { return hwnd != nullptr; }
   // The focus combobox's elements and brightness.
   void focus_elements_set(bool separate, double brightness);
 

@@ -16,6 +16,8 @@ constexpr int windowed_default_lines = 12;
 
 WindowedControl::WindowedControl() {
   Control::kind = control_kind_windowed;
+  // The window's own controls take the focus, never the place holder.
+  Control::focusable_set(false);
   class_name.assign(windowed_control_class);
   // The owner gets no "owned window closed" command from a child that
   // closes with its control.
