@@ -56,7 +56,8 @@ def main():
         failures.append("the clicked point's hit code is %d, not the caption's (HTCAPTION 2)" % hit)
     if not inside(previews[0], x, y):
         failures.append("the click %d,%d is not on the first preview %s" % (x, y, previews[0]))
-    caption = commonest(before, (x - 12, y - 1, x + 12, y + 1))
+    band = (previews[0][0] + 2, y - 2, (previews[0][0] + previews[0][2]) // 2, y + 2)
+    caption = commonest(before, band)
     if caption is None:
         return verdict("preview click", failures + ["no caption pixels at the click"])
     first_before = count_outside(before, client, previews, caption)
@@ -66,7 +67,7 @@ def main():
         failures.append("after the caption click the element sample does not show the caption colour %s "
                         "(%d pixels before, %d after)" % (caption, first_before, first_after))
     # The preview stayed where it was: its caption is still there.
-    if not near(commonest(after, (x - 12, y - 1, x + 12, y + 1)), caption):
+    if not near(commonest(after, band), caption):
         failures.append("the first preview's caption is gone after the click")
     failures += whole_screen_faults(after, "after the click")
     return verdict("preview click", failures)

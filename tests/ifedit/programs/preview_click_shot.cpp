@@ -8,8 +8,7 @@
 //   preview1 L T R B CLASS     the first preview window (and preview2)
 //   editor                     the editor is on screen
 // then, once that screen is taken, presses the left button on the first
-// preview's caption through the system's input queue (SendInput), and
-// writes
+// preview's caption (the frame's button messages), and writes
 //   click X Y HIT              where, and the window's hit code there
 //   clicked                    the screen after the click
 // It then waits for the runner to end it. Every wait is for a condition,
@@ -99,22 +98,29 @@ POINT caption_point(HWND preview, LRESULT& hit) {
   POINT client{0, 0};
   ClientToScreen(preview, &client);
   int x = r.left + (r.right - r.left) / 3;
+  int first = -1;
   for (int y = r.top; y < client.y; ++y) {
-    hit = SendMessageW(preview, WM_NCHITTEST, 0, MAKELPARAM(x, y));
-    if (hit == HTCAPTION) return POINT{x, y + 2};
+    LRESULT h = SendMessageW(preview, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+    if (h == HTCAPTION && first < 0) first = y;
+    if (h != HTCAPTION && first >= 0) {
+      hit = HTCAPTION;
+      return POINT{x, (first + y - 1) / 2};
+    }
   }
   hit = 0;
   return POINT{x, r.top + (client.y - r.top) / 4};
 }
 
-void left_click_at(POINT p) {
+// The left button pressed and released on the caption point, as the
+// system sends it to the window. (Pressed through the system's input queue
+// under Wine's X11 driver, the preview is handed a client press at that
+// place instead of a frame press: the drawer's area takes it.)
+void caption_click_at(HWND preview, POINT p) {
   SetCursorPos(p.x, p.y);
   Sleep(poll_ms);
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, in, sizeof(INPUT));
+  LPARAM at = MAKELPARAM(p.x, p.y);
+  SendMessageW(preview, WM_NCLBUTTONDOWN, HTCAPTION, at);
+  SendMessageW(preview, WM_NCLBUTTONUP, HTCAPTION, at);
 }
 
 }  // namespace
@@ -189,8 +195,13 @@ int main(int argc, char** argv) {
 
   LRESULT hit = 0;
   POINT at = caption_point(previews[0], hit);
-  left_click_at(at);
+  caption_click_at(previews[0], at);
   Sleep(settle_ms);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  char under[128] = "";
+  GetClassNameA(WindowFromPoint(at), under, sizeof under);
+  report_line("cursor " + std::to_string(cursor.x) + " " + std::to_string(cursor.y) + " " + under);
   paint_now(editor);
   report_line("click " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(hit));
   report_line("clicked");
