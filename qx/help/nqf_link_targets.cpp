@@ -5,21 +5,21 @@
 
 namespace {
 
-struct Prefix {
+struct TargetPrefix {
   const char* text;
   NQFTargetKind kind;
   bool keep_whole;
 };
 
 // In the order they are tested.
-const Prefix prefixes[] = {
+const TargetPrefix target_prefixes[] = {
     {"i:", nqf_target_keyword, false},      {"s:", nqf_target_section, false},
     {"mailto:", nqf_target_shell, true},    {"http:", nqf_target_shell, true},
     {"https:", nqf_target_shell, true},     {"file:", nqf_target_file, false},
     {"toc:", nqf_target_contents, false},   {"topic:", nqf_target_topic, false},
 };
 
-int text_length(const char* text) {
+int prefix_length(const char* text) {
   int n = 0;
   while (text[n]) ++n;
   return n;
@@ -29,8 +29,8 @@ int text_length(const char* text) {
 
 NQFTarget nqf_target_parse(const String& target) {
   NQFTarget out;
-  for (const Prefix& p : prefixes) {
-    const int n = text_length(p.text);
+  for (const TargetPrefix& p : target_prefixes) {
+    const int n = prefix_length(p.text);
     if (target.length < n || !target.starts_with(p.text, n)) continue;
     out.kind = p.kind;
     out.rest = p.keep_whole ? target : target.substr(n, target.length - n);
