@@ -37,7 +37,7 @@ std::string colour_text(uint32_t bgr) {
 
 const char* document_source =
     "\\topic \\toc\"Start\" \\face\"Tahoma\"\\fs360 Start page.\\para\r\n"
-    "Follow \\link\"i:Heading\"the heading link\\link to the next topic.\\para\r\n"
+    "Follow \\link\"i:Heading\" the heading link\\link to the next topic.\\para\r\n"
     "\\topic \\toc\"Followed\" \\face\"Tahoma\"\\fs240 Some text first.\\para\r\n"
     "\\index\"Heading\"\\brush1,\"255,0,0\"\\block900,600\\brush0\\fs600\\b+\\colorf\"200,0,0\" Followed heading"
     "\\colorf\"0,0,0\"\\b-\\para\r\n";
