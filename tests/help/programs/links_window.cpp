@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
   NQFTopic* start = w.view.topic_shown();
   if (!start || start->links.count != 1) return 6;
   NQFLink& link = *start->links.get(0);
-  DrawCommand* first = start->rendition.at(link.first_item);
-  while (first && first->code < draw_text && first != start->rendition.at(link.last_item)) ++first;
+  DrawCommand* first = nullptr;
+  for (int i = link.first_item; i <= link.last_item && !first; ++i)
+    if (start->rendition.at(i)->code >= draw_text) first = start->rendition.at(i);
   if (!first) return 7;
   Rect r = w.view.topic_rect_to_window(first->rect);
   POINT at = to_screen(w.hwnd, Point((r.left + r.right) / 2, (r.top + r.bottom) / 2));
