@@ -3,8 +3,6 @@
 // other documents (nqf_help_view.h, "Links.").
 #include <windows.h>
 
-#include <cmath>
-
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
 #include "qx/help/nqf_help_view.h"
@@ -113,8 +111,8 @@ bool NQFHelpView::target_go(int32_t topic, const String& anchor, int32_t positio
   int32_t y = position;
   if (NQFTopic* t = document.topic_get(topic))
     if (int32_t* at = t->anchor_find(anchor)) y = *at;
-  const double scale = layout_scale > 0 ? layout_scale : 1.0;
-  scroll_y_set(static_cast<int>(std::floor(y / scale)));
+  // The view's scroll bar counts layout units: the place goes in as it is.
+  scroll_y_set(y);
   link_cursor_restore(*this);
   invalidate();
   return true;

@@ -328,7 +328,8 @@ TEST_F(HelpLinksTest, AKeywordOrSectionIsScrolledToTheTop) {
     int32_t* y = t->anchor_find(String(kind == nqf_target_keyword ? "i:far" : "s:deep"));
     ASSERT_NE(y, nullptr);
     EXPECT_GT(*y, 10000);
-    EXPECT_EQ(w.view.scroll_y(), static_cast<int>(*y / w.view.layout_scale));
+    // The scroll bar counts layout units.
+    EXPECT_EQ(w.view.scroll_y(), *y);
   }
   // The topic's start for a keyword at its top.
   restart();
