@@ -463,6 +463,17 @@ TEST_F(HelpLinksTest, HoverShowsTheHandAndNamesExternalAddresses) {
   ASSERT_TRUE(balloon->title);
   EXPECT_EQ(text_of(balloon->title->text_get()), "External Hyperlink");
   EXPECT_EQ(balloon_help_owner_get(), &w.view);
+  // The same link again leaves the balloon waiting; leaving the view drops
+  // it (the null driver never shows it: its timer is what waits).
+  w.view.link_hover(web.x + 1, web.y);
+  EXPECT_TRUE(balloon_help_timer_active());
+  w.view.mouse_leave();
+  EXPECT_EQ(w.view.link_rect.left, INT_MAX);
+  EXPECT_TRUE(w.view.balloon_text.is_empty());
+  EXPECT_FALSE(balloon_help_timer_active());
+  EXPECT_FALSE(balloon_help_is_shown());
+  w.view.link_hover(web.x, web.y);
+  EXPECT_TRUE(balloon_help_timer_active());
   // An internal link: the hand, no balloon text.
   Point inner = link_centre(1);
   w.view.link_hover(inner.x, inner.y);
