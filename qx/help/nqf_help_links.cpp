@@ -122,10 +122,19 @@ bool NQFHelpView::file_link_open(const String& text, uint32_t flags) {
   String path, further;
   nqf_file_target_split(text, path, further);
   if (path.is_blank()) return false;
+  // A document that does not open leaves the history as it was (nothing
+  // moved, so no Back step may lead to the same place).
+  const Deque<NQFHistoryItem> history_before = history;
+  const int32_t position_before = history_position;
   if (!(flags & follow_no_history)) history_add();
   // The view's open resolves the path against the program's folder, adds
   // ".nqf" and reports its own failures; the document shown stays then.
-  if (!document_open_narrow(path.c_str())) return false;
+  if (!document_open_narrow(path.c_str())) {
+    history = history_before;
+    history_position = position_before;
+    navigation_update();
+    return false;
+  }
   pump_messages_no_input();
   if (!further.is_empty()) hyperlink_follow(further, follow_no_history);
   // A document reached without a place (or with one that leads nowhere)

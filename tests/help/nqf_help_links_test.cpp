@@ -373,6 +373,13 @@ TEST_F(HelpLinksTest, FileTargetsOpenTheOtherDocumentWithOneHistoryEntry) {
   EXPECT_EQ(shown_boxes[0].caption, "Open Failed");
   EXPECT_TRUE(w.view.document_path_w.equals_nocase_str(first));
   EXPECT_EQ(w.view.current_topic, 1);
+  EXPECT_FALSE(w.view.can_back()) << "no Back step to the same place";
+  // Nor does it cut off the Forward steps.
+  ASSERT_TRUE(w.view.hyperlink_follow(String("topic:3"), 0));
+  w.view.history_back();
+  ASSERT_TRUE(w.view.can_forward());
+  EXPECT_FALSE(w.view.hyperlink_follow(String(("file:" + missing).c_str()), 2));
+  EXPECT_TRUE(w.view.can_forward());
 }
 
 TEST_F(HelpLinksTest, AFileTargetIsTakenInTheProgramFolderWithTheDefaultExtension) {
