@@ -42,6 +42,19 @@ void link_cursor_restore(NQFHelpView& view) {
   if (PtInRect(&r, p)) SetCursor(stock_cursor(cursor_arrow));
 }
 
+// The history as it was before a move, put back when the move fails.
+struct LinkHistoryKept {
+  explicit LinkHistoryKept(NQFHelpView& v) : view(v), items(v.history), position(v.history_position) {}
+  void restore() {
+    view.history = items;
+    view.history_position = position;
+    view.navigation_update();
+  }
+  NQFHelpView& view;
+  const Deque<NQFHistoryItem> items;
+  const int32_t position;
+};
+
 }  // namespace
 
 bool NQFHelpView::hyperlink_follow(const String& target, uint32_t flags) {
@@ -105,8 +118,13 @@ bool NQFHelpView::toc_go(const String& entry, uint32_t flags) {
 
 bool NQFHelpView::target_go(int32_t topic, const String& anchor, int32_t position, uint32_t flags) {
   if (!topic_showable(topic)) return false;
+  LinkHistoryKept kept(*this);
   if (!(flags & follow_no_history)) history_add();
-  if (!topic_show(topic, follow_no_history)) return false;
+  if (!topic_show(topic, follow_no_history)) {
+    // Nothing moved: no history entry is left behind.
+    kept.restore();
+    return false;
+  }
   // Positions are known once the topic has run: its own anchor first.
   int32_t y = position;
   if (NQFTopic* t = document.topic_get(topic))
@@ -124,15 +142,12 @@ bool NQFHelpView::file_link_open(const String& text, uint32_t flags) {
   if (path.is_blank()) return false;
   // A document that does not open leaves the history as it was (nothing
   // moved, so no Back step may lead to the same place).
-  const Deque<NQFHistoryItem> history_before = history;
-  const int32_t position_before = history_position;
+  LinkHistoryKept kept(*this);
   if (!(flags & follow_no_history)) history_add();
   // The view's open resolves the path against the program's folder, adds
   // ".nqf" and reports its own failures; the document shown stays then.
   if (!document_open_narrow(path.c_str())) {
-    history = history_before;
-    history_position = position_before;
-    navigation_update();
+    kept.restore();
     return false;
   }
   pump_messages_no_input();
