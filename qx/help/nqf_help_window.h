@@ -7,9 +7,9 @@
 #include "qx/forms/dialog.h"
 #include "qx/help/nqf_help_view.h"
 #include "qx/help/nqhelp_command_line.h"
+#include "qx/help/nqhelp_pictures.h"
 
 constexpr const char* nqhelp_window_class = "NQF Help Window";
-constexpr int nqhelp_icon_resource = 2099;
 constexpr double nqhelp_screen_share = 0.8;
 constexpr const char* nqhelp_about_line = "Orvantis Help System 15.0";
 constexpr double nqhelp_about_font_scale = 1.4;
@@ -57,6 +57,11 @@ class NQFHelpWindow : public FormWindow {
   // A chosen index or favourites entry, a chosen contents node: followed.
   bool list_changed_hook(Control* list, int code) override;
   bool branch_change_notify_hook(Control* tree, int code, ControlArg branch, uint32_t select_flags) override;
+
+  // Index box.
+  // A change of the index box's text sends command 11557 to the window
+  // (the view then selects the first index entry starting with the text).
+  void editbox_changed(Control* editbox) override;
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is
