@@ -140,6 +140,11 @@ class NQFHelpView : public NQFViewer {
   ButtonControl tools_button;
   int32_t favorites_folder = -1;
 
+  // Splitter.
+  // The slider between the side pane and the document: name "Splitter",
+  // default 0.3; dragging it lays the window out again (arrange reads it).
+  SliderControl splitter;
+
   // Documents, topics, history and commands.
   // ---- documents (nqf_help_documents.cpp) ----
   // Opens a help document: a relative path is taken in the program's folder,
@@ -298,9 +303,4 @@ class NQFHelpView : public NQFViewer {
   bool keyword_handed_over(const String& keyword);
   // Whether the link under the mouse has been looked at (the hover state).
   bool link_hovered = false;
-
-  // Splitter.
-  // The slider between the side pane and the document: name "Splitter",
-  // default 0.3; dragging it lays the window out again (arrange reads it).
-  SliderControl splitter;
 };

@@ -29,6 +29,11 @@ class NQFHelpWindow : public FormWindow {
 
   NQFHelpView view;
 
+  // Index box.
+  // A change of the index box's text sends command 11557 to the window
+  // (the view then selects the first index entry starting with the text).
+  void editbox_changed(Control* editbox) override;
+
   // Menus and commands.
   // 11348 (contact), 11374 (open), 11378 (About) and 11467 (print) first,
   // then the view's commands, then the common window commands.
@@ -57,11 +62,6 @@ class NQFHelpWindow : public FormWindow {
   // A chosen index or favourites entry, a chosen contents node: followed.
   bool list_changed_hook(Control* list, int code) override;
   bool branch_change_notify_hook(Control* tree, int code, ControlArg branch, uint32_t select_flags) override;
-
-  // Index box.
-  // A change of the index box's text sends command 11557 to the window
-  // (the view then selects the first index entry starting with the text).
-  void editbox_changed(Control* editbox) override;
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is
