@@ -29,6 +29,11 @@ class NQFHelpWindow : public FormWindow {
   int about_show(Dialog& dialog);
   void about_show();
 
+  // Per-document settings (nqf_help_settings.cpp): section "Window" of the
+  // view's settings file (the window's own options, "WindowPosition",
+  // "OpenFilepath"), then the view's sections. False without a window.
+  bool settings_exchange(bool load);
+
   NQFHelpView view;
 };
 
