@@ -149,7 +149,7 @@ class NQFHelpView : public NQFViewer {
   // a topic was shown or the layout was made afresh.
   void search_highlight_apply();
   // The settings file of a document: folder + the document's name without
-  // extension + ".nqfd" (settings_path_w). False, the earlier path kept, for
+  // extension + ".nqfd" (settings_path_w, UTF-16). False, the earlier path kept, for
   // a name that is empty, not a valid file name or a device's, or a folder
   // that cannot be created.
   bool settings_path_set(const String& document_path_w);
@@ -162,5 +162,4 @@ class NQFHelpView : public NQFViewer {
   void printer_settings_exchange(SettingsStore& store);
   // Command 11407: the selection, else the shown topic's text, read aloud.
   void speak();
-  String settings_path_w;  // UTF-16; empty: no settings file
 };
