@@ -122,6 +122,12 @@ bool NQFHelpWindow::settings_exchange(bool load) {
   nqfd_section_exchange(store, nqfd_section_window, [&] {
     options_exchange(store);
     exchange_position(store, nqfd_key_window_position);
+    store.exchange_string_w(nqfd_key_open_path, open_folder_w);
   });
   return view.settings_exchange(load);
+}
+
+void NQFHelpWindow::on_closing() {
+  settings_exchange(false);
+  FormWindow::on_closing();
 }

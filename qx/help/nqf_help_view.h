@@ -265,6 +265,9 @@ class NQFHelpView : public NQFViewer {
   // The result at the index is shown (its "toc:" target followed without
   // messages) and the search text highlighted.
   void search_result_choose(int index);
+  // Follows a result's "toc:" target without messages; false when it shows
+  // nothing.
+  bool search_target_follow(const String& target);
   // highlight_set with the search box's text: after the check box changed,
   // a topic was shown or the layout was made afresh.
   void search_highlight_apply();

@@ -1,7 +1,6 @@
 // The help view's full-text search: the search command, the results list
 // and the highlight of the search text (nqf_help_view.h).
-#include "qx/controls/form_window.h"
-#include "qx/help/nqf_help_view.h"
+#include "qx/help/nqf_help_window.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/path_checks.h"
 
@@ -23,6 +22,12 @@ String search_result_title(const String& result) {
 }
 
 }  // namespace
+
+// A result's "toc:" target: the topic of that contents entry.
+bool NQFHelpView::search_target_follow(const String& target) {
+  NQFTOCKeyword* entry = document.toc_entry_find(search_result_title(target));
+  return entry && topic_show(entry->topic);
+}
 
 bool NQFHelpView::search_run() {
   search.remember_text();
@@ -49,3 +54,32 @@ bool NQFHelpView::search_run() {
 }
 
 void NQFHelpView::search_highlight_apply() { highlight_set(search.text()); }
+
+void NQFHelpView::search_result_choose(int index) {
+  if (index < 0 || index >= search_results.count()) return;
+  String target = search_results.entry_data(index);
+  if (!search_target_follow(target)) return;
+  search_highlight_apply();
+}
+
+bool NQFHelpWindow::list_changed_hook(Control* list, int code) {
+  if (list != &view.search_results) return FormWindow::list_changed_hook(list, code);
+  switch (code) {
+    case list_change_keyboard:
+    case list_change_left_mouse:
+    case list_change_double_click:
+    case list_change_enter:
+      view.search_result_choose(view.search_results.current);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void NQFHelpWindow::check_changed_hook(Control* control, bool checked) {
+  if (control == &view.highlight_box) {
+    view.search_highlight_apply();
+    return;
+  }
+  FormWindow::check_changed_hook(control, checked);
+}
