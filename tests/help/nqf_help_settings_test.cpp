@@ -11,6 +11,7 @@
 #include "qx/help/nqf_help_window.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/path_text.h"
+#include "qx/system/shell_dialogs.h"
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
 #include "tests/forms/form_fixture.h"
@@ -185,6 +186,64 @@ TEST_F(HelpSettingsTest, ValuesOfADamagedFileAreKeptInBounds) {
   EXPECT_EQ(w.view.selection_mode, nqf_select_block);
   EXPECT_EQ(w.view.font_step, -2);
   close(w);
+}
+
+// The open dialog answers this file.
+std::wstring settings_dialog_answer;
+BOOL WINAPI settings_dialog(OPENFILENAMEW* d, bool) {
+  lstrcpynW(d->lpstrFile, settings_dialog_answer.c_str(), int(d->nMaxFile));
+  return TRUE;
+}
+
+// Another document opened in the window: the window's settings are saved
+// for the one left, then only the view's are read for the new one.
+TEST_F(HelpSettingsTest, AnotherDocumentSavesTheOldOnesAndReadsOnlyTheNewViewSettings) {
+  ScratchFolder docs;
+  const char* source = "\\topic \\toc\"One\" one\\topic \\toc\"Two\" two";
+  ScratchFolder::write(docs.file(L"first.nqf"), source);
+  ScratchFolder::write(docs.file(L"second.nqf"), source);
+  const std::wstring second_settings = data_folder() + L"\\second.nqfd";
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  // The second document's file, as a window at another place left it.
+  ASSERT_TRUE(w.view.settings_path_set(utf16(docs.file(L"second.nqf"))));
+  SetWindowPos(w.hwnd, nullptr, 300, 200, 600, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+  w.view.selection_mode = nqf_select_block;
+  w.view.font_step_set(1, true);
+  ASSERT_TRUE(w.settings_exchange(false));
+  const std::string second_text = file_text(utf16(second_settings));
+  ASSERT_NE(second_text.find("SelectionMode=1"), std::string::npos) << second_text;
+  w.view.settings_path_w.clear();
+  w.view.selection_mode = nqf_select_character;
+  w.view.font_step_set(0, true);
+
+  ASSERT_TRUE(w.view.document_open(utf16(docs.file(L"first.nqf"))));
+  EXPECT_EQ(wide_of(w.view.settings_path_w), data_folder() + L"\\first.nqfd");
+  SetWindowPos(w.hwnd, nullptr, 30, 35, 640, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  w.view.selection_mode = nqf_select_rectangle;
+  settings_dialog_answer = docs.file(L"second.nqf");
+  FileDialogRunner kept = file_dialog_runner_set(settings_dialog);
+  EXPECT_TRUE(w.on_command(nqhelp_command_open, 0));
+  file_dialog_runner_set(kept);
+  // The first document's file holds what the window had.
+  std::string first = file_text(utf16(data_folder() + L"\\first.nqfd"));
+  EXPECT_NE(first.find("SelectionMode=2"), std::string::npos) << first;
+  EXPECT_NE(first.find("WindowPosition="), std::string::npos) << first;
+  EXPECT_NE(first.find("OpenFilepath="), std::string::npos) << first;
+  // The second's view settings are in force, its window section is not.
+  EXPECT_EQ(wide_of(w.view.settings_path_w), second_settings);
+  EXPECT_EQ(w.view.selection_mode, nqf_select_block);
+  EXPECT_EQ(w.view.font_step, 1);
+  RECT r{};
+  GetWindowRect(w.hwnd, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.right - r.left, 640);
+  EXPECT_EQ(file_text(utf16(second_settings)), second_text) << "nothing written for it yet";
+  close(w);
+  pump();
+  std::string second = file_text(utf16(second_settings));
+  EXPECT_NE(second.find("WindowPosition="), std::string::npos);
+  EXPECT_NE(second, second_text) << "closing saved the window's place";
 }
 
 }  // namespace

@@ -207,4 +207,28 @@ TEST_F(HelpSearchWindowTest, ResultsAreListedByTitleWithTheTargetAsData) {
   EXPECT_EQ(std_text(v.search_results.entry_text(0)), "Printing");
 }
 
+TEST_F(HelpSearchWindowTest, AChosenResultShowsItsTopicWithTheWordsHighlighted) {
+  NQFHelpView& v = window.view;
+  v.drawer.current_folder_set(2, 0);
+  v.search.text_set("cells");
+  ASSERT_TRUE(v.search_run());
+  // Chosen with the mouse: "Backups" is shown with "cells" highlighted.
+  v.search_results.current_entry_set(0, list_change_left_mouse);
+  ASSERT_NE(v.topic_shown(), nullptr);
+  EXPECT_EQ(std_text(v.topic_shown()->title), "Backups");
+  EXPECT_EQ(v.highlight_count(), 1);
+  EXPECT_TRUE(v.highlight_found);
+  // Switching "Highlight occurrences" off drops the highlight, on brings it
+  // back.
+  v.highlight_box.check_set(false, 0);
+  EXPECT_EQ(v.highlight_count(), 0);
+  v.highlight_box.check_set(true, 0);
+  EXPECT_EQ(v.highlight_count(), 1);
+  // Another topic shown keeps highlighting the search text.
+  v.search_results.current_entry_set(1, list_change_enter);
+  EXPECT_EQ(std_text(v.topic_shown()->title), "Printing");
+  EXPECT_EQ(v.highlight_count(), 1);
+  EXPECT_TRUE(seen_boxes.empty());
+}
+
 }  // namespace
