@@ -34,8 +34,6 @@ class NQFHelpWindow : public FormWindow {
   bool settings_exchange(bool load);
   // Closing saves the settings.
   void on_closing() override;
-  // A search result chosen (click, Enter, keys) shows its topic.
-  bool list_changed_hook(Control* list, int code) override;
   // "Highlight occurrences" switched: the search text highlighted again.
   void check_changed_hook(Control* control, bool checked) override;
 
@@ -61,6 +59,13 @@ class NQFHelpWindow : public FormWindow {
 
   Deque<Menu> menus;
   String open_folder_w;  // the folder the open dialog last used
+
+  // Links.
+  // Command 11198 with a keyword: the view follows it (a second start).
+  LRESULT on_string_message(WPARAM wparam, const String& text) override;
+  // A chosen index or favourites entry, a chosen contents node: followed.
+  bool list_changed_hook(Control* list, int code) override;
+  bool branch_change_notify_hook(Control* tree, int code, ControlArg branch, uint32_t select_flags) override;
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is
