@@ -108,6 +108,7 @@ bool NQFHelpView::toc_locate(bool with_sound) {
   const bool found = topic && topic->title.length > 0 &&
                      toc.select_path(topic->title.c_str(), tree_select_expand | tree_select_silent, 0);
   if (found) {
+    toc.invalidate();
     if (drawer.folder_count() > 0) drawer.current_folder_set(0, 0);
     return true;
   }

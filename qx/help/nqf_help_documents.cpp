@@ -111,6 +111,8 @@ void NQFHelpView::relayout() {
 }
 
 void NQFHelpView::start_topic_show(const String& keyword) {
+  // The view takes the keyboard focus: its keys (Alt+Down ...) work at once.
+  if (window && is_shown() && !has_focus()) focus_set(true);
   if (!keyword.is_blank() && keyword_follow(keyword)) return;
   topic_show(document.topics.count > 1 ? 1 : 0, nqhelp_show_no_history);
 }

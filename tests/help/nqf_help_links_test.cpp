@@ -133,12 +133,12 @@ String wide_of(const std::wstring& text) {
 // apart), a far keyword and section in topic 2, a link to the second
 // document in topic 3.
 const char* first_source =
-    "\\topic \\toc\"Intro\" \\index\"Start\" Intro \\link\"i\"Printing\\link , "
-    "\\link\"topic:3\"third\\link , \\link\"http://example.com/x\"web\\link , "
-    "\\link\"i:Nowhere\"bad\\link , \\link\"topic:2\"left\\tab right\\link\\para\r\n"
+    "\\topic \\toc\"Intro\" \\index\"Start\" Intro \\link\"i\" Printing\\link , "
+    "\\link\"topic:3\" third\\link , \\link\"http://example.com/x\" web\\link , "
+    "\\link\"i:Nowhere\" bad\\link , \\link\"topic:2\" left\\tab right\\link\\para\r\n"
     "\\topic \\toc\"Book\\Printing\" \\index\"Printing\" Printing text\\para\r\n"
     "\\sety20000\\index\"Far\"\\section\"Deep\" far text\\section\\para\r\n"
-    "\\topic \\toc\"Book\\Third\" Third \\link\"file:second.nqf;topic:3\"other\\link\\para\r\n";
+    "\\topic \\toc\"Book\\Third\" Third \\link\"file:second.nqf;topic:3\" other\\link\\para\r\n";
 const char* second_source =
     "\\topic \\toc\"B one\" one\\para\r\n\\topic \\toc\"B two\" two\\para\r\n\\topic \\toc\"B three\" three\\para\r\n";
 const char* third_source = "\\topic \\toc\"C one\" c one\\para\r\n\\topic \\toc\"C two\" c two\\para\r\n";
@@ -425,18 +425,13 @@ TEST_F(HelpLinksTest, ClicksFollowTheLinkUnderTheMouseWithMessages) {
   ASSERT_LT(left.x + 4, right.x);
   NQFTopic* t = w.view.topic_shown();
   NQFLink& link = *t->links.get(4);
-  Rect a = w.view.topic_rect_to_window(t->rendition.at(link.first_item)->rect);
+  std::vector<Rect> runs;
+  for (int n = link.first_item; n <= link.last_item; ++n)
+    if (t->rendition.at(n)->code >= draw_text) runs.push_back(w.view.topic_rect_to_window(t->rendition.at(n)->rect));
   int gap_x = -1;
-  for (int n = link.first_item; n <= link.last_item; ++n) {
-    DrawCommand* item = t->rendition.at(n);
-    if (item->code < draw_text) continue;
-    Rect r = w.view.topic_rect_to_window(item->rect);
-    if (r.left > a.right + 2) {
-      gap_x = (a.right + r.left) / 2;
-      break;
-    }
-    a = r;
-  }
+  for (size_t i = 1; i < runs.size() && gap_x < 0; ++i)
+    if (runs[i].top == runs[i - 1].top && runs[i].left > runs[i - 1].right + 2)
+      gap_x = (runs[i - 1].right + runs[i].left) / 2;
   ASSERT_GT(gap_x, 0);
   EXPECT_FALSE(w.view.link_clicked(gap_x, left.y));
   EXPECT_EQ(w.view.current_topic, 1);
@@ -448,8 +443,8 @@ TEST_F(HelpLinksTest, ClicksFollowTheLinkUnderTheMouseWithMessages) {
 }
 
 TEST_F(HelpLinksTest, HoverShowsTheHandAndNamesExternalAddresses) {
-  RedrawWindow(w.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  pump();
+  // Balloons are for controls on screen; the null driver paints nothing.
+  w.view.painted = true;
   Point web = link_centre(2);
   w.view.link_hover(web.x, web.y);
   EXPECT_EQ(w.view.cursor, stock_cursor(cursor_hand));

@@ -262,6 +262,21 @@ TEST_F(HelpTopicsTest, OpeningKeepsTheShownDocumentWhenTheFileFails) {
   EXPECT_EQ(w.view.document.topics.count, 6);
   EXPECT_TRUE(w.view.topic_show(3));
   EXPECT_TRUE(boxes.empty());
+  // A relative path lies in the program's folder; an 8-bit path opens too.
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  String program_folder;
+  program_folder.assign_w(module);
+  program_folder = path_folder_part_w(program_folder);
+  const String beside = path_join_w(program_folder, wide("qxt-relative.nqf"));
+  String b(one_topic);
+  ASSERT_EQ(file_save_w(beside, b), 0);
+  ASSERT_TRUE(w.view.document_open(wide("qxt-relative")));
+  EXPECT_TRUE(w.view.document_path_w.equals_w(beside));
+  DeleteFileW(beside.c_str_w());
+  ASSERT_TRUE(w.view.document_open_narrow(narrow(path_join_w(folder_, wide("six.nqf"))).c_str()));
+  EXPECT_EQ(w.view.document.topics.count, 6);
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The open dialog: what it was given, and the file it answers.
@@ -352,6 +367,18 @@ TEST_F(HelpTopicsTest, TheMenuBarHoldsItsMenusInOrderWithTheirStates) {
   EXPECT_EQ(options[0], "Selection mode");
   EXPECT_NE(MenuOption::find_by_command(w.menus.get(7), 11378), nullptr);
   EXPECT_NE(MenuOption::find_by_command(w.menus.get(7), 11348), nullptr);
+  // The font size submenu checks the view's size when the menu opens.
+  Menu* options_menu = w.menus.get(4);
+  w.view.font_step_set(1, false);
+  w.menu_enable(options_menu);
+  MenuOption* sizes = MenuOption::find_by_command(options_menu, command_font_size_menu);
+  ASSERT_TRUE(sizes && sizes->submenu);
+  MenuOption* checked = nullptr;
+  for (MenuOption& o : sizes->submenu->options)
+    if (o.is_checked()) checked = &o;
+  ASSERT_NE(checked, nullptr);
+  EXPECT_EQ(checked->command, command_font_normal + 1);
+  w.view.font_step_set(0, false);
   // No document: nothing to print, copy or step.
   w.menu_enable(nullptr);
   for (int c : {11467, 11184, 11318, 11219, 11463, 11172, 11170, 11179, 11180}) EXPECT_FALSE(option_enabled(w.menus, c)) << c;
@@ -484,6 +511,17 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   EXPECT_EQ(w.view.document.topic_get(4)->rendition.count(), 0);
   EXPECT_EQ(w.view.current_topic, 2);
   EXPECT_GT(w.view.document.topic_get(2)->rendition.count(), 0);
+  // A narrower view lays the shown topic out again for its width.
+  w.view.topic_show(3);
+  const int32_t wide_width = w.view.document.available_width;
+  Rect narrower = w.view.rect;
+  narrower.right = narrower.left + (narrower.right - narrower.left) / 2;
+  w.view.rect_set(narrower);
+  EXPECT_LT(w.view.document.available_width, wide_width);
+  EXPECT_EQ(w.view.current_topic, 3);
+  EXPECT_EQ(w.view.document.topic_get(2)->rendition.count(), 0);
+  EXPECT_GT(w.view.document.topic_get(3)->rendition.count(), 0);
+  w.layout();
   // Window points and topic rectangles go both ways.
   Rect v = w.view.view_rect();
   Point p = w.view.topic_point(v.left + 30, v.top + 40);

@@ -37,7 +37,7 @@ std::string colour_text(uint32_t bgr) {
 
 const char* document_source =
     "\\topic \\toc\"Start\" \\face\"Tahoma\"\\fs360 Start page.\\para\r\n"
-    "Follow \\link\"i:Heading\"the heading link\\link to the next topic.\\para\r\n"
+    "Follow \\link\"i:Heading\" the heading link\\link to the next topic.\\para\r\n"
     "\\topic \\toc\"Followed\" \\face\"Tahoma\"\\fs240 Some text first.\\para\r\n"
     "\\index\"Heading\"\\brush1,\"255,0,0\"\\block900,600\\brush0\\fs600\\b+\\colorf\"200,0,0\" Followed heading"
     "\\colorf\"0,0,0\"\\b-\\para\r\n";
@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
   NQFTopic* start = w.view.topic_shown();
   if (!start || start->links.count != 1) return 6;
   NQFLink& link = *start->links.get(0);
-  DrawCommand* first = start->rendition.at(link.first_item);
-  while (first && first->code < draw_text && first != start->rendition.at(link.last_item)) ++first;
+  DrawCommand* first = nullptr;
+  for (int i = link.first_item; i <= link.last_item && !first; ++i)
+    if (start->rendition.at(i)->code >= draw_text) first = start->rendition.at(i);
   if (!first) return 7;
   Rect r = w.view.topic_rect_to_window(first->rect);
   POINT at = to_screen(w.hwnd, Point((r.left + r.right) / 2, (r.top + r.bottom) / 2));
