@@ -51,10 +51,10 @@ class HelpSettingsTest : public FormTest {
     settings_app_data = app_data.path();
     folders = shell_folder_source_system();
     folders.special_folder_path = settings_special_folder;
-    shell_folder_source_set(&folders);
+    kept_folders = shell_folder_source_set(&folders);
   }
   void TearDown() override {
-    shell_folder_source_set(nullptr);
+    shell_folder_source_set(kept_folders);
     vendor_info = kept_vendor;
     FormTest::TearDown();
   }
@@ -67,6 +67,7 @@ class HelpSettingsTest : public FormTest {
 
   ScratchFolder app_data;
   ShellFolderSource folders;
+  const ShellFolderSource* kept_folders = nullptr;
   VendorInfo kept_vendor{};
 };
 
