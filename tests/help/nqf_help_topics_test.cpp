@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/system/sound.h"
+#include "qx/window/keyboard_input.h"
 #include "tests/forms/form_fixture.h"
 
 namespace help_topics_test {
@@ -529,6 +531,13 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   EXPECT_NEAR(back.left, v.left + 30, 1);
   EXPECT_NEAR(back.top, v.top + 40, 1);
   EXPECT_DOUBLE_EQ(w.view.line_step(), control_font_size() * w.view.font_scale * w.view.zoom * 0.1);
+  // An arrow key scrolls a tall topic by that step (one line of the control
+  // font, 20 layout units a point).
+  w.view.topic_shown()->rendition.content_height = 100000;
+  w.view.scrollbar_update();
+  w.view.scroll_y_set(0);
+  ASSERT_TRUE(w.view.key_down(key_arrow_down, 0));
+  EXPECT_EQ(w.view.scroll_y(), int(std::lround(w.view.line_step() * 200)));
   // Closing leaves no document.
   w.view.drawer.current_folder_set(1, 0);
   w.view.document_close();
@@ -543,6 +552,43 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   String none;
   w.view.debug_info_append(none);
   EXPECT_EQ(text_of(none).find("Topic justify_y"), std::string::npos);
+}
+
+}  // namespace help_topics_test
+
+namespace help_topics_test {
+
+TEST_F(HelpTopicsTest, TheWindowPassesTheViewsCommandsOn) {
+  open_six();
+  // A keyword that is not followed leaves the start at the first topic.
+  w.view.start_topic_show(String("no such keyword"));
+  ASSERT_EQ(w.view.current_topic, 1);
+  struct Row {
+    int command;
+    int32_t shown;
+    int32_t position;
+  } rows[] = {
+      {nqhelp_command_next, 2, 1},     {nqhelp_command_next, 3, 2},    {nqhelp_command_previous, 2, 3},
+      {nqhelp_command_back, 3, 2},     {nqhelp_command_back, 2, 1},    {nqhelp_command_forward, 3, 2},
+      {nqhelp_command_locate_contents, 3, 2},
+  };
+  for (const Row& r : rows) {
+    EXPECT_TRUE(w.on_command(r.command, 0)) << r.command;
+    EXPECT_EQ(w.view.current_topic, r.shown) << r.command;
+    EXPECT_EQ(w.view.history_position, r.position) << r.command;
+  }
+  EXPECT_EQ(error_sounds, 0);
+  // Space pages a tall topic forward.
+  w.view.topic_shown()->rendition.content_height = 100000;
+  w.view.scrollbar_update();
+  w.view.scroll_y_set(0);
+  EXPECT_TRUE(w.on_command(nqhelp_command_page, 0));
+  EXPECT_GT(w.view.scroll_y(), 0);
+  // Select all and copy reach the rendition view.
+  EXPECT_TRUE(w.on_command(nqf_command_select_all, 0));
+  EXPECT_TRUE(w.view.has_selection);
+  EXPECT_TRUE(w.on_command(nqf_command_deselect, 0));
+  EXPECT_FALSE(w.view.has_selection);
 }
 
 }  // namespace help_topics_test
