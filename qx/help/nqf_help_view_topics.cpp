@@ -47,11 +47,12 @@ bool NQFHelpView::topic_show(int32_t n, uint32_t show_flags) {
 
 bool NQFHelpView::topic_layout() {
   if (!document_ensure()) return false;
+  // A new width lays the topic out again (relayout) before it is looked at.
+  layout_width_update();
   NQFTopic* topic = topic_shown();
   if (!topic) return false;
   bool fresh = false;
   if (topic->rendition.count() == 0) {
-    layout_width_update();
     if (!document.topic_run(current_topic, false)) return false;
     topic = topic_shown();
     if (!topic) return false;
