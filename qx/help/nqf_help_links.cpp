@@ -3,8 +3,6 @@
 // other documents (nqf_help_view.h, "Links.").
 #include <windows.h>
 
-#include <cmath>
-
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
 #include "qx/help/nqf_help_view.h"
@@ -43,6 +41,19 @@ void link_cursor_restore(NQFHelpView& view) {
   if (!GetCursorPos(&p) || !GetWindowRect(view.window->hwnd, &r)) return;
   if (PtInRect(&r, p)) SetCursor(stock_cursor(cursor_arrow));
 }
+
+// The history as it was before a move, put back when the move fails.
+struct LinkHistoryKept {
+  explicit LinkHistoryKept(NQFHelpView& v) : view(v), items(v.history), position(v.history_position) {}
+  void restore() {
+    view.history = items;
+    view.history_position = position;
+    view.navigation_update();
+  }
+  NQFHelpView& view;
+  const Deque<NQFHistoryItem> items;
+  const int32_t position;
+};
 
 }  // namespace
 
@@ -107,14 +118,19 @@ bool NQFHelpView::toc_go(const String& entry, uint32_t flags) {
 
 bool NQFHelpView::target_go(int32_t topic, const String& anchor, int32_t position, uint32_t flags) {
   if (!topic_showable(topic)) return false;
+  LinkHistoryKept kept(*this);
   if (!(flags & follow_no_history)) history_add();
-  if (!topic_show(topic, follow_no_history)) return false;
+  if (!topic_show(topic, follow_no_history)) {
+    // Nothing moved: no history entry is left behind.
+    kept.restore();
+    return false;
+  }
   // Positions are known once the topic has run: its own anchor first.
   int32_t y = position;
   if (NQFTopic* t = document.topic_get(topic))
     if (int32_t* at = t->anchor_find(anchor)) y = *at;
-  const double scale = layout_scale > 0 ? layout_scale : 1.0;
-  scroll_y_set(static_cast<int>(std::floor(y / scale)));
+  // The view's scroll bar counts layout units: the place goes in as it is.
+  scroll_y_set(y);
   link_cursor_restore(*this);
   invalidate();
   return true;
@@ -124,10 +140,16 @@ bool NQFHelpView::file_link_open(const String& text, uint32_t flags) {
   String path, further;
   nqf_file_target_split(text, path, further);
   if (path.is_blank()) return false;
+  // A document that does not open leaves the history as it was (nothing
+  // moved, so no Back step may lead to the same place).
+  LinkHistoryKept kept(*this);
   if (!(flags & follow_no_history)) history_add();
   // The view's open resolves the path against the program's folder, adds
   // ".nqf" and reports its own failures; the document shown stays then.
-  if (!document_open_narrow(path.c_str())) return false;
+  if (!document_open_narrow(path.c_str())) {
+    kept.restore();
+    return false;
+  }
   pump_messages_no_input();
   if (!further.is_empty()) hyperlink_follow(further, follow_no_history);
   // A document reached without a place (or with one that leads nowhere)

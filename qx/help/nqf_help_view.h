@@ -274,7 +274,8 @@ class NQFHelpView : public NQFViewer {
   // the fallback position (layout units). False when the topic cannot be
   // shown; then no history entry is left.
   bool target_go(int32_t topic, const String& anchor, int32_t position, uint32_t flags);
-  // The "file:" form's rest: "path[;further target]".
+  // The "file:" form's rest: "path[;further target]", one history entry
+  // for the whole move (none when the document does not open).
   bool file_link_open(const String& text, uint32_t flags);
   // Whether topic_show would show topic n.
   bool topic_showable(int32_t n);

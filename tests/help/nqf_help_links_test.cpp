@@ -328,7 +328,8 @@ TEST_F(HelpLinksTest, AKeywordOrSectionIsScrolledToTheTop) {
     int32_t* y = t->anchor_find(String(kind == nqf_target_keyword ? "i:far" : "s:deep"));
     ASSERT_NE(y, nullptr);
     EXPECT_GT(*y, 10000);
-    EXPECT_EQ(w.view.scroll_y(), static_cast<int>(*y / w.view.layout_scale));
+    // The scroll bar counts layout units.
+    EXPECT_EQ(w.view.scroll_y(), *y);
   }
   // The topic's start for a keyword at its top.
   restart();
@@ -372,6 +373,13 @@ TEST_F(HelpLinksTest, FileTargetsOpenTheOtherDocumentWithOneHistoryEntry) {
   EXPECT_EQ(shown_boxes[0].caption, "Open Failed");
   EXPECT_TRUE(w.view.document_path_w.equals_nocase_str(first));
   EXPECT_EQ(w.view.current_topic, 1);
+  EXPECT_FALSE(w.view.can_back()) << "no Back step to the same place";
+  // Nor does it cut off the Forward steps.
+  ASSERT_TRUE(w.view.hyperlink_follow(String("topic:3"), 0));
+  w.view.history_back();
+  ASSERT_TRUE(w.view.can_forward());
+  EXPECT_FALSE(w.view.hyperlink_follow(String(("file:" + missing).c_str()), 2));
+  EXPECT_TRUE(w.view.can_forward());
 }
 
 TEST_F(HelpLinksTest, AFileTargetIsTakenInTheProgramFolderWithTheDefaultExtension) {
@@ -462,6 +470,17 @@ TEST_F(HelpLinksTest, HoverShowsTheHandAndNamesExternalAddresses) {
   ASSERT_TRUE(balloon->title);
   EXPECT_EQ(text_of(balloon->title->text_get()), "External Hyperlink");
   EXPECT_EQ(balloon_help_owner_get(), &w.view);
+  // The same link again leaves the balloon waiting; leaving the view drops
+  // it (the null driver never shows it: its timer is what waits).
+  w.view.link_hover(web.x + 1, web.y);
+  EXPECT_TRUE(balloon_help_timer_active());
+  w.view.mouse_leave();
+  EXPECT_EQ(w.view.link_rect.left, INT_MAX);
+  EXPECT_TRUE(w.view.balloon_text.is_empty());
+  EXPECT_FALSE(balloon_help_timer_active());
+  EXPECT_FALSE(balloon_help_is_shown());
+  w.view.link_hover(web.x, web.y);
+  EXPECT_TRUE(balloon_help_timer_active());
   // An internal link: the hand, no balloon text.
   Point inner = link_centre(1);
   w.view.link_hover(inner.x, inner.y);
