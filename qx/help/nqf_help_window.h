@@ -7,9 +7,9 @@
 #include "qx/forms/dialog.h"
 #include "qx/help/nqf_help_view.h"
 #include "qx/help/nqhelp_command_line.h"
+#include "qx/help/nqhelp_pictures.h"
 
 constexpr const char* nqhelp_window_class = "NQF Help Window";
-constexpr int nqhelp_icon_resource = 2099;
 constexpr double nqhelp_screen_share = 0.8;
 constexpr const char* nqhelp_about_line = "Orvantis Help System 15.0";
 constexpr double nqhelp_about_font_scale = 1.4;
@@ -39,6 +39,10 @@ class NQFHelpWindow : public FormWindow {
 
   NQFHelpView view;
 
+  // Index box.
+  // A change of the index box's text sends command 11557 to the window
+  // (the view then selects the first index entry starting with the text).
+  void editbox_changed(Control* editbox) override;
   // Menus and commands.
   // 11348 (contact), 11374 (open), 11378 (About) and 11467 (print) first,
   // then the view's commands, then the common window commands.
