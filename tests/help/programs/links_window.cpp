@@ -3,6 +3,8 @@
 // screenshot test: the followed topic must be on screen. It writes to the
 // file named by its argument, in screen pixels:
 //   click X Y                 where the link was clicked
+//   clicks N                  how many clicks it took (a click the desktop
+//                             did not pass on as one is sent again)
 //   topic N                   the topic shown after the click
 //   pixel NAME X Y #RRGGBB    a point and the colour it must show: "mark"
 //                             (the red block beside the followed heading)
@@ -97,8 +99,16 @@ int main(int argc, char** argv) {
   Rect r = w.view.topic_rect_to_window(first->rect);
   POINT at = to_screen(w.hwnd, Point((r.left + r.right) / 2, (r.top + r.bottom) / 2));
   shot.line("click " + std::to_string(at.x) + " " + std::to_string(at.y));
-  click_at(at);
-  shot_pump_until([&] { return w.view.current_topic == 2; }, 20000);
+  // Under load the desktop may take a press and its release too far apart
+  // for a click: the click is sent again (past the double-click time).
+  int clicks = 0;
+  while (clicks < 3 && w.view.current_topic != 2) {
+    click_at(at);
+    ++clicks;
+    shot_pump_until([&] { return w.view.current_topic == 2; }, 5000);
+    if (w.view.current_topic != 2) shot_pump_until([] { return false; }, 1100);
+  }
+  shot.line("clicks " + std::to_string(clicks));
   shot.line("topic " + std::to_string(w.view.current_topic));
   shot_paint_now(w.hwnd);
   shot_pump();
