@@ -43,6 +43,7 @@ class NQFHelpWindow : public FormWindow {
   // A change of the index box's text sends command 11557 to the window
   // (the view then selects the first index entry starting with the text).
   void editbox_changed(Control* editbox) override;
+
   // Menus and commands.
   // 11348 (contact), 11374 (open), 11378 (About) and 11467 (print) first,
   // then the view's commands, then the common window commands.
