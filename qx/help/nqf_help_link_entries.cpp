@@ -64,6 +64,10 @@ bool NQFHelpWindow::list_changed_hook(Control* list, int code) {
       view.favorite_follow(view.favorites.selection_index_get());
       return true;
     }
+    if (list == &view.search_results) {
+      view.search_result_choose(view.search_results.selection_index_get());
+      return true;
+    }
   }
   return FormWindow::list_changed_hook(list, code);
 }

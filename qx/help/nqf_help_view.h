@@ -21,6 +21,8 @@
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/window/buffer_canvas.h"
 
+class SettingsStore;
+
 // Commands of the view and its window.
 constexpr int nqhelp_command_forward = 11170;
 constexpr int nqhelp_command_back = 11172;
@@ -303,4 +305,33 @@ class NQFHelpView : public NQFViewer {
   bool keyword_handed_over(const String& keyword);
   // Whether the link under the mouse has been looked at (the hover state).
   bool link_hovered = false;
+
+  // Search, per-document settings and reading aloud (nqf_search.cpp,
+  // nqf_help_settings.cpp, nqf_speak.cpp).
+  // Command 11365: the search box's text goes into its history, the results
+  // are emptied and filled with the matching topics by title (data: the
+  // whole "toc:" result). A blank text shows "No search text was entered.",
+  // no match "No matches found." (the window's error display). True when
+  // something was found.
+  bool search_run();
+  // The result at the index is shown (its "toc:" target followed without
+  // messages) and the search text highlighted; false when nothing was shown.
+  bool search_result_choose(int index);
+  // highlight_set with the search box's text: after the check box changed,
+  // a topic was shown or the layout was made afresh.
+  void search_highlight_apply();
+  // The settings file of a document: folder + the document's name without
+  // extension + ".nqfd" (settings_path_w, UTF-16). False, the earlier path kept, for
+  // a name that is empty, not a valid file name or a device's, or a folder
+  // that cannot be created.
+  bool settings_path_set(const String& document_path_w);
+  // Sections "General", "Printer" and "Controls" of the settings file, read
+  // (load) or written. False without a window; nothing (true) without a
+  // path.
+  bool settings_exchange(bool load);
+  // The keys of the "Printer" section (the store stands inside it); the
+  // print settings own them (nqf_print_settings.cpp).
+  void printer_settings_exchange(SettingsStore& store);
+  // Command 11407: the selection, else the shown topic's text, read aloud.
+  void speak();
 };
