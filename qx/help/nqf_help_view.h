@@ -13,11 +13,15 @@
 #include "qx/composite/drawer.h"
 #include "qx/forms/nqf_viewer.h"
 #include "qx/help/nqf_document.h"
+#include "qx/help/nqf_print.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/window/buffer_canvas.h"
+#include "qx/window/printer_canvas.h"
+
+class NQFPrintDialog;
 
 // Commands of the view and its window.
 constexpr int nqhelp_command_forward = 11170;
@@ -35,6 +39,7 @@ constexpr int nqhelp_command_page = 11558;
 constexpr int nqhelp_command_locate_contents = 11218;
 constexpr int nqhelp_command_locate_index = 11463;
 constexpr int nqhelp_command_speak = 11407;
+constexpr int nqhelp_command_print = 11467;
 
 // One key of the view: framework key code, modifier bits, command.
 struct NQFHelpKey {
@@ -131,4 +136,17 @@ class NQFHelpView : public NQFViewer {
   ButtonControl tools_button;
   int32_t favorites_folder = -1;
   double splitter_position = nqhelp_splitter_default;
+
+  // Printing.
+  // File > Print (11467): the dialog, then the engine after OK; the shown
+  // topic is laid out for the screen again afterwards.
+  void print();
+  // Prints with the dialog's values (its topic list, when shown); true on
+  // success.
+  bool print_engine(NQFPrintDialog& dialog);
+  void print_settings_default() { print_settings.reset(); }
+  NQFPrintSettings print_settings;
+  bool print_running = false;
+  // The printer the dialog attaches (tests read its pages).
+  PrinterCanvas print_printer;
 };

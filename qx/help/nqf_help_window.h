@@ -6,6 +6,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/forms/dialog.h"
 #include "qx/help/nqf_help_view.h"
+#include "qx/help/nqf_print_dialog.h"
 #include "qx/help/nqhelp_command_line.h"
 
 constexpr const char* nqhelp_window_class = "NQF Help Window";
@@ -30,6 +31,13 @@ class NQFHelpWindow : public FormWindow {
   void about_show();
 
   NQFHelpView view;
+
+  // Printing.
+  // The "Topics" check list (more than one topic) with its entries and
+  // checks; the dialog places the list only when it was filled.
+  void print_dialog_extend(NQFPrintDialog& dialog);
+  // OK with the list shown and nothing checked: the message, and false.
+  bool print_dialog_ok_check(NQFPrintDialog& dialog);
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is
