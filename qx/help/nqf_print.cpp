@@ -123,7 +123,7 @@ bool NQFPrintRun::chosen(int32_t t) const {
   const Throng<int32_t>* list = request->chosen;
   if (!list) return true;
   for (int i = 0; i < list->count; ++i)
-    if (list->data[i] == t) return true;
+    if (list->data[list->front + i] == t) return true;
   return false;
 }
 
@@ -264,18 +264,24 @@ void number_draw(NQFPrintRun& run, int32_t number) {
   run.printer->font_restore();
 }
 
-// One page of a topic: the slice from top replayed at the area's top.
-bool page_print(NQFPrintRun& run, NQFTopic& topic, int32_t top, int32_t number) {
+// One page of a topic: the slice from top replayed at the area's top
+// (lower by the topic's justification).
+bool page_print(NQFPrintRun& run, NQFTopic& topic, int32_t top, int32_t height, int32_t number) {
   PrinterCanvas& p = *run.printer;
   if (!p.print_page_start(true, false)) return false;
-  p.clip_push_intersect(run.area);
+  // Clipped to this page's slice: what follows it belongs to the next page.
+  const int32_t offset = justify_offset(run, topic);
+  Rect slice = run.area;
+  slice.top = run.area.top + static_cast<int>(offset / run.units_y);
+  slice.bottom = std::min(run.area.bottom, slice.top + static_cast<int>(std::ceil(height / run.units_y)) - 1);
+  p.clip_push_intersect(slice);
   {
     TwipsMapping twips(p);
     POINT window{}, viewport{};
     SetWindowOrgEx(p.hdc, 0, 0, &window);
     SetViewportOrgEx(p.hdc, run.area.left - p.bounds.left, run.area.top - p.bounds.top, &viewport);
     const Point saved = topic.rendition.origin;
-    topic.rendition.origin = Point(0, justify_offset(run, topic) - top);
+    topic.rendition.origin = Point(0, offset - top);
     topic.rendition.replay(&p);
     topic.rendition.origin = saved;
     SetViewportOrgEx(p.hdc, viewport.x, viewport.y, nullptr);
@@ -300,13 +306,13 @@ bool topic_pages_print(NQFPrintRun& run) {
     for (int32_t j = 0; j < count; ++j) {
       const int32_t page = reverse ? count - 1 - j : j;
       int32_t top = 0;
-      for (int32_t i = 0; i < page; ++i) top += topic->page_breaks.data[i];
-      if (topic->page_breaks.data[page] <= 0) continue;
+      for (int32_t i = 0; i < page; ++i) top += *topic->page_breaks.at(i);
+      if (*topic->page_breaks.at(page) <= 0) continue;
       const int32_t number = topic->first_page + page + 1;
       String text = String::from_format("Printing page #%d of %d (topic #%d page #%d of %d)", number, run.total_pages,
                                         t + 1, page + 1, count);
       if (run.step(text, 0.58 + 0.39 * done / std::max(run.total_pages, 1))) return false;
-      if (!page_print(run, *topic, top, number)) return false;
+      if (!page_print(run, *topic, top, *topic->page_breaks.at(page), number)) return false;
       ++done;
     }
   }

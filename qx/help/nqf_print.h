@@ -139,10 +139,10 @@ struct NQFPrintRun {
 // number; answers the number of pages.
 int32_t nqf_print_topic_divide(NQFPrintRun& run, int32_t t, int32_t pages_before);
 // The end of a page starting at top (layout units, exclusive), of at most
-// page_height: before the highest item that would be cut in the lower half
-// of the page (or its keep block's top when that lies inside the page).
-int32_t nqf_print_page_end(const DrawList& list, int32_t top, int32_t page_height, int32_t pixel,
-                           bool keep_blocks);
+// page_height: the top of the highest item that would be cut in the lower
+// half of the page (or its keep block's top when that lies inside the
+// page), so the page's last line is the device line above it.
+int32_t nqf_print_page_end(DrawList& list, int32_t top, int32_t page_height, bool keep_blocks);
 // The anchors of the printable topics with their pages, then the links'
 // page references; false when aborted.
 bool nqf_print_links_connect(NQFPrintRun& run);

@@ -8,7 +8,7 @@
 #include "qx/help/nqf_print.h"
 #include "qx/window/draw_list.h"
 
-int32_t nqf_print_page_end(const DrawList& list, int32_t top, int32_t page_height, int32_t pixel, bool keep_blocks) {
+int32_t nqf_print_page_end(DrawList& list, int32_t top, int32_t page_height, bool keep_blocks) {
   const int32_t last = top + page_height - 1;  // B
   const int32_t middle = top + (last - top) / 2;
   int32_t end = top + page_height;
@@ -37,9 +37,9 @@ int32_t nqf_print_page_end(const DrawList& list, int32_t top, int32_t page_heigh
         item.code == draw_text || item.code == draw_picture || item.code == draw_text_justified || in_block;
     if (!considered) continue;
     if (item.rect.top > last || item.rect.bottom <= last || item.rect.top <= middle) continue;
+    // The page's last device line is the one above the cut.
     const int32_t cut_top = in_block && block_top > top ? block_top : item.rect.top;
-    // The page's last line is one device pixel above the cut.
-    end = std::min(end, cut_top - pixel + 1);
+    end = std::min(end, cut_top);
   }
   return end;
 }
@@ -49,14 +49,13 @@ int32_t nqf_print_topic_divide(NQFPrintRun& run, int32_t t, int32_t pages_before
   if (!topic) return 0;
   topic->page_breaks.clear();
   topic->first_page = pages_before;
-  const DrawList& list = topic->rendition;
+  DrawList& list = topic->rendition;
   const int32_t height = list.content_height;
-  const int32_t pixel = std::max(1, static_cast<int32_t>(run.units_y + 0.5));
   if (run.page_height <= 0) return 0;
   int32_t top = 0;
   while (top < height) {
-    int32_t end = nqf_print_page_end(list, top, run.page_height, pixel, true);
-    if (end - top <= 0) end = nqf_print_page_end(list, top, run.page_height, pixel, false);
+    int32_t end = nqf_print_page_end(list, top, run.page_height, true);
+    if (end - top <= 0) end = nqf_print_page_end(list, top, run.page_height, false);
     if (end - top <= 0) break;  // no cut advances: the topic's division ends
     *topic->page_breaks.add_new() = end - top;
     top = end;
@@ -67,11 +66,11 @@ int32_t nqf_print_topic_divide(NQFPrintRun& run, int32_t t, int32_t pages_before
 namespace {
 
 // The page (0-based, in the whole document) that holds y of the topic.
-int32_t page_at(const NQFTopic& topic, int32_t y) {
+int32_t page_at(NQFTopic& topic, int32_t y) {
   int32_t bottom = 0;
   const int32_t n = topic.page_breaks.count;
   for (int32_t i = 0; i < n; ++i) {
-    bottom += topic.page_breaks.data[i];
+    bottom += *topic.page_breaks.at(i);
     if (y < bottom) return topic.first_page + i;
   }
   return topic.first_page + std::max(n - 1, 0);

@@ -8,12 +8,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "qx/help/nqf_help_window.h"
 #include "qx/help/nqf_print.h"
+#include "qx/help/nqf_print_dialog.h"
 #include "qx/system/ini_settings_store.h"
 #include "qx/window/draw_list.h"
+#include "tests/forms/form_fixture.h"
 #include "tests/help/nqf_compile_support.h"
 #include "tests/window/fake_printer.h"
 
@@ -21,20 +25,19 @@ namespace {
 
 using Page = std::vector<std::wstring>;
 
-std::wstring wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-// Topic 1: 49 lines, a keep block of 20 lines across the first page's end,
+// Topic 1: 58 lines, a keep block of 20 lines across the first page's end,
 // links to topic 3, to an index keyword of topic 2 and to the web. Topic 2:
-// short, centred (jy 1). Topic 3: a last short one.
+// short, centred (jy 1: a topic's properties come with the \topic that
+// ends it). Topic 3: a last short one.
 std::string three_topics() {
-  std::string s = "\\topic \\toc\"Intro\"\\index\"Print,dialog\"Intro text \\link\"topic:3\"three\\link "
-                  "\\link\"i:Print,options\"opts\\link \\link\"http://example.com\"web\\link\\para ";
-  for (int i = 1; i <= 48; ++i) s += "Line " + std::to_string(i) + "\\para ";
-  s += "\\keep+";
+  std::string s = "\\topic \\toc\"Intro\"\\index\"Print,dialog\" Intro text \\link\"topic:3\" three\\link "
+                  "\\link\"i:Print,options\" opts\\link \\link\"http://example.com\" web\\link\\para ";
+  for (int i = 1; i <= 58; ++i) s += "Line " + std::to_string(i) + "\\para ";
+  s += "\\keep+ ";
   for (int i = 1; i <= 20; ++i) s += "Kept " + std::to_string(i) + "\\para ";
-  s += "\\keep-Tail\\para ";
-  s += "\\topic\"jy=1\"\\toc\"Guide\\Short\"\\index\"Print,options\"Short text\\para ";
-  s += "\\topic \\toc\"Guide\\Details\"\\index\"Keep\"Details text\\para ";
+  s += "\\keep- Tail\\para ";
+  s += "\\topic \\toc\"Guide\\Short\"\\index\"Print,options\" Short text\\para ";
+  s += "\\topic\"jy=1\" \\toc\"Guide\\Details\"\\index\"Keep\" Details text\\para ";
   return s;
 }
 
@@ -70,17 +73,27 @@ struct PrintedDoc : CompiledSource {
     request.progress = &progress;
   }
   bool print() {
-    if (!compile() || !printer.printer_attach(nullptr, 0, nullptr, nullptr)) return false;
+    if (!compile()) {
+      ADD_FAILURE() << "the document does not compile";
+      for (const NQFCompilerWarning& w : doc.compile_errors) ADD_FAILURE() << w.position << " " << std_text(w.message);
+      return false;
+    }
+    if (!printer.printer_attach(nullptr, 0, nullptr, nullptr)) {
+      ADD_FAILURE() << "no printer";
+      return false;
+    }
     const bool ok = nqf_print_document(request);
     records = fake.pages(printer);
     for (auto& r : records) pages.push_back(FakePrinter::texts(r));
     return ok;
   }
-  // The texts of a page that are not leader dots.
+  // The texts of a page that are not leader dots, without the line cut
+  // at the page's top (drawn clipped above the area).
   Page words(size_t page) {
     Page out;
-    for (const std::wstring& t : pages.at(page))
-      if (t != L".") out.push_back(t);
+    auto points = FakePrinter::text_points(records.at(page));
+    for (size_t i = 0; i < pages.at(page).size(); ++i)
+      if (pages[page][i] != L"." && points[i].y >= 0) out.push_back(pages[page][i]);
     return out;
   }
   static bool has(const Page& page, const std::wstring& text) {
@@ -104,7 +117,7 @@ TEST(HelpPrint, TopicsArePagedWithNumbersAndPageReferences) {
   EXPECT_EQ(d.fake.calls.front(), "StartDocW:NQF Document");
   EXPECT_EQ(d.fake.calls.back(), "EndDoc");
   // The keep block goes whole to page 2.
-  EXPECT_TRUE(PrintedDoc::has(d.pages[0], L"Line 48"));
+  EXPECT_TRUE(PrintedDoc::has(d.pages[0], L"Line 58"));
   EXPECT_FALSE(PrintedDoc::has(d.pages[0], L"Kept 1"));
   EXPECT_EQ(d.words(1).front(), L"Kept 1");
   EXPECT_TRUE(PrintedDoc::has(d.pages[2], L"Short text"));
@@ -180,8 +193,11 @@ TEST(HelpPrint, FormatsDecideWhatIsAdded) {
     d.request.settings.numbering_position = c.position;
     ASSERT_TRUE(d.print()) << c.name;
     const Page& first = d.pages.at(0);
-    if (c.number) EXPECT_TRUE(PrintedDoc::has(first, c.number)) << c.name;
-    if (!c.number) EXPECT_FALSE(PrintedDoc::has(first, L"Page 1")) << c.name;
+    if (c.number) {
+      EXPECT_TRUE(PrintedDoc::has(first, c.number)) << c.name;
+    } else {
+      EXPECT_FALSE(PrintedDoc::has(first, L"Page 1")) << c.name;
+    }
     // What follows the link's text, blanks skipped.
     auto after = std::find(first.begin(), first.end(), L"three");
     ASSERT_NE(after, first.end()) << c.name;
@@ -326,17 +342,17 @@ struct CutCase {
 };
 
 TEST(HelpPrintPages, CutsBeforeTheLowestCrossingItem) {
-  // Pages of 1000 units from 0 (B = 999, middle 499), one pixel = 5 units.
+  // Pages of 1000 units from 0 (B = 999, middle 499).
   const CutCase cases[] = {
       {"nothing crosses", {{draw_text, 0, 100}, {draw_text, 900, 999}}, true, 1000},
-      {"text crossing in the lower half", {{draw_text, 950, 1100}}, true, 946},
+      {"text crossing in the lower half", {{draw_text, 950, 1100}}, true, 950},
       {"text crossing in the upper half stays", {{draw_text, 400, 1100}}, true, 1000},
-      {"the highest cut wins", {{draw_text, 960, 1100}, {draw_picture, 700, 1200}}, true, 696},
+      {"the highest cut wins", {{draw_text, 960, 1100}, {draw_picture, 700, 1200}}, true, 700},
       {"a line outside a block is not cut", {{draw_line, 950, 1100}}, true, 1000},
-      {"a block moves whole", {{draw_state_on, 0, 0}, {draw_text, 600, 700}, {draw_line, 950, 1100}, {draw_state_off, 0, 0}}, true, 596},
+      {"a block moves whole", {{draw_state_on, 0, 0}, {draw_text, 600, 700}, {draw_line, 950, 1100}, {draw_state_off, 0, 0}}, true, 600},
       {"blocks ignored", {{draw_state_on, 0, 0}, {draw_text, 600, 700}, {draw_line, 950, 1100}, {draw_state_off, 0, 0}}, false, 1000},
       {"a block from the page top is cut like text",
-       {{draw_state_on, 0, 0}, {draw_text, 0, 700}, {draw_text, 950, 1100}, {draw_state_off, 0, 0}}, true, 946},
+       {{draw_state_on, 0, 0}, {draw_text, 0, 700}, {draw_text, 950, 1100}, {draw_state_off, 0, 0}}, true, 950},
   };
   for (const CutCase& c : cases) {
     DrawList list;
@@ -345,12 +361,12 @@ TEST(HelpPrintPages, CutsBeforeTheLowestCrossingItem) {
       item->code = i.code;
       item->rect = Rect(0, i.top, 100, i.bottom);
     }
-    EXPECT_EQ(nqf_print_page_end(list, 0, 1000, 5, c.keep_blocks), c.expected_end) << c.name;
+    EXPECT_EQ(nqf_print_page_end(list, 0, 1000, c.keep_blocks), c.expected_end) << c.name;
   }
 }
 
 TEST(HelpPrintPages, KeepBlockTallerThanAPageIsCut) {
-  PrintedDoc d("\\topic \\keep+" + [] {
+  PrintedDoc d("\\topic \\keep+ " + [] {
     std::string s;
     for (int i = 1; i <= 150; ++i) s += "Kept " + std::to_string(i) + "\\para ";
     return s;
@@ -436,3 +452,146 @@ TEST(HelpPrintSettings, PrinterKeysRoundTrip) {
 }
 
 }  // namespace
+
+// ---- the help print dialog ----
+
+namespace {
+
+std::function<void(NQFPrintDialog&)> dialog_script;
+void dialog_script_run(PrintDialogWindow& w) {
+  if (dialog_script) dialog_script(static_cast<NQFPrintDialog&>(w));
+}
+
+struct DialogScript {
+  DialogScript() { PrintDialogWindow::start_script = dialog_script_run; }
+  ~DialogScript() {
+    PrintDialogWindow::start_script = nullptr;
+    dialog_script = nullptr;
+  }
+};
+
+class HelpPrintDialog : public FormTest {};
+
+std::vector<std::string> entries_of(ListboxControl& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.count(); ++i)
+    out.push_back(std_text(list.entry_text(i)) + "=" + std::to_string(list.entry_value(i)) +
+                  (list.is_entry_selected(i) ? "+" : ""));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HelpPrintDialog, TopicListFollowsTheDocument) {
+  struct Case {
+    const char* name;
+    std::string source;
+    int preselected;
+    std::vector<std::string> entries;  // text=value, "+" when checked
+  } cases[] = {
+      {"titles, blank titles and noprint", "\\topic \\toc\"One\" a\\topic b\\topic \\toc\"Hidden\" c\\topic\"noprint=1\" ", -1,
+       {"One=1+", "Topic 2=2+"}},
+      {"the shown topic alone is checked", three_topics(), 2, {"Intro=1", "Guide\\Short=2+", "Guide\\Details=3"}},
+      {"a single topic gets no list", "only text", -1, {}},
+  };
+  for (const Case& c : cases) {
+    CompiledSource s(c.source);
+    s.canvas.memory_dc_create();
+    ASSERT_TRUE(s.compile()) << c.name;
+    NQFHelpWindow w;
+    NQFPrintDialog dialog;
+    dialog.document = &s.doc;
+    dialog.preselected_topic = c.preselected;
+    w.print_dialog_extend(dialog);
+    EXPECT_EQ(entries_of(dialog.topics), c.entries) << c.name;
+    EXPECT_EQ(dialog.topics_shown, !c.entries.empty()) << c.name;
+  }
+}
+
+TEST_F(HelpPrintDialog, PrintRefusesNoTopicThenPrintsTheChosenOne) {
+  FakePrinter fake;
+  DialogScript scripted;
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.source_set(String(three_topics().c_str())));
+  w.view.current_topic = 2;
+  std::vector<std::string> seen;
+  bool stayed = false;
+  dialog_script = [&](NQFPrintDialog& d) {
+    seen = entries_of(d.topics);
+    EXPECT_EQ(std_text(d.hardlink_box.text()), "(page ?)");
+    EXPECT_EQ(std_text(d.format_box.text()), "Page ?");
+    EXPECT_EQ(d.number_box.position(), 5);
+    d.topics.deselect_all(true);
+    d.on_command(command_button_ok, 0);
+    stayed = d.hwnd != nullptr;
+    d.topics.select(2);
+    d.hardlink_box.text_set("(p. ?)");
+    d.command_post(command_button_ok);
+  };
+  w.view.print();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Intro=1", "Guide\\Short=2+", "Guide\\Details=3"}));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].text, L"You must select at least one topic to print.");
+  auto pages = fake.pages(w.view.print_printer);
+  ASSERT_EQ(pages.size(), 1u);
+  Page texts = FakePrinter::texts(pages[0]);
+  EXPECT_TRUE(PrintedDoc::has(texts, L"Details text"));
+  EXPECT_TRUE(PrintedDoc::has(texts, L"Page 4"));
+  EXPECT_EQ(std_text(w.view.print_settings.hardlink_format), "(p. ?)");
+  EXPECT_FALSE(w.view.print_running);
+  EXPECT_EQ(w.view.document.canvas, &w.view.compile_canvas);
+  EXPECT_TRUE(w.view.document.hard_link_text.is_empty());
+  // Print again works (the busy flag is down).
+  dialog_script = [](NQFPrintDialog& d) { d.command_post(command_button_cancel); };
+  w.view.print();
+  EXPECT_EQ(fake.requests.size(), 1u);
+}
+
+TEST_F(HelpPrintDialog, CancelStillTakesTheSettings) {
+  FakePrinter fake;
+  DialogScript scripted;
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.source_set(String(three_topics().c_str())));
+  w.view.print_settings.print_index = true;
+  dialog_script = [](NQFPrintDialog& d) {
+    EXPECT_TRUE(d.index_box.is_checked());
+    d.reverse_box.check_set(true, check_set_silent);
+    d.size_box.text_set("14");
+    d.command_post(command_button_cancel);
+  };
+  w.view.print();
+  EXPECT_TRUE(w.view.print_settings.reverse);
+  EXPECT_DOUBLE_EQ(w.view.print_settings.font_size, 14);
+  EXPECT_TRUE(fake.calls.empty());
+  // Defaults again.
+  w.view.print_settings_default();
+  EXPECT_FALSE(w.view.print_settings.reverse);
+  EXPECT_DOUBLE_EQ(w.view.print_settings.font_size, 10);
+}
+
+TEST_F(HelpPrintDialog, WithoutAHelpWindowOrWithPrintingDisabledNothingRuns) {
+  FakePrinter fake;
+  DialogScript scripted;
+  int runs = 0;
+  dialog_script = [&](NQFPrintDialog& d) {
+    ++runs;
+    d.command_post(command_button_cancel);
+  };
+  NQFHelpView alone;
+  alone.print();
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.source_set(String(three_topics().c_str())));
+  w.view.features |= nqhelp_printing_disabled;
+  w.view.print();
+  w.view.features &= ~nqhelp_printing_disabled;
+  w.view.print_running = true;
+  w.view.print();
+  EXPECT_EQ(runs, 0);
+  w.view.print_running = false;
+  w.view.print();
+  EXPECT_EQ(runs, 1);
+}
