@@ -88,7 +88,7 @@ Point NQFViewer::layout_point(int x, int y) const {
   Rect v = view_rect();
   const double sx = scale_x > 0 ? scale_x : 1.0, sy = scale_y > 0 ? scale_y : 1.0;
   return Point(static_cast<int>(std::floor((x - v.left) / sx)),
-               static_cast<int>(std::floor((y - v.top) / sy)) + scroll_y());
+               static_cast<int>(std::floor((y - v.top) / sy)) + scroll_y() - content_offset_y);
 }
 
 void NQFViewer::client_rect_calc() {

@@ -139,6 +139,9 @@ class NQFViewer : public Control {
   double scale_x = 1.0;
   double scale_y = 1.0;
   Point origin = Point(0, 0);
+  // The rendition is drawn this many layout units lower (a topic's vertical
+  // justification); points and hits take it off again.
+  int32_t content_offset_y = 0;
   int32_t selection_mode = nqf_select_character;
   bool selecting = false;
   bool has_selection = false;

@@ -129,7 +129,7 @@ void NQFViewer::draw(Canvas& canvas) {
   scale_y = canvas.scale_y > 0 ? 1.0 / canvas.scale_y : 1.0;
   SetViewportOrgEx(dc, corner.x, corner.y, nullptr);
   SetWindowOrgEx(dc, 0, 0, nullptr);
-  const int sy = scroll_y();
+  const int sy = scroll_y() - content_offset_y;
   origin = Point(corner.x, corner.y - static_cast<int>(std::lround(sy * scale_y)));
 
   for (int i = 0; i < highlights.count; ++i) {

@@ -85,13 +85,7 @@ void NQFHelpView::client_rect_calc() {
   layout_width_update();
 }
 
-bool NQFHelpView::menu_command(int command) {
-  if (command == nqhelp_command_add_favorite) {
-    favorite_add();
-    return true;
-  }
-  return NQFViewer::menu_command(command);
-}
+bool NQFHelpView::menu_command(int command) { return on_command(command); }
 
 void NQFHelpView::controls_setup() {
   name_set("NQFHelpView");
@@ -179,6 +173,8 @@ bool NQFHelpView::compiled_open(const String& bytes) {
 }
 
 void NQFHelpView::layout_width_update() {
+  // Layout units per device pixel of the view (zoom included).
+  layout_scale = scale_x > 0 ? 1.0 / scale_x : 1.0;
   Rect r = view_rect();
   document.available_width = static_cast<int32_t>((r.right - r.left + 1) * layout_scale);
   document.last_runtime_error.clear();

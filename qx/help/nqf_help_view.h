@@ -9,6 +9,7 @@
 #pragma once
 
 #include "qx/controls/button.h"
+#include "qx/containers/deque.h"
 #include "qx/controls/checkbox.h"
 #include "qx/composite/drawer.h"
 #include "qx/forms/nqf_viewer.h"
@@ -39,7 +40,6 @@ constexpr int nqhelp_command_page = 11558;
 constexpr int nqhelp_command_locate_contents = 11218;
 constexpr int nqhelp_command_locate_index = 11463;
 constexpr int nqhelp_command_speak = 11407;
-constexpr int nqhelp_command_print = 11467;
 
 // One key of the view: framework key code, modifier bits, command.
 struct NQFHelpKey {
@@ -70,6 +70,13 @@ enum NQFHelpFeature : uint32_t {
   nqhelp_history_hidden = 0x8,
   nqhelp_opening_disabled = 0x10,
 };
+
+// Documents, topics, history and commands.
+// topic_show flag: the move is not recorded in the history.
+constexpr uint32_t nqhelp_show_no_history = 0x1;
+constexpr int nqhelp_command_print = 11467;
+constexpr int nqhelp_command_contact = 11348;
+constexpr int nqhelp_command_exit = 11140;
 
 class NQFHelpView : public NQFViewer {
  public:
@@ -137,16 +144,128 @@ class NQFHelpView : public NQFViewer {
   int32_t favorites_folder = -1;
   double splitter_position = nqhelp_splitter_default;
 
+  // Documents, topics, history and commands.
+  // ---- documents (nqf_help_documents.cpp) ----
+  // Opens a help document: a relative path is taken in the program's folder,
+  // a path without extension gets ".nqf"; the open document's path (any
+  // case) answers true at once. A file that cannot be read shows "Open
+  // Failed"; a damaged one "File Error" (the stored path is emptied). The
+  // file is read and compiled aside first: on failure the shown document
+  // stays as it was. On success the document's settings are read.
+  bool document_open(const String& path_w);
+  // The same for a path in the system's 8-bit code page.
+  bool document_open_narrow(const char* path);
+  // Before a topic is shown or printed: false without a window that can
+  // draw; true when the document has topics; else the kept source text is
+  // compiled again and the panes refreshed.
+  bool document_ensure();
+  // Back to no document: highlight, print settings, index and search lists,
+  // topics, paths; the drawer shows "Contents".
+  void document_close();
+  // Drops every topic's rendition and shows the current topic again (after
+  // a zoom, font or width change).
+  void relayout();
+  // The start of the viewer: the keyword followed when given and found,
+  // else topic 1 (the only topic of a one-topic document), without a
+  // history entry.
+  void start_topic_show(const String& keyword);
+
+  // ---- topics (nqf_help_view_topics.cpp) ----
+  // Shows topic n (flag nqhelp_show_no_history: not recorded). False while
+  // the document is empty, for n < 0, n beyond the last topic, and n = 0
+  // when the document has more than one topic. The topic already shown
+  // answers true.
+  bool topic_show(int32_t n, uint32_t flags = 0);
+  // The topic delta (-1 or +1) away, recorded; the contents tree follows.
+  bool topic_step(int delta);
+  // Lays the shown topic out once (kept until relayout), its vertical
+  // justification from the view's height; the rendition is shown.
+  bool topic_layout();
+  // The shown topic, or null.
+  NQFTopic* topic_shown();
+  // Navigation states (buttons and menus).
+  bool can_back() const;
+  bool can_forward() const;
+  bool can_previous();
+  bool can_next();
+  // Enables the Back, Forward, Previous and Next buttons by the states.
+  void navigation_update();
+  // A window point in topic layout units (justification taken off), and a
+  // topic layout rectangle back in window coordinates.
+  Point topic_point(int x, int y) const;
+  Rect topic_rect_to_window(const Rect& layout) const;
+  // Wheel and line step: control font size x font scale x zoom x 0.1.
+  double line_step() const;
+
+  // ---- history (nqf_help_history.cpp) ----
+  void history_add();
+  void history_back();
+  void history_forward();
+  void history_clear();
+  // Shows an entry: its document opened first when it names another one
+  // (failure: false), then its topic without a history entry, scrolled to
+  // its position.
+  bool history_item_go(const NQFHistoryItem& item);
+
+  // ---- locating and commands (nqf_help_commands.cpp, nqf_help_menus.cpp) ----
+  // The shown topic's contents title selected in the tree (drawer to
+  // "Contents"); the error sound when not found and with_sound.
+  bool toc_locate(bool with_sound = true);
+  // The trimmed selection sought as a prefix in the index (drawer to
+  // "Index"); the error sound when not found.
+  bool index_locate_selection();
+  // Command 11557: the first index entry starting with the typed text.
+  bool index_typed();
+  // The view's command dispatcher; other commands go to the rendition
+  // view's.
+  bool on_command(int id);
+  // Whether a command can act now (menus and the context menu).
+  bool command_enabled(int id);
+  using Control::context_menu_build;
+  // The help entries of the context menu (navigation, locate, print, speak).
+  void context_menu_build(Menu& target);
+  bool context_menu_entries_add(Control* requester, int x, int y) override;
+  bool wheel(int x, int y, double delta) override;
+  void debug_info_append(String& out) override;
+
+  // ---- calls filled by the other subjects of the viewer ----
+  // Settings file (nqf_help_view_settings_calls.cpp): read after a document
+  // opened, saved before another one opens, applied after it is shown.
+  void settings_read();
+  void settings_save();
+  void settings_apply();
+  // Keyword (nqf_help_view_keyword_calls.cpp): shows the topic of an index
+  // keyword; false when not found.
+  bool keyword_follow(const String& keyword);
+  // Search and speech (nqf_help_view_search_calls.cpp): the after-show step
+  // (search highlight again), the search text highlighted after a fresh
+  // layout, the search results emptied, command 11365 and command 11407.
+  void topic_after_show();
+  void highlight_after_layout();
+  void search_results_clear();
+  void search_command();
+  void speak_command();
+  // Printing (nqf_help_view_print_calls.cpp): command 11467 and the print
+  // settings back to their defaults.
+  void print_command();
+  void print_settings_reset();
+
+  Deque<NQFHistoryItem> history;
+  int32_t history_position = 0;
+  String settings_path_w;  // the document's settings file (empty: none)
+  bool print_busy = false;  // a print is running
+  int32_t topic_justify_y = 0;  // the shown topic's vertical offset (layout units)
+
   // Printing.
   // File > Print (11467): the dialog, then the engine after OK; the shown
-  // topic is laid out for the screen again afterwards.
+  // topic is laid out for the screen again afterwards (print_busy is set
+  // meanwhile).
   void print();
   // Prints with the dialog's values (its topic list, when shown); true on
   // success.
   bool print_engine(NQFPrintDialog& dialog);
   void print_settings_default() { print_settings.reset(); }
   NQFPrintSettings print_settings;
-  bool print_running = false;
   // The printer the dialog attaches (tests read its pages).
   PrinterCanvas print_printer;
 };

@@ -35,6 +35,8 @@ bool NQFHelpWindow::open() {
     c->window_set(this);
     c->shown_set(true);
   }
+  menu_bar_build();
+  keys_bind();
   layout();
   return true;
 }
@@ -43,15 +45,6 @@ void NQFHelpWindow::layout() {
   RECT r{};
   if (hwnd) GetClientRect(hwnd, &r);
   view.arrange(Rect(r.left, r.top, r.right - 1, r.bottom - 1));
-}
-
-bool NQFHelpWindow::on_command(int id, LPARAM source) {
-  if (id == nqhelp_command_about) {
-    about_show();
-    return true;
-  }
-  if (view.menu_command(id)) return true;
-  return FormWindow::on_command(id, source);
 }
 
 int NQFHelpWindow::about_show(Dialog& dialog) {

@@ -22,8 +22,6 @@ class NQFHelpWindow : public FormWindow {
   // Creates the window at 0.8 of the screen with its panes built.
   bool open();
   void layout() override;
-  // About (11378), then the view's commands, then the window's own.
-  bool on_command(int id, LPARAM source) override;
   // The About box: the system's line at 1.4 x the font, "OK" (default) and
   // a button with the maker's site address, which opens the address in the
   // browser when it ends the box. The dialog is given (tests script it).
@@ -31,6 +29,27 @@ class NQFHelpWindow : public FormWindow {
   void about_show();
 
   NQFHelpView view;
+
+  // Menus and commands.
+  // 11348 (contact), 11374 (open), 11378 (About) and 11467 (print) first,
+  // then the view's commands, then the common window commands.
+  bool on_command(int id, LPARAM source) override;
+  // The menu bar: File, Clipboard, History, Topic, Options, Interface,
+  // Window, Help.
+  void menu_bar_build();
+  // Enables the entries of a menu (and its submenus) by the view's state.
+  void menu_enable(Menu* menu);
+  void on_menu_open(Menu* menu) override;
+  // Command 11374: the open dialog, then the chosen document shown at
+  // topic 1. False when nothing was chosen or it did not open.
+  bool document_choose();
+  // The window's settings saved (nqf_help_view_settings_calls.cpp).
+  void settings_save();
+  // Ctrl+O, Ctrl+Shift+O and Alt+Shift+S on the window.
+  void keys_bind();
+
+  Deque<Menu> menus;
+  String open_folder_w;  // the folder the open dialog last used
 
   // Printing.
   // The "Topics" check list (more than one topic) with its entries and

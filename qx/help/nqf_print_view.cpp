@@ -30,13 +30,14 @@ void NQFHelpView::print() {
     sound_play_error();
     return;
   }
-  if ((features & nqhelp_printing_disabled) || print_running) return;
-  if (document.topics.count == 0) return;
-  PrintBusy busy(print_running);
+  if ((features & nqhelp_printing_disabled) || print_busy) return;
+  if (!document_ensure()) return;
+  PrintBusy busy(print_busy);
   NQFPrintDialog dialog;
   dialog.help_window = help;
   dialog.document = &document;
   dialog.preselected_topic = current_topic;
+  dialog.settings_path_w = settings_path_w;
   dialog.printer = &print_printer;
   if (document.topics.count > 1)
     dialog.size_chars_set(print_dialog_width_chars, print_dialog_height_chars + topics_list_lines);
@@ -54,12 +55,9 @@ void NQFHelpView::print() {
   document.default_font.size = std::clamp(base_size, nqf_print_font_min, nqf_print_font_max);
   document.hard_link_text.clear();
   document.canvas_set(&compile_canvas);
-  for (NQFTopic& topic : document.topics) topic.rendition.clear();
-  rendition_set(nullptr);
-  if (NQFTopic* shown = document.topic_get(current_topic)) {
-    layout_width_update();
-    if (document.topic_run(current_topic, false)) rendition_set(&shown->rendition);
-  }
+  // Every rendition dropped, the shown topic laid out for the screen
+  // without a history entry.
+  relayout();
 }
 
 bool NQFHelpView::print_engine(NQFPrintDialog& dialog) {

@@ -96,5 +96,7 @@ int nqhelp_run(const String& arguments_w) {
     return 0;
   }
   ShowWindow(window.hwnd, SW_SHOW);
+  // The keyword's topic when it is found, else the first topic.
+  if (line.document.length > 0 && !line.document.is_blank()) window.view.start_topic_show(line.keyword);
   return window.message_loop();
 }

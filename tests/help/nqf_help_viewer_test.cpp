@@ -282,7 +282,8 @@ TEST_F(HelpWindowTest, TheWindowHasItsClassSizeAndPanes) {
   EXPECT_NEAR(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN) * 0.8, 1);
   EXPECT_EQ(w.view.drawer.folder_count(), 4);
   // The document's width follows the view's width.
-  EXPECT_EQ(w.view.document.available_width, w.view.view_rect().right - w.view.view_rect().left + 1);
+  EXPECT_EQ(w.view.document.available_width,
+            int32_t((w.view.view_rect().right - w.view.view_rect().left + 1) * w.view.layout_scale));
   // A second viewer for the same caption hands over instead.
   w.caption_set("Help window test");
   EXPECT_TRUE(nqhelp_hand_over(String("Help window test"), String()));

@@ -540,7 +540,7 @@ TEST_F(HelpPrintDialog, PrintRefusesNoTopicThenPrintsTheChosenOne) {
   EXPECT_TRUE(PrintedDoc::has(texts, L"Details text"));
   EXPECT_TRUE(PrintedDoc::has(texts, L"Page 4"));
   EXPECT_EQ(std_text(w.view.print_settings.hardlink_format), "(p. ?)");
-  EXPECT_FALSE(w.view.print_running);
+  EXPECT_FALSE(w.view.print_busy);
   EXPECT_EQ(w.view.document.canvas, &w.view.compile_canvas);
   EXPECT_TRUE(w.view.document.hard_link_text.is_empty());
   // Print again works (the busy flag is down).
@@ -588,10 +588,10 @@ TEST_F(HelpPrintDialog, WithoutAHelpWindowOrWithPrintingDisabledNothingRuns) {
   w.view.features |= nqhelp_printing_disabled;
   w.view.print();
   w.view.features &= ~nqhelp_printing_disabled;
-  w.view.print_running = true;
+  w.view.print_busy = true;
   w.view.print();
   EXPECT_EQ(runs, 0);
-  w.view.print_running = false;
+  w.view.print_busy = false;
   w.view.print();
   EXPECT_EQ(runs, 1);
 }
