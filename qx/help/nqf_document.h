@@ -387,4 +387,19 @@ class NQFDocument {
   // The first link of topic t with a drawn item (code 100 or above) whose
   // rectangle holds the layout point; null when none.
   NQFLink* link_at(int32_t t, const Point& point);
+
+  // ---- searching and plain text (nqf_topic_text.cpp): block of the search ----
+  // Both read topic t's compiled stream from its start, record by record; a
+  // damaged record ends the text there. Empty for no topic.
+  // The searched text: the string of every text-output record (`get`),
+  // each followed by LF; no other record adds text.
+  String topic_search_text(int32_t t);
+  // The spoken text: the text-output strings as they are, CR LF for each
+  // `cr`, `ff`, `lb`, `tab`, `para`, `tc` and `li`; nothing else.
+  String topic_plain_text(int32_t t);
+  // Appends "toc:" + title for every topic with a title that is not blank
+  // whose searched text satisfies the expression, in topic order. Without
+  // topics the document is compiled first; a failed compile or an
+  // expression without terms adds nothing. Answers how many were added.
+  int32_t search(const String& expression, Deque<String>& results);
 };

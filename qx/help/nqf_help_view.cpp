@@ -98,6 +98,7 @@ void NQFHelpView::controls_setup() {
   history_box_setup(search, "Search");
   search.balloon_help_set("Search Expression", search_balloon_text, nullptr, nullptr);
   search.feature_button_append(" Search ", nqhelp_command_search, "Perform the search.", 0, nullptr, "Enter");
+  control_accelerator_add(&search, key_enter, 0, nqhelp_command_search);
   search_results.name_set("SearchResults");
   highlight_box.text_set("Highlight occurrences");
   highlight_box.value_set(Var(true));

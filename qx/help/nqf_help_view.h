@@ -24,6 +24,8 @@
 
 class NQFPrintDialog;
 
+class SettingsStore;
+
 // Commands of the view and its window.
 constexpr int nqhelp_command_forward = 11170;
 constexpr int nqhelp_command_back = 11172;
@@ -255,6 +257,38 @@ class NQFHelpView : public NQFViewer {
   String settings_path_w;  // the document's settings file (empty: none)
   bool print_busy = false;  // a print is running
   int32_t topic_justify_y = 0;  // the shown topic's vertical offset (layout units)
+
+  // Search, per-document settings and reading aloud (nqf_search.cpp,
+  // nqf_help_settings.cpp, nqf_speak.cpp).
+  // Command 11365: the search box's text goes into its history, the results
+  // are emptied and filled with the matching topics by title (data: the
+  // whole "toc:" result). A blank text shows "No search text was entered.",
+  // no match "No matches found." (the window's error display). True when
+  // something was found.
+  bool search_run();
+  // The result at the index is shown (its "toc:" target followed without
+  // messages) and the search text highlighted.
+  void search_result_choose(int index);
+  // Follows a result's "toc:" target without messages; false when it shows
+  // nothing.
+  bool search_target_follow(const String& target);
+  // highlight_set with the search box's text: after the check box changed,
+  // a topic was shown or the layout was made afresh.
+  void search_highlight_apply();
+  // The settings file of a document: folder + the document's name without
+  // extension + ".nqfd" (settings_path_w, UTF-16). False, the earlier path kept, for
+  // a name that is empty, not a valid file name or a device's, or a folder
+  // that cannot be created.
+  bool settings_path_set(const String& document_path_w);
+  // Sections "General", "Printer" and "Controls" of the settings file, read
+  // (load) or written. False without a window; nothing (true) without a
+  // path.
+  bool settings_exchange(bool load);
+  // The keys of the "Printer" section (the store stands inside it); the
+  // print settings own them (nqf_print_settings.cpp).
+  void printer_settings_exchange(SettingsStore& store);
+  // Command 11407: the selection, else the shown topic's text, read aloud.
+  void speak();
 
   // Printing.
   // File > Print (11467): the dialog, then the engine after OK; the shown

@@ -37,6 +37,7 @@ bool NQFHelpWindow::open() {
   }
   menu_bar_build();
   keys_bind();
+  settings_exchange(true);
   layout();
   return true;
 }

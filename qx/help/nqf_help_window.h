@@ -28,6 +28,18 @@ class NQFHelpWindow : public FormWindow {
   int about_show(Dialog& dialog);
   void about_show();
 
+  // Per-document settings and search (nqf_help_settings.cpp,
+  // nqf_search.cpp): section "Window" of the view's settings file (the
+  // window's own options, "WindowPosition", "OpenFilepath"), then the view's
+  // sections. False without a window.
+  bool settings_exchange(bool load);
+  // Closing saves the settings.
+  void on_closing() override;
+  // A search result chosen (click, Enter, keys) shows its topic.
+  bool list_changed_hook(Control* list, int code) override;
+  // "Highlight occurrences" switched: the search text highlighted again.
+  void check_changed_hook(Control* control, bool checked) override;
+
   NQFHelpView view;
 
   // Menus and commands.

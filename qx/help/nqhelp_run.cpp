@@ -39,7 +39,7 @@ void document_open(NQFHelpWindow& window, const NQHelpCommandLine& line) {
   if (code != 0)
     fatal_error_w(L"Error:  failed to open NQF document \"%ls\":\r\n\r\n%ls", path_w.c_str_w(), file_error_text_w(code));
   window.view.document_path_w = path_w;
-  // The document's settings path is made here once the settings file lands.
+  if (window.view.settings_path_set(path_w)) window.settings_exchange(true);
   window.caption_set(line.caption.c_str());
   if (has_extension_nqfc(line.document)) {
     if (!window.view.compiled_open(bytes)) {
