@@ -595,3 +595,110 @@ TEST_F(HelpPrintDialog, WithoutAHelpWindowOrWithPrintingDisabledNothingRuns) {
   w.view.print();
   EXPECT_EQ(runs, 1);
 }
+
+namespace {
+
+String temp_file_w(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  std::wstring path = std::wstring(folder) + name;
+  DeleteFileW(path.c_str());
+  String s;
+  s.assign_w(path.c_str());
+  return s;
+}
+
+std::string file_text(const String& path_w) {
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, path_w.c_str_w());  // flush the profile cache
+  std::string out;
+  HANDLE f = CreateFileW(path_w.c_str_w(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return out;
+  char buffer[4096];
+  DWORD n = 0;
+  while (ReadFile(f, buffer, sizeof buffer, &n, nullptr) && n > 0) out.append(buffer, n);
+  CloseHandle(f);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(HelpPrintDialog, PrinterSettingsBelongToTheirDocument) {
+  const String first = temp_file_w(L"nqf_print_first.nqfd"), second = temp_file_w(L"nqf_print_second.nqfd");
+  {
+    NQFHelpWindow w;
+    ASSERT_TRUE(w.open());
+    w.view.settings_path_w = first;
+    w.view.print_settings.reverse = true;
+    w.view.print_settings.margin_left = 1.5;
+    w.view.print_settings.numbering_format = String("p. ?");
+    ASSERT_TRUE(w.view.settings_exchange(false));
+    w.view.settings_path_w = second;
+    w.view.print_settings_default();
+    ASSERT_TRUE(w.view.settings_exchange(false));
+    close(w);
+  }
+  const std::string text = file_text(first);
+  size_t at = text.find("[Printer]");
+  ASSERT_NE(at, std::string::npos) << text;
+  for (const char* key : {"FontSize=", "MarginLeft=1.5", "MarginRight=", "MarginTop=", "MarginBottom=",
+                          "HardlinkFormat=", "NumberingPosition=5", "NumberingFormat=p. ?", "PrintIndex=",
+                          "PrintTOC=", "Reverse="}) {
+    const size_t next = text.find(key, at);
+    EXPECT_NE(next, std::string::npos) << key << "\n" << text;
+    if (next != std::string::npos) at = next;
+  }
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  w.view.settings_path_w = first;
+  ASSERT_TRUE(w.view.settings_exchange(true));
+  EXPECT_TRUE(w.view.print_settings.reverse);
+  EXPECT_DOUBLE_EQ(w.view.print_settings.margin_left, 1.5);
+  w.view.settings_path_w = second;
+  ASSERT_TRUE(w.view.settings_exchange(true));
+  EXPECT_FALSE(w.view.print_settings.reverse);
+  EXPECT_DOUBLE_EQ(w.view.print_settings.margin_left, 0.25);
+  // Printing disabled: no "Printer" section.
+  const String third = temp_file_w(L"nqf_print_third.nqfd");
+  w.view.settings_path_w = third;
+  w.view.features |= nqhelp_printing_disabled;
+  ASSERT_TRUE(w.view.settings_exchange(false));
+  EXPECT_EQ(file_text(third).find("[Printer]"), std::string::npos);
+  close(w);
+  for (const String* p : {&first, &second, &third}) DeleteFileW(p->c_str_w());
+}
+
+TEST_F(HelpPrintDialog, DialogStatesLiveInThePrintSection) {
+  FakePrinter fake;
+  DialogScript scripted;
+  const String path = temp_file_w(L"nqf_print_dialog.nqfd");
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.source_set(String(three_topics().c_str())));
+  w.view.settings_path_w = path;
+  dialog_script = [](NQFPrintDialog& d) {
+    d.hardlink_box.text_set("(p ?)");
+    d.command_post(command_button_cancel);
+  };
+  w.view.print();
+  const std::string text = file_text(path);
+  ASSERT_NE(text.find("[Print]"), std::string::npos) << text;
+  EXPECT_NE(text.find("HardlinkFormat=(p ?)"), std::string::npos) << text;
+  EXPECT_NE(text.find("MarginY1="), std::string::npos) << text;
+  // The next dialog reads the section, then the view's settings win.
+  EXPECT_EQ(std_text(w.view.print_settings.hardlink_format), "(p ?)");
+  w.view.print_settings.hardlink_format = String("(pg. ?)");
+  std::string shown;
+  dialog_script = [&](NQFPrintDialog& d) {
+    shown = std_text(d.hardlink_box.text());
+    d.command_post(command_button_cancel);
+  };
+  w.view.print();
+  EXPECT_EQ(shown, "(pg. ?)");
+  // Without a settings file nothing is written.
+  const String none = temp_file_w(L"nqf_print_none.nqfd");
+  w.view.settings_path_w.clear();
+  w.view.print();
+  EXPECT_EQ(GetFileAttributesW(none.c_str_w()), INVALID_FILE_ATTRIBUTES);
+  close(w);
+  DeleteFileW(path.c_str_w());
+}
