@@ -100,6 +100,8 @@ FontPicker::FontPicker() : ToolWindow(font_picker_caption, font_picker_help_topi
   help_button.setup("Help", stock_picture_named("Help"), command_help, nullptr);
 }
 
+void FontPicker::description_set(const char* text) { description.text_set(text ? text : ""); }
+
 FontPicker::~FontPicker() {
   if (hwnd) close(close_no_ask | close_no_animation);
   controls_detach();
@@ -126,7 +128,7 @@ bool FontPicker::run(WindowBase* parent, FontSpec& spec, int flags_given) {
 
 void FontPicker::on_after_create() {
   FormWindow::on_after_create();
-  Control* members[] = {&face_label, face_box,      &charset_label, &charset_box, &size_label, &size_box,
+  Control* members[] = {&description, &face_label, face_box,      &charset_label, &charset_box, &size_label, &size_box,
                         &bold_box,   &underline_box, &italics_box,   &map_button,  &preview_group,
                         &accept_button, &cancel_button, &help_button};
   for (Control* c : members) c->window_set(this);
@@ -200,6 +202,8 @@ int FontPicker::arrange() {
   if (!hwnd) return 0;
   const uint32_t label = arrange_centre_vertical;
   ArrangeList list;
+  description.hidden_set(description.text().is_empty());
+  if (!description.text().is_empty()) list.add(&description, arrange_new_row);
   list.add(&face_label, arrange_new_row | label);
   list.add(face_box, 0);
   struct Row {

@@ -3,7 +3,8 @@
 // FontPicker is a modal tool window that edits a FontSpec: face, character
 // set, point size, bold, underline and italics, with a live preview of the
 // characters 32 to 255. Openers hide the rows they do not need by flags;
-// a hidden row leaves its part of the font as the flag says. Its size is
+// a hidden row leaves its part of the font as the flag says; an opener may
+// put its own caption and a sentence of description over the rows. Its size is
 // kept in globals.ini, section "FontPicker" ("ClientX", "ClientY").
 //
 // FontFaceCombo is the combo box of font faces the forms use (the form
@@ -103,6 +104,9 @@ class FontPicker : public ToolWindow {
   // "View character map".
   void character_map_view();
   bool row_shown(int flag) const { return !(flags & flag); }
+  // A sentence over the rows saying what the chosen face is for (an
+  // opener's own; empty: no such row). Set before run.
+  void description_set(const char* text);
 
   // ---- the window ----
   void on_after_create() override;
@@ -120,6 +124,7 @@ class FontPicker : public ToolWindow {
   int32_t flags = 0;
   bool accepted = false;
   FontSpec start;
+  TextControl description;
   BoxTextControl face_label;
   class FontFaceCombo* face_box = nullptr;
   BoxTextControl charset_label;

@@ -338,7 +338,7 @@ class NQFDocument {
   // Whether paragraph marks and tabs are left out: hidden output, or a
   // condition that is not met (output_off).
   bool output_suppressed() const;
-  // Draws a list marker waiting for its line; nothing until lists exist.
+  // Draws a list marker waiting for its line (nqf_lists.cpp).
   void list_marker_pending_draw();
 
   // ---- running topics (nqf_run*.cpp, nqf_handlers*.cpp, nqf_links.cpp): block of the interpreter ----

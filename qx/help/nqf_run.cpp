@@ -3,6 +3,7 @@
 // run-time errors.
 #include "qx/help/nqf_run.h"
 
+#include "qx/help/nqf_blocks.h"
 #include "qx/help/nqf_document.h"
 #include "qx/window/draw_list.h"
 
@@ -24,6 +25,9 @@ void nqf_run_handlers_install() {
   nqf_handlers_variables_install();
   nqf_links_install();
   nqf_run_conditions_install();
+  nqf_tables_install();
+  nqf_lists_install();
+  nqf_positions_install();
 }
 
 // ---- one topic ----

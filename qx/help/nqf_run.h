@@ -5,8 +5,8 @@
 // every record read back has its `@` references resolved against the
 // variables and is handed to the run-time handler of its command row. The
 // handlers (nqf_handlers*.cpp, nqf_links.cpp, nqf_run_conditions.cpp) are
-// put into the command table the first time a stream runs; `table`,
-// `list`, `li`, `pushxy` and `popxy` are not among them yet and do nothing.
+// put into the command table the first time a stream runs, with those of
+// tables, lists and saved positions (nqf_blocks.h).
 //
 // Streams are outside input when they come from a compiled file: every
 // handler reads its parameters through the tolerant accessors and never

@@ -72,8 +72,6 @@ int32_t NQFDocument::line_indent() const {
 
 bool NQFDocument::output_suppressed() const { return output_off(); }
 
-void NQFDocument::list_marker_pending_draw() {}
-
 void NQFDocument::chars_count(int32_t n) {
   int_add(state.docchar, n);
   int_add(state.topicchar, n);

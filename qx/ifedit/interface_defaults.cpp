@@ -209,6 +209,7 @@ void InterfaceEditor::set_all_fonts() {
   } else {
     FontPicker picker;
     picker.caption_set(set_all_fonts_title);
+    picker.description_set(set_all_fonts_text);
     accepted = picker.run(this, spec, set_all_fonts_options);
   }
   if (accepted && !spec.face.is_empty()) font_faces_set(spec.face.c_str());

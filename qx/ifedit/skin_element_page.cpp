@@ -13,6 +13,8 @@
 #include "qx/system/sound.h"
 #include "qx/window/color.h"
 #include "qx/window/skin_colors.h"
+#include "qx/window/window_seams.h"
+#include "qx/window/window_system.h"
 
 namespace {
 
@@ -28,6 +30,18 @@ bool element_listable(int e) {
   const SkinColorElement* info = skin_element_info(e);
   if (!info || (info->flags & skin_element_hidden) || !info->display_name) return false;
   return info->setting < 0 || setting_bool(info->setting);
+}
+
+// The colour picker titled with the element's name, on its colour; true
+// with the colour for Accept.
+bool element_color_choose(WindowBase* parent, const char* name, uint32_t& colour) {
+  ColorPicker picker;
+  picker.subject.assign(name ? name : "");
+  if (!picker.setup(parent, 0)) return false;
+  picker.color_set(colour, color_picker_no_history);
+  if (!picker.picker_run()) return false;
+  colour = picker.color;
+  return true;
 }
 
 // The display name with its first ASCII letter upper-cased.
@@ -79,6 +93,9 @@ void InterfaceEditor::element_page_build() {
   element_list.feature_button_add("Paste", element_command_paste, "Paste the clipboard over the current element.", 0,
                                   nullptr);
   element_sample.height_factor = element_sample_scale;
+  // The hand: a double click on the sample edits the element.
+  HCURSOR hand = stock_cursor(cursor_hand);
+  element_sample.cursor_set(hand ? hand : window_cursor_load(reinterpret_cast<const char*>(IDC_HAND)));
   element_sample.help_topic.assign(element_list.help_topic.c_str());
   last_element_change = -1;
   element_list_fill();
@@ -187,7 +204,7 @@ void InterfaceEditor::element_edit() {
     return;
   }
   uint32_t colour = s->color1;
-  bool accepted = element_chooser ? element_chooser(this, name, colour) : choose_color(this, colour, 0);
+  bool accepted = element_chooser ? element_chooser(this, name, colour) : element_color_choose(this, name, colour);
   if (!accepted) return;
   Surface backup;
   backup.color_set(s->color1);

@@ -39,6 +39,8 @@ struct PickerScript {
   static inline bool map_press = false;
   static inline std::string preview_face;
   static inline double preview_size = 0;
+  static inline bool description_above_face = false;
+  static inline std::string caption;
 
   static void reset() {
     rows_seen.clear();
@@ -54,12 +56,14 @@ struct PickerScript {
     struct Row {
       const char* name;
       Control* control;
-    } rows[] = {{"face", p.face_box},       {"charset", &p.charset_box}, {"size", &p.size_box},
+    } rows[] = {{"description", &p.description}, {"face", p.face_box}, {"charset", &p.charset_box}, {"size", &p.size_box},
                 {"bold", &p.bold_box},      {"underline", &p.underline_box}, {"italics", &p.italics_box},
                 {"map", &p.map_button},     {"preview", &p.preview_group}, {"accept", &p.accept_button},
                 {"cancel", &p.cancel_button}, {"help", &p.help_button}};
     for (const Row& r : rows)
       if (!r.control->is_hidden()) rows_seen.push_back(r.name);
+    description_above_face = p.description.rect.bottom <= p.face_box->rect.top;
+    caption = p.caption.c_str();
     // As chosen from the list, or typed when the face is not listed: the
     // picker hears of it.
     if (!face.empty() && !p.face_box->select_text_notify(face.c_str(), combo_reason_list)) {
@@ -199,6 +203,30 @@ TEST_F(FontPickerTest, CancelKeepsTheSpecAndSizesAreClamped) {
   }
   double v = 0;
   EXPECT_FALSE(font_picker_size_parse(String("12pt"), v));
+}
+
+// An opener's caption and sentence of description: the sentence is the
+// first row, over the face; without one there is no such row.
+TEST_F(FontPickerTest, OpenersCaptionAndDescription) {
+  FontSpec spec("Arial", 11, 0);
+  {
+    FontPicker picker;
+    picker.caption_set("Choose A Face");
+    picker.description_set("The face of every caption.");
+    EXPECT_TRUE(picker.run(nullptr, spec, font_picker_face_only));
+    EXPECT_STREQ(picker.description.text().c_str(), "The face of every caption.");
+  }
+  EXPECT_EQ(PickerScript::caption, "Choose A Face");
+  ASSERT_FALSE(PickerScript::rows_seen.empty());
+  EXPECT_EQ(PickerScript::rows_seen.front(), "description");
+  EXPECT_TRUE(PickerScript::description_above_face);
+  PickerScript::reset();
+  {
+    FontPicker picker;
+    EXPECT_TRUE(picker.run(nullptr, spec, font_picker_face_only));
+  }
+  ASSERT_FALSE(PickerScript::rows_seen.empty());
+  EXPECT_EQ(PickerScript::rows_seen.front(), "face");
 }
 
 TEST_F(FontPickerTest, PreviewTextHoldsSevenLinesOf32) {

@@ -438,11 +438,9 @@ TEST(RunBitmaps, WideImageSizesDoNotOverflow) {
 
 TEST(RunHandlers, EveryRunningCommandHasItsHandler) {
   nqf_run_handlers_install();
-  // The compiler's own commands, the table cell markers, and the commands
-  // of tables, lists and saved positions, which are not run here.
-  const int without[] = {nqf_cmd_popxy, nqf_cmd_pushxy, nqf_cmd_topic, nqf_cmd_table, nqf_cmd_tc,
-                         nqf_cmd_tr,    nqf_cmd_tend,   nqf_cmd_list,  nqf_cmd_li,    nqf_cmd_th,
-                         nqf_cmd_tf,    nqf_cmd_const,  nqf_cmd_load};
+  // The compiler's own commands and the table cell markers.
+  const int without[] = {nqf_cmd_topic, nqf_cmd_tc,    nqf_cmd_tr,    nqf_cmd_tend,
+                         nqf_cmd_th,    nqf_cmd_tf,    nqf_cmd_const, nqf_cmd_load};
   for (int id = 1; id <= nqf_command_count; ++id) {
     bool expected = true;
     for (int w : without) expected = expected && w != id;
