@@ -702,3 +702,18 @@ TEST_F(HelpPrintDialog, DialogStatesLiveInThePrintSection) {
   close(w);
   DeleteFileW(path.c_str_w());
 }
+
+TEST(HelpPrint, IndexLinksAndMissingAnchors) {
+  // "i" takes its keyword from the link's text; a target without anchor
+  // prints an empty reference.
+  PrintedDoc d("\\topic \\link\"i\" Keep\\link \\link\"s:nowhere\" lost\\link\\para "
+               "\\topic \\index\"Keep\" Target\\para ");
+  ASSERT_TRUE(d.print());
+  ASSERT_EQ(d.pages.size(), 2u);
+  const Page first = d.words(0);
+  auto keep = std::find(first.begin(), first.end(), L"Keep");
+  ASSERT_NE(keep, first.end());
+  ASSERT_TRUE(keep + 2 < first.end());
+  EXPECT_EQ(*(keep + 2), L"(page 2)");
+  for (const std::wstring& t : first) EXPECT_EQ(t.find(L"(page 99)"), std::wstring::npos);
+}
