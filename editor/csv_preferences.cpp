@@ -181,6 +181,11 @@ ComboboxControl* choice_box_make(const PreferenceRow& row) {
 
 }  // namespace
 
+const char* csv_preference_help_topic(int setting) {
+  if (setting < 0 || setting >= csv_preference_count) return nullptr;
+  return preference_rows[setting].help_topic;
+}
+
 CSV_PreferencesStart csv_preferences_start_set(CSV_PreferencesStart start) {
   CSV_PreferencesStart old = preferences_start;
   preferences_start = start;

@@ -58,6 +58,9 @@ class CSV_PreferencesDialog : public Dialog {
   Control* controls[csv_preference_count] = {};
 };
 
+// The help topic of a setting's control (null outside the settings).
+const char* csv_preference_help_topic(int setting);
+
 // A function run at the start of each Preferences run (null: none);
 // answers the one it replaces.
 using CSV_PreferencesStart = void (*)(CSV_PreferencesDialog& dialog);

@@ -109,6 +109,10 @@ void NQFHelpView::controls_setup() {
   fav_topic.label.assign("Current topic: ");
   fav_topic.feature_button_append("Add", nqhelp_command_add_favorite, "Add the current topic to the list of favorites.",
                                   0, nullptr, nullptr);
+  splitter.name_set("Splitter");
+  splitter.orientation_set(true);
+  splitter.value = nqhelp_splitter_default;
+  splitter.default_value.double_set(nqhelp_splitter_default);
   for (const ButtonRow& row : button_rows) {
     ButtonControl& b = this->*row.button;
     b.setup(row.caption, nullptr, row.command, nullptr);
@@ -221,9 +225,14 @@ void NQFHelpView::link_balloon_reset() {
 
 void NQFHelpView::arrange(const Rect& client) {
   const int row_height = 28;
-  const int pane_right = client.left + static_cast<int>((client.right - client.left) * splitter_position);
-  drawer.rect_set(Rect(client.left, client.top + row_height, pane_right, client.bottom));
-  rect_set(Rect(pane_right + 4, client.top + row_height, client.right, client.bottom));
+  const int splitter_width = 4;
+  const int width = client.right - client.left;
+  const int pane_right = client.left + static_cast<int>(width * splitter.value);
+  drawer.rect_set(Rect(client.left, client.top + row_height, pane_right - 1, client.bottom));
+  splitter.rect_set(Rect(pane_right, client.top + row_height, pane_right + splitter_width - 1, client.bottom));
+  // A drag across the whole client moves the fraction from 0 to 1.
+  splitter.drag_length = width > 0 ? width : 1;
+  rect_set(Rect(pane_right + splitter_width, client.top + row_height, client.right, client.bottom));
   int x = client.left;
   for (const ButtonRow& row : button_rows) {
     (this->*row.button).rect_set(Rect(x, client.top, x + 70, client.top + row_height - 2));

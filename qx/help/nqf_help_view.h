@@ -11,6 +11,7 @@
 #include "qx/controls/button.h"
 #include "qx/containers/deque.h"
 #include "qx/controls/checkbox.h"
+#include "qx/controls/slider.h"
 #include "qx/composite/drawer.h"
 #include "qx/forms/nqf_viewer.h"
 #include "qx/help/nqf_document.h"
@@ -144,7 +145,6 @@ class NQFHelpView : public NQFViewer {
   ButtonControl next_button;
   ButtonControl tools_button;
   int32_t favorites_folder = -1;
-  double splitter_position = nqhelp_splitter_default;
 
   // Documents, topics, history and commands.
   // ---- documents (nqf_help_documents.cpp) ----
@@ -302,4 +302,9 @@ class NQFHelpView : public NQFViewer {
   NQFPrintSettings print_settings;
   // The printer the dialog attaches (tests read its pages).
   PrinterCanvas print_printer;
+
+  // Splitter.
+  // The slider between the side pane and the document: name "Splitter",
+  // default 0.3; dragging it lays the window out again (arrange reads it).
+  SliderControl splitter;
 };

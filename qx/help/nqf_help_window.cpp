@@ -4,6 +4,9 @@
 #include <windows.h>
 
 #include "qx/controls/button.h"
+#include "qx/stdcontrols/image_control.h"
+#include "qx/window/interface_metrics.h"
+#include "qx/window/picture.h"
 #include "qx/system/environment.h"
 #include "qx/system/vendor_info.h"
 #include "qx/system/fatal.h"
@@ -15,6 +18,29 @@
 #include "qx/window/error_box.h"
 #include "qx/window/string_messages.h"
 #include "qx/window/window_class.h"
+
+namespace {
+
+// The framework's About picture, 7 interface units wide at its own
+// proportions.
+class NQHelpAboutPicture : public PictureImageControl {
+ public:
+  int width_preferred_get() override { return units_to_pixels_int(nqhelp_about_picture_units, window); }
+  int height_preferred_get(int) override {
+    Picture* p = picture.get();
+    if (!p || p->is_empty() || p->image.width() <= 0) return 0;
+    return width_preferred_get() * p->image.height() / p->image.width();
+  }
+};
+
+Picture& nqhelp_about_picture() {
+  static Picture picture;
+  if (picture.pending_resource < 0 && picture.image.width() == 0)
+    picture.bind(nqhelp_about_picture_resource, PICTURE_KIND_IMAGE);
+  return picture;
+}
+
+}  // namespace
 
 NQFHelpWindow::NQFHelpWindow() { class_name.assign(nqhelp_window_class); }
 
@@ -29,7 +55,7 @@ bool NQFHelpWindow::open() {
   const int h = static_cast<int>(GetSystemMetrics(SM_CYSCREEN) * nqhelp_screen_share);
   SetWindowPos(hwnd, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOMOVE);
   view.panes_build();
-  Control* parts[] = {&view, &view.drawer, &view.back_button, &view.forward_button, &view.previous_button,
+  Control* parts[] = {&view, &view.drawer, &view.splitter, &view.back_button, &view.forward_button, &view.previous_button,
                       &view.next_button, &view.tools_button};
   for (Control* c : parts) {
     c->window_set(this);
@@ -51,6 +77,9 @@ void NQFHelpWindow::layout() {
 int NQFHelpWindow::about_show(Dialog& dialog) {
   DynamicInterface& form = dialog.form;
   if (Control* line = form.add_text_centre(0, nqhelp_about_line)) line->font_scale = nqhelp_about_font_scale;
+  auto* picture = new NQHelpAboutPicture();
+  picture->image_set(&nqhelp_about_picture());
+  form.add(picture, form_new_row | form_natural_width);
   form.add_divider(form_new_row);
   ButtonControl* ok = form.add_ok_button(0);
   dialog.default_control = ok;

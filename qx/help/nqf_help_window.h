@@ -8,9 +8,9 @@
 #include "qx/help/nqf_help_view.h"
 #include "qx/help/nqf_print_dialog.h"
 #include "qx/help/nqhelp_command_line.h"
+#include "qx/help/nqhelp_pictures.h"
 
 constexpr const char* nqhelp_window_class = "NQF Help Window";
-constexpr int nqhelp_icon_resource = 2099;
 constexpr double nqhelp_screen_share = 0.8;
 constexpr const char* nqhelp_about_line = "Orvantis Help System 15.0";
 constexpr double nqhelp_about_font_scale = 1.4;
@@ -69,6 +69,10 @@ class NQFHelpWindow : public FormWindow {
   void print_dialog_extend(NQFPrintDialog& dialog);
   // OK with the list shown and nothing checked: the message, and false.
   bool print_dialog_ok_check(NQFPrintDialog& dialog);
+  // Index box.
+  // A change of the index box's text sends command 11557 to the window
+  // (the view then selects the first index entry starting with the text).
+  void editbox_changed(Control* editbox) override;
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is

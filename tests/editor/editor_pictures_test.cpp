@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor_pictures.h"
+#include "qx/help/nqhelp_pictures.h"
 #include "qx/system/image_library.h"
 #include "qx/window/stock_pictures.h"
 #include "tests/support/child_process.h"
@@ -120,6 +121,11 @@ TEST(ProgramPictures, EveryBoundPictureLoadsFromTheProgram) {
   EXPECT_EQ(about.image.height(), 64);
   // The program's icon, resource 1, is the main window class's icon.
   EXPECT_NE(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0), nullptr);
+  // The help viewer's window icon and the framework's About picture.
+  EXPECT_NE(LoadImageW(module, MAKEINTRESOURCEW(nqhelp_icon_resource), IMAGE_ICON, 32, 32, 0), nullptr);
+  Picture framework_about;
+  framework_about.bind(nqhelp_about_picture_resource, PICTURE_KIND_IMAGE);
+  EXPECT_FALSE(framework_about.is_empty());
 
   picture_resource_module_set(nullptr);
   FreeLibrary(module);

@@ -11,12 +11,15 @@
 
 #include "qx/help/help_viewer_main.h"
 #include "qx/help/nqf_help_window.h"
+#include "qx/stdcontrols/image_control.h"
+#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/system/environment.h"
 #include "qx/system/fatal.h"
 #include "qx/system/path_checks.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_transform.h"
 #include "qx/system/path_text.h"
+#include "qx/window/interface_metrics.h"
 #include "qx/window/string_messages.h"
 #include "tests/help/nqf_compile_support.h"
 
@@ -136,6 +139,8 @@ TEST(HelpViewerHandOver, TheKeywordReachesAWindowOfTheClassAndCaption) {
   EXPECT_TRUE(nqhelp_hand_over(String("Hand-over test"), String("   ")));
   EXPECT_FALSE(PeekMessageA(&msg, target, string_message_id(), string_message_id(), PM_REMOVE));
   DestroyWindow(target);
+  // The class is the viewer's own for the window tests that follow.
+  UnregisterClassA("NQF Help Window", GetModuleHandleA(nullptr));
 }
 
 const char* three_keywords = "pre\\topic \\toc\"One\" \\index\"Alpha\" \\index\"beta\" x\\topic \\toc\"One\\Two\" "
@@ -190,7 +195,9 @@ TEST(HelpView, ControlsCarryTheirNamesLimitsCommandsAndGlyphs) {
     EXPECT_EQ(r.button->glyph, r.glyph);
     EXPECT_EQ(r.button->repeat_interval, r.repeat);
   }
-  EXPECT_DOUBLE_EQ(v.splitter_position, 0.3);
+  EXPECT_EQ(text_of(v.splitter.name), "Splitter");
+  EXPECT_DOUBLE_EQ(v.splitter.value, 0.3);
+  EXPECT_DOUBLE_EQ(v.splitter.default_value.to_double(), 0.3);
 }
 
 TEST(HelpView, PanesHoldTheFoldersAndTheDocumentsEntries) {
@@ -291,6 +298,56 @@ TEST_F(HelpWindowTest, TheWindowHasItsClassSizeAndPanes) {
   pump();
 }
 
+// The splitter divides the client: the pane left of it, the document right
+// of it; moving it lays the window out again.
+TEST_F(HelpWindowTest, TheSplitterDividesThePaneFromTheDocument) {
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  for (double fraction : {0.3, 0.5}) {
+    w.view.splitter.value_set(fraction);
+    pump();
+    const int split = client.left + int((client.right - 1 - client.left) * fraction);
+    EXPECT_EQ(w.view.splitter.rect.left, split) << fraction;
+    EXPECT_LT(w.view.drawer.rect.right, w.view.splitter.rect.left) << fraction;
+    EXPECT_GT(w.view.rect.left, w.view.splitter.rect.right) << fraction;
+  }
+  w.close(0);
+  pump();
+}
+
+// Typing in the index box sends 11557 to the window.
+class IndexCommandWindow : public NQFHelpWindow {
+ public:
+  std::vector<int> commands;
+  bool on_command(int id, LPARAM source) override {
+    commands.push_back(id);
+    return NQFHelpWindow::on_command(id, source);
+  }
+};
+
+TEST_F(HelpWindowTest, ATextChangeInTheIndexBoxSendsItsCommand) {
+  // The edit boxes tell their window of a change through the hooks the
+  // program's start-up installs.
+  stdcontrols_install();
+  IndexCommandWindow w;
+  ASSERT_TRUE(w.open());
+  w.view.index_search.insert_text(String("a"), 0, editbox_select_none);
+  pump();
+  EXPECT_EQ(text_of(w.view.index_search.text_get()), "a");
+  int typed = 0;
+  for (int id : w.commands) typed += id == nqhelp_command_index_typed;
+  EXPECT_EQ(typed, 1);
+  // The other boxes do not send it.
+  w.commands.clear();
+  w.view.search.insert_text(String("a"), 0, editbox_select_none);
+  pump();
+  for (int id : w.commands) EXPECT_NE(id, nqhelp_command_index_typed);
+  w.close(0);
+  pump();
+}
+
 }  // namespace
 
 #include "qx/system/shell_verbs.h"
@@ -341,11 +398,16 @@ TEST_F(HelpWindowTest, AboutShowsTheLineAndOpensTheSiteThroughItsButton) {
     d.press = r.press;
     w.about_show(d);
     pump();
-    ASSERT_GE(d.texts.size(), 4u);
+    ASSERT_GE(d.texts.size(), 5u);
     EXPECT_EQ(d.texts[0], "Orvantis Help System 15.0");
     EXPECT_DOUBLE_EQ(d.form.control_at(0)->font_scale, 1.4);
-    EXPECT_EQ(d.texts[2], "OK");
-    EXPECT_EQ(d.default_control, d.form.control_at(2));
+    // The framework's About picture (BINARY 2025), 7 units wide.
+    auto* picture = dynamic_cast<PictureImageControl*>(d.form.control_at(1));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->picture_held(), nullptr);
+    EXPECT_EQ(picture->width_preferred_get(), units_to_pixels_int(7, picture->window));
+    EXPECT_EQ(d.texts[3], "OK");
+    EXPECT_EQ(d.default_control, d.form.control_at(3));
     EXPECT_EQ(opened_address == L"https://example.com/maker", r.opened);
   }
   shell_execute_w_function_set(before);
