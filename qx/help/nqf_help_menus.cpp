@@ -2,6 +2,7 @@
 // Open command (nqf_help_window.h).
 #include <windows.h>
 
+#include "qx/controls/control_flags.h"
 #include "qx/controls/window_command_common.h"
 #include "qx/forms/file_prompts.h"
 #include "qx/forms/interface_menu.h"
@@ -107,7 +108,11 @@ void NQFHelpWindow::menu_enable(Menu* menu) {
       MenuOption::enable_set(menus, command, on);
     }
   }
-  if (menu) view.menu_mode = view.selection_mode;
+  if (!menu) return;
+  // The Options submenus show the view's present choices.
+  view.menu_mode = view.selection_mode;
+  MenuOption* sizes = MenuOption::find_by_command(menu, command_font_size_menu);
+  if (sizes && sizes->submenu) sizes->submenu->radio_check(view.font_step + command_font_normal, 0);
 }
 
 void NQFHelpWindow::on_menu_open(Menu* menu) {

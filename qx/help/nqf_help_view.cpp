@@ -181,8 +181,12 @@ void NQFHelpView::layout_width_update() {
   // Layout units per device pixel of the view (zoom included).
   layout_scale = scale_x > 0 ? 1.0 / scale_x : 1.0;
   Rect r = view_rect();
-  document.available_width = static_cast<int32_t>((r.right - r.left + 1) * layout_scale);
+  const int32_t width = static_cast<int32_t>((r.right - r.left + 1) * layout_scale);
+  const bool changed = width != document.available_width;
+  document.available_width = width;
   document.last_runtime_error.clear();
+  // The topics were laid out for the old width.
+  if (changed && current_topic >= 0 && width > 0) relayout();
 }
 
 void NQFHelpView::favorite_add() {

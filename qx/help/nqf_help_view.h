@@ -227,7 +227,9 @@ class NQFHelpView : public NQFViewer {
   // The help entries of the context menu (navigation, locate, print, speak).
   void context_menu_build(Menu& target);
   bool context_menu_entries_add(Control* requester, int x, int y) override;
+  // The wheel and the arrow keys scroll by the line step.
   bool wheel(int x, int y, double delta) override;
+  bool key_down(int key, int modifiers) override;
   void debug_info_append(String& out) override;
 
   // ---- calls filled by the other subjects of the viewer ----

@@ -47,11 +47,12 @@ bool NQFHelpView::topic_show(int32_t n, uint32_t show_flags) {
 
 bool NQFHelpView::topic_layout() {
   if (!document_ensure()) return false;
+  // A new width lays the topic out again (relayout) before it is looked at.
+  layout_width_update();
   NQFTopic* topic = topic_shown();
   if (!topic) return false;
   bool fresh = false;
   if (topic->rendition.count() == 0) {
-    layout_width_update();
     if (!document.topic_run(current_topic, false)) return false;
     topic = topic_shown();
     if (!topic) return false;
@@ -122,9 +123,20 @@ Rect NQFHelpView::topic_rect_to_window(const Rect& r) const {
 
 double NQFHelpView::line_step() const { return control_font_size() * font_scale * zoom * 0.1; }
 
+namespace {
+
+// The line step's value in tenths of a point gives the step in layout units
+// (20 a point): one line of the control font at the view's size.
+int scroll_step_units(double step) { return std::max(1, static_cast<int>(std::lround(step * 10 * 20))); }
+
+}  // namespace
+
 bool NQFHelpView::wheel(int x, int y, double delta) {
-  // The formula's value in tenths of a point gives the step in layout units
-  // (20 a point): one line of the control font at the view's size.
-  scrollbar.line_step = std::max(1, static_cast<int>(std::lround(line_step() * 10 * 20)));
+  scrollbar.line_step = scroll_step_units(line_step());
   return NQFViewer::wheel(x, y, delta);
+}
+
+bool NQFHelpView::key_down(int key, int modifiers) {
+  scrollbar.line_step = scroll_step_units(line_step());
+  return NQFViewer::key_down(key, modifiers);
 }

@@ -49,7 +49,8 @@ class NQFHelpWindow : public FormWindow {
   // The menu bar: File, Clipboard, History, Topic, Options, Interface,
   // Window, Help.
   void menu_bar_build();
-  // Enables the entries of a menu (and its submenus) by the view's state.
+  // Enables the entries of a menu and its submenus (null: the whole bar) by
+  // the view's state; the Options submenus show the present choices.
   void menu_enable(Menu* menu);
   void on_menu_open(Menu* menu) override;
   // Command 11374: the open dialog, then the chosen document shown at

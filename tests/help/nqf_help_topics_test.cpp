@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
 #include "qx/system/sound.h"
+#include "qx/window/keyboard_input.h"
 #include "tests/forms/form_fixture.h"
 
 namespace help_topics_test {
@@ -262,6 +264,21 @@ TEST_F(HelpTopicsTest, OpeningKeepsTheShownDocumentWhenTheFileFails) {
   EXPECT_EQ(w.view.document.topics.count, 6);
   EXPECT_TRUE(w.view.topic_show(3));
   EXPECT_TRUE(boxes.empty());
+  // A relative path lies in the program's folder; an 8-bit path opens too.
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  String program_folder;
+  program_folder.assign_w(module);
+  program_folder = path_folder_part_w(program_folder);
+  const String beside = path_join_w(program_folder, wide("qxt-relative.nqf"));
+  String b(one_topic);
+  ASSERT_EQ(file_save_w(beside, b), 0);
+  ASSERT_TRUE(w.view.document_open(wide("qxt-relative")));
+  EXPECT_TRUE(w.view.document_path_w.equals_w(beside));
+  DeleteFileW(beside.c_str_w());
+  ASSERT_TRUE(w.view.document_open_narrow(narrow(path_join_w(folder_, wide("six.nqf"))).c_str()));
+  EXPECT_EQ(w.view.document.topics.count, 6);
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The open dialog: what it was given, and the file it answers.
@@ -352,6 +369,18 @@ TEST_F(HelpTopicsTest, TheMenuBarHoldsItsMenusInOrderWithTheirStates) {
   EXPECT_EQ(options[0], "Selection mode");
   EXPECT_NE(MenuOption::find_by_command(w.menus.get(7), 11378), nullptr);
   EXPECT_NE(MenuOption::find_by_command(w.menus.get(7), 11348), nullptr);
+  // The font size submenu checks the view's size when the menu opens.
+  Menu* options_menu = w.menus.get(4);
+  w.view.font_step_set(1, false);
+  w.menu_enable(options_menu);
+  MenuOption* sizes = MenuOption::find_by_command(options_menu, command_font_size_menu);
+  ASSERT_TRUE(sizes && sizes->submenu);
+  MenuOption* checked = nullptr;
+  for (MenuOption& o : sizes->submenu->options)
+    if (o.is_checked()) checked = &o;
+  ASSERT_NE(checked, nullptr);
+  EXPECT_EQ(checked->command, command_font_normal + 1);
+  w.view.font_step_set(0, false);
   // No document: nothing to print, copy or step.
   w.menu_enable(nullptr);
   for (int c : {11467, 11184, 11318, 11219, 11463, 11172, 11170, 11179, 11180}) EXPECT_FALSE(option_enabled(w.menus, c)) << c;
@@ -484,6 +513,17 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   EXPECT_EQ(w.view.document.topic_get(4)->rendition.count(), 0);
   EXPECT_EQ(w.view.current_topic, 2);
   EXPECT_GT(w.view.document.topic_get(2)->rendition.count(), 0);
+  // A narrower view lays the shown topic out again for its width.
+  w.view.topic_show(3);
+  const int32_t wide_width = w.view.document.available_width;
+  Rect narrower = w.view.rect;
+  narrower.right = narrower.left + (narrower.right - narrower.left) / 2;
+  w.view.rect_set(narrower);
+  EXPECT_LT(w.view.document.available_width, wide_width);
+  EXPECT_EQ(w.view.current_topic, 3);
+  EXPECT_EQ(w.view.document.topic_get(2)->rendition.count(), 0);
+  EXPECT_GT(w.view.document.topic_get(3)->rendition.count(), 0);
+  w.layout();
   // Window points and topic rectangles go both ways.
   Rect v = w.view.view_rect();
   Point p = w.view.topic_point(v.left + 30, v.top + 40);
@@ -491,6 +531,13 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   EXPECT_NEAR(back.left, v.left + 30, 1);
   EXPECT_NEAR(back.top, v.top + 40, 1);
   EXPECT_DOUBLE_EQ(w.view.line_step(), control_font_size() * w.view.font_scale * w.view.zoom * 0.1);
+  // An arrow key scrolls a tall topic by that step (one line of the control
+  // font, 20 layout units a point).
+  w.view.topic_shown()->rendition.content_height = 100000;
+  w.view.scrollbar_update();
+  w.view.scroll_y_set(0);
+  ASSERT_TRUE(w.view.key_down(key_arrow_down, 0));
+  EXPECT_EQ(w.view.scroll_y(), int(std::lround(w.view.line_step() * 200)));
   // Closing leaves no document.
   w.view.drawer.current_folder_set(1, 0);
   w.view.document_close();
@@ -505,6 +552,43 @@ TEST_F(HelpTopicsTest, CloseRelayoutAndDebugLines) {
   String none;
   w.view.debug_info_append(none);
   EXPECT_EQ(text_of(none).find("Topic justify_y"), std::string::npos);
+}
+
+}  // namespace help_topics_test
+
+namespace help_topics_test {
+
+TEST_F(HelpTopicsTest, TheWindowPassesTheViewsCommandsOn) {
+  open_six();
+  // A keyword that is not followed leaves the start at the first topic.
+  w.view.start_topic_show(String("no such keyword"));
+  ASSERT_EQ(w.view.current_topic, 1);
+  struct Row {
+    int command;
+    int32_t shown;
+    int32_t position;
+  } rows[] = {
+      {nqhelp_command_next, 2, 1},     {nqhelp_command_next, 3, 2},    {nqhelp_command_previous, 2, 3},
+      {nqhelp_command_back, 3, 2},     {nqhelp_command_back, 2, 1},    {nqhelp_command_forward, 3, 2},
+      {nqhelp_command_locate_contents, 3, 2},
+  };
+  for (const Row& r : rows) {
+    EXPECT_TRUE(w.on_command(r.command, 0)) << r.command;
+    EXPECT_EQ(w.view.current_topic, r.shown) << r.command;
+    EXPECT_EQ(w.view.history_position, r.position) << r.command;
+  }
+  EXPECT_EQ(error_sounds, 0);
+  // Space pages a tall topic forward.
+  w.view.topic_shown()->rendition.content_height = 100000;
+  w.view.scrollbar_update();
+  w.view.scroll_y_set(0);
+  EXPECT_TRUE(w.on_command(nqhelp_command_page, 0));
+  EXPECT_GT(w.view.scroll_y(), 0);
+  // Select all and copy reach the rendition view.
+  EXPECT_TRUE(w.on_command(nqf_command_select_all, 0));
+  EXPECT_TRUE(w.view.has_selection);
+  EXPECT_TRUE(w.on_command(nqf_command_deselect, 0));
+  EXPECT_FALSE(w.view.has_selection);
 }
 
 }  // namespace help_topics_test
