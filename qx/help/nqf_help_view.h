@@ -146,6 +146,11 @@ class NQFHelpView : public NQFViewer {
   ButtonControl tools_button;
   int32_t favorites_folder = -1;
 
+  // Splitter.
+  // The slider between the side pane and the document: name "Splitter",
+  // default 0.3; dragging it lays the window out again (arrange reads it).
+  SliderControl splitter;
+
   // Documents, topics, history and commands.
   // ---- documents (nqf_help_documents.cpp) ----
   // Opens a help document: a relative path is taken in the program's folder,
@@ -260,6 +265,51 @@ class NQFHelpView : public NQFViewer {
   bool print_busy = false;  // a print is running
   int32_t topic_justify_y = 0;  // the shown topic's vertical offset (layout units)
 
+  // Links.
+  // Follow flags: 1 = the move is not recorded in the history; 2 = a target
+  // that leads nowhere is reported in the window's error display.
+  static constexpr uint32_t follow_no_history = 0x1;
+  static constexpr uint32_t follow_report = 0x2;
+  // Follows a link target ("i:", "s:", "mailto:"/"http:"/"https:", "file:",
+  // "toc:", "topic:"); true when it was reached (nqf_help_links.cpp).
+  bool hyperlink_follow(const String& target, uint32_t flags);
+  // The index keyword, section or contents entry of that text (A-Z lower-
+  // cased, exact) shown at its place; blank text or no entry: false.
+  bool keyword_go(const String& keyword, uint32_t flags);
+  bool section_go(const String& name, uint32_t flags);
+  bool toc_go(const String& entry, uint32_t flags);
+  // Shows the topic (history unless flag 1) scrolled so that the topic's
+  // anchor (prefixed, lower-cased name) is at the top; without the anchor
+  // the fallback position (layout units). False when the topic cannot be
+  // shown; then no history entry is left.
+  bool target_go(int32_t topic, const String& anchor, int32_t position, uint32_t flags);
+  // The "file:" form's rest: "path[;further target]", one history entry
+  // for the whole move (none when the document does not open).
+  bool file_link_open(const String& text, uint32_t flags);
+  // Whether topic_show would show topic n.
+  bool topic_showable(int32_t n);
+  // The mouse over the rendition (nqf_help_link_mouse.cpp): a click follows
+  // the link under the window point with messages; a move sets the hand or
+  // arrow cursor and the balloon of an external address.
+  bool link_clicked(int x, int y);
+  void link_hover(int x, int y);
+  // The link under a window point in the shown topic, or null.
+  NQFLink* link_under(int x, int y);
+  bool mouse_left_click(int x, int y, int keys) override;
+  bool mouse_move(int x, int y, int keys) override;
+  void mouse_leave() override;
+  bool appearance_query(ControlArg request) override;
+  String balloon_text_get() override { return balloon_text; }
+  // The panes' and the window's ways in (nqf_help_link_entries.cpp): an
+  // index list entry, a contents node, a favourite, and a keyword handed
+  // over by a second start (command 11198).
+  bool index_entry_follow(int index);
+  bool contents_node_follow();
+  bool favorite_follow(int index);
+  bool keyword_handed_over(const String& keyword);
+  // Whether the link under the mouse has been looked at (the hover state).
+  bool link_hovered = false;
+
   // Search, per-document settings and reading aloud (nqf_search.cpp,
   // nqf_help_settings.cpp, nqf_speak.cpp).
   // Command 11365: the search box's text goes into its history, the results
@@ -269,11 +319,8 @@ class NQFHelpView : public NQFViewer {
   // something was found.
   bool search_run();
   // The result at the index is shown (its "toc:" target followed without
-  // messages) and the search text highlighted.
-  void search_result_choose(int index);
-  // Follows a result's "toc:" target without messages; false when it shows
-  // nothing.
-  bool search_target_follow(const String& target);
+  // messages) and the search text highlighted; false when nothing was shown.
+  bool search_result_choose(int index);
   // highlight_set with the search box's text: after the check box changed,
   // a topic was shown or the layout was made afresh.
   void search_highlight_apply();
@@ -304,9 +351,4 @@ class NQFHelpView : public NQFViewer {
   NQFPrintSettings print_settings;
   // The printer the dialog attaches (tests read its pages).
   PrinterCanvas print_printer;
-
-  // Splitter.
-  // The slider between the side pane and the document: name "Splitter",
-  // default 0.3; dragging it lays the window out again (arrange reads it).
-  SliderControl splitter;
 };

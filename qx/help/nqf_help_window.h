@@ -35,13 +35,15 @@ class NQFHelpWindow : public FormWindow {
   bool settings_exchange(bool load);
   // Closing saves the settings.
   void on_closing() override;
-  // A search result chosen (click, Enter, keys) shows its topic.
-  bool list_changed_hook(Control* list, int code) override;
   // "Highlight occurrences" switched: the search text highlighted again.
   void check_changed_hook(Control* control, bool checked) override;
 
   NQFHelpView view;
 
+  // Index box.
+  // A change of the index box's text sends command 11557 to the window
+  // (the view then selects the first index entry starting with the text).
+  void editbox_changed(Control* editbox) override;
   // Menus and commands.
   // 11348 (contact), 11374 (open), 11378 (About) and 11467 (print) first,
   // then the view's commands, then the common window commands.
@@ -70,10 +72,12 @@ class NQFHelpWindow : public FormWindow {
   void print_dialog_extend(NQFPrintDialog& dialog);
   // OK with the list shown and nothing checked: the message, and false.
   bool print_dialog_ok_check(NQFPrintDialog& dialog);
-  // Index box.
-  // A change of the index box's text sends command 11557 to the window
-  // (the view then selects the first index entry starting with the text).
-  void editbox_changed(Control* editbox) override;
+  // Links.
+  // Command 11198 with a keyword: the view follows it (a second start).
+  LRESULT on_string_message(WPARAM wparam, const String& text) override;
+  // A chosen index or favourites entry, a chosen contents node: followed.
+  bool list_changed_hook(Control* list, int code) override;
+  bool branch_change_notify_hook(Control* tree, int code, ControlArg branch, uint32_t select_flags) override;
 };
 
 // Finds a viewer window of exactly the class and caption; when found it is

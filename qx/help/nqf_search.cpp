@@ -23,12 +23,6 @@ String search_result_title(const String& result) {
 
 }  // namespace
 
-// A result's "toc:" target: the topic of that contents entry.
-bool NQFHelpView::search_target_follow(const String& target) {
-  NQFTOCKeyword* entry = document.toc_entry_find(search_result_title(target));
-  return entry && topic_show(entry->topic);
-}
-
 bool NQFHelpView::search_run() {
   search.remember_text();
   search_results.entries_clear();
@@ -55,25 +49,11 @@ bool NQFHelpView::search_run() {
 
 void NQFHelpView::search_highlight_apply() { highlight_set(search.text()); }
 
-void NQFHelpView::search_result_choose(int index) {
-  if (index < 0 || index >= search_results.count()) return;
-  String target = search_results.entry_data(index);
-  if (!search_target_follow(target)) return;
+bool NQFHelpView::search_result_choose(int index) {
+  if (index < 0 || index >= search_results.count()) return false;
+  if (!hyperlink_follow(search_results.entry_data(index), 0)) return false;
   search_highlight_apply();
-}
-
-bool NQFHelpWindow::list_changed_hook(Control* list, int code) {
-  if (list != &view.search_results) return FormWindow::list_changed_hook(list, code);
-  switch (code) {
-    case list_change_keyboard:
-    case list_change_left_mouse:
-    case list_change_double_click:
-    case list_change_enter:
-      view.search_result_choose(view.search_results.current);
-      return true;
-    default:
-      return false;
-  }
+  return true;
 }
 
 void NQFHelpWindow::check_changed_hook(Control* control, bool checked) {

@@ -8,7 +8,7 @@
 #include "qx/system/path_checks.h"
 
 void NQFHelpView::speak() {
-  if (!window || !document.topic_get(current_topic)) return;
+  if (!window || !topic_shown()) return;
   String text = has_selection ? selected_text() : document.topic_plain_text(current_topic);
   if (::text_is_blank(text)) return;
   // The text is in the system's code page; the voice takes UTF-16. The

@@ -51,10 +51,10 @@ class HelpSettingsTest : public FormTest {
     settings_app_data = app_data.path();
     folders = shell_folder_source_system();
     folders.special_folder_path = settings_special_folder;
-    shell_folder_source_set(&folders);
+    kept_folders = shell_folder_source_set(&folders);
   }
   void TearDown() override {
-    shell_folder_source_set(nullptr);
+    shell_folder_source_set(kept_folders);
     vendor_info = kept_vendor;
     FormTest::TearDown();
   }
@@ -67,6 +67,7 @@ class HelpSettingsTest : public FormTest {
 
   ScratchFolder app_data;
   ShellFolderSource folders;
+  const ShellFolderSource* kept_folders = nullptr;
   VendorInfo kept_vendor{};
 };
 
@@ -244,6 +245,29 @@ TEST_F(HelpSettingsTest, AnotherDocumentSavesTheOldOnesAndReadsOnlyTheNewViewSet
   std::string second = file_text(utf16(second_settings));
   EXPECT_NE(second.find("WindowPosition="), std::string::npos);
   EXPECT_NE(second, second_text) << "closing saved the window's place";
+}
+
+int settings_box_answer(const MessageBoxRequest&) { return box_button_first; }
+
+// The viewer's start makes the document's settings path before the window
+// shows and reads the file; closing writes it again.
+TEST_F(HelpSettingsTest, TheStartReadsTheDocumentsSettingsAndClosingWritesThem) {
+  ScratchFolder docs;
+  ScratchFolder::write(docs.file(L"started.nqf"), "\\topic \\toc\"One\" one\\index\"alpha\"");
+  ScratchFolder::write(docs.file(L"keys.txt"), "alpha\r\n");
+  CreateDirectoryW((app_data.path() + L"\\Maker").c_str(), nullptr);
+  CreateDirectoryW(data_folder().c_str(), nullptr);
+  const std::wstring settings = data_folder() + L"\\started.nqfd";
+  ScratchFolder::write(settings, "[General]\r\nSelectionMode=2\r\nDoc_FS=-1\r\n");
+  MessageBoxRunner kept = message_box_hook_set(settings_box_answer);
+  std::wstring line = L"/help \"" + docs.file(L"started.nqf") + L"\" /t\"" + docs.file(L"keys.txt") + L"\"";
+  EXPECT_EQ(nqhelp_run(utf16(line)), 0);
+  pump();
+  message_box_hook_set(kept);
+  std::string text = file_text(utf16(settings));
+  EXPECT_NE(text.find("SelectionMode=2"), std::string::npos) << text;
+  EXPECT_NE(text.find("Doc_FS=-1"), std::string::npos) << text;
+  EXPECT_NE(text.find("WindowPosition="), std::string::npos) << text;
 }
 
 }  // namespace

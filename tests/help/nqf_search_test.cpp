@@ -192,7 +192,8 @@ TEST_F(HelpSearchWindowTest, ABlankOrUnmatchedSearchShowsItsMessage) {
 TEST_F(HelpSearchWindowTest, ResultsAreListedByTitleWithTheTargetAsData) {
   NQFHelpView& v = window.view;
   v.search.text_set("cells");
-  EXPECT_TRUE(v.search_run());
+  // Command 11365, as the " Search " button and Enter give it.
+  EXPECT_TRUE(window.on_command(nqhelp_command_search, 0));
   EXPECT_TRUE(seen_boxes.empty());
   ASSERT_EQ(v.search_results.count(), 2);
   EXPECT_EQ(std_text(v.search_results.entry_text(0)), "Backups");

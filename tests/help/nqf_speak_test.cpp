@@ -122,7 +122,8 @@ TEST_F(HelpSpeakTest, TheTopicOrTheSelectionIsSpokenOverTheHelpWindow) {
     NQFHelpWindow w;
     show(w, r.topic);
     if (r.select_all) w.view.select_all();
-    w.view.speak();
+    // Command 11407, as Alt+Shift+S and both menus give it.
+    EXPECT_TRUE(w.on_command(nqhelp_command_speak, 0));
     EXPECT_TRUE(help_speak_boxes.empty()) << r.topic;
     if (!r.spoken) {
       EXPECT_EQ(HelpVoice::speaks, 0) << r.topic;
