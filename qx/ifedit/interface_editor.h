@@ -40,6 +40,7 @@
 #include "qx/core/string.h"
 #include "qx/core/var.h"
 #include "qx/forms/dynamic_interface.h"
+#include "qx/ifedit/preview_windows.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/stdcontrols/text_control.h"
@@ -304,6 +305,23 @@ class InterfaceEditor : public FormWindow {
   bool speller_position_added = false;
   Deque<Menu> menus;
   bool built = false;
+
+  // Previews.
+  // The two live sample windows in the "Preview" group box (declared last:
+  // they close their windows before the rest of the editor goes).
+  ActivePreviewWindow preview_active;
+  InactivePreviewWindow preview_inactive;
+  void previews_build();
+  // Setting 58 ("SeparateFocus") on: the first preview's focus combobox
+  // uses the focus elements at brightness 1; off: the edit-box elements at
+  // focus_brightness(). Answers the setting.
+  bool preview_focus_elements_update();
+  void preview_toolbar_rebuild_request(bool force);
+  // A changed setting that reaches the toolbars rebuilds the second
+  // preview's toolbar.
+  void preview_settings_notify(WPARAM code, LPARAM argument);
+  // A click on the "Preview" group box selects the group-box element.
+  bool left_down_hook(Control* control, int x, int y, int flags) override;
 };
 
 // The entry: 0 when an editor is held or no parent is given; otherwise the

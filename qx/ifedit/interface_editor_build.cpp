@@ -250,6 +250,7 @@ void InterfaceEditor::preview_build() {
   horz_splitter.minimum = interface_editor_horz_split_min;
   horz_splitter.maximum = interface_editor_horz_split_max;
   horz_splitter.window_set(this);
+  previews_build();
 }
 
 int InterfaceEditor::arrange() {

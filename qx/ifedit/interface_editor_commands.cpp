@@ -228,6 +228,7 @@ void InterfaceEditor::on_settings_notify(WPARAM code, LPARAM argument) {
   // A setting of the toolbar or balloon groups: the second preview rebuilds
   // its toolbar (once the previews exist).
   (void)ifedit_toolbar_setting_flags;
+  preview_settings_notify(code, argument);
   FormWindow::on_settings_notify(code, argument);
 }
 
@@ -239,6 +240,7 @@ void InterfaceEditor::refresh_all() {
 void InterfaceEditor::on_interface_reload() {
   if (!built) return;
   settings_reload();
+  preview_focus_elements_update();
 }
 
 void InterfaceEditor::refresh_after_skin_change() {
@@ -249,6 +251,8 @@ void InterfaceEditor::refresh_after_skin_change() {
     frame_invalidate();
   }
   control_dependencies_update();
+  preview_focus_elements_update();
+  preview_toolbar_rebuild_request(true);
 }
 
 void InterfaceEditor::caption_update() {

@@ -122,6 +122,7 @@ void InterfaceEditor::control_changed(Control* control) {
   // Settings with SETTING_EDITOR_REFRESH change which skin elements exist:
   // the element page rebuilds its list when it is there.
   if (setting_flags(index) & SETTING_EDITOR_REFRESH) element_list_fill();
+  if (index == preview_separate_focus_setting) preview_focus_elements_update();
   if (index == ifedit_caret_width_setting && focus_control && focus_control->kind == control_kind_editbox)
     static_cast<EditboxControl*>(focus_control)->caret_update(false);
 }

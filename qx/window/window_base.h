@@ -644,7 +644,9 @@ class WindowBase : public Canvas {
   void pressed_element_clear();
   static int glyph_cursor_id(int hit);
   bool is_sizable() const;
-  bool window_active() const;
+  // Whether the frame is drawn active: the window is the active one. A
+  // window shown as a sample of the active look answers true itself.
+  virtual bool window_active() const;
   void frame_mode_set(int mode) { frame_mode = mode; }
   void own_frame_set(bool on);
   bool frame_refresh_pending() const { return state_has(state_high_frame_refresh); }
