@@ -50,8 +50,17 @@ POINT to_screen(HWND hwnd, const Point& p) {
   return s;
 }
 
+// The pointer is moved there first and the move given time to arrive: a
+// press sent at once after the move may land where the pointer was.
 void click_at(POINT p) {
   SetCursorPos(p.x, p.y);
+  INPUT move = {};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = static_cast<LONG>(p.x * 65535LL / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  move.mi.dy = static_cast<LONG>(p.y * 65535LL / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof(INPUT));
+  shot_pump_until([] { return false; }, 300);
   INPUT in[2] = {};
   in[0].type = in[1].type = INPUT_MOUSE;
   in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
