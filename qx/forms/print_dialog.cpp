@@ -243,6 +243,7 @@ void PrintDialogWindow::rows_build() {
     arrange_add(&title_text_label, arrange_new_row | label);
     arrange_add(&title_text_box, 0);
   }
+  rows_extend();
   arrange_add(&divider, arrange_new_row);
   arrange_add(&print_button, arrange_button_row | arrange_new_row | arrange_fixed);
   arrange_add(&cancel_button, arrange_fixed);
@@ -396,7 +397,7 @@ bool PrintDialogWindow::run_options() {
 
 bool PrintDialogWindow::on_command(int id, LPARAM source) {
   if (id == command_button_ok) {
-    if (print_command()) close(close_no_ask);
+    if (print_allowed() && print_command()) close(close_no_ask);
     return true;
   }
   if (id == command_button_cancel) {

@@ -144,6 +144,12 @@ class PrintDialogWindow : public FormWindow {
   void dropdown_changed_hook(Control* control, int code) override;
   void selection_changed_hook(Control* control, int code) override;
 
+  // ---- what a subclass adds ----
+  // Rows added after the switched rows, before the divider and the buttons.
+  virtual void rows_extend() {}
+  // Asked on Print before the printer is chosen; false keeps the window.
+  virtual bool print_allowed() { return true; }
+
   // ---- Print ----
   // The page count for the printer dialog's range; -1 cancels Print.
   int (*page_count_hook)(PrintDialogWindow& window) = nullptr;

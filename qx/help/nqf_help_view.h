@@ -15,11 +15,15 @@
 #include "qx/composite/drawer.h"
 #include "qx/forms/nqf_viewer.h"
 #include "qx/help/nqf_document.h"
+#include "qx/help/nqf_print.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/window/buffer_canvas.h"
+#include "qx/window/printer_canvas.h"
+
+class NQFPrintDialog;
 
 class SettingsStore;
 
@@ -334,4 +338,17 @@ class NQFHelpView : public NQFViewer {
   void printer_settings_exchange(SettingsStore& store);
   // Command 11407: the selection, else the shown topic's text, read aloud.
   void speak();
+
+  // Printing.
+  // File > Print (11467): the dialog, then the engine after OK; the shown
+  // topic is laid out for the screen again afterwards (print_busy is set
+  // meanwhile).
+  void print();
+  // Prints with the dialog's values (its topic list, when shown); true on
+  // success.
+  bool print_engine(NQFPrintDialog& dialog);
+  void print_settings_default() { print_settings.reset(); }
+  NQFPrintSettings print_settings;
+  // The printer the dialog attaches (tests read its pages).
+  PrinterCanvas print_printer;
 };

@@ -6,6 +6,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/forms/dialog.h"
 #include "qx/help/nqf_help_view.h"
+#include "qx/help/nqf_print_dialog.h"
 #include "qx/help/nqhelp_command_line.h"
 #include "qx/help/nqhelp_pictures.h"
 
@@ -43,7 +44,6 @@ class NQFHelpWindow : public FormWindow {
   // A change of the index box's text sends command 11557 to the window
   // (the view then selects the first index entry starting with the text).
   void editbox_changed(Control* editbox) override;
-
   // Menus and commands.
   // 11348 (contact), 11374 (open), 11378 (About) and 11467 (print) first,
   // then the view's commands, then the common window commands.
@@ -66,6 +66,12 @@ class NQFHelpWindow : public FormWindow {
   Deque<Menu> menus;
   String open_folder_w;  // the folder the open dialog last used
 
+  // Printing.
+  // The "Topics" check list (more than one topic) with its entries and
+  // checks; the dialog places the list only when it was filled.
+  void print_dialog_extend(NQFPrintDialog& dialog);
+  // OK with the list shown and nothing checked: the message, and false.
+  bool print_dialog_ok_check(NQFPrintDialog& dialog);
   // Links.
   // Command 11198 with a keyword: the view follows it (a second start).
   LRESULT on_string_message(WPARAM wparam, const String& text) override;

@@ -3,6 +3,7 @@
 // finds the link under a layout point; `section` marks where a named
 // section starts and ends.
 #include "qx/help/nqf_document.h"
+#include "qx/help/nqf_print.h"
 #include "qx/help/nqf_run.h"
 #include "qx/window/draw_list.h"
 
@@ -38,6 +39,21 @@ bool run_section(NQFDocument& doc, NQFCommandCall& call) {
   return true;
 }
 
+// While printing: a blank and the page-reference text after an internal
+// link; the link keeps the text's item to fill in the page later.
+void link_page_reference(NQFDocument& doc, NQFLink& link) {
+  doc.text_output(String(" "));
+  doc.text_flush();
+  doc.text_output(doc.hard_link_text);
+  doc.text_flush();
+  for (int i = doc.rendition->count() - 1; i > link.last_item; --i) {
+    if (doc.rendition->at(i)->is_text()) {
+      link.hard_link_item = i;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void NQFDocument::link_begin(const String& target) {
@@ -67,6 +83,7 @@ void NQFDocument::link_end() {
     link->text = open.text;
     link->first_item = open.first_item;
     link->last_item = rendition->count() - 1;
+    if (!hard_link_text.is_empty() && nqf_link_target_internal(open.target)) link_page_reference(*this, *link);
   }
   if (link_printing(*this)) return;
   if (state.ul) state.ul->bool_set(open.saved_underline);
