@@ -34,22 +34,18 @@ void NQFHelpView::history_back() {
   // At the end the place shown is not in the history yet: it goes in first,
   // so that Forward comes back to it.
   if (history_position == history.count) history_add();
-  NQFHistoryItem item = *history.get(taken);
-  const int32_t before = history_position;
-  history_position = taken;
-  if (!history_item_go(item)) {
-    history_position = before;
-    navigation_update();
-    return;
-  }
-  toc_locate(false);
-  navigation_update();
-  invalidate();
+  history_step_to(taken);
 }
 
 void NQFHelpView::history_forward() {
   const int32_t taken = history_position + 1;
   if (taken < 0 || taken >= history.count) return;
+  history_step_to(taken);
+}
+
+// Goes to history entry `taken`; a place that no longer shows leaves the
+// position where it was.
+void NQFHelpView::history_step_to(int32_t taken) {
   NQFHistoryItem item = *history.get(taken);
   const int32_t before = history_position;
   history_position = taken;

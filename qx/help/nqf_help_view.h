@@ -208,6 +208,8 @@ class NQFHelpView : public NQFViewer {
   void history_add();
   void history_back();
   void history_forward();
+  // Back and Forward's common step to entry `taken`.
+  void history_step_to(int32_t taken);
   void history_clear();
   // Shows an entry: its document opened first when it names another one
   // (failure: false), then its topic without a history entry, scrolled to
