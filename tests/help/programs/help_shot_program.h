@@ -12,6 +12,8 @@
 
 #include "qx/controls/form_window.h"
 #include "qx/forms/nqf_viewer.h"
+#include "qx/help/nqf_document.h"
+#include "qx/window/buffer_canvas.h"
 #include "qx/window/window_frame.h"
 #include "tests/forms/shot_forms_start.h"
 #include "tests/support/shot_report.h"
@@ -55,6 +57,28 @@ inline bool help_shot_view_open(FormWindow& w, NQFViewer& viewer, int width, int
   viewer.shown_set(true);
   return true;
 }
+
+// A help document compiled from its source text and its first topic run,
+// laid out in twips on a memory canvas as wide as a view.
+struct HelpShotTopic {
+  BitmapCanvas layout;
+  StringStream source;
+  NQFDocument doc;
+
+  // 0 when the first topic ran, else the program's exit code: 4 no canvas,
+  // 5 the source did not compile, 6 the topic did not run.
+  int run(const std::string& text, int view_width) {
+    if (!layout.memory_dc_create()) return 4;
+    layout.mapping_twips_set();
+    source.text.assign_exact(text.data(), int(text.size()));
+    doc.canvas_set(&layout);
+    doc.source = &source;
+    if (!doc.compile()) return 5;
+    doc.available_width = view_width * (1440 / 96);
+    if (!doc.topic_run(0, false)) return 6;
+    return 0;
+  }
+};
 
 // The layout point of the view's rendition as a screen point.
 inline POINT screen_point(NQFViewer& v, HWND hwnd, int x, int y) {

@@ -64,18 +64,9 @@ int main(int argc, char** argv) {
   NQFViewer viewer;
   if (!help_shot_view_open(w, viewer, 620, 420)) return 3;
 
-  BitmapCanvas layout;
-  if (!layout.memory_dc_create()) return 4;
-  layout.mapping_twips_set();
-  StringStream source;
-  const std::string text = topic_source();
-  source.text.assign_exact(text.data(), int(text.size()));
-  NQFDocument doc;
-  doc.canvas_set(&layout);
-  doc.source = &source;
-  if (!doc.compile()) return 5;
-  doc.available_width = viewer.view_rect().width() * units_per_pixel;
-  if (!doc.topic_run(0, false)) return 6;
+  HelpShotTopic run;
+  if (int failed = run.run(topic_source(), viewer.view_rect().width())) return failed;
+  NQFDocument& doc = run.doc;
   NQFTopic* topic = doc.topic_get(0);
   DrawList& list = topic->rendition;
   list.content_height = 0;
