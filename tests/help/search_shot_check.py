@@ -11,8 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, verdict  # noqa: E402
-from screen_checks import whole_screen_faults  # noqa: E402
+from screen_dump import verdict  # noqa: E402
+from help_shot_checks import holds_colour, screen_dump  # noqa: E402
 
 EXPECTED_RESULTS = ["Backups", "Printing"]
 HIGHLIGHT_COLOUR = "#FFFF6E"
@@ -36,19 +36,17 @@ def main():
         failures.append("results %s, not %s" % (results, EXPECTED_RESULTS))
     if shown != EXPECTED_RESULTS[0]:
         failures.append("the topic shown is %s, not %s" % (shown, EXPECTED_RESULTS[0]))
-    if len(sys.argv) < 3:
+    dump, screen_faults = screen_dump(sys.argv, "the help search")
+    if dump is None:
         return verdict("help search", failures + ["no screen taken"])
-    dump = Dump(sys.argv[2])
-    failures += whole_screen_faults(dump, "the help search")
+    failures += screen_faults
     if highlight is None:
         failures.append("no highlight reported")
     else:
         left, top, right, bottom, colour = highlight
         if colour != HIGHLIGHT_COLOUR:
             failures.append("highlight: the program expects %s, the check %s" % (colour, HIGHLIGHT_COLOUR))
-        found = any(dump.pixel(x, y) == HIGHLIGHT_COLOUR
-                    for y in range(top, bottom + 1) for x in range(left, right + 1))
-        if not found:
+        if not holds_colour(dump, left, top, right, bottom, HIGHLIGHT_COLOUR):
             failures.append("no %s pixel in the hit %d,%d-%d,%d" % (HIGHLIGHT_COLOUR, left, top, right, bottom))
     if listed is None:
         failures.append("no results list reported")

@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, verdict  # noqa: E402
-from screen_checks import whole_screen_faults  # noqa: E402
+from screen_dump import verdict  # noqa: E402
+from help_shot_checks import area_faults, point_faults, reported_marks, screen_dump  # noqa: E402
 
 EXPECTED_POINTS = {"block": "#FF0000", "page": "#FFFFFF"}
 EXPECTED_AREAS = {"link": "#008000"}
@@ -19,40 +19,14 @@ EXPECTED_AREAS = {"link": "#008000"}
 
 def main():
     failures = []
-    points, areas = {}, {}
-    marker = False
-    with open(sys.argv[1], encoding="utf-8", errors="replace") as f:
-        for line in f:
-            words = line.split()
-            if len(words) == 5 and words[0] == "pixel":
-                points[words[1]] = (int(words[2]), int(words[3]), words[4])
-            elif len(words) == 7 and words[0] == "area":
-                areas[words[1]] = (int(words[2]), int(words[3]), int(words[4]), int(words[5]), words[6])
-            elif words == ["marker", "1"]:
-                marker = True
-    if len(sys.argv) < 3:
+    points, areas, lines = reported_marks(sys.argv[1])
+    marker = ["marker", "1"] in lines
+    dump, screen_faults = screen_dump(sys.argv, "the topic run")
+    if dump is None:
         return verdict("topic run", ["no screen taken"])
-    dump = Dump(sys.argv[2])
-    failures += whole_screen_faults(dump, "the topic run")
-    for name, colour in EXPECTED_POINTS.items():
-        if name not in points:
-            failures.append("no %s point reported" % name)
-            continue
-        x, y, reported = points[name]
-        if reported != colour:
-            failures.append("%s: the program expects %s, the check %s" % (name, reported, colour))
-        if dump.pixel(x, y) != colour:
-            failures.append("%s at %d,%d is %s, not %s" % (name, x, y, dump.pixel(x, y), colour))
-    for name, colour in EXPECTED_AREAS.items():
-        if name not in areas:
-            failures.append("no %s area reported" % name)
-            continue
-        left, top, right, bottom, reported = areas[name]
-        if reported != colour:
-            failures.append("%s: the program expects %s, the check %s" % (name, reported, colour))
-        found = any(dump.pixel(x, y) == colour for y in range(top, bottom + 1) for x in range(left, right + 1))
-        if not found:
-            failures.append("%s: no %s pixel in %d,%d-%d,%d" % (name, colour, left, top, right, bottom))
+    failures += screen_faults
+    failures += point_faults(dump, points, EXPECTED_POINTS)
+    failures += area_faults(dump, areas, EXPECTED_AREAS)
     if not marker:
         failures.append("the error marker was not laid out")
     return verdict("topic run", failures)

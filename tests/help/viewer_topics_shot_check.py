@@ -10,8 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_dump import Dump, verdict  # noqa: E402
-from screen_checks import whole_screen_faults  # noqa: E402
+from screen_dump import verdict  # noqa: E402
+from help_shot_checks import holds_colour, screen_dump  # noqa: E402
 
 HEADING = "#0000C8"
 PAGE = "#FFFFFF"
@@ -31,10 +31,10 @@ def main():
         failures.append("Alt+Down showed %s, not topic 2" % seen.get("stepped"))
     if seen.get("toc") != ["Editing", "cells"]:
         failures.append("the contents tree picked %s, not \"Editing cells\"" % seen.get("toc"))
-    if len(sys.argv) < 3:
+    dump, screen_faults = screen_dump(sys.argv, "the viewer")
+    if dump is None:
         return verdict("viewer topics", failures + ["no screen taken"])
-    dump = Dump(sys.argv[2])
-    failures += whole_screen_faults(dump, "the viewer")
+    failures += screen_faults
     area = seen.get("area")
     if not area or len(area) != 6 or area[0] != "heading":
         failures.append("no heading area reported")
@@ -42,7 +42,7 @@ def main():
         left, top, right, bottom = (int(v) for v in area[1:5])
         if area[5] != HEADING:
             failures.append("heading: the program expects %s, the check %s" % (area[5], HEADING))
-        if not any(dump.pixel(x, y) == HEADING for y in range(top, bottom + 1) for x in range(left, right + 1)):
+        if not holds_colour(dump, left, top, right, bottom, HEADING):
             failures.append("heading: no %s pixel in %d,%d-%d,%d" % (HEADING, left, top, right, bottom))
     pixel = seen.get("pixel")
     if not pixel or len(pixel) != 4 or pixel[0] != "page":

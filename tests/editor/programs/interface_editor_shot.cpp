@@ -26,11 +26,12 @@
 #include "qx/system/shell_folders.h"
 #include "qx/system/vendor_info.h"
 #include "qx/window/message_handlers.h"
+#include "tests/editor/programs/program_driver.h"
 
 namespace {
 
-constexpr DWORD wait_limit_ms = 120000;
-constexpr DWORD poll_ms = 100;
+using namespace program_driver;
+
 constexpr DWORD settle_ms = 2000;
 // Interface > "Interface editor".
 constexpr WPARAM interface_editor_command = 11126;
@@ -44,60 +45,7 @@ void report_line(const std::string& line) {
   }
 }
 
-template <class Test>
-bool wait_for(Test test) {
-  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
-    if (test()) return true;
-    Sleep(poll_ms);
-  }
-  return test();
-}
-
-void paint_now(HWND window) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-std::string rect_line(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
-         std::to_string(r.bottom - 1);
-}
-
-std::string window_line(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
-  char utf8[1024] = {};
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
-  return rect_line(window) + " " + utf8;
-}
-
-bool start_program(const std::wstring& program, PROCESS_INFORMATION& pi) {
-  std::wstring line = L"\"" + program + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  return CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != 0;
-}
-
-std::wstring beside_self(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-void settings_file_ensure() {
-  vendor_info_init();
-  product_identity_set();
-  String folder = product_data_subfolder_w();
-  std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  const char text[] = "<root>\r\n</root>\r\n";
-  DWORD written = 0;
-  WriteFile(h, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(h);
-}
+std::string rect_line(HWND window) { return ShotReport::window_on_screen(window); }
 
 void press_key(WORD key) {
   INPUT in[2] = {};
@@ -146,12 +94,8 @@ int main(int argc, char** argv) {
   message_handlers_install(RegisteredMessages{});
   settings_file_ensure();
   PROCESS_INFORMATION pi{};
-  if (!start_program(beside_self(L"tabrellex.exe"), pi)) return 3;
-  HWND window = nullptr;
-  wait_for([&] {
-    window = FindWindowW(L"Tabrelle Window Class", nullptr);
-    return window && IsWindowVisible(window);
-  });
+  if (!start_program(beside_self(L"tabrellex.exe"), L"", pi)) return 3;
+  HWND window = main_window_wait();
   if (!window) return 4;
   Sleep(settle_ms);
   // The program's window is made small first: under Wine's X11 driver a
@@ -160,11 +104,7 @@ int main(int argc, char** argv) {
   MoveWindow(window, 0, 0, 200, 120, TRUE);
   Sleep(settle_ms / 2);
   PostMessageW(window, WM_COMMAND, interface_editor_command, 0);
-  HWND editor = nullptr;
-  wait_for([&] {
-    editor = FindWindowW(L"Quillox Window/W", L"Quillox Configuration");
-    return editor && IsWindowVisible(editor);
-  });
+  HWND editor = shown_window_wait(L"Quillox Window/W", L"Quillox Configuration");
   if (!editor) return 5;
   Sleep(settle_ms);
   for (int attempt = 0; attempt < 5 && GetForegroundWindow() != editor; ++attempt) {

@@ -15,17 +15,12 @@
 #include <windows.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
-#include "qx/controls/form_window.h"
-#include "qx/forms/nqf_viewer.h"
 #include "qx/help/nqf_document.h"
 #include "qx/window/buffer_canvas.h"
-#include "qx/window/window_frame.h"
 #include "qx/window/draw_list.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -34,13 +29,6 @@ constexpr uint32_t edit_colour = 0xF0E0C0;        // BGR
 constexpr int units_per_pixel = 1440 / 96;
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
-
-std::string colour_text(uint32_t bgr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  return text;
-}
 
 void paragraph(NQFDocument& doc, int j, const char* text) {
   doc.state.j->int_set(j);
@@ -48,18 +36,7 @@ void paragraph(NQFDocument& doc, int j, const char* text) {
   doc.paragraph_end();
 }
 
-// The layout point as a screen point of the view.
-POINT screen_point(NQFViewer& v, HWND hwnd, int x, int y) {
-  Rect r = v.view_rect();
-  POINT p{r.left + static_cast<int>(x * v.scale_x), r.top + static_cast<int>((y - v.scroll_y()) * v.scale_y)};
-  ClientToScreen(hwnd, &p);
-  return p;
-}
-
-void pixel_line(const char* name, POINT p, uint32_t bgr) {
-  shot.line(std::string("pixel ") + name + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
-            colour_text(bgr));
-}
+void pixel_line(const char* name, POINT p, uint32_t bgr) { pixel_line(shot, name, p, bgr); }
 
 // A point low in the item's line (below its glyphs), at the byte's middle.
 POINT low_point(NQFViewer& v, HWND hwnd, DrawCommand* item, int byte) {
@@ -70,19 +47,12 @@ POINT low_point(NQFViewer& v, HWND hwnd, DrawCommand* item, int byte) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   FormWindow w;
-  if (!w.create_with_style(0x3F)) return 3;
-  SetWindowPos(w.hwnd, nullptr, 40, 40, 520, 360, SWP_NOZORDER);
-  ShowWindow(w.hwnd, SW_SHOW);
   NQFViewer viewer;
-  viewer.window_set(&w);
-  viewer.rect_set(Rect(10, 10, 489, 299));
-  viewer.shown_set(true);
+  if (!help_shot_view_open(w, viewer, 520, 360)) return 3;
 
   // The layout: twips on a memory canvas, as wide as the view.
   BitmapCanvas layout;
@@ -134,13 +104,9 @@ int main(int argc, char** argv) {
   viewer.has_selection = true;
 
   SetForegroundWindow(w.hwnd);
-  shot_paint_now(w.hwnd);
-  shot_pump();
-  shot_paint_now(w.hwnd);
+  help_shot_paint(w.hwnd);
 
-  Rect v = viewer.view_rect();
-  RECT view_rect{v.left, v.top, v.right, v.bottom};
-  shot.line("view " + ShotReport::rect_on_screen(w.hwnd, view_rect));
+  view_line(shot, viewer, w.hwnd);
   shot.line("runs " + std::to_string(runs));
   pixel_line("page", screen_point(viewer, w.hwnd, 150, topic.content_height + 20 * units_per_pixel),
              nqf_viewer_page_colour);
@@ -160,9 +126,6 @@ int main(int argc, char** argv) {
   pixel_line("highlight1", low_point(viewer, w.hwnd, topic.at(centre->item), centre->start + 1),
              nqf_viewer_highlight_colours[1]);
   pixel_line("selection", low_point(viewer, w.hwnd, after, 2), nqf_viewer_selection_colour);
-  shot.line("shown");
-  shot.wait_taken("shown");
-  w.close(close_no_ask | close_no_animation);
-  shot_pump();
+  help_shot_finish(shot, w, "shown");
   return 0;
 }

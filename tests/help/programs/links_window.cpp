@@ -13,13 +13,10 @@
 //   shown                     everything is on screen
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "qx/help/nqf_help_window.h"
-#include "qx/window/window_frame.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -29,13 +26,6 @@ constexpr uint32_t heading_colour = 0x0000C8;     // BGR: the heading's dark red
 constexpr uint32_t mark_colour = 0x0000FF;        // BGR: red
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
-
-std::string colour_text(uint32_t bgr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  return text;
-}
 
 const char* document_source =
     "\\topic \\toc\"Start\" \\face\"Tahoma\"\\fs360 Start page.\\para\r\n"
@@ -82,10 +72,8 @@ DrawCommand* item_find(NQFHelpView& view, int code, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   NQFHelpWindow w;
   if (!w.open()) return 3;
@@ -126,18 +114,13 @@ int main(int argc, char** argv) {
   DrawCommand* heading = item_find(w.view, draw_text, "Followed heading");
   if (mark) {
     Rect m = w.view.topic_rect_to_window(mark->rect);
-    POINT c = to_screen(w.hwnd, Point((m.left + m.right) / 2, (m.top + m.bottom) / 2));
-    shot.line("pixel mark " + std::to_string(c.x) + " " + std::to_string(c.y) + " " + colour_text(mark_colour));
+    pixel_line(shot, "mark", to_screen(w.hwnd, Point((m.left + m.right) / 2, (m.top + m.bottom) / 2)), mark_colour);
   }
   if (heading) {
     Rect h = w.view.topic_rect_to_window(heading->rect);
-    POINT a = to_screen(w.hwnd, Point(h.left, h.top)), b = to_screen(w.hwnd, Point(h.right, h.bottom));
-    shot.line("area heading " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
-              std::to_string(b.y) + " " + colour_text(heading_colour));
+    area_line(shot, "heading", to_screen(w.hwnd, Point(h.left, h.top)), to_screen(w.hwnd, Point(h.right, h.bottom)),
+              heading_colour);
   }
-  shot.line("shown");
-  shot.wait_taken("shown");
-  w.close(close_no_ask | close_no_animation);
-  shot_pump();
+  help_shot_finish(shot, w, "shown");
   return 0;
 }

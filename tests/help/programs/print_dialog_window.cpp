@@ -22,9 +22,7 @@
 #include "qx/system/file_ops.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
-#include "qx/window/window_frame.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -32,7 +30,6 @@ constexpr uint32_t background_colour = 0xE0E0E0;  // BGR
 constexpr uint32_t edit_colour = 0xFFFFFF;        // BGR
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
 
 const char* document_source =
     "\\face\"Tahoma\""
@@ -90,10 +87,8 @@ void dialog_shown(PrintDialogWindow& base) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   String path = path_join_w(temp_folder_w(), path_to_wide(String("qxt-print-dialog.nqf")));
   if (file_save_w(path, String(document_source)) != 0) return 3;

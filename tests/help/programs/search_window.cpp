@@ -9,12 +9,10 @@
 //   searched                  everything is on screen
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "qx/help/nqf_help_window.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -22,25 +20,11 @@ constexpr uint32_t background_colour = 0x30A0D0;  // BGR
 constexpr uint32_t edit_colour = 0xF0E0C0;        // BGR
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
 
 constexpr const char* document_source =
     "\\topic \\toc\"Printing\" \\fs300 Printing a table of cells.\r\n"
     "\\topic \\toc\"Backups\" \\fs300 Backups keep old cells away from harm.\r\n"
     "\\topic \\toc\"Editing\" \\fs300 Edit a word in place.";
-
-std::string colour_text(uint32_t bgr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  return text;
-}
-
-std::string rect_text(HWND hwnd, const Rect& r) {
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ClientToScreen(hwnd, &a);
-  ClientToScreen(hwnd, &b);
-  return std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " + std::to_string(b.y);
-}
 
 void key_send(WORD key, bool up) {
   INPUT input{};
@@ -67,10 +51,8 @@ int failed(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   NQFHelpWindow w;
   if (!w.open()) return failed(3);
@@ -102,16 +84,11 @@ int main(int argc, char** argv) {
   NQFTopic* topic = v.topic_shown();
   if (!topic) return failed(6);
   shot.line("shown " + std::string(topic->title.c_str(), topic->title.length));
-  shot_paint_now(w.hwnd);
-  shot_pump();
-  shot_paint_now(w.hwnd);
+  help_shot_paint(w.hwnd);
   if (v.highlights.count == 0) return failed(7);
   const RenditionHilite& hit = *v.highlights.at(0);
   const uint32_t colour = nqf_viewer_highlight_colours[hit.colour & 7];
   shot.line("highlight " + rect_text(w.hwnd, v.topic_rect_to_window(hit.rect)) + " " + colour_text(colour));
-  shot.line("searched");
-  shot.wait_taken("searched");
-  w.close(close_no_ask | close_no_animation);
-  shot_pump();
+  help_shot_finish(shot, w, "searched");
   return 0;
 }

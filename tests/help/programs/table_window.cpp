@@ -16,17 +16,12 @@
 //   shown                     everything is on screen
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
-#include "qx/controls/form_window.h"
-#include "qx/forms/nqf_viewer.h"
 #include "qx/help/nqf_document.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/draw_list.h"
-#include "qx/window/window_frame.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -40,20 +35,6 @@ constexpr uint32_t footer_colour = 0x00C800;  // "0,200,0"
 constexpr uint32_t black = 0x000000;
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
-
-std::string colour_text(uint32_t bgr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  return text;
-}
-
-POINT screen_point(NQFViewer& v, HWND hwnd, int x, int y) {
-  Rect r = v.view_rect();
-  POINT p{r.left + static_cast<int>(x * v.scale_x), r.top + static_cast<int>((y - v.scroll_y()) * v.scale_y)};
-  ClientToScreen(hwnd, &p);
-  return p;
-}
 
 // The keyboard shortcuts as a table with a footer, then a numbered list
 // with a nested bulleted and a nested numbered list. A line break right
@@ -117,16 +98,11 @@ Found items_find(DrawList& list) {
 }
 
 void pixel_line(NQFViewer& v, HWND hwnd, const char* name, int x, int y, uint32_t colour) {
-  POINT p = screen_point(v, hwnd, x, y);
-  shot.line(std::string("pixel ") + name + " " + std::to_string(p.x) + " " + std::to_string(p.y) + " " +
-            colour_text(colour));
+  pixel_line(shot, name, screen_point(v, hwnd, x, y), colour);
 }
 
 void area_line(NQFViewer& v, HWND hwnd, const char* name, const Rect& r, uint32_t colour) {
-  POINT a = screen_point(v, hwnd, r.left, r.top);
-  POINT b = screen_point(v, hwnd, r.right, r.bottom);
-  shot.line(std::string("area ") + name + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
-            std::to_string(b.x) + " " + std::to_string(b.y) + " " + colour_text(colour));
+  area_line(shot, name, screen_point(v, hwnd, r.left, r.top), screen_point(v, hwnd, r.right, r.bottom), colour);
 }
 
 // Points inside the backgrounds right of their text, halfway down.
@@ -148,32 +124,16 @@ void report(NQFViewer& v, HWND hwnd, const Found& f, const DrawList& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   FormWindow w;
-  if (!w.create_with_style(0x3F)) return 3;
-  SetWindowPos(w.hwnd, nullptr, 40, 40, 620, 460, SWP_NOZORDER);
-  ShowWindow(w.hwnd, SW_SHOW);
   NQFViewer viewer;
-  viewer.window_set(&w);
-  viewer.rect_set(Rect(10, 10, 589, 399));
-  viewer.shown_set(true);
+  if (!help_shot_view_open(w, viewer, 620, 460)) return 3;
 
-  BitmapCanvas layout;
-  if (!layout.memory_dc_create()) return 4;
-  layout.mapping_twips_set();
-  StringStream source;
-  const std::string text = topic_source();
-  source.text.assign_exact(text.data(), int(text.size()));
-  NQFDocument doc;
-  doc.canvas_set(&layout);
-  doc.source = &source;
-  if (!doc.compile()) return 5;
-  doc.available_width = viewer.view_rect().width() * units_per_pixel;
-  if (!doc.topic_run(0, false)) return 6;
+  HelpShotTopic run;
+  if (int failed = run.run(topic_source(), viewer.view_rect().width())) return failed;
+  NQFDocument& doc = run.doc;
   DrawList& list = doc.topic_get(0)->rendition;
   list.content_height = 0;
   const Found found = items_find(list);
@@ -183,17 +143,10 @@ int main(int argc, char** argv) {
   viewer.rendition_set(&list);
 
   SetForegroundWindow(w.hwnd);
-  shot_paint_now(w.hwnd);
-  shot_pump();
-  shot_paint_now(w.hwnd);
+  help_shot_paint(w.hwnd);
 
-  Rect v = viewer.view_rect();
-  RECT view_rect{v.left, v.top, v.right, v.bottom};
-  shot.line("view " + ShotReport::rect_on_screen(w.hwnd, view_rect));
+  view_line(shot, viewer, w.hwnd);
   report(viewer, w.hwnd, found, list);
-  shot.line("shown");
-  shot.wait_taken("shown");
-  w.close(close_no_ask | close_no_animation);
-  shot_pump();
+  help_shot_finish(shot, w, "shown");
   return 0;
 }

@@ -12,18 +12,13 @@
 //   shown                     everything is on screen
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
-#include "qx/controls/form_window.h"
-#include "qx/forms/nqf_viewer.h"
 #include "qx/help/nqf_document.h"
 #include "qx/window/buffer_canvas.h"
 #include "qx/window/dib_image.h"
 #include "qx/window/draw_list.h"
-#include "qx/window/window_frame.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -34,20 +29,6 @@ constexpr uint32_t block_colour = 0x0000FF;  // BGR: red
 constexpr uint32_t link_colour = 0x008000;   // the default link colour
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
-
-std::string colour_text(uint32_t bgr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  return text;
-}
-
-POINT screen_point(NQFViewer& v, HWND hwnd, int x, int y) {
-  Rect r = v.view_rect();
-  POINT p{r.left + static_cast<int>(x * v.scale_x), r.top + static_cast<int>((y - v.scroll_y()) * v.scale_y)};
-  ClientToScreen(hwnd, &p);
-  return p;
-}
 
 // A 16 x 16 picture, green on the left half, as base64 of a packed DIB.
 std::string picture_base64() {
@@ -76,32 +57,16 @@ std::string topic_source() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   FormWindow w;
-  if (!w.create_with_style(0x3F)) return 3;
-  SetWindowPos(w.hwnd, nullptr, 40, 40, 620, 420, SWP_NOZORDER);
-  ShowWindow(w.hwnd, SW_SHOW);
   NQFViewer viewer;
-  viewer.window_set(&w);
-  viewer.rect_set(Rect(10, 10, 589, 359));
-  viewer.shown_set(true);
+  if (!help_shot_view_open(w, viewer, 620, 420)) return 3;
 
-  BitmapCanvas layout;
-  if (!layout.memory_dc_create()) return 4;
-  layout.mapping_twips_set();
-  StringStream source;
-  const std::string text = topic_source();
-  source.text.assign_exact(text.data(), int(text.size()));
-  NQFDocument doc;
-  doc.canvas_set(&layout);
-  doc.source = &source;
-  if (!doc.compile()) return 5;
-  doc.available_width = viewer.view_rect().width() * units_per_pixel;
-  if (!doc.topic_run(0, false)) return 6;
+  HelpShotTopic run;
+  if (int failed = run.run(topic_source(), viewer.view_rect().width())) return failed;
+  NQFDocument& doc = run.doc;
   NQFTopic* topic = doc.topic_get(0);
   DrawList& list = topic->rendition;
   list.content_height = 0;
@@ -120,29 +85,20 @@ int main(int argc, char** argv) {
   viewer.rendition_set(&list);
 
   SetForegroundWindow(w.hwnd);
-  shot_paint_now(w.hwnd);
-  shot_pump();
-  shot_paint_now(w.hwnd);
+  help_shot_paint(w.hwnd);
 
-  Rect v = viewer.view_rect();
-  RECT view_rect{v.left, v.top, v.right, v.bottom};
-  shot.line("view " + ShotReport::rect_on_screen(w.hwnd, view_rect));
-  POINT centre = screen_point(viewer, w.hwnd, (block->rect.left + block->rect.right) / 2,
-                              (block->rect.top + block->rect.bottom) / 2);
-  shot.line("pixel block " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
-            colour_text(block_colour));
-  POINT page =
-      screen_point(viewer, w.hwnd, v.width() * units_per_pixel / 2, list.content_height + 30 * units_per_pixel);
-  shot.line("pixel page " + std::to_string(page.x) + " " + std::to_string(page.y) + " " +
-            colour_text(nqf_viewer_page_colour));
-  POINT a = screen_point(viewer, w.hwnd, link_text->rect.left, link_text->rect.top);
-  POINT b = screen_point(viewer, w.hwnd, link_text->rect.right, link_text->rect.bottom);
-  shot.line("area link " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
-            std::to_string(b.y) + " " + colour_text(link_colour));
+  view_line(shot, viewer, w.hwnd);
+  const Rect& b = block->rect;
+  pixel_line(shot, "block", screen_point(viewer, w.hwnd, (b.left + b.right) / 2, (b.top + b.bottom) / 2),
+             block_colour);
+  pixel_line(shot, "page",
+             screen_point(viewer, w.hwnd, viewer.view_rect().width() * units_per_pixel / 2,
+                          list.content_height + 30 * units_per_pixel),
+             nqf_viewer_page_colour);
+  const Rect& l = link_text->rect;
+  area_line(shot, "link", screen_point(viewer, w.hwnd, l.left, l.top), screen_point(viewer, w.hwnd, l.right, l.bottom),
+            link_colour);
   shot.line(std::string("marker ") + (marker ? "1" : "0"));
-  shot.line("shown");
-  shot.wait_taken("shown");
-  w.close(close_no_ask | close_no_animation);
-  shot_pump();
+  help_shot_finish(shot, w, "shown");
   return 0;
 }

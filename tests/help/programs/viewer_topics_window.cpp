@@ -10,7 +10,6 @@
 //   shown                      everything is on screen
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 
 #include "qx/help/nqf_help_window.h"
@@ -18,9 +17,7 @@
 #include "qx/system/file_ops.h"
 #include "qx/system/path_parts.h"
 #include "qx/system/path_text.h"
-#include "qx/window/window_frame.h"
-#include "tests/forms/shot_forms_start.h"
-#include "tests/support/shot_report.h"
+#include "tests/help/programs/help_shot_program.h"
 
 namespace {
 
@@ -29,7 +26,6 @@ constexpr uint32_t edit_colour = 0xFFFFFF;        // BGR
 constexpr uint32_t heading_colour = 0xC80000;     // BGR: blue
 
 ShotReport shot;
-using Settings = ShotFormsSettings<11>;
 
 const char* document_source =
     "\\face\"Tahoma\""
@@ -37,19 +33,6 @@ const char* document_source =
     "\\topic \\toc\"Introduction\\Editing cells\" \\index\"editing\" \\fs480\\b+\\colorf\"0,0,200\" Editing cells"
     "\\colorf\"0,0,0\"\\b-\\para \\fs200 The second topic.\\para"
     "\\topic \\toc\"Saving\" \\fs400 Saving\\para";
-
-std::string colour_text(uint32_t bgr) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-  return text;
-}
-
-std::string numbers(HWND hwnd, const Rect& r) {
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ClientToScreen(hwnd, &a);
-  ClientToScreen(hwnd, &b);
-  return std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " + std::to_string(b.y);
-}
 
 void press_alt_down() {
   const WORD keys[] = {VK_MENU, VK_DOWN};
@@ -68,10 +51,8 @@ void press_alt_down() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  shot.path_set(argv[1]);
   WindowSettingsStore store;
-  shot_forms_start<Settings>(store, background_colour, edit_colour);
+  if (!help_shot_start(shot, argc, argv, store, background_colour, edit_colour)) return 2;
 
   String path = path_join_w(temp_folder_w(), path_to_wide(String("qxt-viewer-topics.nqf")));
   if (file_save_w(path, String(document_source)) != 0) return 3;
@@ -92,16 +73,14 @@ int main(int argc, char** argv) {
   shot.line("stepped " + std::to_string(w.view.current_topic));
   TreeControlBranch* picked = w.view.toc.current;
   shot.line("toc " + (picked ? std::string(path_from_wide(picked->name).c_str()) : std::string("-")));
-  shot_paint_now(w.hwnd);
-  shot_pump();
-  shot_paint_now(w.hwnd);
+  help_shot_paint(w.hwnd);
 
   NQFTopic* topic = w.view.topic_shown();
   if (topic) {
     for (DrawCommand& item : topic->rendition.items) {
       if (!item.is_text() || std::string(item.text.c_str(), item.text.length).find("Editing") == std::string::npos)
         continue;
-      shot.line("area heading " + numbers(w.hwnd, w.view.topic_rect_to_window(item.rect)) + " " +
+      shot.line("area heading " + rect_text(w.hwnd, w.view.topic_rect_to_window(item.rect)) + " " +
                 colour_text(heading_colour));
       break;
     }
@@ -110,8 +89,7 @@ int main(int argc, char** argv) {
                                                   topic->rendition.content_height + 600));
     POINT page{(v.left + v.right) / 2, below.top};
     ClientToScreen(w.hwnd, &page);
-    shot.line("pixel page " + std::to_string(page.x) + " " + std::to_string(page.y) + " " +
-              colour_text(nqf_viewer_page_colour));
+    pixel_line(shot, "page", page, nqf_viewer_page_colour);
   }
   shot.line("shown");
   shot.wait_taken("shown");

@@ -19,52 +19,19 @@
 #include "qx/system/vendor_info.h"
 #include "qx/system/shell_folders.h"
 #include "qx/window/skin_colors.h"
+#include "tests/ifedit/programs/tabrellex_shot_start.h"
 
 namespace {
 
-constexpr DWORD wait_limit_ms = 120000;
-constexpr DWORD poll_ms = 100;
-constexpr DWORD settle_ms = 2000;
+using namespace tabrellex_shot;
+
 constexpr const wchar_t* main_class = L"Tabrelle Window Class";
 constexpr const wchar_t* dialog_title = L"First-Run";
-// The program's catalogue number: its settings file is
-// "globals<number>.dat" in its data folder.
-constexpr int program_catalogue_number = 31597;
-
-const char* report_path = nullptr;
-
-void report_line(const std::string& line) {
-  if (FILE* f = std::fopen(report_path, "ab")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-bool report_has(const char* line) {
-  std::string text;
-  if (FILE* f = std::fopen(report_path, "rb")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-  }
-  return text.find(line) != std::string::npos;
-}
-
-template <class Test>
-bool wait_for(Test test) {
-  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
-    if (test()) return true;
-    Sleep(poll_ms);
-  }
-  return test();
-}
 
 std::string rect_line(HWND window) {
   RECT r{};
   GetWindowRect(window, &r);
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
-         std::to_string(r.bottom - 1);
+  return rect_text(r);
 }
 
 std::wstring wide(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
@@ -87,13 +54,6 @@ void skin_write(const std::wstring& path, const char* background, const char* te
   CloseHandle(h);
 }
 
-std::wstring beside_self(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
 HWND shown_dialog() {
   HWND w = FindWindowW(nullptr, dialog_title);
   return w && IsWindowVisible(w) ? w : nullptr;
@@ -106,19 +66,6 @@ void key_press(HWND window, UINT key) {
 
 void paint_now(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-void product_settings_ensure() {
-  vendor_info_init();
-  vendor_info.catalogue_number = program_catalogue_number;
-  String folder = product_data_subfolder_w();
-  std::wstring file = wide(folder) + L"\\globals31597.dat";
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  const char text[] = "<root>\r\n</root>\r\n";
-  DWORD written = 0;
-  WriteFile(h, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(h);
 }
 
 }  // namespace
@@ -138,15 +85,8 @@ int main(int argc, char** argv) {
   // The program's own settings file: it asks no Welcome question after the
   // First-Run window.
   product_settings_ensure();
-  std::wstring program = beside_self(L"tabrellex.exe");
-  std::wstring line = L"\"" + program + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    report_line("failed to start tabrellex.exe");
-    return 1;
-  }
+  if (!program_start(pi)) return 1;
   HWND dialog = nullptr;
   HWND main = nullptr;
   wait_for([&] { return (dialog = shown_dialog()) != nullptr; });

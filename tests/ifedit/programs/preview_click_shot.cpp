@@ -18,76 +18,19 @@
 #include <cstdio>
 #include <string>
 
-#include "qx/system/shell_folders.h"
-#include "qx/system/vendor_info.h"
+#include "tests/ifedit/programs/tabrellex_shot_start.h"
 
 namespace {
 
-constexpr DWORD wait_limit_ms = 120000;
-constexpr DWORD poll_ms = 100;
-constexpr DWORD settle_ms = 2000;
+using namespace tabrellex_shot;
+
 // Interface > "Interface editor".
 constexpr WPARAM interface_editor_command = 11126;
-constexpr int program_catalogue_number = 31597;
 constexpr const wchar_t* preview_classes[] = {L"Quillox Interface Preview Window 1",
                                               L"Quillox Interface Preview Window 2"};
 
-const char* report_path = nullptr;
-
-void report_line(const std::string& line) {
-  if (FILE* f = std::fopen(report_path, "ab")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-std::string report_text() {
-  std::string text;
-  if (FILE* f = std::fopen(report_path, "rb")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-  }
-  return text;
-}
-
-template <class Test>
-bool wait_for(Test test) {
-  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
-    if (test()) return true;
-    Sleep(poll_ms);
-  }
-  return test();
-}
-
-std::string rect_text(const RECT& r) {
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
-         std::to_string(r.bottom - 1);
-}
-
 void paint_now(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-std::wstring beside_self(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-void product_settings_ensure() {
-  vendor_info_init();
-  vendor_info.catalogue_number = program_catalogue_number;
-  String folder = product_data_subfolder_w();
-  std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  const char text[] = "<root>\r\n</root>\r\n";
-  DWORD written = 0;
-  WriteFile(h, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(h);
 }
 
 // The first point down the window's left third whose hit code is the
@@ -129,20 +72,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   report_path = argv[1];
   product_settings_ensure();
-  std::wstring program = beside_self(L"tabrellex.exe");
-  std::wstring line = L"\"" + program + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    report_line("failed to start tabrellex.exe");
-    return 1;
-  }
-  HWND main = nullptr;
-  wait_for([&] {
-    main = FindWindowW(L"Tabrelle Window Class", nullptr);
-    return main && IsWindowVisible(main);
-  });
+  if (!program_start(pi)) return 1;
+  HWND main = main_window_wait();
   if (!main) {
     report_line("no main window");
     return 1;
@@ -155,11 +87,7 @@ int main(int argc, char** argv) {
   MoveWindow(main, 0, 0, 200, 120, TRUE);
   Sleep(settle_ms / 2);
   PostMessageW(main, WM_COMMAND, interface_editor_command, 0);
-  HWND editor = nullptr;
-  wait_for([&] {
-    editor = FindWindowW(L"Quillox Window/W", L"Quillox Configuration");
-    return editor && IsWindowVisible(editor);
-  });
+  HWND editor = shown_window_wait(L"Quillox Window/W", L"Quillox Configuration");
   if (!editor) {
     report_line("no editor");
     return 1;

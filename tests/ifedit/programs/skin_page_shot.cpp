@@ -24,60 +24,21 @@
 #include <initializer_list>
 #include <string>
 
-#include "qx/system/shell_folders.h"
-#include "qx/system/vendor_info.h"
+#include "tests/ifedit/programs/tabrellex_shot_start.h"
 
 namespace {
 
-constexpr DWORD wait_limit_ms = 120000;
-constexpr DWORD poll_ms = 100;
-constexpr DWORD settle_ms = 2000;
+using namespace tabrellex_shot;
+
 constexpr const wchar_t* main_class = L"Tabrelle Window Class";
 constexpr const wchar_t* editor_title = L"Quillox Configuration";
 // Interface > "Interface editor"; Defaults > "Load caption button scheme" >
 // "X-Windows".
 constexpr WPARAM interface_editor_command = 11126;
 constexpr WPARAM x_windows_scheme_command = 1005;
-// The program's catalogue number: its settings file is
-// "globals<number>.dat" in its data folder.
-constexpr int program_catalogue_number = 31597;
 // Where the two windows stand on the 640 x 480 desktop.
 constexpr int main_height = 230;
 constexpr int editor_top = 150;
-
-const char* report_path = nullptr;
-
-void report_line(const std::string& line) {
-  if (FILE* f = std::fopen(report_path, "ab")) {
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
-  }
-}
-
-bool report_has(const std::string& line) {
-  std::string text;
-  if (FILE* f = std::fopen(report_path, "rb")) {
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-  }
-  return text.find(line) != std::string::npos;
-}
-
-template <class Test>
-bool wait_for(Test test) {
-  for (DWORD waited = 0; waited < wait_limit_ms; waited += poll_ms) {
-    if (test()) return true;
-    Sleep(poll_ms);
-  }
-  return test();
-}
-
-std::string rect_text(const RECT& r) {
-  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - 1) + " " +
-         std::to_string(r.bottom - 1);
-}
 
 RECT window_rect(HWND window) {
   RECT r{};
@@ -99,26 +60,6 @@ RECT client_in_view(HWND window, HWND editor) {
 
 void paint_now(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-std::wstring beside_self(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, n);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + name;
-}
-
-void product_settings_ensure() {
-  vendor_info_init();
-  vendor_info.catalogue_number = program_catalogue_number;
-  String folder = product_data_subfolder_w();
-  std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return;
-  const char text[] = "<root>\r\n</root>\r\n";
-  DWORD written = 0;
-  WriteFile(h, text, sizeof text - 1, &written, nullptr);
-  CloseHandle(h);
 }
 
 // Keys through the system's input queue, to the foreground window.
@@ -175,17 +116,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   report_path = argv[1];
   product_settings_ensure();
-  std::wstring program = beside_self(L"tabrellex.exe");
-  std::wstring line = L"\"" + program + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    report_line("failed to start tabrellex.exe");
-    return 1;
-  }
-  HWND main = nullptr;
-  wait_for([&] { return (main = FindWindowW(main_class, nullptr)) != nullptr && IsWindowVisible(main); });
+  if (!program_start(pi)) return 1;
+  HWND main = shown_window_wait(main_class, nullptr);
   if (!main) {
     report_line("no main window");
     return 1;
