@@ -192,9 +192,11 @@ int pass_sort(const char* path) {
   // one of 16 words; both sorted as text (case insensitive).
   table.column_sort_type_store(1, sort_text_nocase);
   table.column_sort_type_store(2, sort_text_nocase);
+  // Each sort starts from the unsorted table, which holds no keys.
   double c0 = thread_seconds();
   table.sort_set(1, true, true);
   double distinct_seconds = thread_seconds() - c0;
+  table.sort_off(0);
   c0 = thread_seconds();
   table.sort_set(2, true, true);
   double few_seconds = thread_seconds() - c0;

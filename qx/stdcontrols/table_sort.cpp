@@ -17,6 +17,7 @@
 #include "qx/core/wcstr.h"
 #include "qx/stdcontrols/table_collation.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_sort_radix.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -46,14 +47,12 @@ struct KeyBytes {
   uint32_t size;
 };
 
-// A key's first eight bytes as one number whose order is the bytes' order;
-// missing bytes count as zero.
-uint64_t key_leading_word(const KeyBytes& key) {
-  unsigned char bytes[8] = {};
-  if (key.size > 0) std::memcpy(bytes, key.data, std::min<uint32_t>(8, key.size));
+// A key's eight bytes from `at` as one number whose order is the bytes'
+// order; missing bytes count as zero.
+uint64_t key_word_at(const KeyBytes& key, uint32_t at) {
   uint64_t word = 0;
-  for (unsigned char b : bytes) word = (word << 8) | b;
-  return word;
+  if (at < key.size) std::memcpy(&word, key.data + at, std::min<uint32_t>(8, key.size - at));
+  return __builtin_bswap64(word);
 }
 
 // memcmp's order of n bytes, eight at a time (the run time's memcmp goes
@@ -102,25 +101,22 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
 // there, and no key is a prefix of another: each ends in its zero byte);
 // equal words leave it to the whole keys.
 template <class Bytes>
-std::vector<uint32_t> collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes) {
-  struct Entry {
-    uint64_t word0, word1;
-    uint32_t group;
-  };
-  std::vector<Entry> entries(heads.size());
+void collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, std::vector<uint32_t>& rank_of) {
+  std::vector<RadixKeyEntry> entries(heads.size());
   for (size_t k = 0; k < heads.size(); ++k) {
     KeyBytes key = bytes(heads[k]);
-    KeyBytes rest{key.data + std::min<uint32_t>(8, key.size), key.size > 8 ? key.size - 8 : 0};
-    entries[k] = Entry{key_leading_word(key), key_leading_word(rest), static_cast<uint32_t>(k)};
+    entries[k] = RadixKeyEntry{key_word_at(key, 0), key_word_at(key, 8), static_cast<uint32_t>(k)};
   }
-  auto same_words = [](const Entry& a, const Entry& b) { return a.word0 == b.word0 && a.word1 == b.word1; };
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  auto same_words = [](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+    return a.word0 == b.word0 && a.word1 == b.word1;
+  };
+  radix_key_entries_sort(entries, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
     if (a.word0 != b.word0) return a.word0 < b.word0;
     if (a.word1 != b.word1) return a.word1 < b.word1;
     int c = key_bytes_compare(bytes(heads[a.group]), bytes(heads[b.group]), sort_text_nocase);
     return c != 0 ? c < 0 : a.group < b.group;
   });
-  std::vector<uint32_t> rank_of(heads.size());
+  rank_of.resize(heads.size());
   uint32_t rank = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
     if (k > 0 && (!same_words(entries[k - 1], entries[k]) ||
@@ -129,25 +125,24 @@ std::vector<uint32_t> collation_group_ranks(const std::vector<int32_t>& heads, c
       ++rank;
     rank_of[entries[k].group] = rank;
   }
-  return rank_of;
 }
 
 // The ranks of groups of case-sensitive keys (UTF-16 units).
 template <class Bytes>
-std::vector<uint32_t> unit_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, int type) {
+void unit_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, int type,
+                      std::vector<uint32_t>& rank_of) {
   std::vector<uint32_t> sorted(heads.size());
   for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = static_cast<uint32_t>(k);
   std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
     int c = key_bytes_compare(bytes(heads[a]), bytes(heads[b]), type);
     return c != 0 ? c < 0 : a < b;
   });
-  std::vector<uint32_t> rank_of(heads.size());
+  rank_of.resize(heads.size());
   uint32_t rank = 0;
   for (size_t k = 0; k < sorted.size(); ++k) {
     if (k > 0 && key_bytes_compare(bytes(heads[sorted[k - 1]]), bytes(heads[sorted[k]]), type) != 0) ++rank;
     rank_of[sorted[k]] = rank;
   }
-  return rank_of;
 }
 
 // The text keys of the shown rows as ranks: keys that compare equal share
@@ -157,31 +152,62 @@ std::vector<uint32_t> unit_group_ranks(const std::vector<int32_t>& heads, const 
 // groups are ordered by their keys. False (no ranks) for the number types.
 template <class Keys>
 bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::vector<int32_t>& order, int shown,
-                    int type, std::vector<uint32_t>& ranks) {
+                    int type, std::vector<uint32_t>& ranks, RadixScratch& scratch) {
   if (type != sort_text_nocase && type != sort_text_case) return false;
   auto bytes = [&](int32_t r) { return KeyBytes{text.data() + keys[r].text_at, keys[r].text_size}; };
-  // The rows by where their key's bytes lie: each group of rows sharing
-  // them gets a number.
-  std::vector<int32_t> rows(order.begin(), order.begin() + shown);
-  std::sort(rows.begin(), rows.end(), [&](int32_t a, int32_t b) {
-    if (keys[a].text_at != keys[b].text_at) return keys[a].text_at < keys[b].text_at;
-    return keys[a].text_size < keys[b].text_size;
-  });
+  // The rows by where their key's bytes lie (every key of no bytes counts
+  // as one place): each group of rows sharing them gets a number.
+  std::vector<int32_t>& rows = scratch.rows;
+  std::vector<uint32_t>& where = scratch.values;
+  rows.assign(order.begin(), order.begin() + shown);
+  where.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) where[i] = keys[rows[i]].text_size ? keys[rows[i]].text_at + 1 : 0;
+  radix_stable_order(scratch);
   ranks.assign(keys.size(), 0);
-  std::vector<int32_t> heads;
+  std::vector<int32_t>& heads = scratch.rows_spare;
+  heads.clear();
+  heads.reserve(rows.size());
   for (int i = 0; i < shown; ++i) {
     int32_t r = rows[i];
-    if (heads.empty() || keys[heads.back()].text_at != keys[r].text_at ||
-        keys[heads.back()].text_size != keys[r].text_size)
+    if (heads.empty() || where[i] != where[i - 1] || keys[heads.back()].text_size != keys[r].text_size)
       heads.push_back(r);
     ranks[r] = static_cast<uint32_t>(heads.size() - 1);
   }
-  std::vector<int32_t>().swap(rows);
   // The groups in key order; neighbours that compare equal share a rank.
-  std::vector<uint32_t> rank_of = type == sort_text_nocase ? collation_group_ranks(heads, bytes)
-                                                           : unit_group_ranks(heads, bytes, type);
+  std::vector<uint32_t>& rank_of = scratch.values;
+  if (type == sort_text_nocase)
+    collation_group_ranks(heads, bytes, rank_of);
+  else
+    unit_group_ranks(heads, bytes, type, rank_of);
   for (int i = 0; i < shown; ++i) ranks[order[i]] = rank_of[ranks[order[i]]];
   return true;
+}
+
+// One sort column's ranks and direction.
+struct RankedColumn {
+  const std::vector<uint32_t>* ranks;
+  bool descending;
+};
+
+// The shown rows (storage order) ordered by the ranks of `columns`, the
+// first weighing most, ties by row number (the highest first when
+// `tie_desc`): the order a stable sort by the comparison gives, made in
+// counting passes from the last column to the first.
+void order_by_ranks(std::vector<int32_t>& order, int shown, const std::vector<RankedColumn>& columns, bool tie_desc,
+                    RadixScratch& scratch) {
+  std::vector<int32_t>& rows = scratch.rows;
+  std::vector<uint32_t>& values = scratch.values;
+  rows.assign(order.begin(), order.begin() + shown);
+  if (tie_desc) std::reverse(rows.begin(), rows.end());
+  for (auto column = columns.rbegin(); column != columns.rend(); ++column) {
+    const std::vector<uint32_t>& ranks = *column->ranks;
+    uint32_t highest = 0;
+    for (int32_t r : rows) highest = std::max(highest, ranks[r]);
+    values.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) values[i] = column->descending ? highest - ranks[rows[i]] : ranks[rows[i]];
+    radix_stable_order(scratch);
+  }
+  std::copy(rows.begin(), rows.end(), order.begin());
 }
 
 // Appends bytes to a cache's key text: where they begin, or false when the
@@ -191,6 +217,17 @@ bool key_text_append(std::vector<char>& text, const void* bytes, size_t size, ui
   at = static_cast<uint32_t>(text.size());
   text.insert(text.end(), static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
   return true;
+}
+
+// Room in a cache's key text for the keys still to be made, guessed from
+// the bytes the `done` keys made so far took (from `start`), so that a long
+// text is not copied again and again as it grows.
+void key_text_room(std::vector<char>& text, size_t start, int done, int left) {
+  constexpr size_t kSlack = 4096;
+  if (done < 256 || text.capacity() - text.size() >= kSlack) return;
+  size_t per_key = (text.size() - start) / static_cast<size_t>(done) + 1;
+  uint64_t want = text.size() + static_cast<uint64_t>(per_key) * static_cast<uint64_t>(left) / 8 * 9 + kSlack;
+  text.reserve(static_cast<size_t>(std::min<uint64_t>(want, 0xFFFFFFF0u)));
 }
 
 // The UTF-16 units of 8-bit text being keyed, one buffer for every key.
@@ -273,8 +310,7 @@ namespace {
 void text_key_append(const wchar_t* units, int count, int type, std::vector<char>& text, uint32_t& at,
                      uint32_t& size) {
   if (type == sort_text_case) {
-    key_text_append(text, units, 2 * static_cast<size_t>(count), at);
-    size = 2 * static_cast<uint32_t>(count);
+    if (key_text_append(text, units, 2 * static_cast<size_t>(count), at)) size = 2 * static_cast<uint32_t>(count);
     return;
   }
   char stack[table_collation_key_stack_bytes];
@@ -395,7 +431,10 @@ void TableControl::keys_compute(const std::vector<int32_t>& order, int shown, in
   fresh_when_most_invalid(keys1_, keys1_text_);
   if (secondary >= 0) fresh_when_most_invalid(keys2_, keys2_text_);
   TextKeyMemo memo1, memo2;
+  size_t text1_start = keys1_text_.size(), text2_start = keys2_text_.size();
   for (int i = 0; i < shown; ++i) {
+    key_text_room(keys1_text_, text1_start, i, shown - i);
+    if (secondary >= 0) key_text_room(keys2_text_, text2_start, i, shown - i);
     int r = order[i];
     if (!keys1_[r].valid) key_compute(r, primary, type1, keys1_[r], keys1_text_, &memo1);
     if (secondary >= 0 && !keys2_[r].valid) key_compute(r, secondary, type2, keys2_[r], keys2_text_, &memo2);
@@ -489,8 +528,9 @@ bool TableControl::sort(int flags) {
     bool desc2 = sort_ascending == sort2_ascending;
     bool tie_desc = secondary >= 0 ? desc2 : desc1;
     std::vector<uint32_t> ranks1, ranks2;
-    bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1);
-    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2);
+    RadixScratch scratch;
+    bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1, scratch);
+    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2, scratch);
     auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
                           int32_t a, int32_t b) {
       if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;
@@ -506,9 +546,15 @@ bool TableControl::sort(int flags) {
       }
       return tie_desc ? a > b : a < b;
     };
-    // A merge sort never reads outside the range, even should the system's
-    // collation not be a strict order for some texts.
-    std::stable_sort(order.begin(), order.begin() + shown, less);
+    // Text keys are ranks, so their order is made in counting passes; number
+    // keys go to a merge sort.
+    if (ranked1 && (secondary < 0 || ranked2)) {
+      std::vector<RankedColumn> columns{{&ranks1, desc1}};
+      if (secondary >= 0) columns.push_back({&ranks2, desc2});
+      order_by_ranks(order, shown, columns, tie_desc, scratch);
+    } else {
+      std::stable_sort(order.begin(), order.begin() + shown, less);
+    }
     if (tie_desc) std::reverse(order.begin() + shown, order.end());
   }
 
