@@ -21,6 +21,8 @@ namespace {
 
 constexpr uint16_t kLoadCr = 13;
 constexpr uint16_t kLoadLf = 10;
+// The longest 8-bit field widened in place (twice its bytes stay an int).
+constexpr int kWidenRoomMax = 0x3FFFFFFF / 2;
 
 // The longest line of a field in units (bytes or 16-bit units).
 int longest_line(const char* bytes, int size, bool wide) {
@@ -69,7 +71,11 @@ String plural_s(int n) { return String(n == 1 ? "" : "s"); }
 // in (kept from record to record, so that no field needs a block of its
 // own). While the file image is adopted by the table's store, plain fields
 // of 8-bit cells from 8-bit text and of UTF-16 cells from UTF-16 text are
-// referred to where they lie in it.
+// referred to where they lie in it. 8-bit text becoming UTF-16 cells is
+// converted straight into the store: into the part of the image already
+// read (the reader never looks back before the record it reads), and where
+// that is full, into the store's own blocks; so the pages the file was read
+// into hold texts again instead of new ones being touched.
 class RecordCells {
  public:
   RecordCells(TableControl& table, CSV_LoadText& text, const CSV_FormatOptions& options)
@@ -85,13 +91,15 @@ class RecordCells {
   // stream reads on in the block the store now owns.
   void adopt() {
     String& image = text_.stream.text;
-    if (widen_ || image.length <= 0) return;
+    if (image.length <= 0) return;
     char* data = image.data;
     int length = image.length;
     int capacity = image.capacity;
     image_ = table_.image_adopt(image);
     if (image_ < 0) return;
     base_ = data;
+    write_base_ = data;
+    write_at_ = 0;
     image.data = data;
     image.length = length;
     image.capacity = capacity;
@@ -113,6 +121,7 @@ class RecordCells {
     StringStream& s = text_.stream;
     int before = s.cursor;
     if (!csv_read_record(s, record_, format_, flags_, text_.separators, &comments)) return false;
+    read_from_ = before;
     int units = record_.length / unit_;
     count_ = csv_split_record_spans(record_.data, units, text_.separators, format_, flags_, spans_.data(),
                                     static_cast<int>(spans_.size()));
@@ -121,7 +130,7 @@ class RecordCells {
       count_ = csv_split_record_spans(record_.data, units, text_.separators, format_, flags_, spans_.data(),
                                       static_cast<int>(spans_.size()));
     }
-    at_ = record_at(before, s.cursor);
+    at_ = widen_ ? -1 : record_at(before, s.cursor);
     return true;
   }
   int count() const { return count_; }
@@ -160,6 +169,7 @@ class RecordCells {
       return;
     }
     if (format_ != TEXT_UTF8) longest = std::max(longest, longest_line(f.bytes, f.size, false));
+    if (store_widened_in_image(f, row, column, longest) || store_widened(f, row, column, longest)) return;
     TableTextView w = widened(f);
     if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(w.bytes, w.size, true));
     table_.cell_bytes_set(row, column, w.bytes, w.size, true);
@@ -171,6 +181,31 @@ class RecordCells {
     if (f.utf16 || f.size == 0) return f;
     multibyte_to_wide_reuse(f.bytes, f.size, converted_, widen_code_page_);
     return TableTextView{converted_.data ? converted_.data : "", converted_.length, true};
+  }
+
+  // 8-bit text converted into the image before the record being read, when
+  // it fits there and converts in one pass; the cell refers to it.
+  bool store_widened_in_image(const TableTextView& f, int row, int column, int& longest) {
+    if (image_ < 0 || f.size <= 0 || f.size > kWidenRoomMax) return false;
+    if (static_cast<long long>(write_at_) + 2LL * f.size > read_from_) return false;
+    char* room = write_base_ + write_at_;
+    int units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
+    if (units <= 0) return false;
+    if (!table_.cell_text_refer(row, column, image_, write_at_, 2 * units, true)) return false;
+    if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(room, 2 * units, true));
+    write_at_ += 2 * units;
+    return true;
+  }
+  // 8-bit text converted straight into the room of its UTF-16 cell, when
+  // it converts in one pass; false when it takes the conversion buffer.
+  bool store_widened(const TableTextView& f, int row, int column, int& longest) {
+    if (f.size <= 0 || f.size > kWidenRoomMax) return false;
+    char* room = table_.cell_text_room(2 * f.size, true);
+    if (!room) return false;
+    int units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
+    if (units <= 0) return false;
+    if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(room, 2 * units, true));
+    return table_.cell_text_room_set(row, column, 2 * units, true);
   }
 
   // Where the record just read lies in the adopted image: it ends before
@@ -196,6 +231,11 @@ class RecordCells {
   int image_ = -1;
   const char* base_ = nullptr;
   int at_ = -1;
+  // Where converted texts go in the image (even: UTF-16 units), and where
+  // the record being read starts: the bytes before it are read.
+  char* write_base_ = nullptr;
+  int write_at_ = 0;
+  int read_from_ = 0;
   String record_;
   std::vector<CSV_FieldSpan> spans_ = std::vector<CSV_FieldSpan>(64);
   int count_ = 0;

@@ -273,6 +273,26 @@ bool multibyte_to_wide_reuse(const char* bytes, int count, String& out, int code
   return multibyte_to_wide_into(bytes, count, out, codepage, true);
 }
 
+int multibyte_to_wide_room(const char* bytes, int count, wchar_t* out, int codepage) {
+  if (count == 0) return 0;
+  if (count < 0 || count == INT_MAX || !bytes || !out) return -1;
+  if (codepage == CODEPAGE_UTF16BE || codepage == CODEPAGE_UTF16LE) return -1;
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+  if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
+  if (codepage == CODEPAGE_UTF8) {
+    // ASCII included: it decodes to itself.
+    int units = utf8_well_formed_to_wide(reinterpret_cast<const unsigned char*>(bytes), count, out);
+    if (units > 0) return units;
+  } else if (bytes_are_ascii(bytes, count) && keeps_ascii(codepage)) {
+    for (int i = 0; i < count; i++) out[i] = static_cast<unsigned char>(bytes[i]);
+    return count;
+  }
+  DWORD flags = codepage == CODEPAGE_UTF8 || codepage == CODEPAGE_UTF7 ? 0 : MB_PRECOMPOSED;
+  int n = MultiByteToWideChar(codepage, flags, bytes, count, out, count);
+  if (n <= 0 && flags && GetLastError() == ERROR_INVALID_FLAGS) n = MultiByteToWideChar(codepage, 0, bytes, count, out, count);
+  return n > 0 ? n : -1;
+}
+
 bool multibyte_to_wide_str(const String& source, String& out, int codepage) {
   return multibyte_to_wide(source.data, source.length, out, codepage);
 }

@@ -10,5 +10,12 @@
 class String;
 
 bool multibyte_to_wide_reuse(const char* bytes, int count, String& out, int codepage);
+// The bytes widened straight into `out`, room for `count` units (no byte
+// gives more than one), in one pass: plain ASCII in a code page that keeps
+// it, well-formed UTF-8, or one call of the system converter. Answers the
+// units written (the units multibyte_to_wide_reuse gives); -1 when the text
+// does not convert so (the UTF-16 code pages, text the converter refuses),
+// for multibyte_to_wide_reuse to convert as always.
+int multibyte_to_wide_room(const char* bytes, int count, wchar_t* out, int codepage);
 bool wide_to_multibyte_reuse(const wchar_t* units, int count, String& out, int codepage,
                              const char* default_char = "?", unsigned flags = 0, bool* lost = nullptr);

@@ -82,23 +82,37 @@ bool TableCellStore::block_open(long long size) {
   return true;
 }
 
-// Room for `size` bytes (UTF-16 texts at an even position): its text-space
-// position, or -1 when the text space is full.
-long long TableCellStore::allocate(int size, bool utf16) {
+// Where `size` bytes fit in the open block (UTF-16 texts at an even
+// position), opening a new block when they do not; -1 when the text space
+// is full. Nothing is taken yet.
+long long TableCellStore::room_find(int size, bool utf16) {
   for (int attempt = 0; attempt < 2; attempt++) {
     if (block_count_ > 0) {
-      Block& b = blocks_[block_count_ - 1];
+      const Block& b = blocks_[block_count_ - 1];
       uint32_t pad = (utf16 && ((b.base + b.used) & 1)) ? 1 : 0;
-      if (b.writable && static_cast<long long>(b.used) + pad + size <= b.size) {
-        uint32_t where = b.base + b.used + pad;
-        b.used += pad + static_cast<uint32_t>(size);
-        used_ += pad + size;
-        return where;
-      }
+      if (b.writable && static_cast<long long>(b.used) + pad + size <= b.size) return b.base + b.used + pad;
     }
     if (!block_open(size)) return -1;
   }
   return -1;
+}
+
+// The open block's bytes up to where + size are taken (with any padding
+// before `where`).
+void TableCellStore::room_commit(long long where, int size) {
+  Block& b = blocks_[block_count_ - 1];
+  long long end = where + size;
+  used_ += end - (static_cast<long long>(b.base) + b.used);
+  b.used = static_cast<uint32_t>(end - b.base);
+}
+
+// Room for `size` bytes, taken: its text-space position, or -1 when the
+// text space is full.
+long long TableCellStore::allocate(int size, bool utf16) {
+  room_ = -1;
+  long long where = room_find(size, utf16);
+  if (where >= 0) room_commit(where, size);
+  return where;
 }
 
 // Writes the bytes anew and points the slot at them. The old text becomes
@@ -176,9 +190,47 @@ uint32_t TableCellStore::text_hash(int row, int column) const {
   return hash_bytes(v.bytes, v.size);
 }
 
+// ---- writing a text in place ----
+
+char* TableCellStore::text_room(int size, bool utf16) {
+  room_ = -1;
+  if (size < 0 || size > kMaxTextSize) return nullptr;
+  long long where = room_find(size, utf16);
+  if (where < 0 && !adopting_) {
+    compact();
+    where = room_find(size, utf16);
+  }
+  if (where < 0) return nullptr;
+  room_ = where;
+  room_size_ = size;
+  room_utf16_ = utf16;
+  const Block& b = blocks_[block_count_ - 1];
+  return b.data + (where - b.base);
+}
+
+bool TableCellStore::text_room_set(int row, int column, int size, bool utf16) {
+  long long where = room_;
+  room_ = -1;
+  if (where < 0 || !is_valid_cell(row, column) || size < 0 || size > room_size_ || utf16 != room_utf16_) return false;
+  if (utf16 && (size & 1)) return false;
+  // The room must still be the free end of the open block.
+  if (block_count_ == 0) return false;
+  const Block& b = blocks_[block_count_ - 1];
+  if (!b.writable || where < static_cast<long long>(b.base) + b.used || where + size > static_cast<long long>(b.base) + b.size)
+    return false;
+  Slot& s = *slot_at(row, column);
+  if (size > 0) room_commit(where, size);
+  live_ += size - static_cast<long long>(s.size & kSlotSizeMask);
+  s.where = size > 0 ? static_cast<uint32_t>(where) : 0;
+  s.size = (utf16 ? kSlotUtf16 : 0) | static_cast<uint32_t>(size);
+  maybe_compact();
+  return true;
+}
+
 // ---- adoption ----
 
 int TableCellStore::image_adopt(String& image) {
+  room_ = -1;
   long long size = image.length > 0 ? image.length : 0;
   long long base = (static_cast<long long>(next_base_) + 1) & ~1LL;
   if (base + size > kTextSpace && !adopting_) {
@@ -232,6 +284,7 @@ bool TableCellStore::text_refer(int row, int column, int image, int offset, int 
 
 bool TableCellStore::compact() {
   if (adopting_) return false;  // the image handles must stay valid
+  room_ = -1;
   long long cells = static_cast<long long>(rows_) * columns_;
   // The new block: every live text in storage order, UTF-16 ones at even
   // positions.

@@ -151,6 +151,20 @@ class TableCellStore {
   // hash_bytes of the stored bytes; 0 for a bad cell.
   uint32_t text_hash(int row, int column) const;
 
+  // ---- writing a text in place ----
+  // Room for a text of up to `size` bytes at the end of the open block
+  // (UTF-16: at an even position), for a loader to write a cell's text
+  // straight into instead of copying it in; null when the text space is
+  // full. text_room_set then makes the room's first `size` bytes (no more
+  // than asked for) the cell's text. A room not taken is left unused; any
+  // other text written in between makes it stale, and text_room_set then
+  // answers false.
+  char* text_room(int size, bool utf16);
+  bool text_room_set(int row, int column, int size, bool utf16);
+  // Marks the cells of rows first..first+count-1 of the column UTF-16, as
+  // flags_change(row, column, CELL_UTF16, 0) would each (the bytes stay).
+  bool cells_utf16_mark(int column, int first, int count);
+
   // ---- adopting a file image ----
   // Takes the image's block (the String is left empty) as a text block and
   // returns its handle, -1 when the text space is full. While any image is
@@ -228,6 +242,8 @@ class TableCellStore {
   int block_of(uint32_t where) const;
   bool store_bytes(Slot& slot, const char* bytes, int size, bool utf16);
   long long allocate(int size, bool utf16);
+  long long room_find(int size, bool utf16);
+  void room_commit(long long where, int size);
   bool block_open(long long size);
   void maybe_compact();
   void cell_release(int row, int column);
@@ -274,6 +290,9 @@ class TableCellStore {
   long long used_ = 0;           // bytes written or adopted in the blocks
   long long compact_minimum_ = 1 << 20;
   int adopting_ = 0;
+  long long room_ = -1;  // text_room's position (-1: none)
+  int room_size_ = 0;
+  bool room_utf16_ = false;
   int compactions_ = 0;
 
   RareRow* rare_ = nullptr;

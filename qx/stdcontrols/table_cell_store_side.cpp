@@ -39,6 +39,23 @@ bool TableCellStore::flags_change(int row, int column, uint32_t set, uint32_t cl
   return flags_set(row, column, (flags(row, column) & ~clear) | set);
 }
 
+bool TableCellStore::cells_utf16_mark(int column, int first, int count) {
+  if (count <= 0) return true;
+  if (column < 0 || column >= columns_ || first < 0 || count > rows_ - first) return false;
+  for (int r = first; r < first + count; r++) {
+    Slot& s = *slot_at(r, column);
+    if (s.size & kSlotUtf16) continue;
+    // A text at an odd position is written anew (flags_set); the others
+    // only change their mark, their flags kept as they are.
+    if ((s.size & kSlotSizeMask) && (s.where & 1)) {
+      if (!flags_change(r, column, CELL_UTF16, 0)) return false;
+      continue;
+    }
+    s.size |= kSlotUtf16;
+  }
+  return true;
+}
+
 intptr_t TableCellStore::value(int row, int column) const {
   return is_valid_cell(row, column) ? side_value_at(column, phys(row)) : 0;
 }

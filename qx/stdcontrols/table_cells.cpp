@@ -213,6 +213,11 @@ bool TableControl::cell_text_refer(int row, int column, int image, int offset, i
   return store_.text_refer(row, column, image, offset, size, utf16);
 }
 
+bool TableControl::cell_text_room_set(int row, int column, int size, bool utf16) {
+  key_invalidate(row, column);
+  return store_.text_room_set(row, column, size, utf16);
+}
+
 bool TableControl::cell_utf16_set(int row, int column, bool on) {
   key_invalidate(row, column);
   return store_.flags_change(row, column, on ? CELL_UTF16 : 0u, on ? 0u : CELL_UTF16);

@@ -701,6 +701,10 @@ class TableControl : public Control {
   int image_adopt(String& image) { return store_.image_adopt(image); }
   void image_adopt_end() { store_.image_adopt_end(); }
   bool cell_text_refer(int row, int column, int image, int offset, int size, bool utf16);
+  // A loader's cell text written in place (see TableCellStore::text_room):
+  // room for up to `size` bytes, then its first `size` bytes as the cell's.
+  char* cell_text_room(int size, bool utf16) { return store_.text_room(size, utf16); }
+  bool cell_text_room_set(int row, int column, int size, bool utf16);
 
   // ---- cells: numbers and dates ----
   int cell_int(int row, int column);

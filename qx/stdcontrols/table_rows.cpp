@@ -103,10 +103,11 @@ bool TableControl::rows_grow(int count) {
     }
     String text(col.default_text);
     if (wide) text.to_wide(code_page_get());
-    for (int r = first; r < count; ++r) {
-      if (text.length != 0) store_.text_set(r, c, text, wide);
-      else if (wide) store_.flags_change(r, c, CELL_UTF16, 0);
+    if (text.length == 0) {
+      if (wide) store_.cells_utf16_mark(c, first, n);
+      continue;
     }
+    for (int r = first; r < count; ++r) store_.text_set(r, c, text, wide);
   }
   return true;
 }

@@ -65,6 +65,50 @@ TEST(CodepageConvert, MultibyteToWide) {
   }
 }
 
+// Widening straight into a caller's room gives the reusing form's units, or
+// -1 where it leaves the text to it (the UTF-16 code pages); a room of one
+// unit per byte always suffices.
+TEST(CodepageConvert, MultibyteToWideIntoARoom) {
+  struct RoomCase {
+    const char* what;
+    std::string in;
+    int codepage;
+  };
+  const RoomCase cases[] = {
+      {"UTF-16LE is left to the buffer", "\x41\x42", 1200},
+      {"UTF-16BE is left to the buffer", "\x41\x42", 1201},
+      {"20127 reads as 1252", "\x80\x9F", 20127},
+      {"1252", "caf\xE9", 1252},
+      {"ANSI", "\x80 a", -1},
+      {"437", "\x80\x9B", 437},
+      {"UTF-8 ASCII", "plain text", 65001},
+      {"UTF-8 two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", 65001},
+      {"UTF-8 cut short", "ab\xE2\x82", 65001},
+      {"UTF-8 overlong", "\xC0\xAF", 65001},
+      {"UTF-8 surrogate", "\xED\xA0\x80x", 65001},
+      {"UTF-8 stray continuation", "\x80x", 65001},
+      {"UTF-7", "Hi +AKM-", 65000},
+      {"plain ASCII in 932", "a\\b~", 932},
+      {"double bytes in 932", "\x82\xA0z", 932},
+      {"ASCII bytes in EBCDIC 037", "AB", 37},
+      {"empty", "", 1252},
+  };
+  for (const RoomCase& c : cases) {
+    int count = (int)c.in.size();
+    std::wstring room(count + 1, L'#');
+    int units = multibyte_to_wide_room(c.in.data(), count, &room[0], c.codepage);
+    if (c.codepage == 1200 || c.codepage == 1201) {
+      EXPECT_EQ(units, -1) << c.what;
+      continue;
+    }
+    String reused;
+    multibyte_to_wide_reuse(c.in.data(), count, reused, c.codepage);
+    ASSERT_GE(units, 0) << c.what;
+    EXPECT_EQ(room.substr(0, units), units_of(reused)) << c.what;
+    EXPECT_EQ(room[count], L'#') << c.what << ": nothing beyond the room";
+  }
+}
+
 // A reused buffer keeps its block for shorter results, empty ones too; a
 // failure leaves it empty.
 TEST(CodepageConvert, ReusingFormsKeepTheirBlock) {

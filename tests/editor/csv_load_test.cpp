@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "editor/csv_load_file.h"
 #include "editor/csv_load_table.h"
 #include "editor/csv_load_text.h"
+#include "qx/core/codepage.h"
+#include "qx/core/csv_reader.h"
 #include "qx/core/csv_text.h"
 #include "qx/core/name_value_list.h"
 #include "qx/stdcontrols/dialog_hooks.h"
@@ -176,8 +179,8 @@ TEST(CsvLoad, NonAsciiTextInEveryUnicodeForm) {
 // Each field reaches its cell the same whichever way it goes: referred to
 // where it lies in the file image the table's store adopts (8-bit cells
 // from 8-bit text, UTF-16 cells from UTF-16 text), copied after cleaning,
-// or converted into UTF-16 cells. The adopted image is held once, by the
-// store.
+// or converted into UTF-16 cells (into the part of the image already read
+// or the store's blocks). The adopted image is held once, by the store.
 TEST(CsvLoad, FieldsReferredCopiedOrConverted) {
   const std::wstring body =
       L"a,b,c\r\nplain,\"quoted\",\"with \"\"marks\"\"\"\r\n  trimmed  ,\"two\r\nlines\",x y\r\n#c\r\nlast,,\r\n";
@@ -189,7 +192,7 @@ TEST(CsvLoad, FieldsReferredCopiedOrConverted) {
   };
   const Case cases[] = {
       {"ansi", false, 0, true},      {"utf16le", true, 0, true}, {"utf16be", false, 1201, true},
-      {"utf8", true, 0, false},      {"utf8", false, 65001, false}, {"ansi", false, 1252, false},
+      {"utf8", true, 0, true},       {"utf8", false, 65001, true},  {"ansi", false, 1252, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.encoding) + " " + std::to_string(c.requested));
@@ -209,6 +212,72 @@ TEST(CsvLoad, FieldsReferredCopiedOrConverted) {
       EXPECT_GE(l.table.store().counters().text_blocks, static_cast<long long>(bytes.size()));
     }
     EXPECT_EQ(l.rows.longest[2], 6);
+    EXPECT_TRUE(l.table.invariants_hold());
+  }
+}
+
+// 8-bit text loaded into UTF-16 cells: thousands of fields of every kind
+// (plain and quoted, ASCII and not, longer than the record before them,
+// malformed UTF-8, empty) each hold the conversion of their bytes, whether
+// written into the image already read or into the store's blocks; the
+// widths count the text as it was held.
+TEST(CsvLoad, ConvertedFieldsAsTheirBytesConvert) {
+  const std::string long_field(700, 'w');
+  const std::vector<std::string> utf8_fields = {
+      "plain", "\"quoted, with comma\"", "Z\xC3\xBCrich", "\xE6\x9D\xB1\xE4\xBA\xAC", "", long_field,
+      "bad \xC3( bytes", "\"\xCE\xB1\"\"\xCE\xB2\"", "\xF0\x9F\x98\x80"};
+  const std::vector<std::string> ansi_fields = {"plain", "\"quoted, with comma\"", "caf\xE9", "", long_field,
+                                                "\x80uro"};
+  struct Case {
+    const char* what;
+    bool mark;         // UTF-8 with its mark: the widths count UTF-16 units
+    int code_page;
+    const std::vector<std::string>* fields;
+  };
+  const Case cases[] = {{"utf8", false, 65001, &utf8_fields},
+                        {"utf8 mark", true, 0, &utf8_fields},
+                        {"1252", false, 1252, &ansi_fields}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string>& palette = *c.fields;
+    const int records = 3000;
+    std::string bytes = c.mark ? "\xEF\xBB\xBF" "a,b,c\r\n" : "a,b,c\r\n";
+    std::vector<std::string> raw;  // the field bytes as the cells see them
+    for (int r = 0; r < records; r++) {
+      for (int k = 0; k < 3; k++) {
+        const std::string& f = palette[(r * 7 + k * 3 + r / 5) % palette.size()];
+        bytes += f + (k < 2 ? "," : "\r\n");
+        String unquoted;
+        unquoted.assign(f.data(), static_cast<int>(f.size()));
+        csv_unquote_field(unquoted, 0);
+        raw.push_back(narrow_of(unquoted));
+      }
+    }
+    Loaded l;
+    l.options.code_page = c.code_page;
+    load_bytes(bytes, l);
+    ASSERT_EQ(l.rows.rows, records);
+    int code_page = c.mark ? 65001 : c.code_page;
+    std::vector<int> longest(4, 0);
+    long long units = 0;
+    for (int r = 0; r < records; r++) {
+      for (int k = 0; k < 3; k++) {
+        const std::string& f = raw[r * 3 + k];
+        String expected;
+        multibyte_to_wide(f.data(), static_cast<int>(f.size()), expected, code_page);
+        ASSERT_EQ(l.cell(r, k + 1), wide_text(expected)) << r << "," << k;
+        longest[k + 1] = std::max(longest[k + 1], c.mark ? expected.length_w() : static_cast<int>(f.size()));
+        units += expected.length_w();
+      }
+    }
+    for (int k = 1; k <= 3; k++) EXPECT_EQ(l.rows.longest[k], longest[k]) << k;
+    TableStoreCounters counters = l.table.store().counters();
+    EXPECT_EQ(counters.text_live, 2 * units);
+    // The store holds the image, and the image read holds the texts in at
+    // least half of its bytes: the blocks beside it need that much less.
+    EXPECT_EQ(l.text.stream.text.length, 0);
+    long long image = static_cast<long long>(bytes.size());
+    EXPECT_LE(counters.text_blocks, image + 2 * units - image / 2);
     EXPECT_TRUE(l.table.invariants_hold());
   }
 }

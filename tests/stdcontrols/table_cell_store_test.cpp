@@ -324,6 +324,70 @@ TEST(TableCellStore, OwnedValuesAndAttachmentsAreReleasedWithTheirCells) {
   EXPECT_EQ(released.attachments, std::vector<void*>({&anchor[0], &anchor[2]}));
 }
 
+// A loader writes a text into the room the store gives and then hands it
+// to a cell: the cell holds what was written, up to the size handed over,
+// and the room's rest stays free for the next text. A room made stale by
+// another text is refused.
+TEST(TableCellStore, TextsWrittenInPlace) {
+  TableCellStore s;
+  s.columns_insert(0, 2);
+  s.rows_insert(0, 2);
+  ASSERT_TRUE(set8(s, 0, 0, "x"));  // the next text starts odd
+  char* room = s.text_room(8, true);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(room) % 2, 0u);
+  std::memcpy(room, "a\0b\0", 4);
+  ASSERT_TRUE(s.text_room_set(0, 1, 4, true));
+  TableTextView v = s.text(0, 1);
+  EXPECT_TRUE(v.utf16);
+  EXPECT_EQ(view_bytes(v), std::string("a\0b\0", 4));
+  EXPECT_EQ(s.flags(0, 1), static_cast<uint32_t>(CELL_UTF16));
+  EXPECT_FALSE(s.text_room_set(1, 1, 2, true)) << "the room was taken";
+
+  room = s.text_room(4, false);
+  ASSERT_NE(room, nullptr);
+  std::memcpy(room, "cdef", 4);
+  EXPECT_FALSE(s.text_room_set(1, 0, 5, false)) << "more than the room";
+  room = s.text_room(4, false);
+  ASSERT_TRUE(set8(s, 1, 1, "zz"));
+  EXPECT_FALSE(s.text_room_set(1, 0, 2, false)) << "stale after another text";
+  room = s.text_room(4, false);
+  std::memcpy(room, "cdef", 4);
+  ASSERT_TRUE(s.text_room_set(1, 0, 2, false));
+  EXPECT_EQ(view_bytes(s.text(1, 0)), "cd");
+  EXPECT_EQ(view_bytes(s.text(1, 1)), "zz");
+  ASSERT_NE(s.text_room(0, false), nullptr);
+  ASSERT_TRUE(s.text_room_set(0, 0, 0, false));
+  EXPECT_EQ(s.text(0, 0).size, 0);
+  EXPECT_EQ(s.text_room(-1, false), nullptr);
+  EXPECT_EQ(s.counters().text_live, 4 + 2 + 2);
+  EXPECT_TRUE(s.invariants_hold());
+}
+
+// Marking a range of a column UTF-16 does what flags_change does cell by
+// cell: texts at odd positions are written anew, other flags are kept.
+TEST(TableCellStore, RangeMarkedUtf16) {
+  TableCellStore s;
+  s.columns_insert(0, 2);
+  s.rows_insert(0, 4);
+  ASSERT_TRUE(set8(s, 0, 0, "x"));   // even position
+  ASSERT_TRUE(set8(s, 1, 0, "ab"));  // odd position
+  ASSERT_TRUE(s.flags_change(2, 0, CELL_MARKED, 0));
+  ASSERT_TRUE(s.cells_utf16_mark(0, 1, 3));
+  EXPECT_FALSE(s.text(0, 0).utf16) << "before the range";
+  TableTextView v = s.text(1, 0);
+  EXPECT_TRUE(v.utf16);
+  EXPECT_EQ(view_bytes(v), "ab");
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(v.bytes) % 2, 0u);
+  EXPECT_EQ(s.flags(2, 0), CELL_UTF16 | CELL_MARKED);
+  EXPECT_EQ(s.flags(3, 0), static_cast<uint32_t>(CELL_UTF16));
+  EXPECT_EQ(s.flags(3, 1), 0u) << "other columns";
+  EXPECT_TRUE(s.cells_utf16_mark(1, 0, 0));
+  EXPECT_FALSE(s.cells_utf16_mark(1, 2, 3)) << "past the rows";
+  EXPECT_FALSE(s.cells_utf16_mark(2, 0, 1)) << "no such column";
+  EXPECT_TRUE(s.invariants_hold());
+}
+
 TEST(TableCellStore, Utf16MarkChangesWithoutConverting) {
   TableCellStore s;
   s.columns_insert(0, 1);
