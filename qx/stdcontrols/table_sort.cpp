@@ -164,14 +164,22 @@ bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::
   for (size_t i = 0; i < rows.size(); ++i) where[i] = keys[rows[i]].text_size ? keys[rows[i]].text_at + 1 : 0;
   radix_stable_order(scratch);
   ranks.assign(keys.size(), 0);
-  std::vector<int32_t>& heads = scratch.rows_spare;
-  heads.clear();
-  heads.reserve(rows.size());
-  for (int i = 0; i < shown; ++i) {
-    int32_t r = rows[i];
-    if (heads.empty() || where[i] != where[i - 1] || keys[heads.back()].text_size != keys[r].text_size)
-      heads.push_back(r);
-    ranks[r] = static_cast<uint32_t>(heads.size() - 1);
+  // Keys made row by row, each one new, lie in rising places: every row is
+  // a group of its own, and the rows as they stand are the groups' heads.
+  bool each_apart = true;
+  for (size_t i = 1; i < where.size() && each_apart; ++i) each_apart = where[i - 1] < where[i];
+  std::vector<int32_t>& heads = each_apart ? rows : scratch.rows_spare;
+  if (each_apart) {
+    for (int i = 0; i < shown; ++i) ranks[rows[i]] = static_cast<uint32_t>(i);
+  } else {
+    heads.clear();
+    heads.reserve(rows.size());
+    for (int i = 0; i < shown; ++i) {
+      int32_t r = rows[i];
+      if (heads.empty() || where[i] != where[i - 1] || keys[heads.back()].text_size != keys[r].text_size)
+        heads.push_back(r);
+      ranks[r] = static_cast<uint32_t>(heads.size() - 1);
+    }
   }
   // The groups in key order; neighbours that compare equal share a rank.
   std::vector<uint32_t>& rank_of = scratch.values;

@@ -527,6 +527,36 @@ TEST(TableSort, DistinctTextsWithSharedBeginningsMatchLiteralRebuild) {
   }
 }
 
+// Every text new to the sort: each row is a group of its own, and texts
+// that differ only in case (different groups) still share a rank.
+TEST(TableSort, EveryTextNewMatchesLiteralRebuild) {
+  std::mt19937 rng(11);
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  const int rows = 3000;
+  t.add_rows(rows, 0);
+  std::vector<int> numbers(rows);
+  for (int r = 0; r < rows; ++r) numbers[r] = r * 7919 % 100003;
+  std::shuffle(numbers.begin(), numbers.end(), rng);
+  for (int r = 0; r < rows; ++r) {
+    // Every fifth row repeats an earlier row's number in the other case.
+    int from = r % 5 == 0 ? r / 2 : r;
+    String s((from % 2 == 0) == (from == r) ? "X" : "x");
+    s.append(String::from_int(numbers[from]));
+    t.cell_text_set(r, 0, s);
+  }
+  for (int32_t type : {sort_text_nocase, sort_text_case}) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(testing::Message() << type << " " << ascending);
+      t.column_sort_type_store(0, type);
+      t.sort_column = 0;
+      t.sort_ascending = ascending;
+      t.sort(0);
+      ASSERT_EQ(order(t), literal_order(t));
+    }
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
