@@ -331,6 +331,18 @@ void text_key_append(const wchar_t* units, int count, int type, std::vector<char
   if (key.size > 0 && key_text_append(text, key.data, key.size, at)) size = key.size;
 }
 
+// An 8-bit text of printable ASCII keyed straight from its bytes (they are
+// the same characters in every code page that keeps ASCII), without
+// widening it first: false for any other text.
+bool ascii_text_key_append(const char* bytes, int count, int code_page, std::vector<char>& text, uint32_t& at,
+                           uint32_t& size) {
+  char key[table_collation_key_stack_bytes];
+  int n = table_collation_ascii_key_into(bytes, count, key, sizeof key);
+  if (n == 0 || !codepage_keeps_ascii(code_page)) return false;
+  if (key_text_append(text, key, static_cast<size_t>(n), at)) size = static_cast<uint32_t>(n);
+  return true;
+}
+
 // A cell's number key under the numeric, date and size sort types (0 for
 // any other type).
 double number_key(const TableTextView& view, int type, int code_page) {
@@ -408,6 +420,11 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, std:
       if (memo->find(view, out)) return;
       remember = true;
     }
+  }
+  if (type == sort_text_nocase && !view.utf16 &&
+      ascii_text_key_append(view.bytes, view.size, code_page_get(), text, out.text_at, out.text_size)) {
+    if (remember) memo->add(view, out);
+    return;
   }
   if (type == sort_text_nocase || type == sort_text_case) {
     const wchar_t* units = view.units();

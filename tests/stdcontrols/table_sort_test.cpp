@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/core/codepage.h"
 #include "qx/core/locale.h"
 #include "qx/core/string.h"
 #include "qx/core/wcstr.h"
@@ -633,7 +634,25 @@ TEST(TableSort, ComposedAsciiKeysAreTheSystemKeys) {
                          reinterpret_cast<wchar_t*>(system), sizeof system);
     ASSERT_EQ(a, b) << std::string(text, text + count);
     ASSERT_EQ(std::string(composed, a), std::string(system, b)) << std::string(text, text + count);
+    // The same text as 8-bit bytes gives the same key.
+    std::string bytes(text, text + count);
+    char from_bytes[table_collation_key_stack_bytes];
+    int c = table_collation_ascii_key_into(bytes.data(), count, from_bytes, sizeof from_bytes);
+    ASSERT_EQ(std::string(from_bytes, c), std::string(system, b)) << bytes;
   }
+  // Bytes that are not printable ASCII, or no room: no key from the bytes.
+  struct NotComposed {
+    const char* bytes;
+    int size;
+  };
+  char key[table_collation_key_stack_bytes];
+  for (NotComposed c : {NotComposed{"caf\xe9", 4}, NotComposed{"a\r\nb", 4}, NotComposed{"tab\there", 8},
+                        NotComposed{"\x7f", 1}, NotComposed{"", 0}})
+    EXPECT_EQ(table_collation_ascii_key_into(c.bytes, c.size, key, sizeof key), 0) << c.bytes;
+  EXPECT_EQ(table_collation_ascii_key_into("abc", 3, key, 6), 0);
+  EXPECT_TRUE(codepage_keeps_ascii(1252));
+  EXPECT_TRUE(codepage_keeps_ascii(65001));
+  EXPECT_FALSE(codepage_keeps_ascii(50220));  // an escape form: ASCII bytes change meaning
 }
 
 }  // namespace
