@@ -234,11 +234,14 @@ struct RecordWriter {
 };
 
 // Per column, whether its cells are plain texts the writer reads in place.
+// A column's entry list (its drop-down editor's, which every column the
+// loader adds has) changes how values are exchanged, not the text a cell
+// keeps; a cell holding a control is read through its text cell by cell.
 std::vector<char> plain_columns(TableControl& table) {
   std::vector<char> plain(static_cast<size_t>(table.column_count()), 0);
   for (int c = 0; c < table.column_count(); ++c) {
     const TableColumn* column = table.column(c);
-    plain[c] = column && column->type == table_column_text && !table.column_list(c);
+    plain[c] = column && column->type == table_column_text;
   }
   return plain;
 }

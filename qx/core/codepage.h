@@ -55,6 +55,10 @@ bool wide_to_multibyte_str(const String& source, String& out, int codepage,
                            const char* default_char = "?", unsigned flags = 0,
                            bool* lost = nullptr);
 
+// Whether the code page reads the 128 ASCII bytes as themselves (and
+// writes them back so): its ASCII text is the same characters in UTF-16.
+bool codepage_keeps_ascii(int codepage);
+
 // Bytes to UTF-16 honouring a leading FF FE, FE FF or EF BB BF; `codepage`
 // serves when there is no mark.
 bool decode_text_with_bom(const char* bytes, int count, String& out, int codepage);

@@ -269,6 +269,12 @@ bool multibyte_to_wide(const char* bytes, int count, String& out, int codepage) 
   return multibyte_to_wide_into(bytes, count, out, codepage, false);
 }
 
+bool codepage_keeps_ascii(int codepage) {
+  if (codepage == -1) codepage = CODEPAGE_ANSI;
+  if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
+  return keeps_ascii(codepage);
+}
+
 bool multibyte_to_wide_reuse(const char* bytes, int count, String& out, int codepage) {
   return multibyte_to_wide_into(bytes, count, out, codepage, true);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -30,12 +31,13 @@ class AsciiKeys {
   static constexpr wchar_t kLast = 0x7E;
   bool usable() const { return usable_; }
   // The key, or 0 when the text is not all printable ASCII or the buffer
-  // is too small.
-  int compose(const wchar_t* units, int count, char* buffer, int size) const {
+  // is too small; UTF-16 units or bytes.
+  template <class Unit>
+  int compose(const Unit* units, int count, char* buffer, int size) const {
     if (2 * static_cast<long long>(count) + tail_size_ > size) return 0;
     char* at = buffer;
     for (int i = 0; i < count; ++i) {
-      wchar_t c = units[i];
+      unsigned c = static_cast<std::make_unsigned_t<Unit>>(units[i]);
       if (c < kFirst || c > kLast) return 0;
       at[0] = weights_[c - kFirst][0];
       at[1] = weights_[c - kFirst][1];
@@ -87,6 +89,12 @@ const AsciiKeys& ascii_keys() {
 }  // namespace
 
 bool table_collation_ascii_composed() { return ascii_keys().usable(); }
+
+int table_collation_ascii_key_into(const char* bytes, int count, char* buffer, int size) {
+  const AsciiKeys& ascii = ascii_keys();
+  if (!bytes || count <= 0 || size <= 0 || !ascii.usable()) return 0;
+  return ascii.compose(bytes, count, buffer, size);
+}
 
 int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size) {
   if (!units || count <= 0 || size <= 0) return 0;

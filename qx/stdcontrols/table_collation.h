@@ -16,6 +16,11 @@ constexpr int table_collation_key_stack_bytes = 512;
 // The key of count UTF-16 units into `size` bytes at `buffer`: its length,
 // 0 for no units or for a key longer than the buffer.
 int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size);
+// The key of `count` bytes of printable ASCII (the same characters in
+// every code page that keeps ASCII) composed from the bytes themselves:
+// its length, or 0 when a byte is anything else, keys are not composed
+// here, or the buffer is too small.
+int table_collation_ascii_key_into(const char* bytes, int count, char* buffer, int size);
 // True when keys of printable ASCII texts are composed here from the
 // characters' own system keys (the same bytes, without a system call per
 // text): the system's keys of such texts have that shape.

@@ -164,14 +164,22 @@ bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::
   for (size_t i = 0; i < rows.size(); ++i) where[i] = keys[rows[i]].text_size ? keys[rows[i]].text_at + 1 : 0;
   radix_stable_order(scratch);
   ranks.assign(keys.size(), 0);
-  std::vector<int32_t>& heads = scratch.rows_spare;
-  heads.clear();
-  heads.reserve(rows.size());
-  for (int i = 0; i < shown; ++i) {
-    int32_t r = rows[i];
-    if (heads.empty() || where[i] != where[i - 1] || keys[heads.back()].text_size != keys[r].text_size)
-      heads.push_back(r);
-    ranks[r] = static_cast<uint32_t>(heads.size() - 1);
+  // Keys made row by row, each one new, lie in rising places: every row is
+  // a group of its own, and the rows as they stand are the groups' heads.
+  bool each_apart = true;
+  for (size_t i = 1; i < where.size() && each_apart; ++i) each_apart = where[i - 1] < where[i];
+  std::vector<int32_t>& heads = each_apart ? rows : scratch.rows_spare;
+  if (each_apart) {
+    for (int i = 0; i < shown; ++i) ranks[rows[i]] = static_cast<uint32_t>(i);
+  } else {
+    heads.clear();
+    heads.reserve(rows.size());
+    for (int i = 0; i < shown; ++i) {
+      int32_t r = rows[i];
+      if (heads.empty() || where[i] != where[i - 1] || keys[heads.back()].text_size != keys[r].text_size)
+        heads.push_back(r);
+      ranks[r] = static_cast<uint32_t>(heads.size() - 1);
+    }
   }
   // The groups in key order; neighbours that compare equal share a rank.
   std::vector<uint32_t>& rank_of = scratch.values;
@@ -323,6 +331,18 @@ void text_key_append(const wchar_t* units, int count, int type, std::vector<char
   if (key.size > 0 && key_text_append(text, key.data, key.size, at)) size = key.size;
 }
 
+// An 8-bit text of printable ASCII keyed straight from its bytes (they are
+// the same characters in every code page that keeps ASCII), without
+// widening it first: false for any other text.
+bool ascii_text_key_append(const char* bytes, int count, int code_page, std::vector<char>& text, uint32_t& at,
+                           uint32_t& size) {
+  char key[table_collation_key_stack_bytes];
+  int n = table_collation_ascii_key_into(bytes, count, key, sizeof key);
+  if (n == 0 || !codepage_keeps_ascii(code_page)) return false;
+  if (key_text_append(text, key, static_cast<size_t>(n), at)) size = static_cast<uint32_t>(n);
+  return true;
+}
+
 // A cell's number key under the numeric, date and size sort types (0 for
 // any other type).
 double number_key(const TableTextView& view, int type, int code_page) {
@@ -400,6 +420,11 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, std:
       if (memo->find(view, out)) return;
       remember = true;
     }
+  }
+  if (type == sort_text_nocase && !view.utf16 &&
+      ascii_text_key_append(view.bytes, view.size, code_page_get(), text, out.text_at, out.text_size)) {
+    if (remember) memo->add(view, out);
+    return;
   }
   if (type == sort_text_nocase || type == sort_text_case) {
     const wchar_t* units = view.units();

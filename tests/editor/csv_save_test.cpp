@@ -8,16 +8,21 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "editor/csv_backup.h"
+#include "editor/csv_load_table.h"
 #include "editor/csv_save.h"
 #include "qx/containers/deque.h"
 #include "qx/core/codepage.h"
+#include "qx/core/memory.h"
 #include "qx/core/csv_reader.h"
 #include "qx/core/string_stream.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/system/file.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/path_text.h"
@@ -63,6 +68,7 @@ struct SaveDoc {
   TableControl table;
   CSV_FormatOptions options;
   char separator = ',';
+  bool loader_columns = false;  // columns with the loader's flags (and their entry lists)
   String leading, trailing;
 
   bool unicode() const { return options.code_page != 0; }
@@ -107,9 +113,10 @@ struct SaveDoc {
       String name = options.no_names == 2 ? String::from_int(static_cast<int>(c) + 1) : records[0][c];
       if (unicode()) {
         String w = options.no_names == 2 ? save_wide(L"n") : cell_text(name, format);
-        table.column_add_w(w.c_str_w(), COLUMN_UTF16 | COLUMN_MULTI_LINE, 1.0);
+        table.column_add_w(w.c_str_w(), loader_columns ? csv_column_flags_utf16 : COLUMN_UTF16 | COLUMN_MULTI_LINE,
+                           1.0);
       } else {
-        table.column_add(name.c_str(), COLUMN_MULTI_LINE, 1.0);
+        table.column_add(name.c_str(), loader_columns ? csv_column_flags_8bit : COLUMN_MULTI_LINE, 1.0);
       }
     }
     if (options.no_names != 2) {
@@ -202,6 +209,40 @@ TEST(CsvSave, RoundTripsByteForByte) {
     EXPECT_EQ(doc.save(&lost), c.bytes) << c.name;
     EXPECT_FALSE(lost) << c.name;
   }
+}
+
+// Columns as the loader adds them carry an entry list (their drop-down
+// editor's); their cells are plain texts all the same, read where they
+// lie: the save is byte for byte and takes no String per cell.
+int save_reallocs = 0;
+void* counting_realloc(void* block, size_t size) {
+  ++save_reallocs;
+  return std::realloc(block, size);
+}
+
+TEST(CsvSave, LoaderColumnsWithEntryListsReadInPlace) {
+  // The cells' editors, as the program's start gives them.
+  TableListEditorHooks previous_editors = table_list_editor_hooks();
+  combobox_table_hooks_install();
+  const int rows = 600;
+  std::string bytes = "h,g\r\n";
+  for (int r = 0; r < rows; ++r) bytes += "row" + std::to_string(r) + ",\"x,y\"\r\n";
+  for (int code_page : {0, 65001}) {
+    SCOPED_TRACE(code_page);
+    SaveDoc doc;
+    doc.loader_columns = true;
+    doc.options.code_page = code_page;
+    doc.options.no_bom = true;
+    doc.load(bytes);
+    ASSERT_NE(doc.table.column_list(1), nullptr);
+    save_reallocs = 0;
+    ReallocHook previous = realloc_hook_set(counting_realloc);
+    std::string saved = doc.save();
+    realloc_hook_set(previous);
+    EXPECT_EQ(saved, bytes);
+    EXPECT_LT(save_reallocs, rows / 4);
+  }
+  table_list_editor_hooks_set(previous_editors);
 }
 
 TEST(CsvSave, CommentsOffLeaveKeptLinesOut) {

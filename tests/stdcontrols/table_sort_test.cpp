@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/core/codepage.h"
 #include "qx/core/locale.h"
 #include "qx/core/string.h"
 #include "qx/core/wcstr.h"
@@ -527,6 +528,36 @@ TEST(TableSort, DistinctTextsWithSharedBeginningsMatchLiteralRebuild) {
   }
 }
 
+// Every text new to the sort: each row is a group of its own, and texts
+// that differ only in case (different groups) still share a rank.
+TEST(TableSort, EveryTextNewMatchesLiteralRebuild) {
+  std::mt19937 rng(11);
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  const int rows = 3000;
+  t.add_rows(rows, 0);
+  std::vector<int> numbers(rows);
+  for (int r = 0; r < rows; ++r) numbers[r] = r * 7919 % 100003;
+  std::shuffle(numbers.begin(), numbers.end(), rng);
+  for (int r = 0; r < rows; ++r) {
+    // Every fifth row repeats an earlier row's number in the other case.
+    int from = r % 5 == 0 ? r / 2 : r;
+    String s((from % 2 == 0) == (from == r) ? "X" : "x");
+    s.append(String::from_int(numbers[from]));
+    t.cell_text_set(r, 0, s);
+  }
+  for (int32_t type : {sort_text_nocase, sort_text_case}) {
+    for (bool ascending : {true, false}) {
+      SCOPED_TRACE(testing::Message() << type << " " << ascending);
+      t.column_sort_type_store(0, type);
+      t.sort_column = 0;
+      t.sort_ascending = ascending;
+      t.sort(0);
+      ASSERT_EQ(order(t), literal_order(t));
+    }
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
@@ -603,7 +634,25 @@ TEST(TableSort, ComposedAsciiKeysAreTheSystemKeys) {
                          reinterpret_cast<wchar_t*>(system), sizeof system);
     ASSERT_EQ(a, b) << std::string(text, text + count);
     ASSERT_EQ(std::string(composed, a), std::string(system, b)) << std::string(text, text + count);
+    // The same text as 8-bit bytes gives the same key.
+    std::string bytes(text, text + count);
+    char from_bytes[table_collation_key_stack_bytes];
+    int c = table_collation_ascii_key_into(bytes.data(), count, from_bytes, sizeof from_bytes);
+    ASSERT_EQ(std::string(from_bytes, c), std::string(system, b)) << bytes;
   }
+  // Bytes that are not printable ASCII, or no room: no key from the bytes.
+  struct NotComposed {
+    const char* bytes;
+    int size;
+  };
+  char key[table_collation_key_stack_bytes];
+  for (NotComposed c : {NotComposed{"caf\xe9", 4}, NotComposed{"a\r\nb", 4}, NotComposed{"tab\there", 8},
+                        NotComposed{"\x7f", 1}, NotComposed{"", 0}})
+    EXPECT_EQ(table_collation_ascii_key_into(c.bytes, c.size, key, sizeof key), 0) << c.bytes;
+  EXPECT_EQ(table_collation_ascii_key_into("abc", 3, key, 6), 0);
+  EXPECT_TRUE(codepage_keeps_ascii(1252));
+  EXPECT_TRUE(codepage_keeps_ascii(65001));
+  EXPECT_FALSE(codepage_keeps_ascii(50220));  // an escape form: ASCII bytes change meaning
 }
 
 }  // namespace
