@@ -159,6 +159,28 @@ bool ascii_to_bytes(const wchar_t* units, int count, ConvertTarget& target, int 
 
 namespace {
 
+// Eight bytes widened at once when all are ASCII (most text is): false,
+// nothing written, when one is not.
+constexpr int kAsciiRun = 8;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Four bytes (the low half of `bytes`) as four 16-bit units, each byte in
+// the low half of its unit (the machine is little-endian).
+uint64_t bytes_spread(uint64_t bytes) {
+  uint64_t x = bytes & 0xFFFFFFFFULL;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
+  return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+}
+
+bool ascii_run_widen(const unsigned char* p, wchar_t* out) {
+  uint64_t bytes;
+  std::memcpy(&bytes, p, sizeof bytes);
+  if (bytes & kHighBits) return false;
+  uint64_t units[2] = {bytes_spread(bytes), bytes_spread(bytes >> 32)};
+  std::memcpy(out, units, sizeof units);
+  return true;
+}
+
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF) decoded here: there is only one decoding of it, so the result
 // is the system converter's, without a call per text. -1 for anything else,
@@ -167,6 +189,11 @@ namespace {
 int utf8_well_formed_to_wide(const unsigned char* p, int count, wchar_t* out) {
   int n = 0;
   for (int i = 0; i < count;) {
+    if (count - i >= kAsciiRun && ascii_run_widen(p + i, out + n)) {
+      i += kAsciiRun;
+      n += kAsciiRun;
+      continue;
+    }
     unsigned c = p[i];
     if (c < 0x80) {
       out[n++] = static_cast<wchar_t>(c);
