@@ -13,8 +13,9 @@
 //           at most 0.5 times the load. The save after one edited cell
 //           differs from the first in that field alone;
 //   sort    load8, then a text sort on a column of mostly distinct texts and
-//           one on a column of few distinct texts; goal: the first at most
-//           1.5 times the second.
+//           one on a column of few distinct texts, each from the unsorted
+//           table; goal: the first at most 1.5 times the second. Both are
+//           then sorted again, each after the other's sort (for the record).
 // After the passes each figure is printed beside its goal; the times
 // compared are the thread's processor seconds, which hold on a loaded
 // machine where the clock does not.
@@ -193,16 +194,23 @@ int pass_sort(const char* path) {
   table.column_sort_type_store(1, sort_text_nocase);
   table.column_sort_type_store(2, sort_text_nocase);
   // Each sort starts from the unsorted table, which holds no keys.
-  double c0 = thread_seconds();
-  table.sort_set(1, true, true);
-  double distinct_seconds = thread_seconds() - c0;
+  auto sort_seconds = [&](int column) {
+    double c0 = thread_seconds();
+    table.sort_set(column, true, true);
+    return thread_seconds() - c0;
+  };
+  double distinct_seconds = sort_seconds(1);
   table.sort_off(0);
-  c0 = thread_seconds();
-  table.sort_set(2, true, true);
-  double few_seconds = thread_seconds() - c0;
+  double few_seconds = sort_seconds(2);
+  // For the record, not a goal: the same two sorts again from the other
+  // column's sort, whose key memory they take over.
+  double distinct_again = sort_seconds(1);
+  double few_again = sort_seconds(2);
   std::printf("sort:   load %.3f s, text sort of distinct texts %.3f s, of few distinct texts %.3f s (processor), %lld keys held"
-              "  peak %.0f MB\n",
-              w.seconds, distinct_seconds, few_seconds, table.sort_keys_held(), peak_working_set_mb());
+              "  peak %.0f MB\n"
+              "        again from the other column's sort: distinct %.3f s, few %.3f s (%.2f)\n",
+              w.seconds, distinct_seconds, few_seconds, table.sort_keys_held(), peak_working_set_mb(), distinct_again,
+              few_again, few_again > 0 ? distinct_again / few_again : 0.0);
   result_put(path, "sort_distinct_s", distinct_seconds);
   result_put(path, "sort_few_s", few_seconds);
   return table.invariants_hold() ? 0 : 1;

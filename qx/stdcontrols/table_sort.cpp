@@ -229,12 +229,16 @@ bool key_text_append(std::vector<char>& text, const void* bytes, size_t size, ui
 
 // Room in a cache's key text for the keys still to be made, guessed from
 // the bytes the `done` keys made so far took (from `start`), so that a long
-// text is not copied again and again as it grows.
+// text is not copied again and again as it grows. A guess never more than
+// doubles the room and adds a bounded step: a few long texts at the start
+// ask for no more than the text grown as usual would.
 void key_text_room(std::vector<char>& text, size_t start, int done, int left) {
   constexpr size_t kSlack = 4096;
+  constexpr uint64_t kMostStep = uint64_t{64} << 20;
   if (done < 256 || text.capacity() - text.size() >= kSlack) return;
   size_t per_key = (text.size() - start) / static_cast<size_t>(done) + 1;
   uint64_t want = text.size() + static_cast<uint64_t>(per_key) * static_cast<uint64_t>(left) / 8 * 9 + kSlack;
+  want = std::min<uint64_t>(want, 2 * static_cast<uint64_t>(text.capacity()) + kMostStep);
   text.reserve(static_cast<size_t>(std::min<uint64_t>(want, 0xFFFFFFF0u)));
 }
 

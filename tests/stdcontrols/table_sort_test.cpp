@@ -500,22 +500,14 @@ TEST(TableSort, FixedSeedRunMatchesLiteralRebuild) {
   }
 }
 
-// Mostly distinct texts whose keys share long beginnings or end where
-// another goes on: the groups are told apart by their first key bytes, then
-// by the whole keys.
-TEST(TableSort, DistinctTextsWithSharedBeginningsMatchLiteralRebuild) {
-  std::mt19937 rng(115);
+// A one-column table of `rows` texts, `text_of(row)`, sorted by both text
+// types in both directions, each order checked against the literal rebuild.
+template <class TextOf>
+void text_sorts_match_literal_rebuild(int rows, TextOf text_of) {
   TableControl t;
   t.column_add("a", 0, 1.0);
-  const int rows = 3000;
   t.add_rows(rows, 0);
-  const char* stems[] = {"", "1", "10", "100000", "abcd", "ABCD", "abcdefgh", "abcdefghi", "abc d", "a-b", "\xe4" "bc"};
-  for (int r = 0; r < rows; ++r) {
-    String s(stems[rng() % 11]);
-    if (rng() % 4) s.append(String::from_int(static_cast<int>(rng() % 100000000)));
-    if (rng() % 5 == 0) s.append(stems[rng() % 11]);
-    t.cell_text_set(r, 0, s);
-  }
+  for (int r = 0; r < rows; ++r) t.cell_text_set(r, 0, text_of(r));
   for (int32_t type : {sort_text_nocase, sort_text_case}) {
     for (bool ascending : {true, false}) {
       SCOPED_TRACE(testing::Message() << type << " " << ascending);
@@ -528,34 +520,35 @@ TEST(TableSort, DistinctTextsWithSharedBeginningsMatchLiteralRebuild) {
   }
 }
 
+// Mostly distinct texts whose keys share long beginnings or end where
+// another goes on: the groups are told apart by their first key bytes, then
+// by the whole keys.
+TEST(TableSort, DistinctTextsWithSharedBeginningsMatchLiteralRebuild) {
+  std::mt19937 rng(115);
+  const char* stems[] = {"", "1", "10", "100000", "abcd", "ABCD", "abcdefgh", "abcdefghi", "abc d", "a-b", "\xe4" "bc"};
+  text_sorts_match_literal_rebuild(3000, [&](int) {
+    String s(stems[rng() % 11]);
+    if (rng() % 4) s.append(String::from_int(static_cast<int>(rng() % 100000000)));
+    if (rng() % 5 == 0) s.append(stems[rng() % 11]);
+    return s;
+  });
+}
+
 // Every text new to the sort: each row is a group of its own, and texts
 // that differ only in case (different groups) still share a rank.
 TEST(TableSort, EveryTextNewMatchesLiteralRebuild) {
   std::mt19937 rng(11);
-  TableControl t;
-  t.column_add("a", 0, 1.0);
   const int rows = 3000;
-  t.add_rows(rows, 0);
   std::vector<int> numbers(rows);
   for (int r = 0; r < rows; ++r) numbers[r] = r * 7919 % 100003;
   std::shuffle(numbers.begin(), numbers.end(), rng);
-  for (int r = 0; r < rows; ++r) {
+  text_sorts_match_literal_rebuild(rows, [&](int r) {
     // Every fifth row repeats an earlier row's number in the other case.
     int from = r % 5 == 0 ? r / 2 : r;
     String s((from % 2 == 0) == (from == r) ? "X" : "x");
     s.append(String::from_int(numbers[from]));
-    t.cell_text_set(r, 0, s);
-  }
-  for (int32_t type : {sort_text_nocase, sort_text_case}) {
-    for (bool ascending : {true, false}) {
-      SCOPED_TRACE(testing::Message() << type << " " << ascending);
-      t.column_sort_type_store(0, type);
-      t.sort_column = 0;
-      t.sort_ascending = ascending;
-      t.sort(0);
-      ASSERT_EQ(order(t), literal_order(t));
-    }
-  }
+    return s;
+  });
 }
 
 // ---- collation ----
