@@ -93,38 +93,68 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
-// The ranks of groups of collation keys (their heads' keys). The groups are
-// first told apart by their keys' first sixteen bytes, held in the sorted
-// entries themselves so that the sort reads no key text elsewhere in
-// memory: different words order as the whole keys do (a shorter key's
-// missing bytes count as zero, below or equal to any byte a longer key has
-// there, and no key is a prefix of another: each ends in its zero byte);
-// equal words leave it to the whole keys.
-template <class Bytes>
-void collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, std::vector<uint32_t>& rank_of) {
-  std::vector<RadixKeyEntry> entries(heads.size());
-  for (size_t k = 0; k < heads.size(); ++k) {
-    KeyBytes key = bytes(heads[k]);
-    entries[k] = RadixKeyEntry{key_word_at(key, 0), key_word_at(key, 8), static_cast<uint32_t>(k)};
+// Entries of collation keys in key order, each `group` naming its key
+// through `bytes_of`; equal keys by their group number. The keys are first
+// told apart by their first sixteen bytes, held in the sorted entries
+// themselves so that the sort reads no key text elsewhere in memory:
+// different words order as the whole keys do (a shorter key's missing
+// bytes count as zero, below or equal to any byte a longer key has there,
+// and no key is a prefix of another: each ends in its zero byte); equal
+// words leave it to the whole keys.
+template <class BytesOf>
+std::vector<RadixKeyEntry> collation_entries_sorted(const int32_t* groups, size_t count, const BytesOf& bytes_of) {
+  std::vector<RadixKeyEntry> entries(count);
+  for (size_t k = 0; k < count; ++k) {
+    KeyBytes key = bytes_of(groups[k]);
+    entries[k] = RadixKeyEntry{key_word_at(key, 0), key_word_at(key, 8), static_cast<uint32_t>(groups[k])};
   }
-  auto same_words = [](const RadixKeyEntry& a, const RadixKeyEntry& b) {
-    return a.word0 == b.word0 && a.word1 == b.word1;
-  };
   radix_key_entries_sort(entries, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
     if (a.word0 != b.word0) return a.word0 < b.word0;
     if (a.word1 != b.word1) return a.word1 < b.word1;
-    int c = key_bytes_compare(bytes(heads[a.group]), bytes(heads[b.group]), sort_text_nocase);
+    int c = key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase);
     return c != 0 ? c < 0 : a.group < b.group;
   });
+  return entries;
+}
+
+// The ranks of groups of collation keys (their heads' keys).
+template <class Bytes>
+void collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, std::vector<uint32_t>& rank_of) {
+  std::vector<int32_t> groups(heads.size());
+  for (size_t k = 0; k < heads.size(); ++k) groups[k] = static_cast<int32_t>(k);
+  auto bytes_of = [&](uint32_t group) { return bytes(heads[group]); };
+  std::vector<RadixKeyEntry> entries = collation_entries_sorted(groups.data(), groups.size(), bytes_of);
+  std::vector<int32_t>().swap(groups);
+  auto same_keys = [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+    return a.word0 == b.word0 && a.word1 == b.word1 &&
+           key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase) == 0;
+  };
   rank_of.resize(heads.size());
   uint32_t rank = 0;
   for (size_t k = 0; k < entries.size(); ++k) {
-    if (k > 0 && (!same_words(entries[k - 1], entries[k]) ||
-                  key_bytes_compare(bytes(heads[entries[k - 1].group]), bytes(heads[entries[k].group]),
-                                    sort_text_nocase) != 0))
-      ++rank;
+    if (k > 0 && !same_keys(entries[k - 1], entries[k])) ++rank;
     rank_of[entries[k].group] = rank;
   }
+}
+
+// One case-insensitive text column whose shown rows each have a key of
+// their own, made row by row (each key's place rises with the row): the
+// rows are ordered by their keys straight away, equal keys by row number,
+// all of it reversed when descending (the order the comparison gives with
+// ties in the column's direction). False, and nothing done, for any other
+// column.
+template <class Keys>
+bool order_each_key_apart(const Keys& keys, const std::vector<char>& text, std::vector<int32_t>& order, int shown,
+                          int type, bool descending) {
+  if (type != sort_text_nocase || shown < 2) return false;
+  for (int i = 0; i < shown; ++i) {
+    if (keys[order[i]].text_size == 0) return false;
+    if (i > 0 && keys[order[i - 1]].text_at >= keys[order[i]].text_at) return false;
+  }
+  auto bytes_of = [&](uint32_t r) { return KeyBytes{text.data() + keys[r].text_at, keys[r].text_size}; };
+  std::vector<RadixKeyEntry> entries = collation_entries_sorted(order.data(), static_cast<size_t>(shown), bytes_of);
+  for (int k = 0; k < shown; ++k) order[descending ? shown - 1 - k : k] = static_cast<int32_t>(entries[k].group);
+  return true;
 }
 
 // The ranks of groups of case-sensitive keys (UTF-16 units).
@@ -556,33 +586,38 @@ bool TableControl::sort(int flags) {
     bool desc1 = !sort_ascending;
     bool desc2 = sort_ascending == sort2_ascending;
     bool tie_desc = secondary >= 0 ? desc2 : desc1;
-    std::vector<uint32_t> ranks1, ranks2;
-    RadixScratch scratch;
-    bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1, scratch);
-    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2, scratch);
-    auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
-                          int32_t a, int32_t b) {
-      if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;
-      double x = keys[a].number, y = keys[b].number;
-      return x < y ? -1 : x > y ? 1 : 0;
-    };
-    auto less = [&](int32_t a, int32_t b) {
-      int r = compare_key(ranked1, ranks1, keys1_, a, b);
-      if (r != 0) return desc1 ? r > 0 : r < 0;
-      if (secondary >= 0) {
-        r = compare_key(ranked2, ranks2, keys2_, a, b);
-        if (r != 0) return desc2 ? r > 0 : r < 0;
+    // A column whose every key is new needs no ranks: its rows are ordered
+    // by their keys straight away.
+    bool ordered = secondary < 0 && order_each_key_apart(keys1_, keys1_text_, order, shown, type1, desc1);
+    if (!ordered) {
+      std::vector<uint32_t> ranks1, ranks2;
+      RadixScratch scratch;
+      bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1, scratch);
+      bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2, scratch);
+      auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
+                            int32_t a, int32_t b) {
+        if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;
+        double x = keys[a].number, y = keys[b].number;
+        return x < y ? -1 : x > y ? 1 : 0;
+      };
+      auto less = [&](int32_t a, int32_t b) {
+        int r = compare_key(ranked1, ranks1, keys1_, a, b);
+        if (r != 0) return desc1 ? r > 0 : r < 0;
+        if (secondary >= 0) {
+          r = compare_key(ranked2, ranks2, keys2_, a, b);
+          if (r != 0) return desc2 ? r > 0 : r < 0;
+        }
+        return tie_desc ? a > b : a < b;
+      };
+      // Text keys are ranks, so their order is made in counting passes;
+      // number keys go to a merge sort.
+      if (ranked1 && (secondary < 0 || ranked2)) {
+        std::vector<RankedColumn> columns{{&ranks1, desc1}};
+        if (secondary >= 0) columns.push_back({&ranks2, desc2});
+        order_by_ranks(order, shown, columns, tie_desc, scratch);
+      } else {
+        std::stable_sort(order.begin(), order.begin() + shown, less);
       }
-      return tie_desc ? a > b : a < b;
-    };
-    // Text keys are ranks, so their order is made in counting passes; number
-    // keys go to a merge sort.
-    if (ranked1 && (secondary < 0 || ranked2)) {
-      std::vector<RankedColumn> columns{{&ranks1, desc1}};
-      if (secondary >= 0) columns.push_back({&ranks2, desc2});
-      order_by_ranks(order, shown, columns, tie_desc, scratch);
-    } else {
-      std::stable_sort(order.begin(), order.begin() + shown, less);
     }
     if (tie_desc) std::reverse(order.begin() + shown, order.end());
   }
