@@ -508,14 +508,21 @@ void text_sorts_match_literal_rebuild(int rows, TextOf text_of) {
   t.column_add("a", 0, 1.0);
   t.add_rows(rows, 0);
   for (int r = 0; r < rows; ++r) t.cell_text_set(r, 0, text_of(r));
-  for (int32_t type : {sort_text_nocase, sort_text_case}) {
-    for (bool ascending : {true, false}) {
-      SCOPED_TRACE(testing::Message() << type << " " << ascending);
-      t.column_sort_type_store(0, type);
-      t.sort_column = 0;
-      t.sort_ascending = ascending;
-      t.sort(0);
-      ASSERT_EQ(order(t), literal_order(t));
+  // Then again with every seventh row hidden and one row pinned.
+  for (bool hidden_and_pinned : {false, true}) {
+    if (hidden_and_pinned) {
+      for (int r = 0; r < rows; r += 7) t.row_hidden_set(r, true);
+      t.pinned_row = rows / 3;
+    }
+    for (int32_t type : {sort_text_nocase, sort_text_case}) {
+      for (bool ascending : {true, false}) {
+        SCOPED_TRACE(testing::Message() << type << " " << ascending << " " << hidden_and_pinned);
+        t.column_sort_type_store(0, type);
+        t.sort_column = 0;
+        t.sort_ascending = ascending;
+        t.sort(0);
+        ASSERT_EQ(order(t), literal_order(t));
+      }
     }
   }
 }
