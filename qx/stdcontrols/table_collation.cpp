@@ -26,10 +26,40 @@ int system_key_into(const wchar_t* units, int count, char* buffer, int size) {
 // the probe texts equal the system's. Otherwise every key is the system's.
 class AsciiKeys {
  public:
-  AsciiKeys() { usable_ = weights_read() && probes_agree(); }
+  AsciiKeys() {
+    usable_ = weights_read() && probes_agree();
+    short_usable_ = usable_ && codes_read();
+  }
   static constexpr wchar_t kFirst = 0x20;
   static constexpr wchar_t kLast = 0x7E;
   bool usable() const { return usable_; }
+  bool short_usable() const { return short_usable_; }
+  // The short key, or 0 when the text is not all printable ASCII or the
+  // buffer is too small.
+  template <class Unit>
+  int compose_short(const Unit* units, int count, char* buffer, int size) const {
+    if (count >= size) return 0;
+    for (int i = 0; i < count; ++i) {
+      unsigned c = static_cast<std::make_unsigned_t<Unit>>(units[i]);
+      if (c < kFirst || c > kLast) return 0;
+      buffer[i] = codes_[c - kFirst];
+    }
+    buffer[count] = 0;
+    return count + 1;
+  }
+  // The full key of a short key of `size` bytes: its length, and as many
+  // of its bytes as fit in `size_out` at `out`.
+  int expand_short(const char* key, int size, char* out, int size_out) const {
+    int count = size - 1;  // the codes before the closing zero
+    int written = 0;
+    for (int i = 0; i < count && written < size_out; ++i) {
+      const char* weight = weights_of_code_[static_cast<unsigned char>(key[i])];
+      out[written++] = weight[0];
+      if (written < size_out) out[written++] = weight[1];
+    }
+    for (int i = 0; i < tail_size_ && written < size_out; ++i) out[written++] = tail_[i];
+    return 2 * count + tail_size_;
+  }
   // The key, or 0 when the text is not all printable ASCII or the buffer
   // is too small; UTF-16 units or bytes.
   template <class Unit>
@@ -75,7 +105,35 @@ class AsciiKeys {
     }
     return true;
   }
+  // A character's code is its weight's place among the distinct weights,
+  // from 1. The codes order as the full keys do when the closing run is
+  // below every weight: a text that ends where another goes on comes first
+  // in both.
+  bool codes_read() {
+    auto weight = [&](int i) {
+      return static_cast<unsigned>(static_cast<unsigned char>(weights_[i][0])) << 8 |
+             static_cast<unsigned char>(weights_[i][1]);
+    };
+    unsigned tail = static_cast<unsigned>(static_cast<unsigned char>(tail_[0])) << 8 |
+                    (tail_size_ > 1 ? static_cast<unsigned char>(tail_[1]) : 0u);
+    constexpr int kCount = kLast - kFirst + 1;
+    for (int i = 0; i < kCount; ++i) {
+      if (tail_size_ < 2 || tail >= weight(i)) return false;
+      int below = 0;  // distinct weights below this one
+      for (int j = 0; j < kCount; ++j) {
+        bool first_of_its_weight = true;
+        for (int k = 0; k < j && first_of_its_weight; ++k) first_of_its_weight = weight(k) != weight(j);
+        if (first_of_its_weight && weight(j) < weight(i)) ++below;
+      }
+      codes_[i] = static_cast<char>(below + 1);
+      std::memcpy(weights_of_code_[below + 1], weights_[i], 2);
+    }
+    return true;
+  }
   char weights_[kLast - kFirst + 1][2] = {};
+  char codes_[kLast - kFirst + 1] = {};
+  char weights_of_code_[256][2] = {};
+  bool short_usable_ = false;
   char tail_[16] = {};
   int tail_size_ = 0;
   bool usable_ = false;
@@ -89,6 +147,25 @@ const AsciiKeys& ascii_keys() {
 }  // namespace
 
 bool table_collation_ascii_composed() { return ascii_keys().usable(); }
+
+bool table_collation_short_keys() { return ascii_keys().short_usable(); }
+
+int table_collation_short_key_into(const char* bytes, int count, char* buffer, int size) {
+  const AsciiKeys& ascii = ascii_keys();
+  if (!bytes || count <= 0 || size <= 0 || !ascii.short_usable()) return 0;
+  return ascii.compose_short(bytes, count, buffer, size);
+}
+
+int table_collation_short_key_expand(const char* key, int size, char* out, int size_out) {
+  if (!key || size < 2 || !ascii_keys().short_usable()) return 0;
+  return ascii_keys().expand_short(key, size, out, size_out);
+}
+
+int table_collation_short_key_into(const wchar_t* units, int count, char* buffer, int size) {
+  const AsciiKeys& ascii = ascii_keys();
+  if (!units || count <= 0 || size <= 0 || !ascii.short_usable()) return 0;
+  return ascii.compose_short(units, count, buffer, size);
+}
 
 int table_collation_ascii_key_into(const char* bytes, int count, char* buffer, int size) {
   const AsciiKeys& ascii = ascii_keys();

@@ -25,6 +25,21 @@ int table_collation_ascii_key_into(const char* bytes, int count, char* buffer, i
 // characters' own system keys (the same bytes, without a system call per
 // text): the system's keys of such texts have that shape.
 bool table_collation_ascii_composed();
+// Short keys of printable ASCII texts: a byte per character and a closing
+// zero byte. Two short keys order, and are equal, as the texts' full keys
+// do; to meet a full key a short one is expanded into its full key first.
+// True when short keys are made here (the system's keys of such texts allow
+// them).
+bool table_collation_short_keys();
+// The short key of `count` bytes or UTF-16 units into `size` bytes at
+// `buffer`: its length, or 0 when a character is not printable ASCII,
+// short keys are not made here, or the buffer is too small. 8-bit bytes are
+// the ASCII characters only in a code page that keeps ASCII.
+int table_collation_short_key_into(const char* bytes, int count, char* buffer, int size);
+int table_collation_short_key_into(const wchar_t* units, int count, char* buffer, int size);
+// The full key a short key of `size` bytes stands for: its length, and as
+// many of its bytes as fit in `size_out` at `out` (0 for no short key).
+int table_collation_short_key_expand(const char* key, int size, char* out, int size_out);
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);

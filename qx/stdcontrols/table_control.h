@@ -1129,6 +1129,7 @@ class TableControl : public Control {
   // Step of sort: the keys of the shown rows that are not valid.
   void keys_compute(const std::vector<int32_t>& order, int shown, int primary, int type1, int secondary,
                     int type2);
+  void order_by_keys(std::vector<int32_t>& order, int shown, int primary, int type1, int secondary, int type2);
 
   std::vector<std::unique_ptr<TableColumn>> columns_;
   TableCellStore store_;

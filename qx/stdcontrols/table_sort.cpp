@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -41,18 +43,46 @@ constexpr SortTypeInfo kSortTypes[] = {
     {"Memory (e.g. 3.1 KB)", 11442, sort_size_units},
 };
 
-// A key's bytes.
+// A key's bytes; a short key (table_collation.h) stands for its full key.
 struct KeyBytes {
   const char* data;
   uint32_t size;
+  bool is_short = false;
 };
+
+// The bit of a cached key's size that marks a short key.
+constexpr uint32_t kShortKeySize = 0x80000000u;
+
+// A cached key's bytes in its cache's key text.
+template <class Key>
+KeyBytes cached_key_bytes(const Key& key, const std::vector<char>& text) {
+  return KeyBytes{text.data() + key.text_at, key.text_size & ~kShortKeySize, (key.text_size & kShortKeySize) != 0};
+}
 
 // A key's eight bytes from `at` as one number whose order is the bytes'
 // order; missing bytes count as zero.
-uint64_t key_word_at(const KeyBytes& key, uint32_t at) {
+uint64_t key_word_at(const char* data, uint32_t size, uint32_t at) {
   uint64_t word = 0;
-  if (at < key.size) std::memcpy(&word, key.data + at, std::min<uint32_t>(8, key.size - at));
-  return __builtin_bswap64(word);
+  if (at + 8 <= size) {
+    std::memcpy(&word, data + at, 8);  // one load, not the run time's memcpy
+    return __builtin_bswap64(word);
+  }
+  for (uint32_t i = at; i < size; ++i) word |= uint64_t{static_cast<unsigned char>(data[i])} << (8 * (7 - (i - at)));
+  return word;
+}
+
+// A key's first sixteen bytes (a short key's full key's) as two words.
+void key_words(const KeyBytes& key, uint64_t words[2]) {
+  const char* data = key.data;
+  uint32_t size = key.size;
+  char full[16];
+  if (key.is_short) {
+    size = std::min<uint32_t>(16, static_cast<uint32_t>(table_collation_short_key_expand(
+                                      key.data, static_cast<int>(key.size), full, sizeof full)));
+    data = full;
+  }
+  words[0] = key_word_at(data, size, 0);
+  words[1] = key_word_at(data, size, 8);
 }
 
 // memcmp's order of n bytes, eight at a time (the run time's memcmp goes
@@ -77,10 +107,26 @@ int bytes_compare(const char* a, const char* b, size_t n) {
   return 0;
 }
 
-// The order of two text keys: collation keys bytewise, UTF-16 units by code
-// unit; a prefix comes first (so an empty key comes first).
+// The full key of a short key, in `stack` when it fits there.
+KeyBytes full_key_of(const KeyBytes& key, char* stack, int stack_size, std::string& long_key) {
+  int size = table_collation_short_key_expand(key.data, static_cast<int>(key.size), stack, stack_size);
+  if (size <= stack_size) return KeyBytes{stack, static_cast<uint32_t>(size)};
+  long_key.resize(static_cast<size_t>(size));
+  table_collation_short_key_expand(key.data, static_cast<int>(key.size), long_key.data(), size);
+  return KeyBytes{long_key.data(), static_cast<uint32_t>(size)};
+}
+
+// The order of two text keys: collation keys bytewise (a short key met
+// with a full one as its full key), UTF-16 units by code unit; a prefix
+// comes first (so an empty key comes first).
 int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   if (type == sort_text_nocase) {
+    if (a.is_short != b.is_short && a.size > 0 && b.size > 0) {
+      char stack[table_collation_key_stack_bytes];
+      std::string long_key;
+      KeyBytes full = full_key_of(a.is_short ? a : b, stack, sizeof stack, long_key);
+      return a.is_short ? key_bytes_compare(full, b, type) : key_bytes_compare(a, full, type);
+    }
     size_t n = std::min(a.size, b.size);
     int r = bytes_compare(a.data, b.data, n);
     if (r != 0) return r;
@@ -101,14 +147,18 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
 // bytes count as zero, below or equal to any byte a longer key has there,
 // and no key is a prefix of another: each ends in its zero byte); equal
 // words leave it to the whole keys.
-template <class BytesOf>
-std::vector<RadixKeyEntry> collation_entries_sorted(const int32_t* groups, size_t count, const BytesOf& bytes_of) {
-  std::vector<RadixKeyEntry> entries(count);
+template <class GroupAt, class BytesOf>
+std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const GroupAt& group_at,
+                                                          const BytesOf& bytes_of) {
+  // Left unset: each entry is written once below.
+  std::unique_ptr<RadixKeyEntry[]> entries(new RadixKeyEntry[count]);
   for (size_t k = 0; k < count; ++k) {
-    KeyBytes key = bytes_of(groups[k]);
-    entries[k] = RadixKeyEntry{key_word_at(key, 0), key_word_at(key, 8), static_cast<uint32_t>(groups[k])};
+    uint32_t group = static_cast<uint32_t>(group_at(k));
+    uint64_t words[2];
+    key_words(bytes_of(group), words);
+    entries[k] = RadixKeyEntry{words[0], words[1], group};
   }
-  radix_key_entries_sort(entries, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+  radix_key_entries_sort(entries.get(), count, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
     if (a.word0 != b.word0) return a.word0 < b.word0;
     if (a.word1 != b.word1) return a.word1 < b.word1;
     int c = key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase);
@@ -120,18 +170,17 @@ std::vector<RadixKeyEntry> collation_entries_sorted(const int32_t* groups, size_
 // The ranks of groups of collation keys (their heads' keys).
 template <class Bytes>
 void collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, std::vector<uint32_t>& rank_of) {
-  std::vector<int32_t> groups(heads.size());
-  for (size_t k = 0; k < heads.size(); ++k) groups[k] = static_cast<int32_t>(k);
   auto bytes_of = [&](uint32_t group) { return bytes(heads[group]); };
-  std::vector<RadixKeyEntry> entries = collation_entries_sorted(groups.data(), groups.size(), bytes_of);
-  std::vector<int32_t>().swap(groups);
+  size_t count = heads.size();
+  std::unique_ptr<RadixKeyEntry[]> entries =
+      collation_entries_sorted(count, [](size_t k) { return k; }, bytes_of);
   auto same_keys = [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
     return a.word0 == b.word0 && a.word1 == b.word1 &&
            key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase) == 0;
   };
-  rank_of.resize(heads.size());
+  rank_of.resize(count);
   uint32_t rank = 0;
-  for (size_t k = 0; k < entries.size(); ++k) {
+  for (size_t k = 0; k < count; ++k) {
     if (k > 0 && !same_keys(entries[k - 1], entries[k])) ++rank;
     rank_of[entries[k].group] = rank;
   }
@@ -151,8 +200,9 @@ bool order_each_key_apart(const Keys& keys, const std::vector<char>& text, std::
     if (keys[order[i]].text_size == 0) return false;
     if (i > 0 && keys[order[i - 1]].text_at >= keys[order[i]].text_at) return false;
   }
-  auto bytes_of = [&](uint32_t r) { return KeyBytes{text.data() + keys[r].text_at, keys[r].text_size}; };
-  std::vector<RadixKeyEntry> entries = collation_entries_sorted(order.data(), static_cast<size_t>(shown), bytes_of);
+  auto bytes_of = [&](uint32_t r) { return cached_key_bytes(keys[r], text); };
+  std::unique_ptr<RadixKeyEntry[]> entries =
+      collation_entries_sorted(static_cast<size_t>(shown), [&](size_t k) { return order[k]; }, bytes_of);
   for (int k = 0; k < shown; ++k) order[descending ? shown - 1 - k : k] = static_cast<int32_t>(entries[k].group);
   return true;
 }
@@ -184,7 +234,7 @@ template <class Keys>
 bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::vector<int32_t>& order, int shown,
                     int type, std::vector<uint32_t>& ranks, RadixScratch& scratch) {
   if (type != sort_text_nocase && type != sort_text_case) return false;
-  auto bytes = [&](int32_t r) { return KeyBytes{text.data() + keys[r].text_at, keys[r].text_size}; };
+  auto bytes = [&](int32_t r) { return cached_key_bytes(keys[r], text); };
   // The rows by where their key's bytes lie (every key of no bytes counts
   // as one place): each group of rows sharing them gets a number.
   std::vector<int32_t>& rows = scratch.rows;
@@ -251,7 +301,7 @@ void order_by_ranks(std::vector<int32_t>& order, int shown, const std::vector<Ra
 // Appends bytes to a cache's key text: where they begin, or false when the
 // text would pass its 32-bit positions.
 bool key_text_append(std::vector<char>& text, const void* bytes, size_t size, uint32_t& at) {
-  if (text.size() + size > 0xFFFFFFF0u) return false;
+  if (size >= kShortKeySize || text.size() + size > 0xFFFFFFF0u) return false;
   at = static_cast<uint32_t>(text.size());
   text.insert(text.end(), static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
   return true;
@@ -377,6 +427,28 @@ bool ascii_text_key_append(const char* bytes, int count, int code_page, std::vec
   return true;
 }
 
+// A printable ASCII text's short key appended to `text` at `at`, made in
+// place; `size` carries the short key bit. False, and nothing appended,
+// for an empty text or one that has no short key.
+bool short_text_key_append(const TableTextView& view, int code_page, std::vector<char>& text, uint32_t& at,
+                           uint32_t& size) {
+  if (view.is_empty() || (!view.utf16 && !codepage_keeps_ascii(code_page))) return false;
+  int count = view.utf16 ? view.unit_count() : view.size;
+  size_t start = text.size();
+  if (start + static_cast<size_t>(count) + 1 > 0xFFFFFFF0u) return false;
+  text.resize(start + static_cast<size_t>(count) + 1);
+  char* key = text.data() + start;
+  int n = view.utf16 ? table_collation_short_key_into(view.units(), count, key, count + 1)
+                     : table_collation_short_key_into(view.bytes, count, key, count + 1);
+  if (n == 0) {
+    text.resize(start);
+    return false;
+  }
+  at = static_cast<uint32_t>(start);
+  size = static_cast<uint32_t>(n) | kShortKeySize;
+  return true;
+}
+
 // A cell's number key under the numeric, date and size sort types (0 for
 // any other type).
 double number_key(const TableTextView& view, int type, int code_page) {
@@ -454,6 +526,10 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, std:
       if (memo->find(view, out)) return;
       remember = true;
     }
+  }
+  if (type == sort_text_nocase && short_text_key_append(view, code_page_get(), text, out.text_at, out.text_size)) {
+    if (remember) memo->add(view, out);
+    return;
   }
   if (type == sort_text_nocase && !view.utf16 &&
       ascii_text_key_append(view.bytes, view.size, code_page_get(), text, out.text_at, out.text_size)) {
@@ -550,6 +626,51 @@ void TableControl::keys_follow(int primary, int type1, int secondary, int type2)
 }
 
 
+// Step 4 of sort: the shown rows (the first `shown` of `order`, storage
+// order) ordered by the sort columns' keys; hidden rows keep storage order,
+// reversed when the tie-breaking direction is descending.
+void TableControl::order_by_keys(std::vector<int32_t>& order, int shown, int primary, int type1, int secondary,
+                                 int type2) {
+  keys_compute(order, shown, primary, type1, secondary, type2);
+  bool desc1 = !sort_ascending;
+  bool desc2 = sort_ascending == sort2_ascending;
+  bool tie_desc = secondary >= 0 ? desc2 : desc1;
+  // A column whose every key is new needs no ranks: its rows are ordered
+  // by their keys straight away.
+  bool ordered = secondary < 0 && order_each_key_apart(keys1_, keys1_text_, order, shown, type1, desc1);
+  if (!ordered) {
+    std::vector<uint32_t> ranks1, ranks2;
+    RadixScratch scratch;
+    bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1, scratch);
+    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2, scratch);
+    auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
+                          int32_t a, int32_t b) {
+      if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;
+      double x = keys[a].number, y = keys[b].number;
+      return x < y ? -1 : x > y ? 1 : 0;
+    };
+    auto less = [&](int32_t a, int32_t b) {
+      int r = compare_key(ranked1, ranks1, keys1_, a, b);
+      if (r != 0) return desc1 ? r > 0 : r < 0;
+      if (secondary >= 0) {
+        r = compare_key(ranked2, ranks2, keys2_, a, b);
+        if (r != 0) return desc2 ? r > 0 : r < 0;
+      }
+      return tie_desc ? a > b : a < b;
+    };
+    // Text keys are ranks, so their order is made in counting passes;
+    // number keys go to a merge sort.
+    if (ranked1 && (secondary < 0 || ranked2)) {
+      std::vector<RankedColumn> columns{{&ranks1, desc1}};
+      if (secondary >= 0) columns.push_back({&ranks2, desc2});
+      order_by_ranks(order, shown, columns, tie_desc, scratch);
+    } else {
+      std::stable_sort(order.begin(), order.begin() + shown, less);
+    }
+  }
+  if (tie_desc) std::reverse(order.begin() + shown, order.end());
+}
+
 bool TableControl::sort(int flags) {
   int rows = row_count();
   if (rows == 0) {
@@ -579,48 +700,8 @@ bool TableControl::sort(int flags) {
     if (store_.row_hidden(r)) order.push_back(r);
   }
 
-  // Step 4: sort the shown rows; hidden rows keep storage order, reversed
-  // when the tie-breaking direction is descending.
-  if (primary >= 0) {
-    keys_compute(order, shown, primary, type1, secondary, type2);
-    bool desc1 = !sort_ascending;
-    bool desc2 = sort_ascending == sort2_ascending;
-    bool tie_desc = secondary >= 0 ? desc2 : desc1;
-    // A column whose every key is new needs no ranks: its rows are ordered
-    // by their keys straight away.
-    bool ordered = secondary < 0 && order_each_key_apart(keys1_, keys1_text_, order, shown, type1, desc1);
-    if (!ordered) {
-      std::vector<uint32_t> ranks1, ranks2;
-      RadixScratch scratch;
-      bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1, scratch);
-      bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2, scratch);
-      auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
-                            int32_t a, int32_t b) {
-        if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;
-        double x = keys[a].number, y = keys[b].number;
-        return x < y ? -1 : x > y ? 1 : 0;
-      };
-      auto less = [&](int32_t a, int32_t b) {
-        int r = compare_key(ranked1, ranks1, keys1_, a, b);
-        if (r != 0) return desc1 ? r > 0 : r < 0;
-        if (secondary >= 0) {
-          r = compare_key(ranked2, ranks2, keys2_, a, b);
-          if (r != 0) return desc2 ? r > 0 : r < 0;
-        }
-        return tie_desc ? a > b : a < b;
-      };
-      // Text keys are ranks, so their order is made in counting passes;
-      // number keys go to a merge sort.
-      if (ranked1 && (secondary < 0 || ranked2)) {
-        std::vector<RankedColumn> columns{{&ranks1, desc1}};
-        if (secondary >= 0) columns.push_back({&ranks2, desc2});
-        order_by_ranks(order, shown, columns, tie_desc, scratch);
-      } else {
-        std::stable_sort(order.begin(), order.begin() + shown, less);
-      }
-    }
-    if (tie_desc) std::reverse(order.begin() + shown, order.end());
-  }
+  // Step 4: sort the shown rows.
+  if (primary >= 0) order_by_keys(order, shown, primary, type1, secondary, type2);
 
   // Step 5: the pinned row goes to the last shown place.
   if (is_valid_row(pinned_row) && shown > 0) {

@@ -24,11 +24,15 @@ void radix_stable_order(RadixScratch& scratch);
 
 // An entry whose order is first that of (word0, word1): the key's first
 // sixteen bytes as two big-endian numbers (a million keys of numbers
-// written out are mostly told apart by them).
+// written out are mostly told apart by them). Packed to twenty bytes: a
+// million of them are memory the sort touches for the first time.
+#pragma pack(push, 4)
 struct RadixKeyEntry {
   uint64_t word0, word1;
   uint32_t group;
 };
+#pragma pack(pop)
+static_assert(sizeof(RadixKeyEntry) == 20, "entries are packed");
 
 // The bytes an entry holds.
 constexpr int radix_key_entry_bytes = 16;
@@ -43,12 +47,30 @@ inline unsigned entry_byte(const RadixKeyEntry& e, int digit) {
 // Below this many entries a range is left to the comparison.
 constexpr size_t kSmallRange = 48;
 
-// Sorts [first, last) whose entries share their bytes before `digit`.
+// The digits in which some entries differ, a bit each (bit d for digit d).
+inline uint32_t varying_digits(const RadixKeyEntry* first, const RadixKeyEntry* last) {
+  uint64_t apart0 = 0, apart1 = 0;
+  for (const RadixKeyEntry* e = first; e != last; ++e) {
+    apart0 |= e->word0 ^ first->word0;
+    apart1 |= e->word1 ^ first->word1;
+  }
+  uint32_t digits = 0;
+  for (int d = 0; d < radix_key_entry_bytes; ++d) {
+    uint64_t word = d < 8 ? apart0 : apart1;
+    if ((word >> (8 * (7 - d % 8))) & 0xFFu) digits |= 1u << d;
+  }
+  return digits;
+}
+
+// Sorts [first, last) whose entries share their bytes before `digit`; no
+// two entries of the whole sort differ in a digit outside `varying`.
 template <class Less>
-void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit, const Less& less) {
+void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit, uint32_t varying,
+                           const Less& less) {
   for (;;) {
     size_t n = static_cast<size_t>(last - first);
     if (n < 2) return;
+    while (digit < radix_key_entry_bytes && !(varying & (1u << digit))) ++digit;
     if (n < kSmallRange || digit == radix_key_entry_bytes) {
       std::sort(first, last, less);
       return;
@@ -82,7 +104,7 @@ void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit,
     }
     RadixKeyEntry* bucket = first;
     for (int b = 0; b < 256; ++b) {
-      key_entries_sort_from(bucket, bucket + count[b], digit + 1, less);
+      key_entries_sort_from(bucket, bucket + count[b], digit + 1, varying, less);
       bucket += count[b];
     }
     return;
@@ -94,7 +116,13 @@ void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit,
 // Orders `entries` as `less` does, where `less` orders first by (word0,
 // word1) and only then by anything else.
 template <class Less>
+void radix_key_entries_sort(RadixKeyEntry* entries, size_t count, const Less& less) {
+  if (count < 2) return;
+  uint32_t varying = radix_detail::varying_digits(entries, entries + count);
+  radix_detail::key_entries_sort_from(entries, entries + count, 0, varying, less);
+}
+
+template <class Less>
 void radix_key_entries_sort(std::vector<RadixKeyEntry>& entries, const Less& less) {
-  if (entries.empty()) return;
-  radix_detail::key_entries_sort_from(entries.data(), entries.data() + entries.size(), 0, less);
+  radix_key_entries_sort(entries.data(), entries.size(), less);
 }

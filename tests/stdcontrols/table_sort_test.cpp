@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cwchar>
 #include <random>
 #include <string>
@@ -558,6 +560,30 @@ TEST(TableSort, EveryTextNewMatchesLiteralRebuild) {
   });
 }
 
+// Printable ASCII texts get short keys, others full ones, in one column:
+// texts sharing their first eight or more characters (sixteen full-key
+// bytes) are told apart by comparing a short key with a full one, in both
+// the grouped sort (texts repeat) and the one where every text is new.
+TEST(TableSort, ShortAndFullKeysMeetInOneColumn) {
+  const char* tails[] = {"", "a", "A", "z", "\xe4", "\xe4z", "-", " ", "1", "\xdf", "ss", "\x7f", "a\nb", "Z9"};
+  const int count = static_cast<int>(sizeof tails / sizeof tails[0]);
+  for (const char* stem : {"abcdefgh", "ABCDEFGHijklmnop", "1234567"}) {
+    SCOPED_TRACE(stem);
+    std::mt19937 rng(7);
+    text_sorts_match_literal_rebuild(600, [&](int) {
+      String s(stem);
+      s.append(tails[rng() % count]);
+      return s;
+    });
+    text_sorts_match_literal_rebuild(600, [&](int r) {
+      String s(stem);
+      s.append(tails[r % count]);
+      s.append(String::from_int(r));
+      return s;
+    });
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
@@ -653,6 +679,54 @@ TEST(TableSort, ComposedAsciiKeysAreTheSystemKeys) {
   EXPECT_TRUE(codepage_keeps_ascii(1252));
   EXPECT_TRUE(codepage_keeps_ascii(65001));
   EXPECT_FALSE(codepage_keeps_ascii(50220));  // an escape form: ASCII bytes change meaning
+}
+
+// Short keys of printable ASCII texts stand for the full keys: expanded
+// they are the system's keys, and two of them compare as the full keys do
+// (fixed-seed texts of every printable character, many sharing beginnings).
+TEST(TableSort, ShortAsciiKeysOrderAsTheFullKeys) {
+  ASSERT_TRUE(table_collation_short_keys()) << "the system's keys of ASCII texts changed shape";
+  std::mt19937 random(20261217);
+  auto random_text = [&]() {
+    std::string text(random() % 3 ? "Ab1" : "");
+    int count = static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) text += static_cast<char>(0x20 + random() % 95);
+    return text;
+  };
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (int round = 0; round < 20000; ++round) {
+    std::string a = random_text(), b = round % 4 ? random_text() : a.substr(0, a.size() / 2);
+    if (round % 7 == 0 && !b.empty()) b[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(b[0])));
+    String full_a, full_b;
+    std::wstring wa(a.begin(), a.end()), wb(b.begin(), b.end());
+    table_collation_key(wa.c_str(), static_cast<int>(wa.size()), full_a);
+    table_collation_key(wb.c_str(), static_cast<int>(wb.size()), full_b);
+    if (a.empty() || b.empty()) continue;
+    char short_a[64], short_b[64], from_units[64], expanded[128];
+    int na = table_collation_short_key_into(a.data(), static_cast<int>(a.size()), short_a, sizeof short_a);
+    int nb = table_collation_short_key_into(b.data(), static_cast<int>(b.size()), short_b, sizeof short_b);
+    ASSERT_EQ(na, static_cast<int>(a.size()) + 1) << a;
+    ASSERT_EQ(table_collation_short_key_into(wa.c_str(), static_cast<int>(wa.size()), from_units, sizeof from_units),
+              na);
+    ASSERT_EQ(std::string(from_units, na), std::string(short_a, na)) << a;
+    int full_size = table_collation_short_key_expand(short_a, na, expanded, sizeof expanded);
+    ASSERT_EQ(std::string(expanded, full_size), std::string(full_a.data, full_a.length)) << a;
+    int r = std::memcmp(short_a, short_b, static_cast<size_t>(std::min(na, nb)));
+    int short_order = r ? sign(r) : sign(na - nb);
+    ASSERT_EQ(short_order, sign(table_collation_key_compare(full_a, full_b))) << a << " | " << b;
+  }
+  // Only part of a full key asked for: its length, and the bytes that fit.
+  char key[8], part[4];
+  int n = table_collation_short_key_into("abc", 3, key, sizeof key);
+  String full;
+  table_collation_key(L"abc", 3, full);
+  EXPECT_EQ(table_collation_short_key_expand(key, n, part, sizeof part), full.length);
+  EXPECT_EQ(std::string(part, 4), std::string(full.data, 4));
+  // Not printable ASCII, or no room: no short key.
+  for (const char* text : {"caf\xe9", "a\r\nb", "tab\there", "\x7f"})
+    EXPECT_EQ(table_collation_short_key_into(text, static_cast<int>(std::strlen(text)), key, sizeof key), 0) << text;
+  EXPECT_EQ(table_collation_short_key_into("abc", 3, key, 3), 0);
+  EXPECT_EQ(table_collation_short_key_into(L"\u00e9t\u00e9", 3, key, sizeof key), 0);
 }
 
 }  // namespace
