@@ -11,7 +11,8 @@
 //           most 1.3 times the arena's seconds;
 //   save    load8, then the document saved through the main window; goal:
 //           at most 0.5 times the load. The save after one edited cell
-//           differs from the first in that field alone;
+//           (an undoable edit) differs from the first in that field alone,
+//           and the save after its undo is the first byte for byte;
 //   sort    load8, then a text sort on a column of mostly distinct texts and
 //           one on a column of few distinct texts, each from the unsorted
 //           table; goal: the first at most 1.5 times the second. Both are
@@ -164,9 +165,12 @@ int pass_save(const char* path) {
   bool saved = w.window.save_file(target);
   double save_seconds = now_seconds() - t0;
   double save_processor = thread_seconds() - c0;
-  // One field edited, saved again: that field alone differs.
+  // One field edited as the in-place editor commits it (an undo record),
+  // saved again: that field alone differs.
   int row = table.row_count() / 2;
+  String old_text = table.cell_text(row, 3);
   table.cell_text_set(row, 3, "edited");
+  w.window.table_cell_edited(&table, row, 3, old_text);
   String target2 = path_from_wide(std::wstring(saved_b.begin(), saved_b.end()).c_str());
   bool saved2 = w.window.save_file(target2);
   String a, b;
@@ -174,15 +178,23 @@ int pass_save(const char* path) {
   int first = -1, last_a = -1, last_b = -1;
   if (read) difference(a, b, first, last_a, last_b);
   bool one_field = read && first >= 0 && last_b - first < 16 && std::memchr(a.data + first, ',', last_a - first + 1) == nullptr;
+  // The edit undone and saved once more: the first save again, byte for byte.
+  double u0 = thread_seconds();
+  w.window.undo();
+  double undo_processor = thread_seconds() - u0;
+  bool saved3 = w.window.save_file(target2);
+  bool undone = saved3 && file_bytes(saved_b.c_str(), b) && b.length == a.length &&
+                std::memcmp(a.data, b.data, static_cast<size_t>(a.length)) == 0;
   std::printf("save:   load %.3f s (%.3f s processor), save %.3f s (%.3f s processor, %.1f MB), the save after one"
-              " edit: %s  peak %.0f MB\n",
+              " edit: %s, after its undo (%.3f s processor): %s  peak %.0f MB\n",
               w.seconds, w.processor, save_seconds, save_processor, a.length / (1024.0 * 1024.0),
-              one_field ? "one field differs" : "DIFFERS OTHERWISE", peak_working_set_mb());
+              one_field ? "one field differs" : "DIFFERS OTHERWISE", undo_processor,
+              undone ? "the first save" : "DIFFERS", peak_working_set_mb());
   DeleteFileA(saved_a.c_str());
   DeleteFileA(saved_b.c_str());
   result_put(path, "save_load_s", w.processor);
   result_put(path, "save_s", save_processor);
-  return saved && saved2 && one_field ? 0 : 1;
+  return saved && saved2 && one_field && undone ? 0 : 1;
 }
 
 int pass_sort(const char* path) {
