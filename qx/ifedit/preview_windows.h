@@ -152,14 +152,6 @@ class PreviewFocusCombobox : public ComboboxControl {
   double brightness = 1.0;
 };
 
-// An edit box whose caption band (its header) is part of its height.
-class PreviewCaptionEditbox : public EditboxControl {
- public:
-  int height_preferred_get(int available_width) override {
-    return EditboxControl::height_preferred_get(available_width) + header.height(*this);
-  }
-};
-
 // The drawers count a point as theirs when one of their subcontrols claims
 // it or their own area holds it, and drop their hover when the mouse goes.
 class PreviewBarDrawer : public BarDrawerControl {
@@ -309,7 +301,7 @@ class ActivePreviewWindow : public PreviewWindow {
   PreviewTabbedDrawer tabbed;
   TextControl tabbed_text;
   PathBarControl breadcrumb;
-  PreviewCaptionEditbox editbox;
+  EditboxControl editbox;
 };
 
 // ---- the second preview: inactive, fixed frame, toolbar and group ----

@@ -166,7 +166,7 @@ void ComboboxControl::feature_buttons_update() {
 int ComboboxControl::buttons_width() {
   if (dropdown_button.is_hidden() || button_placement == 1 || button_placement == 2) return 0;
   int h = inner_rect.height();
-  if (h <= 0 && window) h = height_for_lines(1) - 2 * padding;
+  if (h <= 0 && window) h = height_for_lines(1) - 2 * padding - header.height(*this);
   return h > 0 ? h : 0;
 }
 

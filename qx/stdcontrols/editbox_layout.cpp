@@ -151,7 +151,8 @@ int EditboxControl::height_for_lines(int n) {
     int measured = layout.line_height();
     if (measured > 0) lh = measured;
   }
-  int height = n * lh;
+  // The header band stands across the top, above the text.
+  int height = n * lh + header.height(*this);
   if (is_multi_line() && !(options & editbox_no_horizontal_bar) && !layout.wrap) height += scrollbar_height_get();
   if (options & editbox_label_above) height += label_height();
   height += layout.margins.vertical_pixels(window) + 2 * padding;

@@ -140,6 +140,15 @@ TEST_F(EditboxTest, PreferredSizes) {
   box.preferred_lines = 3;
   base = box.layout.margins.vertical_pixels(&w) + 2 * box.padding;
   EXPECT_EQ(box.height_preferred_get(0), 3 * box.layout.line_height() + base);
+  // A caption band is part of the height: sized to its preferred height,
+  // the box keeps its three lines of text below the band.
+  box.header.text_set("Caption");
+  int band = box.header.height(box);
+  EXPECT_GT(band, 0);
+  EXPECT_EQ(box.height_preferred_get(0), 3 * box.layout.line_height() + base + band);
+  box.rect_set(Rect(10, 10, 209, 10 + box.height_preferred_get(0) - 1));
+  box.client_rect_calc();
+  EXPECT_GE(box.text_rect.height(), 3 * box.layout.line_height());
   box.window_set(nullptr);
 }
 
