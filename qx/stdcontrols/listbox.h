@@ -295,6 +295,9 @@ class ListboxControl : public Control {
   void debug_info_append(String& out) override;
   void tick() override;
   void draw(Canvas& canvas) override;
+  // The list is opaque above its feature-button row; in the row the buttons
+  // are, and the window shows beside them.
+  void opaque_region_add(HRGN region) override;
   bool key_down(int key, int modifiers) override;
   bool mouse_left_down(int x, int y, int keys) override;
   bool mouse_left_up(int x, int y, int keys) override;

@@ -68,6 +68,13 @@ int ListboxControl::height_preferred_get(int available_width) {
   return h;
 }
 
+void ListboxControl::opaque_region_add(HRGN region) {
+  if (!is_visible() || (flags & control_transparent)) return;
+  Rect above = rect;
+  above.bottom -= button_row_height();
+  region_add_rect(region, above);
+}
+
 // ---- layout ----
 
 void ListboxControl::client_rect_calc() { layout_update(); }

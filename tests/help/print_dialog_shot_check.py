@@ -4,7 +4,8 @@ of the viewer; its rows read back as the defaults (margins, base font size
 10.00, "Bottom Center", "Page ?", "Hardlink format:" with "(page ?)"), each
 of them drawn inside its control; the "Topics" list holds the three topics
 with only the shown one ("Introduction\\Editing cells") checked and shows
-ink; the screen is no flat colour.
+ink, and no black strip in it (unpainted: beside its feature
+buttons the dialog shows); the screen is no flat colour.
 
     print_dialog_shot_check.py REPORT XWD_SHOWN
 """
@@ -13,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_dump import Dump, verdict  # noqa: E402
-from screen_checks import controls_faults, drawn, lines, reported_controls, whole_screen_faults  # noqa: E402
+from screen_checks import black_faults, controls_faults, drawn, lines, reported_controls, whole_screen_faults  # noqa: E402
 
 TEXTS = ["Top margin:", "Bottom margin:", "Left margin:", "Right margin:", "Base font size:",
          "Page number position:", "Page number format:", "Hardlink format:", "0.50", "0.50", "0.25", "0.25",
@@ -52,6 +53,7 @@ def main():
             failures.append("the topic list %s is too small" % (listed[0],))
         elif drawn(dump, listed[0]) < 100:
             failures.append("the topic list %s shows no entries" % (listed[0],))
+        failures += black_faults(dump, "the topic list", listed[0], most=0.05)
     return verdict("help print dialog", failures)
 
 

@@ -122,6 +122,35 @@ TEST_F(ListboxLayoutTest, PreferredHeightButtonRowAndHeaderBand) {
   list.window_set(nullptr);
 }
 
+// Beside the feature buttons the row shows the window's background: the
+// list paints nothing there, so it must not hide the window there either.
+TEST_F(ListboxLayoutTest, TheButtonRowBesideTheButtonsShowsTheWindow) {
+  ListWindow w;
+  open(w);
+  ElementColor back(element_listbox_background, 0x0000FF);
+  ListboxControl list;
+  make(w, list, 2);
+  // Drawn first without the row: the list's own background fills its rect.
+  list.rect_set(Rect(10, 10, 200, 109));
+  COLORREF window = window_pixel(w, 5, 5);  // outside every control
+  int x = 150, y = list.rect.bottom - 2;
+  ASSERT_EQ(window_pixel(w, x, y), 0x0000FFu);
+  list.feature_button_add_add(list_button_style_glyph);
+  list.layout_update();
+  ASSERT_EQ(list.button_row_height(), list.feature_buttons.get(0)->button->height_preferred_get(0));
+  int button = list.button_row_height();
+  ASSERT_LT(list.feature_buttons.get(0)->button->rect.right, x);
+  EXPECT_EQ(window_pixel(w, x, y), window);
+  // Above the row the list is opaque as before.
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  list.opaque_region_add(region);
+  RECT box{};
+  EXPECT_EQ(GetRgnBox(region, &box), SIMPLEREGION);
+  EXPECT_EQ(Rect(box.left, box.top, box.right, box.bottom), Rect(10, 10, 201, list.rect.bottom - button + 1));
+  DeleteObject(region);
+  list.window_set(nullptr);
+}
+
 TEST_F(ListboxLayoutTest, DrawsShownRowsAndSkipsAPartialRowWhenAsked) {
   FormWindow w;
   open(w);
