@@ -108,7 +108,9 @@ void NQFViewer::clear_highlights() {
 void NQFViewer::draw(Canvas& canvas) {
   const Rect view = view_rect();
   if (view.is_empty()) return;
-  canvas.rect_fill(view, nqf_viewer_page_colour);
+  // The whole control is the page, its padding too (the scroll bar draws
+  // over its own part).
+  canvas.rect_fill(rect, nqf_viewer_page_colour);
   if (!rendition || !canvas.hdc) return;
   HDC dc = canvas.hdc;
   POINT corner{view.left, view.top};

@@ -139,6 +139,11 @@ TEST_F(NQFViewerTest, WithoutARenditionThePageIsWhiteAndCommandsDoNothing) {
   v.shown_set(true);
   Rect r = v.view_rect();
   EXPECT_EQ(paint_and_read(w, v, POINT{r.left + 5, r.top + 5}), 0xFFFFFFu);
+  // The padding around the view is page too, not left unpainted.
+  v.padding = 3;
+  v.client_rect_calc();
+  for (POINT corner : {POINT{10, 10}, POINT{409, 309}, POINT{11, 307}})
+    EXPECT_EQ(paint_and_read(w, v, corner), 0xFFFFFFu) << corner.x << "," << corner.y;
   v.select_all();
   v.highlight_search(String("alpha"));
   EXPECT_FALSE(v.has_selection);
