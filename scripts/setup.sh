@@ -22,6 +22,7 @@ packages=(
   dnsmasq-base microsocks nginx-light
   dovecot-core dovecot-submissiond python3-aiosmtpd winbind
   openssl osslsigncode
+  tango-icon-theme librsvg2-bin
 )
 
 need_sources() {

@@ -42,6 +42,22 @@ std::vector<Picture*> all_editor_pictures() {
   return all;
 }
 
+// The widths of the images of an icon group resource, in its order.
+std::vector<int> icon_group_widths(HMODULE module, int resource) {
+  std::vector<int> out;
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  if (!found) return out;
+  const BYTE* group = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+  DWORD size = SizeofResource(module, found);
+  if (!group || size < 6) return out;
+  int count = group[4] | group[5] << 8;
+  for (int i = 0; i < count && 6u + 14u * (i + 1) <= size; ++i) {
+    int width = group[6 + 14 * i];
+    out.push_back(width ? width : 256);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(EditorPictures, BoundWithTheirKinds) {
@@ -82,7 +98,7 @@ TEST(EditorPictures, ProductPicturesAtStartUp) {
 }
 
 // The program carries a picture for every stock, editor and product picture
-// (placeholders made from the tables at build time): each loads from it.
+// (made from the tables and the icon set at build time): each loads from it.
 TEST(ProgramPictures, EveryBoundPictureLoadsFromTheProgram) {
   std::wstring program = test_program_path(L"..\\..\\editor\\tabrellex.exe");
   HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -119,8 +135,11 @@ TEST(ProgramPictures, EveryBoundPictureLoadsFromTheProgram) {
   EXPECT_FALSE(about.is_empty());
   EXPECT_EQ(about.image.width(), 64);
   EXPECT_EQ(about.image.height(), 64);
-  // The program's icon, resource 1, is the main window class's icon.
+  // The program's icon, resource 1, is the main window class's icon, with
+  // an image of every size Windows asks for (a width of 0 in the group is
+  // 256).
   EXPECT_NE(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0), nullptr);
+  EXPECT_EQ(icon_group_widths(module, 1), (std::vector<int>{16, 32, 48, 256}));
   // The help viewer's window icon and the framework's About picture.
   EXPECT_NE(LoadImageW(module, MAKEINTRESOURCEW(nqhelp_icon_resource), IMAGE_ICON, 32, 32, 0), nullptr);
   Picture framework_about;

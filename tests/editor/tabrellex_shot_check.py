@@ -3,8 +3,8 @@
 the window takes 0.9 of the screen in both directions (the framework takes
 its fractions of a screen of at least 1280x1024 and fits the window into
 the real one, so here it fills the desktop), and its start page
-shows the program picture (the placeholder's fill colour in the client
-area) among other content. The toolbar along the top shows its default
+shows the program picture (its own colours in the client area) among other
+content. The toolbar along the top shows its default
 entries (the Warnings entry's picture in the top band) and the start page
 its buttons below it (the pictures of Open Nonstandard File and Graph,
 which the toolbar hides by default).
@@ -12,7 +12,9 @@ which the toolbar hides by default).
 Then a file handed to the running window by a second start: the start page
 is gone (no program picture, no start buttons), the toolbar stays, and the
 file shows as a table in a tab: the cells' texts make many dark pixels on
-the table's light background below the toolbar and the tab row.
+the table's light background below the toolbar and the tab row. The
+toolbar's pictures are the program's own (found pixel for pixel), no two
+neighbours alike and no flat coloured square among them.
 
 Then Alt+F pressed as a user would: the File menu opens in the
 framework's popup-menu window just under the window's caption, at its
@@ -42,14 +44,13 @@ controls, and the Print dialog shows the print picture (its Print button).
     tabrellex_shot_check.py REPORT XWD_START XWD_FILE [XWD_MENU [XWD_ASSOCIATE
                             [XWD_PROPERTIES XWD_BACKUPS XWD_NONSTANDARD [XWD_EXPORT [XWD_PRINT]]]]]
 """
-import importlib.machinery
-import importlib.util
 import os
 import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "support"))
 from screen_dump import Dump, report, verdict  # noqa: E402
+import program_pictures  # noqa: E402
 from screen_checks import area_faults, caption_faults, commonest, drawn, whole_screen_faults  # noqa: E402
 
 DESKTOP = (640, 480)
@@ -63,13 +64,28 @@ PRINT_PICTURE = 2012
 TOOLBAR_BAND = 90
 
 
-def placeholder_colour(resource):
-    path = os.path.join(here, "..", "..", "scripts", "make-pictures")
-    loader = importlib.machinery.SourceFileLoader("make_pictures", path)
-    spec = importlib.util.spec_from_loader("make_pictures", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return "#%02X%02X%02X" % module.colour(resource)
+def seen(counts, resource):
+    """Whether the counted colours hold the picture's own colours."""
+    return program_pictures.shown(counts, resource)
+
+
+def toolbar_faults(area, shot):
+    """The toolbar's pictures in the top band: real pictures of the icon
+    set, no two neighbours alike, no flat coloured square among them."""
+    left, top, right, bottom = area
+    band = (max(left, 0), max(top, 0), min(right, DESKTOP[0]), min(top + TOOLBAR_BAND, DESKTOP[1]))
+    faults = []
+    pictures = program_pictures.found(shot, band)
+    if len(pictures) < 8:
+        faults.append("the toolbar shows only %d pictures of the program (%s)" % (len(pictures), pictures))
+    everything = program_pictures.pictures()
+    for (x0, y0, a), (x1, y1, b) in zip(pictures, pictures[1:]):
+        if y0 == y1 and (a == b or everything[a] == everything[b]):
+            faults.append("neighbouring toolbar pictures at x %d and %d are alike (%d, %d)" % (x0, x1, a, b))
+    flat = program_pictures.flat_squares(shot, band)
+    if flat:
+        faults.append("flat coloured squares in the toolbar at %s" % flat[:5])
+    return faults
 
 
 def dark(colour):
@@ -85,10 +101,10 @@ def file_failures(area, shot):
             c = shot.pixel(x, y)
             part = band if y < top + TOOLBAR_BAND else below
             part[c] = part.get(c, 0) + 1
-    if band.get(placeholder_colour(WARNINGS_PICTURE), 0) < 4:
+    if not seen(band, WARNINGS_PICTURE):
         failures.append("with the file: the toolbar's Warnings entry is not at the top of the window")
     for name, resource in (("program picture", PROGRAM_PICTURE), ("start button Graph CSV Data", GRAPH_PICTURE)):
-        if below.get(placeholder_colour(resource), 0) >= 4:
+        if seen(below, resource):
             failures.append("with the file: the start page's %s still shows" % name)
     # The table's background is the commonest colour under the band; the
     # texts of 6 rows by 4 columns are dark on it.
@@ -208,7 +224,7 @@ def window_faults(lines, state, shot, wanted):
 def command_dialog_faults(lines, shot, state, caption, rows, picture=None):
     """A dialog a File menu command opened: its caption, a light client area
     with text and controls in at least `rows` separate rows, and the
-    placeholder of `picture` in it when one is named."""
+    picture `picture` in it when one is named."""
     if state not in lines:
         return ["with %s: no dialog reported" % caption]
     left, top, right, bottom = map(int, lines[state][:4])
@@ -229,10 +245,12 @@ def command_dialog_faults(lines, shot, state, caption, rows, picture=None):
     if bands < rows:
         faults.append("with %s: text in only %d rows" % (caption, bands))
     if picture is not None:
-        colour = placeholder_colour(picture)
-        seen = sum(1 for y in range(max(body[1], 0), min(body[3], DESKTOP[1]))
-                   for x in range(max(body[0], 0), min(body[2], DESKTOP[0])) if shot.pixel(x, y) == colour)
-        if seen < 4:
+        counts = {}
+        for y in range(max(body[1], 0), min(body[3], DESKTOP[1])):
+            for x in range(max(body[0], 0), min(body[2], DESKTOP[0])):
+                c = shot.pixel(x, y)
+                counts[c] = counts.get(c, 0) + 1
+        if not seen(counts, picture):
             faults.append("with %s: the picture %d is not shown" % (caption, picture))
     return faults
 
@@ -246,6 +264,7 @@ def main():
     if len(sys.argv) > 3:
         file_shot = Dump(sys.argv[3])
         failures += file_failures(tuple(map(int, lines["file"][:4])), file_shot)
+        failures += toolbar_faults(tuple(map(int, lines["file"][:4])), file_shot)
         failures += window_faults(lines, "file", file_shot, None)
     if len(sys.argv) > 4:
         failures += menu_faults(lines, Dump(sys.argv[4]))
@@ -278,14 +297,13 @@ def main():
             c = shot.pixel(x, y)
             part = band if y < top + TOOLBAR_BAND else below
             part[c] = part.get(c, 0) + 1
-    if band.get(placeholder_colour(WARNINGS_PICTURE), 0) < 4:
+    if not seen(band, WARNINGS_PICTURE):
         failures.append("the toolbar's Warnings entry is not at the top of the window")
     for name, resource in (("Open Nonstandard File", NONSTANDARD_PICTURE), ("Graph CSV Data", GRAPH_PICTURE)):
-        if below.get(placeholder_colour(resource), 0) < 4:
+        if not seen(below, resource):
             failures.append("the start button %s is not on the start page" % name)
-    picture = placeholder_colour(PROGRAM_PICTURE)
-    if colours.get(picture, 0) < 20:
-        failures.append("the program picture (%s) is not on the start page" % picture)
+    if not program_pictures.shown(colours, PROGRAM_PICTURE, 20):
+        failures.append("the program picture is not on the start page")
     if len(colours) < 4:
         failures.append("the client area is nearly blank: %s" % sorted(colours)[:8])
     return verdict("editor start", failures)
