@@ -64,25 +64,21 @@ PRINT_PICTURE = 2012
 TOOLBAR_BAND = 90
 
 
-def seen(counts, resource):
-    """Whether the counted colours hold the picture's own colours."""
-    return program_pictures.shown(counts, resource)
-
-
 def toolbar_faults(area, shot):
-    """The toolbar's pictures in the top band: real pictures of the icon
-    set, no two neighbours alike, no flat coloured square among them."""
+    """The toolbar's pictures in the top band: a row of at least eight, no
+    two neighbours alike, no flat coloured square among them."""
     left, top, right, bottom = area
-    band = (max(left, 0), max(top, 0), min(right, DESKTOP[0]), min(top + TOOLBAR_BAND, DESKTOP[1]))
+    screen = program_pictures.Screen(shot, (left, top, right, top + TOOLBAR_BAND))
+    background = commonest(shot, (left, top, right, top + TOOLBAR_BAND))
+    background = tuple(int(background[i:i + 2], 16) for i in (1, 3, 5)) if isinstance(background, str) else background
+    entries = program_pictures.toolbar_entries(screen, background)
     faults = []
-    pictures = program_pictures.found(shot, band)
-    if len(pictures) < 8:
-        faults.append("the toolbar shows only %d pictures of the program (%s)" % (len(pictures), pictures))
-    everything = program_pictures.pictures()
-    for (x0, y0, a), (x1, y1, b) in zip(pictures, pictures[1:]):
-        if y0 == y1 and (a == b or everything[a] == everything[b]):
-            faults.append("neighbouring toolbar pictures at x %d and %d are alike (%d, %d)" % (x0, x1, a, b))
-    flat = program_pictures.flat_squares(shot, band)
+    if len(entries) < 8:
+        faults.append("the toolbar shows only %d pictures (%s)" % (len(entries), entries))
+    for a, b in zip(entries, entries[1:]):
+        if program_pictures.alike(screen, a, b):
+            faults.append("neighbouring toolbar pictures at x %d and %d are alike" % (a[0], b[0]))
+    flat = [e for e in entries if program_pictures.flat(screen, e)]
     if flat:
         faults.append("flat coloured squares in the toolbar at %s" % flat[:5])
     return faults
@@ -101,10 +97,10 @@ def file_failures(area, shot):
             c = shot.pixel(x, y)
             part = band if y < top + TOOLBAR_BAND else below
             part[c] = part.get(c, 0) + 1
-    if not seen(band, WARNINGS_PICTURE):
+    if not program_pictures.shown(shot, (left, top, right, top + TOOLBAR_BAND), WARNINGS_PICTURE):
         failures.append("with the file: the toolbar's Warnings entry is not at the top of the window")
     for name, resource in (("program picture", PROGRAM_PICTURE), ("start button Graph CSV Data", GRAPH_PICTURE)):
-        if seen(below, resource):
+        if program_pictures.shown(shot, (left, top + TOOLBAR_BAND, right, bottom), resource):
             failures.append("with the file: the start page's %s still shows" % name)
     # The table's background is the commonest colour under the band; the
     # texts of 6 rows by 4 columns are dark on it.
@@ -245,12 +241,7 @@ def command_dialog_faults(lines, shot, state, caption, rows, picture=None):
     if bands < rows:
         faults.append("with %s: text in only %d rows" % (caption, bands))
     if picture is not None:
-        counts = {}
-        for y in range(max(body[1], 0), min(body[3], DESKTOP[1])):
-            for x in range(max(body[0], 0), min(body[2], DESKTOP[0])):
-                c = shot.pixel(x, y)
-                counts[c] = counts.get(c, 0) + 1
-        if not seen(counts, picture):
+        if not program_pictures.shown(shot, body, picture):
             faults.append("with %s: the picture %d is not shown" % (caption, picture))
     return faults
 
@@ -297,12 +288,13 @@ def main():
             c = shot.pixel(x, y)
             part = band if y < top + TOOLBAR_BAND else below
             part[c] = part.get(c, 0) + 1
-    if not seen(band, WARNINGS_PICTURE):
+    if not program_pictures.shown(shot, (left, top, right, top + TOOLBAR_BAND), WARNINGS_PICTURE):
         failures.append("the toolbar's Warnings entry is not at the top of the window")
+    page = (left, top + TOOLBAR_BAND, right, bottom)
     for name, resource in (("Open Nonstandard File", NONSTANDARD_PICTURE), ("Graph CSV Data", GRAPH_PICTURE)):
-        if not seen(below, resource):
+        if not program_pictures.shown(shot, page, resource):
             failures.append("the start button %s is not on the start page" % name)
-    if not program_pictures.shown(colours, PROGRAM_PICTURE, 20):
+    if not program_pictures.shown(shot, page, PROGRAM_PICTURE):
         failures.append("the program picture is not on the start page")
     if len(colours) < 4:
         failures.append("the client area is nearly blank: %s" % sorted(colours)[:8])

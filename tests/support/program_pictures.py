@@ -1,10 +1,12 @@
 """The program's pictures as scripts/make-pictures makes them, for the
-screenshot checks: which colours tell a picture apart on the screen, where
-the 16-pixel pictures stand in a part of a screen, and whether a part of a
-screen holds a flat coloured square (what a missing picture looks like).
+screenshot checks: whether a picture is shown in a part of a screen (by its
+colours), the pictures of a toolbar, whether two of them are alike and
+whether one is a flat coloured square (what a missing picture looks like).
 
 The pictures are made again here from the same recipes and icon set as the
-build makes them, so a check needs no build folder.
+build makes them, so a check needs no build folder. The program resamples
+its pictures as it draws them (a picture of 16 pixels is drawn at 17 on the
+test display): colours are compared within a tolerance.
 """
 import importlib.machinery
 import importlib.util
@@ -33,79 +35,111 @@ def pictures():
     global _pictures
     if _pictures is None:
         m = maker()
-        read = lambda *parts: open(os.path.join(top, *parts), encoding="utf-8").read()  # noqa: E731
+
+        def read(*parts):
+            return open(os.path.join(top, *parts), encoding="utf-8").read()
+
         table = m.recipes_of_tables(read("qx", "window", "stock_pictures.cpp"),
                                     read("editor", "editor_pictures.cpp"), read("editor", "editor_pictures.h"))
         _pictures = {resource: m.picture(recipe, size) for resource, (_, size, recipe) in table.items()}
     return _pictures
 
 
-def hex_colour(rgb):
-    return "#%02X%02X%02X" % rgb
+class Screen:
+    """The pixels of a part of a screen dump, read once."""
+
+    def __init__(self, shot, rect):
+        left, top_, right, bottom = rect
+        self.left, self.top = max(left, 0), max(top_, 0)
+        self.right, self.bottom = min(right, shot.width), min(bottom, shot.height)
+        self.rows = [[shot.rgb(x, y) for x in range(self.left, self.right)] for y in range(self.top, self.bottom)]
+
+    def at(self, x, y):
+        return self.rows[y - self.top][x - self.left]
 
 
 def saturated(rgb):
     return max(rgb) - min(rgb) >= 40
 
 
-def signature(resource):
-    """The picture's own colours: saturated colours of its opaque pixels
-    that no other picture has (as "#RRGGBB")."""
-    everything = pictures()
-    own = {p[:3] for row in everything[resource] for p in row if p[3] == 255}
-    for other, rows in everything.items():
-        if other != resource:
-            own -= {p[:3] for row in rows for p in row if p[3] == 255}
-    return {hex_colour(c) for c in own if saturated(c)}
+def palette(resource, shift=5):
+    """The picture's colours cut to 8 - SHIFT bits a channel: its saturated
+    ones, or all of its opaque ones when it has no saturated colour."""
+    colours = [p[:3] for row in pictures()[resource] for p in row if p[3] == 255]
+    chosen = [c for c in colours if saturated(c)] or colours
+    return {tuple(v >> shift for v in c) for c in chosen}
 
 
-def shown(counts, resource, at_least=4):
-    """Whether COUNTS (colour "#RRGGBB" -> pixels, of a part of a screen)
-    holds at least AT_LEAST pixels of the picture's own colours."""
-    colours = signature(resource)
-    return sum(counts.get(c, 0) for c in colours) >= at_least
+NEIGHBOURS = [(a, b, c) for a in (-1, 0, 1) for b in (-1, 0, 1) for c in (-1, 0, 1)]
 
 
-def found(shot, rect, size=16):
-    """The SIZE-pixel pictures drawn unscaled inside RECT (left, top, right,
-    bottom) of the screen: (x, y, id) of each, every opaque pixel equal."""
-    left, top_, right, bottom = rect
-    where = {}
+def shown(shot, rect, resource, share=0.6, shift=5):
+    """Whether the rectangle of the screen holds the picture's colours: at
+    least SHARE of them (cut to 8 - SHIFT bits a channel) are there, give or
+    take one step a channel."""
+    wanted = palette(resource, shift)
+    keep_grey = not any(saturated(tuple(v << shift for v in c)) for c in wanted)
+    screen = Screen(shot, rect)
+    present = {tuple(v >> shift for v in c) for row in screen.rows for c in row if keep_grey or saturated(c)}
+    near = sum(1 for w in wanted if any((w[0] + d[0], w[1] + d[1], w[2] + d[2]) in present for d in NEIGHBOURS))
+    return near >= share * len(wanted)
+
+
+def _ink(c, background):
+    return sum(abs(a - b) for a, b in zip(c, background)) > 30
+
+
+def entries_in_rows(screen, y0, height, background):
+    """Runs of columns with ink in the rows y0 .. y0 + height: (left, top,
+    right, bottom) of each, cut to its inked rows."""
+    ys = range(y0, min(y0 + height, screen.bottom))
+    columns = [any(_ink(screen.at(x, y), background) for y in ys) for x in range(screen.left, screen.right)]
+    out, start = [], None
+    for i, on in enumerate(columns + [False]):
+        if on and start is None:
+            start = i
+        elif not on and start is not None:
+            xs = range(screen.left + start, screen.left + i)
+            inked = [y for y in ys if any(_ink(screen.at(x, y), background) for x in xs)]
+            out.append((screen.left + start, inked[0], screen.left + i, inked[-1] + 1))
+            start = None
+    return out
+
+
+def toolbar_entries(screen, background, size=16):
+    """The pictures of a toolbar inside the screen part: the row of
+    picture-sized entries that holds the most of them."""
+    best = []
+    for y0 in range(screen.top, screen.bottom - size + 1):
+        found = [e for e in entries_in_rows(screen, y0, size, background)
+                 if size * 3 // 4 <= e[2] - e[0] <= size * 3 // 2 and e[3] - e[1] >= size * 3 // 4]
+        if len(found) > len(best):
+            best = found
+    return best
+
+
+def alike(screen, a, b, limit=3):
+    """Whether two entries show the same picture: of the same size, with
+    fewer than LIMIT pixels that differ clearly (a mark in a corner is
+    enough to tell two pictures apart)."""
+    if (a[2] - a[0], a[3] - a[1]) != (b[2] - b[0], b[3] - b[1]):
+        return False
+    differing = 0
+    for y in range(a[3] - a[1]):
+        for x in range(a[2] - a[0]):
+            p, q = screen.at(a[0] + x, a[1] + y), screen.at(b[0] + x, b[1] + y)
+            if sum(abs(i - j) for i, j in zip(p, q)) > 60:
+                differing += 1
+    return differing < limit
+
+
+def flat(screen, entry, share=0.85):
+    """Whether the entry is mostly one saturated colour."""
+    left, top_, right, bottom = entry
+    counts = {}
     for y in range(top_, bottom):
         for x in range(left, right):
-            where.setdefault(shot.pixel(x, y), []).append((x, y))
-    out = []
-    for resource, rows in pictures().items():
-        if len(rows) != size:
-            continue
-        opaque = [(x, y, hex_colour(p[:3])) for y, row in enumerate(rows) for x, p in enumerate(row) if p[3] == 255]
-        if len(opaque) < size:
-            continue
-        # The rarest colour of the picture on the screen anchors the search.
-        ax, ay, colour = min(opaque, key=lambda o: len(where.get(o[2], ())))
-        for sx, sy in where.get(colour, ()):
-            x0, y0 = sx - ax, sy - ay
-            if x0 < left or y0 < top_ or x0 + size > right or y0 + size > bottom:
-                continue
-            if all(shot.pixel(x0 + x, y0 + y) == c for x, y, c in opaque):
-                out.append((x0, y0, resource))
-    return sorted(out, key=lambda f: (f[1], f[0]))
-
-
-def flat_squares(shot, rect, side=12, share=0.9):
-    """Top-left corners of SIDE-pixel squares inside RECT that are nearly
-    all one saturated colour (stepping by half a side)."""
-    left, top_, right, bottom = rect
-    out = []
-    for y in range(top_, bottom - side, side // 2):
-        for x in range(left, right - side, side // 2):
-            counts = {}
-            for yy in range(y, y + side):
-                for xx in range(x, x + side):
-                    c = shot.pixel(xx, yy)
-                    counts[c] = counts.get(c, 0) + 1
-            colour, n = max(counts.items(), key=lambda kv: kv[1])
-            rgb = tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
-            if n >= share * side * side and saturated(rgb):
-                out.append((x, y))
-    return out
+            c = screen.at(x, y)
+            counts[c] = counts.get(c, 0) + 1
+    colour, n = max(counts.items(), key=lambda kv: kv[1])
+    return n >= share * (right - left) * (bottom - top_) and saturated(colour)
