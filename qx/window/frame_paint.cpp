@@ -124,7 +124,9 @@ void icon_paint(WindowBase& w, Canvas& canvas) {
   }
   if (r.is_empty()) return;
   if (w.icon_kind == icon_kind_picture) {
-    if (w.icon_picture) canvas.picture_draw(*w.icon_picture, r, 0, window_setting_int(setting_control_icon_quality), 1.0);
+    if (w.icon_picture)
+      canvas.picture_draw(*w.icon_picture, r, dib_draw_transparent, window_setting_int(setting_control_icon_quality),
+                          1.0);
     return;
   }
   HICON icon = w.icon_kind == 1 ? w.class_icon_get() : w.small_icon;

@@ -60,6 +60,9 @@ WARNINGS_PICTURE = 2915
 NONSTANDARD_PICTURE = 5001
 GRAPH_PICTURE = 2918
 PRINT_PICTURE = 2012
+# The colour the clear pixels of a scaled picture carry before they are
+# drawn through their mask (RGB 247, 8, 221).
+KEY_COLOUR = "#F708DD"
 # The toolbar's band: the top of the client area.
 TOOLBAR_BAND = 90
 
@@ -298,6 +301,12 @@ def main():
         failures.append("the program picture is not on the start page")
     if len(colours) < 4:
         failures.append("the client area is nearly blank: %s" % sorted(colours)[:8])
+    # The clear pixels of a picture drawn scaled (the caption's icon among
+    # them) carry a key colour until they are drawn through their mask: it
+    # never shows.
+    keyed = sum(1 for y in range(0, 40) for x in range(0, DESKTOP[0]) if shot.pixel(x, y) == KEY_COLOUR)
+    if keyed:
+        failures.append("%d pixels of the key colour %s in the caption and menu band" % (keyed, KEY_COLOUR))
     return verdict("editor start", failures)
 
 
