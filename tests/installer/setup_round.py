@@ -339,7 +339,7 @@ class Round:
         self.check(len(texts) == 2, "the licence and the read-me page show their texts (%d)" % len(texts))
         for p in texts:
             self.check(p[5] == "sel 0 0" and p[6] == "top 0",
-                       "%s: the text unselected, shown from its first line (%s, %s)" % (p[3], p[5], p[6]))
+                       "%s: the text unselected, shown from its first line (%s, %s)" % (p[-1], p[5], p[6]))
         self.check(pages and pages[0][4] == "fg 1", "the first page is the foreground window")
         self.check(code == EXIT_INSTALL_ENDED, "the cancelled wizard ends with exit code %d (got %s)"
                    % (EXIT_INSTALL_ENDED, code))
@@ -353,7 +353,7 @@ class Round:
         code, box = self.run_installer(self.setup)
         self.check(code == EXIT_INSTALL_ENDED and box is None, "a second silent install ends with exit code %d (%s, %s)"
                    % (EXIT_INSTALL_ENDED, code, box))
-        maker = os.path.dirname(INSTALL)
+        maker = INSTALL.rsplit("\\", 1)[0]
         self.check(("~" + maker + "\r\n").lower() in self.uninstall_record().lower(),
                    "the reinstall's Uninstall.DAT records " + maker)
 
