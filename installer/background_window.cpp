@@ -195,7 +195,7 @@ bool class_registered(HINSTANCE instance, bool wide) {
 
 [[noreturn]] void creation_failed(DWORD code) {
   String reason = system_error_text_w(code);
-  FormatArgument arguments[2] = {FormatArgument::of(static_cast<int>(code)), FormatArgument::of(reason.c_str_w())};
+  FormatArgument arguments[2] = {FormatArgument::of(static_cast<int>(code)), FormatArgument::of(reason)};
   String format;
   format.assign_w(CREATE_FAILED_W);
   String text = format_checked_w(format, arguments, 2);

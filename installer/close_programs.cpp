@@ -3,6 +3,7 @@
 
 #include "installer/checked_format.h"
 #include "installer/installer_boxes.h"
+#include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
@@ -28,12 +29,16 @@ void bring_forward(HWND window) {
   SetForegroundWindow(window);
 }
 
-// Asks until the window is gone; false when the user cancelled.
+// Asks until the window is gone; false when the user cancelled. A silent
+// run cannot ask: the program still runs, so nothing is installed or
+// removed, and the run ends with its own exit code.
 bool ask_until_closed(HWND window, const AutoCloseEntry& entry, int pass) {
+  if (installer_settings.built() && installer_settings->automatic && IsWindow(window))
+    installer_exit(EXIT_PROGRAM_RUNNING);
   bool uninstall = pass == CLOSE_PASS_UNINSTALL;
   String program_w;
   multibyte_to_wide_str(entry.program, program_w, CODE_PAGE_WESTERN);
-  FormatArgument name = FormatArgument::of(program_w.c_str_w());
+  FormatArgument name = FormatArgument::of(program_w);
   while (IsWindow(window)) {
     String text = installer_text_format(uninstall ? TEXT_CLOSE_QUESTION_UNINSTALL : TEXT_CLOSE_QUESTION_INSTALL,
                                         &name, 1);

@@ -109,7 +109,7 @@ String text_with_letter(int text, wchar_t letter) {
 }
 
 String text_with_text(int text, const String& value_w) {
-  FormatArgument a = FormatArgument::of(value_w.c_str_w());
+  FormatArgument a = FormatArgument::of(value_w);
   return installer_text_format(text, &a, 1);
 }
 
@@ -128,8 +128,8 @@ bool enough_space_or_accepted(const String& root_w, wchar_t letter, bool install
   if (free < 0 || static_cast<uint64_t>(free) >= needed) return true;
   String needed_text = format_size_short_w(static_cast<int64_t>(needed));
   String free_text = format_size_short_w(free);
-  FormatArgument a[] = {FormatArgument::of(needed_text.c_str_w()), FormatArgument::of_char(letter),
-                        FormatArgument::of(free_text.c_str_w())};
+  FormatArgument a[] = {FormatArgument::of(needed_text), FormatArgument::of_char(letter),
+                        FormatArgument::of(free_text)};
   String question = installer_text_format(TEXT_FOLDER_LOW_SPACE, a, 3);
   return ask_yes_no(question, TEXT_QUESTION_CAPTION);
 }
@@ -145,6 +145,7 @@ bool folder_made_and_writable(const String& folder_w, bool exists) {
     installer_error_box(message);
     return false;
   }
+  if (!exists) install_folder_made(folder_w);
   String probe = temp_file_name_w(folder_w, String(), TEMP_NAME_NO_FALLBACK);
   if (probe.length_w() == 0) {
     installer_error_box(text_with_text(TEXT_FOLDER_NOT_WRITABLE, folder_w));

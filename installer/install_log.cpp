@@ -137,7 +137,8 @@ String body_text() {
 
 bool show_question(int text, int caption) {
   String text_w = installer_text(text);
-  FormatArgument path = FormatArgument::of(install_log_path().c_str_w());
+  const String path_w = install_log_path();
+  FormatArgument path = FormatArgument::of(path_w);
   text_w = format_checked_w(text_w, &path, 1);
   String caption_w = installer_text(caption);
   return system_message_box(text_w.c_str_w(), caption_w.c_str_w(), MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) ==

@@ -1,7 +1,10 @@
 // The missing parents of the install folder.
 #include "installer/install_parents.h"
 
+#include <windows.h>
+
 #include "installer/installer_texts.h"
+#include "installer/uninstall_record.h"
 #include "qx/system/folders.h"
 
 namespace {
@@ -9,6 +12,12 @@ namespace {
 Array<String>& noted() {
   static Array<String> folders;
   return folders;
+}
+
+// The install folder made before the run; empty once kept or undone.
+String& made() {
+  static String folder_w;
+  return folder_w;
 }
 
 // The folder above; empty at a drive root or a share's top.
@@ -43,3 +52,28 @@ void install_parents_record() {
 }
 
 void install_parents_forget() { noted().clear(); }
+
+void install_folder_made(const String& install_folder_w) { made() = install_folder_w; }
+
+void install_folder_made_keep() { made() = String(); }
+
+void install_folder_made_undo() {
+  if (made().length_w() == 0) return;
+  RemoveDirectoryW(made().c_str_w());
+  // The noted parents lie deepest first.
+  for (int i = 0; i < noted().count; i++) RemoveDirectoryW(noted().at(i)->c_str_w());
+  made() = String();
+  noted().clear();
+}
+
+void install_previous_folders_record(const String& record_path_w) {
+  UninstallRecordContents previous;
+  DWORD error = 0;
+  if (!read_uninstall_dat(record_path_w, previous, &error)) return;
+  for (const String& item : previous.items) {
+    if (item.length < 2 || item.data[0] != '~') continue;
+    String folder;
+    folder.assign(item.data + 1, item.length - 1);
+    uninstall_list_add(folder, UNINSTALL_FOLDER);
+  }
+}

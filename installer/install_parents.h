@@ -23,3 +23,17 @@ Array<String>& install_parents_noted();
 void install_parents_record();
 // Forgets them (a new run in the same process).
 void install_parents_forget();
+
+// The install folder that the choose-folder page made, with the parents it
+// noted: a run that ends before it installs anything (a later page
+// cancelled) removes them again, each only when it is empty. The install
+// run takes them over (install_folder_made_keep) and records them.
+void install_folder_made(const String& install_folder_w);
+void install_folder_made_keep();
+// Removes what was made and not kept; nothing once kept.
+void install_folder_made_undo();
+
+// A reinstall: the folders the record of the installation before it lists
+// (the parents that installation made among them) are recorded again, so
+// that the new record lists every folder the installations made.
+void install_previous_folders_record(const String& record_path_w);

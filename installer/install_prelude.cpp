@@ -49,7 +49,7 @@ const InstallerWizardHooks& pages() { return installer_wizard_hooks; }
   installer_exit(1);
 }
 
-String text_with(int t, const wchar_t* value_w) {
+String text_with(int t, const String& value_w) {
   FormatArgument a = FormatArgument::of(value_w);
   return installer_text_format(t, &a, 1);
 }
@@ -98,7 +98,7 @@ void check_system_version() {
   os_name_text(name, 0);
   String name_w;
   multibyte_to_wide_str(name, name_w, CP_ACP);
-  refuse(text_with(TEXT_EXCLUDED_SYSTEM, name_w.c_str_w()));
+  refuse(text_with(TEXT_EXCLUDED_SYSTEM, name_w));
 }
 
 String or_product_name(const String& text_w) {
@@ -114,10 +114,10 @@ void check_master_product() {
   read_uninstall_value(key, L"DisplayVersion", version);
   read_uninstall_value(key, L"InstallLocation", location);
   bool master_folder = settings().install_folder_w.equals_w(L"<master>");
-  if (!found || (master_folder && location.length_w() == 0)) refuse(text_with(TEXT_MASTER_MISSING, display.c_str_w()));
+  if (!found || (master_folder && location.length_w() == 0)) refuse(text_with(TEXT_MASTER_MISSING, display));
   const String& minimum = script().master_minimum_version_w;
   if (minimum.length_w() > 0 && compare_versions(narrow(version).c_str(), narrow(minimum).c_str()) < 0) {
-    FormatArgument a[] = {FormatArgument::of(minimum.c_str_w()), FormatArgument::of(display.c_str_w())};
+    FormatArgument a[] = {FormatArgument::of(minimum), FormatArgument::of(display)};
     refuse(installer_text_format(TEXT_MASTER_TOO_OLD, a, 2));
   }
   if (master_folder) install_folder_set(location);
@@ -244,7 +244,7 @@ void folder_of_installed_copy() {
   String no_downgrade;
   read_uninstall_value(script().uninstall_key_w, L"NoDowngradeBelow", no_downgrade);
   if (no_downgrade.length_w() > 0 && compare_versions(script().version.c_str(), narrow(no_downgrade).c_str()) < 0)
-    refuse(text_with(TEXT_NO_DOWNGRADE, no_downgrade.c_str_w()));
+    refuse(text_with(TEXT_NO_DOWNGRADE, no_downgrade));
   if (!automatic() && !(product_flags() & PRODUCT_NO_INSTALL_QUESTION)) {
     String question = installer_text(install_type(found_copy));
     question.append_w(L"\r\n");

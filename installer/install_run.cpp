@@ -173,9 +173,11 @@ void prepare_folders(RunState& run) {
   run.folders.install_w = s.install_folder_w;
   run.folders.fonts_w = installer_folder_w(InstallerFolder::fonts);
   run.folders.system_w = installer_folder_w(InstallerFolder::system);
+  install_folder_made_keep();
   install_parents_note(s.install_folder_w);
   make_uninstall_data_folder(run);
   install_parents_record();
+  if (installed_copy().present()) install_previous_folders_record(uninstall_dat_path());
   if (run.flags & PRODUCT_UNINSTALL_SUPPORT) make_shared_folder(run);
   if ((run.flags & PRODUCT_NO_UNINSTALL_ON_REMOVABLE) && run.removable) run.flags &= ~PRODUCT_UNINSTALL_SUPPORT;
 }
@@ -329,7 +331,7 @@ void record_installation(RunState& run, String& failures) {
     SetCurrentDirectoryW(installer_settings->install_folder_w.c_str_w());
     install_run_passes.end_programs(run.summary_options, failures);
   }
-  installer_exit(1);
+  installer_exit(failures.is_empty() ? EXIT_INSTALL_ENDED : EXIT_INSTALL_FAILURES);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "installer/checked_format.h"
+#include "installer/install_parents.h"
 #include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
@@ -84,6 +85,7 @@ void finish_log_and_notifications() {
 
 void installer_exit(int code) {
   close_windows();
+  install_folder_made_undo();
   process_pending_messages();
   finish_log_and_notifications();
   OleUninitialize();

@@ -42,6 +42,21 @@ struct InstallerExitHooks {
 };
 extern InstallerExitHooks installer_exit_hooks;
 
+// The installer's exit codes. An installing run that ends normally, is
+// cancelled or is refused ends with INSTALL_ENDED; one whose install run
+// met failures (a file that could not be written, ...) with
+// INSTALL_FAILURES; a silent run that met a running program of the product
+// it would replace installs nothing and ends with PROGRAM_RUNNING. Uninstall
+// mode ends with UNINSTALL_ENDED, or with NOTHING_INSTALLED when no product
+// of the given name is installed (nothing was removed).
+enum InstallerExitCode : int {
+  EXIT_UNINSTALL_ENDED = 0,
+  EXIT_INSTALL_ENDED = 1,
+  EXIT_INSTALL_FAILURES = 2,
+  EXIT_PROGRAM_RUNNING = 3,
+  EXIT_NOTHING_INSTALLED = 4,
+};
+
 // Ends the run with the exit code, in this order: the open page closed, the
 // background window minimised and destroyed, pending messages processed,
 // the temporary log body closed and removed, a running notification waited

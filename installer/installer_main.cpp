@@ -64,7 +64,8 @@ void read_command_line() {
   s.automatic = installer_switches->automatic;
 }
 
-// Step 3: ends with exit code 0 whatever the uninstaller answers.
+// Step 3: ends with exit code 0 whatever the uninstaller answers, but when
+// no product of the name is installed: nothing was removed.
 [[noreturn]] void uninstall_mode() {
   const String& name = installer_switches->uninstall_name_w;
   if (name.length <= 0) show_usage(String::from_concat_w(L"Product name required", nullptr));
@@ -72,7 +73,7 @@ void read_command_line() {
     if (uninstall_notify_url().length > 0) notify_url_request(uninstall_notify_url());
     write_self_delete_batch();
   }
-  installer_exit(0);
+  installer_exit(uninstall_product_missing() ? EXIT_NOTHING_INSTALLED : EXIT_UNINSTALL_ENDED);
 }
 
 // A 64-bit installer sees the native file system already: there is nothing
@@ -164,7 +165,7 @@ void after_script(SetupSource& source) {
   notify_url_request(installer_settings->notify_addresses[NOTIFY_START]);
   SetupPayload& payload = *setup_payload;
   const SetupScript& script = *setup_script;
-  PayloadOutcome o = payload_check_and_cut(source, payload, script.product_flags);
+  PayloadOutcome o = payload_check_and_cut(source, payload, script.product_flags, script.archive_in_file != 0);
   if (!o.ok()) payload_failure(o);
   o = payload_place_archive(source, payload, script.archive_in_file != 0);
   if (!o.ok()) payload_failure(o);

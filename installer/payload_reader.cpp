@@ -172,7 +172,8 @@ PayloadOutcome payload_open(SetupSource& source, SetupPayload& p) {
   return PayloadOutcome{};
 }
 
-PayloadOutcome payload_check_and_cut(SetupSource& source, SetupPayload& p, uint64_t product_flags) {
+PayloadOutcome payload_check_and_cut(SetupSource& source, SetupPayload& p, uint64_t product_flags,
+                                     bool archive_in_file) {
   const SetupSection& s = p.section;
   if (!source.read_string_at(0, s.raw_offset, p.uninstaller)) return fail(SETUP_ERROR_STUB_READ);
   if (product_flags & PRODUCT_SELF_CHECK) {
@@ -187,7 +188,7 @@ PayloadOutcome payload_check_and_cut(SetupSource& source, SetupPayload& p, uint6
   }
   int64_t tail_start = int64_t{s.raw_offset} + s.raw_size;
   int64_t tail = p.file_size - tail_start;
-  if (tail > 0) {
+  if (tail > 0 && !archive_in_file) {
     String after;
     if (!source.read_string_at(tail_start, tail, after)) return fail(SETUP_ERROR_TAIL_READ);
     p.uninstaller.append(after);

@@ -87,9 +87,11 @@ struct SetupPayload {
 // Steps 2 to 7: section walk, header, script.
 PayloadOutcome payload_open(SetupSource& source, SetupPayload& payload);
 // Steps 8 and 9: the bytes before the section, the self check (when the
-// script's flags ask for it) and the uninstaller image.
+// script's flags ask for it) and the uninstaller image. When the archive
+// lies in the file, what follows the section is the archive's rest, which
+// the uninstaller image leaves out with the section.
 PayloadOutcome payload_check_and_cut(SetupSource& source, SetupPayload& payload,
-                                     uint64_t product_flags);
+                                     uint64_t product_flags, bool archive_in_file = false);
 // Steps 10 and 11: the archive in the image or in the file, and its checksum.
 PayloadOutcome payload_place_archive(SetupSource& source, SetupPayload& payload,
                                      bool archive_in_file);

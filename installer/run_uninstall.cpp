@@ -38,6 +38,8 @@
 namespace {
 
 String notify_url;
+// The last run found no uninstall entry of the product.
+bool product_missing = false;
 
 String wide(const wchar_t* text) { return String::from_concat_w(text, nullptr); }
 
@@ -63,7 +65,9 @@ struct UninstallRun {
 };
 
 // A refusal: the program's caption, the error icon.
+// A refusal before anything is removed; a silent run (/A) shows none.
 void refuse(const String& text_w) {
+  if (installer_settings.built() && installer_settings->automatic) return;
   const wchar_t* caption = installer_settings.built() ? installer_settings->caption_w.c_str_w() : L"";
   system_message_box(text_w.c_str_w(), caption, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
@@ -81,7 +85,8 @@ bool open_entry(UninstallRun& run) {
   LSTATUS s = run.name_w.find_char_w(L'\\') >= 0
                   ? ERROR_FILE_NOT_FOUND
                   : RegOpenKeyExW(installer_machine_root(), run.entry_path_w.c_str_w(), 0, KEY_READ, &probe);
-  FormatArgument name = FormatArgument::of(run.name_w.c_str_w());
+  FormatArgument name = FormatArgument::of(run.name_w);
+  product_missing = s == ERROR_FILE_NOT_FOUND;
   if (s != ERROR_SUCCESS) {
     refuse(s == ERROR_ACCESS_DENIED ? wide(UNINSTALL_PERMISSION_DENIED) : formatted(UNINSTALL_NOT_INSTALLED, &name, 1));
     return false;
@@ -97,7 +102,7 @@ bool open_entry(UninstallRun& run) {
   uninstalled_product_read_names(run.entry, p);
   if (p.display_name_w.length_w() == 0) p.display_name_w = run.name_w;
   if (p.install_folder_w.length_w() == 0) {
-    FormatArgument display = FormatArgument::of(p.display_name_w.c_str_w());
+    FormatArgument display = FormatArgument::of(p.display_name_w);
     refuse(formatted(UNINSTALL_CORRUPT, &display, 1));
     return false;
   }
@@ -160,8 +165,8 @@ bool read_record(UninstallRun& run) {
   DWORD error = 0;
   if (!read_uninstall_dat(path_w, run.record, &error)) {
     String error_w = system_error_text_w(error);
-    FormatArgument a[] = {FormatArgument::of(run.product.display_name_w.c_str_w()), FormatArgument::of(path_w.c_str_w()),
-                          FormatArgument::of(static_cast<int>(error)), FormatArgument::of(error_w.c_str_w())};
+    FormatArgument a[] = {FormatArgument::of(run.product.display_name_w), FormatArgument::of(path_w),
+                          FormatArgument::of(static_cast<int>(error)), FormatArgument::of(error_w)};
     refuse(formatted(UNINSTALL_NOT_LOADED, a, 4));
     return false;
   }
@@ -341,10 +346,13 @@ bool end_with_failures(const String& failures) {
 
 const String& uninstall_notify_url() { return notify_url; }
 
+bool uninstall_product_missing() { return product_missing; }
+
 bool run_uninstall(const String& product_name_w) {
   UninstallRun run;
   run.name_w = product_name_w;
   notify_url = String();
+  product_missing = false;
   if (!failure_summary.built()) failure_summary.construct();
   String& failures = *failure_summary;
   // Steps 1 to 5: refusals before anything is touched.

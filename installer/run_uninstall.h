@@ -54,6 +54,10 @@ inline constexpr wchar_t UNINSTALL_NOT_LOADED[] =
 // refused, the user took the support offer, or something stayed.
 bool run_uninstall(const String& product_name_w);
 
+// Whether the last run_uninstall found no product of the name installed
+// (nothing was removed).
+bool uninstall_product_missing();
+
 // The entry's notification address of the last run_uninstall (empty when
 // none).
 const String& uninstall_notify_url();

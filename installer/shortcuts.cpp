@@ -265,7 +265,7 @@ ShortcutResolved shortcut_resolve(const ShortcutEntry& e, const ShortcutFolders&
   r.name_w = wide(e.name, CP_UTF8);
   if (r.name_w.is_empty()) {
     String file_w = path_name_part_w(target_w);
-    FormatArgument argument = FormatArgument::of(file_w.c_str_w());
+    FormatArgument argument = FormatArgument::of(file_w);
     r.name_w = installer_text_format(TEXT_SHORTCUT_NAME, &argument, 1);
   }
   if (folders.all_users) r.flags |= SHORTCUT_ALL_USERS;

@@ -53,7 +53,7 @@ void release_shared_file(const SharedFileEntry& e, bool ask) {
   if (e.type_library) type_library_unregister(e.path);
   if (!path_exists_w(path_w)) return;
   if (ask) {
-    FormatArgument a = FormatArgument::of(path_w.c_str_w());
+    FormatArgument a = FormatArgument::of(path_w);
     if (!uninstall_ask(TEXT_ASK_SHARED_FILE, TEXT_ASK_SHARED_FILE_CAPTION, &a, 1)) return;
   }
   SetFileAttributesW(path_w.c_str_w(), FILE_ATTRIBUTE_NORMAL);
@@ -72,7 +72,7 @@ bool uninstall_fonts(const String& fonts, bool ask) {
     String title_w;
     multibyte_to_wide_str(f.title, title_w, CP_UTF8);
     if (ask) {
-      FormatArgument a = FormatArgument::of(title_w.c_str_w());
+      FormatArgument a = FormatArgument::of(title_w);
       if (!uninstall_ask(TEXT_ASK_FONT, TEXT_ASK_FONT_CAPTION, &a, 1)) continue;
     }
     font_unregister(title_w);

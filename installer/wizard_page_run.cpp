@@ -27,6 +27,8 @@ void page_set_up_done(HWND page) {
   button_image_set(get_dialog_item(page, WIZARD_CANCEL), BUTTON_PICTURE_REFUSE);
   button_image_set(get_dialog_item(page, WIZARD_BROWSE), BUTTON_PICTURE_BROWSE);
   button_row_fit(page);
+  // The wizard is what the user works with: each page comes up active.
+  foreground_window_set(page);
   WizardPageRun* run = page_run_of(page);
   wizard_page_observed(page, run ? run->resource.c_str_w() : L"");
 }

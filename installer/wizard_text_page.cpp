@@ -1,6 +1,7 @@
 // The licence and readme pages: plain text in the read-only box 1005, or
 // rich text in a read-only, link-aware rich-edit control in its place.
 #include <windows.h>
+#include <commctrl.h>
 #include <richedit.h>
 
 #include <cstring>
@@ -22,6 +23,7 @@ constexpr UINT_PTR TIMER_FOCUS_ONCE = 2;
 constexpr UINT HIDE_CARET_MS = 100;
 constexpr UINT FOCUS_ONCE_MS = 250;
 constexpr int RICH_TEXT_ID = WIZARD_TEXT_VIEW;
+constexpr UINT_PTR PLAIN_VIEW_SUBCLASS = 1;
 
 struct TextPage {
   const String* text;
@@ -120,6 +122,25 @@ void plain_view_set(HWND page, const String& text) {
   SetWindowTextW(view, wide.c_str_w());
 }
 
+// The plain text box keeps its selection when the dialog gives it the
+// focus: the dialog selects the whole text of a box that says it takes a
+// selection, so this one does not say so.
+LRESULT CALLBACK plain_view_procedure(HWND view, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  LRESULT result = DefSubclassProc(view, message, w, l);
+  if (message == WM_GETDLGCODE) result &= ~static_cast<LRESULT>(DLGC_HASSETSEL);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(view, plain_view_procedure, PLAIN_VIEW_SUBCLASS);
+  return result;
+}
+
+// The text shown from its first line, nothing selected, the caret at the
+// start.
+void plain_view_show_top(HWND view) {
+  SetWindowSubclass(view, plain_view_procedure, PLAIN_VIEW_SUBCLASS, 0);
+  SendMessageW(view, EM_SETSEL, 0, 0);
+  SendMessageW(view, EM_SCROLLCARET, 0, 0);
+  SendMessageW(view, WM_VSCROLL, SB_TOP, 0);
+}
+
 void text_page_init(HWND page, TextPage& state, int look) {
   page_header_set(page, look, installer_text(state.heading), installer_text(TEXT_INSTALL_CAPTION),
                   installer_settings->banner_title_w);
@@ -133,6 +154,7 @@ void text_page_init(HWND page, TextPage& state, int look) {
     SetTimer(page, TIMER_FOCUS_ONCE, FOCUS_ONCE_MS, nullptr);
   } else {
     plain_view_set(page, *state.text);
+    plain_view_show_top(GetDlgItem(page, WIZARD_TEXT_VIEW));
   }
 }
 

@@ -57,7 +57,12 @@ build_i686() {
   local t0; t0=$(date +%s)
   scripts/setup.sh i686
   echo "test: i686 dependencies ready in $(since "$t0") s"
-  configure_build i686
+  local status=0
+  configure_build i686 || status=$?
+  # Its help documents were made by the x86_64 help compiler in a prefix of
+  # its own: that prefix's server goes.
+  if [ -d build/i686/wineprefix ]; then scripts/wine-run --prefix build/i686/wineprefix --stop; fi
+  return $status
 }
 i686_pid=
 i686_log=build/i686-build.log

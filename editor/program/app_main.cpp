@@ -8,6 +8,7 @@
 #include "editor/product_main_window.h"
 #include "editor/program_plugs.h"
 #include "editor/startup_request.h"
+#include "qx/forms/file_association.h"
 #include "qx/help/help_viewer_main.h"
 #include "qx/ifedit/skin_browser.h"
 #include "qx/net/socket.h"
@@ -99,7 +100,12 @@ void first_run_or_association(ProductMainWindow& window, const StartupRequest& r
   if (request.run_mode == run_mode_normal) {
     step("first run");
     first_run_greeting(window);
-    if (window.first_run && !vendor_info.portable) window.first_run_offer();
+    // Not offered when the files already open with this program (Setup
+    // associated them).
+    std::wstring extension = L".";
+    for (const char* c = first_run_extension; *c; c++) extension += static_cast<wchar_t>(*c);
+    if (window.first_run && !vendor_info.portable && !extension_opens_with_this_program(extension))
+      window.first_run_offer();
   } else if (request.run_mode == run_mode_associate) {
     step("associate");
     if (window.associate_extension(request.association_extension, request.association_flags)) {

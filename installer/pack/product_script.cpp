@@ -4,12 +4,15 @@
 #include <windows.h>
 
 #include "installer/associations.h"
+#include "installer/close_programs.h"
 #include "installer/install_log.h"
 #include "installer/install_prelude.h"
 #include "installer/install_run.h"
 #include "installer/pack/script_writer.h"
+#include "installer/run_uninstall.h"
 #include "installer/shortcuts.h"
 #include "installer/wizard_dialogs.h"
+#include "installer/wizard_hooks.h"
 #include "qx/core/codepage.h"
 
 namespace {
@@ -20,10 +23,19 @@ String wide(const wchar_t* text_w) {
   return s;
 }
 
-// A page text: UTF-16 after its byte-order mark, as the pages read it.
+// A page text: UTF-16 after its byte-order mark, as the pages read it. The
+// file is written as paragraphs, one line each, which the page's box wraps
+// to its width; its line ends become CR LF, the ends the box knows.
 String page_text(const String& utf8) {
+  String lines;
+  for (int i = 0; i < utf8.length; i++) {
+    char c = utf8.data[i];
+    if (c == '\r') continue;
+    if (c == '\n') lines.append("\r", 1);
+    lines.append(&c, 1);
+  }
   String text_w;
-  multibyte_to_wide_str(utf8, text_w, CP_UTF8);
+  multibyte_to_wide_str(lines, text_w, CP_UTF8);
   String marked("\xFF\xFE");
   marked.append(text_w);
   return marked;
@@ -59,7 +71,12 @@ void set_names(SetupScript& s, const ProductPackageTexts& texts) {
   // The archive is read from the file, not mapped with the program: a cut
   // download still starts and ends with the damaged-installer message.
   s.archive_in_file = 1;
+  // The inner pages under the banner; the greeting and the progress page
+  // beside the side picture, in the banner pages' size (in the banner look
+  // those two are smaller): every page of the wizard has one size.
   for (uint32_t& look : s.page_looks) look = WIZARD_LOOK_BANNER;
+  s.page_looks[LOOK_GREETING] = WIZARD_LOOK_PANEL_WHITE;
+  s.page_looks[LOOK_PROGRESS] = WIZARD_LOOK_PANEL_WHITE;
   if (texts.licence.length > 0) s.licences.add(page_text(texts.licence));
   if (texts.readme.length > 0) s.readmes.add(page_text(texts.readme));
 }
@@ -87,6 +104,20 @@ void add_association(SetupScript& s) {
   a->last.assign(PRODUCT_PROGRAM_FILE);
 }
 
+// A running Tabrelle holds its program file open: before the files are
+// replaced the user is asked to close it (Retry/Cancel); a silent run
+// installs nothing then. Its windows are the document window and the help
+// viewer's window (both of tabrellex.exe).
+void add_programs_to_close(SetupScript& s) {
+  for (const char* window_class : {"Tabrelle Window Class", "NQF Help Window"}) {
+    AutoCloseEntry* e = s.close_list.add_new();
+    e->window_class.assign(window_class);
+    e->program.assign("Tabrelle");
+    e->mode = CLOSE_MODE_ASK;
+    e->pass_mask = CLOSE_PASS_INSTALL;
+  }
+}
+
 }  // namespace
 
 SetupScript product_setup_script(const ProductPackageTexts& texts) {
@@ -94,6 +125,7 @@ SetupScript product_setup_script(const ProductPackageTexts& texts) {
   set_names(s, texts);
   add_shortcut(s);
   add_association(s);
+  add_programs_to_close(s);
   product_texts_fill(s);
   return s;
 }
@@ -109,7 +141,9 @@ SetupFileEntry product_file_entry(const String& name, const String& data) {
 
 PayloadWriteOptions product_payload_options() {
   PayloadWriteOptions o;
-  o.header_flags = SETUP_HEADER_UNINSTALLER_CUT;
+  // The uninstaller is the installer program without the package; the
+  // uninstall ends with its closing message, as the install does.
+  o.header_flags = SETUP_HEADER_UNINSTALLER_CUT | PRODUCT2_COMPLETION_MESSAGE;
   o.zlib_blocks = (kProductFlags & PRODUCT_ARCHIVE_ZLIB) != 0;
   return o;
 }

@@ -163,6 +163,13 @@ def panel(x, y, w, h):
     return bytes((int(0x90 + 0x50 * t), int(0x50 + 0x40 * t), int(0x20 + 0x20 * t)))
 
 
+def strip(x, y, w, h):
+    """The banner: a light blue, so that its black title and heading stand
+    out (the pages draw them black)."""
+    t = x / w
+    return bytes((0xFF - int(0x18 * t), int(0xEC - 0x20 * t), int(0xD8 - 0x28 * t)))
+
+
 def button_image(kind):
     def pixel(x, y):
         u, v = x / 64 - 0.5, y / 64 - 0.5
@@ -196,7 +203,7 @@ def main():
         "wizard_pages.rc": pages_rc(os.path.abspath(out).replace("\\", "/")).encode(),
         "installer.manifest": MANIFEST.encode(),
         "wizard_panel.bmp": bmp(212, 424, 24, lambda x, y: panel(x, y, 212, 424)),
-        "wizard_strip.bmp": bmp(600, 64, 24, lambda x, y: panel(y, x, 64, 600)),
+        "wizard_strip.bmp": bmp(600, 64, 24, lambda x, y: strip(x, y, 600, 64)),
     }
     for kind in ("next", "cancel", "browse", "retry"):
         files["wizard_%s.bmp" % kind] = bmp(64, 64, 32, button_image(kind))

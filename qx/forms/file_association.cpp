@@ -87,6 +87,15 @@ std::wstring own_program_path() {
   return association_std(path);
 }
 
+}  // namespace
+
+bool extension_opens_with_this_program(const std::wstring& extension) {
+  std::wstring program = command_program(command_query(extension));
+  return !program.empty() && _wcsicmp(program.c_str(), own_program_path().c_str()) == 0;
+}
+
+namespace {
+
 // Step 3: false when another program owns the extension and the user
 // declined the change.
 bool take_over_accepted(const AssociationRequest& request, const std::wstring& extension) {

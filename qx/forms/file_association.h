@@ -70,6 +70,11 @@ struct AssociationRequest {
 // reported), false when it is done or failed.
 bool associate_file_type(const AssociationRequest& request);
 
+// Whether files of the extension (with its '.') already open with this
+// program: the program of the command associated with it is this program's
+// file (letter case ignored).
+bool extension_opens_with_this_program(const std::wstring& extension);
+
 // Step 1 of an association: the extension trimmed, one leading '.' dropped,
 // ASCII lower case. False when it is not legal.
 bool association_extension_normalize(const std::wstring& text, std::wstring& out);

@@ -1,11 +1,29 @@
 // The checked formatter of script texts, and the corrupt-installer text.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "installer/checked_format.h"
 #include "installer/installer_failures.h"
 #include "tests/installer/installer_test_support.h"
 
 namespace {
+
+// A text argument borrows its text: it is made from a String the caller
+// keeps, or from a literal, never from a temporary String or a bare pointer
+// (such as the text of a temporary), which would dangle when formatted.
+template <class T>
+concept TextArgument = requires(T&& t) { FormatArgument::of(static_cast<T&&>(t)); };
+static_assert(TextArgument<const String&>);
+static_assert(TextArgument<String&>);
+static_assert(TextArgument<const wchar_t (&)[5]>);
+static_assert(!TextArgument<String>);
+static_assert(!TextArgument<const String>);
+static_assert(!TextArgument<const wchar_t*>);
+static_assert(!TextArgument<wchar_t*>);
+static_assert(!std::is_constructible_v<FormatArgument, FormatArgument::Kind, int, const wchar_t*, wchar_t>);
+static_assert(!std::is_constructible_v<FormatArgument, const wchar_t*>);
+static_assert(!std::is_constructible_v<FormatArgument, String>);
 
 std::wstring format(const wchar_t* f, std::initializer_list<FormatArgument> args) {
   return wstd_of(format_checked_w(wide_of(f), args.begin(), static_cast<int>(args.size())));

@@ -10,6 +10,7 @@
 
 #include "installer/close_programs.h"
 #include "installer/install_run_end.h"
+#include "installer/installer_failures.h"
 #include "installer/install_run_late_steps.h"
 #include "installer/installed_copy.h"
 #include "installer/installer_texts.h"
@@ -233,7 +234,8 @@ TEST(InstallRunEnd, NamedProgramStartsOnlyAfterARunWithoutFailures) {
       files.add(run_entry("blocked\\a.txt", "a"));
     }
     ProbeRun r = end_run(f, s, files, L"/a /r:\"`" + recorder.path + L"` one two\"");
-    EXPECT_EQ(r.exit_code, 1u);
+    // A run with failures tells them by its exit code.
+    EXPECT_EQ(r.exit_code, static_cast<DWORD>(failing ? EXIT_INSTALL_FAILURES : EXIT_INSTALL_ENDED));
     std::string line = recorder.recorded(failing ? 2000 : 10000);
     if (failing) {
       EXPECT_EQ(line, "");

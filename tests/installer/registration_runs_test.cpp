@@ -11,6 +11,7 @@
 
 #include "installer/associations.h"
 #include "installer/component_register.h"
+#include "installer/installer_failures.h"
 #include "installer/firewall_extras.h"
 #include "installer/install_file_decision.h"
 #include "installer/registry_lines.h"
@@ -111,7 +112,7 @@ TEST(RegistrationRun, ComServersTypeLibraryAndDriver) {
   files.add(entry_in(bin, "probe.tlb", library, FILE_TYPE_TYPE_LIBRARY));
   files.add(run_entry("probe.inf", MINIMAL_INF, FILE_TYPE_DRIVER_PACKAGE));
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_INSTALL_FAILURES)) << f.log();  // the script's failing entries
   std::string log = f.log();
   std::string b8 = narrow(bin);
   EXPECT_TRUE(ScratchFolder::exists(bin + L"\\com_probe.dll.regsvr32"));
@@ -203,7 +204,7 @@ TEST(RegistrationRun, RegistryLinesAndAssociationsRecorded) {
   s.associations.add(other_language);
   Deque<SetupFileEntry> files;
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_INSTALL_FAILURES)) << f.log();  // the script's failing entries
   wchar_t text[1024] = {};
   DWORD size = sizeof text - 2;
   EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Folder", RRF_RT_REG_SZ, nullptr, text, &size), 0);

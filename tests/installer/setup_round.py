@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """The product's installer, end to end, in a Wine prefix of its own under
-Xvfb: a silent install, the installed program started with a CSV file, the
-uninstall through the entry's quiet command, what is left on the disk
-and in the registry; then three
-damaged copies of the installer, each refused with the damaged-installer
-message and nothing written.
+Xvfb: the wizard walked to the page after the folder page and cancelled
+(its pages one size, their texts unselected from the first line, nothing
+left); a silent install, the installed program started with a CSV file
+(no offer to open .csv files, F1 opens its help); Setup run again while the
+program runs (silent: its own exit code and nothing replaced; with the
+wizard: the question to close it, answered Cancel); a second silent
+install over the first; the uninstall through the entry's quiet command,
+what is left on the disk and in the registry, and an uninstall of what is
+no longer installed; then three damaged copies of the installer, each
+refused with the damaged-installer message and nothing written.
 
     setup_round.py SOURCE_DIR SETUP_EXE STAGE_DIR WINDOW_READER WORK_DIR VERSION
 
@@ -26,6 +31,14 @@ SHARED_COUNTS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs"
 PRIOR_CLASS = "RoundPriorCsvClass"
 # A stripped program is far below this; with debug information it is ~40 MB.
 STRIPPED_MAX = 20 * 1024 * 1024
+# The exit codes of the installer (README).
+EXIT_INSTALL_ENDED, EXIT_PROGRAM_RUNNING, EXIT_NOTHING_INSTALLED = 1, 3, 4
+# The buttons the wizard walk presses: Next and Cancel of the pages, and of
+# the message boxes OK, Cancel and Yes.
+NEXT, PAGE_CANCEL = 1001, 1003
+IDOK, IDCANCEL, IDYES = 1, 2, 6
+VK_F1 = 0x70
+HELP_DOCUMENTS = ("help31597.nqfc", "quillox.nqfc")
 
 
 class Round:
@@ -133,6 +146,9 @@ class Round:
     def run_installer(self, exe, seconds=180):
         """Runs it with /A; answers a message box it shows. (exit code, box text or None)."""
         process = self.start([exe, "/A"])
+        return self.answer_boxes(process, seconds)
+
+    def answer_boxes(self, process, seconds):
         box = None
         deadline = time.time() + seconds
         while process.poll() is None and time.time() < deadline:
@@ -155,7 +171,7 @@ class Round:
     def check_files(self):
         folder = self.path(INSTALL)
         for name in ("tabrellex.exe", "Example.csv", r"Uninstall\uninstall.exe", r"Uninstall\Install.log",
-                     r"Uninstall\Uninstall.DAT"):
+                     r"Uninstall\Uninstall.DAT") + HELP_DOCUMENTS:
             self.check(os.path.isfile(os.path.join(folder, name.replace("\\", "/"))), "installed: " + name)
         program = os.path.join(folder, "tabrellex.exe")
         if os.path.isfile(program):
@@ -167,6 +183,17 @@ class Round:
                 size = os.path.getsize(p)
                 self.check(size < STRIPPED_MAX and not debug_sections(p),
                            "%s is stripped (%d bytes)" % (name, size))
+        uninstaller = os.path.join(folder, "Uninstall", "uninstall.exe")
+        if os.path.isfile(uninstaller):
+            data = open(uninstaller, "rb").read()
+            setup = open(self.setup, "rb").read()
+            _, archive = payload_parts(setup)
+            tail = setup[archive[0] + archive[1] - 65536:archive[0] + archive[1]]
+            self.check(b".setup" not in section_names(data) and tail not in data,
+                       "the uninstaller is the installer program without the package (%d bytes)" % len(data))
+        dat = self.uninstall_record()
+        for name in HELP_DOCUMENTS:
+            self.check((INSTALL + "\\" + name).lower() in dat.lower(), "Uninstall.DAT records " + name)
         log_path = os.path.join(folder, "Uninstall", "Install.log")
         log = open(log_path, "rb").read().decode("utf-8", "replace") if os.path.isfile(log_path) else ""
         self.check("Setup complete" in log and "FAILURE SUMMARY" not in log,
@@ -203,6 +230,10 @@ class Round:
         self.check(any(p.endswith(os.path.join(menu, "Uninstall Tabrelle.lnk")) for p in links),
                    "Start-menu uninstall shortcut")
 
+    def uninstall_record(self):
+        path = os.path.join(self.path(INSTALL), "Uninstall", "Uninstall.DAT")
+        return open(path, "rb").read().decode("cp1252", "replace") if os.path.isfile(path) else ""
+
     def start_program(self):
         data = os.path.join(self.drive_c, "data")
         os.makedirs(data, exist_ok=True)
@@ -211,14 +242,17 @@ class Round:
         process = self.start([INSTALL + r"\tabrellex.exe", r"C:\data\round.csv"])
         # The first start greets the user in a window of its own (closing it
         # declines its offer). Looked at once the program has started.
-        time.sleep(10)
-        code, greeting = self.read_windows("close", "Welcome", 30)
-        self.fact("the first start shows a greeting window: %s" % (code == 0))
-        code, title = self.read_windows("title", PRODUCT, 30)
+        code, title = self.read_windows("title", PRODUCT, 60)
         self.check(code == 0, "the installed program shows its window: " + title.strip())
+        # Setup made .csv files open with the program: its first start does
+        # not offer that again.
+        code, greeting = self.read_windows("close", "Welcome", 15)
+        self.check(code != 0, "no offer to open .csv files with the program at its first start")
         time.sleep(2)
         code, title = self.read_windows("title", "round.csv", 5)
         shown = code == 0
+        self.help_opens()
+        self.setup_while_running()
         self.read_windows("close", PRODUCT, 10)
         try:
             process.wait(timeout=60)
@@ -235,6 +269,94 @@ class Round:
             shown = kept.lower() == r"c:\data\round.csv"
         self.check(shown, "the installed program opened the CSV given on its command line")
 
+    def help_opens(self):
+        """F1 in the installed program opens its help, read from the
+        documents installed beside it."""
+        code, out = self.read_windows("key", PRODUCT, VK_F1, 30)
+        self.fact("F1 pressed: " + out.strip())
+        code, title = self.read_windows("title", "Tabrelle Help", 60)
+        self.check(code == 0, "F1 opens the help window \"Tabrelle Help\" (%s)" % title.strip().replace("\n", "; "))
+        code, box = self.read_windows("box", 3)
+        self.check(code != 0, "no error box beside the help (%s)" % (box.strip() if code == 0 else ""))
+        self.read_windows("close", "Tabrelle Help", 10)
+
+    def setup_while_running(self):
+        """Setup over the running program: silently it installs nothing and
+        ends with its own exit code; with the wizard it asks to close the
+        program, and Cancel ends it."""
+        program = os.path.join(self.path(INSTALL), "tabrellex.exe")
+        before = open(program, "rb").read()
+        code, box = self.run_installer(self.setup, 180)
+        self.check(code == EXIT_PROGRAM_RUNNING and box is None,
+                   "a silent Setup while the program runs ends with exit code %d, no box (got %s, %s)"
+                   % (EXIT_PROGRAM_RUNNING, code, box))
+        code, seen = self.walk_wizard(IDCANCEL)
+        questions = [line for line in seen if line.startswith("box|") and "is running" in line]
+        self.check(bool(questions), "Setup with its wizard asks to close the running program: %s" % questions)
+        self.check(code == EXIT_INSTALL_ENDED, "Cancel on that question ends Setup with exit code %d (got %s)"
+                   % (EXIT_INSTALL_ENDED, code))
+        self.check(not any("View the install log" in line for line in seen), "no question about the install log")
+        self.check(open(program, "rb").read() == before, "the running program's file is left as it was")
+
+    def walk_wizard(self, box_button, cancel_after=None, seconds=240):
+        """Runs Setup with its wizard: Next on every page (Cancel on the page
+        after the one whose caption or heading holds cancel_after), the
+        given button in every message box. (exit code, lines seen)."""
+        process = self.start([self.setup])
+        seen = []
+        cancel_next = False
+        deadline = time.time() + seconds
+        while process.poll() is None and time.time() < deadline:
+            button = PAGE_CANCEL if cancel_next else NEXT
+            code, out = self.read_windows("step", 5, button, box_button)
+            if code != 0 or not out.strip():
+                continue
+            line = out.strip()
+            seen.append(line)
+            print("seen  " + line, flush=True)
+            if line.startswith("page|"):
+                if cancel_next:
+                    cancel_next = False
+                    cancel_after = None
+                elif cancel_after and cancel_after in line:
+                    cancel_next = True
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+            return None, seen
+        return process.returncode, seen
+
+    def cancel_after_folder_page(self, before):
+        """The wizard cancelled on the page after the folder page leaves
+        nothing behind; its pages have one size, and the licence and read-me
+        texts come unselected from their first line."""
+        code, seen = self.walk_wizard(IDOK, cancel_after="head Installation folder")
+        pages = [line.split("|") for line in seen if line.startswith("page|")]
+        self.check(len(pages) >= 5, "the wizard shows its pages: %d" % len(pages))
+        sizes = sorted({(p[1], p[2]) for p in pages})
+        self.check(len(sizes) == 1, "every page of the wizard has one size: %s" % sizes)
+        texts = [p for p in pages if len(p) > 6 and p[5].startswith("sel")]
+        self.check(len(texts) == 2, "the licence and the read-me page show their texts (%d)" % len(texts))
+        for p in texts:
+            self.check(p[5] == "sel 0 0" and p[6] == "top 0",
+                       "%s: the text unselected, shown from its first line (%s, %s)" % (p[-1], p[5], p[6]))
+        self.check(pages and pages[0][4] == "fg 1", "the first page is the foreground window")
+        self.check(code == EXIT_INSTALL_ENDED, "the cancelled wizard ends with exit code %d (got %s)"
+                   % (EXIT_INSTALL_ENDED, code))
+        left = sorted(self.snapshot() - before)
+        self.check(not left, "a cancelled wizard leaves nothing behind: %s" % left)
+        self.check(self.reg(ENTRY) is None, "a cancelled wizard makes no uninstall entry")
+
+    def reinstall(self):
+        """Setup again over the installed copy: its record keeps every folder
+        the first installation made."""
+        code, box = self.run_installer(self.setup)
+        self.check(code == EXIT_INSTALL_ENDED and box is None, "a second silent install ends with exit code %d (%s, %s)"
+                   % (EXIT_INSTALL_ENDED, code, box))
+        maker = INSTALL.rsplit("\\", 1)[0]
+        self.check(("~" + maker + "\r\n").lower() in self.uninstall_record().lower(),
+                   "the reinstall's Uninstall.DAT records " + maker)
+
     def program_kept_document(self):
         users = os.path.join(self.drive_c, "users")
         for top, _, files in os.walk(users):
@@ -245,6 +367,18 @@ class Round:
                     if m:
                         return m.group(1)
         return ""
+
+    def uninstall_again(self):
+        """The uninstaller run for a product that is gone: silently, with no
+        box, and an exit code telling that nothing was removed."""
+        stage_uninstaller = os.path.join(self.work, "uninstall_copy.exe")
+        shutil.copyfile(os.path.join(self.stage, "installer.exe"), stage_uninstaller)
+        process = self.start([stage_uninstaller, "/a", "/u:" + PRODUCT])
+        code, box = self.answer_boxes(process, 120)
+        self.check(code == EXIT_NOTHING_INSTALLED and box is None,
+                   "uninstalling what is not installed: exit code %d, no box (got %s, %s)"
+                   % (EXIT_NOTHING_INSTALLED, code, box))
+        os.remove(stage_uninstaller)
 
     def uninstall(self, quiet):
         if not self.check(bool(quiet), "a quiet uninstall command"):
@@ -324,13 +458,16 @@ def is_user_data(rel):
                                                                   "Local Settings")
 
 
-def debug_sections(path):
-    data = open(path, "rb").read(1 << 16)
+def section_names(data):
     lfanew = struct.unpack_from("<I", data, 60)[0]
     count = struct.unpack_from("<H", data, lfanew + 6)[0]
     optional = struct.unpack_from("<H", data, lfanew + 20)[0]
     table = lfanew + 24 + optional
-    names = [data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0") for i in range(count)]
+    return [data[table + 40 * i:table + 40 * i + 8].rstrip(b"\0") for i in range(count)]
+
+
+def debug_sections(path):
+    names = section_names(open(path, "rb").read(1 << 16))
     return [n for n in names if n.startswith(b".debug") or n.startswith(b"/")]
 
 
@@ -378,15 +515,18 @@ def main():
         r.fresh_prefix()
         registry_before = r.registry()
         before = r.snapshot()
+        r.cancel_after_folder_page(before)
         r.install()
         r.check_files()
         quiet = r.check_registry()
         r.check_registry_seen(registry_before)
         r.check_shortcuts()
         r.start_program()
+        r.reinstall()
         r.uninstall(quiet)
         r.check_removed(before)
         r.check_registry_removed(registry_before)
+        r.uninstall_again()
         r.damaged_packages()
     finally:
         subprocess.run(r.command(["--stop"]), capture_output=True)

@@ -6,6 +6,7 @@
 // on Windows 10).
 #include <gtest/gtest.h>
 
+#include "installer/installer_failures.h"
 #include "installer/shortcut_pin.h"
 #include "installer/shortcuts.h"
 #include "tests/installer/install_runs.h"
@@ -87,7 +88,7 @@ class ShortcutRun : public ::testing::Test {
 
 TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_INSTALL_FAILURES)) << f.log();  // the script's failing entries
   std::wstring install = f.install;
 
   LinkRead a = link_read(desktop() + L"\\Sub\\Probe A.lnk");
@@ -167,7 +168,7 @@ TEST_F(ShortcutRun, LinksReadBackWithLogAndRecords) {
 TEST_F(ShortcutRun, NoPinOnWindows10) {
   ProbeVariable windows("INSTALLER_PROBE_WINDOWS", "10");
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_INSTALL_FAILURES)) << f.log();  // the script's failing entries
   for (const std::string& l : run.lines) EXPECT_NE(l.compare(0, 6, "shell "), 0) << l;
   EXPECT_FALSE(has(f.log(), "Pin to taskbar"));
   EXPECT_TRUE(link_read(menu() + L"\\Program.lnk").loaded);
@@ -187,7 +188,7 @@ TEST_F(ShortcutRun, OwnShortcutsFailQuietly) {
   HANDLE h = CreateFileW(menu().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   CloseHandle(h);
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_INSTALL_FAILURES)) << f.log();  // the script's failing entries
   EXPECT_FALSE(link_read(menu() + L"\\Uninstall Probe.lnk").loaded);
   EXPECT_TRUE(link_read(desktop() + L"\\Uninstall Probe.lnk").loaded);
   std::string log = f.log();
@@ -209,7 +210,7 @@ TEST_F(ShortcutRun, DesktopFolderOnceAndCommonFolders) {
   second.desktop = 1;
   s.shortcuts.add(second);
   ProbeRun run = registration_run(f, s, files);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_INSTALL_FAILURES)) << f.log();  // the script's failing entries
   std::wstring desk = f.csidl(CSIDL_COMMON_DESKTOPDIRECTORY) + L"\\Probe Desk";
   std::wstring menu_all = f.csidl(CSIDL_COMMON_PROGRAMS) + L"\\Probe Menu";
   EXPECT_TRUE(link_read(desk + L"\\Sub\\Probe A.lnk").loaded);
@@ -248,7 +249,7 @@ TEST_F(ShortcutRun, RemovableTargetGetsOnlyTheRootShortcut) {
   s.root_shortcut_command_w = wide_of(L"\"%InstallDir%\\prog.exe\" /portable");
   s.root_shortcut_name.assign(("<product> Root" + std::to_string(GetCurrentProcessId())).c_str());
   ProbeRun run = registration_run(f, s, files, SETUP_HEADER_NO_SHORTCUTS_ON_REMOVABLE);
-  EXPECT_EQ(run.exit_code, 1u);
+  EXPECT_EQ(run.exit_code, 1u) << f.log();
   std::wstring link = f.install.substr(0, 3) + name + L".lnk";
   LinkRead root = link_read(link);
   DeleteFileW(link.c_str());

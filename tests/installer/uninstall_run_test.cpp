@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "installer/install_run.h"
+#include "installer/installer_failures.h"
 #include "installer/installer_services.h"
 #include "installer/run_uninstall.h"
 #include "installer/conditional_delete.h"
@@ -215,26 +216,39 @@ TEST(UninstallRun, RefusalsBeforeAnythingIsTouched) {
                   missing_folder.c_str(), static_cast<DWORD>((missing_folder.size() + 1) * 2));
   String folder_8;
   wide_to_multibyte_str(wide_of(missing_folder.c_str()), folder_8, CP_UTF8);
+  // A product that is not installed: nothing was removed, and the exit
+  // code says so.
   const struct {
     std::wstring name;
     std::string box_start;
+    DWORD exit_code;
   } cases[] = {
-      {unique(L"QxNeverInstalled"), "No product named 'QxNeverInstalled"},
+      {unique(L"QxNeverInstalled"), "No product named 'QxNeverInstalled", EXIT_NOTHING_INSTALLED},
       // A name that would reach below an entry is no product's name.
-      {corrupt + L"\\Nested", "No product named '" + std::string(corrupt.begin(), corrupt.end()) + "\\Nested' is installed."},
-      {corrupt, "The uninstall information for Shown Name is corrupt.\\r\\n\\r\\nThe uninstallation cannot be performed."},
+      {corrupt + L"\\Nested", "No product named '" + std::string(corrupt.begin(), corrupt.end()) + "\\Nested' is installed.",
+       EXIT_NOTHING_INSTALLED},
+      {corrupt, "The uninstall information for Shown Name is corrupt.\\r\\n\\r\\nThe uninstallation cannot be performed.",
+       EXIT_UNINSTALL_ENDED},
       {unloaded, "The uninstall information for " + std::string(unloaded.begin(), unloaded.end()) +
-                     " could not be loaded.\\r\\n\\r\\nFilepath: " + std_of(folder_8) + "\\Uninstall.DAT\\r\\nCode 3: "},
+                     " could not be loaded.\\r\\n\\r\\nFilepath: " + std_of(folder_8) + "\\Uninstall.DAT\\r\\nCode 3: ",
+       EXIT_UNINSTALL_ENDED},
   };
   for (const auto& c : cases) {
     ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
     ProbeRun r = run_installer(probe_program(), L"/U:\"" + c.name + L"\"", L"refused.exe");
-    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.exit_code, static_cast<DWORD>(c.exit_code));
     std::string all;
     for (const std::string& l : r.lines) all += l + "\n";
     ASSERT_EQ(r.boxes().size(), 1u) << all;
     EXPECT_EQ(box_texts(r)[0].compare(0, c.box_start.size(), c.box_start), 0) << box_texts(r)[0];
     EXPECT_TRUE(r.has_line("installer exit"));
+  }
+  // Silently (/A): the same refusal shows no box.
+  {
+    ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");
+    ProbeRun r = run_installer(probe_program(), L"/A /U:\"" + cases[0].name + L"\"", L"refused.exe");
+    EXPECT_EQ(r.exit_code, static_cast<DWORD>(EXIT_NOTHING_INSTALLED));
+    EXPECT_TRUE(r.boxes().empty());
   }
   // An empty name ends with the usage text.
   ProbeVariable action("INSTALLER_PROBE_ACTION", "uninstall");

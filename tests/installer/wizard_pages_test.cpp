@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include <richedit.h>
 #include <commctrl.h>
 
@@ -169,6 +173,40 @@ TEST_F(WizardPages, EveryTemplateHasItsSizeButtonsAndPictures) {
     EXPECT_EQ(GetDlgItem(page, WIZARD_WHITE) != nullptr, c.look == 3);
     DestroyWindow(page);
   }
+}
+
+// Linear light of an sRGB channel (0 to 255).
+double linear_channel(int c) {
+  double v = c / 255.0;
+  return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// The banner's title and heading are black: every pixel of the banner
+// picture gives black text a contrast of at least 4.5 to 1.
+TEST_F(WizardPages, BannerStandsOutFromItsBlackTexts) {
+  HBITMAP strip = static_cast<HBITMAP>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(3), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(strip, nullptr);
+  BITMAP b = {};
+  GetObjectW(strip, sizeof b, &b);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = b.bmWidth;
+  info.bmiHeader.biHeight = -b.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(b.bmWidth) * static_cast<size_t>(b.bmHeight));
+  HDC dc = GetDC(nullptr);
+  ASSERT_EQ(GetDIBits(dc, strip, 0, static_cast<UINT>(b.bmHeight), pixels.data(), &info, DIB_RGB_COLORS), b.bmHeight);
+  ReleaseDC(nullptr, dc);
+  DeleteObject(strip);
+  double darkest = 1.0;
+  for (uint32_t p : pixels) {
+    double l = 0.2126 * linear_channel((p >> 16) & 0xFF) + 0.7152 * linear_channel((p >> 8) & 0xFF) +
+               0.0722 * linear_channel(p & 0xFF);
+    darkest = std::min(darkest, l);
+  }
+  EXPECT_GE((darkest + 0.05) / 0.05, 4.5) << "darkest relative luminance " << darkest;
 }
 
 TEST_F(WizardPages, ResourceNamesFollowTheLook) {

@@ -188,6 +188,40 @@ TEST(Program, StartUpRunsItsStepsInOrder) {
   EXPECT_NE(settings.find("\\Orvantis\\31597\\globals31597.dat"), std::string::npos) << settings;
 }
 
+// .csv files that already open with this program (as Setup leaves them):
+// its first start does not offer that again.
+TEST(Program, FirstRunOffersNothingWhenCsvFilesOpenWithIt) {
+  // The probe lies beside this program, where the system finds it.
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  wchar_t* slash = wcsrchr(path, L'\\');
+  ASSERT_NE(slash, nullptr);
+  wcscpy(slash + 1, probe);
+  const std::wstring classes = L"Software\\Classes\\";
+  const std::wstring csv_class = L"QxProbeCsvFirstRun";
+  const std::wstring command = L"\"" + std::wstring(path) + L"\" \"%1\"";
+  auto set_default = [](const std::wstring& key, const std::wstring& value) {
+    return RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), nullptr, REG_SZ, value.c_str(),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  };
+  wchar_t before[256] = {};
+  DWORD before_size = sizeof before;
+  bool had_csv = RegGetValueW(HKEY_LOCAL_MACHINE, (classes + L".csv").c_str(), nullptr, RRF_RT_REG_SZ, nullptr,
+                              before, &before_size) == ERROR_SUCCESS;
+  ASSERT_TRUE(set_default(classes + csv_class + L"\\shell\\open\\command", command));
+  ASSERT_TRUE(set_default(classes + L".csv", csv_class));
+  ProbeRun probe_run(L"");
+  std::vector<std::string> lines = probe_run.run.lines();
+  EXPECT_EQ(fact(lines, "first run"), "1");
+  EXPECT_TRUE(with_prefix(lines, "box ").empty()) << std::string(path, path + wcslen(path)) << " " << fact(lines, "box");
+  if (had_csv) {
+    set_default(classes + L".csv", before);
+  } else {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, (classes + L".csv").c_str());
+  }
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, (classes + csv_class).c_str());
+}
+
 // The plug points of the lower layers, read back from the running program
 // after its start-up: the probe runs the same WinMain and app_main as
 // tabrellex.exe. "filler": the module's own filler is installed (compared
