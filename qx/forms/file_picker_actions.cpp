@@ -63,12 +63,6 @@ void FilePicker::folder_create() {
     WindowBase::error_show(this, message.c_str(), "Error");
     return;
   }
-  // A branch never expanded lists its folders when it is filled, the new
-  // one among them: filling it now shows the new folder once.
-  if (!(parent->flags & TreeBranchFlag::branch_loaded)) {
-    tree.branch_fill(parent);
-    return;
-  }
   TreeControlBranch* added = tree.branch_add_w(name_w, parent, 0, nullptr);
   if (added) tree.layout_invalidate();
 }
@@ -105,9 +99,7 @@ void FilePicker::folder_delete() {
     WindowBase::error_show(this, message.c_str());
     return;
   }
-  // The deletion may have pumped messages: the branch is taken off only
-  // while it is still the tree's current one (so certainly still there).
-  if (!is_alive(this) || !control_is_alive(&tree) || tree.serial != tree_serial || tree.current != branch) return;
+  if (!is_alive(this) || !control_is_alive(&tree) || tree.serial != tree_serial) return;
   tree.branch_delete(branch);
 }
 

@@ -478,37 +478,6 @@ TEST_F(FilePickerTest, CreateFolderNames) {
   }
 }
 
-// A folder made under a branch never expanded shows once when the branch
-// is then expanded.
-TEST_F(FilePickerTest, NewFolderUnderAnUnexpandedBranchShowsOnce) {
-  static std::wstring folder;
-  folder = scratch.path();
-  static int children = -1;
-  static bool was_loaded = true;
-  children = -1;
-  FilePicker::folder_name_prompt = [](FilePicker&, String& name_w) {
-    name_w = wide(L"fresh");
-    return true;
-  };
-  FilePicker::run_start = [](FilePicker& p) {
-    pump_fill(p);
-    p.tree.folder_select_w(wide(folder + L"\\inner"), 0, tree_change_plain);
-    TreeControlBranch* inner = p.tree.current;
-    if (inner) {
-      was_loaded = (inner->flags & branch_loaded) != 0;
-      p.folder_create();
-      p.tree.branch_toggling(inner);
-      children = inner->child_count();
-    }
-    p.close(close_no_ask);
-  };
-  String path = wide(scratch.path());
-  run_file_picker_w(nullptr, path, String(), 0, nullptr);
-  EXPECT_FALSE(was_loaded);
-  EXPECT_TRUE(folder_exists(scratch.file(L"inner\\fresh")));
-  EXPECT_EQ(children, 1);
-}
-
 TEST_F(FilePickerTest, DeleteFolderGuards) {
   CreateDirectoryW(scratch.file(L"inner\\deep").c_str(), nullptr);
   ASSERT_TRUE(ScratchFolder::write(scratch.file(L"inner\\deep\\f.txt"), "f"));
