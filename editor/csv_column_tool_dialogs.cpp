@@ -1,6 +1,8 @@
 // The dialogs of the column content tools (csv_column_tool_dialogs.h).
 #include "editor/csv_column_tool_dialogs.h"
 
+#include <windows.h>
+
 #include "editor/csv_column_dialogs.h"
 #include "editor/csv_main_window.h"
 #include "qx/controls/checkbox.h"
@@ -51,15 +53,26 @@ String wide_of(const wchar_t* text) {
   return s;
 }
 
-// The window's 8-bit setting text as UTF-16 for an edit box.
-String setting_wide(const String& text) {
-  String w = text;
-  if (w.length > 0) w.to_wide(CODEPAGE_ANSI);
-  else w.assign_w(L"");
-  return w;
+}  // namespace
+
+String setting_text_of_wide(const String& text_w) {
+  String out;
+  if (text_w.length_w() > 0 && wide_to_multibyte_str(text_w, out, CP_UTF8)) return out;
+  return String();
 }
 
-}  // namespace
+String setting_text_wide(const String& text) {
+  String w;
+  if (text.length > 0) {
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.c_str(), text.length, nullptr, 0);
+    if (n > 0 && multibyte_to_wide_str(text, w, CP_UTF8)) return w;
+    w = text;
+    w.to_wide(CODEPAGE_ANSI);
+    return w;
+  }
+  w.assign_w(L"");
+  return w;
+}
 
 // ---- Combine Columns ----
 
@@ -80,7 +93,7 @@ void CSV_CombineColumnsDialog::build(CSV_MainWindow& window, int column) {
   separator_box = form.add_edit(0);
   separator_box->unicode_enable(1);
   separator_box->max_length_set(column_tool_separator_max);
-  String separator = setting_wide(window.combine_separator);
+  String separator = setting_text_wide(window.combine_separator);
   separator_box->text_set_w(separator.c_str_w());
   tool_balloon(separator_box, "Separator",
           "Any text entered here will be inserted at the end of the target cells, before the source cells are "

@@ -109,3 +109,10 @@ class CSV_ColumnSettingsDialog : public Dialog {
   TableControl* table = nullptr;
   int focus_row = -1;
 };
+
+// The 8-bit setting text of a UTF-16 text that any character survives:
+// UTF-8 (the same bytes as before for ASCII texts).
+String setting_text_of_wide(const String& text_w);
+// A setting text as UTF-16: UTF-8 when it is valid UTF-8, else text
+// written in the ANSI code page by earlier versions.
+String setting_text_wide(const String& text);

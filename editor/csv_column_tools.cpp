@@ -103,7 +103,7 @@ void CSV_MainWindow::combine_columns(bool from_header) {
   for (;;) {
     if (dialog.run_modal(this, caption.c_str()) != dialog_result_ok) return;
     String separator_w = dialog.separator_box->text_w();
-    combine_separator = storage_form(separator_w, false, CODEPAGE_ANSI);
+    combine_separator = setting_text_of_wide(separator_w);
     combine_always_separate = dialog.always_box->is_checked();
     target = CSV_CombineColumnsDialog::chosen(dialog.target_box);
     source = CSV_CombineColumnsDialog::chosen(dialog.source_box);

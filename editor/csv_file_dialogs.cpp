@@ -244,7 +244,13 @@ void CSV_PropertiesDialog::build(CSV_MainWindow& window, const CSV_Instance& d, 
                                   "This character appears in between each column's data.  Separators are only "
                                   "visible in the raw file.");
   fd_choices_add(*separator_box, fd_property_separators);
-  if (!separator_box->select_by_id(static_cast<unsigned char>(d.separator[0]))) separator_box->select_index(0);
+  if (!separator_box->select_by_id(static_cast<unsigned char>(d.separator[0]))) {
+    // A separator no entry names (one given when the file was opened) shows
+    // as itself, so that OK keeps it unless the user chose another.
+    const char own[2] = {d.separator[0], 0};
+    if (own[0] != 0) separator_box->text_set(own);
+    else separator_box->select_index(0);
+  }
 
   newline_box = fd_labelled_choice(form, "Newline:", true, "Newline",
                                 "The type of newline used to terminate each line of the CSV file.  This is "

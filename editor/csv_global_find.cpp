@@ -42,6 +42,7 @@ struct WalkResult {
   int replaced_cells = 0;      // cells changed
   bool refused = false;        // the engine refused the search
   bool ended = false;          // the change was closed at the match
+  bool prompted = false;       // an occurrence was offered for replacing
 };
 
 int box_run(WindowBase* owner, const wchar_t* title, const String& text_w, const String& buttons_w) {
@@ -178,9 +179,21 @@ class CSV_GlobalWalk {
     e_.report = false;
     e_.wrap = false;
     e_.offer_revise = false;
-    e_.undo_all_allowed = false;
+    e_.undo_all_allowed = true;
+    e_.undo_all_earlier = pushed_;
+    result.prompted = true;
     const int code = e_.run_on_control(*box, false);
+    e_.undo_all_earlier = false;
     if (!control_is_alive(box)) return true;
+    if (code == search_run_undone) {
+      // The editor holds the cell's old text again; the cells changed
+      // before it go back too, and the walk leaves no step to undo.
+      w_.commit_pending_edit();
+      undo_walk();
+      result.replaced_cells = 0;
+      result.found = true;
+      return true;
+    }
     if (e_.replacements > 0) {
       if (CSV_UndoList* r = record()) r->add_cell_text(row, column, old_text);
       w_.commit_pending_edit();
@@ -194,6 +207,20 @@ class CSV_GlobalWalk {
     }
     // The pass went to the cell's end: the walk goes on with the next cell.
     return code != search_run_done && code != search_run_nothing_found;
+  }
+
+  // Puts back every cell the walk changed and removes its record.
+  void undo_walk() {
+    if (!pushed_) return;
+    CSV_UndoList* r = w_.newest_record();
+    if (!r) return;
+    const bool was_modified = r->was_modified;
+    CSV_UndoReplay replay;
+    undo_record_replay(t_, *r, wide_, replay);
+    w_.drop_newest_record();
+    pushed_ = false;
+    w_.modified_set(was_modified);
+    t_.invalidate();
   }
 
   CSV_MainWindow& w_;
@@ -321,6 +348,8 @@ void CSV_MainWindow::global_walk_run(int32_t direction, bool backward) {
     if (EditboxControl* box = editbox_of(active_editor())) box->selection_set(anchor, caret);
   }
   if (result.refused) return;
+  // Occurrences offered and each declined: they were found all the same.
+  if (result.prompted && result.replaced_cells == 0) return;
   if (result.replaced_cells > 0) {
     if (!e.prompt_on_replace) {
       String text = String::from_int_w(result.replaced_cells);

@@ -554,6 +554,8 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   bool pref_ignore_comments = false;
   bool pref_delimit_all = false;
   bool pref_trim_cells = true;
+  // Destructive Paste: the clipboard holds no column names (the dialog's
+  // "Clipboard contains column names" left unchecked); kept as "DPNCN".
   bool pref_dpncn = true;
   bool new_file_launches_properties = true;
   bool new_file_launches_create_column = true;
@@ -668,9 +670,6 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   // true when the command goes on (the table then unsorted).
   bool rows_unsort_asked(const wchar_t* title, const wchar_t* refusal, const wchar_t* unsort_tip,
                          const wchar_t* question);
-  // The Destructive Paste choice "Clipboard contains column names".
-  bool destructive_paste_names = false;
-
   CSV_Toolbar toolbar;
   CheckboxControl* filter_enabled_box = nullptr;
   HistoryComboboxControl* filter_text_box = nullptr;

@@ -208,7 +208,10 @@ void CSV_DestructivePasteDialog::preview_refresh() {
   if (!t || !preview || !text) return;
   int focus_position = std::max(0, t->physical_row(t->focus_row));
   int start = std::max(0, focus_position - 1);
-  preview->copy_from(*t, start, text->records + preview_extra_rows, TABLE_COPY_ROWS_ONLY | TABLE_COPY_DISPLAY_ORDER);
+  // Only the rows the user sees: the filter's hidden rows follow them in
+  // display order, and the paste appends after the last shown row instead.
+  const int rows = std::min(text->records + preview_extra_rows, t->visible_row_count - start);
+  preview->copy_from(*t, start, rows, TABLE_COPY_ROWS_ONLY | TABLE_COPY_DISPLAY_ORDER);
   preview->copy_sort_settings(*t);
   preview->sort(0);
   focus_preview_row = focus_position - start;

@@ -51,6 +51,19 @@ std::vector<int> paste_visible_columns_mapping(TableControl& t, int count) {
   return mapping;
 }
 
+// The storage index before which rows pasted at a display position go.
+// Rows hidden by the filter follow the shown ones in display order: a
+// position past the last shown row lands right after that row (or at the
+// end of the table), never among the hidden rows.
+int paste_insert_index(const TableControl& t, int position) {
+  const int shown = t.visible_row_count;
+  if (position < shown) return t.row_at_position(position);
+  if (position >= t.row_count() || shown == 0) return position <= 0 ? 0 : t.row_count();
+  int last_shown = -1;
+  for (int p = 0; p < shown; ++p) last_shown = std::max(last_shown, t.row_at_position(p));
+  return last_shown + 1;
+}
+
 // Where Paste Row(s) puts the rows, the stored choice first; -1 when
 // cancelled.
 int paste_location_ask(WindowBase* owner, int stored) {
@@ -163,11 +176,11 @@ void CSV_MainWindow::paste_rows(bool destructive) {
   } else {
     mapping = paste_visible_columns_mapping(t, static_cast<int>(text.first_fields.size()));
     CSV_DestructivePasteDialog dialog;
-    dialog.build(*this, text, destructive_paste_names, mapping);
+    dialog.build(*this, text, !pref_dpncn, mapping);
     if (dialog.run_modal(this, "Destructive Paste") != dialog_result_ok) return;
     if (current_document() != d) return;
-    destructive_paste_names = dialog.names_checked;
-    skip_first = destructive_paste_names;
+    pref_dpncn = !dialog.names_checked;
+    skip_first = dialog.names_checked;
     request.mode = paste_mode_overwrite;
     request.position = t.physical_row(t.focus_row);
   }
@@ -193,9 +206,11 @@ int CSV_MainWindow::paste_records(CSV_PasteRequest& request) {
     if (record) record->replay_reverse = true;
   }
   if (!request.record_undo) record = nullptr;
-  // Inserted rows go in storage order from the row at the first position.
+  // Inserted rows go in storage order from the row at the first position;
+  // overwritten rows are shown ones only, past them rows are appended.
   int position = std::max(0, request.position);
-  int insert_at = position < t.row_count() ? t.row_at_position(position) : t.row_count();
+  const int shown = t.visible_row_count;
+  int insert_at = paste_insert_index(t, position);
   if (insert_at < 0) insert_at = t.row_count();
   const char separators[2] = {request.separator, 0};
   int format = request.encoding == paste_encoding_utf16 ? TEXT_UTF16LE
@@ -212,7 +227,7 @@ int CSV_MainWindow::paste_records(CSV_PasteRequest& request) {
       ++insert_at;
       if (record) record->add_row_remove(row);
     } else {
-      row = position < t.row_count() ? t.row_at_position(position) : -1;
+      row = position < shown ? t.row_at_position(position) : -1;
       if (row >= 0) {
         if (record) record->record_row_cells(t, row);
       } else {

@@ -104,5 +104,7 @@ void CSV_MainWindow::column_tool_begin(TableControl* table, int column, const ch
 void CSV_MainWindow::column_tool_end(TableControl* table, int changed) {
   CSV_Instance* d = current_document();
   if (!d || &d->table != table || !d->change_pending) return;
+  // A run that changed no cell leaves no step to undo.
+  if (changed == 0) drop_newest_record();
   end_change(changed == 0 ? static_cast<uint32_t>(change_not_modified) : 0u);
 }

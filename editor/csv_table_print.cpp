@@ -260,4 +260,5 @@ void print_table_as_html(WindowBase* owner, TableControl& table, const wchar_t* 
   HtmlPrintResult result = viewer(host, path_w.c_str_w(), [&progress] { return progress.aborted(); });
   progress.close();
   if (result == HtmlPrintResult::failed) print_box(owner, caption_w.c_str_w(), table_print_no_browser);
+  if (result == HtmlPrintResult::no_engine) print_box(owner, caption_w.c_str_w(), table_print_no_html_engine);
 }

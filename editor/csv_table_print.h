@@ -59,6 +59,8 @@ constexpr const wchar_t* table_print_extension = L"htm";
 // Messages (shown with the title and the print picture).
 constexpr const wchar_t* table_print_no_temp_file = L"Failed to create temporary file.";
 constexpr const wchar_t* table_print_no_browser = L"Failed to open temporary file into browser.";
+constexpr const wchar_t* table_print_no_html_engine =
+    L"Tables cannot be printed here: this system has no HTML engine to print them with.";
 
 // What the dialog answers.
 struct TablePrintOptions {

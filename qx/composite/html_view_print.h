@@ -12,7 +12,9 @@
 
 #include <functional>
 
-enum class HtmlPrintResult { printed, failed, aborted };
+// no_engine: the system has no HTML engine that shows the file (the view
+// cannot be made, or it cannot open the local file it was just given).
+enum class HtmlPrintResult { printed, failed, aborted, no_engine };
 
 constexpr DWORD html_print_poll_ms = 50;
 constexpr DWORD html_print_wait_limit_ms = 30000;

@@ -80,5 +80,7 @@ void form_combo_classes_register() {
   form_class_register(form_class_combo, nullptr, combo_properties_apply);
   form_class_register(form_class_combo_list, combo_list_make, nullptr);
   form_class_register(form_class_history_combo, history_combo_make, nullptr);
+  // An edit box with a history of what was typed into it.
+  form_class_register(form_class_edit_history, history_combo_make, nullptr);
   form_class_register(form_class_code_page_combo, code_page_combo_make, code_page_combo_properties_apply);
 }

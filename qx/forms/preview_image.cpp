@@ -102,6 +102,27 @@ void PreviewImage::frame_go(int index) {
   if (hwnd) invalidate();
 }
 
+void PreviewImage::zoom_typed(const String& text) {
+  // A text without a number is refused: the box shows the factor again.
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const double factor = std::strtod(start, &end);
+  if (end == start) boxes_update();
+  else zoom_set(factor);
+}
+
+void PreviewImage::frame_typed(const String& text) {
+  // The frame number leads the text ("2" or "2/3"); a text without one is
+  // refused and the box shows the frame again.
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  if (*p < '0' || *p > '9') {
+    boxes_update();
+    return;
+  }
+  frame_go(std::atoi(p) - 1);
+}
+
 void PreviewImage::boxes_update() {
   char text[48];
   if (scale_box) {
@@ -184,7 +205,7 @@ bool PreviewImage::on_command(int id, LPARAM source) {
     case preview_command_zoom_in: zoom_set(zoom + preview_zoom_step); return true;
     case preview_command_zoom_out: zoom_set(zoom - preview_zoom_step); return true;
     case preview_command_zoom_typed:
-      if (scale_box) zoom_set(std::strtod(scale_box->text_get().c_str(), nullptr));
+      if (scale_box) zoom_typed(scale_box->text_get());
       return true;
     case preview_command_frame_previous:
     case preview_command_frame_next: {
@@ -194,7 +215,7 @@ bool PreviewImage::on_command(int id, LPARAM source) {
       return true;
     }
     case preview_command_frame_typed:
-      if (frame_box) frame_go(std::atoi(frame_box->text_get().c_str()) - 1);
+      if (frame_box) frame_typed(frame_box->text_get());
       return true;
     case preview_command_copy: copy(); return true;
     case preview_command_save: save(); return true;

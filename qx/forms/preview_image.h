@@ -60,6 +60,10 @@ class PreviewImage : public FormWindow {
   void zoom_set(double factor);
   // Clamped to the frames; a failed load keeps the old frame.
   void frame_go(int index);
+  // The texts typed into the scale and frame boxes; a text without a
+  // number is refused and the box shows the present value again.
+  void zoom_typed(const String& text);
+  void frame_typed(const String& text);
   bool copy();
   bool save();
 

@@ -129,6 +129,9 @@ class SearchReplace {
   bool replace_mode = false;
   bool report = false;
   bool undo_all_allowed = false;
+  // The caller made replacements before this run that its Undo All takes
+  // back as well: the prompt offers Undo All from the first occurrence.
+  bool undo_all_earlier = false;
   bool option1 = false;
   bool option2 = false;
   bool wrap = false;

@@ -200,7 +200,7 @@ int run_loop(BoxRun& run, SearchReplace& engine) {
     int kept = length;  // what stands at the match afterwards
     bool replace = true;
     if (engine.prompt_on_replace) {
-      const bool changed = undo_possible && !box.layout.text.equals(start_text);
+      const bool changed = undo_possible && (engine.undo_all_earlier || !box.layout.text.equals(start_text));
       const int answer = search_replace_prompt(box, engine.replace_all, changed);
       if (!control_is_alive(&box)) return stopped(engine);
       if (answer == search_prompt_undo_all && changed) return undo_all(run, start_text, at);

@@ -245,8 +245,12 @@ void UnicodeCharacterMap::go_to_block() {
     return;
   }
   drawer.current_folder_set(unicode_folder_characters, drawer_open_no_slide);
-  for (int code = entry->first; code <= entry->last; ++code)
-    if (chars_grid.focus_char_set(code)) return;
+  // The block's first character shown: one pass over the shown cells.
+  const int cell = chars_grid.lowest_cell_in(entry->first, entry->last);
+  if (cell >= 0) {
+    chars_grid.focus_number_set(cell);
+    return;
+  }
   sound_play_error();
 }
 

@@ -137,6 +137,9 @@ class UnicodeGrid : public Control {
   // Focus on cell n (clamped into the grid), scrolled into view.
   void focus_number_set(int n);
   bool focus_char_set(int code);
+  // The cell of the lowest character code within [first, last] (its first
+  // cell), or -1 when no shown cell holds one; one pass over the cells.
+  int lowest_cell_in(int first, int last) const;
   void first_row_set(int row);
   // The character's line font and the code lines' font for this control.
   FontSpec char_font() const;

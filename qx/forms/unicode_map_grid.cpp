@@ -160,6 +160,19 @@ int UnicodeGrid::char_cell(int code) const {
   return -1;
 }
 
+int UnicodeGrid::lowest_cell_in(int first, int last) const {
+  int found = -1, found_code = 0;
+  for (int n = 0; n < visible_count(); ++n) {
+    const int code = cell_char(n);
+    if (code < first || code > last) continue;
+    if (found < 0 || code < found_code) {
+      found = n;
+      found_code = code;
+    }
+  }
+  return found;
+}
+
 int UnicodeGrid::row_count() const { return columns > 0 ? (visible_count() + columns - 1) / columns : 0; }
 
 int UnicodeGrid::focus_number() const {

@@ -171,7 +171,8 @@ TEST_F(HtmlViewTest, PrintingAFileEndsAtTheNavigationError) {
     return false;
   });
   DWORD took = GetTickCount() - start;
-  EXPECT_EQ(result, HtmlPrintResult::failed);
+  // The engine cannot show a local file just written: there is none.
+  EXPECT_EQ(result, HtmlPrintResult::no_engine);
   EXPECT_LT(took, html_print_wait_limit_ms);
   EXPECT_TRUE(HtmlViewRecord::boxes.empty());
 

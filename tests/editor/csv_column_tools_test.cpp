@@ -17,6 +17,7 @@
 #include "qx/controls/control_factory.h"
 #include "qx/controls/control_error_box.h"
 #include "qx/controls/radio.h"
+#include "qx/core/xml.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/forms/search_replace.h"
 #include "qx/forms/search_replace_window.h"
@@ -210,6 +211,30 @@ TEST_F(CsvColumnToolsTest, CombineAppendsTheSourceWithTheSeparatorRule) {
     EXPECT_EQ(t.column_count(), 3);
     w.document_close();
   }
+}
+
+// The separator setting keeps any character through the settings file,
+// and a separator an earlier version wrote in the ANSI code page still reads.
+TEST_F(CsvColumnToolsTest, CombineSeparatorSettingKeepsEveryCharacter) {
+  table_of({"T", "S"}, {{"a", "b"}});
+  scripts.push_back(combine_answer(1, 2, L" \u2192 ", false, false));
+  EXPECT_TRUE(w.dispatch(command_combine_columns));
+  XML_Document document;
+  document.writing = true;
+  w.exchange_settings(document, 0);
+  w.combine_separator = String();
+  document.writing = false;
+  document.go_root();
+  w.exchange_settings(document, 0);
+  std::wstring preset;
+  scripts.push_back([&](Dialog& d) {
+    preset = csv_wide_of(csv_dialog_as<CSV_CombineColumnsDialog>(d).separator_box->text_w());
+    d.command_post(form_command_cancel);
+  });
+  w.dispatch(command_combine_columns);
+  EXPECT_EQ(preset, L" \u2192 ");
+  EXPECT_EQ(csv_wide_of(setting_text_wide(String("\xE9-"))), L"\u00e9-");
+  EXPECT_EQ(csv_wide_of(setting_text_wide(String("-"))), L"-");
 }
 
 TEST_F(CsvColumnToolsTest, DeletingTheSourceOnEitherSideAndOneUndoBringsItBack) {
@@ -679,6 +704,7 @@ TEST_F(CsvColumnToolsTest, TheTablesColumnToolsAreOneRecordEach) {
       {"set", command_set_entire_column, {{" a"}, {"b "}}, "z|z", true},
       {"trim", command_trim_column_whitespace, {{" a"}, {"b "}}, "a|b", true},
       {"trim, nothing to trim", command_trim_column_whitespace, {{"a"}, {"b"}}, "a|b", false},
+      {"set, nothing to set", command_set_entire_column, {{"z"}, {"z"}}, "z|z", false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -690,6 +716,9 @@ TEST_F(CsvColumnToolsTest, TheTablesColumnToolsAreOneRecordEach) {
       EXPECT_EQ(records(), 1);
       w.undo();
       EXPECT_EQ(column_cells(1), k.cells[0][0] + "|" + k.cells[1][0]);
+      EXPECT_EQ(records(), 0);
+    } else {
+      // No change, no step to undo.
       EXPECT_EQ(records(), 0);
     }
     w.document_close();

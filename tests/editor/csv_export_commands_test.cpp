@@ -496,9 +496,9 @@ TEST_F(CsvExportTest, PrintFallsBackToTheHtmlView) {
   }
 }
 
-// Under Wine the HTML view has no engine: the real fallback ends failed
-// and says so.
-TEST_F(CsvExportTest, PrintThroughTheRealHtmlViewFailsWithTheMessage) {
+// Under Wine the HTML view has no engine: the real fallback says so in
+// one plain message.
+TEST_F(CsvExportTest, PrintThroughTheRealHtmlViewSaysThereIsNoEngine) {
   document();
   table_print_viewer_set(nullptr);
   csv_dialog_scripts.push_back([](Dialog& d) { d.command_post(form_command_ok); });
@@ -506,7 +506,8 @@ TEST_F(CsvExportTest, PrintThroughTheRealHtmlViewFailsWithTheMessage) {
   pump();
   table_print_viewer_set(viewer_fake);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, L"Failed to open temporary file into browser.");
+  EXPECT_EQ(boxes[0].caption, L"Print");
+  EXPECT_EQ(boxes[0].text, L"Tables cannot be printed here: this system has no HTML engine to print them with.");
 }
 
 // A table without rows shows no dialog and prints nothing.

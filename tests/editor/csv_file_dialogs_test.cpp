@@ -366,6 +366,30 @@ TEST_F(CsvFileDialogsTest, PropertiesOkWritesTheSwitchesAndMarksModified) {
   EXPECT_EQ(ScratchFolder::read(folder.file(L"props.csv")), "\"1\";\"2\"\n");
 }
 
+// A separator none of the entries names (":" from Open Nonstandard File)
+// shows as itself, and OK keeps it: the document stays unmodified.
+TEST_F(CsvFileDialogsTest, PropertiesKeepASeparatorTheListDoesNotName) {
+  ASSERT_EQ(w.document_open(file_with(L"colon.csv", "a:b\r\n1:2\r\n"), 0), 0);
+  CSV_Instance& d = *w.current_document();
+  d.separator[0] = ':';
+  w.modified_set(false);
+  std::string shown;
+  properties_with([&](CSV_PropertiesDialog& p) {
+    shown = p.separator_box->text().c_str();
+    p.command_post(form_command_ok);
+  });
+  EXPECT_EQ(shown, ":");
+  EXPECT_EQ(w.current_document()->separator[0], ':');
+  EXPECT_FALSE(w.modified_query());
+  // The user's choice still changes it.
+  properties_with([](CSV_PropertiesDialog& p) {
+    p.separator_box->select_by_id('\t');
+    p.command_post(form_command_ok);
+  });
+  EXPECT_EQ(w.current_document()->separator[0], '\t');
+  EXPECT_TRUE(w.modified_query());
+}
+
 TEST_F(CsvFileDialogsTest, CodePageChangeConvertsTheCellsAndEndsTheUndoHistory) {
   ASSERT_EQ(w.document_open(file_with(L"cp.csv", "a\r\nx\r\n"), 0), 0);
   CSV_TableControl& t = *w.current_table();

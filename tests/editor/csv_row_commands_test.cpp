@@ -16,6 +16,7 @@
 #include "editor/csv_load_table.h"
 #include "editor/csv_row_paste.h"
 #include "qx/controls/checkbox.h"
+#include "qx/core/xml.h"
 #include "qx/system/clipboard.h"
 #include "qx/window/ole_drag_drop.h"
 #include "tests/editor/csv_window_fixture.h"
@@ -373,7 +374,7 @@ TEST_F(CsvRowCommandsTest, DestructivePasteSkipsHiddenColumnsAndAppends) {
   };
   w.on_command(16217, 0);
   EXPECT_EQ(marked, (std::vector<std::string>{"a1", "x1*", "c1", "y1*", "z1*", "x2"}));
-  EXPECT_FALSE(w.destructive_paste_names);
+  EXPECT_TRUE(w.pref_dpncn);
   EXPECT_EQ(column_of(t, 2), (std::vector<std::string>{"b0", "x1", "x2", "x3"}));
   EXPECT_EQ(column_of(t, 3), (std::vector<std::string>{"c0", "c1", "c2", ""}));
   EXPECT_EQ(column_of(t, 4), (std::vector<std::string>{"d0", "y1", "y2", "y3"}));
@@ -382,6 +383,81 @@ TEST_F(CsvRowCommandsTest, DestructivePasteSkipsHiddenColumnsAndAppends) {
   w.on_command(command_undo, 0);
   EXPECT_EQ(column_of(t, 2), (std::vector<std::string>{"b0", "b1", "b2"}));
   EXPECT_EQ(column_of(t, 4), (std::vector<std::string>{"d0", "d1", "d2"}));
+}
+
+// With the filter on, the hidden rows follow the shown ones in display
+// order: pastes past the last shown row add rows right after it and never
+// write into the hidden rows.
+TEST_F(CsvRowCommandsTest, PastesWithAFilterOnLeaveHiddenRowsAlone) {
+  CSV_TableControl& t = document_with(6);
+  for (int r = 0; r < 6; ++r) t.cell_text_set(r, 2, r % 2 == 0 ? "keep" : "drop");
+  ASSERT_NE(w.filter_text_box, nullptr);
+  w.filter_text_box->text_set("keep");
+  w.toolbar.key_to_control(w.filter_text_box, VK_RETURN, 0);
+  pump();
+  ASSERT_EQ(t.visible_row_count, 3);
+  ASSERT_EQ(column_of(t), (std::vector<std::string>{"a0", "a2", "a4", "a1", "a3", "a5"}));
+  auto storage_of = [&](int c) {
+    std::vector<std::string> out;
+    for (int r = 0; r < t.row_count(); ++r) out.push_back(t.cell_text(r, c).c_str());
+    return out;
+  };
+  row_dialog_run = [](FormDialog& d) { d.command_post(form_command_ok); };
+  const std::vector<std::string> before = storage_of(1);
+
+  // Paste Row(s) after the last shown row: right after it.
+  clipboard_foreign(L"a,b\r\nx,keep\r\n");
+  t.focus_cell_set(4, 1, 0);
+  w.paste_rows_location = paste_after_current;
+  w.on_command(16195, 0);
+  EXPECT_EQ(storage_of(1), (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4", "x", "a5"}));
+  EXPECT_EQ(column_of(t), (std::vector<std::string>{"a0", "a2", "a4", "x", "a1", "a3", "a5"}));
+  w.on_command(command_undo, 0);
+  EXPECT_EQ(storage_of(1), before);
+
+  // Destructive Paste from the last shown row: it is overwritten, the next
+  // record makes a new row; the hidden rows keep their cells.
+  clipboard_foreign(L"y1\r\ny2\r\n");
+  w.pref_dpncn = true;
+  t.focus_cell_set(4, 1, 0);
+  w.on_command(16217, 0);
+  EXPECT_EQ(storage_of(1), (std::vector<std::string>{"a0", "a1", "a2", "a3", "y1", "a5", "y2"}));
+  EXPECT_EQ(storage_of(2), (std::vector<std::string>{"keep", "drop", "keep", "drop", "keep", "drop", ""}));
+  w.on_command(command_undo, 0);
+  EXPECT_EQ(storage_of(1), before);
+  for (const CsvSeenBox& b : boxes) ADD_FAILURE() << narrow_of(wide_string_of(b.text));
+}
+
+// The Destructive Paste choice "Clipboard contains column names" is the
+// program setting kept in the settings file: the next paste, and the next
+// start, begin from it.
+TEST_F(CsvRowCommandsTest, DestructivePasteKeepsTheNamesChoice) {
+  CSV_TableControl& t = document_with(2);
+  clipboard_foreign(L"x,y\r\nx1,y1\r\n");
+  w.pref_dpncn = true;
+  std::vector<std::string> seen;
+  row_dialog_run = [&](FormDialog& d) {
+    auto* p = dynamic_cast<CSV_DestructivePasteDialog*>(&d);
+    ASSERT_NE(p, nullptr);
+    seen.push_back(p->names_box->is_checked() ? "checked" : "unchecked");
+    p->names_box->check_set(true, 0);
+    p->check_changed_hook(p->names_box, true);
+    d.command_post(form_command_ok);
+  };
+  t.focus_cell_set(0, 1, 0);
+  w.on_command(16217, 0);
+  EXPECT_FALSE(w.pref_dpncn);
+  EXPECT_EQ(column_of(t), (std::vector<std::string>{"x1", "a1"}));
+  XML_Document document;
+  document.writing = true;
+  w.exchange_settings(document, 0);
+  w.pref_dpncn = true;
+  document.writing = false;
+  document.go_root();
+  w.exchange_settings(document, 0);
+  EXPECT_FALSE(w.pref_dpncn);
+  w.on_command(16217, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"unchecked", "checked"}));
 }
 
 TEST_F(CsvRowCommandsTest, DroppedRowMovesOrCopies) {

@@ -335,6 +335,42 @@ TEST_F(CsvRowFilterTest, PromptingReplaceAnswersYesNoStop) {
   EXPECT_EQ(records(), 0);
 }
 
+// Every occurrence offered and declined: found all the same, so no
+// "No occurrences" box, no undo step, nothing modified; with the filter on
+// the hidden row's occurrence is not offered.
+TEST_F(CsvRowFilterTest, PromptingReplaceDeclinedEverywhereSaysNothingMore) {
+  table();
+  filter_enter("city");
+  ASSERT_EQ(visible(), "1100");
+  box_answers = {search_prompt_no, search_prompt_no, search_prompt_no};
+  rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start, "KS", true, true));
+  w.dispatch(16170);
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const CsvSeenBox& b : boxes) EXPECT_EQ(b.text, L"Replace this occurrence?");
+  EXPECT_EQ(cell(1, 2), "Kansas");
+  EXPECT_EQ(cell(2, 2), "Kansas");
+  EXPECT_EQ(records(), 0);
+  EXPECT_FALSE(w.modified_query());
+}
+
+// Undo All is offered once the walk has replaced something, also in a
+// later cell, and takes back every cell of the walk.
+TEST_F(CsvRowFilterTest, PromptingReplaceUndoAllTakesBackTheWholeWalk) {
+  table();
+  box_answers = {search_prompt_yes, search_prompt_yes, search_prompt_undo_all};
+  rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start, "KS", true, true));
+  w.dispatch(16170);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].buttons.find(L"Undo All"), std::wstring::npos);
+  EXPECT_NE(boxes[1].buttons.find(L"Undo All"), std::wstring::npos);
+  EXPECT_NE(boxes[2].buttons.find(L"Undo All"), std::wstring::npos);
+  EXPECT_EQ(cell(0, 1), "Kansas City");
+  EXPECT_EQ(cell(1, 1), "Kansas City");
+  EXPECT_EQ(cell(1, 2), "Kansas");
+  EXPECT_EQ(records(), 0);
+  EXPECT_FALSE(w.modified_query());
+}
+
 TEST_F(CsvRowFilterTest, NothingFoundOverTheWholeTableOffersRevise) {
   CSV_TableControl& t = table();
   // "Missouri" lies only in a hidden column.

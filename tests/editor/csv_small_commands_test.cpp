@@ -223,9 +223,15 @@ TEST_F(CsvSmallCommandsTest, ColumnToolsRunAsOneChange) {
   w.undo();
   EXPECT_EQ(csv_wide_of(t.cell_text_w(2, 1)), L" v2");
   EXPECT_FALSE(w.modified_query());
-  // A trim that changes nothing leaves the document unmodified.
+  // A trim or a fill that changes nothing leaves no undo step and the
+  // document unmodified.
+  const int records = w.current_document()->undo.count;
   EXPECT_EQ(t.trim_column(2, nullptr, TABLE_TRIM_LEADING), 0);
-  EXPECT_EQ(csv_wide_of(w.newest_record()->description), L"Trim Column");
+  EXPECT_EQ(w.current_document()->undo.count, records);
+  EXPECT_FALSE(w.modified_query());
+  fill.scope = table_fill_blank_cells;
+  EXPECT_EQ(t.fill_column(1, fill), 0);
+  EXPECT_EQ(w.current_document()->undo.count, records);
   EXPECT_FALSE(w.modified_query());
   // One that trims marks it.
   EXPECT_EQ(t.trim_column(1, nullptr, TABLE_TRIM_LEADING), 3);

@@ -49,8 +49,9 @@ class FormComboTest : public FormTest {
     return out;
   }
 
-  static constexpr int row_count = 3;
-  static constexpr int rows[row_count] = {form_class_combo, form_class_combo_list, form_class_history_combo};
+  static constexpr int row_count = 4;
+  static constexpr int rows[row_count] = {form_class_combo, form_class_combo_list, form_class_history_combo,
+                                          form_class_edit_history};
   FormClassRow saved_rows[row_count];
   bool factories_filled_here = false;
   ComboWindowHooks saved_hooks;
@@ -96,6 +97,9 @@ TEST_F(FormComboTest, AddersMakeTheRealControls) {
   ASSERT_NE(fixed, nullptr);
   EXPECT_TRUE(fixed->is_static());
   EXPECT_NE(dynamic_cast<HistoryComboboxControl*>(form.add_history_combo(0)), nullptr);
+  // The edit box with history (the Regex Tester's expression box) keeps
+  // what was typed.
+  EXPECT_NE(dynamic_cast<HistoryComboboxControl*>(form.add_edit_history(0)), nullptr);
   EXPECT_NE(dynamic_cast<GlyphComboboxControl*>(form.add_glyph_combo(0)), nullptr);
 }
 

@@ -213,6 +213,9 @@ struct WindowSeen {
   bool frame_group_hidden = false;
   int frame_after_typed = -1;
   double zoom_after_typed = 0;
+  double zoom_after_refused = 0;
+  std::string scale_after_refused;
+  int frame_after_refused = -1;
 };
 WindowSeen seen;
 
@@ -235,6 +238,17 @@ void window_script(PreviewImage& w) {
   w.scale_box->text_set("2.5");
   w.on_command(preview_command_zoom_typed, 0);
   seen.zoom_after_typed = w.zoom;
+  // Texts without a number are refused: nothing changes, the boxes show
+  // the present values again.
+  w.scale_box->text_set("big");
+  w.on_command(preview_command_zoom_typed, 0);
+  seen.zoom_after_refused = w.zoom;
+  seen.scale_after_refused = w.scale_box->text_get().c_str();
+  if (w.frame_box) {
+    w.frame_box->text_set("last");
+    w.on_command(preview_command_frame_typed, 0);
+    seen.frame_after_refused = w.frame;
+  }
   w.close(close_no_ask);
 }
 
@@ -259,6 +273,9 @@ TEST_F(PreviewImageTest, TheWindowShowsTheFrameControlsOnlyForSeveralFrames) {
     EXPECT_EQ(seen.frame_group_hidden, c.hidden);
     EXPECT_EQ(seen.frame_after_typed, c.frame_after_typed);
     EXPECT_NEAR(seen.zoom_after_typed, 2.5, 1e-9);
+    EXPECT_NEAR(seen.zoom_after_refused, 2.5, 1e-9);
+    EXPECT_EQ(seen.scale_after_refused, "2.5");
+    EXPECT_EQ(seen.frame_after_refused, c.frame_after_typed);
   }
 }
 
