@@ -176,7 +176,7 @@ TEST(HelpDocuments, TheCompilerWritesGoodSourcesAndRefusesBadOnes) {
       {"One.\nTwo \\parse\"x\n\\nosuch\"\n", 1, "(3): error 2: Unknown command: nosuch"},
   };
   const std::wstring loaded = folder.file(L"loaded.nqf");
-  ASSERT_TRUE(ScratchFolder::write(loaded, "fine\n\\nosuch\n"));
+  ASSERT_TRUE(ScratchFolder::write(loaded, "fine\n\\nosuch here\n"));
   int n = 0;
   for (const Row& r : rows) {
     std::wstring source = folder.file(L"doc" + std::to_wstring(n) + L".nqf");
