@@ -18,21 +18,13 @@
 #include "qx/help/nqf_document.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/file_ops.h"
+#include "qx/system/path_text.h"
 #include "qx/window/buffer_canvas.h"
 
 namespace {
 
 constexpr int exit_compile_failed = 1;
 constexpr int exit_unusable = 2;
-
-// The 1-based line of a byte offset of the source (1 for an unknown one).
-int line_of(const String& source, int32_t position) {
-  int line = 1;
-  if (position < 0) return line;
-  for (int32_t i = 0; i < position && i < source.length; ++i)
-    if (source.data[i] == '\n') ++line;
-  return line;
-}
 
 bool bytes_write(const wchar_t* path, const String& bytes) {
   HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -62,9 +54,12 @@ int compile_file(const wchar_t* source_path, const wchar_t* output_path) {
   document.canvas_set(&canvas);
   document.source = &source;
   bool compiled = document.compile();
+  // Each problem names the file it stands in (a `load`ed one, or the
+  // source) and its line there.
   for (NQFCompilerWarning& problem : document.compile_errors)
-    fwprintf(stderr, L"%ls(%d): error %d: %hs\n", source_path, line_of(text, problem.position), problem.code,
-             problem.message.c_str());
+    fwprintf(stderr, L"%ls(%d): error %d: %hs\n",
+             problem.file.is_empty() ? source_path : path_to_wide(problem.file).c_str_w(),
+             problem.line > 0 ? problem.line : 1, problem.code, problem.message.c_str());
   if (!compiled || document.compile_errors.count > 0) {
     if (compiled) fwprintf(stderr, L"%ls: the document has compile errors\n", source_path);
     else if (document.compile_errors.count == 0) fwprintf(stderr, L"%ls: the compile failed\n", source_path);

@@ -67,6 +67,16 @@ void NQFViewer::scrollbar_update() {
   bar_updating_ = false;
 }
 
+void NQFViewer::zoom_set(double factor) {
+  if (!(factor > 0) || factor == zoom) return;
+  // Until the next paint the scales are those of the old zoom, scaled.
+  scale_x = scale_x * factor / zoom;
+  scale_y = scale_y * factor / zoom;
+  zoom = factor;
+  scrollbar_update();
+  invalidate();
+}
+
 void NQFViewer::scroll_notify(ControlArg bar, ControlArg) {
   if (bar == reinterpret_cast<ControlArg>(&scrollbar) && !bar_updating_) invalidate();
 }

@@ -90,6 +90,9 @@ class NQFViewer : public Control {
   // A window point in layout units (scrolled).
   Point layout_point(int x, int y) const;
   void scrollbar_update();
+  // Shows the rendition at another zoom (above 0): the scales follow at
+  // once, the view repaints.
+  void zoom_set(double factor);
 
   // ---- selection and copying (nqf_viewer_select.cpp) ----
   void select_all();

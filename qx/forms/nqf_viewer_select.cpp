@@ -85,7 +85,8 @@ void NQFViewer::select_all() {
 }
 
 void NQFViewer::selection_mode_set(int mode) {
-  if (!rendition) return;
+  // The mode is the view's own: chosen before any topic is shown, it holds
+  // for the first one.
   if (mode != nqf_select_character && mode != nqf_select_block && mode != nqf_select_rectangle) return;
   selection_mode = mode;
   menu_mode = mode;

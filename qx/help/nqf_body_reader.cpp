@@ -101,12 +101,14 @@ struct BodyReader {
       in.cursor += 2;
       return true;
     }
-    if (!flush()) return false;
     if (next == '*') {
+      // A comment is no construct of the text: the run goes on after it, so
+      // a word with a comment inside stays one word.
       in.cursor += 2;
       comment_skip();
       return true;
     }
+    if (!flush()) return false;
     ++in.cursor;
     return command();
   }

@@ -18,6 +18,8 @@ void compile_prepare(NQFDocument& doc) {
   doc.constants.clear(nqf_constant_buckets);
   doc.keyword_tables_prepare();
   doc.compile_errors.clear();
+  doc.input_file.clear();
+  doc.input_first_line = 1;
   doc.compile_depth = 0;
   doc.compiling_scratch = false;
 }
@@ -80,6 +82,17 @@ bool NQFDocument::compile_text(const String& text, StringStream* scratch) {
     current_stream = saved_stream;
     compiling_scratch = saved_scratch;
   }
+  return ok;
+}
+
+bool NQFDocument::compile_text_at(const String& text, const String& file, int32_t first_line) {
+  String saved_file = input_file;
+  const int32_t saved_line = input_first_line;
+  input_file = file;
+  input_first_line = first_line;
+  bool ok = compile_text(text);
+  input_file = saved_file;
+  input_first_line = saved_line;
   return ok;
 }
 

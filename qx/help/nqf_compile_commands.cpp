@@ -94,7 +94,10 @@ bool compile_parse(NQFDocument& doc, NQFCommandCall& call, bool& store) {
   if (!text) return true;
   store = false;
   String copy(*text);
-  return doc.compile_text(copy);
+  // The literal's lines are those of the text around it; a constant's text
+  // counts from the command that uses it.
+  const int32_t at = doc.command_literal_position >= 0 ? doc.command_literal_position : doc.command_position;
+  return doc.compile_text_at(copy, doc.input_file, doc.input_line_at(at));
 }
 
 // The file named by a literal, ".nqf" added when it has no extension and a
@@ -109,7 +112,7 @@ bool compile_load(NQFDocument& doc, NQFCommandCall& call, bool& store) {
   path_make_absolute_in_current_folder(name);
   String content;
   if (file_load(name, content) != 0) return true;
-  return doc.compile_text(content);
+  return doc.compile_text_at(content, name, 1);
 }
 
 bool compile_const(NQFDocument& doc, NQFCommandCall& call, bool& store) {

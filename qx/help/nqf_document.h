@@ -206,6 +206,16 @@ class NQFDocument {
   // The section last added while compiling (its end is set by `section`
   // without a name).
   NQFSection* last_section = nullptr;
+  // Where the input's text stands in its file, for the lines of reading
+  // problems: the file (empty: the document) and the line of its first
+  // byte. A `load`ed file starts at line 1 of itself, a `parse` literal at
+  // the line of its opening quote.
+  String input_file;
+  int32_t input_first_line = 1;
+  // The command being read: the input position of its backslash, and of
+  // the first byte of its first string literal (-1: none).
+  int32_t command_position = -1;
+  int32_t command_literal_position = -1;
 
   // ---- life cycle ----
   // Empty flag true; no source or current stream; indents 30 and 30; font
@@ -257,6 +267,10 @@ class NQFDocument {
   void compile_error_at(int32_t code, int32_t position, const char* format, ...)
       __attribute__((format(gnu_printf, 4, 5)));
   void compile_error_va(int32_t code, int32_t position, const char* format, va_list args);
+  // The line of an input position in the input's file (line breaks as the
+  // reader counts them: CR LF and LF CR once, a lone CR or LF); 0 without
+  // input or for a negative position.
+  int32_t input_line_at(int32_t position) const;
 
   // ---- built-in state variables (nqf_variables.cpp) ----
   // Sizes the variable table for 64 entries and creates or resets every
@@ -287,6 +301,9 @@ class NQFDocument {
   // scratch stream when one is given; no progress callback. A text nested
   // deeper than the compiler allows adds nothing (true).
   bool compile_text(const String& text, StringStream* scratch = nullptr);
+  // compile_text for a text that stands in a file of its own or elsewhere
+  // in the input: reading problems inside it name that file and line.
+  bool compile_text_at(const String& text, const String& file, int32_t first_line);
   // Reads a compiled document from the start of the stream; false for a
   // damaged or truncated one (what was read stays until a reset).
   bool compiled_read(ByteStream& in);

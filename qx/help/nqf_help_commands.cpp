@@ -32,6 +32,11 @@ bool index_entry_select(NQFHelpView& view, int i) {
 }  // namespace
 
 bool NQFHelpView::on_command(int id) {
+  // Options > Font size: the text size of the topics (the view's zoom).
+  if (id >= command_font_tiny && id <= command_font_huge) {
+    font_step_set(id - command_font_normal, true);
+    return true;
+  }
   switch (id) {
     case nqhelp_command_forward:
       history_forward();

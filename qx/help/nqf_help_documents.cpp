@@ -24,8 +24,7 @@ bool same_path(const String& a_w, const String& b_w) {
 
 // Reads or compiles the bytes into a document of its own, so that a damaged
 // file is found before the shown document is touched.
-bool document_sound(const String& bytes, bool compiled, Canvas* canvas) {
-  NQFDocument aside;
+bool document_sound(NQFDocument& aside, const String& bytes, bool compiled, Canvas* canvas) {
   aside.canvas_set(canvas);
   StringStream in;
   in.text = bytes;
@@ -36,10 +35,25 @@ bool document_sound(const String& bytes, bool compiled, Canvas* canvas) {
 
 }  // namespace
 
-bool NQFHelpView::document_open(const String& given_w) {
+namespace {
+
+// A path as document_open takes it: a relative one in the program's
+// folder, ".nqf" added when it has no extension.
+String document_path_resolved(const String& given_w) {
   String path_w = given_w;
   path_make_absolute_in_program_folder_w(path_w);
   if (path_extension_offset_w(path_w) < 0) path_w.append_w(L".nqf");
+  return path_w;
+}
+
+}  // namespace
+
+bool NQFHelpView::document_is_open(const String& given_w) {
+  return same_path(document_path_resolved(given_w), document_path_w);
+}
+
+bool NQFHelpView::document_open(const String& given_w) {
+  String path_w = document_path_resolved(given_w);
   if (same_path(path_w, document_path_w)) return true;
   String bytes;
   const int code = file_load_w(path_w, bytes);
@@ -50,12 +64,16 @@ bool NQFHelpView::document_open(const String& given_w) {
     return false;
   }
   const bool compiled = extension_is(path_w, L"nqfc");
-  if (!document_sound(bytes, compiled, &compile_canvas)) {
-    document_path_w.clear();
-    String text = String::from_concat_w(L"Error:  the file \"", path_w.c_str_w(), L"\" is corrupt.", nullptr);
-    WindowBase::error_show_w(window, text.c_str_w(), L"File Error");
+  NQFDocument aside;
+  if (!document_sound(aside, bytes, compiled, &compile_canvas)) {
+    // The shown document stays, and stays itself: its path, Back steps and
+    // settings file are kept.
+    document_error_show(path_w, aside);
     return false;
   }
+  // The document opens: the one being left keeps its settings and
+  // favourites in its own file.
+  document_leave();
   // The shown rendition belongs to the document about to be replaced.
   rendition_set(nullptr);
   current_topic = -1;
@@ -64,12 +82,32 @@ bool NQFHelpView::document_open(const String& given_w) {
   bool ok = compiled ? compiled_open(bytes) : source_set(bytes);
   if (!compiled) source_text.cursor = 0;
   if (!ok) {
+    // Nothing of the document left may be written over by this one's state.
     document_path_w.clear();
+    settings_path_w.clear();
     return false;
   }
   document_path_w = path_w;
   settings_read();
   return true;
+}
+
+void NQFHelpView::document_error_show(const String& path_w, NQFDocument& failed) {
+  String text = String::from_concat_w(L"Error:  the file \"", path_w.c_str_w(), L"\" is corrupt.", nullptr);
+  // A source that does not compile: the problem that stopped it, where it
+  // stands (the last one recorded; those recorded before it let the
+  // compile go on).
+  if (failed.compile_errors.count > 0) {
+    NQFCompilerWarning& problem = *failed.compile_errors.get(failed.compile_errors.count - 1);
+    String where = problem.file.is_empty()
+                       ? String::from_format("Line %d: ", problem.line)
+                       : String::from_format("\"%s\", line %d: ", problem.file.c_str(), problem.line);
+    where.append(problem.message);
+    text.append_w(L"\r\n\r\n");
+    String where_w = path_to_wide(where);
+    text.append_w(where_w.c_str_w(), where_w.length_w());
+  }
+  WindowBase::error_show_w(window, text.c_str_w(), L"File Error");
 }
 
 bool NQFHelpView::document_open_narrow(const char* path) {

@@ -126,11 +126,19 @@ bool NQFHelpWindow::document_choose() {
   String path_w = start;
   if (!choose_file(this, choose_file_must_exist, path_w, open_filter, L"Open Document", L"nqfc")) return false;
   open_folder_w = path_folder_part_w(path_w);
+  // The document already open: nothing changes.
+  if (view.document_is_open(path_w)) return true;
+  // The place left is a Back step only when the document really changes;
+  // the document being left saves its settings when the new one opens.
+  const Deque<NQFHistoryItem> history_before = view.history;
+  const int32_t position_before = view.history_position;
   view.history_add();
-  settings_save();
-  view.favorites.entries_clear();
-  view.search_results_clear();
-  if (!view.document_open(path_w)) return false;
+  if (!view.document_open(path_w)) {
+    view.history = history_before;
+    view.history_position = position_before;
+    view.navigation_update();
+    return false;
+  }
   view.current_topic = -1;
   view.start_topic_show(String());
   view.settings_apply();

@@ -1,6 +1,10 @@
 // The help view's panes, document opening and favourites (nqf_help_view.h).
 #include "qx/help/nqf_help_view.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "qx/core/var.h"
 #include "qx/controls/form_window.h"
 #include "qx/system/sound.h"
@@ -86,6 +90,19 @@ void NQFHelpView::client_rect_calc() {
 }
 
 bool NQFHelpView::menu_command(int command) { return on_command(command); }
+
+void NQFHelpView::control_font_size_changed() {
+  NQFViewer::control_font_size_changed();
+  const double factor = font_scale > 0 ? font_step_factor() / font_scale : 1.0;
+  if (factor == zoom) return;
+  const NQFTopic* shown = topic_shown();
+  const int32_t height = shown ? shown->rendition.content_height : 0;
+  const double share = height > 0 ? static_cast<double>(scroll_y()) / height : 0.0;
+  zoom_set(factor);
+  layout_width_update();
+  if (const NQFTopic* again = topic_shown())
+    scroll_y_set(static_cast<int>(std::lround(share * again->rendition.content_height)));
+}
 
 void NQFHelpView::controls_setup() {
   name_set("NQFHelpView");
@@ -227,8 +244,16 @@ void NQFHelpView::link_balloon_reset() {
   link_rect = Rect(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
 }
 
+int NQFHelpView::button_row_height() {
+  // Each button's own height for its caption, glyph and the interface font.
+  int tallest = 0;
+  for (const ButtonRow& row : button_rows)
+    tallest = std::max(tallest, (this->*row.button).height_preferred_get(INT_MAX));
+  return tallest + nqhelp_button_gap;
+}
+
 void NQFHelpView::arrange(const Rect& client) {
-  const int row_height = 28;
+  const int row_height = button_row_height();
   const int splitter_width = 4;
   const int width = client.right - client.left;
   const int pane_right = client.left + static_cast<int>(width * splitter.value);
@@ -237,10 +262,14 @@ void NQFHelpView::arrange(const Rect& client) {
   // A drag across the whole client moves the fraction from 0 to 1.
   splitter.drag_length = width > 0 ? width : 1;
   rect_set(Rect(pane_right + splitter_width, client.top + row_height, client.right, client.bottom));
+  // Each button as wide as its caption and glyph want, so no caption is
+  // cut short whatever the interface font.
   int x = client.left;
   for (const ButtonRow& row : button_rows) {
-    (this->*row.button).rect_set(Rect(x, client.top, x + 70, client.top + row_height - 2));
-    x += 72;
+    ButtonControl& b = this->*row.button;
+    const int width = std::max(b.width_preferred_get(), row_height - nqhelp_button_gap);
+    b.rect_set(Rect(x, client.top, x + width - 1, client.top + row_height - nqhelp_button_gap - 1));
+    x += width + nqhelp_button_gap;
   }
   layout_width_update();
 }

@@ -57,6 +57,8 @@ constexpr int nqhelp_text_limit = 1024;
 constexpr int nqhelp_history_entries = 40;
 constexpr int nqhelp_repeat_ms = 180;
 constexpr double nqhelp_splitter_default = 0.3;
+// Pixels between the buttons of the row and below it.
+constexpr int nqhelp_button_gap = 2;
 
 // Glyphs of the button row.
 constexpr int nqhelp_glyph_back = 27;
@@ -112,10 +114,16 @@ class NQFHelpView : public NQFViewer {
   void keys_bind();
   // Layout changes give the document its width.
   void client_rect_calc() override;
+  // The view's text size (Options > Font size, "Doc_FS") is its zoom: the
+  // shown topic is laid out again at the new size, at the same share of its
+  // height.
+  void control_font_size_changed() override;
   // The view's own commands, then the rendition view's.
   bool menu_command(int command) override;
   // Lays the panes and the button row out in the rectangle.
   void arrange(const Rect& client);
+  // The height of the button row (the buttons and the gap below them).
+  int button_row_height();
 
   NQFDocument document;
   BitmapCanvas compile_canvas;  // the canvas the document lays out on
@@ -156,12 +164,24 @@ class NQFHelpView : public NQFViewer {
   // Opens a help document: a relative path is taken in the program's folder,
   // a path without extension gets ".nqf"; the open document's path (any
   // case) answers true at once. A file that cannot be read shows "Open
-  // Failed"; a damaged one "File Error" (the stored path is emptied). The
-  // file is read and compiled aside first: on failure the shown document
-  // stays as it was. On success the document's settings are read.
+  // Failed"; a damaged one "File Error" (with the compiler's problem for a
+  // source). The file is read and compiled aside first: on failure the
+  // shown document stays as it was, its path too. Before the new one
+  // replaces it, the document left saves its settings (document_leave); on
+  // success the new document's settings are read.
   bool document_open(const String& path_w);
   // The same for a path in the system's 8-bit code page.
   bool document_open_narrow(const char* path);
+  // Whether the path (taken as document_open takes it) is the open
+  // document's.
+  bool document_is_open(const String& path_w);
+  // Before another document replaces the open one: the window's and the
+  // view's settings of the document being left are saved to its file, its
+  // favourites and search results emptied.
+  void document_leave();
+  // "File Error": the document at the path is corrupt; for a source that
+  // does not compile, the line and message of the problem that stopped it.
+  void document_error_show(const String& path_w, NQFDocument& failed);
   // Before a topic is shown or printed: false without a window that can
   // draw; true when the document has topics; else the kept source text is
   // compiled again and the panes refreshed.

@@ -16,6 +16,17 @@ void NQFHelpView::settings_read() {
 
 void NQFHelpView::settings_save() { settings_exchange(false); }
 
+void NQFHelpView::document_leave() {
+  // The window's own section belongs to the file too (its place, the Open
+  // dialog's folder).
+  if (auto* host = dynamic_cast<NQFHelpWindow*>(window))
+    host->settings_save();
+  else
+    settings_save();
+  favorites.entries_clear();
+  search_results_clear();
+}
+
 // Once the new document's first topic is shown: the controls laid out for
 // a text size read, the search text highlighted again.
 void NQFHelpView::settings_apply() {

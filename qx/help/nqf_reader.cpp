@@ -35,7 +35,24 @@ void NQFDocument::compile_error_va(int32_t code, int32_t position, const char* f
   w->code = code;
   w->position = position;
   w->message.format_set_va(format, args);
+  w->file = input_file;
+  w->line = input_line_at(position);
   error_position = position;
+}
+
+int32_t NQFDocument::input_line_at(int32_t position) const {
+  if (!input || position < 0) return 0;
+  const String& text = input->text;
+  const int32_t end = position < text.length ? position : text.length;
+  int32_t line = input_first_line;
+  for (int32_t i = 0; i < end; ++i) {
+    const char c = text.data[i];
+    if (c != '\r' && c != '\n') continue;
+    ++line;
+    // A pair of unlike breaks is one line break.
+    if (i + 1 < end && (text.data[i + 1] == '\r' || text.data[i + 1] == '\n') && text.data[i + 1] != c) ++i;
+  }
+  return line;
 }
 
 void NQFDocument::compile_error(int32_t code, const char* format, ...) {
@@ -108,6 +125,7 @@ namespace {
 // Reads a string literal whose opening quote has been taken.
 bool literal_read(NQFDocument& doc, StringStream& in, NQFParameter& param) {
   const int32_t start = in.cursor;
+  if (doc.command_literal_position < 0) doc.command_literal_position = start;
   String value;
   for (;;) {
     int32_t from = in.cursor;
@@ -273,6 +291,8 @@ bool NQFDocument::command_read(NQFCommandCall& call) {
   call.clear();
   if (!input) return false;
   StringStream& in = *input;
+  command_position = in.cursor - 1;
+  command_literal_position = -1;
   int c;
   if (peek_at(in) == '@') {
     // A backslash, "@" and a name: `parse` of that symbol.

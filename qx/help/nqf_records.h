@@ -98,6 +98,12 @@ struct NQFCompilerWarning {
   int32_t code = 0;       // 1-18
   int32_t position = -1;  // input position, -1 without input
   String message;
+  // Where the problem stands for the writer of the source: the file of a
+  // `load`ed text (empty: the document itself) and the 1-based line in that
+  // file (0 when no input was being read). Errors inside a `parse` literal
+  // count the lines of the text holding the literal.
+  String file;
+  int32_t line = 0;
 };
 
 // One Back/Forward entry of a help view.

@@ -46,21 +46,22 @@ void document_open(NQFHelpWindow& window, const NQHelpCommandLine& line) {
       window.close(0);
       fatal_error_w(L"The document \"%ls\" cannot be opened:  it is corrupt.", path_w.c_str_w());
     }
-  } else {
-    window.view.source_set(bytes);
+  } else if (!window.view.source_set(bytes)) {
+    // The window stays, empty, with the compiler's problem on it.
+    window.view.document_error_show(path_w, window.view.document);
   }
 }
 
 }  // namespace
 
-void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
+bool nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
   HANDLE file = CreateFileW(file_w.c_str_w(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     String error = last_error_text();
     String text = String("Failed to open \"") + path_from_wide(file_w) + String("\"\r\n") + error;
     window.message_box(text.c_str(), "Test Keywords", MB_ICONERROR);
-    return;
+    return false;
   }
   while (pump_one_message(nullptr)) {
   }
@@ -75,6 +76,7 @@ void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
   String text = nqhelp_keywords_check(window.view.document, lines);
   window.message_box(text.c_str(), "Test Keywords", MB_ICONERROR | MB_SYSTEMMODAL);
   window.close(0);
+  return true;
 }
 
 int nqhelp_run(const String& arguments_w) {
@@ -91,12 +93,12 @@ int nqhelp_run(const String& arguments_w) {
     PostMessageW(window.hwnd, WM_COMMAND, nqhelp_command_open, 0);
   }
   string_messages_register();
-  if (line.test_mode) {
-    nqhelp_keywords_test(window, line.keyword);
-    return 0;
-  }
+  // A test file that cannot be opened has been reported: the viewer then
+  // goes on as an ordinary one (its keyword field held the file's name).
+  if (line.test_mode && nqhelp_keywords_test(window, line.keyword)) return 0;
   ShowWindow(window.hwnd, SW_SHOW);
   // The keyword's topic when it is found, else the first topic.
-  if (line.document.length > 0 && !line.document.is_blank()) window.view.start_topic_show(line.keyword);
+  if (line.document.length > 0 && !line.document.is_blank())
+    window.view.start_topic_show(line.test_mode ? String() : line.keyword);
   return window.message_loop();
 }

@@ -238,7 +238,12 @@ void tree_label_content_draw(TreeControl& t, Canvas& canvas, TreeControlBranch* 
   int ty = label.top + std::max(0, (label.height() - b->text_height) / 2);
   Rect text_clip(label.left + t.label_padding_px.left, label.top, label.right - t.label_padding_px.right,
                  label.bottom);
-  canvas.text_out_w(x, ty, text.c_str_w(), t.printing ? nullptr : &text_clip, 0, text.length_w());
+  // The glyphs go where the label's width was measured (the font's own
+  // advances and kerning, TreeControl::branch_text_width): left to place
+  // them itself, the system may set them wider (it neither kerns nor, under
+  // Wine, keeps to the advances it reports), and the clip then cuts off the
+  // last letter.
+  canvas.text_out_w(x, ty, text.c_str_w(), t.printing ? nullptr : &text_clip, text_kerning, text.length_w());
   canvas.text_color_set(before);
   if (own_font) t.font_select(canvas);
 }

@@ -170,12 +170,21 @@ TEST(HelpDocuments, TheCompilerWritesGoodSourcesAndRefusesBadOnes) {
       {"Fine.\n\\topic\nbroken \\b+x\n", 1, "(3): error 3: Comma or whitespace expected after parameter."},
       {"\\topic\"bgcolor=#\"\nx\n", 1, "(2): error 14: Illegal property specification"},
       {"\\link\"i:one\" open\n", 1, "error 16: Unexpected \\link command."},
+      // Problems inside a loaded file name that file and its own line; in
+      // a `parse` literal the line of the source it stands on.
+      {"One.\n\\load\"LOADED\"\n", 1, "loaded.nqf(2): error 2: Unknown command: nosuch"},
+      {"One.\nTwo \\parse\"x\n\\nosuch\"\n", 1, "(3): error 2: Unknown command: nosuch"},
   };
+  const std::wstring loaded = folder.file(L"loaded.nqf");
+  ASSERT_TRUE(ScratchFolder::write(loaded, "fine\n\\nosuch here\n"));
   int n = 0;
   for (const Row& r : rows) {
     std::wstring source = folder.file(L"doc" + std::to_wstring(n) + L".nqf");
     std::wstring output = folder.file(L"doc" + std::to_wstring(n++) + L".nqfc");
-    ASSERT_TRUE(ScratchFolder::write(source, r.source));
+    std::string text = r.source;
+    const size_t at = text.find("LOADED");
+    if (at != std::string::npos) text.replace(at, 6, std::string(loaded.begin(), loaded.end()));
+    ASSERT_TRUE(ScratchFolder::write(source, text));
     ChildRun run = run_child(L"..\\..\\editor\\nqf_compile.exe", L"\"" + source + L"\" \"" + output + L"\"");
     ASSERT_TRUE(run.started) << "nqf_compile.exe not built beside the program";
     EXPECT_EQ(run.exit_code, r.exit_code) << r.source << run.output;

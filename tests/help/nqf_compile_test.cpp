@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qx/help/nqf_compile.h"
+#include "qx/system/path_text.h"
 #include "tests/help/nqf_compile_support.h"
 #include "tests/support/scratch_folder.h"
 
@@ -258,6 +259,40 @@ TEST_F(CompileLoad, AFileThatCannotBeReadAddsNothing) {
   ASSERT_TRUE(s.compile());
   EXPECT_EQ(records_text(s.doc, 0), "get:a get:b");
   EXPECT_EQ(s.doc.compile_errors.count, 0);
+}
+
+// A reading problem names the file and line where it stands: in the
+// document, in a loaded file (its own lines), in a `parse` literal (the
+// lines of the text holding it), and in a literal inside a loaded file.
+TEST_F(CompileLoad, ProblemsNameTheirFileAndLine) {
+  file(L"inc.nqf", "first\r\nsecond\r\nthird \\nosuch");
+  file(L"lit.nqf", "one\ntwo \\parse\"x\r\n\\nosuch\"");
+  struct Row {
+    const char* source;
+    const wchar_t* file;  // null: the document
+    int line;
+  } rows[] = {
+      {"a\r\nb\rc \\nosuch", nullptr, 3},
+      {"a\n\r\n\\nosuch", nullptr, 3},
+      {"a\r\n\\load\"inc\"\r\nb", L"inc.nqf", 3},
+      {"a\nb\n\\parse\"x\n\ny \\nosuch\"", nullptr, 5},
+      {"a\n\\load\"lit\"", L"lit.nqf", 3},
+  };
+  for (const Row& r : rows) {
+    CompiledSource s(r.source);
+    EXPECT_FALSE(s.compile()) << r.source;
+    ASSERT_EQ(s.doc.compile_errors.count, 1) << r.source;
+    NQFCompilerWarning* w = s.doc.compile_errors.get(0);
+    EXPECT_EQ(w->code, 2) << r.source;
+    EXPECT_EQ(w->line, r.line) << r.source;
+    String expected;
+    if (r.file) {
+      String name;
+      name.assign_w(folder.file(r.file).c_str());
+      expected = path_from_wide(name);
+    }
+    EXPECT_STREQ(w->file.c_str(), expected.c_str()) << r.source;
+  }
 }
 
 TEST_F(CompileLoad, LinksBalanceWithinTheLoadedFile) {

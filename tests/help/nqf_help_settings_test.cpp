@@ -1,13 +1,17 @@
 // The help viewer's per-document settings file: where it lies (a table of
-// document paths), a round trip through a closed and recreated window, and
-// a damaged file.
+// document paths), a round trip through a closed and recreated window, a
+// damaged file, the text size and favourites kept across documents; and
+// the viewer's whole run (its start on a broken source, its keyword test
+// with a missing file).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
+#include "qx/controls/control_flags.h"
 #include "qx/help/nqf_help_window.h"
 #include "qx/system/ini_profile.h"
 #include "qx/system/path_text.h"
@@ -268,6 +272,179 @@ TEST_F(HelpSettingsTest, TheStartReadsTheDocumentsSettingsAndClosingWritesThem) 
   EXPECT_NE(text.find("SelectionMode=2"), std::string::npos) << text;
   EXPECT_NE(text.find("Doc_FS=-1"), std::string::npos) << text;
   EXPECT_NE(text.find("WindowPosition="), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ascii(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+// Options > Font size is the text size of the topics: the shown topic is
+// laid out again at that size (fewer layout units across, so it grows
+// taller), at the same share of its height, and the size comes back with
+// the document.
+TEST_F(HelpSettingsTest, TheTextSizeLaysTheTopicOutAgainAndComesBackWithTheDocument) {
+  ScratchFolder docs;
+  std::string words;
+  for (int i = 0; i < 1500; ++i) words += "word" + std::to_string(i) + " ";
+  ScratchFolder::write(docs.file(L"sized.nqf"), "\\topic \\toc\"One\" " + words + "\\topic \\toc\"Two\" two");
+  const String path = utf16(docs.file(L"sized.nqf"));
+  int32_t normal_height = 0;
+  {
+    NQFHelpWindow w;
+    ASSERT_TRUE(w.open());
+    ASSERT_TRUE(w.view.document_open(path));
+    w.view.start_topic_show(String());
+    pump();
+    ASSERT_NE(w.view.topic_shown(), nullptr);
+    const int32_t normal_width = w.view.document.available_width;
+    normal_height = w.view.topic_shown()->rendition.content_height;
+    ASSERT_GT(normal_height, w.view.visible_rows()) << "the topic must scroll";
+    w.view.scroll_y_set(normal_height / 2);
+    EXPECT_TRUE(w.on_command(command_font_normal + 2, 0));  // "Large"
+    EXPECT_EQ(w.view.font_step, 2);
+    EXPECT_DOUBLE_EQ(w.view.zoom, 1.4);
+    EXPECT_NEAR(w.view.document.available_width, normal_width / 1.4, normal_width * 0.02);
+    ASSERT_NE(w.view.topic_shown(), nullptr);
+    const int32_t large_height = w.view.topic_shown()->rendition.content_height;
+    EXPECT_GT(large_height, normal_height * 1.2);
+    EXPECT_NEAR(w.view.scroll_y(), large_height / 2, large_height * 0.02) << "the place is kept";
+    close(w);
+    pump();
+  }
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.document_open(path));
+  EXPECT_EQ(w.view.font_step, 2);
+  EXPECT_DOUBLE_EQ(w.view.zoom, 1.4);
+  w.view.start_topic_show(String());
+  ASSERT_NE(w.view.topic_shown(), nullptr);
+  EXPECT_GT(w.view.topic_shown()->rendition.content_height, normal_height * 1.2);
+  close(w);
+}
+
+// Favourites and settings stay with their documents: an Open of the
+// document already open or of a damaged one changes nothing (no Back step,
+// the topic and the favourites kept, nothing written over when the window
+// closes), and every switch (Open, a "file:" link, Back) saves the
+// document left before the next one's are read.
+TEST_F(HelpSettingsTest, FavoritesStayWithTheirDocumentsAcrossEverySwitch) {
+  ScratchFolder docs;
+  const std::wstring second = docs.file(L"second.nqf");
+  ScratchFolder::write(docs.file(L"first.nqf"), "\\topic \\toc\"One\" one\\topic \\toc\"Two\" two");
+  ScratchFolder::write(second, "\\topic \\toc\"Three\" three\\topic \\toc\"Four\" four");
+  ScratchFolder::write(docs.file(L"broken.nqf"), "\\topic \\toc\"One\" \\nosuch");
+  const String first_settings = utf16(data_folder() + L"\\first.nqfd");
+  const String second_settings = utf16(data_folder() + L"\\second.nqfd");
+  MessageBoxRunner kept_box = message_box_hook_set(settings_box_answer);
+  FileDialogRunner kept_dialog = file_dialog_runner_set(settings_dialog);
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.document_open(utf16(docs.file(L"first.nqf"))));
+  w.view.start_topic_show(String());
+  ASSERT_TRUE(w.view.topic_show(2));
+  w.view.fav_topic.text_set("First favourite");
+  w.view.favorite_add();
+  const int32_t history_count = w.view.history.count;
+  for (const wchar_t* name : {L"first.nqf", L"broken.nqf"}) {
+    settings_dialog_answer = docs.file(name);
+    w.on_command(nqhelp_command_open, 0);
+    EXPECT_EQ(w.view.favorites.count(), 1) << ascii(name);
+    EXPECT_EQ(w.view.history.count, history_count) << ascii(name);
+    EXPECT_EQ(w.view.current_topic, 2) << ascii(name);
+    EXPECT_EQ(wide_of(w.view.settings_path_w), wide_of(first_settings)) << ascii(name);
+  }
+  // A "file:" link: the first document's favourite is in its file, the
+  // second starts without one.
+  ASSERT_TRUE(w.view.hyperlink_follow(String(("file:" + ascii(second)).c_str()), 0));
+  EXPECT_NE(file_text(first_settings).find("First favourite"), std::string::npos) << file_text(first_settings);
+  EXPECT_EQ(w.view.favorites.count(), 0);
+  w.view.fav_topic.text_set("Second favourite");
+  w.view.favorite_add();
+  // Back: the second's favourite is saved, the first's comes back.
+  w.view.history_back();
+  EXPECT_EQ(wide_of(w.view.document_path_w), docs.file(L"first.nqf"));
+  EXPECT_NE(file_text(second_settings).find("Second favourite"), std::string::npos) << file_text(second_settings);
+  ASSERT_EQ(w.view.favorites.count(), 1);
+  EXPECT_EQ(std_text_of(w.view.favorites.entry_text(0)), "First favourite");
+  close(w);
+  pump();
+  EXPECT_NE(file_text(first_settings).find("First favourite"), std::string::npos) << file_text(first_settings);
+  file_dialog_runner_set(kept_dialog);
+  message_box_hook_set(kept_box);
+}
+
+// ---- the viewer's whole run ----
+
+// What a run of the viewer showed: its boxes, and whether its message loop
+// took a message while its window was shown (the loop is then ended by
+// closing the window).
+struct ViewerRunSeen {
+  std::vector<std::string> boxes;
+  bool loop_reached = false;
+  bool closing = false;
+};
+ViewerRunSeen viewer_run_seen;
+
+int viewer_run_box(const MessageBoxRequest& r) {
+  viewer_run_seen.boxes.push_back(std_text_of(path_from_wide(r.text)));
+  return box_button_first;
+}
+
+LRESULT CALLBACK viewer_run_messages(int code, WPARAM removing, LPARAM message) {
+  if (code == HC_ACTION && removing == PM_REMOVE && !viewer_run_seen.closing) {
+    HWND viewer = FindWindowW(L"NQF Help Window", nullptr);
+    if (viewer && IsWindowVisible(viewer)) {
+      viewer_run_seen.loop_reached = true;
+      viewer_run_seen.closing = true;
+      PostMessageW(viewer, WM_CLOSE, 0, 0);
+    }
+  }
+  return CallNextHookEx(nullptr, code, removing, message);
+}
+
+// Runs the viewer on the command line; a thread timer keeps messages
+// coming while it runs.
+int viewer_run(const std::wstring& line) {
+  viewer_run_seen = ViewerRunSeen();
+  MessageBoxRunner kept = message_box_hook_set(viewer_run_box);
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, viewer_run_messages, nullptr, GetCurrentThreadId());
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, nullptr);
+  int code = nqhelp_run(utf16(line));
+  KillTimer(nullptr, timer);
+  UnhookWindowsHookEx(hook);
+  message_box_hook_set(kept);
+  MSG m;
+  while (PeekMessageW(&m, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+  }
+  return code;
+}
+
+// A source document that does not compile: the start says why (line and
+// message of the problem), and the viewer stays open.
+TEST_F(HelpSettingsTest, ASourceThatDoesNotCompileShowsItsProblemAtTheStart) {
+  ScratchFolder docs;
+  ScratchFolder::write(docs.file(L"bad.nqf"), "\\topic \\toc\"One\" one\r\ntwo \\nosuch three");
+  EXPECT_EQ(viewer_run(L"/help \"" + docs.file(L"bad.nqf") + L"\""), 0);
+  ASSERT_EQ(viewer_run_seen.boxes.size(), 1u);
+  const std::string& box = viewer_run_seen.boxes[0];
+  EXPECT_EQ(box.rfind("Error:  the file \"" + ascii(docs.file(L"bad.nqf")) + "\" is corrupt.", 0), 0u) << box;
+  EXPECT_NE(box.find("Line 2: Unknown command: nosuch"), std::string::npos) << box;
+  EXPECT_TRUE(viewer_run_seen.loop_reached);
+}
+
+// Keyword test mode with a test file that cannot be opened: the failure is
+// reported and the viewer goes on as an ordinary one.
+TEST_F(HelpSettingsTest, AnUnreadableTestFileIsReportedAndTheViewerStays) {
+  ScratchFolder docs;
+  ScratchFolder::write(docs.file(L"doc.nqf"), "\\topic \\toc\"One\" one\\index\"alpha\"");
+  const std::wstring missing = docs.file(L"no such keys.txt");
+  EXPECT_EQ(viewer_run(L"/help \"" + docs.file(L"doc.nqf") + L"\" /t\"" + missing + L"\""), 0);
+  ASSERT_EQ(viewer_run_seen.boxes.size(), 1u);
+  EXPECT_EQ(viewer_run_seen.boxes[0].rfind("Failed to open \"" + ascii(missing) + "\"\r\n", 0), 0u)
+      << viewer_run_seen.boxes[0];
+  EXPECT_TRUE(viewer_run_seen.loop_reached) << "the viewer ended after the box";
 }
 
 }  // namespace

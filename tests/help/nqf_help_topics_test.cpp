@@ -233,7 +233,9 @@ TEST_F(HelpTopicsTest, OpeningKeepsTheShownDocumentWhenTheFileFails) {
     bool path_kept;
   } rows[] = {
       {missing, "Open Failed", "Error:  failed to open document \"" + narrow(missing) + "\".\r\n\r\n", true},
-      {corrupt, "File Error", "Error:  the file \"" + narrow(corrupt) + "\" is corrupt.", false},
+      // A damaged file changes nothing either: the shown document keeps its
+      // path (its Back steps and its settings file stay its own).
+      {corrupt, "File Error", "Error:  the file \"" + narrow(corrupt) + "\" is corrupt.", true},
   };
   for (const Row& r : rows) {
     boxes.clear();

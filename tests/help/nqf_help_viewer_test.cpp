@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -312,6 +314,108 @@ TEST_F(HelpWindowTest, TheSplitterDividesThePaneFromTheDocument) {
     EXPECT_EQ(w.view.splitter.rect.left, split) << fraction;
     EXPECT_LT(w.view.drawer.rect.right, w.view.splitter.rect.left) << fraction;
     EXPECT_GT(w.view.rect.left, w.view.splitter.rect.right) << fraction;
+  }
+  w.close(0);
+  pump();
+}
+
+// Options > Selection mode holds before any topic is shown, and for the
+// first topic shown.
+TEST_F(HelpWindowTest, TheSelectionModeChosenBeforeATopicHolds) {
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.source_set(String(three_keywords)));
+  ASSERT_EQ(w.view.rendition, nullptr);
+  for (int mode : {int(nqf_select_rectangle), int(nqf_select_block)}) {
+    w.view.menu_mode = mode;
+    EXPECT_TRUE(w.on_command(nqf_command_selection_mode, 0));
+    EXPECT_EQ(w.view.selection_mode, mode);
+  }
+  w.view.start_topic_show(String());
+  ASSERT_NE(w.view.rendition, nullptr);
+  EXPECT_EQ(w.view.selection_mode, nqf_select_block);
+  w.close(0);
+  pump();
+}
+
+// The button row: each button as wide as its caption and glyph want in the
+// interface font (none cut short), side by side, all of one height.
+TEST_F(HelpWindowTest, TheButtonsAreSizedFromTheirCaptions) {
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ButtonControl* row[] = {&w.view.back_button, &w.view.forward_button, &w.view.previous_button,
+                          &w.view.next_button, &w.view.tools_button};
+  for (int i = 0; i < 5; ++i) {
+    ButtonControl& b = *row[i];
+    SCOPED_TRACE(b.text_get().c_str());
+    EXPECT_GE(b.rect.right - b.rect.left + 1, b.width_preferred_get());
+    EXPECT_GE(b.rect.bottom - b.rect.top + 1, b.height_preferred_get(INT_MAX));
+    EXPECT_EQ(b.rect.top, row[0]->rect.top);
+    if (i > 0) {
+      EXPECT_GT(b.rect.left, row[i - 1]->rect.right);
+    }
+  }
+  // The pane and the document lie below the row.
+  EXPECT_GT(w.view.drawer.rect.top, w.view.back_button.rect.bottom);
+  EXPECT_GT(w.view.rect.top, w.view.back_button.rect.bottom);
+  w.close(0);
+  pump();
+}
+
+// One text the contents tree wrote on a metafile: the text, how far its
+// glyphs reach (the sum of the advances it was drawn with) and how much room
+// its clip rectangle leaves right of its start.
+struct DrawnLabel {
+  std::wstring text;
+  int reach = 0;
+  int room = 0;
+};
+
+int CALLBACK drawn_label_collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM out) {
+  if (record->iType != EMR_EXTTEXTOUTW) return 1;
+  auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+  const char* base = reinterpret_cast<const char*>(r);
+  DrawnLabel label;
+  label.text.assign(reinterpret_cast<const wchar_t*>(base + r->emrtext.offString), r->emrtext.nChars);
+  const INT* dx = reinterpret_cast<const INT*>(base + r->emrtext.offDx);
+  for (DWORD i = 0; i < r->emrtext.nChars; ++i) label.reach += dx[i];
+  label.room = r->emrtext.rcl.right - r->emrtext.ptlReference.x;
+  reinterpret_cast<std::vector<DrawnLabel>*>(out)->push_back(label);
+  return 1;
+}
+
+// The contents tree shows each entry whole: its glyphs go where the entry's
+// box was measured (the font's advances and kerning), so the clip never
+// cuts the last letter off, at any size of the interface font. Read from
+// the records of a metafile the tree is drawn on.
+TEST_F(HelpWindowTest, ContentsEntriesAreDrawnWhole) {
+  NQFHelpWindow w;
+  ASSERT_TRUE(w.open());
+  ASSERT_TRUE(w.view.source_set(String(
+      "\\topic \\toc\"Options menu\" a\\topic \\toc\"Table menu\" b\\topic \\toc\"Column menu\" c"
+      "\\topic \\toc\"Edit menu\" d\\topic \\toc\"Tab Topic\" e")));
+  TreeControl& tree = w.view.toc;
+  for (double scale : {0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.5}) {
+    tree.font_scale = scale;
+    tree.font_update();
+    pump();
+    HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    Canvas canvas;
+    canvas.dc_attach(emf);
+    tree.draw(canvas);
+    canvas.dc_release();
+    HENHMETAFILE file = CloseEnhMetaFile(emf);
+    std::vector<DrawnLabel> labels;
+    EnumEnhMetaFile(nullptr, file, drawn_label_collect, &labels, nullptr);
+    DeleteEnhMetaFile(file);
+    int entries = 0;
+    for (const DrawnLabel& label : labels) {
+      if (label.text.find(L"menu") == std::wstring::npos && label.text != L"Tab Topic") continue;
+      ++entries;
+      EXPECT_LE(label.reach, label.room) << std::string(label.text.begin(), label.text.end()) << " is cut off at scale "
+                                         << scale;
+    }
+    EXPECT_EQ(entries, 5) << scale;
   }
   w.close(0);
   pump();

@@ -81,8 +81,11 @@ TEST(NQFReader, SourcesAndTheRecordsWritten) {
       {"a\\\\b", "get \"a\\b\"", nullptr},
       {"\\\\*x", "get \"\\*x\"", nullptr},
       {"\\* c *\\z", "get \"z\"", nullptr},
-      {"a\\* c\r\n *\\b", "get \"a\"; get \"b\"", nullptr},
-      {"a\\*b", "get \"a\"; get \"b\"", nullptr},
+      // A comment inside a word leaves the word whole.
+      {"a\\* c\r\n *\\b", "get \"ab\"", nullptr},
+      {"a\\*b", "get \"ab\"", nullptr},
+      {"hel\\* note *\\lo world\\* end *\\", "get \"hello world\"", nullptr},
+      {"a\\* c *\\\\\\b", "get \"a\\b\"", nullptr},
       {"\\b  word", "b; get \" word\"", nullptr},
       {"\\b word", "b; get \"word\"", nullptr},
       {"\\b\tword", "b; get \"word\"", nullptr},

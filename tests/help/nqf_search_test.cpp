@@ -20,7 +20,8 @@ namespace {
 constexpr const char* search_source =
     "preamble cells\\topic \\toc\"Printing\" Printing a table of cells.\r\n"
     "Pages and margins.\\topic \\toc\"Backups\" Backups keep old cells away from harm.\\topic \\toc\"Editing\" "
-    "Edit the \\b+ bo\\b- ld words in place.\\topic Untitled cells are safe.\\topic \\toc\"  \" blank title cells";
+    "Edit the \\b+ bo\\b- ld words in place.\\topic Untitled cells are safe.\\topic \\toc\"  \" blank title cells"
+    "\\topic \\toc\"Notes\" A note in the wh\\* not here *\\ole sentence.";
 
 // The reading problems of a compile, for the failure message.
 std::string compile_problems(NQFDocument& doc) {
@@ -54,6 +55,10 @@ TEST(HelpSearch, ExpressionsFindTheTitledTopicsInTopicOrder) {
       // A bold change ends a text run: the word is split by a line feed.
       {"bold", {}},
       {"bo", {"toc:Editing"}},
+      // A comment inside a word is no change: the word is found whole.
+      {"whole", {"toc:Notes"}},
+      {"\"the whole sentence\"", {"toc:Notes"}},
+      {"here", {}},
       // The untitled and the blank-titled topic are never found.
       {"safe", {}},
       {"blank", {}},
