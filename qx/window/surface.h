@@ -135,7 +135,23 @@ class Surface {
   // Resets, then reads the text form from the stream's cursor to its end.
   void from_text(StringStream& in);
   void from_text(const char* text);
+  // from_text of a text from outside (a skin file, the clipboard, imported
+  // settings), then bound: the one reader for such texts.
+  void from_outside_text(const char* text);
+
+  // ---- bounds (surface_bounds.cpp) ----
+  // Every field within what the surface editor can enter: types in their
+  // ranges, colours of 24 bits, pixel sizes up to surface_size_max,
+  // percentages 1-100 (0 means unset), size factors above 0 and up to
+  // surface_factor_max, tile offsets 0-9999, brightness 0-2.
+  void bound();
 };
+
+// The largest image side in pixels a surface asks for (a size entered, or
+// a factor of the picture's own size); also the largest tile offset.
+constexpr int32_t surface_size_max = 9999;
+// The largest size factor ("999*" in the editor's four-character box).
+constexpr float surface_factor_max = 999.0f;
 
 // The skin layer's loader of a surface's picture. Without one, a surface
 // with a stock number fails, and a surface with an image type borrows the
