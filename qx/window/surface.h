@@ -143,15 +143,19 @@ class Surface {
   // Every field within what the surface editor can enter: types in their
   // ranges, colours of 24 bits, pixel sizes up to surface_size_max,
   // percentages 1-100 (0 means unset), size factors above 0 and up to
-  // surface_factor_max, tile offsets 0-9999, brightness 0-2.
+  // surface_factor_max, tile offsets 0 to surface_offset_max, brightness 0
+  // to surface_brightness_max.
   void bound();
 };
 
-// The largest image side in pixels a surface asks for (a size entered, or
-// a factor of the picture's own size); also the largest tile offset.
+// What a surface may ask for, as the surface editor lets it be entered: the
+// largest image side in pixels (a size entered, or a factor of the
+// picture's own size), the largest size factor, the largest tile offset and
+// the largest brightness.
 constexpr int32_t surface_size_max = 9999;
-// The largest size factor ("999*" in the editor's four-character box).
-constexpr float surface_factor_max = 999.0f;
+constexpr float surface_factor_max = 16.0f;
+constexpr int32_t surface_offset_max = 9999;
+constexpr double surface_brightness_max = 2.0;
 
 // The skin layer's loader of a surface's picture. Without one, a surface
 // with a stock number fails, and a surface with an image type borrows the

@@ -17,7 +17,7 @@ float clamp_factor(float f) {
   return f > surface_factor_max ? surface_factor_max : f;
 }
 
-int32_t clamp_offset(int32_t v) { return v < 0 ? 0 : v > surface_size_max ? surface_size_max : v; }
+int32_t clamp_offset(int32_t v) { return v < 0 ? 0 : v > surface_offset_max ? surface_offset_max : v; }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void Surface::bound() {
   offsetd = clamp_offset(offsetd);
   if (stock < -1) stock = -1;
   if (!std::isfinite(bright)) bright = 1.0;
-  bright = bright < 0 ? 0 : bright > 2 ? 2 : bright;
+  bright = bright < 0 ? 0 : bright > surface_brightness_max ? surface_brightness_max : bright;
 }
 
 void Surface::from_outside_text(const char* text) {

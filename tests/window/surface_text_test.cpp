@@ -451,7 +451,7 @@ TEST(SurfaceText, OutsideTextsAreBounded) {
       {"1,2,3;itype=3;width=40;height=-50;offsetx=3;offsetd=2;bright=1.5", 40, -50, 1, 1, 3, 2, 1.5, 0, 3},
       // Sizes past the boxes' 9999 pixels and 100 percent.
       {"1,2,3;itype=3;width=100000;height=-500", surface_size_max, -100, 1, 1, 0, 0, 1.0, 0, 3},
-      // Size factors: huge ones cut to the largest, none or negative ones 1.
+      // Size factors: huge ones cut to the largest (16), none or negative ones 1.
       {"1,2,3;itype=2;widthf=1000;heightf=1e30", unset, unset, surface_factor_max, surface_factor_max, 0, 0, 1.0, 0,
        2},
       {"1,2,3;itype=2;widthf=-3;heightf=0", unset, unset, 1, 1, 0, 0, 1.0, 0, 2},
@@ -483,7 +483,7 @@ TEST(SurfaceText, OutsideTextsAreBounded) {
 TEST(Surface, ImageSizeOfAFactorIsBounded) {
   Surface s;
   DIB_Image image;
-  ASSERT_TRUE(image.create(64, 32, 24));
+  ASSERT_TRUE(image.create(1000, 700, 24));
   s.picture_from_image(&image);
   s.widthf_used = s.heightf_used = true;
   s.widthf = s.heightf = surface_factor_max;
@@ -491,5 +491,5 @@ TEST(Surface, ImageSizeOfAFactorIsBounded) {
   EXPECT_EQ(size.cx, surface_size_max);
   EXPECT_EQ(size.cy, surface_size_max);
   s.widthf = 2.0f;
-  EXPECT_EQ(s.image_size(Size(100, 100)).cx, 128);
+  EXPECT_EQ(s.image_size(Size(100, 100)).cx, 2000);
 }
