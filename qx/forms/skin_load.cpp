@@ -28,25 +28,11 @@ bool applying_default_skin = false;
 
 const char colors_section[] = "colors";
 
-// A surface read from outside within the ranges the painting knows.
-void surface_sanitize(Surface& s) {
-  if (s.ctype < surface_solid || s.ctype > surface_gradient_diagonal_up) s.ctype = surface_solid;
-  if (s.itype < surface_image_none || s.itype > surface_image_tiled) s.itype = surface_image_none;
-  if (!std::isfinite(s.bright) || s.bright < 0) s.bright = 1.0;
-  if (!std::isfinite(s.widthf) || s.widthf <= 0) s.widthf = 1.0f;
-  if (!std::isfinite(s.heightf) || s.heightf <= 0) s.heightf = 1.0f;
-  s.color1 &= 0xFFFFFF;
-  s.color2 &= 0xFFFFFF;
-  s.color3 &= 0xFFFFFF;
-  s.color4 &= 0xFFFFFF;
-}
-
 // Parses the element's surface from its text; a texture that does not load
 // leaves the plain colour.
 void surface_from_skin_text(Surface& s, const String& text) {
   s.picture_delete();
-  s.from_text(text.c_str());
-  surface_sanitize(s);
+  s.from_outside_text(text.c_str());
   if (s.itype == surface_image_none && s.stock < 0) return;
   if (!s.picture_load()) {
     s.itype = surface_image_none;

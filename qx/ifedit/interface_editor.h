@@ -135,6 +135,11 @@ struct InterfaceEditorPage {
   DynamicInterface form;
 };
 
+// The spell-checker window-position box's entries ("speller.ini", "Window",
+// "AutoPos"); any other stored value reads as the first.
+constexpr int ifedit_speller_remember = 0;
+constexpr int ifedit_speller_adjacent = 1;
+
 class InterfaceEditor : public FormWindow {
  public:
   InterfaceEditor();
@@ -177,12 +182,17 @@ class InterfaceEditor : public FormWindow {
   void settings_reload();
   void setting_load(int index);
   // A bound control changed: stores its value as the setting.
-  void control_changed(Control* control);
+  // A setting control's value changed. While a number is being typed
+  // (typing true) a value below the box's range is an entry not yet
+  // complete and stores nothing; it is stored, held to the range, when the
+  // entry completes (Enter, or the focus leaving the box).
+  void control_changed(Control* control, bool typing = false);
   // The value the control's value stands for, clamped to the control's and
   // the setting's range; false (nothing to store) for an empty or
   // non-numeric text of a numeric setting.
-  bool stored_value_of(int index, Control* control, Var& out) const;
-  // The spell-checker window-position box against "speller.ini".
+  bool stored_value_of(int index, Control* control, Var& out, bool typing = false) const;
+  // The spell-checker window-position box against "speller.ini" (its two
+  // entries' ids: ifedit_speller_remember, ifedit_speller_adjacent).
   int speller_position_stored() const;
   int speller_position_shown() const;
   // Writes the box's value to "speller.ini".
@@ -226,6 +236,8 @@ class InterfaceEditor : public FormWindow {
   bool button_pressed_hook(Control* button) override;
   void check_changed_hook(Control* control, bool checked) override;
   void editbox_changed(Control* editbox) override;
+  void control_focus_changed(Control* control, bool gaining) override;
+  bool key_first(int key, int flags) override;
   void table_changed_hook(Control* table, ControlArg argument) override;
   void change_hook(Control* control, int code) override;
   // A combobox entry chosen from its list (a list-only box changes no text).

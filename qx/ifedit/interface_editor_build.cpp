@@ -227,8 +227,8 @@ void InterfaceEditor::spell_checker_extras() {
   }
   // The box exists (and follows the file) whether or not it is shown.
   speller_position_box.list_only_set();
-  speller_position_box.entry_add("Remember last position", 0);
-  speller_position_box.entry_add("Adjacent to misspelled word", 1);
+  speller_position_box.entry_add("Remember last position", ifedit_speller_remember);
+  speller_position_box.entry_add("Adjacent to misspelled word", ifedit_speller_adjacent);
   speller_position_box.balloon_title.assign(ifedit_speller_balloon_title);
   speller_position_box.balloon_text.assign(ifedit_speller_balloon);
   TreeControlBranch* branch = tree_panel.tree.find_path(ifedit_speller_branch, 0);

@@ -1,6 +1,7 @@
 // InterfaceEditor: the menus and accelerators, the command map, the
 // broadcast notifications, the caption and the window's own state in
 // "ConfigEditor" (interface_editor.h).
+#include "qx/controls/control_flags.h"
 #include "qx/controls/window_command_common.h"
 #include "qx/forms/file_prompts.h"
 #include "qx/forms/interface_menu.h"
@@ -240,6 +241,9 @@ void InterfaceEditor::refresh_all() {
 void InterfaceEditor::on_interface_reload() {
   if (!built) return;
   settings_reload();
+  // The element list's entries and the sample show the colours as they are
+  // now.
+  element_list_fill();
   preview_focus_elements_update();
 }
 
@@ -309,8 +313,29 @@ void InterfaceEditor::check_changed_hook(Control* control, bool checked) {
 
 void InterfaceEditor::editbox_changed(Control* editbox) {
   FormWindow::editbox_changed(editbox);
-  control_changed(editbox);
+  control_changed(editbox, true);
   if (is_alive(this)) control_dependencies_update();
+}
+
+// A typed number is complete when the focus leaves its box or Enter is
+// pressed in it: a value below the range is then stored as the range's
+// lowest.
+namespace {
+
+bool is_text_box(const Control* c) {
+  return c && (c->kind == control_kind_editbox || c->kind == control_kind_combobox);
+}
+
+}  // namespace
+
+void InterfaceEditor::control_focus_changed(Control* control, bool gaining) {
+  FormWindow::control_focus_changed(control, gaining);
+  if (!gaining && is_text_box(control)) control_changed(control);
+}
+
+bool InterfaceEditor::key_first(int key, int flags) {
+  if (key == key_enter && is_text_box(focus_control)) control_changed(focus_control);
+  return FormWindow::key_first(key, flags);
 }
 
 void InterfaceEditor::table_changed_hook(Control* table, ControlArg argument) {

@@ -69,7 +69,7 @@ void InterfaceEditor::setting_control_text_set(int index, const char* text) {
   control_changed(c);
 }
 
-bool InterfaceEditor::stored_value_of(int index, Control* control, Var& out) const {
+bool InterfaceEditor::stored_value_of(int index, Control* control, Var& out, bool typing) const {
   const Quillox_Setting* s = setting_at(index);
   if (!s || !control) return false;
   Var shown;
@@ -90,6 +90,8 @@ bool InterfaceEditor::stored_value_of(int index, Control* control, Var& out) con
   // units it shows.
   if (control->kind == control_kind_editbox || control->kind == control_kind_combobox) {
     auto* box = static_cast<const EditboxControl*>(control);
+    // "1" on the way to "12" in a box of 3-50: not an entry yet.
+    if (typing && v < box->number_min) return false;
     if (v < box->number_min) v = box->number_min;
     if (v > box->number_max) v = box->number_max;
   }
@@ -111,13 +113,13 @@ bool InterfaceEditor::stored_value_of(int index, Control* control, Var& out) con
   return true;
 }
 
-void InterfaceEditor::control_changed(Control* control) {
+void InterfaceEditor::control_changed(Control* control, bool typing) {
   if (loading || !control) return;
   int index = control->id - interface_editor_id_base;
   if (index < 0 || index >= interface_editor_settings || !setting_at(index)) return;
   if (setting_controls[index] != control) return;
   Var value;
-  if (!stored_value_of(index, control, value)) return;
+  if (!stored_value_of(index, control, value, typing)) return;
   setting_set(index, value, 0);
   // Settings with SETTING_EDITOR_REFRESH change which skin elements exist:
   // the element page rebuilds its list when it is there.
@@ -160,7 +162,10 @@ void InterfaceEditor::settings_reload() {
 }
 
 int InterfaceEditor::speller_position_stored() const {
-  return ini_read_int(ifedit_speller_section, ifedit_speller_key, 0, path_from_wide(speller_ini_path()));
+  int stored = ini_read_int(ifedit_speller_section, ifedit_speller_key, 0, path_from_wide(speller_ini_path()));
+  // A value the box does not offer reads as the default: the box shows it,
+  // and it is no change of the user's.
+  return stored == ifedit_speller_adjacent ? stored : ifedit_speller_remember;
 }
 
 int InterfaceEditor::speller_position_shown() const {

@@ -182,7 +182,7 @@ bool InterfaceEditor::element_set_from_text(const char* text) {
   last_element_surface = *s;
   last_element_change = e;
   Surface read;
-  read.from_text(text);
+  read.from_outside_text(text);
   if (read.itype != 0) read.picture_load();
   element_set_surface(e, read);
   element_refresh(true);

@@ -104,6 +104,9 @@ void stock_texture_order(Throng<int>& out) {
 StockTexturePicker::StockTexturePicker() {
   creation_style = stock_picker_style;
   no_state_exchange = false;
+  // Its scale, as the Interface Editor's: the share of the screen it opens
+  // on (a placement it saved takes over).
+  screen_fraction_set(stock_picker_scale);
 }
 
 StockTextureOption* StockTexturePicker::option_of(int32_t index) {

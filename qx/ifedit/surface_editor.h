@@ -114,10 +114,10 @@ struct SurfaceSize {
   float factor = 1.0f;
 };
 SurfaceSize surface_size_parse(const char* text, bool checked);
-constexpr int32_t surface_size_pixels_max = 9999;
-constexpr double surface_size_factor_max = 16.0;
-constexpr int32_t surface_tile_offset_max = 9999;
-constexpr double surface_brightness_max = 2.0;
+// The editor's ranges are the surface's own (qx/window/surface.h).
+constexpr int32_t surface_size_pixels_max = surface_size_max;
+constexpr double surface_size_factor_max = surface_factor_max;
+constexpr int32_t surface_tile_offset_max = surface_offset_max;
 // The pixel/percent toggle: every "%" removed, or one appended.
 String surface_percent_toggled(const String& text);
 // The shortest decimal text of a number ("1.0" for exactly 1).

@@ -67,6 +67,7 @@ const CodeName kCodeNames[] = {
     {0xC0000017, "Called by HeapAlloc() if you specify HEAP_GENERATE_EXCEPTIONS and there is no memory or heap "
                  "corruption."},
     {0xC015000F, "The activation context being deactivated is not the most recently activated one."},
+    {0xC0000374, "A heap has been corrupted."},
     {0xE06D7363, "Visual C++ structured exception handling."},
     {0xFFFFFFFF, nullptr},
 };
@@ -84,6 +85,13 @@ const CrashTransport* transport = nullptr;
 const wchar_t* debug_help_name = nullptr;
 
 void put(StringStream& s, const char* text) { s.write(text, static_cast<int>(strlen(text))); }
+
+// The report's word for what an access violation tried: a call or jump
+// through a bad pointer is an execution, not a write.
+const char* access_word(uint32_t access) {
+  if (access == CRASH_ACCESS_EXECUTE) return "execute";
+  return access == CRASH_ACCESS_WRITE ? "write" : "read";
+}
 void put(StringStream& s, const String& text) { s.write(text.c_str(), text.length); }
 
 // Pointer-sized addresses; 8 digits for codes, flags and segments.
@@ -111,20 +119,10 @@ uintptr_t context_sp(const CONTEXT& c) { return c.Esp; }
 constexpr DWORD kMachine = IMAGE_FILE_MACHINE_I386;
 #endif
 
-void set_context_ip(CONTEXT& c, uintptr_t v) {
-#if defined(_M_X64) || defined(__x86_64__)
-  c.Rip = v;
-#else
-  c.Eip = static_cast<DWORD>(v);
+#if !(defined(_M_X64) || defined(__x86_64__))
+void set_context_ip(CONTEXT& c, uintptr_t v) { c.Eip = static_cast<DWORD>(v); }
+void set_context_fp(CONTEXT& c, uintptr_t v) { c.Ebp = static_cast<DWORD>(v); }
 #endif
-}
-void set_context_fp(CONTEXT& c, uintptr_t v) {
-#if defined(_M_X64) || defined(__x86_64__)
-  c.Rbp = v;
-#else
-  c.Ebp = static_cast<DWORD>(v);
-#endif
-}
 
 void put_registers(StringStream& s, const CONTEXT& c) {
   put(s, "\r\nCPU Registers:\r\nFlags: ");
@@ -212,7 +210,7 @@ LONG WINAPI crash_exception_filter(EXCEPTION_POINTERS* pointers) {
   filter_record.continuable = (filtered_exception->ExceptionFlags & EXCEPTION_NONCONTINUABLE) == 0;
   if (code == kAccessViolation) {
     DWORD n = filtered_exception->NumberParameters;
-    filter_record.write_access = n >= 1 && filtered_exception->ExceptionInformation[0] != 0;
+    filter_record.access = n >= 1 ? static_cast<uint32_t>(filtered_exception->ExceptionInformation[0]) : 0;
     filter_record.memory_address = n >= 2 ? filtered_exception->ExceptionInformation[1] : 0;
   }
   if (pointers->ContextRecord) filter_record.context = *pointers->ContextRecord;
@@ -360,6 +358,7 @@ bool debug_help_load(DebugHelpEntries& entries) {
   return true;
 }
 
+#if !(defined(_M_X64) || defined(__x86_64__))
 // A context stopped at address zero (a call through a null pointer) walks
 // from the caller: the frame's saved frame pointer and return address.
 void context_resume_at_caller(CONTEXT& context, HANDLE process) {
@@ -372,6 +371,7 @@ void context_resume_at_caller(CONTEXT& context, HANDLE process) {
     set_context_fp(context, words[0]);
   }
 }
+#endif
 
 // The walk's first frame: the context's instruction, frame and stack.
 STACKFRAME64 first_frame(const CONTEXT& context) {
@@ -426,6 +426,83 @@ void frame_line_put(StringStream& sink, const STACKFRAME64& frame, const String&
 
 }  // namespace
 
+#if defined(_M_X64) || defined(__x86_64__)
+
+namespace {
+
+// x86_64 code keeps no chain of frame pointers: each frame is unwound with
+// the unwind data of its function, as the system's own exception dispatch
+// does. A function without unwind data is a leaf: its return address is on
+// top of the stack. False when the return address cannot be read.
+bool caller_frame(CONTEXT& c, HANDLE process) {
+  DWORD64 image_base = 0;
+  PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(c.Rip, &image_base, nullptr);
+  if (!function) {
+    DWORD64 return_address = 0;
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<void*>(c.Rsp), &return_address, sizeof return_address, &got) ||
+        got != sizeof return_address)
+      return false;
+    c.Rip = return_address;
+    c.Rsp += sizeof return_address;
+    return true;
+  }
+  void* handler_data = nullptr;
+  DWORD64 establisher = 0;
+  RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, c.Rip, function, &c, &handler_data, &establisher, nullptr);
+  return true;
+}
+
+// The upper-case name of the module holding the address and the address's
+// offset in it ("TABRELLEX.EXE+0x1A2B"); empty when no module holds it.
+String module_offset_at(Array<ProcessModule>& modules, DWORD64 address) {
+  String text = module_name_at(modules, address);
+  for (int m = 0; m < modules.count && !text.is_empty(); m++) {
+    const ProcessModule& pm = *modules.at(m);
+    if (address >= pm.base && address < pm.base + pm.size) {
+      char offset[24];
+      snprintf(offset, sizeof offset, "+0x%llX", static_cast<unsigned long long>(address - pm.base));
+      text.append(offset);
+      break;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
+  DebugHelpEntries entries;
+  if (!debug_help_load(entries)) return;
+  HANDLE process = GetCurrentProcess();
+  CONTEXT c = context_in;
+  // Stopped at address zero (a call through a null pointer): the caller's
+  // return address is on top of the stack.
+  if (c.Rip == 0) {
+    DWORD64 return_address = 0;
+    SIZE_T got = 0;
+    if (ReadProcessMemory(process, reinterpret_cast<void*>(c.Rsp), &return_address, sizeof return_address, &got) &&
+        got == sizeof return_address) {
+      c.Rip = return_address;
+      c.Rsp += sizeof return_address;
+    }
+  }
+  Array<ProcessModule> modules;
+  list_process_modules(modules, 0, nullptr);
+  for (int i = 0; i < CRASH_STACK_DEPTH && c.Rip != 0; i++) {
+    STACKFRAME64 frame = first_frame(c);
+    String where = module_offset_at(modules, c.Rip);
+    symbol_name_append(entries, process, c.Rip, where);
+    frame_line_put(sink, frame, where);
+    // Each caller's frame lies above its callee's: a walk that does not
+    // climb is lost.
+    const DWORD64 stack_before = c.Rsp;
+    if (!caller_frame(c, process) || c.Rsp <= stack_before) break;
+  }
+}
+
+#else
+
 void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
   DebugHelpEntries entries;
   if (!debug_help_load(entries)) return;
@@ -445,6 +522,8 @@ void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
     frame_line_put(sink, frame, where);
   }
 }
+
+#endif
 
 // ---- the report ----
 
@@ -489,7 +568,7 @@ void exception_place(const CrashRecord& record, Array<ProcessModule>& modules, S
   }
   if (record.code == kAccessViolation) {
     put(s, "Read/write: ");
-    put(s, record.write_access ? "write" : "read");
+    put(s, access_word(record.access));
     put(s, "\r\nMemory address: ");
     put_address(s, record.memory_address);
     put(s, "\r\n");

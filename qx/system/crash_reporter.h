@@ -30,13 +30,18 @@
 // The code of a fatal error that is no system exception (out of memory).
 inline constexpr uint32_t CRASH_FATAL_ERROR = 0xD1EB17CC;
 
+// What an access violation tried (its first exception parameter).
+inline constexpr uint32_t CRASH_ACCESS_READ = 0;
+inline constexpr uint32_t CRASH_ACCESS_WRITE = 1;
+inline constexpr uint32_t CRASH_ACCESS_EXECUTE = 8;
+
 struct CrashRecord {
   uint32_t code = CRASH_FATAL_ERROR;
   uintptr_t address = 0;
   uintptr_t memory_address = 0;
   const char* message = nullptr;  // fatal errors only
   bool continuable = true;
-  bool write_access = false;
+  uint32_t access = CRASH_ACCESS_READ;  // access violations only
   CONTEXT context{};
 };
 

@@ -1,6 +1,8 @@
 // Surface: state, the picture slot, colour averages and image sizes.
 #include "qx/window/surface.h"
 
+#include <cmath>
+
 #include "qx/core/numeric.h"
 #include "qx/window/color.h"
 #include "qx/window/picture.h"
@@ -165,11 +167,11 @@ Size Surface::image_size(const Size& rect_size) const {
     picture->load_pending();
     const int pw = picture->image.width(), ph = picture->image.height();
     if (widthf_used)
-      w = round_to_int(pw * double(widthf));
+      w = round_to_int(std::fmin(pw * double(widthf), double(surface_size_max)));
     else if (w == surface_size_unset)
       w = pw;
     if (heightf_used)
-      h = round_to_int(ph * double(heightf));
+      h = round_to_int(std::fmin(ph * double(heightf), double(surface_size_max)));
     else if (h == surface_size_unset)
       h = ph;
   }

@@ -135,7 +135,27 @@ class Surface {
   // Resets, then reads the text form from the stream's cursor to its end.
   void from_text(StringStream& in);
   void from_text(const char* text);
+  // from_text of a text from outside (a skin file, the clipboard, imported
+  // settings), then bound: the one reader for such texts.
+  void from_outside_text(const char* text);
+
+  // ---- bounds (surface_bounds.cpp) ----
+  // Every field within what the surface editor can enter: types in their
+  // ranges, colours of 24 bits, pixel sizes up to surface_size_max,
+  // percentages 1-100 (0 means unset), size factors above 0 and up to
+  // surface_factor_max, tile offsets 0 to surface_offset_max, brightness 0
+  // to surface_brightness_max.
+  void bound();
 };
+
+// What a surface may ask for, as the surface editor lets it be entered: the
+// largest image side in pixels (a size entered, or a factor of the
+// picture's own size), the largest size factor, the largest tile offset and
+// the largest brightness.
+constexpr int32_t surface_size_max = 9999;
+constexpr float surface_factor_max = 16.0f;
+constexpr int32_t surface_offset_max = 9999;
+constexpr double surface_brightness_max = 2.0;
 
 // The skin layer's loader of a surface's picture. Without one, a surface
 // with a stock number fails, and a surface with an image type borrows the

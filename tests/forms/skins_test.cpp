@@ -145,6 +145,19 @@ TEST_F(SkinLoading, TheExampleLineReadsWithAndWithoutTickMarks) {
   }
 }
 
+// A skin file asking for a huge image is held to the surface editor's
+// ranges as it is read.
+TEST_F(SkinLoading, SurfacesOfASkinAreBounded) {
+  reset_skin_colors();
+  INI_File ini;
+  ini.parse(String("[Colors]\r\nWindowBackground=1,2,3;itype=3;widthf=1000;height=-700;offsetx=99999\r\n"));
+  EXPECT_TRUE(apply_colors_from_ini(ini, 0));
+  const Surface& s = *skin_element(0);
+  EXPECT_FLOAT_EQ(s.widthf, surface_factor_max);
+  EXPECT_EQ(s.height, -100);
+  EXPECT_EQ(s.offsetx, surface_size_max);
+}
+
 namespace {
 int loads = 0;
 bool counting_loader(Surface& s) {

@@ -376,6 +376,22 @@ TEST_F(InterfaceEditorTest, InterfaceReloadShowsCurrentValues) {
   EXPECT_TRUE(ConfigRecord::broadcasts().empty());
 }
 
+// Refresh window (Alt+F5) shows the colours as they are now: the element
+// list's entries and the sample too, not only the bound settings.
+TEST_F(InterfaceEditorTest, InterfaceReloadShowsCurrentElementColours) {
+  InterfaceEditor& e = build();
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Skin", tree_panel_select_no_slide, 0));
+  pump();
+  ASSERT_GT(e.element_list.count(), 0);
+  int first = e.element_list.entry_value(0);
+  e.element_list.current_entry_set(0, 0);
+  e.element_list.select(0);
+  skin_element(first)->color_set(0x123456);
+  e.on_command(11137, 0);
+  pump();
+  EXPECT_EQ(e.element_sample.surface.color1, 0x123456u);
+}
+
 TEST_F(InterfaceEditorTest, ChangeIsStoredAndAnnounced) {
   InterfaceEditor& e = build();
   ConfigRecord::broadcasts().clear();
@@ -429,6 +445,50 @@ TEST_F(InterfaceEditorTest, ControlEventsStoreTheSetting) {
   bool enabled_before = !(brightness->flags & control_disabled);
   separate->toggle(0);
   EXPECT_NE(!(brightness->flags & control_disabled), enabled_before);
+}
+
+// A number typed a key at a time: "1" on the way to "12" (below the box's
+// range of 3-50) is no entry yet and changes nothing; "12" is stored. An
+// entry left below the range is stored as its lowest when it completes:
+// Enter, or the focus leaving the box.
+TEST_F(InterfaceEditorTest, TypedNumbersAreStoredOnceTheyAreEntries) {
+  setting_set_double(font_size, 10.0, 0);
+  InterfaceEditor& e = build();
+  ASSERT_TRUE(e.tree_panel.branch_select_path("Controls\\Font", tree_panel_select_no_slide, 0));
+  pump();
+  auto* size = static_cast<EditboxControl*>(e.setting_control(font_size));
+  ASSERT_NE(size, nullptr);
+  ASSERT_DOUBLE_EQ(size->number_min, 3.0);
+  size->select_all(true);
+  ConfigRecord::broadcasts().clear();
+  size->replace_selection("1");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 10.0);
+  EXPECT_TRUE(ConfigRecord::broadcasts().empty());
+  size->replace_selection("2");
+  EXPECT_STREQ(e.setting_control_text(font_size).c_str(), "12");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 12.0);
+  // Above the range: held to it at once.
+  size->select_all(true);
+  size->replace_selection("60");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
+  // Left at "1": Enter completes it.
+  ASSERT_TRUE(e.focus_to(size, true));
+  size->select_all(true);
+  size->replace_selection("1");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
+  e.key_first(key_enter, 0);
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 3.0);
+  // Left at "2": the focus moving on completes it.
+  size->select_all(true);
+  size->replace_selection("20");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 20.0);
+  size->select_all(true);
+  size->replace_selection("2");
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 20.0);
+  e.focus_cycle(true);
+  pump();
+  EXPECT_NE(e.focus_control, size);
+  EXPECT_DOUBLE_EQ(setting_double(font_size), 3.0);
 }
 
 TEST_F(InterfaceEditorTest, F11AndF12StepTheFontSize) {
@@ -592,6 +652,28 @@ TEST_F(InterfaceEditorTest, SpellerWindowPositionAgainstItsFile) {
   again.settings_reload();
   EXPECT_FALSE(again.has_changes());
   again.close(close_no_ask | close_no_animation);
+  ini_flush_cache(speller_ini_path());
+  DeleteFileW(speller_ini_path().c_str_w());
+}
+
+// A stored position the box does not offer reads as the default: it shows,
+// and closing asks nothing.
+TEST_F(InterfaceEditorTest, UnknownSpellerWindowPositionIsNoChange) {
+  String folder = speller_folder();
+  std::wstring path(folder.c_str_w(), folder.length_w());
+  CreateDirectoryW(path.substr(0, path.find_last_of(L'\\')).c_str(), nullptr);
+  CreateDirectoryW(path.c_str(), nullptr);
+  String file = path_from_wide(speller_ini_path());
+  for (int stored : {2, -1, 77}) {
+    ini_write_int("Window", "AutoPos", stored, file);
+    InterfaceEditor e;
+    ASSERT_TRUE(e.create_with_style(interface_editor_style));
+    EXPECT_EQ(e.speller_position_shown(), ifedit_speller_remember) << stored;
+    EXPECT_FALSE(e.has_changes()) << stored;
+    // Closing asks nothing (an unexpected box fails the test).
+    EXPECT_TRUE(e.close(close_no_animation) && !e.hwnd) << stored;
+    EXPECT_TRUE(boxes().asked.empty()) << stored;
+  }
   ini_flush_cache(speller_ini_path());
   DeleteFileW(speller_ini_path().c_str_w());
 }

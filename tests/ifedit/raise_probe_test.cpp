@@ -52,15 +52,14 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
       {7, {oom, size_line(raise_ungrantable_size(raise_malloc_size_32))}, 1, false},
       {8, {oom}, 1, false},
       {9, {oom, "report size 1234567 (0x0012D687)"}, 1, false},
-      // The report shows every access that is not a read as a write.
-      {10, {"raised C0000005 1 8 0", "report exception C0000005", "report access write " + address(0)}, 0xC0000005},
+      // A call through a null pointer is an execution.
+      {10, {"raised C0000005 1 8 0", "report exception C0000005", "report access execute " + address(0)}, 0xC0000005},
       {11, {"raised C0000374 1", "report exception C0000374"}, 0xC0000374},
       // No system exception: the report shows, the program goes on.
       {12, {"report fatal ", "returned"}, 0},
-      // From a window's message, as the debug window raises them. (The
-      // stack walk finds no frame there on x86_64: not asked here.)
+      // From a window's message, as the debug window raises them.
       {0, {"raised C0000005 1 0 1", "report exception C0000005", "report access read " + address(1)}, 0xC0000005,
-       false, L" window"},
+       true, L" window"},
       {6, {"raised C00000FD 1", "report exception C00000FD"}, 0xC00000FD, false, L" window"},
       {12, {"report fatal ", "returned"}, 0, false, L" window"},
   };
@@ -84,16 +83,23 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
     for (const std::string& line : c.lines) sized = sized || line.rfind("report size ", 0) == 0;
     std::vector<std::string> lines;
     int stack_lines = -1;
+    std::string top;
     for (const std::string& line : run.lines()) {
       if (line.rfind("report stack ", 0) == 0)
         stack_lines = std::stoi(line.substr(13));
+      else if (line.rfind("report top ", 0) == 0)
+        top = line.substr(11);
       else if (sized || line.rfind("report size ", 0) != 0)
         lines.push_back(line);
     }
     EXPECT_EQ(lines, c.lines) << "index " << c.index << (c.how[0] ? " window" : "") << "\n" << run.output;
     EXPECT_EQ(run.exit_code, c.exit_code) << "index " << c.index;
     if (c.stack) {
-      EXPECT_GT(stack_lines, 0) << "index " << c.index << ": the report has a call stack";
+      // The faulting function's frame and its callers, the first in the
+      // probe itself.
+      EXPECT_GT(stack_lines, 1) << "index " << c.index << (c.how[0] ? " window" : "") << ": the report has a call stack";
+      if (c.exit_code == 0xC0000005)
+        EXPECT_EQ(top, "RAISE_PROBE.EXE") << "index " << c.index << (c.how[0] ? " window" : "");
     }
   }
 }

@@ -226,6 +226,18 @@ TEST_F(SkinElementPageTest, PastedImageOnANetworkOrDevicePathIsNotLoaded) {
   }
 }
 
+// A pasted surface asking for a huge image is held to the surface
+// editor's ranges before it is used.
+TEST_F(SkinElementPageTest, PastedSurfaceIsBounded) {
+  InterfaceEditor& e = build();
+  select(0);
+  ASSERT_TRUE(clipboard_set_text(element_clipboard_form(String("1,2,3;itype=2;widthf=1000;height=100000")), 0));
+  e.on_command(element_command_paste, 0);
+  EXPECT_EQ(skin_element(0)->color1, 0x030201u);
+  EXPECT_FLOAT_EQ(skin_element(0)->widthf, surface_factor_max);
+  EXPECT_EQ(skin_element(0)->height, surface_size_max);
+}
+
 TEST_F(SkinElementPageTest, CopyThenPasteOnAnotherElement) {
   InterfaceEditor& e = build();
   skin_element(4)->colors4_set(0x112233, 0x445566, 0x778899, 0xAABBCC);

@@ -77,6 +77,13 @@ TEST_F(StockTexturesTest, OrderIsByNameIgnoringCase) {
   EXPECT_EQ(*order[2], 0);
 }
 
+// The browser's scale is the share of the screen it opens on.
+TEST_F(StockTexturesTest, TheBrowserTakesItsShareOfTheScreen) {
+  StockTexturePicker picker;
+  EXPECT_DOUBLE_EQ(picker.placement.fraction_x, 0.8);
+  EXPECT_DOUBLE_EQ(picker.placement.fraction_y, 0.8);
+}
+
 TEST_F(StockTexturesTest, BrowserAnswers) {
   ASSERT_TRUE(module_install());
   struct Case {

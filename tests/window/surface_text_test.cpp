@@ -433,3 +433,63 @@ TEST(Surface, PictureLoadThroughTheSkinLayer) {
   EXPECT_EQ(loader_calls, 2);
   EXPECT_EQ(surface_picture_loader_set(before), counting_loader);
 }
+
+// A text from outside (a skin file, the clipboard, imported settings) is
+// held to what the surface editor can enter, whatever it asks for.
+TEST(SurfaceText, OutsideTextsAreBounded) {
+  struct Case {
+    const char* text;
+    int32_t width, height;
+    float widthf, heightf;
+    int32_t offsetx, offsetd;
+    double bright;
+    int32_t ctype, itype;
+  };
+  const int32_t unset = surface_size_unset;
+  const Case cases[] = {
+      // In range: kept as read.
+      {"1,2,3;itype=3;width=40;height=-50;offsetx=3;offsetd=2;bright=1.5", 40, -50, 1, 1, 3, 2, 1.5, 0, 3},
+      // Sizes past the boxes' 9999 pixels and 100 percent.
+      {"1,2,3;itype=3;width=100000;height=-500", surface_size_max, -100, 1, 1, 0, 0, 1.0, 0, 3},
+      // Size factors: huge ones cut to the largest (16), none or negative ones 1.
+      {"1,2,3;itype=2;widthf=1000;heightf=1e30", unset, unset, surface_factor_max, surface_factor_max, 0, 0, 1.0, 0,
+       2},
+      {"1,2,3;itype=2;widthf=-3;heightf=0", unset, unset, 1, 1, 0, 0, 1.0, 0, 2},
+      // Width 0 means not altered; offsets 0-9999; brightness 0-2.
+      {"1,2,3;itype=3;width=0;offsetx=-5;offsetd=123456;bright=9", unset, unset, 1, 1, 0, surface_size_max, 2.0, 0,
+       3},
+      {"1,2,3;itype=3;bright=-1", unset, unset, 1, 1, 0, 0, 0.0, 0, 3},
+      // Types outside their ranges are plain.
+      {"1,2,3;ctype=99;itype=7", unset, unset, 1, 1, 0, 0, 1.0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Surface s;
+    s.from_outside_text(c.text);
+    EXPECT_EQ(s.width, c.width);
+    EXPECT_EQ(s.height, c.height);
+    EXPECT_FLOAT_EQ(s.widthf, c.widthf);
+    EXPECT_FLOAT_EQ(s.heightf, c.heightf);
+    EXPECT_EQ(s.offsetx, c.offsetx);
+    EXPECT_EQ(s.offsetd, c.offsetd);
+    EXPECT_DOUBLE_EQ(s.bright, c.bright);
+    EXPECT_EQ(s.ctype, c.ctype);
+    EXPECT_EQ(s.itype, c.itype);
+  }
+}
+
+// However large a factor, the image a surface asks for stays within the
+// largest side.
+TEST(Surface, ImageSizeOfAFactorIsBounded) {
+  Surface s;
+  DIB_Image image;
+  ASSERT_TRUE(image.create(1000, 700, 24));
+  s.picture_from_image(&image);
+  s.widthf_used = s.heightf_used = true;
+  s.widthf = s.heightf = surface_factor_max;
+  Size size = s.image_size(Size(100, 100));
+  EXPECT_EQ(size.cx, surface_size_max);
+  EXPECT_EQ(size.cy, surface_size_max);
+  s.widthf = 2.0f;
+  EXPECT_EQ(s.image_size(Size(100, 100)).cx, 2000);
+}

@@ -26,7 +26,8 @@
 // QX_PROBE_OPEN (a file's path) it opens the File menu as a click on its
 // title does, chooses "Open file" by its letter, answers the open dialog
 // with that file and reports the document that opens ("fact open ...");
-// otherwise it runs until it is closed.
+// otherwise it runs until it is closed. A "First-Run" dialog shown at the
+// start is reported ("fact first-run dialog 1") and closed.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -42,6 +43,7 @@
 #include "qx/system/message_pump.h"
 #include "qx/core/string_stream.h"
 #include "qx/forms/dynamic_interface.h"
+#include "qx/forms/skins.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/path_text.h"
 #include "qx/system/shell_dialogs.h"
@@ -130,6 +132,11 @@ void window_facts(ProductMainWindow& w) {
       std::to_string(r.bottom));
   String settings_w = path_to_wide(w.settings_file_path());
   say("fact settings file " + narrow(settings_w.c_str_w(), settings_w.length_w()));
+  // What the framework's shared folder offers: stock textures and skins.
+  say("fact textures " + std::to_string(skin_module_texture_count()));
+  int skins = 0;
+  list_skin_files([](const String&, void* n) { ++*static_cast<int*>(n); }, &skins);
+  say("fact skins " + std::to_string(skins));
 }
 
 // Boxes are named and answered with their second button (Cancel).
@@ -329,6 +336,30 @@ void form_field_facts() {
   say("fact incdec buttons " + std::to_string(box && box->increment_button && box->decrement_button ? 1 : 0));
 }
 
+// A first run with skins in the shared folder greets with the "First-Run"
+// dialog before the loop: it is reported and closed (as Cancel).
+UINT_PTR first_run_timer = 0;
+
+BOOL CALLBACK first_run_window(HWND w, LPARAM found) {
+  wchar_t title[64] = {};
+  GetWindowTextW(w, title, 64);
+  if (IsWindowVisible(w) && wcsstr(title, L"First-Run")) {
+    *reinterpret_cast<HWND*>(found) = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK first_run_check(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), first_run_window, reinterpret_cast<LPARAM>(&dialog));
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  first_run_timer = 0;
+  say("fact first-run dialog 1");
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
+}
+
 void trace(const char* step) {
   std::string name = step;
   say("step " + name);
@@ -341,7 +372,10 @@ void trace(const char* step) {
     shell_folder_source_set(&probe_folders);
     message_box_hook_set(answer_box);
   }
+  if (name == "first run") first_run_timer = SetTimer(nullptr, 0, 100, first_run_check);
   if (name == "loop") {
+    if (first_run_timer) KillTimer(nullptr, first_run_timer);
+    first_run_timer = 0;
     ProductMainWindow* w = ProductMainWindow::held();
     if (!w) return;
     // The loop's own first pump: the start page shows.

@@ -150,6 +150,40 @@ TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(editor.wait(30000), 0u);
 }
 
+// The framework's shared files as an install lays them (the build's
+// "shared" folder into the 32-bit Common Files' "Quillox"): the program's
+// start loads the skin module's textures and finds the skins.
+TEST(Program, TheSharedFolderGivesTexturesAndSkins) {
+  settings_file_ensure();
+  std::wstring shared = std::wstring(common_files_folder_w(FOLDER_KIND_X86).c_str_w()) + L"\\Quillox";
+  CreateDirectoryW(shared.c_str(), nullptr);
+  // The files copied go again after the test: other starts here are no
+  // fresh install.
+  struct Copied {
+    std::vector<std::wstring> files;
+    ~Copied() {
+      for (const std::wstring& f : files) DeleteFileW(f.c_str());
+    }
+  } copied;
+  std::wstring built = test_program_path(L"..\\shared\\");
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((built + L"*").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no shared folder in the build";
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    std::wstring target = shared + L"\\" + found.cFileName;
+    if (CopyFileW((built + found.cFileName).c_str(), target.c_str(), FALSE)) copied.files.push_back(target);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  ASSERT_GE(copied.files.size(), 6u);
+  // A first run (a fresh settings folder): the "First-Run" dialog offers
+  // the skins.
+  ProbeRun run(L"");
+  EXPECT_EQ(fact(run.run.lines(), "first-run dialog"), "1") << run.run.output;
+  EXPECT_GE(std::stoi("0" + fact(run.run.lines(), "textures")), 16) << run.run.output;
+  EXPECT_GE(std::stoi("0" + fact(run.run.lines(), "skins")), 5) << run.run.output;
+}
+
 TEST(Program, SecondStartOnlyBringsTheFirstForward) {
   settings_file_ensure();
   Running first(program);

@@ -89,6 +89,14 @@ int print_report(const String& report_text, String&, String&) {
     for (size_t p = at + 15; (p = report.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   }
   say("report stack " + std::to_string(lines));
+  // The module of the call stack's first frame ("HEX HEX MODULE+0x... name").
+  if (lines > 0) {
+    size_t first = at + 15, end = report.find("\r\n", first);
+    std::string line = report.substr(first, end - first);
+    size_t where = line.find(' ', line.find(' ') + 1);
+    std::string module = where == std::string::npos ? "" : line.substr(where + 1);
+    say("report top " + module.substr(0, module.find_first_of("+ ")));
+  }
   return CRASH_DIALOG_EXIT;
 }
 
