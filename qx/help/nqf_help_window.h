@@ -95,7 +95,7 @@ bool nqhelp_test_file_deletable(const String& path_w);
 // Test mode on an open window: the file's keywords checked, the answer in
 // the "Test Keywords" box, the file deleted when it lies in the temporary
 // folder, the window closed. A file that cannot be opened shows "Failed to
-// open" and the window stays.
-void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w);
+// open" and the window stays: false then.
+bool nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w);
 // The viewer's whole run for the UTF-16 argument text; the exit code.
 int nqhelp_run(const String& arguments_w);

@@ -53,14 +53,14 @@ void document_open(NQFHelpWindow& window, const NQHelpCommandLine& line) {
 
 }  // namespace
 
-void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
+bool nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
   HANDLE file = CreateFileW(file_w.c_str_w(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     String error = last_error_text();
     String text = String("Failed to open \"") + path_from_wide(file_w) + String("\"\r\n") + error;
     window.message_box(text.c_str(), "Test Keywords", MB_ICONERROR);
-    return;
+    return false;
   }
   while (pump_one_message(nullptr)) {
   }
@@ -75,6 +75,7 @@ void nqhelp_keywords_test(NQFHelpWindow& window, const String& file_w) {
   String text = nqhelp_keywords_check(window.view.document, lines);
   window.message_box(text.c_str(), "Test Keywords", MB_ICONERROR | MB_SYSTEMMODAL);
   window.close(0);
+  return true;
 }
 
 int nqhelp_run(const String& arguments_w) {
@@ -91,9 +92,11 @@ int nqhelp_run(const String& arguments_w) {
     PostMessageW(window.hwnd, WM_COMMAND, nqhelp_command_open, 0);
   }
   string_messages_register();
+  // A test file that could not be opened leaves the viewer open on its
+  // document (the keyword field held the file's name).
   if (line.test_mode) {
-    nqhelp_keywords_test(window, line.keyword);
-    return 0;
+    if (nqhelp_keywords_test(window, line.keyword)) return 0;
+    line.keyword = String();
   }
   ShowWindow(window.hwnd, SW_SHOW);
   // The keyword's topic when it is found, else the first topic.
