@@ -4,7 +4,8 @@
 # (GoogleTest, PCRE2, minizip, FreeImage with its format libraries) once per
 # target into a cache:
 #   ${QX_DEPS_ROOT:-~/.cache/tabrellex/deps}/<triple>
-# Does nothing when everything is present already.
+# Does nothing when everything is present already. QX_SETUP_JOBS: the
+# compile jobs (the cores by default).
 #   scripts/setup.sh                  both targets (side by side)
 #   scripts/setup.sh x86_64|i686 ...  the named targets' libraries only (the
 #                                     test command builds the 32-bit ones
@@ -12,7 +13,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deps_root=${QX_DEPS_ROOT:-$HOME/.cache/tabrellex/deps}
-jobs=$(nproc)
+jobs=${QX_SETUP_JOBS:-$(nproc)}
 
 packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix

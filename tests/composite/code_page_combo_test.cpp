@@ -1,16 +1,15 @@
-// The character-set combo box: its entries against the offered table
-// (alphabetical, valued by font character sets, "System Default" chosen),
+// The character-set combo box: its entries (the fifteen offered sets
+// in alphabetical order, valued by font character sets, "System Default"
+// chosen),
 // the selected set read back, its feature button, and 11383 opening the
 // character map over it (the error sound when none is installed).
-#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "composite_fixture.h"
 #include "qx/composite/chooser_hooks.h"
 #include "qx/composite/code_page_combo.h"
-#include "qx/containers/collection.h"
-#include "qx/core/charset_names.h"
 
 namespace {
 
@@ -38,23 +37,20 @@ class CodePageComboTest : public CompositeTest {
 };
 
 TEST_F(CodePageComboTest, ListsTheOfferedCharacterSetsByName) {
-  std::vector<std::pair<std::string, int32_t>> offered;
-  CollectionPosition cursor{};
-  for (const CharsetData* d = codepage_choice_first(cursor); d; d = codepage_choice_next(cursor))
-    if ((d->flags & CHARSET_CHOICE_OFFERED) && d->display_name) offered.emplace_back(d->display_name, d->charset);
-  ASSERT_GT(offered.size(), 2u);
-  // The table's own order is not alphabetical ("System Default" first).
-  ASSERT_TRUE(std::is_sorted(offered.begin(), offered.end()) == false);
-
+  // The fifteen character sets offered to users, by name, each valued by
+  // its font character set.
+  const std::vector<std::pair<std::string, int32_t>> offered = {
+      {"Arabic", 178},         {"Baltic", 186},         {"Chinese, Simplified", 134}, {"Chinese, Traditional", 136},
+      {"Cyrillic", 204},       {"European, Central", 238}, {"European, Western", 0}, {"Greek", 161},
+      {"Hebrew", 177},         {"Japanese", 128},       {"Korean, Hangul", 129},      {"Korean, Johab", 130},
+      {"System Default", 1},   {"Thai", 222},           {"Turkish", 162},
+  };
   CommonCodePageComboboxControl box;
   EXPECT_TRUE(box.is_static());
-  ASSERT_EQ(box.list.entries.count, static_cast<int>(offered.size()));
-  std::sort(offered.begin(), offered.end());
-  for (int i = 0; i < box.list.entries.count; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(std::string(box.list.entry_text(i).c_str()), offered[i].first);
-    EXPECT_EQ(box.list.entry_value(i), offered[i].second);
-  }
+  std::vector<std::pair<std::string, int32_t>> listed;
+  for (int i = 0; i < box.list.entries.count; ++i)
+    listed.emplace_back(std::string(box.list.entry_text(i).c_str()), box.list.entry_value(i));
+  EXPECT_EQ(listed, offered);
   // "System Default" (character set 1) chosen; the default value 1.
   EXPECT_EQ(box.selected_charset(), 1);
   EXPECT_TRUE(box.text() == "System Default");

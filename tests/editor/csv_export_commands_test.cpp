@@ -523,12 +523,13 @@ TEST_F(CsvExportTest, PrintingAnEmptyTableDoesNothing) {
 // The dialog's defaults and caption when printed without a title.
 TEST_F(CsvExportTest, TablePrintDialogDefaults) {
   document();
-  std::string face;
+  std::string face, padding;
   bool focus_on_size = false;
   std::vector<std::wstring> size_steps;
   csv_dialog_scripts.push_back([&](Dialog& d) {
     auto& p = csv_dialog_as<TablePrintDialog>(d);
     face = std::string(p.face_box->text_get().c_str());
+    padding = std::string(p.padding_box->text_get().c_str());
     focus_on_size = p.form.focus_control == p.size_used;
     // The size steps by half a point inside 4 to 99.
     p.size_box->increment(p.size_box->number_step);
@@ -543,7 +544,8 @@ TEST_F(CsvExportTest, TablePrintDialogDefaults) {
   });
   print_table_as_html(&w, *w.current_table(), nullptr, COLUMN_OUTPUT_NOT_PRINTED);
   EXPECT_EQ(csv_dialog_captions, std::vector<std::string>{"Print Table"});
-  EXPECT_EQ(face, table_print_face_default);
+  EXPECT_EQ(face, "'Segoe UI', Calibri, 'Myriad Pro', 'Open Sans', 'Lucida Grande', Verdana, Tahoma, Arial, sans-serif");
+  EXPECT_EQ(padding, "2");
   EXPECT_TRUE(focus_on_size);
   EXPECT_EQ(size_steps, (std::vector<std::wstring>{L"10.5", L"99", L"4"}));
   EXPECT_TRUE(launched.empty());

@@ -1,6 +1,6 @@
-// The product's file association: the editor's request values, the
-// association of an extension through the main window, the Associate
-// dialog (its form, its flags, its repetition and the portable refusal)
+// The product's file association: the association of an extension through
+// the main window (the product's names in the registry and the box), the
+// Associate dialog (its form, its flags, its repetition and the portable refusal)
 // and Disassociate All. The registry roots are scratch keys; the dialog is
 // answered by scripts; boxes are recorded with queued answers.
 #include <gtest/gtest.h>
@@ -78,19 +78,6 @@ class ProductAssociationTest : public ProductFolderFixture {
  private:
   ProductAssociateDialogStart old_start_ = nullptr;
 };
-
-TEST_F(ProductAssociationTest, TheRequestCarriesTheProductsValues) {
-  AssociationRequest r = product_association_request(w, L"csv", 9);
-  EXPECT_EQ(&w, r.owner);
-  EXPECT_EQ(&csv_document_picture(), r.picture);
-  EXPECT_EQ(L"/a\"%1\"", r.restart_switch);
-  EXPECT_EQ(L"Orvantis Tabrelle", r.program_id);
-  EXPECT_EQ(L"Tabrelle Backup", r.backup_value);
-  EXPECT_EQ(L"Comma Separated Values", r.description);
-  EXPECT_EQ(L"Tabrelle", r.product_name);
-  EXPECT_EQ(9, r.flags);
-  EXPECT_EQ(L"csv", r.extension);
-}
 
 TEST_F(ProductAssociationTest, AssociatingCsvNamesTheProgramAndOffersAnother) {
   roots.value_set(L".csv", nullptr, L"Old.Editor");

@@ -303,12 +303,12 @@ struct Ending {
   static inline int command = 0;
   static inline uint32_t color = 0;
   static inline bool accept_enabled = false;
-  static inline uint32_t style = 0;
+  static inline uint32_t creation = 0;
   static inline std::string caption;
   static void play(ToolWindow& w) {
     auto& p = dynamic_cast<ColorPicker&>(w);
     accept_enabled = picker_enabled(p.accept_button);
-    style = static_cast<uint32_t>(GetWindowLongW(p.hwnd, GWL_STYLE));
+    creation = p.creation_style & ~static_cast<uint32_t>(creation_unicode);
     wchar_t text[64] = {};
     GetWindowTextW(p.hwnd, text, 64);
     caption.assign(text, text + wcslen(text));
@@ -342,6 +342,10 @@ TEST_F(ColorPickerTest, AcceptHandsTheColourBack) {
     EXPECT_EQ(choose_color(nullptr, colour, c.flags), c.taken);
     EXPECT_EQ(colour, c.taken ? 0x00AA55u : 0x102030u);
     EXPECT_EQ(Ending::accept_enabled, c.accept_enabled);
+    // The window style follows whether an opener waits (without an owner
+    // window here, not an owned pop-up).
+    uint32_t style = (c.flags & color_picker_flag_no_opener) ? 59u : 131131u;
+    EXPECT_EQ(Ending::creation, style & ~static_cast<uint32_t>(creation_owned_popup));
     EXPECT_EQ(Ending::caption, "Color Picker");
   }
   Ending::color = 0;
@@ -404,12 +408,14 @@ TEST_F(ColorPickerTest, InterfaceCommandOpensWithAcceptDisabled) {
   ToolWindow::opened_script = Ending::play;
   Ending::command = color_picker_command_cancel;
   Ending::accept_enabled = true;
-  Ending::style = 0;
+  Ending::creation = 0;
   FormWindow w;
   open(w);
   EXPECT_TRUE(interface_command_handler(&w, command_color_picker));
   EXPECT_FALSE(Ending::accept_enabled);
-  EXPECT_NE(Ending::style, 0u);
+  // No opener waits: the plain tool window (captioned, system menu,
+  // minimize box, sizable, owned).
+  EXPECT_EQ(Ending::creation, 59u);
   close(w);
 }
 

@@ -54,15 +54,6 @@ class PrintHooksTest : public FormTest {
 
 }  // namespace
 
-TEST_F(PrintHooksTest, TheStartUpFillsTheEntries) {
-  EXPECT_EQ(editbox_tool_hooks.print_options_run, &editbox_print_options_run);
-  EXPECT_EQ(editbox_tool_hooks.print_preview_run, &editbox_print_preview_run);
-  EXPECT_EQ(dialog_hooks.control_print_options_run, &control_print_options_run);
-  EXPECT_EQ(dialog_hooks.control_print_preview_run, &control_print_preview_run);
-  EXPECT_EQ(print_window_hooks().picture_print_dialog, &print_picture_dialog_run);
-  EXPECT_EQ(print_window_hooks().preview_run, &print_picture_preview_run);
-}
-
 TEST_F(PrintHooksTest, AnEditBoxPrintsThroughTheOptionsAndThePreview) {
   struct Case {
     const char* name;

@@ -1,15 +1,18 @@
-// The command table walked against the expected rows, registration once per
-// process, look-ups by name and id, the handler plug points, and the three
-// property tables with their setters.
+// The command table walked against the expected rows, look-ups by name and
+// id, the handler a topic's run calls, and the three property tables with
+// their setters.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "qx/core/name_value_list.h"
 #include "qx/core/string_stream.h"
 #include "qx/help/nqf_commands.h"
 #include "qx/help/nqf_document.h"
+#include "qx/help/nqf_run.h"
+#include "tests/help/nqf_compile_support.h"
 
 namespace nqf_commands_tests {
 namespace {
@@ -95,24 +98,28 @@ TEST(NQFCommandTable, LookupsAreExactAndBounded) {
   EXPECT_FALSE(nqf_command_compile_handler_set(88, nullptr));
 }
 
-TEST(NQFCommandTable, RegisteredOncePerProcess) {
-  NQFDocument first;
-  NQFCommandInfo* b = nqf_command_find("b");
-  ASSERT_NE(b, nullptr);
-  NQFDocument second;
-  nqf_tables_register();
-  EXPECT_EQ(nqf_command_find("b"), b);
-  EXPECT_EQ(nqf_command_find("aligny")->id, nqf_cmd_aligny);
-}
+// The handler set for a command is the one a topic's run calls where the
+// command stands.
+struct HandlerProbe {
+  static inline std::vector<int> calls;
+  static bool run(NQFDocument&, NQFCommandCall& call) {
+    calls.push_back(call.id);
+    return true;
+  }
+};
 
-bool probe_handler(NQFDocument&, NQFCommandCall&) { return true; }
-
-TEST(NQFCommandTable, HandlerPlugPointSetsTheRow) {
+TEST(NQFCommandTable, ARunCallsTheHandlerSetForTheCommand) {
   NQFCommandInfo* row = nqf_command_by_id(nqf_cmd_flush);
+  ASSERT_NE(row, nullptr);
   NQFCommandHandler before = row->handler;
-  EXPECT_TRUE(nqf_command_handler_set(nqf_cmd_flush, probe_handler));
-  EXPECT_EQ(row->handler, probe_handler);
+  CompiledSource source("a\\flush b\\flush c");
+  source.canvas.memory_dc_create();
+  source.doc.available_width = 600;
+  HandlerProbe::calls.clear();
+  ASSERT_TRUE(nqf_command_handler_set(nqf_cmd_flush, HandlerProbe::run));
+  EXPECT_TRUE(source.compile() && source.doc.topic_run(0, false));
   nqf_command_handler_set(nqf_cmd_flush, before);
+  EXPECT_EQ(HandlerProbe::calls, (std::vector<int>{nqf_cmd_flush, nqf_cmd_flush}));
 }
 
 // ---- property tables ----

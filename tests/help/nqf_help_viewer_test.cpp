@@ -561,17 +561,51 @@ TEST_F(HelpWindowTest, TestModeChecksTheFileAndDeletesOnlyATemporaryOne) {
     EXPECT_FALSE(IsWindow(w.hwnd));
     DeleteFileW(r.file_w.c_str_w());
   }
-  // A missing file is reported and the window stays.
-  NQFHelpWindow w;
-  ASSERT_TRUE(w.open());
+  message_box_hook_set(before);
+}
+
+// The viewer's message loop reached: a thread timer set while the box shows
+// fires only there, and closes the viewer.
+struct LoopSeen {
+  static inline bool ran = false;
+  static inline bool viewer_shown = false;
+  static inline UINT_PTR timer = 0;
+  static void CALLBACK fired(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    timer = 0;
+    ran = true;
+    HWND viewer = FindWindowW(L"NQF Help Window", nullptr);
+    viewer_shown = viewer && IsWindowVisible(viewer);
+    if (viewer) PostMessageW(viewer, WM_CLOSE, 0, 0);
+  }
+  static int box(const MessageBoxRequest& r) {
+    box_record(r);
+    if (!timer) timer = SetTimer(nullptr, 0, 10, fired);
+    return box_button_first;
+  }
+};
+
+// A test file that cannot be opened, given to the viewer's real start: the
+// failure is shown and the viewer stays open on its document until closed.
+TEST_F(HelpWindowTest, TestModeWithAMissingFileReportsItAndTheViewerStays) {
+  String document = path_join_w(temp_folder_w(), wide(L"QXTstays.nqf"));
+  ASSERT_EQ(file_save_w(document, String(three_keywords)), 0);
+  MessageBoxRunner before = message_box_hook_set(LoopSeen::box);
   boxes.clear();
-  nqhelp_keywords_test(w, wide(L"c:\\no such folder\\keys.txt"));
+  LoopSeen::ran = LoopSeen::viewer_shown = false;
+  std::wstring line = L"/help \"" + std::wstring(document.c_str_w(), document.length_w()) +
+                      L"\" /t\"c:\\no such folder\\keys.txt\"";
+  EXPECT_EQ(nqhelp_run(wide(line.c_str())), 0);
+  bool ran = LoopSeen::ran;
+  if (LoopSeen::timer) KillTimer(nullptr, LoopSeen::timer);
+  LoopSeen::timer = 0;
+  message_box_hook_set(before);
+  pump();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].rfind("Failed to open \"c:\\no such folder\\keys.txt\"\r\n", 0), 0u) << boxes[0];
-  EXPECT_TRUE(IsWindow(w.hwnd));
-  w.close(0);
-  pump();
-  message_box_hook_set(before);
+  EXPECT_TRUE(ran) << "the viewer ended with the failure";
+  EXPECT_TRUE(LoopSeen::viewer_shown);
+  DeleteFileW(document.c_str_w());
 }
 
 }  // namespace

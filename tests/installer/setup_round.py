@@ -511,6 +511,7 @@ def main():
             return 77
         return subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", sys.executable] + sys.argv)
     r = Round(*sys.argv[1:])
+    ended = False
     try:
         r.fresh_prefix()
         registry_before = r.registry()
@@ -528,8 +529,11 @@ def main():
         r.check_registry_removed(registry_before)
         r.uninstall_again()
         r.damaged_packages()
+        ended = True
     finally:
-        subprocess.run(r.command(["--stop"]), capture_output=True)
+        # The prefix is kept for a look when the round failed.
+        keep = r.failures or not ended
+        subprocess.run(r.command(["--stop" if keep else "--remove"]), capture_output=True)
     print("%d failure(s)" % len(r.failures))
     return 1 if r.failures else 0
 

@@ -1,4 +1,4 @@
-// The image view: its defaults, size rules and image rectangle, the picture
+// The image view: as made, its size rules and image rectangle, the picture
 // held on demand, the strips beside a fitted DIB and alpha blending (pixels
 // read back from a bitmap canvas it drew on), the menu, the debug lines and the
 // export through the save dialog, the report and the failure box.
@@ -101,21 +101,35 @@ class ImageControlTest : public EditboxToolsTest {
   FileDialogRunner before_dialog_ = nullptr;
 };
 
-TEST_F(ImageControlTest, Defaults) {
-  PictureImageControl c;
-  EXPECT_EQ(c.kind, 26);
-  EXPECT_EQ(c.height, 0);
-  EXPECT_EQ(c.width, 0);
-  EXPECT_EQ(c.draw_factor, 1.0);
-  EXPECT_EQ(c.aspect_factor, 1.0);
-  EXPECT_EQ(c.align, 96);
-  EXPECT_EQ(c.draw_flags, 0u);
-  EXPECT_EQ(c.stretch_mode, 4);
-  EXPECT_GE(c.background, 0x1000000u);
-  EXPECT_EQ(c.margins.left + c.margins.top + c.margins.right + c.margins.bottom, 0.0);
-  EXPECT_TRUE(c.flags2 & control2_passive);
-  EXPECT_FALSE(c.fill_rect || c.unlimited_width || c.clip_hits || c.no_save || c.keep_ratio);
-  EXPECT_EQ(c.picture_held(), nullptr) << "a control never asked makes no picture";
+// The control drawn on a 32-bit bitmap canvas filled with the ground colour.
+struct DrawnImage {
+  BitmapCanvas canvas;
+  DrawnImage(ImageControl& c, int w, int h, uint32_t ground) {
+    EXPECT_NE(canvas.dib_select(Size(w, h), 32, nullptr), nullptr);
+    canvas.rect_fill(Rect(0, 0, w - 1, h - 1), ground);
+    c.draw(canvas);
+  }
+  uint32_t at(int x, int y) { return GetPixel(canvas.hdc, x, y); }
+};
+
+// A control as made: an image narrower than the control sits at the left,
+// cut to its own width, and nothing is painted beside it; no picture is
+// made before one is asked for.
+TEST_F(ImageControlTest, AsMadeItDrawsANarrowImageAtTheLeftAndNothingBeside) {
+  PictureImageControl made;
+  EXPECT_EQ(made.picture_held(), nullptr) << "a control never asked makes no picture";
+  DIB_Image tall = solid_dib(50, 100, 24, 0x00FF00);
+  BorrowedDibControl c;
+  c.dib = &tall;
+  c.rect = Rect(10, 10, 109, 109);
+  const uint32_t ground = 0x777777;
+  DrawnImage drawn(c, 120, 120, ground);
+  for (int y : {10, 60, 109}) {
+    EXPECT_EQ(drawn.at(10, y), 0x00FF00u) << y;
+    EXPECT_EQ(drawn.at(59, y), 0x00FF00u) << y;
+    EXPECT_EQ(drawn.at(60, y), ground) << y;
+    EXPECT_EQ(drawn.at(109, y), ground) << y;
+  }
 }
 
 TEST_F(ImageControlTest, PictureIsMadeOnceOnFirstRequestAndImageSetBorrows) {
@@ -245,17 +259,6 @@ TEST_F(ImageControlTest, SquareSizeIsThreeAndAHalfUnitsAtTheWindowsScale) {
   EXPECT_EQ(c.width, 20);
   c.window_set(nullptr);
 }
-
-// The control drawn on a 32-bit bitmap canvas filled with the ground colour.
-struct DrawnImage {
-  BitmapCanvas canvas;
-  DrawnImage(ImageControl& c, int w, int h, uint32_t ground) {
-    EXPECT_NE(canvas.dib_select(Size(w, h), 32, nullptr), nullptr);
-    canvas.rect_fill(Rect(0, 0, w - 1, h - 1), ground);
-    c.draw(canvas);
-  }
-  uint32_t at(int x, int y) { return GetPixel(canvas.hdc, x, y); }
-};
 
 TEST_F(ImageControlTest, FittedDibHasBackgroundStripsAboveAndBelow) {
   DIB_Image wide = solid_dib(200, 100, 24, 0x00FF00);

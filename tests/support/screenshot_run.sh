@@ -9,7 +9,8 @@
 # a program may wait for its screen to be taken before it moves on instead
 # of guessing a time. At the end CHECK (a Python script) is run with the
 # report file and the dumps, in the order of the states; its exit status is
-# the test's.
+# the test's. The prefix (a copy of scripts/wine-run's template) is removed
+# when the test passes and kept, beside the screens, when it fails.
 #
 #   screenshot_run.sh SOURCE_DIR PROGRAM WORK_DIR NAME CHECK STATE...
 #
@@ -57,6 +58,11 @@ exec xvfb-run -a -s "-screen 0 800x600x24" bash -c '
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  "$top/scripts/wine-run" --prefix "$prefix" --stop
+  if [ $status = 0 ]; then
+    "$top/scripts/wine-run" --prefix "$prefix" --remove
+  else
+    "$top/scripts/wine-run" --prefix "$prefix" --stop
+    echo "Wine prefix kept in $prefix"
+  fi
   exit $status
 ' screenshot_run "$@"

@@ -702,15 +702,22 @@ class ProgramInput : public ::testing::Test {
   }
 
   // Starts the program on a file of these bytes; false when its window did
-  // not come up with the file.
+  // not come up with the file. Each step waits for the state the keys need
+  // (the window shown, the file open, the load's progress window gone, the
+  // window's thread idle): state_guard_ms only ends a wait that never
+  // would (a start under load has taken more than 30 s).
   bool open(const std::string& bytes) {
     path = files.file(L"typed.csv");
     if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
     editor = std::make_unique<Running>(program, L"\"" + path + L"\"");
-    window = wait_for_window(editor->pi.dwProcessId);
+    window = wait_for_window(editor->pi.dwProcessId, state_guard_ms);
     if (!window) return failed("the window did not show");
-    if (!wait_for_document(window, path)) return failed("the window did not open the file");
-    class_windows_settled(1);
+    if (!wait_for_document(window, path, state_guard_ms)) {
+      ADD_FAILURE() << "the window did not open the file; the program " << program_state();
+      return false;
+    }
+    if (class_windows_settled(1, state_guard_ms) != 1) return failed("the load's progress window stayed");
+    if (!window_idle()) return failed("the window's thread did not come back to its messages");
     for (int tries = 0; tries < 100 && GetForegroundWindow() != window; ++tries) {
       SetForegroundWindow(window);
       Sleep(100);
@@ -721,6 +728,33 @@ class ProgramInput : public ::testing::Test {
   static bool failed(const char* what) {
     ADD_FAILURE() << what;
     return false;
+  }
+
+  static constexpr DWORD state_guard_ms = 180000;
+
+  // The program's main thread has handled its queue: it answers a message
+  // sent to its window and waits for input.
+  bool window_idle() const {
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, state_guard_ms, &answer)) return false;
+    return WaitForInputIdle(editor->pi.hProcess, state_guard_ms) == 0;
+  }
+
+  // What the program shows, for a failure: ended, or its visible windows
+  // (a question waiting for an answer among them).
+  std::string program_state() const {
+    DWORD code = editor->wait(0);
+    if (code != STILL_ACTIVE) return "ended with " + std::to_string(code);
+    std::string out = "runs; its windows:";
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(w, &process);
+      if (process != editor->pi.dwProcessId || !IsWindowVisible(w)) continue;
+      wchar_t text[128] = {};
+      GetWindowTextW(w, text, 128);
+      out += std::string(" \"") + path_from_wide(text).c_str() + "\"" + (IsWindowEnabled(w) ? "" : " (disabled)");
+    }
+    return out;
   }
 
   static void add_key(std::vector<INPUT>& out, WORD key, bool up) {
