@@ -56,17 +56,22 @@ class UserInput : public ::testing::Test {
     return false;
   }
 
-  // The file's bytes once they are the wanted ones; the last bytes read
-  // when they did not become so within the limit.
-  std::string saved_wait(const std::string& wanted, DWORD limit_ms = wait_limit_ms) const {
+  // The file's bytes once `wanted` holds for them; the last bytes read when
+  // it did not within the limit.
+  template <class Wanted>
+  static std::string saved_when(const std::wstring& file, Wanted wanted, DWORD limit_ms = wait_limit_ms) {
     std::string now;
     wait_until(
         [&] {
-          now = ScratchFolder::read(path);
-          return now == wanted;
+          now = ScratchFolder::read(file);
+          return wanted(now);
         },
         limit_ms);
     return now;
+  }
+  // The same until they are these bytes.
+  std::string saved_wait(const std::string& bytes, DWORD limit_ms = wait_limit_ms) const {
+    return saved_when(path, [&](const std::string& now) { return now == bytes; }, limit_ms);
   }
 
   ScratchFolder files;
@@ -83,6 +88,37 @@ TEST_F(UserInput, StartsActiveAndAltF4EndsIt) {
   EXPECT_TRUE(active_and_focused_wait(window));
   key(VK_F4, key_alt);
   EXPECT_EQ(editor->wait_exit(), 0u);
+}
+
+// File > Open through the system's Open dialog (Ctrl+O, the file's path
+// typed, Enter): the file opens in a new tab, and then the window is active
+// again with the focus (the thread's active and focus window), so that the
+// keys reach it without a click: Ctrl+O opens the dialog again, and after
+// Escape the window is active again too.
+TEST_F(UserInput, AfterTheOpenDialogTheWindowIsActiveWithTheFocus) {
+  ASSERT_TRUE(start("a,b\r\n1,2\r\n"));
+  std::wstring other = files.file(L"other.csv");
+  ASSERT_TRUE(ScratchFolder::write(other, "x,y\r\n3,4\r\n"));
+  key('O', key_ctrl);
+  HWND dialog = editor->window_wait(L"#32770");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(wait_until([&] { return thread_focus(dialog).active == dialog; }));
+  type_text(other);
+  key(VK_RETURN);
+  ASSERT_TRUE(window_gone_wait(dialog));
+  ASSERT_TRUE(wait_until([&] { return window_title(window).find(L"other.csv") != std::wstring::npos; }));
+  ThreadFocus after{};
+  EXPECT_TRUE(wait_until([&] {
+    after = thread_focus(window);
+    return after.active == window && after.focus == window;
+  })) << "active " << after.active << ", focus " << after.focus << ", window " << window;
+  key('O', key_ctrl);
+  dialog = editor->window_wait(L"#32770");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(wait_until([&] { return thread_focus(dialog).active == dialog; }));
+  key(VK_ESCAPE);
+  ASSERT_TRUE(window_gone_wait(dialog));
+  EXPECT_TRUE(active_and_focused_wait(window));
 }
 
 }  // namespace
