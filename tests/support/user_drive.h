@@ -98,6 +98,7 @@ inline bool window_gone_wait(HWND window, DWORD limit_ms = wait_limit_ms) {
 struct ThreadFocus {
   HWND active = nullptr;
   HWND focus = nullptr;
+  HWND caret = nullptr;  // the window showing the caret (a focused text field)
 };
 
 inline ThreadFocus thread_focus(HWND window) {
@@ -107,6 +108,7 @@ inline ThreadFocus thread_focus(HWND window) {
   if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) {
     out.active = info.hwndActive;
     out.focus = info.hwndFocus;
+    out.caret = info.hwndCaret;
   }
   return out;
 }
@@ -270,6 +272,12 @@ inline void pointer_click() {
 
 // How long a user's pointer rests on a control before clicking it.
 constexpr DWORD pointer_rest_ms = 300;
+
+// How long a user looks at a window that just opened before typing into
+// it. The program discards the input that is pending while a window opens
+// (as it should: keys meant for the window below), so keys sent the moment
+// a dialog shows may be dropped; no state tells when that has passed.
+constexpr DWORD user_look_ms = 500;
 
 // Moves to a screen point, rests there `rest_ms` (a user's pause, so that
 // what the program shows under a resting pointer may come first) and

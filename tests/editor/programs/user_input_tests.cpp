@@ -74,6 +74,16 @@ class UserInput : public ::testing::Test {
     return saved_when(path, [&](const std::string& now) { return now == bytes; }, limit_ms);
   }
 
+  // A point given from the window's top left corner, on the screen.
+  POINT on_window(POINT from_corner) const {
+    RECT r = window_rect(window);
+    return POINT{r.left + from_corner.x, r.top + from_corner.y};
+  }
+
+  // The toolbar's Create Column button, from the corner of the window (as
+  // wide as the screen): its picture below the menu bar.
+  static constexpr POINT create_column_button{347, 62};
+
   ScratchFolder files;
   std::wstring path;
   std::unique_ptr<Program> editor;
@@ -118,6 +128,38 @@ TEST_F(UserInput, AfterTheOpenDialogTheWindowIsActiveWithTheFocus) {
   ASSERT_TRUE(wait_until([&] { return thread_focus(dialog).active == dialog; }));
   key(VK_ESCAPE);
   ASSERT_TRUE(window_gone_wait(dialog));
+  EXPECT_TRUE(active_and_focused_wait(window));
+}
+
+// A dialog opens with the focus on its field: "Create Column" (from the
+// toolbar) takes the typed name into its Name field, Enter presses OK, and
+// the new column is in the file that Ctrl+S saves. A second one ends with
+// Escape and changes nothing.
+TEST_F(UserInput, CreateColumnTakesTheTypedNameAndEnterAndEscape) {
+  ASSERT_TRUE(start("a,b\r\n1,2\r\n"));
+  click_at(on_window(create_column_button));
+  HWND dialog = editor->window_wait(main_class, L"Create Column");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(active_and_focused_wait(dialog));
+  // The Name field has the focus: the dialog shows its caret.
+  ASSERT_TRUE(wait_until([&] { return thread_focus(dialog).caret == dialog; })) << "no focused field";
+  Sleep(user_look_ms);
+  type_text(L"Zed");
+  idle_wait(dialog);
+  key(VK_RETURN);
+  EXPECT_TRUE(window_gone_wait(dialog)) << "Enter did not end the dialog with the typed name";
+  EXPECT_TRUE(active_and_focused_wait(window));
+  key('S', key_ctrl);
+  std::string saved =
+      saved_when(path, [](const std::string& now) { return now.find("Zed") != std::string::npos; });
+  EXPECT_NE(saved.find("Zed"), std::string::npos) << saved;
+  click_at(on_window(create_column_button));
+  dialog = editor->window_wait(main_class, L"Create Column");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(active_and_focused_wait(dialog));
+  Sleep(user_look_ms);
+  key(VK_ESCAPE);
+  EXPECT_TRUE(window_gone_wait(dialog));
   EXPECT_TRUE(active_and_focused_wait(window));
 }
 
