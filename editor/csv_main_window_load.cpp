@@ -266,6 +266,9 @@ bool CSV_MainWindow::load_into_document(CSV_FormatOptions& options, const wchar_
   if (empty) dialog_progress_hide(progress);
   dialog_progress_close(progress);
   if (own_command) command_end(csv_load_command);
+  // The opened document takes the keys: its table has the focus (given
+  // back by the window when it is active again after a dialog).
+  if (!aborted && current_document() == d && d->edit_mode == csv_mode_table) d->table.focus_set(true);
   return true;
 }
 

@@ -330,12 +330,29 @@ void balloon_help_tick() {
 
 // ---- placement ----
 
+namespace {
+
+// The balloon's native window: a popup that the owner's native window owns
+// (so that it stays above it), but no modal window of it: the owner stays
+// enabled and keeps the activation and the focus, and a click meant for a
+// control under the pointer reaches it. The balloon never takes the
+// activation itself, not even from a click on it.
+void balloon_window_create(BalloonHelpWindow& w, WindowBase* owner) {
+  w.parent_hwnd = owner && WindowBase::is_alive(owner) ? owner->hwnd : nullptr;
+  w.create_with_style(creation_popup);
+  if (!w.hwnd) return;
+  LONG_PTR ex_style = GetWindowLongPtrW(w.hwnd, GWL_EXSTYLE);
+  SetWindowLongPtrW(w.hwnd, GWL_EXSTYLE, ex_style | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+}
+
+}  // namespace
+
 void balloon_window_show_at(BalloonHelpWindow& w, WindowBase* owner, const Rect& position, uint32_t flags) {
   // Step 1: owned, padding, shape, the native window.
   w.owner_set(owner);
   if ((flags & balloon_no_padding) || w.balloon_style != balloon_style_plain) w.text_control.padding_off_set(true);
   w.shape_kind = w.balloon_style == balloon_style_plain ? 2 : 4;
-  if (!w.hwnd) w.create_with_style(creation_popup | creation_owned_popup);
+  if (!w.hwnd) balloon_window_create(w, owner);
   if (!w.hwnd) return;
   // Steps 2 and 3: the fonts, then the content at the text's width limit.
   w.fonts_apply((flags & balloon_own_font) != 0, state.font);

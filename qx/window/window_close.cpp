@@ -7,6 +7,18 @@
 #include "qx/window/window_base.h"
 #include "qx/window/window_globals.h"
 
+namespace {
+
+// True when a closing window has the activation to give back: it is the
+// active window of the thread, or no window of the thread is active (a
+// modal window hidden before it closes took the activation with it).
+bool activation_returns_to_owner(HWND closing) {
+  HWND active = GetActiveWindow();
+  return !active || active == closing;
+}
+
+}  // namespace
+
 bool WindowBase::close(int flags) {
   if (!is_alive(this)) return true;
   if (close_running) return false;
@@ -56,12 +68,17 @@ bool WindowBase::close_now(int flags) {
   }
   on_closing();
   if (!is_alive(this)) return true;
+  // A modal window gives its owner back before it hides: the system hands
+  // the activation only to an enabled window, and an owner enabled after
+  // its modal window went is left with none.
+  bool activation_back = state_has(state_owned_popup) && activation_returns_to_owner(hwnd);
+  if (state_has(state_owned_popup)) owner_disable(false);
+  if (!is_alive(this)) return true;
   if (!(flags & close_no_animation) && !(window_style() & WS_CHILD)) {
     if (!hide_begin()) animation_wait();
   }
   focus_drop();
   position_save();
-  if (state_has(state_owned_popup)) owner_disable(false);
   tray_icon_hide();
   if (!is_alive(this)) return true;
   focus_clear();
@@ -69,9 +86,9 @@ bool WindowBase::close_now(int flags) {
   WindowBase* old_owner = owner;
   if (owner && is_alive(owner)) {
     owner->owned_remove(this);
-    if (!is_window_system_closing() && !state_has(state_owned_popup) && !owner->is_minimized() &&
-        owner->hwnd && IsWindowVisible(owner->hwnd) && !(window_style() & WS_CHILD) &&
-        window_kind == 0)
+    bool owner_shown = !is_window_system_closing() && !owner->is_minimized() && owner->hwnd &&
+                       IsWindowVisible(owner->hwnd) && !(window_style() & WS_CHILD);
+    if (owner_shown && (activation_back || (!state_has(state_owned_popup) && window_kind == 0)))
       owner->activate();
   }
   parent_hwnd = nullptr;

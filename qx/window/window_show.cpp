@@ -61,8 +61,13 @@ bool WindowBase::foreground_bring() {
 
 void WindowBase::activate_or_restore() {
   if (state_has(state_closing)) return;
-  if (owner && is_alive(owner) && (!owner->hwnd || !IsWindowVisible(owner->hwnd) || owner->is_minimized()))
+  if (owner && is_alive(owner) && (!owner->hwnd || !IsWindowVisible(owner->hwnd) || owner->is_minimized())) {
     minimize_set(false, 0);
-  else
-    activate();
+    return;
+  }
+  activate();
+  // Activated as a top-level window, the window puts its focus where it
+  // wants it first (a dialog's first field, a box's first button), so that
+  // typing, Enter and Escape reach it without a click.
+  if (is_alive(this) && hwnd && GetActiveWindow() == hwnd) activate_if_top();
 }

@@ -92,6 +92,24 @@ TEST_F(BalloonTest, NothingWhileSwitchedOffUnlessForced) {
   EXPECT_TRUE(shown());
 }
 
+// A shown balloon is no modal window of its owner: the owner stays enabled
+// with no modal window over it (so that a click on a control under the
+// pointer runs it), and the balloon, owned by the owner's native window,
+// never takes the activation.
+TEST_F(BalloonTest, TheOwnerStaysEnabledAndTheBalloonNeverActivates) {
+  ASSERT_TRUE(balloon_help_show(request("Help")));
+  balloon_help_tick();
+  ASSERT_TRUE(shown());
+  HWND balloon = balloon_help_window_get()->hwnd;
+  EXPECT_TRUE(IsWindowEnabled(owner_.hwnd));
+  EXPECT_EQ(owner_.modal_child, nullptr);
+  EXPECT_EQ(GetWindow(balloon, GW_OWNER), owner_.hwnd);
+  EXPECT_TRUE(GetWindowLongPtrW(balloon, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+  balloon_help_hide();
+  EXPECT_FALSE(shown());
+  EXPECT_TRUE(IsWindowEnabled(owner_.hwnd));
+}
+
 TEST_F(BalloonTest, AnEmptyTextHidesTheBalloon) {
   ASSERT_TRUE(balloon_help_show(request("Help")));
   balloon_help_tick();
