@@ -5,6 +5,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/compare_ops.h"
+#include "qx/core/locale.h"
 #include "qx/core/regex.h"
 #include "qx/core/text_search.h"
 #include "qx/forms/search_replace.h"
@@ -90,12 +91,13 @@ bool alternative_follows(const std::vector<SearchPhrase>& phrases, size_t i) {
 }
 
 // The Simple and Advanced decision: the phrases in order with a running
-// result; an alternative after a true result ends it true.
+// result (true at the start); an alternative after a true result ends it
+// true, so a leading alternative shows the row.
 bool phrases_visible(TableControl& table, int row, int first_column, const std::vector<SearchPhrase>& phrases,
                      int flags) {
   bool result = true;
   for (size_t i = 0; i < phrases.size(); ++i) {
-    if (result && phrases[i].alternative && i > 0) return true;
+    if (result && phrases[i].alternative) return true;
     result = phrase_in_row(table, row, first_column, phrases[i], flags) != phrases[i].exclude;
     if (!result && !alternative_follows(phrases, i + 1)) return false;
   }
@@ -112,6 +114,18 @@ bool regex_visible(TableControl& table, int row, int first_column, Regex& regex)
   return false;
 }
 
+// The cell's date and time of day as the table reads date-times; a cell
+// holding a date alone has that date and a null time (which compares as
+// midnight).
+DateTime cell_date_time(TableControl& table, int row, int column) {
+  const DateTime read = table.cell_datetime(row, column);
+  if (!read.is_null()) return read;
+  const String text = table.cell_text(row, column);
+  DateTime value;
+  if (text.length == 0 || !value.date.parse(text.c_str(), locale_day_first())) return DateTime();
+  return value;
+}
+
 bool condition_visible(TableControl& table, int row, const FilterCondition& cond) {
   switch (cond.kind) {
     case FilterCondition::number: {
@@ -123,11 +137,11 @@ bool condition_visible(TableControl& table, int row, const FilterCondition& cond
       return compare_op_string(cond.op, &value, &cond.text_w);
     }
     case FilterCondition::date: {
-      const Date value = table.cell_datetime(row, cond.column).date;
+      const Date value = cell_date_time(table, row, cond.column).date;
       return compare_op_date(cond.op, &value, &cond.datetime_value.date);
     }
     case FilterCondition::datetime: {
-      const DateTime value = table.cell_datetime(row, cond.column);
+      const DateTime value = cell_date_time(table, row, cond.column);
       return compare_op_datetime(cond.op, &value, &cond.datetime_value);
     }
   }

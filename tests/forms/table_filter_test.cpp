@@ -43,7 +43,7 @@ class TableFilterTest : public FormTest {
     FilterBoxes::seen.clear();
     old_box_ = message_box_hook_set(FilterBoxes::box);
     table.column_add("#", 0, 1.0);
-    for (const char* name : {"City", "State", "Amount", "When"}) table.column_add(name, 0, 1.0);
+    for (const char* name : {"City", "State", "Amount", "When", "Day"}) table.column_add(name, 0, 1.0);
     // City in UTF-16 cells, the rest 8-bit.
     const wchar_t* cities[] = {L"Kansas City", L"Kansas City", L"Wichit\u00e4", L"Boston", L"Computer Town"};
     const char* rows[][3] = {{"Missouri", "40", "2018/02/23 12:00:00"},
@@ -51,11 +51,14 @@ class TableFilterTest : public FormTest {
                              {"Kansas", "3", "2018/02/24 09:00:00"},
                              {"Massachusetts", "50", "2018/02/22 10:00:00"},
                              {"Oregon", "7.5", "2018/03/01 08:00:00"}};
+    // Day: dates without a time of day.
+    const char* days[] = {"2018-02-23", "2018-02-22", "2018-02-24", "2018/02/23", "2018-02-25"};
     table.add_rows(5, 0);
     for (int r = 0; r < 5; ++r) {
       table.cell_text_set(r, 0, ("#" + std::to_string(r + 1)).c_str());
       table.cell_text_w_set(r, 1, wide(cities[r]));
       for (int c = 0; c < 3; ++c) table.cell_text_set(r, c + 2, rows[r][c]);
+      table.cell_text_set(r, 5, days[r]);
     }
   }
   void TearDown() override {
@@ -116,6 +119,9 @@ TEST_F(TableFilterTest, RowsLeftVisiblePerMode) {
       {filter_mode_advanced, L"kansas |oregon missouri", 1, "11100"},
       {filter_mode_advanced, L"-kansas", 1, "00011"},
       {filter_mode_advanced, L"\"\" kansas", 1, "11100"},
+      // A leading alternative follows a true start: every row.
+      {filter_mode_advanced, L"|boston", 1, "11111"},
+      {filter_mode_advanced, L" | boston kansas", 1, "11111"},
       // Regular Expression: caseless with bit 0.
       {filter_mode_regex, L"^W", 0, "00100"},
       {filter_mode_regex, L"^w", 0, "00000"},
@@ -135,6 +141,16 @@ TEST_F(TableFilterTest, RowsLeftVisiblePerMode) {
       {filter_mode_conditional, L"When > #2018/02/23 13:00:00#", 1, "01101"},
       {filter_mode_conditional, L"When = #2018/02/23#", 1, "11000"},
       {filter_mode_conditional, L"  When < #2018/02/23#  ", 1, "00010"},
+      // Cells holding a date alone have that date (a null time: midnight).
+      {filter_mode_conditional, L"Day = #2018/02/23#", 1, "10010"},
+      {filter_mode_conditional, L"Day == #2018-02-23#", 1, "10010"},
+      {filter_mode_conditional, L"Day < #2018/02/23#", 1, "01000"},
+      {filter_mode_conditional, L"Day > #2018/02/23#", 1, "00101"},
+      {filter_mode_conditional, L"Day <> #2018/02/23#", 1, "01101"},
+      {filter_mode_conditional, L"Day >= #2018/02/24#", 1, "00101"},
+      {filter_mode_conditional, L"Day <= #2018/02/23#", 1, "11010"},
+      {filter_mode_conditional, L"Day > #2018/02/23 13:00:00#", 1, "00101"},
+      {filter_mode_conditional, L"Day = #2018/02/23 00:00:00#", 1, "10010"},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(narrow_w(wide(c.text)) + " mode " + std::to_string(c.mode));
