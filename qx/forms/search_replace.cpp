@@ -223,6 +223,8 @@ int SearchReplace::replace_in_string_w(String& text, int& position, int code_pag
 }
 
 int SearchReplace::replace_in_units(String& text, bool wide_text, int& position, int code_page, int& match_length) {
+  // Every call counts its own replacements.
+  replacements = 0;
   match_length = 0;
   if (mode == search_mode_regex && is_backward()) return search_string_refused;
   const int units = engine_units(text, wide_text);

@@ -119,6 +119,39 @@ TEST_F(SearchReplaceStringTest, TableOfCasesInBothWidths) {
   }
 }
 
+// Every call on a string counts only its own replacements, whatever the
+// engine held before: one engine through a sequence of calls.
+TEST_F(SearchReplaceStringTest, EveryCallCountsItsOwnReplacements) {
+  struct Step {
+    bool replace;
+    const char* text;
+    int replacements;
+  };
+  const Step steps[] = {{false, "aaa", 0}, {true, "aaa", 3}, {true, "xa", 1}, {true, "xyz", 0},
+                        {true, "aa", 2},   {false, "a", 0},  {true, "", 0}};
+  for (int mode : {search_mode_plain, search_mode_regex}) {
+    for (bool wide : {false, true}) {
+      SCOPED_TRACE(std::string(wide ? "UTF-16" : "8-bit") + " mode " + std::to_string(mode));
+      SearchReplace engine;
+      engine.wide = wide;
+      engine.mode = mode;
+      engine.replace_all = true;
+      engine.search_text_set(engine_text_of("a", wide));
+      engine.replace_text_set(engine_text_of("b", wide));
+      engine.replacements = 77;
+      for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        engine.replace_mode = step.replace;
+        String text = engine_text_of(step.text, wide);
+        int position = 0, length = 0;
+        if (wide) engine.replace_in_string_w(text, position, 0, length);
+        else engine.replace_in_string(text, position, 0, length);
+        EXPECT_EQ(engine.replacements, step.replacements);
+      }
+    }
+  }
+}
+
 // An 8-bit text searched by a UTF-16 engine (and the other way round)
 // gives its offsets in the text's own units.
 TEST_F(SearchReplaceStringTest, TextOfTheOtherForm) {
