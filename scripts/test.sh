@@ -58,6 +58,7 @@ build_i686() {
   scripts/setup.sh i686
   echo "test: i686 dependencies ready in $(since "$t0") s"
   configure_build i686
+  scripts/check-compile-alone  # each file on its own, also beside the tests
 }
 i686_pid=
 i686_log=build/i686-build.log
