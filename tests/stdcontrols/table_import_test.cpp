@@ -4,6 +4,8 @@
 // dialogs, the progress window and the message box answered by fakes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,85 @@ TEST_F(TableImport, AsNewColumnsFillsFromRowZero) {
     EXPECT_EQ(table.row_count(), c.rows_after);
     std::string expected = "1|2|3" + std::string(c.rows_after - 3, '|');
     EXPECT_EQ(column_texts(1), expected) << c.rows_before;
+  }
+}
+
+// A file of many columns imported as new columns beside rows already
+// there: the cells of all its columns are made in one step (one at a time,
+// each laid every row out again: 20,000 columns took 14 s, the 65,534 here
+// would take many minutes), and the columns past what a table holds are
+// told and left out.
+TEST_F(TableImport, ManyColumnsAreMadeInOneStepAndThosePastTheLimitAreTold) {
+  struct Case {
+    int columns_in_file;
+    uint32_t flags;
+    int columns_after;
+    size_t boxes;
+  } cases[] = {
+      {66000, TABLE_IMPORT_NO_PROGRESS, 65535, 1},
+      {66000, quiet_no_progress, 65535, 0},
+      {40000, TABLE_IMPORT_NO_PROGRESS, 40001, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns_in_file);
+    table.clear_all();
+    ImportFakes::boxes.clear();
+    columns({"old"});
+    table.add_rows(30, 0);
+    table.import_mode = TABLE_IMPORT_AS_COLUMNS;
+    std::string names, values;
+    for (int i = 0; i < c.columns_in_file; ++i) {
+      names += (i ? ",c" : "c") + std::to_string(i);
+      values += (i ? "," : "") + std::to_string(i);
+    }
+    import(names + "\r\n" + values + "\r\n", c.flags);
+    ASSERT_EQ(table.column_count(), c.columns_after);
+    ASSERT_EQ(ImportFakes::boxes.size(), c.boxes);
+    if (c.boxes) {
+      EXPECT_EQ(ImportFakes::boxes[0], "The CSV data has more columns than a table can hold (65,535): "
+                                       "the columns past that are not imported.");
+    }
+    EXPECT_EQ(table.row_count(), 30);
+    const int last = c.columns_after - 1;
+    EXPECT_EQ(import_test_narrow(table.column_name_w(last)), "c" + std::to_string(last - 1));
+    EXPECT_EQ(import_test_narrow(table.cell_text_w(0, last)), std::to_string(last - 1));
+    EXPECT_EQ(import_test_narrow(table.cell_text_w(1, last)), "");
+  }
+}
+
+// Generated files (fixed seed) of a few rows and columns imported as new
+// columns beside generated rows: every name and value lands in its column
+// and row, the rows already there keep theirs.
+TEST_F(TableImport, GeneratedFilesImportedAsColumnsLandWhereTheyBelong) {
+  std::mt19937 random(173);
+  for (int round = 0; round < 40; ++round) {
+    table.clear_all();
+    const int old_columns = 1 + static_cast<int>(random() % 3);
+    for (int k = 0; k < old_columns; ++k) table.column_add(("old" + std::to_string(k)).c_str(), 0, 1.0);
+    const int rows_before = static_cast<int>(random() % 6);
+    table.add_rows(rows_before, 0);
+    for (int r = 0; r < rows_before; ++r) table.cell_text_set(r, 0, ("kept" + std::to_string(r)).c_str());
+    const int columns_in_file = 1 + static_cast<int>(random() % 40);
+    const int data_rows = 1 + static_cast<int>(random() % 5);
+    std::string file;
+    for (int i = 0; i < columns_in_file; ++i) file += (i ? ",n" : "n") + std::to_string(i);
+    file += "\r\n";
+    for (int r = 0; r < data_rows; ++r) {
+      for (int i = 0; i < columns_in_file; ++i) file += (i ? "," : "") + std::to_string(r * 100 + i);
+      file += "\r\n";
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    table.import_mode = TABLE_IMPORT_AS_COLUMNS;
+    import(file, quiet_no_progress);
+    ASSERT_EQ(table.column_count(), old_columns + columns_in_file);
+    ASSERT_EQ(table.row_count(), std::max(rows_before, data_rows));
+    for (int r = 0; r < rows_before; ++r)
+      ASSERT_EQ(import_test_narrow(table.cell_text_w(r, 0)), "kept" + std::to_string(r));
+    for (int i = 0; i < columns_in_file; ++i) {
+      ASSERT_EQ(import_test_narrow(table.column_name_w(old_columns + i)), "n" + std::to_string(i));
+      for (int r = 0; r < data_rows; ++r)
+        ASSERT_EQ(import_test_narrow(table.cell_text_w(r, old_columns + i)), std::to_string(r * 100 + i));
+    }
   }
 }
 
