@@ -236,7 +236,9 @@ const LongRunCase kLongRunCases[] = {
     {3000, "", "a?a*a?a*a*b", FIND_WILDCARD | FIND_QUESTION_MARK, -1},
     {3000, "", "a*a*a*a*a*b", FIND_WILDCARD | FIND_WHOLE_WORD | FIND_NOCASE, -1},
     {3000, "\nb", "a\n*a*a*a*b", FIND_WILDCARD, -1},
-    {1500, "\n\nb", "a*a*a*a*a*\n*b", FIND_WILDCARD, -1},
+    // A later try of a portion measures its gap from the try before it.
+    {1500, "\n\nb", "a*a*a*a*a*\n*b", FIND_WILDCARD, 0},
+    {1500, "\n\nc", "a*a*a*a*a*\n*b", FIND_WILDCARD, -1},
 };
 
 // The search as it was defined: every occurrence of each portion tried in
