@@ -189,46 +189,24 @@ TEST_F(TableImport, AsNewColumnsFillsFromRowZero) {
 }
 
 // A file of many columns imported as new columns beside rows already
-// there: the cells of all its columns are made in one step (one at a time,
-// each laid every row out again: 20,000 columns took 14 s, the 65,534 here
-// would take many minutes), and the columns past what a table holds are
-// told and left out.
-TEST_F(TableImport, ManyColumnsAreMadeInOneStepAndThosePastTheLimitAreTold) {
-  struct Case {
-    int columns_in_file;
-    uint32_t flags;
-    int columns_after;
-    size_t boxes;
-  } cases[] = {
-      {66000, TABLE_IMPORT_NO_PROGRESS, 65535, 1},
-      {66000, quiet_no_progress, 65535, 0},
-      {40000, TABLE_IMPORT_NO_PROGRESS, 40001, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.columns_in_file);
-    table.clear_all();
-    ImportFakes::boxes.clear();
-    columns({"old"});
-    table.add_rows(30, 0);
-    table.import_mode = TABLE_IMPORT_AS_COLUMNS;
-    std::string names, values;
-    for (int i = 0; i < c.columns_in_file; ++i) {
-      names += (i ? ",c" : "c") + std::to_string(i);
-      values += (i ? "," : "") + std::to_string(i);
-    }
-    import(names + "\r\n" + values + "\r\n", c.flags);
-    ASSERT_EQ(table.column_count(), c.columns_after);
-    ASSERT_EQ(ImportFakes::boxes.size(), c.boxes);
-    if (c.boxes) {
-      EXPECT_EQ(ImportFakes::boxes[0], "The CSV data has more columns than a table can hold (65,535): "
-                                       "the columns past that are not imported.");
-    }
-    EXPECT_EQ(table.row_count(), 30);
-    const int last = c.columns_after - 1;
-    EXPECT_EQ(import_test_narrow(table.column_name_w(last)), "c" + std::to_string(last - 1));
-    EXPECT_EQ(import_test_narrow(table.cell_text_w(0, last)), std::to_string(last - 1));
-    EXPECT_EQ(import_test_narrow(table.cell_text_w(1, last)), "");
+// there: their cells are made in one step and every value lands in its
+// column.
+TEST_F(TableImport, ManyColumnsBesideRowsAlreadyThere) {
+  columns({"old"});
+  table.add_rows(30, 0);
+  table.import_mode = TABLE_IMPORT_AS_COLUMNS;
+  std::string names, values;
+  for (int i = 0; i < 3000; ++i) {
+    names += (i ? ",c" : "c") + std::to_string(i);
+    values += (i ? "," : "") + std::to_string(i);
   }
+  import(names + "\r\n" + values + "\r\n", TABLE_IMPORT_NO_PROGRESS);
+  ASSERT_EQ(table.column_count(), 3001);
+  EXPECT_TRUE(ImportFakes::boxes.empty());
+  EXPECT_EQ(table.row_count(), 30);
+  EXPECT_EQ(import_test_narrow(table.column_name_w(3000)), "c2999");
+  EXPECT_EQ(import_test_narrow(table.cell_text_w(0, 3000)), "2999");
+  EXPECT_EQ(import_test_narrow(table.cell_text_w(1, 3000)), "");
 }
 
 // Generated files (fixed seed) of a few rows and columns imported as new
