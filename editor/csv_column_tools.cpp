@@ -15,6 +15,7 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/system/message_pump.h"
 #include "qx/system/sound.h"
 #include "qx/window/error_box.h"
 

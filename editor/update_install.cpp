@@ -13,6 +13,7 @@
 #include "qx/forms/qx_config_seams.h"
 #include "qx/system/message_pump.h"
 #include "qx/system/path_text.h"
+#include "qx/system/process.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/system/system_errors.h"
 #include "qx/system/vendor_info.h"
@@ -82,8 +83,10 @@ int update_install(WindowBase* owner, const std::wstring& installer, const std::
   seams.desktop_minimize();
   pump_messages_no_input();
   seams.priority_raise();
-  std::wstring arguments = update_installer_arguments(program_file_name_w().c_str_w(), vendor_info.portable,
-                                                      folder_of_program());
+  // The installer runs in "Updates": it restarts the program by its full path.
+  String program_w;
+  program_path_w(program_w);
+  std::wstring arguments = update_installer_arguments(program_w.c_str_w(), vendor_info.portable, folder_of_program());
   if (!shell_execute_w(installer.c_str(), arguments.c_str(), folder.c_str(), nullptr, SW_SHOWNORMAL)) {
     String reason = last_error_text_w();
     update_box(nullptr, error_box_caption_w, std::wstring(L"Failed to launch the installer.\r\n\r\n") + reason.c_str_w());

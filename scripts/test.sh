@@ -92,7 +92,8 @@ build_i686() {
   # Its help documents were made by the x86_64 help compiler in a prefix of
   # its own: that prefix's server goes.
   if [ -d build/i686/wineprefix ]; then scripts/wine-run --prefix build/i686/wineprefix --stop; fi
-  return $status
+  [ $status = 0 ] || return $status
+  scripts/check-compile-alone  # each file on its own, also beside the tests
 }
 i686_pid=
 i686_log=build/i686-build.log

@@ -1,6 +1,7 @@
 // Splitting C strings and versions, and the orderings of String slots.
 #include "qx/core/text_lists.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -25,9 +26,11 @@ char split_version_walk(const char* text, void* list, VersionNumberSink sink) {
   for (const char* p = text; *p;) {
     int c = static_cast<unsigned char>(*p);
     if (is_digit(c)) {
-      uint32_t v = 0;
+      // A number past the int range stays at its largest value.
+      int64_t v = 0;
       for (; is_digit(static_cast<unsigned char>(*p)); ++p) {
-        v = v * 10u + static_cast<uint32_t>(*p - '0');
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX) v = INT_MAX;
       }
       sink(list, static_cast<int>(v));
       any_number = true;

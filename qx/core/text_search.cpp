@@ -2,6 +2,8 @@
 // over the character width, instantiated for 8-bit and UTF-16 text.
 #include "qx/core/text_search.h"
 
+#include <vector>
+
 #include "qx/core/text_search_detail.h"
 
 namespace {
@@ -167,33 +169,123 @@ int match_length(const WildcardA_Portion& p, int flags) {
   return flags & FIND_CHAR_SET ? 1 : T::units(p.text);
 }
 
+// The walk of a '*' pattern's portions over a text. Every portion after
+// the first is taken at its earliest occurrence after the previous one: a
+// later occurrence leaves the portions after it no more room, and its gap
+// holds the earliest one's, so when the earliest fails every later one
+// fails too. That holds while no portion's own match can hold a line break
+// (or line breaks do not matter); otherwise the occurrences are tried in
+// turn, each (portion, position) that failed remembered so that it is never
+// walked again. Either way the match found is the one the plain
+// left-to-right trial of every occurrence finds.
 template <class T>
-int match_portions(const typename T::C* text, int len, int pos, WildcardPortions& list, int i, int flags) {
-  if (len <= 0 || i < 0 || i >= list.count) return -1;
-  WildcardA_Portion& portion = *list.at(i);
-  const typename T::C* piece = T::data(portion.text);
-  int piece_len = T::units(portion.text);
-  if (!piece || piece_len <= 0) return -1;
-  int inner = flags & ~(FIND_WILDCARD | FIND_WHOLE_WORD | FIND_RETURN_END);
-  int step = match_length<T>(portion, flags);
-  for (;;) {
-    int m = search<T>(text, len, piece, piece_len, pos, inner);
-    if (m < 0) return -1;
-    if (i > 0 && !(flags & FIND_WILDCARD_LINES)) {
-      for (int k = pos < 0 ? 0 : pos; k < m; ++k)
-        if (is_line_break_char(text[k])) return -1;
-    }
-    if (i == list.count - 1) {
-      portion.match_pos = m;
-      return m;
-    }
-    if (match_portions<T>(text, len, m + step, list, i + 1, flags) >= 0) {
-      portion.match_pos = m;
-      return m;
-    }
-    pos = m + step;
+struct WildcardWalk {
+  using C = typename T::C;
+  const C* text;
+  int len;
+  WildcardPortions& list;
+  int flags;
+  int inner;                 // the portions' own search flags
+  bool lines;                // a '*' may not span a line break
+  std::vector<bool> failed;  // the general walk: portion x (len + 1) positions
+
+  WildcardWalk(const C* t, int n, WildcardPortions& l, int f)
+      : text(t),
+        len(n),
+        list(l),
+        flags(f),
+        inner(f & ~(FIND_WILDCARD | FIND_WHOLE_WORD | FIND_RETURN_END)),
+        lines(!(f & FIND_WILDCARD_LINES)) {}
+
+  // Portion i's first occurrence from pos; -1 when none (or it is empty).
+  int occurrence(int i, int pos) const {
+    const WildcardA_Portion& portion = *list.at(i);
+    const C* piece = T::data(portion.text);
+    const int piece_len = T::units(portion.text);
+    if (!piece || piece_len <= 0) return -1;
+    return search<T>(text, len, piece, piece_len, pos, inner);
   }
-}
+  int step(int i) const { return match_length<T>(*list.at(i), flags); }
+  // The first line break in [from, to), -1 when none or lines do not matter.
+  int gap_break(int from, int to) const {
+    if (!lines) return -1;
+    for (int k = from < 0 ? 0 : from; k < to; ++k)
+      if (is_line_break_char(T::code(text[k]))) return k;
+    return -1;
+  }
+  // Whether a match of portion i may hold a line break.
+  bool may_hold_break(int i) const {
+    const String& piece = list.at(i)->text;
+    const C* p = T::data(piece);
+    for (int k = 0; k < T::units(piece); ++k) {
+      if (is_line_break_char(T::code(p[k]))) return true;
+      if ((flags & FIND_QUESTION_MARK) && !(flags & FIND_CHAR_SET) && p[k] == '?') return true;
+    }
+    return false;
+  }
+  bool earliest_is_enough() const {
+    if (!lines) return true;
+    for (int i = 0; i < list.count; ++i)
+      if (may_hold_break(i)) return false;
+    return true;
+  }
+
+  int first_match(int start) {
+    if (len <= 0 || list.count <= 0) return -1;
+    return earliest_is_enough() ? earliest(start) : tried(start, 0);
+  }
+
+  // The first portion tried at each of its occurrences, the rest at their
+  // earliest. A rest that meets no occurrence ends the search (a later
+  // start meets none either); one blocked by a line break rules out every
+  // start up to that break.
+  int earliest(int start) {
+    int r = occurrence(0, start);
+    while (r >= 0) {
+      int at = r + step(0), blocked = -1;
+      for (int i = 1; i < list.count && blocked < 0; ++i) {
+        const int m = occurrence(i, at);
+        if (m < 0) return -1;
+        blocked = gap_break(at, m);
+        list.at(i)->match_pos = m;
+        at = m + step(i);
+      }
+      if (blocked < 0) {
+        list.at(0)->match_pos = r;
+        return r;
+      }
+      do r = occurrence(0, r + step(0));
+      while (r >= 0 && r <= blocked);
+    }
+    return -1;
+  }
+
+  // Every occurrence of portion i from pos in turn.
+  int tried(int pos, int i) {
+    if (i >= list.count) return -1;
+    if (i > 0 && pos >= 0 && pos <= len) {
+      const size_t state = static_cast<size_t>(i) * static_cast<size_t>(len + 1) + static_cast<size_t>(pos);
+      if (failed.empty()) failed.assign(static_cast<size_t>(list.count) * static_cast<size_t>(len + 1), false);
+      if (failed[state]) return -1;
+      const int r = tried_from(pos, i);
+      if (r < 0) failed[state] = true;
+      return r;
+    }
+    return tried_from(pos, i);
+  }
+  int tried_from(int pos, int i) {
+    for (;;) {
+      const int m = occurrence(i, pos);
+      if (m < 0) return -1;
+      if (i > 0 && gap_break(pos, m) >= 0) return -1;
+      if (i == list.count - 1 || tried(m + step(i), i + 1) >= 0) {
+        list.at(i)->match_pos = m;
+        return m;
+      }
+      pos = m + step(i);
+    }
+  }
+};
 
 template <class T>
 int wildcard(const typename T::C* text, int len, const typename T::C* pattern, int plen, int start,
@@ -205,7 +297,8 @@ int wildcard(const typename T::C* text, int len, const typename T::C* pattern, i
   WildcardPortions local;
   WildcardPortions& list = occurrences ? *occurrences : local;
   split_portions<T>(list, pattern, plen);
-  int r = match_portions<T>(text, len, start, list, 0, flags);
+  WildcardWalk<T> walk(text, len, list, flags);
+  int r = walk.first_match(start);
   if (flags & FIND_WHOLE_WORD) {
     while (r >= 0) {
       WildcardA_Portion& last = *list.at(list.count - 1);
@@ -213,7 +306,7 @@ int wildcard(const typename T::C* text, int len, const typename T::C* pattern, i
       bool word_before = r > 0 && T::word(T::code(text[r - 1]), flags);
       bool word_after = end < len && T::word(T::code(text[end]), flags);
       if (!word_before && !word_after) break;
-      r = match_portions<T>(text, len, end, list, 0, flags);
+      r = walk.first_match(end);
     }
   }
   return r;

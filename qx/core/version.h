@@ -9,8 +9,9 @@
 // Three-valued logic: 0 false, 1 undetermined, 2 true.
 #pragma once
 
-// The difference of the first differing numbers (clamped to the int range),
-// else 1 or -1 for the longer list, else the difference of the letters.
+// The difference of the first differing numbers (clamped to the int range;
+// numbers of any length compare by value), else 1 or -1 for the longer
+// list, else the difference of the letters.
 int compare_versions(const char* a, const char* b);
 
 enum : int { TERNARY_FALSE = 0, TERNARY_UNDETERMINED = 1, TERNARY_TRUE = 2 };

@@ -142,9 +142,11 @@ class Calculator : public ToolWindow {
   // A binary operator pressed (add to power).
   void operator_press(int op);
   // Applies the top entry to the display value; false when the division
-  // was by zero or the result does not fit (the entry is removed all the
-  // same).
+  // was by zero (the entry is removed all the same) or the result does not
+  // fit (the entry stays).
   bool reduce();
+  // reduce(); true when the stack shrank, so that reducing may go on.
+  bool reduce_step();
   void evaluate();
   void paren_open();
   void paren_close();

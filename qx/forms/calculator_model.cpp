@@ -61,7 +61,7 @@ void Calculator::operator_press(int op) {
   if (entering || pending.count == 0) {
     int precedence = calculator_precedence(op);
     while (pending.count > 0 && calculator_precedence(pending.last()->op) >= precedence) {
-      if (pending.last()->op == calculator_paren_open || !reduce()) break;
+      if (pending.last()->op == calculator_paren_open || !reduce_step()) break;
     }
     pending.add(CalculatorEntry{op, value_get()});
   } else if (pending.last()->op == calculator_paren_open) {
@@ -107,9 +107,17 @@ bool Calculator::reduce() {
   return true;
 }
 
+// A refused division still takes its entry off the stack, so reducing goes
+// on below it; only a result the display cannot hold stops the reducing.
+bool Calculator::reduce_step() {
+  const int before = pending.count;
+  reduce();
+  return pending.count < before;
+}
+
 void Calculator::evaluate() {
   while (pending.count > 0 && pending.last()->op != calculator_paren_open)
-    if (!reduce()) break;
+    if (!reduce_step()) break;
   operator_highlight(0);
   display_select();
   entering = false;

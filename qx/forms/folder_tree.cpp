@@ -7,6 +7,7 @@
 #include "qx/system/busy_state.h"
 #include "qx/system/folder_scan.h"
 #include "qx/system/folders.h"
+#include "qx/system/path_text.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_base.h"
 

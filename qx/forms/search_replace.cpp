@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qx/core/codepage.h"
+#include "qx/core/codepage_units.h"
 #include "qx/core/replace_options.h"
 #include "qx/core/text_search.h"
 #include "qx/forms/qx_config.h"
@@ -194,7 +195,42 @@ void SearchReplace::load_settings() {
 
 int SearchReplace::replace_in_string(String& text, int& position, int code_page, int& match_length) {
   if (!wide) return replace_in_units(text, false, position, code_page, match_length);
-  // A UTF-16 engine searches the text as UTF-16; offsets go back as bytes.
+  // A UTF-16 engine searches the text as UTF-16 units that keep every byte
+  // (codepage_units.h): only what is replaced changes, and offsets go back
+  // as the text's own bytes.
+  CodepageUnits units;
+  if (!codepage_units_from_bytes(text, code_page, units))
+    return replace_in_converted(text, position, code_page, match_length);
+  int at = position;
+  if (at > 0) {
+    // The first unit at or after the byte offset.
+    int u = 0;
+    while (u < static_cast<int>(units.byte_at.size()) - 1 && units.byte_at[static_cast<size_t>(u)] < at) ++u;
+    at = u;
+  }
+  const int result = replace_in_units(units.text_w, true, at, code_page, match_length);
+  if (result == search_string_refused) return result;
+  if (at < 0) {
+    position = -1;
+    return result;
+  }
+  std::vector<int> byte_at;
+  if (replace_mode && result == search_string_found)
+    codepage_units_to_bytes(units.text_w, code_page, text, byte_at);
+  else
+    byte_at = std::move(units.byte_at);
+  const int last = static_cast<int>(byte_at.size()) - 1;
+  const auto byte_of = [&byte_at, last](int unit) {
+    return byte_at[static_cast<size_t>(unit < 0 ? 0 : (unit > last ? last : unit))];
+  };
+  position = byte_of(at);
+  match_length = position - byte_of(at - match_length);
+  return result;
+}
+
+// The whole text converted to UTF-16 and back, for a code page whose
+// characters cannot be told apart one by one.
+int SearchReplace::replace_in_converted(String& text, int& position, int code_page, int& match_length) {
   String text_w = converted(text, true, code_page);
   int at = position;
   if (at > 0) {
@@ -223,6 +259,8 @@ int SearchReplace::replace_in_string_w(String& text, int& position, int code_pag
 }
 
 int SearchReplace::replace_in_units(String& text, bool wide_text, int& position, int code_page, int& match_length) {
+  // Every call counts its own replacements.
+  replacements = 0;
   match_length = 0;
   if (mode == search_mode_regex && is_backward()) return search_string_refused;
   const int units = engine_units(text, wide_text);

@@ -102,7 +102,9 @@ class SearchReplace {
   // ---- running on a string ----
   // One search from position (in: the start, -1 for the default; out: after
   // the match or replacement, -1 when none). match_length: the match's (or
-  // the last replacement's) length. search_string_* results.
+  // the last replacement's) length. search_string_* results. An 8-bit text
+  // searched by a UTF-16 engine changes only where something is replaced;
+  // its offsets are its own bytes.
   int replace_in_string(String& text, int& position, int code_page, int& match_length);
   int replace_in_string_w(String& text, int& position, int code_page, int& match_length);
 
@@ -145,6 +147,7 @@ class SearchReplace {
 
  private:
   int replace_in_units(String& text, bool wide_text, int& position, int code_page, int& match_length);
+  int replace_in_converted(String& text, int& position, int code_page, int& match_length);
   int regex_replace(Regex& regex, String& text, bool wide_text, int& position, int code_page, int& match_length);
   int plain_replace(String& text, bool wide_text, int& position, int code_page, int& match_length);
   int find_in_units(String& text, bool wide_text, int& position, int code_page, int& match_length);

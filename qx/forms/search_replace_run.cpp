@@ -3,6 +3,7 @@
 // the replacement built from what the wildcards matched, the reports.
 #include <climits>
 
+#include "qx/controls/form_window.h"
 #include "qx/core/replace_options.h"
 #include "qx/core/text_search.h"
 #include "qx/forms/search_replace.h"

@@ -3,8 +3,11 @@
 // table_filter_condition.cpp, the dialog in table_filter_dialog.cpp.
 #include "qx/forms/table_filter.h"
 
+#include <windows.h>
+
 #include "qx/core/codepage.h"
 #include "qx/core/compare_ops.h"
+#include "qx/core/locale.h"
 #include "qx/core/regex.h"
 #include "qx/core/text_search.h"
 #include "qx/forms/search_replace.h"
@@ -26,8 +29,37 @@ int skip_blanks(const wchar_t* p, int n, int at) {
 SearchPhrase phrase_make(const wchar_t* p, int n, int code_page) {
   SearchPhrase phrase;
   phrase.text_w.assign_w(p, n);
-  wide_to_multibyte(p, n, phrase.text8, code_page, "?");
+  bool lost = false;
+  wide_to_multibyte(p, n, phrase.text8, code_page, "?", CODEPAGE_NO_BEST_FIT, &lost);
+  phrase.text8_whole = !lost;
   return phrase;
+}
+
+// The lead bytes of a double-byte code page (none for any other), so that
+// an 8-bit search only takes matches that start on a character.
+struct LeadBytes {
+  bool lead[256] = {};
+  bool any = false;
+
+  explicit LeadBytes(int code_page) {
+    CPINFO info{};
+    if (!GetCPInfo(static_cast<UINT>(code_page), &info) || info.MaxCharSize != 2) return;
+    for (int k = 0; k + 1 < MAX_LEADBYTES && (info.LeadByte[k] || info.LeadByte[k + 1]); k += 2)
+      for (int b = info.LeadByte[k]; b <= info.LeadByte[k + 1]; ++b) lead[b] = any = true;
+  }
+};
+
+// The phrase in an 8-bit cell, found only where a character starts.
+bool found_in_bytes(const TableTextView& v, const SearchPhrase& phrase, const LeadBytes& leads, int flags) {
+  if (!phrase.text8_whole) return false;
+  int from = 0, boundary = 0;
+  for (;;) {
+    const int at = find_in_text(v.bytes, v.size, phrase.text8.c_str(), phrase.text8.length, from, flags);
+    if (at < 0 || !leads.any) return at >= 0;
+    while (boundary < at) boundary += leads.lead[static_cast<unsigned char>(v.bytes[boundary])] ? 2 : 1;
+    if (boundary == at) return true;
+    from = at + 1;
+  }
 }
 
 // The Advanced mode's phrases: "|" alternative, "-" excluded, a quoted
@@ -69,15 +101,15 @@ std::vector<SearchPhrase> advanced_phrases(const String& text, int code_page) {
 }
 
 // Whether the phrase occurs in a searched cell of the row.
-bool phrase_in_row(TableControl& table, int row, int first_column, const SearchPhrase& phrase, int flags) {
+bool phrase_in_row(TableControl& table, int row, int first_column, const SearchPhrase& phrase,
+                   const LeadBytes& leads, int flags) {
   for (int c = first_column; c < table.column_count(); ++c) {
     if (table.is_column_hidden(c)) continue;
     const TableTextView v = table.cell_text_ptr(row, c);
     if (v.is_empty()) continue;
     const bool found = v.utf16 ? find_in_text_w(v.units(), v.unit_count(), phrase.text_w.c_str_w(),
                                                 phrase.text_w.length_w(), 0, flags) >= 0
-                               : find_in_text(v.bytes, v.size, phrase.text8.c_str(), phrase.text8.length, 0,
-                                              flags) >= 0;
+                               : found_in_bytes(v, phrase, leads, flags);
     if (found) return true;
   }
   return false;
@@ -90,13 +122,14 @@ bool alternative_follows(const std::vector<SearchPhrase>& phrases, size_t i) {
 }
 
 // The Simple and Advanced decision: the phrases in order with a running
-// result; an alternative after a true result ends it true.
+// result (true at the start); an alternative after a true result ends it
+// true, so a leading alternative shows the row.
 bool phrases_visible(TableControl& table, int row, int first_column, const std::vector<SearchPhrase>& phrases,
-                     int flags) {
+                     const LeadBytes& leads, int flags) {
   bool result = true;
   for (size_t i = 0; i < phrases.size(); ++i) {
-    if (result && phrases[i].alternative && i > 0) return true;
-    result = phrase_in_row(table, row, first_column, phrases[i], flags) != phrases[i].exclude;
+    if (result && phrases[i].alternative) return true;
+    result = phrase_in_row(table, row, first_column, phrases[i], leads, flags) != phrases[i].exclude;
     if (!result && !alternative_follows(phrases, i + 1)) return false;
   }
   return result;
@@ -112,6 +145,18 @@ bool regex_visible(TableControl& table, int row, int first_column, Regex& regex)
   return false;
 }
 
+// The cell's date and time of day as the table reads date-times; a cell
+// holding a date alone has that date and a null time (which compares as
+// midnight).
+DateTime cell_date_time(TableControl& table, int row, int column) {
+  const DateTime read = table.cell_datetime(row, column);
+  if (!read.is_null()) return read;
+  const String text = table.cell_text(row, column);
+  DateTime value;
+  if (text.length == 0 || !value.date.parse(text.c_str(), locale_day_first())) return DateTime();
+  return value;
+}
+
 bool condition_visible(TableControl& table, int row, const FilterCondition& cond) {
   switch (cond.kind) {
     case FilterCondition::number: {
@@ -123,11 +168,11 @@ bool condition_visible(TableControl& table, int row, const FilterCondition& cond
       return compare_op_string(cond.op, &value, &cond.text_w);
     }
     case FilterCondition::date: {
-      const Date value = table.cell_datetime(row, cond.column).date;
+      const Date value = cell_date_time(table, row, cond.column).date;
       return compare_op_date(cond.op, &value, &cond.datetime_value.date);
     }
     case FilterCondition::datetime: {
-      const DateTime value = table.cell_datetime(row, cond.column);
+      const DateTime value = cell_date_time(table, row, cond.column);
       return compare_op_datetime(cond.op, &value, &cond.datetime_value);
     }
   }
@@ -205,12 +250,13 @@ bool TableFilter::table_filter_apply(TableControl& table) {
       list = phrases(table.code_page_get());
     }
     const int flags = options & (FIND_NOCASE | FIND_WHOLE_WORD);
+    const LeadBytes leads(table.code_page_get());
     const int from_column = first_column < 0 ? 0 : first_column;
     for (int r = first_row < 0 ? 0 : first_row; r < table.row_count(); ++r) {
       bool visible = true;
       if (mode == filter_mode_regex) visible = regex_visible(table, r, from_column, regex);
       else if (mode == filter_mode_conditional) visible = condition_visible(table, r, condition);
-      else visible = phrases_visible(table, r, from_column, list, flags);
+      else visible = phrases_visible(table, r, from_column, list, leads, flags);
       changed |= table.row_hidden_set(r, !visible, 1);
     }
   }

@@ -56,6 +56,9 @@ constexpr const wchar_t* filter_regex_help_url = L"https://www.pcre.org/current/
 struct SearchPhrase {
   String text8;  // in the control font's code page, '?' for what it lacks
   String text_w;
+  // The code page has every character of the phrase: a phrase with one it
+  // lacks occurs in no 8-bit cell (its '?' stands for nothing there).
+  bool text8_whole = true;
   bool exclude = false;
   bool alternative = false;
 };

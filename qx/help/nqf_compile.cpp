@@ -21,6 +21,7 @@ void compile_prepare(NQFDocument& doc) {
   doc.input_file.clear();
   doc.input_first_line = 1;
   doc.compile_depth = 0;
+  doc.compile_texts = 0;
   doc.compiling_scratch = false;
 }
 
@@ -64,7 +65,15 @@ bool NQFDocument::compile() {
 }
 
 bool NQFDocument::compile_text(const String& text, StringStream* scratch) {
-  if (compile_depth >= nqf_compile_depth_max) return true;
+  if (compile_depth == 0) compile_texts = 0;
+  if (compile_depth >= nqf_compile_depth_max) {
+    compile_error(nqf_err_nesting, "Texts are nested more than %d deep.", nqf_compile_depth_max);
+    return false;
+  }
+  if (compile_depth > 0 && ++compile_texts > nqf_compile_texts_max) {
+    compile_error(nqf_err_nesting, "More than %d texts are compiled inside one another.", nqf_compile_texts_max);
+    return false;
+  }
   NQFCompileHandlersInForce handlers;
   StringStream in;
   in.text = text;

@@ -12,9 +12,12 @@
 //
 // Choices of this compiler:
 // - Texts compiled inside one another (`parse` literals, `load`ed files)
-//   nest at most nqf_compile_depth_max deep: a deeper one adds nothing and
-//   reports nothing, as a file that cannot be read does. A file that loads
-//   itself therefore ends after that many levels.
+//   nest at most nqf_compile_depth_max deep, and at most
+//   nqf_compile_texts_max of them are compiled inside one outermost text: a
+//   text past either limit is compile error 19 and the compile fails at
+//   once, so a file that loads itself (once or many times per level) ends
+//   after that many levels with the error, and the work of a compile stays
+//   bounded whatever the source.
 // - A text compiled into a scratch stream (the run-time `parse`) never
 //   changes the document's topics or its contents, index and section
 //   tables: `topic` is dropped there and `toc`, `index` and `section` are
@@ -30,6 +33,9 @@ struct NQFTopic;
 
 // Most texts compiled inside one another, the document counting as one.
 inline constexpr int32_t nqf_compile_depth_max = 16;
+// Most texts compiled inside one outermost text (a document, or the text
+// of a run-time `parse`).
+inline constexpr int32_t nqf_compile_texts_max = 65536;
 
 // The compiler's handler of a command id; null for the commands it leaves
 // to the reader.

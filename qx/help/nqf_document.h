@@ -72,6 +72,7 @@ enum NQFCompileError : int32_t {
   nqf_err_link_open = 16,
   nqf_err_bitmap_open = 17,
   nqf_err_bitmap_convert = 18,
+  nqf_err_nesting = 19,
 };
 
 // Direct references to the built-in state variables in the variable table.
@@ -289,6 +290,9 @@ class NQFDocument {
   // ---- compiling and compiled files (nqf_compile*.cpp, nqf_compiled_file.cpp) ----
   // Texts being compiled inside one another (the document counts as one).
   int32_t compile_depth = 0;
+  // Texts compiled inside the outermost one so far (compile_texts_max at
+  // most).
+  int32_t compile_texts = 0;
   // A text is being compiled into a scratch stream: the document's topics
   // and contents, index and section tables are left alone.
   bool compiling_scratch = false;

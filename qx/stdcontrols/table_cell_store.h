@@ -47,6 +47,8 @@ constexpr uint32_t CELL_FLAG_MASK = 0x1FF;
 
 // Default of a row's text colour: none (the table's own colour).
 constexpr uint32_t TABLE_ROW_NO_COLOR = 0xFFFFFFFF;
+// The most columns a table holds.
+constexpr int table_columns_max = 0xFFFF;
 // Default of a new row's data word.
 constexpr int32_t TABLE_ROW_DATA_NONE = INT32_MIN;
 

@@ -206,7 +206,7 @@ bool TableCellStore::slots_relayout(int new_columns, int at, int inserted, int r
   // The side records grow by half again, so that adding columns one by one
   // moves each record a few times only.
   if (new_columns > side_capacity_) {
-    int grown = std::max(new_columns, std::min(side_capacity_ + side_capacity_ / 2 + 8, 0xFFFF));
+    int grown = std::max(new_columns, std::min(side_capacity_ + side_capacity_ / 2 + 8, table_columns_max));
     side_ = block_resize(side_, grown);
     side_capacity_ = grown;
   }
@@ -220,7 +220,7 @@ bool TableCellStore::slots_relayout(int new_columns, int at, int inserted, int r
 }
 
 bool TableCellStore::columns_insert(int at, int count) {
-  if (at < 0 || at > columns_ || count < 0 || count > 0xFFFF - columns_) return false;
+  if (at < 0 || at > columns_ || count < 0 || count > table_columns_max - columns_) return false;
   if (count == 0) return true;
   if (!slots_fit(rows_capacity_, columns_ + count, sizeof(Slot))) return false;
   return slots_relayout(columns_ + count, at, count, 0);

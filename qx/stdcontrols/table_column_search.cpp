@@ -189,7 +189,6 @@ int32_t TableControl::replace_in_column(int column, bool continue_search) {
       continue;
     }
     String text = run.utf16 ? cell_text_w(row, column) : cell_text(row, column);
-    const TableSearchState before = search_state();
     int at = offset, length = 0;
     if (dialog_hooks.search_in_text(text, run.utf16, !run.state.replace, at, run.code_page, length) != 0) continue;
     if (run.state.replace) {
@@ -201,7 +200,7 @@ int32_t TableControl::replace_in_column(int column, bool continue_search) {
       return 1;
     }
     ++run.cells;
-    run.changes += search_state().replaced - before.replaced;
+    run.changes += search_state().replaced;  // this cell's replacements
   }
   column_search_report(run);
   return run.changes;

@@ -51,7 +51,8 @@ EditboxControl* editbox_of(Control* control) {
 int TableControl::column_insert_core(int position, const char* name, uint32_t column_flags, double width_weight) {
   // Step 1: the record and its cells.
   position = std::clamp(position, 0, column_count());
-  if (!store_.columns_insert(position, 1)) return -1;
+  if (column_cells_ahead_ > 0 && position == column_count()) --column_cells_ahead_;
+  else if (!store_.columns_insert(position, 1)) return -1;
   auto column = std::make_unique<TableColumn>();
   column->flags = column_flags;
   column->width_weight = width_weight;
@@ -84,6 +85,19 @@ int TableControl::column_insert_core(int position, const char* name, uint32_t co
   // Step 8: a UTF-16 column's cells.
   for (int r = 0; r < row_count(); ++r) reset_cell(r, position, true);
   return position;
+}
+
+bool TableControl::column_cells_ahead(int count) {
+  column_cells_ahead_end();
+  if (count <= 0) return true;
+  if (!store_.columns_insert(column_count(), count)) return false;
+  column_cells_ahead_ = count;
+  return true;
+}
+
+void TableControl::column_cells_ahead_end() {
+  if (column_cells_ahead_ > 0) store_.columns_remove(column_count(), column_cells_ahead_);
+  column_cells_ahead_ = 0;
 }
 
 int TableControl::column_insert_editor(int position, const char* name, uint32_t column_flags, double width_weight,

@@ -415,6 +415,12 @@ class TableControl : public Control {
   // with the screen's limit found once.
   void columns_add_begin();
   void columns_add_end();
+  // Columns about to be appended one by one: the cells of `count` columns
+  // are made at once (the rows are laid out again once, not per column);
+  // appends at the end take them up in turn. The end drops those not taken.
+  // False when the cells cannot be made (nothing changes then).
+  bool column_cells_ahead(int count);
+  void column_cells_ahead_end();
   bool measure_column_width(int column, int flags);
   bool fit_column_width(int column, int flags);
   bool fit_all_columns(int flags);
@@ -1050,6 +1056,7 @@ class TableControl : public Control {
   std::vector<Control*> placed_controls_;
   bool updating_bars_ = false;
   int columns_deferred_from_ = -1;  // the first column added since columns_add_begin
+  int column_cells_ahead_ = 0;      // cells of columns made ahead of their appends
   bool painting_ = false;
   int feature_area_height() const;
   void scrollbars_make();

@@ -2,6 +2,8 @@
 // and reading it as new rows or new columns (table_export.h).
 #include <windows.h>
 
+#include <algorithm>
+
 #include "qx/containers/deque.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/codepage.h"
@@ -98,19 +100,36 @@ bool CsvImportRun::choose_mode() {
   return true;
 }
 
+// The file's columns added as new ones, their cells made in one step and
+// their widths given once all are in (as the loader adds a file's
+// columns). Columns past what a table holds are told and not imported.
 void CsvImportRun::map_as_columns() {
   const bool wide = (static_cast<uint32_t>(table.import_column_flags) & TABLE_IMPORT_COLUMNS_UTF16) != 0;
+  const int room = std::max(0, table_columns_max - table.column_count());
+  const int taken = std::min(names.count, room);
+  if (taken < names.count && !(flags & TABLE_IMPORT_QUIET))
+    csv_import_error(table.window, csv_import_utf16(L"The CSV data has more columns than a table can hold (65,535): "
+                                                    L"the columns past that are not imported."));
+  table.columns_add_begin();
+  table.column_cells_ahead(taken);
   for (int i = 0; i < names.count; ++i) {
-    map.push_back(table.column_count());
+    if (i >= taken) {
+      map.push_back(-1);
+      continue;
+    }
     const String& name = *names.get(i);
+    int column = -1;
     if (wide) {
-      table.column_add_w(name.length ? name.c_str_w() : L"", table.import_column_flags, 1.0);
+      column = table.column_add_w(name.length ? name.c_str_w() : L"", table.import_column_flags, 1.0);
     } else {
       String narrow;
       wide_to_multibyte_str(name, narrow, CP_ACP, "?", CODEPAGE_NO_BEST_FIT);
-      table.column_add(narrow.c_str(), table.import_column_flags, 1.0);
+      column = table.column_add(narrow.c_str(), table.import_column_flags, 1.0);
     }
+    map.push_back(column);
   }
+  table.column_cells_ahead_end();
+  table.columns_add_end();
   table.layout_refresh(0);
 }
 

@@ -1,6 +1,7 @@
 // The search engine over 8-bit and UTF-16 text.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -208,4 +209,144 @@ TEST(WildcardPortions, CallersListHoldsTheMatch) {
   EXPECT_EQ(wildcard_match_start(&empty), 0);
   EXPECT_EQ(wildcard_match_end(&empty), 0);
   EXPECT_EQ(wildcard_match_end(nullptr), 0);
+}
+
+namespace {
+
+// Wildcard patterns over long runs that only fail at their end: the search
+// tries each start once and each portion at its earliest occurrence, so
+// these finish at once (trying every combination of occurrences took
+// minutes for the shorter ones and would take years for the longer).
+struct LongRunCase {
+  int text_a;          // a run of this many "a"
+  const char* tail;    // then this
+  const char* pattern;
+  int flags;
+  int expected;
+};
+
+const LongRunCase kLongRunCases[] = {
+    {400, "", "a*a*a*b", FIND_WILDCARD, -1},
+    {2000, "", "a*a*b", FIND_WILDCARD, -1},
+    {3000, "", "a*a*a*a*a*b", FIND_WILDCARD, -1},
+    {3000, "", "a*a*a*a*a*b", FIND_WILDCARD | FIND_WILDCARD_LINES, -1},
+    {3000, "b", "a*a*a*a*a*b", FIND_WILDCARD, 0},
+    {3000, "\nb", "a*a*a*a*a*b", FIND_WILDCARD, -1},
+    {3000, "\nb", "a*a*a*a*a*b", FIND_WILDCARD | FIND_WILDCARD_LINES, 0},
+    {3000, "", "a?a*a?a*a*b", FIND_WILDCARD | FIND_QUESTION_MARK, -1},
+    {3000, "", "a*a*a*a*a*b", FIND_WILDCARD | FIND_WHOLE_WORD | FIND_NOCASE, -1},
+    {3000, "\nb", "a\n*a*a*a*b", FIND_WILDCARD, -1},
+    // A later try of a portion measures its gap from the try before it.
+    {1500, "\n\nb", "a*a*a*a*a*\n*b", FIND_WILDCARD, 0},
+    {1500, "\n\nc", "a*a*a*a*a*\n*b", FIND_WILDCARD, -1},
+};
+
+// The search as it was defined: every occurrence of each portion tried in
+// turn, left to right (exponential, for small texts only).
+struct ReferenceWildcard {
+  const std::string& text;
+  std::vector<std::string> pieces;
+  int flags;
+  std::vector<int> at;
+
+  int occurrence(int i, int pos) const {
+    if (pieces[i].empty()) return -1;
+    return find_in_text(text.data(), static_cast<int>(text.size()), pieces[i].data(),
+                        static_cast<int>(pieces[i].size()), pos,
+                        flags & ~(FIND_WILDCARD | FIND_WHOLE_WORD | FIND_RETURN_END));
+  }
+  int step(int i) const { return flags & FIND_CHAR_SET ? 1 : static_cast<int>(pieces[i].size()); }
+  int portions(int pos, int i) {
+    for (;;) {
+      const int m = occurrence(i, pos);
+      if (m < 0) return -1;
+      if (i > 0 && !(flags & FIND_WILDCARD_LINES))
+        for (int k = pos < 0 ? 0 : pos; k < m; ++k)
+          if (text[k] == '\r' || text[k] == '\n') return -1;
+      if (i + 1 == static_cast<int>(pieces.size()) || portions(m + step(i), i + 1) >= 0) {
+        at[i] = m;
+        return m;
+      }
+      pos = m + step(i);
+    }
+  }
+  int find(int start) {
+    if (text.empty()) return -1;
+    int r = portions(start, 0);
+    while (r >= 0 && (flags & FIND_WHOLE_WORD)) {
+      const int end = at.back() + step(static_cast<int>(pieces.size()) - 1);
+      auto word = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+      };
+      if (!(r > 0 && word(text[r - 1])) && !(end < static_cast<int>(text.size()) && word(text[end]))) break;
+      r = portions(end, 0);
+    }
+    return r;
+  }
+};
+
+std::vector<std::string> wildcard_pieces(const std::string& pattern) {
+  std::vector<std::string> out(1);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '*' && i + 1 < pattern.size() && pattern[i + 1] == '*') {
+      out.back() += '*';
+      ++i;
+    } else if (pattern[i] == '*') {
+      out.emplace_back();
+    } else {
+      out.back() += pattern[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FindInText, WildcardsOverLongRunsFinishAtOnce) {
+  for (const LongRunCase& c : kLongRunCases) {
+    const std::string text = std::string(static_cast<size_t>(c.text_a), 'a') + c.tail;
+    SCOPED_TRACE(std::string(c.pattern) + " over " + std::to_string(c.text_a) + " a + " + c.tail);
+    EXPECT_EQ(find_in_text(text.data(), static_cast<int>(text.size()), c.pattern, INT_MAX, 0, c.flags),
+              c.expected);
+    const std::wstring w = widen(text), p = widen(c.pattern);
+    EXPECT_EQ(find_in_text_w(w.data(), static_cast<int>(w.size()), p.c_str(), INT_MAX, 0, c.flags), c.expected);
+  }
+}
+
+// Generated patterns and texts (fixed seed) over a small alphabet with line
+// breaks, '?' and '*': the search finds what trying every occurrence finds,
+// with the same portion positions, in both widths.
+TEST(FindInText, GeneratedWildcardSearchesAgreeWithTheFullTrial) {
+  std::mt19937 random(173);
+  const char text_chars[] = "aab b\n?*";
+  const char pattern_chars[] = "aab?\n";
+  const int flag_choices[] = {0, FIND_NOCASE, FIND_WHOLE_WORD, FIND_QUESTION_MARK, FIND_WILDCARD_LINES,
+                              FIND_QUESTION_MARK | FIND_WILDCARD_LINES, FIND_CHAR_SET};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text, pattern;
+    const int text_len = static_cast<int>(random() % 14);
+    for (int i = 0; i < text_len; ++i) text += text_chars[random() % (sizeof text_chars - 1)];
+    const int pattern_len = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < pattern_len; ++i)
+      pattern += random() % 3 == 0 ? '*' : pattern_chars[random() % (sizeof pattern_chars - 1)];
+    const int flags = FIND_WILDCARD | flag_choices[random() % (sizeof flag_choices / sizeof flag_choices[0])];
+    const int start = static_cast<int>(random() % 4) - 1;
+    SCOPED_TRACE("text \"" + text + "\" pattern \"" + pattern + "\" flags " + std::to_string(flags) + " from " +
+                 std::to_string(start));
+    ReferenceWildcard reference{text, wildcard_pieces(pattern), flags, {}};
+    reference.at.assign(reference.pieces.size(), -1);
+    const int expected = reference.find(start);
+    WildcardPortions list;
+    ASSERT_EQ(find_in_text(text.data(), static_cast<int>(text.size()), pattern.data(),
+                           static_cast<int>(pattern.size()), start, flags, &list),
+              expected);
+    if (expected >= 0) {
+      ASSERT_EQ(list.count, static_cast<int>(reference.pieces.size()));
+      for (int i = 0; i < list.count; ++i) ASSERT_EQ(list.at(i)->match_pos, reference.at[i]) << "portion " << i;
+    }
+    const std::wstring w = widen(text), p = widen(pattern);
+    ASSERT_EQ(find_in_text_w(w.data(), static_cast<int>(w.size()), p.data(), static_cast<int>(p.size()), start,
+                             flags),
+              expected);
+  }
 }

@@ -113,6 +113,8 @@ TEST_F(CalculatorTest, KeyedExpressionsShowTheirResults) {
       {"close without open beeps", {type("5)")}, "5", 1},
       {"inverse of zero beeps", {type("0"), press(calculator_inverse)}, "0", 1},
       {"division by zero beeps", {type("8/0=")}, "0", 1},
+      {"a refused division, then the sum reduced", {type("5+8/0=")}, "5", 1},
+      {"a refused division inside a product", {type("2*3+8/0=")}, "6", 1},
       {"factorial truncates", {type("3.7"), press(calculator_factorial)}, "6", 0},
       {"factorial of zero", {type("0"), press(calculator_factorial)}, "1", 0},
       {"factorial of a negative", {type("2"), press(calculator_sign), press(calculator_factorial)}, "1", 0},
@@ -156,6 +158,9 @@ TEST_F(CalculatorTest, DivisionByZeroDropsItsEntry) {
   EXPECT_EQ(c.pending.count, 0);
   run(c, {type("+2=")});
   EXPECT_EQ(shown(c), "2");
+  // Below the refused division the stack is reduced to its end.
+  run(c, {type("5+8/0=")});
+  EXPECT_EQ(c.pending.count, 0);
   c.close(close_no_ask | close_no_animation);
 }
 

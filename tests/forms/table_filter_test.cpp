@@ -2,6 +2,7 @@
 // filter texts and the rows they leave visible per mode, every error of
 // the Conditional mode and of a regular expression (told in a box, no row
 // changed), and the Filter Settings dialog driven through its controls.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class TableFilterTest : public FormTest {
     FilterBoxes::seen.clear();
     old_box_ = message_box_hook_set(FilterBoxes::box);
     table.column_add("#", 0, 1.0);
-    for (const char* name : {"City", "State", "Amount", "When"}) table.column_add(name, 0, 1.0);
+    for (const char* name : {"City", "State", "Amount", "When", "Day"}) table.column_add(name, 0, 1.0);
     // City in UTF-16 cells, the rest 8-bit.
     const wchar_t* cities[] = {L"Kansas City", L"Kansas City", L"Wichit\u00e4", L"Boston", L"Computer Town"};
     const char* rows[][3] = {{"Missouri", "40", "2018/02/23 12:00:00"},
@@ -51,11 +52,14 @@ class TableFilterTest : public FormTest {
                              {"Kansas", "3", "2018/02/24 09:00:00"},
                              {"Massachusetts", "50", "2018/02/22 10:00:00"},
                              {"Oregon", "7.5", "2018/03/01 08:00:00"}};
+    // Day: dates without a time of day.
+    const char* days[] = {"2018-02-23", "2018-02-22", "2018-02-24", "2018/02/23", "2018-02-25"};
     table.add_rows(5, 0);
     for (int r = 0; r < 5; ++r) {
       table.cell_text_set(r, 0, ("#" + std::to_string(r + 1)).c_str());
       table.cell_text_w_set(r, 1, wide(cities[r]));
       for (int c = 0; c < 3; ++c) table.cell_text_set(r, c + 2, rows[r][c]);
+      table.cell_text_set(r, 5, days[r]);
     }
   }
   void TearDown() override {
@@ -116,6 +120,9 @@ TEST_F(TableFilterTest, RowsLeftVisiblePerMode) {
       {filter_mode_advanced, L"kansas |oregon missouri", 1, "11100"},
       {filter_mode_advanced, L"-kansas", 1, "00011"},
       {filter_mode_advanced, L"\"\" kansas", 1, "11100"},
+      // A leading alternative follows a true start: every row.
+      {filter_mode_advanced, L"|boston", 1, "11111"},
+      {filter_mode_advanced, L" | boston kansas", 1, "11111"},
       // Regular Expression: caseless with bit 0.
       {filter_mode_regex, L"^W", 0, "00100"},
       {filter_mode_regex, L"^w", 0, "00000"},
@@ -135,6 +142,16 @@ TEST_F(TableFilterTest, RowsLeftVisiblePerMode) {
       {filter_mode_conditional, L"When > #2018/02/23 13:00:00#", 1, "01101"},
       {filter_mode_conditional, L"When = #2018/02/23#", 1, "11000"},
       {filter_mode_conditional, L"  When < #2018/02/23#  ", 1, "00010"},
+      // Cells holding a date alone have that date (a null time: midnight).
+      {filter_mode_conditional, L"Day = #2018/02/23#", 1, "10010"},
+      {filter_mode_conditional, L"Day == #2018-02-23#", 1, "10010"},
+      {filter_mode_conditional, L"Day < #2018/02/23#", 1, "01000"},
+      {filter_mode_conditional, L"Day > #2018/02/23#", 1, "00101"},
+      {filter_mode_conditional, L"Day <> #2018/02/23#", 1, "01101"},
+      {filter_mode_conditional, L"Day >= #2018/02/24#", 1, "00101"},
+      {filter_mode_conditional, L"Day <= #2018/02/23#", 1, "11010"},
+      {filter_mode_conditional, L"Day > #2018/02/23 13:00:00#", 1, "00101"},
+      {filter_mode_conditional, L"Day = #2018/02/23 00:00:00#", 1, "10010"},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(narrow_w(wide(c.text)) + " mode " + std::to_string(c.mode));
@@ -220,6 +237,103 @@ TEST_F(TableFilterTest, RegexThatDoesNotCompileIsToldWithTheCompilersMessage) {
   EXPECT_EQ(visible(), "11101");
   ASSERT_EQ(FilterBoxes::seen.size(), 1u);
   EXPECT_EQ(FilterBoxes::seen[0].rfind("Error|Error in regular expression.\r\n\r\nCode ", 0), 0u) << FilterBoxes::seen[0];
+}
+
+// ---- phrases in 8-bit cells ----
+
+// A table of 8-bit cells in one code page; the rows a Simple or Advanced
+// filter leaves visible.
+std::string bytes_filtered(int code_page, const std::vector<std::string>& cells, int mode, const wchar_t* text,
+                           int options = 0) {
+  TableControl t;
+  t.code_page = code_page;
+  t.column_add("Text", 0, 1.0);
+  t.add_rows(static_cast<int>(cells.size()), 0);
+  for (size_t r = 0; r < cells.size(); ++r) {
+    String cell;
+    cell.assign(cells[r].data(), static_cast<int>(cells[r].size()));
+    t.cell_text_set(static_cast<int>(r), 0, cell);
+  }
+  TableFilter f;
+  f.active = true;
+  f.mode = mode;
+  f.options = options;
+  f.text.assign_w(text);
+  f.table_filter_apply(t);
+  std::string out;
+  for (int r = 0; r < t.row_count(); ++r) out += t.is_row_hidden(r) ? '0' : '1';
+  return out;
+}
+
+// A phrase the code page lacks occurs in no 8-bit cell (its "?" is not a
+// literal "?"), and in a double-byte code page a phrase is found only
+// where a character starts (never in a trail byte).
+TEST_F(TableFilterTest, PhrasesInEightBitCellsAreSearchedByCharacters) {
+  struct Case {
+    int code_page;
+    int mode;
+    const wchar_t* text;
+    const char* rows;
+  } cases[] = {
+      {1252, filter_mode_simple, L"\u0416", "000"},
+      {1252, filter_mode_simple, L"a\u0416b", "000"},
+      {1252, filter_mode_simple, L"?", "100"},
+      {1252, filter_mode_advanced, L"-\u0416", "111"},
+      {1252, filter_mode_advanced, L"\u0416 |plain", "010"},
+      {932, filter_mode_simple, L"\\", "011"},
+      {932, filter_mode_simple, L"\u30BD", "100"},
+      {932, filter_mode_simple, L"\u30BD\\", "000"},
+      {932, filter_mode_simple, L"x\u30BD", "100"},
+      {932, filter_mode_advanced, L"-\\", "100"},
+      {932, filter_mode_simple, L"\u30BE", "000"},
+  };
+  const std::vector<std::string> cells_1252 = {"a?b", "plain", "\xE9t\xE9"};
+  const std::vector<std::string> cells_932 = {"x\x83\x5C", "a\\b", "\\"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code_page) + " " + narrow_w(wide(c.text)));
+    EXPECT_EQ(bytes_filtered(c.code_page, c.code_page == 932 ? cells_932 : cells_1252, c.mode, c.text), c.rows);
+  }
+}
+
+// Generated cells and phrases (fixed seed) from characters of both code
+// pages, some that the code page lacks: a row is visible exactly when the
+// phrase occurs in the cell's characters.
+TEST_F(TableFilterTest, GeneratedPhrasesMatchTheCellsCharacters) {
+  struct Char {
+    const wchar_t* unit;
+    const char* bytes_932;
+    const char* bytes_1252;
+  };
+  const Char chars[] = {{L"a", "a", "a"},           {L"\\", "\\", "\\"},          {L"?", "?", "?"},
+                        {L"\u30BD", "\x83\x5C", nullptr}, {L"\u3042", "\x82\xA0", nullptr}, {L"\u00E9", nullptr, "\xE9"},
+                        {L"\u0416", nullptr, nullptr},    {L"@", "@", "@"}};
+  std::mt19937 random(173);
+  for (int round = 0; round < 150; ++round) {
+    const int code_page = round % 2 ? 932 : 1252;
+    std::vector<std::string> cells;
+    std::vector<std::wstring> cells_w;
+    for (int r = 0; r < 12; ++r) {
+      std::string cell;
+      std::wstring cell_w;
+      const int n = static_cast<int>(random() % 7);
+      for (int i = 0; i < n; ++i) {
+        const Char& c = chars[random() % (sizeof chars / sizeof chars[0])];
+        const char* bytes = code_page == 932 ? c.bytes_932 : c.bytes_1252;
+        if (!bytes) continue;
+        cell += bytes;
+        cell_w += c.unit;
+      }
+      cells.push_back(cell);
+      cells_w.push_back(cell_w);
+    }
+    std::wstring phrase;
+    const int n = 1 + static_cast<int>(random() % 3);
+    for (int i = 0; i < n; ++i) phrase += chars[random() % (sizeof chars / sizeof chars[0])].unit;
+    std::string expected;
+    for (const std::wstring& w : cells_w) expected += w.find(phrase) != std::wstring::npos ? '1' : '0';
+    SCOPED_TRACE(std::to_string(code_page) + " phrase " + narrow_w(wide(phrase.c_str())));
+    ASSERT_EQ(bytes_filtered(code_page, cells, filter_mode_simple, phrase.c_str()), expected);
+  }
 }
 
 // ---- Filter Settings ----

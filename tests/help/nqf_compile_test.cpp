@@ -3,6 +3,7 @@
 // compile errors), texts compiled in place, and the compile's start and end.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -303,20 +304,105 @@ TEST_F(CompileLoad, LinksBalanceWithinTheLoadedFile) {
   EXPECT_EQ(s.doc.compile_errors.get(0)->code, 16);
 }
 
-TEST_F(CompileLoad, AFileLoadingItselfStopsAtTheNestingLimit) {
-  file(L"self.nqf", "x\\load\"self\"");
-  CompiledSource s("\\load\"self\"");
-  ASSERT_TRUE(s.compile());
-  // The document is the first of the texts; every loaded level adds one x.
-  EXPECT_EQ(records_of_topic(s.doc, 0).size(), size_t(nqf_compile_depth_max - 1));
-  EXPECT_EQ(s.doc.compile_errors.count, 0);
+// Texts past the nesting limit fail the compile with error 19 at once, so
+// self-loading and self-parsing sources end quickly, however many times
+// each level repeats itself (a "true, nothing added" end took k^16
+// compiles for k loads per level).
+TEST_F(CompileLoad, NestingPastTheLimitFailsTheCompileAtOnce) {
+  struct Case {
+    const char* name;
+    const char* file;  // self.nqf
+    const char* source;
+  } cases[] = {
+      {"a file loading itself", "x\\load\"self\"", "\\load\"self\""},
+      {"a file loading itself twice", "\\load\"self\"\\load\"self\"", "\\load\"self\"\\load\"self\""},
+      {"a file loading itself eight times", "\\load\"self\"\\load\"self\"\\load\"self\"\\load\"self\"\\load\"self\""
+       "\\load\"self\"\\load\"self\"\\load\"self\"", "\\load\"self\""},
+      {"parse literals inside a loaded file", "\\parse\"\\load\"\"self\"\"\" y", "\\load\"self\""},
+      {"a constant parsing itself four times", "", "\\const@c,\"\\@c\\@c\\@c\\@c\"\\@c"},
+      {"a parse literal of itself", "", "\\const@p,\"x\\@p\"\\@p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    file(L"self.nqf", c.file);
+    CompiledSource s(c.source);
+    EXPECT_FALSE(s.compile());
+    ASSERT_EQ(s.doc.compile_errors.count, 1);
+    EXPECT_EQ(s.doc.compile_errors.get(0)->code, nqf_err_nesting);
+    EXPECT_STREQ(s.doc.compile_errors.get(0)->message.c_str(), "Texts are nested more than 16 deep.");
+  }
 }
 
-TEST_F(CompileLoad, ParseLiteralsInLoadedFilesCountTowardsTheLimit) {
-  file(L"a.nqf", "\\parse\"\\load\"\"a\"\"\" y");
-  CompiledSource s("\\load\"a\"");
-  ASSERT_TRUE(s.compile());
-  EXPECT_EQ(records_of_topic(s.doc, 0).size(), size_t(nqf_compile_depth_max / 2));
+// Fifteen files each loading the next stay within the limit: the document
+// and fifteen loaded texts.
+TEST_F(CompileLoad, FifteenNestedLoadsCompile) {
+  for (int level = 1; level <= 16; ++level) {
+    const std::string next = level < 16 ? "\\load\"f" + std::to_string(level + 1) + "\"" : std::string();
+    file(L"f" + std::to_wstring(level) + L".nqf", "x" + next);
+  }
+  file(L"f16.nqf", "x");
+  CompiledSource within("\\load\"f2\"");
+  EXPECT_TRUE(within.compile());
+  EXPECT_EQ(within.doc.compile_errors.count, 0);
+  EXPECT_EQ(records_of_topic(within.doc, 0).size(), 15u);
+  CompiledSource past("\\load\"f1\"");
+  EXPECT_FALSE(past.compile());
+  ASSERT_EQ(past.doc.compile_errors.count, 1);
+  EXPECT_EQ(past.doc.compile_errors.get(0)->code, nqf_err_nesting);
+}
+
+// Texts that fan out without going deep: the number compiled inside one
+// document is bounded too.
+TEST(CompileLimits, TextsCompiledInsideOneDocumentAreBounded) {
+  // c0 is a text; each next constant parses the one before four times:
+  // c7 stands for 21,845 texts compiled inside the document, c8 for 87,381.
+  std::string source = "\\const@c0,\"x\"";
+  for (int k = 1; k <= 8; ++k) {
+    const std::string ref = "\\@c" + std::to_string(k - 1);
+    source += "\\const@c" + std::to_string(k) + ",\"" + ref + ref + ref + ref + "\"";
+  }
+  CompiledSource within(source + "\\@c7");
+  EXPECT_TRUE(within.compile());
+  EXPECT_EQ(within.doc.compile_errors.count, 0);
+  CompiledSource past(source + "\\@c8");
+  EXPECT_FALSE(past.compile());
+  ASSERT_EQ(past.doc.compile_errors.count, 1);
+  EXPECT_EQ(past.doc.compile_errors.get(0)->code, nqf_err_nesting);
+  EXPECT_LE(past.doc.compile_texts, nqf_compile_texts_max + 1);
+}
+
+// Generated sources (fixed seed) of constants, parse literals and loads of
+// a few files that refer to one another and to themselves: every compile
+// ends, within the bounds, and a failed one reports why.
+TEST_F(CompileLoad, GeneratedNestingSourcesEndWithinTheBounds) {
+  std::mt19937 random(173);
+  auto piece = [&random]() -> std::string {
+    switch (random() % 6) {
+      case 0: return "x";
+      case 1: return "\\load\"g" + std::to_string(random() % 3) + "\"";
+      case 2: return "\\@k" + std::to_string(random() % 3);
+      case 3: return "\\const@k" + std::to_string(random() % 3) + ",\"y\\@k" + std::to_string(random() % 3) + "\"";
+      case 4: return "\\parse\"\\load\"\"g" + std::to_string(random() % 3) + "\"\"\"";
+      default: return " ";
+    }
+  };
+  auto text = [&]() {
+    std::string t;
+    const int n = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < n; ++i) t += piece();
+    return t;
+  };
+  for (int round = 0; round < 60; ++round) {
+    for (int f = 0; f < 3; ++f) file(L"g" + std::to_wstring(f) + L".nqf", text());
+    const std::string source = text() + text();
+    SCOPED_TRACE(source);
+    CompiledSource s(source);
+    const bool ok = s.compile();
+    EXPECT_LE(s.doc.compile_texts, nqf_compile_texts_max + 1);
+    if (!ok) {
+      EXPECT_GE(s.doc.compile_errors.count, 1);
+    }
+  }
 }
 
 TEST(CompileHandlers, AreInForceOnlyWhileACompileRuns) {

@@ -65,7 +65,9 @@ struct SearchEngineFake {
     state.replaced = 0;
     state.skipped = 0;
   }
+  // As the engine: each call counts only its own replacements.
   static int in_text(String& text, bool utf16, bool find_only, int& position, int, int& length) {
+    state.replaced = 0;
     std::string s = utf16 ? search_from_w(text) : std::string(text.c_str(), text.length);
     size_t at = s.find(find, static_cast<size_t>(position));
     if (at == std::string::npos || find.empty()) return 2;

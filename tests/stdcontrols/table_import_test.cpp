@@ -4,6 +4,8 @@
 // dialogs, the progress window and the message box answered by fakes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,63 @@ TEST_F(TableImport, AsNewColumnsFillsFromRowZero) {
     EXPECT_EQ(table.row_count(), c.rows_after);
     std::string expected = "1|2|3" + std::string(c.rows_after - 3, '|');
     EXPECT_EQ(column_texts(1), expected) << c.rows_before;
+  }
+}
+
+// A file of many columns imported as new columns beside rows already
+// there: their cells are made in one step and every value lands in its
+// column.
+TEST_F(TableImport, ManyColumnsBesideRowsAlreadyThere) {
+  columns({"old"});
+  table.add_rows(30, 0);
+  table.import_mode = TABLE_IMPORT_AS_COLUMNS;
+  std::string names, values;
+  for (int i = 0; i < 3000; ++i) {
+    names += (i ? ",c" : "c") + std::to_string(i);
+    values += (i ? "," : "") + std::to_string(i);
+  }
+  import(names + "\r\n" + values + "\r\n", TABLE_IMPORT_NO_PROGRESS);
+  ASSERT_EQ(table.column_count(), 3001);
+  EXPECT_TRUE(ImportFakes::boxes.empty());
+  EXPECT_EQ(table.row_count(), 30);
+  EXPECT_EQ(import_test_narrow(table.column_name_w(3000)), "c2999");
+  EXPECT_EQ(import_test_narrow(table.cell_text_w(0, 3000)), "2999");
+  EXPECT_EQ(import_test_narrow(table.cell_text_w(1, 3000)), "");
+}
+
+// Generated files (fixed seed) of a few rows and columns imported as new
+// columns beside generated rows: every name and value lands in its column
+// and row, the rows already there keep theirs.
+TEST_F(TableImport, GeneratedFilesImportedAsColumnsLandWhereTheyBelong) {
+  std::mt19937 random(173);
+  for (int round = 0; round < 40; ++round) {
+    table.clear_all();
+    const int old_columns = 1 + static_cast<int>(random() % 3);
+    for (int k = 0; k < old_columns; ++k) table.column_add(("old" + std::to_string(k)).c_str(), 0, 1.0);
+    const int rows_before = static_cast<int>(random() % 6);
+    table.add_rows(rows_before, 0);
+    for (int r = 0; r < rows_before; ++r) table.cell_text_set(r, 0, ("kept" + std::to_string(r)).c_str());
+    const int columns_in_file = 1 + static_cast<int>(random() % 40);
+    const int data_rows = 1 + static_cast<int>(random() % 5);
+    std::string file;
+    for (int i = 0; i < columns_in_file; ++i) file += (i ? ",n" : "n") + std::to_string(i);
+    file += "\r\n";
+    for (int r = 0; r < data_rows; ++r) {
+      for (int i = 0; i < columns_in_file; ++i) file += (i ? "," : "") + std::to_string(r * 100 + i);
+      file += "\r\n";
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    table.import_mode = TABLE_IMPORT_AS_COLUMNS;
+    import(file, quiet_no_progress);
+    ASSERT_EQ(table.column_count(), old_columns + columns_in_file);
+    ASSERT_EQ(table.row_count(), std::max(rows_before, data_rows));
+    for (int r = 0; r < rows_before; ++r)
+      ASSERT_EQ(import_test_narrow(table.cell_text_w(r, 0)), "kept" + std::to_string(r));
+    for (int i = 0; i < columns_in_file; ++i) {
+      ASSERT_EQ(import_test_narrow(table.column_name_w(old_columns + i)), "n" + std::to_string(i));
+      for (int r = 0; r < data_rows; ++r)
+        ASSERT_EQ(import_test_narrow(table.cell_text_w(r, old_columns + i)), std::to_string(r * 100 + i));
+    }
   }
 }
 

@@ -22,7 +22,12 @@ const std::wstring install_buttons =
     L"Install~!~Close Tabrelle and install the new version.\n"
     L"Explore~!~Open, in File Explorer, the folder that contains the new version's installer.\nCancel";
 
-std::wstring own_path() { return program_file_name_w().c_str_w(); }
+// The program's full path as the system gives it.
+std::wstring own_path() {
+  wchar_t path[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return std::wstring(path, n);
+}
 
 class UpdateInstallTest : public UpdateCheckTest {
  protected:
