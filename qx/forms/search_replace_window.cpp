@@ -237,7 +237,7 @@ void SearchReplaceWindow::presets_apply() {
 // ---- enabled states ----
 
 void SearchReplaceWindow::states_refresh() {
-  if (!search_box) return;
+  if (!search_box || !begin_button || !replace_box) return;
   const bool search_only = (window_flags & search_window_search_only) != 0;
   const bool replacing = !search_only && replace_box->is_checked();
   if (mode_box) mode_box->enable(advanced_box->is_checked());
@@ -265,6 +265,11 @@ void SearchReplaceWindow::edit_changed_hook(Control* control, int code) {
 
 void SearchReplaceWindow::dropdown_changed_hook(Control* control, int code) {
   Dialog::dropdown_changed_hook(control, code);
+  states_refresh();
+}
+
+void SearchReplaceWindow::editbox_changed(Control* editbox) {
+  Dialog::editbox_changed(editbox);
   states_refresh();
 }
 

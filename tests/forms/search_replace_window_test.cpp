@@ -317,3 +317,65 @@ TEST_F(SearchWindowTest, NoRegularExpressionsAndUTF16Texts) {
 }
 
 }  // namespace
+
+// The window as the cell editor (multi-line fields), an edit box and the
+// global find open it: every control of both groups and every button
+// shown whole inside the client area, the search field at least a text
+// line high above the check boxes; typing into it enables Begin.
+class SearchWindowLayoutTest : public SearchWindowTest {};
+
+TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
+  struct Case {
+    const char* name;
+    bool multi_line;
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {"cell editor", true, 0},
+      {"edit box", false, search_window_replace},
+      {"global find", false, search_window_from_here | search_window_wide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.search_text_set("");
+    engine.save_settings();
+    std::vector<std::string> faults;
+    bool begin_before = true, begin_after = false;
+    script = [&](SearchReplaceWindow& w) {
+      RECT client{};
+      GetClientRect(w.hwnd, &client);
+      Control* label = nullptr;
+      for (int i = 0; i < w.form.count(); ++i) {
+        Control* control = w.form.control_at(i);
+        if (control && window_plain(control->text_get()) == "Search text:") label = control;
+      }
+      if (!label) faults.push_back("no \"Search text:\"");
+      for (Control* control : std::initializer_list<Control*>{
+               label, w.search_box, w.case_box, w.whole_word_box, w.advanced_box, w.mode_box, w.direction_box,
+               w.replace_box, w.replacement_box, w.prompt_box, w.replace_all_box, w.begin_button,
+               w.cancel_button, w.help_button}) {
+        if (!control) continue;
+        const Rect r = control->rect;
+        const std::string name = window_plain(control->text_get()) + "/" + window_plain(control->balloon_title);
+        if (!control->is_visible() || r.is_empty())
+          faults.push_back(name + " not shown");
+        else if (r.left < 0 || r.top < 0 || r.right >= client.right || r.bottom >= client.bottom)
+          faults.push_back(name + " cut off");
+      }
+      if (w.search_box->rect.height() < w.control_font_height()) faults.push_back("search field a sliver");
+      if (w.case_box->rect.top <= w.search_box->rect.bottom) faults.push_back("check boxes over the search field");
+      begin_before = window_enabled(w.begin_button);
+      w.search_box->focus_set(true);
+      for (char ch : std::string("needle")) SendMessageW(w.hwnd, WM_CHAR, static_cast<unsigned char>(ch), 1);
+      pump();
+      begin_after = window_enabled(w.begin_button);
+      w.command_post(form_command_cancel);
+    };
+    SearchReplaceWindow window;
+    window.multi_line_fields = c.multi_line;
+    window.run(nullptr, engine, c.flags, nullptr, String());
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_FALSE(begin_before);
+    EXPECT_TRUE(begin_after);
+  }
+}
