@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "qx/controls/control.h"
 #include "qx/forms/qx_config.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/ini_settings_store.h"
@@ -52,7 +53,13 @@ bool ToolWindow::controls_shown() const {
   if (!hwnd) return false;
   RECT inner{};
   GetClientRect(hwnd, &inner);
-  return inner.bottom - inner.top > 0 && inner.right - inner.left > 0;
+  for (Control* c = controls_head; c; c = c->window_next) {
+    if (!c->is_visible() || c->rect.is_empty()) continue;
+    Rect r;
+    c->rect_unscaled(r);
+    if (r.left >= 0 && r.top >= 0 && r.right < inner.right && r.bottom < inner.bottom) return true;
+  }
+  return false;
 }
 
 bool ToolWindow::settings_load_save(bool load) {

@@ -52,8 +52,8 @@ class ToolWindow : public FormWindow {
   // The last step of placing a window that has its size: next to the
   // opener's rectangle when there is one, else centred.
   void opener_place();
-  // Whether the window has shown its controls (a client area of some
-  // height): only such a window stores its size.
+  // Whether the window has shown its controls (one of them whole in its
+  // client area): only such a window stores its size.
   bool controls_shown() const;
 
   // Reads (load) or writes the window's section of globals.ini through an

@@ -10,6 +10,7 @@
 #include "form_fixture.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
+#include "qx/forms/forms_hooks.h"
 #include "qx/forms/search_replace.h"
 #include "qx/forms/search_replace_window.h"
 #include "qx/stdcontrols/combobox.h"
@@ -322,7 +323,14 @@ TEST_F(SearchWindowTest, NoRegularExpressionsAndUTF16Texts) {
 // global find open it: every control of both groups and every button
 // shown whole inside the client area, the search field at least a text
 // line high above the check boxes; typing into it enables Begin.
-class SearchWindowLayoutTest : public SearchWindowTest {};
+class SearchWindowLayoutTest : public SearchWindowTest {
+ protected:
+  void SetUp() override {
+    SearchWindowTest::SetUp();
+    // As the program starts: the edit boxes tell their window of changes.
+    forms_hooks_install();
+  }
+};
 
 TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
   struct Case {
@@ -341,6 +349,7 @@ TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
     engine.save_settings();
     std::vector<std::string> faults;
     bool begin_before = true, begin_after = false;
+    std::string typed;
     script = [&](SearchReplaceWindow& w) {
       RECT client{};
       GetClientRect(w.hwnd, &client);
@@ -369,6 +378,7 @@ TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
       for (char ch : std::string("needle")) SendMessageW(w.hwnd, WM_CHAR, static_cast<unsigned char>(ch), 1);
       pump();
       begin_after = window_enabled(w.begin_button);
+      typed = (c.flags & search_window_wide) ? window_narrow(w.search_box->text_w()) : window_plain(w.search_box->text());
       w.command_post(form_command_cancel);
     };
     SearchReplaceWindow window;
@@ -377,5 +387,6 @@ TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_FALSE(begin_before);
     EXPECT_TRUE(begin_after);
+    EXPECT_EQ(typed, "needle");
   }
 }

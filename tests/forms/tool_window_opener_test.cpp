@@ -29,6 +29,8 @@ struct Seen {
   int opened = 0;
   SIZE client{};
   RECT outer{};
+  // Shown controls that stick out of the client area (by caption).
+  std::vector<std::string> cut_off;
 };
 Seen seen;
 
@@ -38,6 +40,13 @@ void record_and_close(ToolWindow& window) {
   GetClientRect(window.hwnd, &inner);
   seen.client = SIZE{inner.right - inner.left, inner.bottom - inner.top};
   GetWindowRect(window.hwnd, &seen.outer);
+  for (Control* c = window.controls_head; c; c = c->window_next) {
+    if (!c->is_visible() || c->rect.is_empty()) continue;
+    Rect r;
+    c->rect_unscaled(r);
+    if (r.bottom >= inner.bottom || r.right >= inner.right)
+      seen.cut_off.push_back(std::string(c->text_get().c_str()) + "/" + c->balloon_title.c_str());
+  }
   window.close(close_no_ask | close_no_animation);
 }
 
@@ -79,8 +88,18 @@ struct OpenerCase {
   std::function<void(FormWindow& w)> from_menu;
   // Opens it from BOX (or a control of W); the box is UTF-16 with `wide`.
   std::function<void(FormWindow& w, EditboxControl& box)> from_control;
+  // Opened with the same flags both ways: the same client size.
+  bool same_size = true;
   bool wide = false;
 };
+
+// Forgets the saved positions of the tool windows, so that each opening
+// starts from the window's own default.
+void positions_forget() {
+  for (const char* section : {"Calculator", "Calendar", "CharacterMap", "ColorPicker"})
+    ini_write_string(section, "WindowPosition", "", globals_ini_path());
+  ini_write_string(unicode_map_section, "WindowPosition", "", htmledit_ini_path());
+}
 
 TEST_F(ToolWindowOpenerTest, OpenedFromAControlTheWindowHasItsFullSizeBelowTheControl) {
   const std::vector<OpenerCase> cases = {
@@ -89,9 +108,11 @@ TEST_F(ToolWindowOpenerTest, OpenedFromAControlTheWindowHasItsFullSizeBelowTheCo
       {"calendar", [](FormWindow& w) { interface_command_handler(&w, command_calendar); },
        [](FormWindow&, EditboxControl& box) { box.calendar_open(); }},
       {"character map", [](FormWindow& w) { interface_command_handler(&w, command_character_map); },
-       [](FormWindow&, EditboxControl& box) { box.character_map_open(); }},
+       [](FormWindow&, EditboxControl& box) { box.character_map_open(); }, false},
       {"unicode character map", [](FormWindow& w) { interface_command_handler(&w, command_unicode_map); },
-       [](FormWindow&, EditboxControl& box) { box.character_map_open(); }, true},
+       // Opened at the box's character, the map shows that character's
+       // folder at the height it needs.
+       [](FormWindow&, EditboxControl& box) { box.character_map_open(); }, false, true},
       {"color picker", [](FormWindow& w) { interface_command_handler(&w, command_color_picker); },
        [](FormWindow& w, EditboxControl& box) {
          Rect place;
@@ -111,13 +132,24 @@ TEST_F(ToolWindowOpenerTest, OpenedFromAControlTheWindowHasItsFullSizeBelowTheCo
     Rect anchor;
     box.window_rect_get(anchor);
 
+    positions_forget();
     Seen menu = run([&] { c.from_menu(w); });
     ASSERT_EQ(menu.opened, 1);
     ASSERT_GT(menu.client.cy, 40);
+    EXPECT_EQ(menu.cut_off, std::vector<std::string>{});
+    positions_forget();
     Seen control = run([&] { c.from_control(w, box); });
     ASSERT_EQ(control.opened, 1);
-    EXPECT_EQ(control.client.cx, menu.client.cx);
-    EXPECT_EQ(control.client.cy, menu.client.cy);
+    EXPECT_GT(control.client.cy, 40);
+    EXPECT_EQ(control.cut_off, std::vector<std::string>{});
+    if (c.same_size) {
+      EXPECT_EQ(control.client.cx, menu.client.cx);
+      EXPECT_EQ(control.client.cy, menu.client.cy)
+          << "menu at " << menu.outer.left << "," << menu.outer.top << " " << menu.outer.right << ","
+          << menu.outer.bottom << "; control at " << control.outer.left << "," << control.outer.top << " "
+          << control.outer.right << "," << control.outer.bottom << "; screen " << GetSystemMetrics(SM_CXSCREEN)
+          << "x" << GetSystemMetrics(SM_CYSCREEN);
+    }
     // Below the box, its left edges on the box's (within the few pixels
     // of a drop shadow's margin).
     EXPECT_NEAR(control.outer.top, anchor.bottom + 1, 12);
@@ -132,21 +164,43 @@ TEST_F(ToolWindowOpenerTest, APickerThatNeverShowedItsControlsStoresNoWidth) {
   FormWindow w;
   EditboxControl box;
   open_owner(w, box);
-  // Closed at once, before its first arrangement has a height.
-  ToolWindow::opened_script = [](ToolWindow& window) {
-    SetWindowPos(window.hwnd, nullptr, 0, 0, 150, 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    window.close(close_no_ask | close_no_animation);
-  };
+  // Squeezed into a strip (150 x 1 pixels asked; the system keeps a
+  // little more), closed before it ever showed a control.
+  ToolWindow::opened_script = record_and_close;
+  seen = Seen{};
+  {
+    ColorPicker strip;
+    strip.placement_rect_set(Rect(0, 0, 149, 0));
+    ASSERT_TRUE(strip.setup(&w, 0));
+    strip.picker_run();
+  }
+  pump();
+  ASSERT_EQ(seen.opened, 1);
+  ASSERT_LT(seen.client.cy, 12);
+  EXPECT_STREQ(ini_read_string("ColorPicker", "ClientX", "", ini).c_str(), "");
+  // One that showed them keeps its width.
+  seen = Seen{};
   uint32_t colour = 0;
   choose_color(&w, colour, 1);
   pump();
-  EXPECT_STREQ(ini_read_string("ColorPicker", "ClientX", "", ini).c_str(), "");
-  // One that showed them keeps its width.
-  ToolWindow::opened_script = record_and_close;
-  seen = Seen{};
-  choose_color(&w, colour, 1);
-  pump();
   EXPECT_EQ(ini_read_int("ColorPicker", "ClientX", 0, ini), seen.client.cx);
+  close(w);
+}
+
+TEST_F(ToolWindowOpenerTest, EscapeClosesTheColorPickerAsCancel) {
+  FormWindow w;
+  EditboxControl box;
+  open_owner(w, box);
+  ToolWindow::opened_script = [](ToolWindow& window) {
+    ++seen.opened;
+    PostMessageW(window.hwnd, WM_KEYDOWN, VK_ESCAPE, 1);
+  };
+  seen = Seen{};
+  uint32_t colour = 0x112233;
+  // The watchdog ends a window that Escape left open.
+  EXPECT_FALSE(choose_color(&w, colour, 1));
+  EXPECT_EQ(seen.opened, 1);
+  EXPECT_EQ(colour, 0x112233u);
   close(w);
 }
 
