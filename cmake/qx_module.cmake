@@ -225,6 +225,16 @@ function(qx_screenshot_test name program check)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
+# A test program that drives a program as a user does, run on a real
+# display (tests/support/xvfb_gtest_run.sh) in a Wine prefix of its own
+# under the build folder; further arguments go to the test program.
+function(qx_drive_test name program)
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb_gtest_run.sh ${CMAKE_SOURCE_DIR}
+                   $<TARGET_FILE:${program}> ${CMAKE_CURRENT_BINARY_DIR}/drive-${program} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+endfunction()
+
 # A screenshot test with its window program, programs/PROGRAM.cpp linked
 # against LIBRARY and built with the test program TESTS (whose run needs it).
 function(qx_screenshot_program name program library tests check)
