@@ -130,6 +130,8 @@ bool SearchReplaceWindow::run(WindowBase* owner, SearchReplace& engine_ref, uint
 }
 
 void SearchReplaceWindow::on_modal_start() {
+  // Typing goes into the search text from the start.
+  if (search_box) control_focus(search_box);
   if (start_script) start_script(*this);
 }
 
@@ -375,5 +377,8 @@ bool SearchReplaceWindow::settings_exchange(int direction, int) {
     replacement_box->text_set("");
   }
   states_refresh();
+  // A saved position keeps its place and width; the height is the form's
+  // own, which differs with the fields' kind (one line or several).
+  if (hwnd) arrange();
   return true;
 }

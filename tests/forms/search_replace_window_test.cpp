@@ -369,21 +369,26 @@ TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
         if (!control->is_visible() || r.is_empty())
           faults.push_back(name + " not shown");
         else if (r.left < 0 || r.top < 0 || r.right >= client.right || r.bottom >= client.bottom)
-          faults.push_back(name + " cut off");
+          faults.push_back(name + " cut off at " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                           std::to_string(r.right) + "," + std::to_string(r.bottom) + " in " +
+                           std::to_string(client.right) + "x" + std::to_string(client.bottom));
       }
       if (w.search_box->rect.height() < w.control_font_height()) faults.push_back("search field a sliver");
       if (w.case_box->rect.top <= w.search_box->rect.bottom) faults.push_back("check boxes over the search field");
       begin_before = window_enabled(w.begin_button);
-      w.search_box->focus_set(true);
       for (char ch : std::string("needle")) SendMessageW(w.hwnd, WM_CHAR, static_cast<unsigned char>(ch), 1);
       pump();
       begin_after = window_enabled(w.begin_button);
       typed = (c.flags & search_window_wide) ? window_narrow(w.search_box->text_w()) : window_plain(w.search_box->text());
       w.command_post(form_command_cancel);
     };
+    // Over a window of the program's kind, as a cell editor's is.
+    FormWindow owner;
+    open(owner, 700, 500);
     SearchReplaceWindow window;
     window.multi_line_fields = c.multi_line;
-    window.run(nullptr, engine, c.flags, nullptr, String());
+    window.run(&owner, engine, c.flags, nullptr, String());
+    close(owner);
     EXPECT_EQ(faults, std::vector<std::string>{});
     EXPECT_FALSE(begin_before);
     EXPECT_TRUE(begin_after);
