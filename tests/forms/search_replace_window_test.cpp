@@ -387,6 +387,7 @@ TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
     open(owner, 700, 500);
     SearchReplaceWindow window;
     window.multi_line_fields = c.multi_line;
+    window.keep_crlf = c.multi_line;
     window.run(&owner, engine, c.flags, nullptr, String());
     close(owner);
     EXPECT_EQ(faults, std::vector<std::string>{});
