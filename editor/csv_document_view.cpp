@@ -46,6 +46,11 @@ void CSV_MainWindow::create_document_view(int index, DocumentInstance* instance,
   table.alt_rows_mode = alternating_rows;
   table.row_divider_mode = row_dividers;
   table.font_step_set(table_font_size, true);
+  // The cell editor lies over its cell alone, one row high, its text
+  // unwrapped and without scroll bars (a word-wrapped editor would stand
+  // three lines high over the rows around it); long texts and line breaks
+  // have the multiline editing mode.
+  table.editor_line_mode = 1;
   table.relayout();
 
   d.splitter.orientation_set(false);

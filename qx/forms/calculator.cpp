@@ -241,8 +241,9 @@ void Calculator::position_restore() {
   int frame_y = (outer.bottom - outer.top) - (inner.bottom - inner.top);
   int height = std::max<int>(inner.bottom - inner.top, 1);
   SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, height + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  if (placement.kind == WindowPlacement::kind_none) centre();
+  if (placement.kind == WindowPlacement::kind_none && opener_rect.is_empty()) centre();
   arrange();
+  if (is_alive(this) && !opener_rect.is_empty()) opener_place();
   if (is_alive(this)) keep_inside_desktop();
 }
 
@@ -349,7 +350,7 @@ void calculator_interface_run(WindowBase* parent, int flags, double value) { run
 bool calculator_editbox_run(EditboxControl* box, EditboxToolHooks::CalculatorRequest& request) {
   if (!box || !control_is_alive(box)) return false;
   Calculator calculator;
-  calculator.placement_rect_set(request.over);
+  calculator.opener_rect_set(request.over);
   int flags = request.insert_allowed ? calculator_flag_store : 0;
   WindowBase* parent = request.parent ? request.parent : box->window;
   calculator.setup(parent, flags, request.start, request.caption ? request.caption : calculator_caption);

@@ -277,8 +277,9 @@ void Calendar::position_restore() {
     int frame_y = (outer.bottom - outer.top) - (inner.bottom - inner.top);
     SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, height + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (placement.kind == WindowPlacement::kind_none) centre();
+  if (placement.kind == WindowPlacement::kind_none && opener_rect.is_empty()) centre();
   arrange();
+  if (is_alive(this) && !opener_rect.is_empty()) opener_place();
   if (is_alive(this)) keep_inside_desktop();
 }
 
@@ -370,7 +371,7 @@ void calendar_interface_run(WindowBase* parent, const Date& date, int flags) {
 bool calendar_editbox_run(EditboxControl* box, EditboxToolHooks::CalendarRequest& request) {
   if (!box || !control_is_alive(box)) return false;
   Calendar calendar;
-  calendar.placement_rect_set(request.over);
+  calendar.opener_rect_set(request.over);
   Date first(request.year, request.month, request.day);
   int flags = request.read_only ? calendar_flag_no_store : 0;
   calendar.setup(box->window, flags, first);

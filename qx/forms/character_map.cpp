@@ -156,7 +156,8 @@ void CharacterMap::position_restore() {
   int height = control_font_height() * character_map_height_rows;
   SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, height + frame_y, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   arrange();
-  if (placement.kind == WindowPlacement::kind_none) centre();
+  if (placement.kind == WindowPlacement::kind_none && opener_rect.is_empty()) centre();
+  if (is_alive(this) && !opener_rect.is_empty()) opener_place();
   if (is_alive(this)) keep_inside_desktop();
 }
 
@@ -220,7 +221,9 @@ void CharacterMap::own_options_exchange(SettingsStore& store) {
       filling = false;
     }
   }
-  int width = store.writing && hwnd ? client_width() : client_width_saved;
+  // A window that never showed its controls has no width worth keeping.
+  if (store.writing && !controls_shown()) return;
+  int width = store.writing ? client_width() : client_width_saved;
   store.exchange_int(character_map_client_width_key, &width);
   if (store.writing) return;
   Rect area = work_area_get();
@@ -253,7 +256,7 @@ void character_map_editbox_run(EditboxControl* box, const Rect& place, int first
   if (!box || !control_is_alive(box)) return;
   CharacterMap map;
   map.target = box;
-  map.placement_rect_set(place);
+  map.opener_rect_set(place);
   // The box's character set decides the map's.
   map.charset_box.select_by_id(charset);
   int flags = first_code;
@@ -265,7 +268,7 @@ void character_map_editbox_run(EditboxControl* box, const Rect& place, int first
 void character_map_chooser_run(Control* control, const Rect& placement, int32_t charset) {
   if (!control || !control_is_alive(control)) return;
   CharacterMap map;
-  map.placement_rect_set(placement);
+  map.opener_rect_set(placement);
   if (!map.setup(control->window, character_map_bound_flags, -1, nullptr)) return;
   map.select_codepage(charset);
   map.tool_run();

@@ -203,11 +203,20 @@ void ColorPicker::position_restore() {
   SetWindowPos(hwnd, nullptr, 0, 0, width + frame_x, std::max<int>(inner.bottom - inner.top, 1) + frame_y,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   arrange();
-  if (placement.kind == WindowPlacement::kind_none) centre();
+  if (placement.kind == WindowPlacement::kind_none && opener_rect.is_empty()) centre();
+  if (is_alive(this) && !opener_rect.is_empty()) opener_place();
   if (is_alive(this)) keep_inside_desktop();
 }
 
 // ---- commands and changes ----
+
+bool ColorPicker::key_first(int key, int key_flags) {
+  if (key == key_escape && !(key_flags & input_modifier_mask) && !captured_control) {
+    on_command(color_picker_command_cancel, 0);
+    return true;
+  }
+  return ToolWindow::key_first(key, key_flags);
+}
 
 bool ColorPicker::on_command(int id, LPARAM source) {
   switch (id) {
@@ -259,7 +268,9 @@ void ColorPicker::own_options_exchange(SettingsStore& store) {
     control_states_save(store);
   else
     control_states_load(store, state_mask_all);
-  int value = store.writing && hwnd ? client_width() : client_x;
+  // A window that never showed its controls has no width worth keeping.
+  if (store.writing && !controls_shown()) return;
+  int value = store.writing ? client_width() : client_x;
   store.exchange_int(color_picker_client_x_key, &value);
   if (store.writing) return;
   // A hand-edited file: at most the work area's width.
@@ -291,7 +302,7 @@ void color_picker_interface_run(WindowBase* parent, int flags) {
 
 bool color_picker_chooser_run(WindowBase* parent, const Rect& placement, uint32_t& colour) {
   ColorPicker picker;
-  picker.placement_rect_set(placement);
+  picker.opener_rect_set(placement);
   if (!picker.setup(parent, 0)) return false;
   picker.color_set(colour, color_picker_no_history);
   if (!picker.picker_run()) return false;

@@ -142,6 +142,8 @@ class ColorPicker : public ToolWindow {
   int arrange() override;
   void position_restore() override;
   bool on_command(int id, LPARAM source) override;
+  // Escape (no modifier, nothing captured) cancels as the Cancel button does.
+  bool key_first(int key, int key_flags) override;
   void editbox_changed(Control* editbox) override;
   void edit_changed_hook(Control* control, int code) override;
   void control_scrolled(Control* control, int amount) override;

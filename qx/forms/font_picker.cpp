@@ -186,7 +186,7 @@ void FontPicker::character_map_view() {
   const bool charset_row = row_shown(font_picker_no_charset);
   FontSpec current = spec_from_controls();
   CharacterMap map;
-  map.placement_rect_set(window_rect_get());
+  map.opener_rect_set(window_rect_get());
   const int map_flags = character_map_flag_face_row | (charset_row ? character_map_flag_charset_row : 0);
   if (!map.setup(this, map_flags, -1, &current.face)) return;
   if (charset_row) map.select_codepage(current.charset);

@@ -130,6 +130,8 @@ bool SearchReplaceWindow::run(WindowBase* owner, SearchReplace& engine_ref, uint
 }
 
 void SearchReplaceWindow::on_modal_start() {
+  // Typing goes into the search text from the start.
+  if (search_box) control_focus(search_box);
   if (start_script) start_script(*this);
 }
 
@@ -237,7 +239,7 @@ void SearchReplaceWindow::presets_apply() {
 // ---- enabled states ----
 
 void SearchReplaceWindow::states_refresh() {
-  if (!search_box) return;
+  if (!search_box || !begin_button || !replace_box) return;
   const bool search_only = (window_flags & search_window_search_only) != 0;
   const bool replacing = !search_only && replace_box->is_checked();
   if (mode_box) mode_box->enable(advanced_box->is_checked());
@@ -265,6 +267,11 @@ void SearchReplaceWindow::edit_changed_hook(Control* control, int code) {
 
 void SearchReplaceWindow::dropdown_changed_hook(Control* control, int code) {
   Dialog::dropdown_changed_hook(control, code);
+  states_refresh();
+}
+
+void SearchReplaceWindow::editbox_changed(Control* editbox) {
+  Dialog::editbox_changed(editbox);
   states_refresh();
 }
 
@@ -370,5 +377,8 @@ bool SearchReplaceWindow::settings_exchange(int direction, int) {
     replacement_box->text_set("");
   }
   states_refresh();
+  // A saved position keeps its place and width; the height is the form's
+  // own, which differs with the fields' kind (one line or several).
+  if (hwnd) arrange();
   return true;
 }

@@ -66,6 +66,8 @@ class SearchReplaceWindow : public Dialog {
   void check_changed_hook(Control* control, bool checked) override;
   void edit_changed_hook(Control* control, int code) override;
   void dropdown_changed_hook(Control* control, int code) override;
+  // Typing into a text field (which sends no edit change) refreshes too.
+  void editbox_changed(Control* editbox) override;
   // The position and the two histories in the section "Search" (unless
   // settings are off).
   bool settings_exchange(int direction, int flags) override;

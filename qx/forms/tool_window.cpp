@@ -2,8 +2,13 @@
 // window (tool_window.h).
 #include "qx/forms/tool_window.h"
 
+#include <windows.h>
+
+#include "qx/controls/control.h"
 #include "qx/forms/qx_config.h"
+#include "qx/system/display_metrics.h"
 #include "qx/system/ini_settings_store.h"
+#include "qx/window/popup_place.h"
 
 ToolWindow::ToolWindow(const char* caption_text, const char* help_topic, const char* section) {
   tool_caption.assign(caption_text ? caption_text : "");
@@ -28,6 +33,33 @@ void ToolWindow::tool_run() {
   if (!hwnd) return;
   if (opened_script) opened_script(*this);
   if (hwnd && !state_has(state_closing)) message_loop();
+}
+
+void ToolWindow::opener_place() {
+  if (!hwnd) return;
+  if (opener_rect.is_empty()) {
+    centre();
+    return;
+  }
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  const Size size(outer.right - outer.left, outer.bottom - outer.top);
+  Rect placed;
+  popup_rect_place(placed, monitor_work_area_for_rect(opener_rect), opener_rect, size, popup_place_clamp_x);
+  MoveWindow(hwnd, placed.left, placed.top, placed.width(), placed.height(), TRUE);
+}
+
+bool ToolWindow::controls_shown() const {
+  if (!hwnd) return false;
+  RECT inner{};
+  GetClientRect(hwnd, &inner);
+  for (Control* c = controls_head; c; c = c->window_next) {
+    if (!c->is_visible() || c->rect.is_empty()) continue;
+    Rect r;
+    c->rect_unscaled(r);
+    if (r.left >= 0 && r.top >= 0 && r.right < inner.right && r.bottom < inner.bottom) return true;
+  }
+  return false;
 }
 
 bool ToolWindow::settings_load_save(bool load) {

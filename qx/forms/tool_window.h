@@ -10,6 +10,11 @@
 // OK saves; only the confirmed result differs. A missing section leaves
 // every field at its constructor default.
 //
+// Opened from a cell or a control, the opener names its rectangle on the
+// screen (opener_rect_set): the window keeps the size it has when opened
+// from the Interface menu and is placed below that rectangle (above it
+// when there is no room below), inside the work area.
+//
 // Opening: tool_open makes the parent's outermost window the owner,
 // creates the window with the style given and brings it to the front;
 // tool_run runs the message loop until the window closes. The opener then
@@ -20,6 +25,7 @@
 #include <cstdint>
 
 #include "qx/controls/form_window.h"
+#include "qx/core/geometry.h"
 #include "qx/core/string.h"
 
 class SettingsStore;
@@ -40,6 +46,16 @@ class ToolWindow : public FormWindow {
   // The message loop until the window closes (nothing without a window).
   void tool_run();
 
+  // The opener's rectangle in screen coordinates (a cell, a control or a
+  // window); an empty one: none.
+  void opener_rect_set(const Rect& screen_rect) { opener_rect = screen_rect; }
+  // The last step of placing a window that has its size: next to the
+  // opener's rectangle when there is one, else centred.
+  void opener_place();
+  // Whether the window has shown its controls (one of them whole in its
+  // client area): only such a window stores its size.
+  bool controls_shown() const;
+
   // Reads (load) or writes the window's section of globals.ini through an
   // INI settings store; true.
   bool settings_load_save(bool load);
@@ -58,6 +74,7 @@ class ToolWindow : public FormWindow {
   String tool_caption;
   String help_topic_name;
   String settings_section;
+  Rect opener_rect{0, 0, -1, -1};
   // How many times the settings were read and written (for the checks of
   // the closing path).
   int32_t settings_loads = 0;

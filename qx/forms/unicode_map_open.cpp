@@ -37,6 +37,7 @@ void UnicodeCharacterMap::position_restore() {
     client_size_set_centred(width, height);
   }
   arrange();
+  if (is_alive(this) && !opener_rect.is_empty()) opener_place();
   if (is_alive(this)) keep_inside_desktop();
 }
 
@@ -62,7 +63,7 @@ void unicode_map_editbox_run(EditboxControl* box, const Rect& place, const Strin
     map.chars_grid.font_face = font_face;
     map.favorites_grid.font_face = font_face;
   }
-  map.placement_rect_set(place);
+  map.opener_rect_set(place);
   unicode_open_maps.push_back(&map);
   map.setup(box->window, character);
   map.tool_run();

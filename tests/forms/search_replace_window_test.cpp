@@ -10,6 +10,7 @@
 #include "form_fixture.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
+#include "qx/forms/forms_hooks.h"
 #include "qx/forms/search_replace.h"
 #include "qx/forms/search_replace_window.h"
 #include "qx/stdcontrols/combobox.h"
@@ -317,3 +318,81 @@ TEST_F(SearchWindowTest, NoRegularExpressionsAndUTF16Texts) {
 }
 
 }  // namespace
+
+// The window as the cell editor (multi-line fields), an edit box and the
+// global find open it: every control of both groups and every button
+// shown whole inside the client area, the search field at least a text
+// line high above the check boxes; typing into it enables Begin.
+class SearchWindowLayoutTest : public SearchWindowTest {
+ protected:
+  void SetUp() override {
+    SearchWindowTest::SetUp();
+    // As the program starts: the edit boxes tell their window of changes.
+    forms_hooks_install();
+  }
+};
+
+TEST_F(SearchWindowLayoutTest, EveryControlShownWholeAndTypingEnablesBegin) {
+  struct Case {
+    const char* name;
+    bool multi_line;
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {"cell editor", true, 0},
+      {"edit box", false, search_window_replace},
+      {"global find", false, search_window_from_here | search_window_wide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.search_text_set("");
+    engine.save_settings();
+    std::vector<std::string> faults;
+    bool begin_before = true, begin_after = false;
+    std::string typed;
+    script = [&](SearchReplaceWindow& w) {
+      RECT client{};
+      GetClientRect(w.hwnd, &client);
+      Control* label = nullptr;
+      for (int i = 0; i < w.form.count(); ++i) {
+        Control* control = w.form.control_at(i);
+        if (control && window_plain(control->text_get()) == "Search text:") label = control;
+      }
+      if (!label) faults.push_back("no \"Search text:\"");
+      for (Control* control : std::initializer_list<Control*>{
+               label, w.search_box, w.case_box, w.whole_word_box, w.advanced_box, w.mode_box, w.direction_box,
+               w.replace_box, w.replacement_box, w.prompt_box, w.replace_all_box, w.begin_button,
+               w.cancel_button, w.help_button}) {
+        if (!control) continue;
+        const Rect r = control->rect;
+        const std::string name = window_plain(control->text_get()) + "/" + window_plain(control->balloon_title);
+        if (!control->is_visible() || r.is_empty())
+          faults.push_back(name + " not shown");
+        else if (r.left < 0 || r.top < 0 || r.right >= client.right || r.bottom >= client.bottom)
+          faults.push_back(name + " cut off at " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+                           std::to_string(r.right) + "," + std::to_string(r.bottom) + " in " +
+                           std::to_string(client.right) + "x" + std::to_string(client.bottom));
+      }
+      if (w.search_box->rect.height() < w.control_font_height()) faults.push_back("search field a sliver");
+      if (w.case_box->rect.top <= w.search_box->rect.bottom) faults.push_back("check boxes over the search field");
+      begin_before = window_enabled(w.begin_button);
+      for (char ch : std::string("needle")) SendMessageW(w.hwnd, WM_CHAR, static_cast<unsigned char>(ch), 1);
+      pump();
+      begin_after = window_enabled(w.begin_button);
+      typed = (c.flags & search_window_wide) ? window_narrow(w.search_box->text_w()) : window_plain(w.search_box->text());
+      w.command_post(form_command_cancel);
+    };
+    // Over a window of the program's kind, as a cell editor's is.
+    FormWindow owner;
+    open(owner, 700, 500);
+    SearchReplaceWindow window;
+    window.multi_line_fields = c.multi_line;
+    window.keep_crlf = c.multi_line;
+    window.run(&owner, engine, c.flags, nullptr, String());
+    close(owner);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_FALSE(begin_before);
+    EXPECT_TRUE(begin_after);
+    EXPECT_EQ(typed, "needle");
+  }
+}

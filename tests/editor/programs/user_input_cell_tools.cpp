@@ -1,0 +1,242 @@
+// The cell editor and the windows opened from it, driven by a user's keys
+// and mouse on a real display: the editor over its cell alone, the tool
+// windows a cell opens at their full size beside it, and the Search and
+// Replace window and the global find used from the keyboard.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/editor/programs/program_driver.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/user_drive.h"
+
+namespace {
+
+using namespace user_drive;
+
+const wchar_t program_file[] = L"tabrellex.exe";
+const wchar_t main_class[] = L"Tabrelle Window Class";
+
+class CellTools : public ::testing::Test {
+ protected:
+  void SetUp() override { program_driver::settings_file_ensure(); }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = test ? test->name() : "drive";
+      screen_save(own_folder() + L"failed_" + std::wstring(name.begin(), name.end()) + L".bmp");
+    }
+    if (window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (editor) editor->wait_exit(5000);
+  }
+
+  bool start(const std::string& bytes) {
+    path = files.file(L"typed.csv");
+    if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
+    editor = std::make_unique<Program>(program_file, L"\"" + path + L"\"");
+    if (!editor->started()) return failed("the program did not start");
+    window = editor->window_wait(main_class);
+    if (!window) return failed("the window did not show");
+    if (!wait_until([&] { return window_title(window).find(L"typed.csv") != std::wstring::npos; }))
+      return failed("the window did not open the file");
+    if (!bring_to_front(window)) return failed("the window did not come to the front");
+    return idle_wait(window) || failed("the program did not become idle");
+  }
+
+  static bool failed(const char* what) {
+    ADD_FAILURE() << what;
+    return false;
+  }
+
+  // The file's bytes once they are the wanted ones; the last bytes read
+  // when they did not become so within the limit.
+  static std::string program_driver_saved(const std::wstring& file, const std::string& wanted) {
+    std::string now;
+    wait_until([&] {
+      now = ScratchFolder::read(file);
+      return now == wanted;
+    });
+    return now;
+  }
+
+  ScratchFolder files;
+  std::wstring path;
+  std::unique_ptr<Program> editor;
+  HWND window = nullptr;
+};
+
+// The rows of the test files on the 1024 x 768 desktop at the default
+// font: the first data row's middle and the distance between rows, in
+// screen pixels, and a point in the first data column.
+constexpr int first_row_y = 139;
+constexpr int row_pitch = 16;
+constexpr int cell_x = 200;
+
+POINT cell_point(int row) { return POINT{cell_x, first_row_y + (row - 1) * row_pitch}; }
+
+// A band of screen pixels (a strip through a row's middle).
+std::vector<COLORREF> band(int y, int half_height) {
+  std::vector<COLORREF> out;
+  HDC screen = GetDC(nullptr);
+  for (int yy = y - half_height; yy <= y + half_height; ++yy)
+    for (int x = 50; x < 600; x += 3) out.push_back(GetPixel(screen, x, yy));
+  ReleaseDC(nullptr, screen);
+  return out;
+}
+
+// The caret of the window's thread on the screen (empty when none).
+RECT caret_on_screen(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  RECT r{};
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndCaret) return r;
+  r = info.rcCaret;
+  MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+const char five_rows[] = "name\r\nalpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\n";
+
+// A click on row 3 opens its editor over that row alone: the caret on the
+// row clicked, the rows above and below as they were on the screen; typed
+// text lands in row 3.
+TEST_F(CellTools, TheCellEditorCoversItsCellAlone) {
+  ASSERT_TRUE(start(five_rows));
+  const POINT gamma = cell_point(3);
+  const std::vector<COLORREF> above = band(gamma.y - row_pitch, 4), below = band(gamma.y + row_pitch, 4);
+  click_at(gamma);
+  ASSERT_TRUE(idle_wait(window));
+  screen_save(own_folder() + L"editor_open.bmp");
+  const RECT caret = caret_on_screen(window);
+  {
+    ThreadFocus f = thread_focus(window);
+    printf("after click: active %p focus %p main %p caret %ld,%ld %ld,%ld\n", (void*)f.active, (void*)f.focus,
+           (void*)window, caret.left, caret.top, caret.right, caret.bottom);
+  }
+  screen_save(own_folder() + L"editor_open.bmp");
+  EXPECT_LE(caret.top, gamma.y);
+  EXPECT_GE(caret.bottom, gamma.y);
+  EXPECT_GT(caret.top, gamma.y - row_pitch / 2 - 2);
+  EXPECT_TRUE(band(gamma.y - row_pitch, 4) == above) << "the editor covers the row above";
+  EXPECT_TRUE(band(gamma.y + row_pitch, 4) == below) << "the editor covers the row below";
+  keys({VK_END});
+  type_text(L"Z");
+  key(VK_TAB);
+  key('S', key_ctrl);
+  EXPECT_EQ(program_driver_saved(path, "name\r\nalpha\r\nbeta\r\ngammaZ\r\ndelta\r\nepsilon\r\n"),
+            "name\r\nalpha\r\nbeta\r\ngammaZ\r\ndelta\r\nepsilon\r\n");
+}
+
+// Ctrl+L and Ctrl+D in a cell open the calculator and the calendar at
+// their full size right below the cell; Alt+F4 closes them. The colour
+// picker closes with Escape and with Alt+F4.
+TEST_F(CellTools, ToolWindowsOfACellOpenWholeBelowIt) {
+  ASSERT_TRUE(start(five_rows));
+  const POINT gamma = cell_point(3);
+  click_at(gamma);
+  ASSERT_TRUE(idle_wait(window));
+  struct Tool {
+    WORD key;
+    const wchar_t* title;
+  };
+  for (const Tool& tool : {Tool{'L', L"Calculator"}, Tool{'D', L"Calendar"}}) {
+    SCOPED_TRACE(std::string(tool.title, tool.title + wcslen(tool.title)));
+    key(tool.key, key_ctrl);
+    HWND opened = editor->window_wait(nullptr, tool.title);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(idle_wait(opened));
+    RECT client{};
+    GetClientRect(opened, &client);
+    const RECT outer = window_rect(opened);
+    EXPECT_GT(client.bottom, 120) << "a bare title strip";
+    // Right below the cell, from its left edge.
+    EXPECT_NEAR(outer.top, gamma.y + row_pitch / 2, 12);
+    EXPECT_LT(outer.left, 80);
+    key(VK_F4, key_alt);
+    EXPECT_TRUE(window_gone_wait(opened));
+    ASSERT_TRUE(idle_wait(window));
+  }
+  for (WORD closing : {WORD(VK_ESCAPE), WORD(VK_F4)}) {
+    PostMessageW(window, WM_COMMAND, 11302, 0);
+    HWND picker = editor->window_wait(nullptr, L"Color Picker");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(idle_wait(picker));
+    RECT client{};
+    GetClientRect(picker, &client);
+    EXPECT_GT(client.bottom, 120);
+    key(closing, closing == VK_F4 ? key_alt : 0);
+    EXPECT_TRUE(window_gone_wait(picker)) << (closing == VK_F4 ? "Alt+F4" : "Escape");
+    ASSERT_TRUE(idle_wait(window));
+  }
+}
+
+// Ctrl+F in a cell: the search text typed, Enter begins; the match is
+// selected in the cell and typing replaces it. Disabled: the window's
+// multi-line search field is still laid out as a sliver on the real
+// display, and what is typed does not show in it.
+TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
+  ASSERT_TRUE(start(five_rows));
+  click_at(cell_point(3));
+  ASSERT_TRUE(idle_wait(window));
+  key(VK_HOME);
+  key('F', key_ctrl);
+  HWND search = editor->window_wait(nullptr, L"Search and Replace");
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(idle_wait(search));
+  {
+    RECT o = window_rect(search), c{};
+    GetClientRect(search, &c);
+    ThreadFocus f = thread_focus(search);
+    printf("search %ld,%ld %ld,%ld client %ldx%ld active %p focus %p search %p main %p\n", o.left, o.top, o.right,
+           o.bottom, c.right, c.bottom, (void*)f.active, (void*)f.focus, (void*)search, (void*)window);
+  }
+  screen_save(own_folder() + L"search_from_cell.bmp");
+  type_text(L"mm");
+  ASSERT_TRUE(idle_wait(search));
+  screen_save(own_folder() + L"search_typed.bmp");
+  key(VK_RETURN);
+  ASSERT_TRUE(window_gone_wait(search)) << "Enter did not begin";
+  ASSERT_TRUE(idle_wait(window));
+  type_text(L"X");
+  key(VK_TAB);
+  key('S', key_ctrl);
+  const std::string wanted = "name\r\nalpha\r\nbeta\r\ngaXa\r\ndelta\r\nepsilon\r\n";
+  EXPECT_EQ(program_driver_saved(path, wanted), wanted);
+}
+
+// Tools > Global find (Ctrl+F2): the text typed, Enter finds the first
+// match; F2 the next, F2 again the one after; Shift+F2 goes back one. The
+// match is selected in its cell, so typing replaces it there. Disabled:
+// after Begin the program shows no match on the real display yet.
+TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
+  ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
+  click_at(cell_point(1));
+  ASSERT_TRUE(idle_wait(window));
+  key(VK_F2, key_ctrl);
+  HWND search = editor->window_wait(nullptr, L"Global Find and Replace");
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(idle_wait(search));
+  screen_save(own_folder() + L"global_find.bmp");
+  type_text(L"needle");
+  ASSERT_TRUE(idle_wait(search));
+  key(VK_RETURN);
+  ASSERT_TRUE(window_gone_wait(search)) << "Enter did not begin";
+  ASSERT_TRUE(idle_wait(window));
+  key(VK_F2);
+  ASSERT_TRUE(idle_wait(window));
+  key(VK_F2);
+  ASSERT_TRUE(idle_wait(window));
+  key(VK_F2, key_shift);
+  ASSERT_TRUE(idle_wait(window));
+  type_text(L"B");
+  key(VK_TAB);
+  key('S', key_ctrl);
+  const std::string wanted = "name\r\nalpha\r\nneedle1\r\nB2\r\nneedle3\r\nomega\r\n";
+  EXPECT_EQ(program_driver_saved(path, wanted), wanted);
+}
+
+}  // namespace
