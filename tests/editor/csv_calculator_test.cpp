@@ -54,9 +54,11 @@ TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {
   CSV_TableControl& t = document_with(2);
   ASSERT_TRUE(t.begin_edit(1, 1));
   ASSERT_NE(t.cell_editor(), nullptr);
-  // The cell's number selected: the result takes its place (the cell
-  // editor is a multi-line box, which inserts at the caret).
-  static_cast<EditboxControl*>(t.cell_editor())->select_all(true);
+  // As the editor opens: the caret at the start, nothing selected. The
+  // result replaces the cell's value instead of joining it.
+  auto* box = static_cast<EditboxControl*>(t.cell_editor());
+  ASSERT_FALSE(box->has_normal_selection());
+  ASSERT_EQ(box->caret, 0);
   CalculatorScript::answer = 42.5;
   EXPECT_TRUE(w.on_command(command_calculator, 0));
   ASSERT_EQ(CalculatorScript::editbox_runs.size(), 1u);
