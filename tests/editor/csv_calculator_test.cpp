@@ -71,6 +71,30 @@ TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {
   EXPECT_EQ(t.cell_text(1, 1), String("20"));
 }
 
+// The Cell menu, opened while a cell is edited, holds the cell editor's
+// entries (the editor has the keyboard focus through the table, which stays
+// the window's focus control); without an editor it stays empty.
+TEST_F(CsvCalculatorTest, TheCellMenuOffersTheCellEditorsCalculator) {
+  CSV_TableControl& t = document_with(1);
+  Menu* cell = nullptr;
+  for (int i = 0; i < w.menu_bar_count(); ++i)
+    if (std::string(w.menu_bar_item(i)->title.c_str()) == "C&ell") cell = w.menu_bar_item(i);
+  ASSERT_NE(cell, nullptr);
+  auto calculator_offered = [&] {
+    w.on_menu_open(cell);
+    for (int i = 0; i < cell->count(); ++i)
+      if (cell->option_at(i)->command == command_calculator) return true;
+    return false;
+  };
+  EXPECT_FALSE(calculator_offered());
+  EXPECT_EQ(cell->count(), 0);
+  ASSERT_TRUE(t.begin_edit(0, 1));
+  ASSERT_NE(t.cell_editor(), nullptr);
+  EXPECT_TRUE(calculator_offered());
+  t.end_edit(false);
+  EXPECT_FALSE(calculator_offered());
+}
+
 TEST_F(CsvCalculatorTest, ClosedWithoutStoreLeavesTheCell) {
   CSV_TableControl& t = document_with(1);
   ASSERT_TRUE(t.begin_edit(0, 1));
