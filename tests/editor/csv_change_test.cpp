@@ -458,6 +458,36 @@ TEST_F(CsvCellEditTest, UndoPastASaveLeavesTheDocumentModified) {
   EXPECT_TRUE(caption_marked());
 }
 
+// The cursor passing through a cell whose line breaks are LF (the editor
+// opens on it and closes again) leaves the cell's bytes and makes no
+// record: an edit elsewhere, undone, saves the file's own bytes.
+TEST_F(CsvCellEditTest, PassingThroughACellKeepsItsLineBreaks) {
+  const std::string bytes = "h,g\r\n1,\"a\nb\nc\"\r\n2,\"d\re\"\r\n";
+  SavedFile f;
+  ASSERT_TRUE(ScratchFolder::write(f.file, bytes));
+  CSV_FormatOptions options;
+  options.path = f.path();
+  ASSERT_TRUE(w.load_file(options, L"Open File"));
+  pump();
+  CSV_TableControl& t = *w.current_table();
+  for (int row : {0, 1}) {
+    ASSERT_TRUE(t.begin_edit(row, 2));
+    ASSERT_NE(t.cell_editor(), nullptr);
+    t.end_edit(false);
+  }
+  EXPECT_FALSE(w.undo_available());
+  EXPECT_FALSE(w.modified_query());
+  ASSERT_TRUE(t.begin_edit(0, 1));
+  static_cast<EditboxControl*>(t.cell_editor())->text_set("edited");
+  ASSERT_TRUE(t.begin_edit(1, 2));
+  t.end_edit(false);
+  w.on_command(command_undo, 0);
+  EXPECT_FALSE(w.undo_available());
+  EXPECT_FALSE(w.modified_query());
+  ASSERT_TRUE(w.save_file(f.path()));
+  EXPECT_EQ(ScratchFolder::read(f.file), bytes);
+}
+
 TEST_F(CsvChangeTest, NoDocumentNothingToSave) {
   SavedFile f;
   EXPECT_FALSE(w.save_file(f.path()));
