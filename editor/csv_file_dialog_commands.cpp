@@ -83,8 +83,12 @@ bool CSV_MainWindow::file_properties(bool new_file) {
       code_page_set(code_page);
     }
   }
-  // A changed format is saved: the document counts as modified.
-  if (changed && !new_file) modified_set(true);
+  // A changed format is saved: the document counts as modified, and no
+  // undo brings back the format the file was saved in.
+  if (changed && !new_file) {
+    undo_history_mark_modified(d->undo);
+    modified_set(true);
+  }
   return true;
 }
 

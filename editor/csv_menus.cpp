@@ -240,7 +240,11 @@ void CSV_MainWindow::menu_value_command(int command, int value) {
 void CSV_MainWindow::cell_menu_fill(Menu& menu) {
   CSV_Instance& d = *current_document();
   Control* control = d.table.editor_get();
-  if (!control || focus_control != control) return;
+  // The cell editor takes the keyboard focus through the table, which stays
+  // the window's focus control: the focus is in the editor when the focus
+  // control's active leaf lies in it.
+  Control* leaf = focus_control ? focus_control->active_leaf() : nullptr;
+  if (!control || !leaf || !control->contains_control(leaf)) return;
   auto* editbox = dynamic_cast<EditboxControl*>(control);
   // The control's entries with its tools, gathered in its own menu.
   uint32_t flags_before = control->flags;

@@ -70,7 +70,8 @@ void CSV_MainWindow::apply_row_filter() {
     d->table.focus_cell_set_guarded(row, column, 0);
     if (d->edit_mode == csv_mode_multiline) editor_load();
   }
-  pump_messages_no_input();
+  // Undo runs it too: keys typed right after an Undo are kept.
+  pump_messages_keeping_input();
   busy.end();
 }
 

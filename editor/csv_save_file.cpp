@@ -91,6 +91,8 @@ bool CSV_MainWindow::save_file(const String& path) {
     code_page_set(CODEPAGE_UTF8);
     return save_file(path);
   }
+  // The save point: undoing any record now leads away from the file's bytes.
+  undo_history_mark_modified(d->undo);
   modified_set(false);
   return true;
 }

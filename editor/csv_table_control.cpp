@@ -8,6 +8,7 @@
 #include "editor/csv_table_picture.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_store.h"
 #include "qx/stdcontrols/table_export.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/ole_drag_drop.h"
@@ -44,7 +45,7 @@ Control* CSV_TableControl::editor_get() {
 
 void CSV_TableControl::editor_created(int, int, Control* editor) {
   if (auto* box = editor ? static_cast<EditboxControl*>(editor->as_editbox()) : nullptr)
-    box->options2 |= editbox2_no_statistics_key;
+    box->options2 |= editbox2_no_statistics_key | editbox2_store_replaces;
 }
 
 bool CSV_TableControl::drag_accept(IDataObject* data) {

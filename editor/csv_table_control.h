@@ -33,7 +33,9 @@ class CSV_TableControl : public TableControl {
 
   // The multiline editor in multiline mode, else the in-cell editor.
   Control* editor_get() override;
-  // The in-cell editor leaves Ctrl+S to the window: it saves the file.
+  // The in-cell editor leaves Ctrl+S to the window (it saves the file) and
+  // stands for the cell's value: the calculator's and calendar's Store
+  // replace its text.
   void editor_created(int row, int column, Control* editor) override;
   // A file list while the table has no columns; a dragged row over any
   // other row; else the table's own answer.

@@ -235,6 +235,10 @@ bool undo_history_drop_empty_newest(CSV_UndoHistory& history) {
   return history.remove_last();
 }
 
+void undo_history_mark_modified(CSV_UndoHistory& history) {
+  for (CSV_UndoList& record : history) record.was_modified = true;
+}
+
 // ---- replay ----
 
 void undo_record_replay(TableControl& table, CSV_UndoList& record, bool utf16, CSV_UndoReplay& out) {

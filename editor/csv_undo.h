@@ -14,6 +14,10 @@
 // undo_entry_cost per entry, undo_text_cost per stored text; never the
 // texts' own lengths) is undo_size_cap or more.
 //
+// A record's was_modified is the save point: undoing it leaves the document
+// unmodified only when the state before it is the one last saved. A save
+// (and a change kept outside the history) marks every record modified.
+//
 // Replaying a record (undo_record_replay) applies its entries to the table
 // and skips those whose preconditions no longer hold (counts changed since,
 // row or column outside the table): nothing is written out of range. The
@@ -125,6 +129,10 @@ int64_t undo_history_estimate(CSV_UndoHistory& history);
 bool undo_history_trim(CSV_UndoHistory& history);
 // Drops the newest record when it has no entries; true when it went.
 bool undo_history_drop_empty_newest(CSV_UndoHistory& history);
+// Every record leads back to a state other than the one last saved (its
+// replay leaves the document modified): called when the document is saved,
+// and after a change the history does not hold.
+void undo_history_mark_modified(CSV_UndoHistory& history);
 
 // What a replay met, for the window's follow-up.
 struct CSV_UndoReplay {

@@ -103,7 +103,7 @@ enum EditboxOption2 : uint32_t {
   editbox2_no_speech = 0x4000000,
   editbox2_date_time_offered = 0x8000000,
   editbox2_text_raised = 0x10000000,
-  editbox2_background_without_edge = 0x20000000,
+  editbox2_background_without_edge = 0x20000000,  // 0x40000000: editbox2_store_replaces (editbox_store.h)
 };
 
 // What installing an input mask switches off.

@@ -1,10 +1,12 @@
 // The edit box's calculator (Ctrl+L: starts on the number around the
 // selection, its result inserted) and calendar (Ctrl+D: starts on the date
 // in the selection or text, the chosen date inserted in the locale's form).
+// A box with editbox2_store_replaces takes either as its whole text.
 #include "qx/controls/form_window.h"
 #include "qx/core/date.h"
 #include "qx/core/locale.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_store.h"
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/editbox_tool_requests.h"
 
@@ -42,6 +44,7 @@ bool EditboxControl::calculator_open() {
   String value = String::from_double(request.value, calculator_precision_trimmed);
   change_begin(true);
   if (is_multi_line()) {
+    if (options2 & editbox2_store_replaces) select_all(true);
     insert_text(value, editbox_insert_no_notify, editbox_select_none);
   } else {
     text_cstr_set(value.c_str());
@@ -63,5 +66,6 @@ bool EditboxControl::calendar_open() {
   window_rect_outer_get(request.over);
   if (!editbox_tool_hooks.calendar_run(this, request) || !control_is_alive(this) || request.read_only) return false;
   String text = format_date_locale_w(request.year, request.month, request.day, nullptr, calendar_date_flags);
+  if (options2 & editbox2_store_replaces) select_all(true);
   return insert_text(text, editbox_insert_wide, editbox_select_none);
 }

@@ -304,17 +304,20 @@ void TableControl::commit_edit() {
     cell_int_set(row, column, text.length == 0 ? TABLE_INT_BLANK : text.to_int());
     return;
   }
+  // A text that differs from the cell's only in the form of its line
+  // breaks is no edit: the cell keeps its own bytes (and no undo record is
+  // made for merely passing through it).
   if (is_cell_utf16(row, column)) {
     String text_w = crlf_lines_w(box ? box->text_w() : editor->text_get());
     String old_w = cell_text_w(row, column);
-    if (text_w == old_w) return;
+    if (text_w == old_w || text_w == crlf_lines_w(old_w)) return;
     cell_text_w_set(row, column, text_w);
     if (window) window->cell_edited(this, row, column, old_w);
     return;
   }
   String text = crlf_lines(box ? box->text() : editor->text_get());
   String old = cell_text(row, column);
-  if (text == old) return;
+  if (text == old || text == crlf_lines(old)) return;
   cell_text_set(row, column, text);
   if (window) window->cell_edited(this, row, column, old);
 }

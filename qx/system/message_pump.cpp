@@ -88,7 +88,23 @@ bool pump_one_message_no_input(HWND window) {
   return false;
 }
 
+bool pump_one_message_keeping_input(HWND window) {
+  // Posted, sent and paint messages only: the keys and clicks the system
+  // queued stay where they are, in their order. A posted input message of
+  // the framework's own waits with them.
+  constexpr UINT non_input = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
+  MSG msg;
+  if (!PeekMessageW(&msg, window, 0, 0, PM_NOREMOVE | non_input)) return false;
+  if (is_input_message(msg.message)) return false;
+  if (!PeekMessageW(&msg, window, 0, 0, PM_REMOVE | non_input)) return false;
+  if (quit_kept(msg)) return false;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+  return true;
+}
+
 int pump_messages() { return pass(pump_one_message); }
+int pump_messages_keeping_input() { return pass(pump_one_message_keeping_input); }
 int pump_messages_no_input() { return pass(pump_one_message_no_input); }
 int pump_messages_for(uint32_t ms) { return timed(pump_messages, ms); }
 int pump_messages_no_input_for(uint32_t ms) { return timed(pump_messages_no_input, ms); }

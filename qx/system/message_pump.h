@@ -26,6 +26,10 @@ bool pump_one_message_no_input(HWND window);
 constexpr int pump_pass_limit = 100;
 int pump_messages();
 int pump_messages_no_input();
+// A pass over the posted, sent and paint messages that leaves the user's
+// keys and clicks queued (a short step between typed keys loses none).
+bool pump_one_message_keeping_input(HWND window);
+int pump_messages_keeping_input();
 int pump_messages_for(uint32_t milliseconds);
 int pump_messages_no_input_for(uint32_t milliseconds);
 int discard_messages_in_range(HWND window, UINT first, UINT last);

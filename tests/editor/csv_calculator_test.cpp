@@ -54,9 +54,11 @@ TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {
   CSV_TableControl& t = document_with(2);
   ASSERT_TRUE(t.begin_edit(1, 1));
   ASSERT_NE(t.cell_editor(), nullptr);
-  // The cell's number selected: the result takes its place (the cell
-  // editor is a multi-line box, which inserts at the caret).
-  static_cast<EditboxControl*>(t.cell_editor())->select_all(true);
+  // As the editor opens: the caret at the start, nothing selected. The
+  // result replaces the cell's value instead of joining it.
+  auto* box = static_cast<EditboxControl*>(t.cell_editor());
+  ASSERT_FALSE(box->has_normal_selection());
+  ASSERT_EQ(box->caret, 0);
   CalculatorScript::answer = 42.5;
   EXPECT_TRUE(w.on_command(command_calculator, 0));
   ASSERT_EQ(CalculatorScript::editbox_runs.size(), 1u);
@@ -67,6 +69,30 @@ TEST_F(CsvCalculatorTest, StoreWritesTheCellAsOneUndoStep) {
   EXPECT_EQ(t.cell_text(1, 1), String("42.5"));
   w.undo();
   EXPECT_EQ(t.cell_text(1, 1), String("20"));
+}
+
+// The Cell menu, opened while a cell is edited, holds the cell editor's
+// entries (the editor has the keyboard focus through the table, which stays
+// the window's focus control); without an editor it stays empty.
+TEST_F(CsvCalculatorTest, TheCellMenuOffersTheCellEditorsCalculator) {
+  CSV_TableControl& t = document_with(1);
+  Menu* cell = nullptr;
+  for (int i = 0; i < w.menu_bar_count(); ++i)
+    if (std::string(w.menu_bar_item(i)->title.c_str()) == "C&ell") cell = w.menu_bar_item(i);
+  ASSERT_NE(cell, nullptr);
+  auto calculator_offered = [&] {
+    w.on_menu_open(cell);
+    for (int i = 0; i < cell->count(); ++i)
+      if (cell->option_at(i)->command == command_calculator) return true;
+    return false;
+  };
+  EXPECT_FALSE(calculator_offered());
+  EXPECT_EQ(cell->count(), 0);
+  ASSERT_TRUE(t.begin_edit(0, 1));
+  ASSERT_NE(t.cell_editor(), nullptr);
+  EXPECT_TRUE(calculator_offered());
+  t.end_edit(false);
+  EXPECT_FALSE(calculator_offered());
 }
 
 TEST_F(CsvCalculatorTest, ClosedWithoutStoreLeavesTheCell) {

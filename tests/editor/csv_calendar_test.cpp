@@ -66,7 +66,11 @@ TEST_F(CsvCalendarTest, StoreWritesTheChosenDateIntoTheCell) {
   CSV_TableControl& t = document_with_dates();
   ASSERT_TRUE(t.begin_edit(0, 1));
   ASSERT_NE(t.cell_editor(), nullptr);
-  static_cast<EditboxControl*>(t.cell_editor())->select_all(true);
+  // As the editor opens (the caret at the start, nothing selected): the
+  // chosen date replaces the cell's date instead of joining it.
+  auto* box = static_cast<EditboxControl*>(t.cell_editor());
+  ASSERT_FALSE(box->has_normal_selection());
+  ASSERT_EQ(box->caret, 0);
   EXPECT_TRUE(w.on_command(command_calendar, 0));
   ASSERT_EQ(DateScript::editbox_runs.size(), 1u);
   const EditboxToolHooks::CalendarRequest& r = DateScript::editbox_runs[0];

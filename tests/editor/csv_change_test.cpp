@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "qx/controls/control_factory.h"
+#include "qx/stdcontrols/combobox.h"
+#include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/table_list_editor.h"
 #include "qx/system/path_text.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "tests/support/scratch_folder.h"
@@ -53,6 +57,29 @@ class CsvChangeTest : public CsvWindowTest<ChangeMainWindow> {
   }
 
   std::wstring tooltip() const { return change_wide_of(w.undo_tooltip); }
+};
+
+// The same on a shown window whose tables edit their cells in place with
+// combo boxes, as the program's do.
+class CsvCellEditTest : public CsvChangeTest {
+ protected:
+  static void SetUpTestSuite() {
+    CsvChangeTest::SetUpTestSuite();
+    control_factory_set(control_kind_combobox, control_maker<ComboboxControl>, control_copier<ComboboxControl>);
+  }
+  void before_create() override {
+    CsvChangeTest::before_create();
+    show_window = true;
+    old_list_editors_ = table_list_editor_hooks();
+    combobox_table_hooks_install();
+  }
+  void TearDown() override {
+    CsvChangeTest::TearDown();
+    table_list_editor_hooks_set(old_list_editors_);
+  }
+
+ private:
+  TableListEditorHooks old_list_editors_{};
 };
 
 TEST_F(CsvChangeTest, EditCellRecordAndUndo) {
@@ -378,6 +405,87 @@ TEST_F(CsvChangeTest, OpenedFilesSaveByteForByte) {
     w.document_close();
     pump();
   }
+}
+
+// The save point: after an Undo the document is modified exactly when the
+// table differs from what was last saved, and the caption's " *" follows.
+TEST_F(CsvCellEditTest, UndoPastASaveLeavesTheDocumentModified) {
+  const std::string saved = "a,b\r\nold,b0\r\n";
+  SavedFile f;
+  ASSERT_TRUE(ScratchFolder::write(f.file, saved));
+  CSV_FormatOptions options;
+  options.path = f.path();
+  ASSERT_TRUE(w.load_file(options, L"Open File"));
+  pump();
+  CSV_TableControl& t = *w.current_table();
+  auto caption_marked = [&] {
+    wchar_t text[512] = {};
+    GetWindowTextW(w.hwnd, text, 512);
+    std::wstring caption(text);
+    return caption.size() >= 2 && caption.compare(caption.size() - 2, 2, L" *") == 0;
+  };
+  auto edit = [&](const char* text) {
+    ASSERT_TRUE(t.begin_edit(0, 1));
+    ASSERT_NE(t.cell_editor(), nullptr);
+    static_cast<EditboxControl*>(t.cell_editor())->text_set(text);
+    t.end_edit(false);
+  };
+  // Edit, save, undo: the table is back to what the file no longer holds.
+  edit("Zed");
+  ASSERT_TRUE(w.save_file(f.path()));
+  EXPECT_EQ(ScratchFolder::read(f.file), "a,b\r\nZed,b0\r\n");
+  EXPECT_FALSE(w.modified_query());
+  EXPECT_FALSE(caption_marked());
+  w.on_command(command_undo, 0);
+  EXPECT_EQ(t.cell_text(0, 1), String("old"));
+  EXPECT_TRUE(w.modified_query());
+  EXPECT_TRUE(caption_marked());
+  ASSERT_TRUE(w.save_file(f.path()));
+  EXPECT_EQ(ScratchFolder::read(f.file), saved);
+  // Edit, save, edit, undo: back at the save point, unmodified; one more
+  // undo goes past it.
+  edit("one");
+  ASSERT_TRUE(w.save_file(f.path()));
+  edit("two");
+  EXPECT_TRUE(w.modified_query());
+  w.on_command(command_undo, 0);
+  EXPECT_EQ(t.cell_text(0, 1), String("one"));
+  EXPECT_FALSE(w.modified_query());
+  EXPECT_FALSE(caption_marked());
+  w.on_command(command_undo, 0);
+  EXPECT_EQ(t.cell_text(0, 1), String("old"));
+  EXPECT_TRUE(w.modified_query());
+  EXPECT_TRUE(caption_marked());
+}
+
+// The cursor passing through a cell whose line breaks are LF (the editor
+// opens on it and closes again) leaves the cell's bytes and makes no
+// record: an edit elsewhere, undone, saves the file's own bytes.
+TEST_F(CsvCellEditTest, PassingThroughACellKeepsItsLineBreaks) {
+  const std::string bytes = "h,g\r\n1,\"a\nb\nc\"\r\n2,\"d\re\"\r\n";
+  SavedFile f;
+  ASSERT_TRUE(ScratchFolder::write(f.file, bytes));
+  CSV_FormatOptions options;
+  options.path = f.path();
+  ASSERT_TRUE(w.load_file(options, L"Open File"));
+  pump();
+  CSV_TableControl& t = *w.current_table();
+  for (int row : {0, 1}) {
+    ASSERT_TRUE(t.begin_edit(row, 2));
+    ASSERT_NE(t.cell_editor(), nullptr);
+    t.end_edit(false);
+  }
+  EXPECT_FALSE(w.undo_available());
+  EXPECT_FALSE(w.modified_query());
+  ASSERT_TRUE(t.begin_edit(0, 1));
+  static_cast<EditboxControl*>(t.cell_editor())->text_set("edited");
+  ASSERT_TRUE(t.begin_edit(1, 2));
+  t.end_edit(false);
+  w.on_command(command_undo, 0);
+  EXPECT_FALSE(w.undo_available());
+  EXPECT_FALSE(w.modified_query());
+  ASSERT_TRUE(w.save_file(f.path()));
+  EXPECT_EQ(ScratchFolder::read(f.file), bytes);
 }
 
 TEST_F(CsvChangeTest, NoDocumentNothingToSave) {

@@ -314,6 +314,26 @@ TEST_F(CsvFileDialogsTest, NewlinePresetsFollowTheDocument) {
   }
 }
 
+// A changed format is no step of Undo: undoing an edit made before it
+// leaves the document modified (the file still has the old separator).
+TEST_F(CsvFileDialogsTest, UndoAfterAFormatChangeLeavesTheDocumentModified) {
+  ASSERT_EQ(w.document_open(file_with(L"format.csv", "a,b\r\n1,2\r\n"), 0), 0);
+  CSV_TableControl& t = *w.current_table();
+  String old_text = t.cell_text_raw(0, 1);
+  t.cell_text_set(0, 1, "edited");
+  w.cell_edited(&t, 0, 1, old_text);
+  properties_with([](CSV_PropertiesDialog& d) {
+    ASSERT_TRUE(d.separator_box->select_by_id(';'));
+    d.command_post(form_command_ok);
+  });
+  EXPECT_EQ(w.current_document()->separator[0], ';');
+  EXPECT_TRUE(w.modified_query());
+  w.dispatch(command_undo);
+  EXPECT_EQ(t.cell_text(0, 1), String("1"));
+  EXPECT_EQ(w.current_document()->separator[0], ';');
+  EXPECT_TRUE(w.modified_query());
+}
+
 TEST_F(CsvFileDialogsTest, UncheckingPreserveCommentsTurnsOnlyAnOnSwitchOff) {
   struct Case {
     int32_t before;

@@ -66,6 +66,20 @@ TEST_F(Pumps, NoInputPumpDropsKeysAndDispatchesTheRest) {
   EXPECT_EQ(seen[0], static_cast<UINT>(WM_USER + 2));
 }
 
+TEST_F(Pumps, KeepingInputPumpLeavesKeysQueued) {
+  ASSERT_TRUE(post_message(window_, WM_USER + 2, 0, 0));
+  ASSERT_TRUE(PostMessageW(window_, WM_KEYDOWN, 'A', 0));
+  ASSERT_TRUE(post_message(window_, WM_USER + 3, 0, 0));
+  // The key stops the pass; it and what came after it wait in order.
+  EXPECT_EQ(pump_messages_keeping_input(), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], static_cast<UINT>(WM_USER + 2));
+  pump_messages();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(seen[2], static_cast<UINT>(WM_USER + 3));
+}
+
 TEST_F(Pumps, QuitSurvivesEveryPump) {
   struct Case {
     const char* name;
