@@ -98,8 +98,9 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
       // The faulting function's frame and its callers, the first in the
       // probe itself.
       EXPECT_GT(stack_lines, 1) << "index " << c.index << (c.how[0] ? " window" : "") << ": the report has a call stack";
-      if (c.exit_code == 0xC0000005)
+      if (c.exit_code == 0xC0000005) {
         EXPECT_EQ(top, "RAISE_PROBE.EXE") << "index " << c.index << (c.how[0] ? " window" : "");
+      }
     }
   }
 }
