@@ -453,10 +453,9 @@ bool caller_frame(CONTEXT& c, HANDLE process) {
   return true;
 }
 
-// The upper-case name of the module holding the address and the address's
-// offset in it ("TABRELLEX.EXE+0x1A2B"); empty when no module holds it.
-String module_offset_at(Array<ProcessModule>& modules, DWORD64 address) {
-  String text = module_name_at(modules, address);
+// The address's offset in the module holding it ("+0x1A2B"), appended to
+// the module's name where no symbol names the place.
+void module_offset_append(Array<ProcessModule>& modules, DWORD64 address, String& text) {
   for (int m = 0; m < modules.count && !text.is_empty(); m++) {
     const ProcessModule& pm = *modules.at(m);
     if (address >= pm.base && address < pm.base + pm.size) {
@@ -466,7 +465,6 @@ String module_offset_at(Array<ProcessModule>& modules, DWORD64 address) {
       break;
     }
   }
-  return text;
 }
 
 }  // namespace
@@ -491,8 +489,12 @@ void crash_stack_walk(const CONTEXT& context_in, StringStream& sink) {
   list_process_modules(modules, 0, nullptr);
   for (int i = 0; i < CRASH_STACK_DEPTH && c.Rip != 0; i++) {
     STACKFRAME64 frame = first_frame(c);
-    String where = module_offset_at(modules, c.Rip);
+    // "MODULE symbol" as the 32-bit walk writes it, or "MODULE+0x..."
+    // where the debug-help library knows no symbol.
+    String where = module_name_at(modules, c.Rip);
+    const int named_length = where.length;
     symbol_name_append(entries, process, c.Rip, where);
+    if (where.length == named_length) module_offset_append(modules, c.Rip, where);
     frame_line_put(sink, frame, where);
     // Each caller's frame lies above its callee's: a walk that does not
     // climb is lost.

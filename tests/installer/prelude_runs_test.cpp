@@ -327,7 +327,9 @@ TEST(InstallerPrelude, PagesInTheirOrder) {
   TestFolder chosen(L"chosen folder", false);
   ProbeRun r = run(s, L"/d:\"" + chosen.path + L"\"");
   EXPECT_TRUE(reached_install(r));
-  EXPECT_TRUE(chosen.exists());
+  // The folder page made the folder; the probe's run ends before it
+  // installs anything, so it is gone again.
+  EXPECT_FALSE(chosen.exists());
   const std::vector<std::string> expected = {
       "page language", "page greeting Setup|Welcome to Probe Product", "page licence", "page licence",
       "page readme", "page folder " + utf8(chosen.path), "page start-menu Probe Product"};

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "installer/close_programs.h"
+#include "installer/installer_failures.h"
 #include "installer/installer_texts.h"
 #include "tests/installer/close_target.h"
 #include "tests/installer/probe_runs.h"
@@ -92,10 +93,12 @@ TEST(InstallerRuns, CommandLineFaultsShowTheUsageText) {
   }
 }
 
-TEST(InstallerRuns, UninstallModeEndsWithZeroEvenWhenItFails) {
+// An uninstall of a product that is not installed ends with its own code,
+// so that a caller can tell that nothing was removed.
+TEST(InstallerRuns, UninstallOfAMissingProductEndsWithItsOwnCode) {
   ProbeRun run = run_installer(probe_program(), L"/u:\"Some Product\"");
   ASSERT_TRUE(run.started);
-  EXPECT_EQ(run.exit_code, 0u);
+  EXPECT_EQ(run.exit_code, static_cast<DWORD>(EXIT_NOTHING_INSTALLED));
   // The one refusal of a product that is not installed.
   ASSERT_EQ(run.boxes().size(), 1u);
   EXPECT_NE(run.boxes()[0].find("|No product named 'Some Product' is installed."), std::string::npos)

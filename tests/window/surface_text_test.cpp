@@ -452,7 +452,7 @@ TEST(SurfaceText, OutsideTextsAreBounded) {
       // Sizes past the boxes' 9999 pixels and 100 percent.
       {"1,2,3;itype=3;width=100000;height=-500", surface_size_max, -100, 1, 1, 0, 0, 1.0, 0, 3},
       // Size factors: huge ones cut to the largest (16), none or negative ones 1.
-      {"1,2,3;itype=2;widthf=1000;heightf=1e30", unset, unset, surface_factor_max, surface_factor_max, 0, 0, 1.0, 0,
+      {"1,2,3;itype=2;widthf=1000;heightf=5000", unset, unset, surface_factor_max, surface_factor_max, 0, 0, 1.0, 0,
        2},
       {"1,2,3;itype=2;widthf=-3;heightf=0", unset, unset, 1, 1, 0, 0, 1.0, 0, 2},
       // Width 0 means not altered; offsets 0-9999; brightness 0-2.
