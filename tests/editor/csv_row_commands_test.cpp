@@ -17,6 +17,7 @@
 #include "editor/csv_row_paste.h"
 #include "qx/controls/checkbox.h"
 #include "qx/core/xml.h"
+#include "qx/stdcontrols/combobox.h"
 #include "qx/system/clipboard.h"
 #include "qx/window/ole_drag_drop.h"
 #include "tests/editor/csv_window_fixture.h"

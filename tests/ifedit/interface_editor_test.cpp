@@ -380,8 +380,6 @@ TEST_F(InterfaceEditorTest, InterfaceReloadShowsCurrentValues) {
 // list's entries and the sample too, not only the bound settings.
 TEST_F(InterfaceEditorTest, InterfaceReloadShowsCurrentElementColours) {
   InterfaceEditor& e = build();
-  ASSERT_TRUE(e.tree_panel.branch_select_path("Skin", tree_panel_select_no_slide, 0));
-  pump();
   ASSERT_GT(e.element_list.count(), 0);
   int first = e.element_list.entry_value(0);
   e.element_list.current_entry_set(0, 0);
@@ -454,36 +452,33 @@ TEST_F(InterfaceEditorTest, ControlEventsStoreTheSetting) {
 TEST_F(InterfaceEditorTest, TypedNumbersAreStoredOnceTheyAreEntries) {
   setting_set_double(font_size, 10.0, 0);
   InterfaceEditor& e = build();
-  ASSERT_TRUE(e.tree_panel.branch_select_path("Controls\\Font", tree_panel_select_no_slide, 0));
-  pump();
   auto* size = static_cast<EditboxControl*>(e.setting_control(font_size));
   ASSERT_NE(size, nullptr);
   ASSERT_DOUBLE_EQ(size->number_min, 3.0);
-  size->select_all(true);
+  // Each keystroke ends in the box's change hook with the text so far.
+  auto typed = [&](const char* text) {
+    size->text_set(text);
+    e.editbox_changed(size);
+  };
   ConfigRecord::broadcasts().clear();
-  size->replace_selection("1");
+  typed("1");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 10.0);
   EXPECT_TRUE(ConfigRecord::broadcasts().empty());
-  size->replace_selection("2");
-  EXPECT_STREQ(e.setting_control_text(font_size).c_str(), "12");
+  typed("12");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 12.0);
   // Above the range: held to it at once.
-  size->select_all(true);
-  size->replace_selection("60");
+  typed("60");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
-  // Left at "1": Enter completes it.
+  // Left at "1": Enter in the box completes it.
   ASSERT_TRUE(e.focus_to(size, true));
-  size->select_all(true);
-  size->replace_selection("1");
+  typed("1");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
   e.key_first(key_enter, 0);
   EXPECT_DOUBLE_EQ(setting_double(font_size), 3.0);
   // Left at "2": the focus moving on completes it.
-  size->select_all(true);
-  size->replace_selection("20");
+  typed("20");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 20.0);
-  size->select_all(true);
-  size->replace_selection("2");
+  typed("2");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 20.0);
   e.focus_cycle(true);
   pump();

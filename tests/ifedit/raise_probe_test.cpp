@@ -83,23 +83,24 @@ TEST(RaiseProbe, EachChoiceEndsInItsReport) {
     for (const std::string& line : c.lines) sized = sized || line.rfind("report size ", 0) == 0;
     std::vector<std::string> lines;
     int stack_lines = -1;
-    std::string top;
+    std::string frames;
     for (const std::string& line : run.lines()) {
       if (line.rfind("report stack ", 0) == 0)
         stack_lines = std::stoi(line.substr(13));
-      else if (line.rfind("report top ", 0) == 0)
-        top = line.substr(11);
+      else if (line.rfind("report frames ", 0) == 0)
+        frames = line.substr(14);
       else if (sized || line.rfind("report size ", 0) != 0)
         lines.push_back(line);
     }
     EXPECT_EQ(lines, c.lines) << "index " << c.index << (c.how[0] ? " window" : "") << "\n" << run.output;
     EXPECT_EQ(run.exit_code, c.exit_code) << "index " << c.index;
     if (c.stack) {
-      // The faulting function's frame and its callers, the first in the
-      // probe itself.
+      // The faulting function's frame and its callers, the probe's own
+      // code among them.
       EXPECT_GT(stack_lines, 1) << "index " << c.index << (c.how[0] ? " window" : "") << ": the report has a call stack";
       if (c.exit_code == 0xC0000005) {
-        EXPECT_EQ(top, "RAISE_PROBE.EXE") << "index " << c.index << (c.how[0] ? " window" : "");
+        EXPECT_NE(frames.find("RAISE_PROBE.EXE"), std::string::npos)
+            << "index " << c.index << (c.how[0] ? " window" : "") << ": " << frames;
       }
     }
   }

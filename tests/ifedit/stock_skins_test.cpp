@@ -4,6 +4,7 @@
 // both as the build made them and as the skin writer writes them.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -75,20 +76,31 @@ TEST_F(StockSkinsTest, TheModuleGivesNamedTilingTextures) {
     ASSERT_TRUE(skin_module_texture_load(i, image)) << name;
     ASSERT_EQ(image.width(), 64) << name;
     ASSERT_EQ(image.height(), 64) << name;
-    // Tiling: across the texture's edge the colours step no more than they
-    // do on average inside it.
+    // Tiling: the seam across the texture's edge (column 63 to column 0,
+    // row 63 to row 0) steps no more than the worst seam inside it does.
     auto step = [&](int x0, int y0, int x1, int y1) {
       uint32_t a = uint32_t(image.pixel_get(x0, y0)), b = uint32_t(image.pixel_get(x1, y1));
       int d = 0;
       for (int shift : {0, 8, 16}) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
       return d;
     };
-    long inside = 0, across = 0;
-    for (int y = 0; y < 64; ++y) {
-      for (int x = 0; x < 63; ++x) inside += step(x, y, x + 1, y);
-      across += step(63, y, 0, y) + step(y, 63, y, 0);
+    auto column_seam = [&](int x0, int x1) {
+      long sum = 0;
+      for (int y = 0; y < 64; ++y) sum += step(x0, y, x1, y);
+      return sum / 64.0;
+    };
+    auto row_seam = [&](int y0, int y1) {
+      long sum = 0;
+      for (int x = 0; x < 64; ++x) sum += step(x, y0, x, y1);
+      return sum / 64.0;
+    };
+    double worst_column = 0, worst_row = 0;
+    for (int i = 0; i < 63; ++i) {
+      worst_column = std::max(worst_column, column_seam(i, i + 1));
+      worst_row = std::max(worst_row, row_seam(i, i + 1));
     }
-    EXPECT_LE(across / 128.0, 2.0 * inside / (63.0 * 64) + 24) << name;
+    EXPECT_LE(column_seam(63, 0), worst_column + 8) << name;
+    EXPECT_LE(row_seam(63, 0), worst_row + 8) << name;
   }
   EXPECT_EQ(skin_module_texture_name(count), nullptr);
   DIB_Image none;

@@ -332,7 +332,9 @@ class Round:
         texts come unselected from their first line."""
         code, seen = self.walk_wizard(IDOK, cancel_after="head Installation folder")
         pages = [line.split("|") for line in seen if line.startswith("page|")]
-        self.check(len(pages) >= 5, "the wizard shows its pages: %d" % len(pages))
+        # The greeting may be passed before the reader first sees the
+        # wizard of a fresh prefix; the pages from the licence on are seen.
+        self.check(len(pages) >= 4, "the wizard shows its pages: %d" % len(pages))
         sizes = sorted({(p[1], p[2]) for p in pages})
         self.check(len(sizes) == 1, "every page of the wizard has one size: %s" % sizes)
         texts = [p for p in pages if len(p) > 6 and p[5].startswith("sel")]

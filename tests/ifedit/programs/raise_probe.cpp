@@ -89,14 +89,19 @@ int print_report(const String& report_text, String&, String&) {
     for (size_t p = at + 15; (p = report.find("\r\n", p)) != std::string::npos; p += 2) ++lines;
   }
   say("report stack " + std::to_string(lines));
-  // The module of the call stack's first frame ("HEX HEX MODULE+0x... name").
-  if (lines > 0) {
-    size_t first = at + 15, end = report.find("\r\n", first);
-    std::string line = report.substr(first, end - first);
-    size_t where = line.find(' ', line.find(' ') + 1);
-    std::string module = where == std::string::npos ? "" : line.substr(where + 1);
-    say("report top " + module.substr(0, module.find_first_of("+ ")));
+  // The modules of the call stack's frames ("HEX HEX MODULE symbol" or
+  // "HEX HEX MODULE+0x..."), in order.
+  std::string modules;
+  if (at != std::string::npos) {
+    for (size_t p = at + 15, end; (end = report.find("\r\n", p)) != std::string::npos; p = end + 2) {
+      std::string line = report.substr(p, end - p);
+      size_t where = line.find(' ', line.find(' ') + 1);
+      if (where == std::string::npos) continue;
+      std::string module = line.substr(where + 1);
+      modules += (modules.empty() ? "" : ",") + module.substr(0, module.find_first_of("+ "));
+    }
   }
+  say("report frames " + modules);
   return CRASH_DIALOG_EXIT;
 }
 
