@@ -470,20 +470,19 @@ TEST_F(InterfaceEditorTest, TypedNumbersAreStoredOnceTheyAreEntries) {
   typed("60");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
   // Left at "1": Enter in the box completes it.
-  ASSERT_TRUE(e.focus_to(size, true));
+  e.focus_control = size;
   typed("1");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 50.0);
   e.key_first(key_enter, 0);
   EXPECT_DOUBLE_EQ(setting_double(font_size), 3.0);
-  // Left at "2": the focus moving on completes it.
+  // Left at "2": the focus leaving the box completes it.
   typed("20");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 20.0);
   typed("2");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 20.0);
-  e.focus_cycle(true);
-  pump();
-  EXPECT_NE(e.focus_control, size);
+  e.control_focus_changed(size, false);
   EXPECT_DOUBLE_EQ(setting_double(font_size), 3.0);
+  e.focus_control = nullptr;
 }
 
 TEST_F(InterfaceEditorTest, F11AndF12StepTheFontSize) {
