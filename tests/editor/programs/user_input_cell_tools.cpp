@@ -9,65 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/programs/program_driver.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/editor/programs/user_input_fixture.h"
 #include "tests/support/user_drive.h"
 
 namespace {
 
 using namespace user_drive;
 
-const wchar_t program_file[] = L"tabrellex.exe";
-const wchar_t main_class[] = L"Tabrelle Window Class";
-
-class CellTools : public ::testing::Test {
- protected:
-  void SetUp() override { program_driver::settings_file_ensure(); }
-
-  void TearDown() override {
-    if (HasFailure()) {
-      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = test ? test->name() : "drive";
-      screen_save(own_folder() + L"failed_" + std::wstring(name.begin(), name.end()) + L".bmp");
-    }
-    if (window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
-    if (editor) editor->wait_exit(5000);
-  }
-
-  bool start(const std::string& bytes) {
-    path = files.file(L"typed.csv");
-    if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
-    editor = std::make_unique<Program>(program_file, L"\"" + path + L"\"");
-    if (!editor->started()) return failed("the program did not start");
-    window = editor->window_wait(main_class);
-    if (!window) return failed("the window did not show");
-    if (!wait_until([&] { return window_title(window).find(L"typed.csv") != std::wstring::npos; }))
-      return failed("the window did not open the file");
-    if (!bring_to_front(window)) return failed("the window did not come to the front");
-    return idle_wait(window) || failed("the program did not become idle");
-  }
-
-  static bool failed(const char* what) {
-    ADD_FAILURE() << what;
-    return false;
-  }
-
-  // The file's bytes once they are the wanted ones; the last bytes read
-  // when they did not become so within the limit.
-  static std::string program_driver_saved(const std::wstring& file, const std::string& wanted) {
-    std::string now;
-    wait_until([&] {
-      now = ScratchFolder::read(file);
-      return now == wanted;
-    });
-    return now;
-  }
-
-  ScratchFolder files;
-  std::wstring path;
-  std::unique_ptr<Program> editor;
-  HWND window = nullptr;
-};
+class CellTools : public UserInputFixture {};
 
 // The rows of the test files on the 1024 x 768 desktop at the default
 // font: the first data row's middle and the distance between rows, in
@@ -129,7 +78,7 @@ TEST_F(CellTools, DISABLED_TheCellEditorCoversItsCellAlone) {
   type_text(L"Z");
   key(VK_TAB);
   key('S', key_ctrl);
-  EXPECT_EQ(program_driver_saved(path, "name\r\nalpha\r\nbeta\r\ngammaZ\r\ndelta\r\nepsilon\r\n"),
+  EXPECT_EQ(saved_wait("name\r\nalpha\r\nbeta\r\ngammaZ\r\ndelta\r\nepsilon\r\n"),
             "name\r\nalpha\r\nbeta\r\ngammaZ\r\ndelta\r\nepsilon\r\n");
 }
 
@@ -210,7 +159,7 @@ TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
   key(VK_TAB);
   key('S', key_ctrl);
   const std::string wanted = "name\r\nalpha\r\nbeta\r\ngaXa\r\ndelta\r\nepsilon\r\n";
-  EXPECT_EQ(program_driver_saved(path, wanted), wanted);
+  EXPECT_EQ(saved_wait(wanted), wanted);
 }
 
 // Tools > Global find (Ctrl+F2): the text typed, Enter finds the first
@@ -241,7 +190,7 @@ TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
   key(VK_TAB);
   key('S', key_ctrl);
   const std::string wanted = "name\r\nalpha\r\nneedle1\r\nB2\r\nneedle3\r\nomega\r\n";
-  EXPECT_EQ(program_driver_saved(path, wanted), wanted);
+  EXPECT_EQ(saved_wait(wanted), wanted);
 }
 
 }  // namespace

@@ -13,74 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/programs/program_driver.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/editor/programs/user_input_fixture.h"
 #include "tests/support/user_drive.h"
 
 namespace {
 
 using namespace user_drive;
 
-const wchar_t edit_program_file[] = L"tabrellex.exe";
-const wchar_t edit_main_class[] = L"Tabrelle Window Class";
-
-class UserEdits : public ::testing::Test {
+class UserEdits : public UserInputFixture {
  protected:
-  void SetUp() override { program_driver::settings_file_ensure(); }
-
-  void TearDown() override {
-    if (HasFailure()) {
-      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = test ? test->name() : "drive";
-      screen_save(own_folder() + L"failed_" + std::wstring(name.begin(), name.end()) + L".bmp");
-    }
-    end();
-  }
-
-  // Starts the program on a file of these bytes and waits until its window
-  // shows the file, in front, focused and idle.
-  bool start(const std::string& bytes) {
-    end();
-    path = files.file(L"typed.csv");
-    if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
-    editor = std::make_unique<Program>(edit_program_file, L"\"" + path + L"\"");
-    if (!editor->started()) return failed("the program did not start");
-    window = editor->window_wait(edit_main_class);
-    if (!window) return failed("the window did not show");
-    if (!wait_until([&] { return window_title(window).find(L"typed.csv") != std::wstring::npos; }))
-      return failed("the window did not open the file");
-    if (!bring_to_front(window)) return failed("the window did not come to the front");
-    if (!active_and_focused_wait(window)) return failed("the window is not active with the focus");
-    return idle_wait(window) || failed("the program did not become idle");
-  }
-
-  // The program ended without saving: a question it asks is left unanswered
-  // and the process ended hard.
-  void end() {
-    if (window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
-    if (editor && editor->wait_exit(3000) == STILL_ACTIVE) editor.reset();
-    editor.reset();
-    window = nullptr;
-  }
-
-  static bool failed(const char* what) {
-    ADD_FAILURE() << what;
-    return false;
-  }
-
-  // The file's bytes once they are the wanted ones (the last bytes read
-  // when they did not become so).
-  std::string saved_wait(const std::string& wanted, DWORD limit_ms = wait_limit_ms) const {
-    std::string now;
-    wait_until(
-        [&] {
-          now = ScratchFolder::read(path);
-          return now == wanted;
-        },
-        limit_ms);
-    return now;
-  }
-
   // Clicks a cell of the first data column ("a"), row from 0, at the
   // program's default layout (menu bar, toolbar, tab row and column headers
   // above, the row numbers at the left, rows of the default font).
@@ -90,25 +31,6 @@ class UserEdits : public ::testing::Test {
     std::wstring t = window_title(window);
     return t.size() >= 2 && t.compare(t.size() - 2, 2, L" *") == 0;
   }
-
-  // A window of the program other than the main one, once one shows.
-  HWND other_window_wait(DWORD limit_ms) const {
-    HWND found = nullptr;
-    wait_until(
-        [&] {
-          for (HWND w : windows_of(editor->id())) {
-            if (w != window) found = w;
-          }
-          return found != nullptr;
-        },
-        limit_ms);
-    return found;
-  }
-
-  ScratchFolder files;
-  std::wstring path;
-  std::unique_ptr<Program> editor;
-  HWND window = nullptr;
 };
 
 }  // namespace
@@ -133,7 +55,7 @@ TEST_F(UserEdits, UndoAfterASaveMarksTheTitleAndClosingAsks) {
   key('Z', key_ctrl | key_shift);
   EXPECT_TRUE(wait_until([&] { return title_marked(); }, 5000)) << "no mark after the undo";
   key(VK_F4, key_alt);
-  EXPECT_NE(editor->window_wait(edit_main_class, L"Close", 5000), nullptr) << "closed without asking";
+  EXPECT_NE(editor->window_wait(main_class, L"Close", 5000), nullptr) << "closed without asking";
 }
 
 // Keys typed right after an Undo (Ctrl+A, a text, Tab, Ctrl+S in one go)

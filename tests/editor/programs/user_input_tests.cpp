@@ -10,84 +10,18 @@
 #include <memory>
 #include <string>
 
-#include "tests/editor/programs/program_driver.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/editor/programs/user_input_fixture.h"
 #include "tests/support/user_drive.h"
 
 namespace {
 
 using namespace user_drive;
 
-const wchar_t program_file[] = L"tabrellex.exe";
-const wchar_t main_class[] = L"Tabrelle Window Class";
-
-class UserInput : public ::testing::Test {
+class UserInput : public UserInputFixture {
  protected:
-  void SetUp() override { program_driver::settings_file_ensure(); }
-
-  void TearDown() override {
-    // A failed drive leaves the screen it ended on beside the test program.
-    if (HasFailure()) {
-      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = test ? test->name() : "drive";
-      screen_save(own_folder() + L"failed_" + std::wstring(name.begin(), name.end()) + L".bmp");
-    }
-    if (window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
-    if (editor) editor->wait_exit(5000);
-  }
-
-  // Starts the program on a file of these bytes (typed.csv of the scratch
-  // folder) and waits until its window shows the file, in front and idle.
-  bool start(const std::string& bytes) {
-    path = files.file(L"typed.csv");
-    if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
-    editor = std::make_unique<Program>(program_file, L"\"" + path + L"\"");
-    if (!editor->started()) return failed("the program did not start");
-    window = editor->window_wait(main_class);
-    if (!window) return failed("the window did not show");
-    if (!wait_until([&] { return window_title(window).find(L"typed.csv") != std::wstring::npos; }))
-      return failed("the window did not open the file");
-    if (!bring_to_front(window)) return failed("the window did not come to the front");
-    return idle_wait(window) || failed("the program did not become idle");
-  }
-
-  static bool failed(const char* what) {
-    ADD_FAILURE() << what;
-    return false;
-  }
-
-  // The file's bytes once `wanted` holds for them; the last bytes read when
-  // it did not within the limit.
-  template <class Wanted>
-  static std::string saved_when(const std::wstring& file, Wanted wanted, DWORD limit_ms = wait_limit_ms) {
-    std::string now;
-    wait_until(
-        [&] {
-          now = ScratchFolder::read(file);
-          return wanted(now);
-        },
-        limit_ms);
-    return now;
-  }
-  // The same until they are these bytes.
-  std::string saved_wait(const std::string& bytes, DWORD limit_ms = wait_limit_ms) const {
-    return saved_when(path, [&](const std::string& now) { return now == bytes; }, limit_ms);
-  }
-
-  // A point given from the window's top left corner, on the screen.
-  POINT on_window(POINT from_corner) const {
-    RECT r = window_rect(window);
-    return POINT{r.left + from_corner.x, r.top + from_corner.y};
-  }
-
   // The toolbar's Create Column button, from the corner of the window (as
   // wide as the screen): its picture below the menu bar.
   static constexpr POINT create_column_button{347, 62};
-
-  ScratchFolder files;
-  std::wstring path;
-  std::unique_ptr<Program> editor;
-  HWND window = nullptr;
 };
 
 // Started on a file and brought to the front, the program's window is the

@@ -1,0 +1,111 @@
+// The fixture of the editor program's drives on a real display: starts
+// tabrellex.exe on a file of the test (typed.csv of a scratch folder),
+// waits until its window shows the file in front, active, focused and idle,
+// reads the saved bytes back, and at the end leaves the screen of a failed
+// drive beside the test program and ends the program without saving.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/editor/programs/program_driver.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/user_drive.h"
+
+namespace user_drive {
+
+inline constexpr wchar_t program_file[] = L"tabrellex.exe";
+inline constexpr wchar_t main_class[] = L"Tabrelle Window Class";
+
+class UserInputFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { program_driver::settings_file_ensure(); }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = test ? test->name() : "drive";
+      screen_save(own_folder() + L"failed_" + std::wstring(name.begin(), name.end()) + L".bmp");
+    }
+    end();
+  }
+
+  // Starts the program on a file of these bytes and waits until its window
+  // shows the file, in front, active with the focus, and idle.
+  bool start(const std::string& bytes) {
+    end();
+    path = files.file(L"typed.csv");
+    if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
+    editor = std::make_unique<Program>(program_file, L"\"" + path + L"\"");
+    if (!editor->started()) return failed("the program did not start");
+    window = editor->window_wait(main_class);
+    if (!window) return failed("the window did not show");
+    if (!wait_until([&] { return window_title(window).find(L"typed.csv") != std::wstring::npos; }))
+      return failed("the window did not open the file");
+    if (!bring_to_front(window)) return failed("the window did not come to the front");
+    if (!active_and_focused_wait(window)) return failed("the window is not active with the focus");
+    return idle_wait(window) || failed("the program did not become idle");
+  }
+
+  // The program ended without saving: a question it asks is left unanswered
+  // and the process ended hard.
+  void end() {
+    if (window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (editor && editor->wait_exit(3000) == STILL_ACTIVE) editor.reset();
+    editor.reset();
+    window = nullptr;
+  }
+
+  static bool failed(const char* what) {
+    ADD_FAILURE() << what;
+    return false;
+  }
+
+  // The bytes of `file` once `wanted` holds for them; the last bytes read
+  // when it did not within the limit.
+  template <class Wanted>
+  static std::string saved_when(const std::wstring& file, Wanted wanted, DWORD limit_ms = wait_limit_ms) {
+    std::string now;
+    wait_until(
+        [&] {
+          now = ScratchFolder::read(file);
+          return wanted(now);
+        },
+        limit_ms);
+    return now;
+  }
+  // The test file's bytes once they are these.
+  std::string saved_wait(const std::string& bytes, DWORD limit_ms = wait_limit_ms) const {
+    return saved_when(path, [&](const std::string& now) { return now == bytes; }, limit_ms);
+  }
+
+  // A point given from the window's top left corner, on the screen.
+  POINT on_window(POINT from_corner) const {
+    RECT r = window_rect(window);
+    return POINT{r.left + from_corner.x, r.top + from_corner.y};
+  }
+
+  // A window of the program other than the main one, once one shows.
+  HWND other_window_wait(DWORD limit_ms) const {
+    HWND found = nullptr;
+    wait_until(
+        [&] {
+          for (HWND w : windows_of(editor->id())) {
+            if (w != window) found = w;
+          }
+          return found != nullptr;
+        },
+        limit_ms);
+    return found;
+  }
+
+  ScratchFolder files;
+  std::wstring path;
+  std::unique_ptr<Program> editor;
+  HWND window = nullptr;
+};
+
+}  // namespace user_drive
