@@ -36,6 +36,13 @@ class ChangeMainWindow : public CSV_MainWindow {
   int modes_left = 0;
 };
 
+// A file of a scratch folder to open and save.
+struct SavedFile {
+  ScratchFolder scratch;
+  std::wstring file = scratch.file(L"saved.csv");
+  String path() const { return path_from_wide(change_wide(file.c_str())); }
+};
+
 class CsvChangeTest : public CsvWindowTest<ChangeMainWindow> {
  protected:
   void before_create() override { w.backups_enabled = false; }
@@ -57,6 +64,18 @@ class CsvChangeTest : public CsvWindowTest<ChangeMainWindow> {
   }
 
   std::wstring tooltip() const { return change_wide_of(w.undo_tooltip); }
+
+  // Writes these bytes to the file and opens it through the window's load:
+  // the new document's table, null when the file could not be written or
+  // opened.
+  CSV_TableControl* file_opened(const SavedFile& f, const std::string& bytes) {
+    if (!ScratchFolder::write(f.file, bytes)) return nullptr;
+    CSV_FormatOptions options;
+    options.path = f.path();
+    if (!w.load_file(options, L"Open File")) return nullptr;
+    pump();
+    return w.current_table();
+  }
 };
 
 // The same on a shown window whose tables edit their cells in place with
@@ -294,12 +313,6 @@ TEST_F(CsvChangeTest, MemoryReleaserTrimsTheFirstLongHistory) {
 
 // ---- saving ----
 
-struct SavedFile {
-  ScratchFolder scratch;
-  std::wstring file = scratch.file(L"saved.csv");
-  String path() const { return path_from_wide(change_wide(file.c_str())); }
-};
-
 TEST_F(CsvChangeTest, SaveWritesTheDocumentAndClearsModified) {
   CSV_TableControl& t = document_with(2);
   SavedFile f;
@@ -384,11 +397,7 @@ TEST_F(CsvChangeTest, OpenedFilesSaveByteForByte) {
   };
   for (const OpenCase& c : cases) {
     SavedFile f;
-    ASSERT_TRUE(ScratchFolder::write(f.file, c.bytes));
-    CSV_FormatOptions options;
-    options.path = f.path();
-    ASSERT_TRUE(w.load_file(options, L"Open File")) << c.name;
-    pump();
+    ASSERT_NE(file_opened(f, c.bytes), nullptr) << c.name;
     ASSERT_TRUE(w.save_file(f.path())) << c.name;
     EXPECT_EQ(ScratchFolder::read(f.file), c.bytes) << c.name;
     // Edit a cell, undo it, save: the same bytes again.
@@ -412,12 +421,9 @@ TEST_F(CsvChangeTest, OpenedFilesSaveByteForByte) {
 TEST_F(CsvCellEditTest, UndoPastASaveLeavesTheDocumentModified) {
   const std::string saved = "a,b\r\nold,b0\r\n";
   SavedFile f;
-  ASSERT_TRUE(ScratchFolder::write(f.file, saved));
-  CSV_FormatOptions options;
-  options.path = f.path();
-  ASSERT_TRUE(w.load_file(options, L"Open File"));
-  pump();
-  CSV_TableControl& t = *w.current_table();
+  CSV_TableControl* opened = file_opened(f, saved);
+  ASSERT_NE(opened, nullptr);
+  CSV_TableControl& t = *opened;
   auto caption_marked = [&] {
     wchar_t text[512] = {};
     GetWindowTextW(w.hwnd, text, 512);
@@ -464,12 +470,9 @@ TEST_F(CsvCellEditTest, UndoPastASaveLeavesTheDocumentModified) {
 TEST_F(CsvCellEditTest, PassingThroughACellKeepsItsLineBreaks) {
   const std::string bytes = "h,g\r\n1,\"a\nb\nc\"\r\n2,\"d\re\"\r\n";
   SavedFile f;
-  ASSERT_TRUE(ScratchFolder::write(f.file, bytes));
-  CSV_FormatOptions options;
-  options.path = f.path();
-  ASSERT_TRUE(w.load_file(options, L"Open File"));
-  pump();
-  CSV_TableControl& t = *w.current_table();
+  CSV_TableControl* opened = file_opened(f, bytes);
+  ASSERT_NE(opened, nullptr);
+  CSV_TableControl& t = *opened;
   for (int row : {0, 1}) {
     ASSERT_TRUE(t.begin_edit(row, 2));
     ASSERT_NE(t.cell_editor(), nullptr);
