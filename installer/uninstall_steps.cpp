@@ -47,17 +47,29 @@ void write_count(HKEY key, const SharedFileEntry& e, DWORD count) {
   }
 }
 
-void release_shared_file(const SharedFileEntry& e, bool ask) {
+void delete_count(HKEY key, const SharedFileEntry& e) {
+  if (e.path.length > 0 && e.path.c_str()[0] == '|') {
+    String path_w = path_to_wide(e.path);
+    RegDeleteValueW(key, path_w.c_str_w());
+  } else {
+    RegDeleteValueA(key, e.path.c_str());
+  }
+}
+
+// A file whose count reached zero: unregistered, and deleted unless the
+// user keeps it. True when the file is gone afterwards.
+bool release_shared_file(const SharedFileEntry& e, bool ask) {
   String path_w = path_to_wide(e.path);
   if (e.com_server) com_server_unregister(path_w);
   if (e.type_library) type_library_unregister(e.path);
-  if (!path_exists_w(path_w)) return;
+  if (!path_exists_w(path_w)) return true;
   if (ask) {
     FormatArgument a = FormatArgument::of(path_w);
-    if (!uninstall_ask(TEXT_ASK_SHARED_FILE, TEXT_ASK_SHARED_FILE_CAPTION, &a, 1)) return;
+    if (!uninstall_ask(TEXT_ASK_SHARED_FILE, TEXT_ASK_SHARED_FILE_CAPTION, &a, 1)) return false;
   }
   SetFileAttributesW(path_w.c_str_w(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(path_w.c_str_w());
+  return !path_exists_w(path_w);
 }
 
 }  // namespace
@@ -117,7 +129,11 @@ bool uninstall_shared_files(const String& shared_files, bool ask, String& failur
       count--;
       write_count(key, e, count);
     }
-    if (static_cast<int32_t>(count) < 1 && !e.permanent) release_shared_file(e, ask);
+    if (static_cast<int32_t>(count) >= 1 || e.permanent) continue;
+    // The count of a file that is gone counts nothing: it goes with the
+    // file. A file kept (the user's No, or one that could not be deleted)
+    // keeps its count at zero, so that a later uninstall finds it again.
+    if (release_shared_file(e, ask)) delete_count(key, e);
   }
   RegCloseKey(key);
   return true;

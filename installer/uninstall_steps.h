@@ -1,7 +1,7 @@
 // The uninstaller's removal steps before the uninstall list, after the
 // associations: the product's fonts, the shared files' counts (a file whose
-// count reaches zero is unregistered and deleted), the taskbar pins and the
-// Windows Installer packages.
+// count reaches zero is unregistered and deleted, and its count with it),
+// the taskbar pins and the Windows Installer packages.
 // Failures go to the failure summary; nothing stops the run.
 #pragma once
 
@@ -37,7 +37,8 @@ bool com_server_unregister(const String& path_w);
 
 // Lowers the count of each shared file of the "SharedFiles" text and
 // handles the files whose count reaches zero (asking before deleting with
-// `ask`). False when the counts' key could not be opened (reported).
+// `ask`); the count value of a file that is then gone is deleted with it.
+// False when the counts' key could not be opened (reported).
 bool uninstall_shared_files(const String& shared_files, bool ask, String& failures);
 
 // Items of the uninstall list holding "\User Pinned\" are unpinned.

@@ -2,19 +2,26 @@
 """The product's installer, end to end, in a Wine prefix of its own under
 Xvfb: the wizard walked to the page after the folder page and cancelled
 (its pages one size, their texts unselected from the first line, nothing
-left); a silent install, the installed program started with a CSV file
-(no offer to open .csv files, F1 opens its help); Setup run again while the
-program runs (silent: its own exit code and nothing replaced; with the
-wizard: the question to close it, answered Cancel); a second silent
-install over the first; the uninstall through the entry's quiet command,
-what is left on the disk and in the registry, and an uninstall of what is
-no longer installed; then three damaged copies of the installer, each
-refused with the damaged-installer message and nothing written.
+left); a silent install (the framework's shared files, skin module and
+skins, counted once in the shared folder), the installed program started
+with a CSV file (the "First-Run" dialog of the installed skins, closed; no
+offer to open .csv files, F1 opens its help), the framework's readers
+finding the installed textures and skins (through the editor's start-up
+probe); Setup run again while the program runs (silent: its own exit code
+and nothing replaced; with the wizard: the question to close it, answered
+Cancel); a second silent install over the first (the counts unchanged);
+the uninstall through the entry's quiet command, what is left on the disk
+and in the registry (no file and no count of the shared files), and an
+uninstall of what is no longer installed; then three damaged copies of the
+installer, each refused with the damaged-installer message and nothing
+written.
 
-    setup_round.py SOURCE_DIR SETUP_EXE STAGE_DIR WINDOW_READER WORK_DIR VERSION
+    setup_round.py SOURCE_DIR SETUP_EXE STAGE_DIR WINDOW_READER PROBE WORK_DIR VERSION
 
-STAGE_DIR holds the stripped programs the installer was made from. Exits 77
-(skipped) when Xvfb is missing; prints what it measured on the way.
+STAGE_DIR holds the stripped programs the installer was made from (and in
+"shared" the framework's shared files); PROBE is the editor's start-up
+probe (tests/editor/programs/app_probe.cpp). Exits 77 (skipped) when Xvfb
+is missing; prints what it measured on the way.
 """
 import os
 import re
@@ -28,6 +35,12 @@ PRODUCT = "Tabrelle"
 INSTALL = r"C:\Program Files\Orvantis\Tabrelle"
 ENTRY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\" + PRODUCT
 SHARED_COUNTS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\SharedDLLs"
+# The framework's shared folder and the shared files the package puts there.
+SHARED = r"C:\Program Files (x86)\Common Files\Quillox"
+SKINS = ("Zurareverov", "Air", "Midnight", "Meadow", "Old School")
+SHARED_FILES = ("skin.dll",) + tuple(name + ".skin" for name in SKINS)
+# The skin module's textures (at least).
+TEXTURES_MIN = 16
 PRIOR_CLASS = "RoundPriorCsvClass"
 # A stripped program is far below this; with debug information it is ~40 MB.
 STRIPPED_MAX = 20 * 1024 * 1024
@@ -42,9 +55,9 @@ HELP_DOCUMENTS = ("help31597.nqfc", "quillox.nqfc")
 
 
 class Round:
-    def __init__(self, source, setup, stage, reader, work, version):
+    def __init__(self, source, setup, stage, reader, probe, work, version):
         self.source, self.setup, self.stage = source, setup, stage
-        self.reader, self.work, self.version = reader, work, version
+        self.reader, self.probe, self.work, self.version = reader, probe, work, version
         self.prefix = os.path.join(work, "prefix")
         self.drive_c = os.path.join(self.prefix, "drive_c")
         self.failures = []
@@ -198,8 +211,28 @@ class Round:
         log = open(log_path, "rb").read().decode("utf-8", "replace") if os.path.isfile(log_path) else ""
         self.check("Setup complete" in log and "FAILURE SUMMARY" not in log,
                    "Install.log ends with \"Setup complete\" and no failure summary")
-        self.check("Registry error" not in log, "no shared-count registry error without shared files")
+        self.check("Registry error" not in log, "no shared-count registry error")
+        self.check_shared_files()
         self.check("Granting rights" not in log, "no folder rights are granted")
+
+    def check_shared_files(self):
+        """The skin module and the skins in the framework's shared folder,
+        as the package carries them."""
+        for name in SHARED_FILES:
+            installed = os.path.join(self.path(SHARED), name)
+            packed = os.path.join(self.stage, "shared", name)
+            same = os.path.isfile(installed) and open(installed, "rb").read() == open(packed, "rb").read()
+            self.check(same, "installed in the shared folder: " + name)
+        module = os.path.join(self.path(SHARED), "skin.dll")
+        if os.path.isfile(module):
+            self.check(not debug_sections(module), "skin.dll is stripped (%d bytes)" % os.path.getsize(module))
+
+    def check_shared_counts(self, when):
+        """Each shared file counted once in SharedDLLs."""
+        counts = self.reg(SHARED_COUNTS) or {}
+        for name in SHARED_FILES:
+            value = counts.get(SHARED + "\\" + name)
+            self.check(value == "0x1", "%s: SharedDLLs counts %s once (%s)" % (when, name, value))
 
     def check_registry(self):
         entry = self.reg(ENTRY) or {}
@@ -214,7 +247,7 @@ class Round:
         }
         for name, value in expected.items():
             self.check(entry.get(name) == value, "uninstall entry %s = %s (got %s)" % (name, value, entry.get(name)))
-        self.check(self.reg(SHARED_COUNTS) is None, "no SharedDLLs key made without shared files")
+        self.check_shared_counts("the install")
         csv = self.reg(r"HKCR\.csv") or {}
         self.check(csv.get("(Default)") == "Tabrelle.CSV", ".csv opens as Tabrelle.CSV (got %s)" % csv.get("(Default)"))
         self.check(csv.get(PRODUCT + " Backup") == PRIOR_CLASS, "the previous class is kept as the backup")
@@ -244,6 +277,11 @@ class Round:
         # declines its offer). Looked at once the program has started.
         code, title = self.read_windows("title", PRODUCT, 60)
         self.check(code == 0, "the installed program shows its window: " + title.strip())
+        # The skins installed in the shared folder: the first start offers
+        # them in the "First-Run" dialog (closed: the skin stays as it was).
+        code, first_run = self.read_windows("close", "First-Run", 60)
+        self.check(code == 0, "the first start shows the \"First-Run\" dialog (%s)"
+                   % first_run.strip().replace("\n", "; "))
         # Setup made .csv files open with the program: its first start does
         # not offer that again.
         code, greeting = self.read_windows("close", "Welcome", 15)
@@ -268,6 +306,27 @@ class Round:
             self.fact("the window text does not name the document; the program kept it as " + kept)
             shown = kept.lower() == r"c:\data\round.csv"
         self.check(shown, "the installed program opened the CSV given on its command line")
+
+    def skins_seen(self):
+        """The editor's start-up in the installed prefix (the probe, with
+        settings of its own: a first run) loads the installed skin module's
+        textures, lists the installed skins as the Skin browser and "Load
+        skin" list them, and greets with the "First-Run" dialog."""
+        settings = os.path.join(self.drive_c, "data", "probe")
+        os.makedirs(settings, exist_ok=True)
+        code, out = self.wine([self.probe], timeout=180,
+                              extra_env={"QX_PROBE_APPDATA": r"C:\data\probe", "QX_PROBE_CLOSE": "1"})
+        facts = {}
+        for line in out.splitlines():
+            m = re.match(r"^fact (first-run dialog|textures|skins) (\d+)\s*$", line)
+            if m:
+                facts[m.group(1)] = int(m.group(2))
+        self.fact("the start-up probe in the installed prefix: exit %s, %s" % (code, facts))
+        self.check(facts.get("textures", 0) >= TEXTURES_MIN,
+                   "the installed skin module gives its textures (%s)" % facts.get("textures"))
+        self.check(facts.get("skins") == len(SKINS), "the skin list holds the %d installed skins (%s)"
+                   % (len(SKINS), facts.get("skins")))
+        self.check(facts.get("first-run dialog") == 1, "a first run shows the \"First-Run\" dialog")
 
     def help_opens(self):
         """F1 in the installed program opens its help, read from the
@@ -358,6 +417,7 @@ class Round:
         maker = INSTALL.rsplit("\\", 1)[0]
         self.check(("~" + maker + "\r\n").lower() in self.uninstall_record().lower(),
                    "the reinstall's Uninstall.DAT records " + maker)
+        self.check_shared_counts("the second install")
 
     def program_kept_document(self):
         users = os.path.join(self.drive_c, "users")
@@ -403,9 +463,15 @@ class Round:
         self.check(any("Quillox" in p for p in user_data), "the user's settings stay: %s" % user_data[:5])
         self.check(not os.path.exists(os.path.dirname(self.path(INSTALL))), "Program Files\\Orvantis is removed")
         # The framework's shared folder: the program makes it at every start,
-        # the uninstaller removes it when nothing is left in it.
-        shared = os.path.join(self.drive_c, "Program Files (x86)", "Common Files", "Quillox")
-        self.check(not os.path.exists(shared), "the empty shared folder Common Files\\Quillox is removed")
+        # the uninstaller removes its shared files with their last count and
+        # the folder when nothing is left in it.
+        shared = self.path(SHARED)
+        self.check(not os.path.exists(shared), "the shared folder Common Files\\Quillox is removed: %s"
+                   % (sorted(os.listdir(shared)) if os.path.isdir(shared) else ""))
+        counts = self.reg(SHARED_COUNTS) or {}
+        left = sorted(name for name in counts if name.lower().startswith(SHARED.lower() + "\\"))
+        self.check(not left, "no SharedDLLs count of the shared files is left: %s"
+                   % ["%s=%s" % (name, counts[name]) for name in left])
         self.check(self.reg(ENTRY) is None, "the uninstall entry is gone")
         csv = self.reg(r"HKCR\.csv") or {}
         self.check(csv.get("(Default)") == PRIOR_CLASS, ".csv has its previous class again (%s)" % csv)
@@ -414,10 +480,10 @@ class Round:
 
     def check_registry_seen(self, before):
         """What the install wrote is seen by the registry comparison: the
-        program's class, the uninstall entry and the .csv association's
-        values are among the entries it made."""
+        program's class, the uninstall entry, the .csv association's values
+        and the shared files' counts are among the entries it made."""
         made = self.registry() - before
-        for wanted in ("Classes\\Tabrelle.CSV", "Uninstall\\Tabrelle", "OpenWithProgids"):
+        for wanted in ("Classes\\Tabrelle.CSV", "Uninstall\\Tabrelle", "OpenWithProgids", "SharedDLLs"):
             self.check(any(wanted in entry for entry in made), "the registry comparison sees %s" % wanted)
 
     def check_registry_removed(self, before):
@@ -504,7 +570,7 @@ def flipped(data, at):
 
 
 def main():
-    if len(sys.argv) != 7:
+    if len(sys.argv) != 8:
         print(__doc__)
         return 2
     if "DISPLAY" not in os.environ:
@@ -525,6 +591,7 @@ def main():
         r.check_registry_seen(registry_before)
         r.check_shortcuts()
         r.start_program()
+        r.skins_seen()
         r.reinstall()
         r.uninstall(quiet)
         r.check_removed(before)

@@ -506,10 +506,10 @@ TEST(UninstallRun, PlantedItemsOfAFullerInstallation) {
   EXPECT_EQ(text_of(HKEY_CLASSES_ROOT, ext, L"Probe Removal Backup"), L"(none)");
   EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, program));
   EXPECT_FALSE(ScratchFolder::exists(shared));
+  // Its count went with it.
   DWORD count = 7, size = sizeof count;
   EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, counts.c_str(), shared.c_str(), RRF_RT_REG_DWORD, nullptr, &count, &size),
-            ERROR_SUCCESS);
-  EXPECT_EQ(count, 0u);
+            ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(ScratchFolder::exists(font_path));
   EXPECT_EQ(text_of(HKEY_LOCAL_MACHINE, fonts, L"Qx Round Trip (TrueType)"), L"(none)");
   EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, p.entry()));

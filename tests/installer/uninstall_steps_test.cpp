@@ -166,7 +166,9 @@ TEST(UninstallSteps, SharedFileCountsAndTheFilesAtZero) {
   const std::wstring key = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
   std::wstring kept = temp_path(L"kept.dll"), last = temp_path(L"last.dll"), untracked = temp_path(L"free.dll");
   std::wstring permanent = temp_path(L"perm.dll"), server = temp_path(L"server.dll"), asked = temp_path(L"ask.dll");
+  std::wstring gone = temp_path(L"gone.dll");  // counted, but no longer on the disk
   for (const std::wstring& f : {kept, last, untracked, permanent, asked}) write_file(f);
+  DeleteFileW(gone.c_str());
   ASSERT_TRUE(CopyFileW(test_program_path(L"unregister_probe.dll").c_str(), server.c_str(), FALSE));
   RegistryScratch marker_owner;  // keeps HKCU\Software\TabrellexTest while the probe writes below it
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\TabrellexTest\\UnregisterProbe");
@@ -174,27 +176,34 @@ TEST(UninstallSteps, SharedFileCountsAndTheFilesAtZero) {
   r.set_number(key, last.c_str(), 1);
   r.set_number(key, permanent.c_str(), 1);
   r.set_number(key, server.c_str(), 1);
+  r.set_number(key, gone.c_str(), 1);
   auto quoted = [](const std::wstring& path, const char* mark) {
     return "\"" + std::string(path.begin(), path.end()) + mark + "\";";
   };
   std::string list = quoted(kept, "") + quoted(last, "") + quoted(untracked, "") + quoted(permanent, " ") +
-                     quoted(server, "^") + "no quote;" + quoted(asked, "");
+                     quoted(server, "^") + quoted(gone, "") + "no quote;" + quoted(asked, "");
   String failures;
   EXPECT_TRUE(uninstall_shared_files(String(list.c_str()), false, failures));
   EXPECT_EQ(std_of(failures), "");
   EXPECT_EQ(r.number(key, kept.c_str()), 2u);
   EXPECT_TRUE(exists(kept));
-  EXPECT_EQ(r.number(key, last.c_str()), 0u);
+  // A file deleted at zero takes its count with it; so does one that was
+  // already gone. A permanent file stays, counted at zero.
   EXPECT_FALSE(exists(last));
+  EXPECT_FALSE(r.value(key, last.c_str()));
+  EXPECT_FALSE(r.value(key, gone.c_str()));
   EXPECT_TRUE(exists(untracked));
   EXPECT_FALSE(r.value(key, untracked.c_str()));
   EXPECT_TRUE(exists(permanent));
+  EXPECT_TRUE(r.value(key, permanent.c_str()));
+  EXPECT_EQ(r.number(key, permanent.c_str()), 0u);
   // regsvr32 ran the server's DllUnregisterServer once, then it was deleted.
   DWORD calls = 0, size = sizeof calls;
   RegGetValueW(HKEY_CURRENT_USER, L"Software\\TabrellexTest\\UnregisterProbe", L"Calls", RRF_RT_REG_DWORD, nullptr,
                &calls, &size);
   EXPECT_EQ(calls, 1u);
   EXPECT_FALSE(exists(server));
+  EXPECT_FALSE(r.value(key, server.c_str()));
   // The list ended at the entry without its quote.
   EXPECT_TRUE(exists(asked));
 
@@ -206,6 +215,7 @@ TEST(UninstallSteps, SharedFileCountsAndTheFilesAtZero) {
     EXPECT_EQ(boxes_seen.size(), 1u);
   }
   EXPECT_TRUE(exists(asked));
+  EXPECT_TRUE(r.value(key, asked.c_str()));
   EXPECT_EQ(r.number(key, asked.c_str()), 0u);
 
   // Without the counts' key nothing changes and the summary says so.

@@ -4,14 +4,17 @@
 //
 //   product_pack OUT STUB VERSION LICENCE README FILE...
 //
-// Every FILE is installed under its own name in the install folder. Exit 0
-// when OUT was written; 1 with a message on the error stream otherwise.
+// Every FILE is installed under its own name in the install folder; a FILE
+// written "shared:PATH" goes into the framework's shared folder instead (a
+// shared file: counted, and removed with its last user). Exit 0 when OUT
+// was written; 1 with a message on the error stream otherwise.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
 
+#include "installer/install_file_decision.h"
 #include "installer/pack/payload_writer.h"
 #include "installer/pack/product_script.h"
 #include "qx/system/file_ops.h"
@@ -48,6 +51,10 @@ String file_name(const wchar_t* path) {
   return ascii_text(name);
 }
 
+// A FILE argument that goes into the framework's shared folder.
+constexpr wchar_t shared_prefix[] = L"shared:";
+constexpr size_t shared_prefix_length = sizeof shared_prefix / sizeof shared_prefix[0] - 1;
+
 int pack(int argc, wchar_t** argv) {
   if (argc < 7) {
     std::fwprintf(stderr, L"usage: product_pack OUT STUB VERSION LICENCE README FILE...\n");
@@ -59,9 +66,13 @@ int pack(int argc, wchar_t** argv) {
   if (!load(argv[2], stub) || !load(argv[4], texts.licence) || !load(argv[5], texts.readme)) return 1;
   Deque<SetupFileEntry> files;
   for (int i = 6; i < argc; i++) {
+    const bool shared = std::wcsncmp(argv[i], shared_prefix, shared_prefix_length) == 0;
+    const wchar_t* path = shared ? argv[i] + shared_prefix_length : argv[i];
     String data;
-    if (!load(argv[i], data)) return 1;
-    files.add(product_file_entry(file_name(argv[i]), data));
+    if (!load(path, data)) return 1;
+    SetupFileEntry entry = product_file_entry(file_name(path), data);
+    if (shared) entry.type = FILE_TYPE_SHARED;
+    files.add(entry);
   }
   SetupScript script = product_setup_script(texts);
   String installer, error;
