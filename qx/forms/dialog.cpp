@@ -155,6 +155,18 @@ bool FormDialog::on_key(int key, int flags) {
   return false;
 }
 
+bool FormDialog::default_button_press() {
+  if (FormWindow::default_button_press()) return true;
+  if (!is_alive(this) || default_button_find()) return false;
+  for (int i = 0; i < form.count(); ++i) {
+    auto* button = dynamic_cast<ButtonControl*>(form.control_at(i));
+    if (!button || button->command_plain != form_command_ok || !button->is_visible_enabled()) continue;
+    button->click(0);
+    return true;
+  }
+  return false;
+}
+
 bool Dialog::on_key(int key, int flags) {
   bool ctrl_c = key == 'C' && (flags & input_modifier_mask) == input_ctrl;
   if (ctrl_c && message_control && message_control->is_visible()) {
