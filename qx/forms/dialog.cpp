@@ -88,7 +88,12 @@ void FormDialog::show() {
   switch (show_command) {
     case dialog_show_activate_or_restore: activate_or_restore(); break;
     case dialog_show_activate: activate(); break;
-    case dialog_show_bring_to_front: bring_to_front(); break;
+    case dialog_show_bring_to_front:
+      // Brought up active, the dialog puts its focus where its form wants
+      // it (an input box's field), as activate_or_restore does, so that
+      // typing reaches it without a click.
+      if (bring_to_front() && is_alive(this) && hwnd && GetActiveWindow() == hwnd) activate_if_top();
+      break;
     default: break;
   }
 }

@@ -49,11 +49,7 @@ bool WindowBase::activate() {
 
 bool WindowBase::bring_to_front() {
   if (is_minimized()) minimize_set(false, 0);
-  if (!is_alive(this) || !activate()) return false;
-  // As in activate_or_restore: the window brought up active puts its focus
-  // where it wants it (an input box's field), so that typing reaches it.
-  if (is_alive(this) && hwnd && GetActiveWindow() == hwnd) activate_if_top();
-  return true;
+  return is_alive(this) && activate();
 }
 
 bool WindowBase::foreground_bring() {
