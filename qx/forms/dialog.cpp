@@ -88,7 +88,12 @@ void FormDialog::show() {
   switch (show_command) {
     case dialog_show_activate_or_restore: activate_or_restore(); break;
     case dialog_show_activate: activate(); break;
-    case dialog_show_bring_to_front: bring_to_front(); break;
+    case dialog_show_bring_to_front:
+      // Brought up active, the dialog puts its focus where its form wants
+      // it (an input box's field), as activate_or_restore does, so that
+      // typing reaches it without a click.
+      if (bring_to_front() && is_alive(this) && hwnd && GetActiveWindow() == hwnd) activate_if_top();
+      break;
     default: break;
   }
 }
@@ -150,6 +155,18 @@ bool FormDialog::on_key(int key, int flags) {
   if (key == key_escape && (dialog_flags & dialog_flag_escape_ends)) {
     result = dialog_result_escape;
     close(close_no_ask);
+    return true;
+  }
+  return false;
+}
+
+bool FormDialog::default_button_press() {
+  if (FormWindow::default_button_press()) return true;
+  if (!is_alive(this) || default_button_find()) return false;
+  for (int i = 0; i < form.count(); ++i) {
+    auto* button = dynamic_cast<ButtonControl*>(form.control_at(i));
+    if (!button || button->command_plain != form_command_ok || !button->is_visible_enabled()) continue;
+    button->click(0);
     return true;
   }
   return false;

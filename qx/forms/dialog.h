@@ -91,6 +91,9 @@ class FormDialog : public FormWindow {
   // ---- window operations ----
   bool on_command(int id, LPARAM source) override;
   bool on_key(int key, int flags) override;
+  // The default button; in a dialog that has none, its OK button (Enter
+  // accepts a dialog whose only or first answer is OK).
+  bool default_button_press() override;
   int arrange() override;
   void on_before_create() override;
   void activate_if_top() override;

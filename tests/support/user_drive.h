@@ -250,18 +250,55 @@ inline INPUT mouse_event_make(DWORD flags, POINT screen = {0, 0}) {
   return in;
 }
 
+inline bool cursor_at(POINT screen) {
+  POINT now{};
+  return GetCursorPos(&now) && now.x == screen.x && now.y == screen.y;
+}
+
+inline void pointer_send(POINT screen) {
+  INPUT in = mouse_event_make(MOUSEEVENTF_MOVE, screen);
+  SendInput(1, &in, sizeof in);
+}
+
+// The pause after which a move of the pointer has settled.
+constexpr DWORD pointer_settle_ms = 100;
+
+// Makes sure that the pointer rests on a screen point and that the last
+// move the window under it saw ends there. Wine's X11 driver answers an
+// absolute move with a pointer warp whose echo comes back later: after a
+// quick series of moves an echo of an earlier step may put the pointer
+// back there for a moment and reach the window as its last move, although
+// the pointer is then seen at the point (so a control passed on the way
+// keeps the hover, and its balloon replaces the one of the control under
+// the pointer). So: the point sent again until the pointer stays there,
+// then, with no echo left to come, one step aside and back.
+inline void pointer_settle(POINT screen) {
+  for (int stable = 0, round = 0; stable < 3 && round < 30; ++round) {
+    Sleep(pointer_settle_ms);
+    if (cursor_at(screen)) {
+      ++stable;
+    } else {
+      stable = 0;
+      pointer_send(screen);
+    }
+  }
+  pointer_send(POINT{screen.x + 1, screen.y});
+  Sleep(pointer_settle_ms);
+  pointer_send(screen);
+  wait_until([&] { return cursor_at(screen); }, 2000);
+}
+
 // Moves the pointer to a screen point as a hand does: a few steps from
-// where it is, the last one onto the point.
+// where it is, the last one onto the point, where it settles.
 inline void pointer_move(POINT screen) {
   POINT from{};
   GetCursorPos(&from);
   constexpr int steps = 4;
   for (int i = 1; i <= steps; ++i) {
-    POINT p{from.x + (screen.x - from.x) * i / steps, from.y + (screen.y - from.y) * i / steps};
-    INPUT in = mouse_event_make(MOUSEEVENTF_MOVE, p);
-    SendInput(1, &in, sizeof in);
+    pointer_send(POINT{from.x + (screen.x - from.x) * i / steps, from.y + (screen.y - from.y) * i / steps});
     Sleep(15);
   }
+  pointer_settle(screen);
 }
 
 // A left click where the pointer is.
