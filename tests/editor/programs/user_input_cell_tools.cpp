@@ -16,16 +16,18 @@ namespace {
 
 using namespace user_drive;
 
-class CellTools : public UserInputFixture {};
+class CellTools : public UserInputFixture {
+ protected:
+  // The test files' rows as the program shows them (see rows_locate): a
+  // first click lands on a row of the first data column below the header.
+  bool rows_find() {
+    const RECT client = client_rect_on_screen(window);
+    return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
+  }
+  POINT cell_point(int row) const { return rows.cell(row); }
 
-// The rows of the test files on the 1024 x 768 desktop at the default
-// font: the first data row's middle and the distance between rows, in
-// screen pixels, and a point in the first data column.
-constexpr int first_row_y = 139;
-constexpr int row_pitch = 16;
-constexpr int cell_x = 200;
-
-POINT cell_point(int row) { return POINT{cell_x, first_row_y + (row - 1) * row_pitch}; }
+  TableRows rows;
+};
 
 // A band of screen pixels (a strip through a row's middle).
 std::vector<COLORREF> band(int y, int half_height) {
@@ -37,41 +39,33 @@ std::vector<COLORREF> band(int y, int half_height) {
   return out;
 }
 
-// The caret of the window's thread on the screen (empty when none).
-RECT caret_on_screen(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  RECT r{};
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndCaret) return r;
-  r = info.rcCaret;
-  MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 const char five_rows[] = "name\r\nalpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\n";
 
 // A click on row 3 opens its editor over that row alone: the caret on the
 // row clicked, the rows above and below as they were on the screen; typed
-// text lands in row 3. Disabled: in the whole tree's run the click on row 3
-// opened the editor on row 2 and the typed text landed there; the cause is
-// not found yet (the editor's place is tested in csv_cell_editor_place_test).
-TEST_F(CellTools, DISABLED_TheCellEditorCoversItsCellAlone) {
+// text lands in row 3.
+TEST_F(CellTools, TheCellEditorCoversItsCellAlone) {
   ASSERT_TRUE(start(five_rows));
+  ASSERT_TRUE(rows_find());
+  const int row_pitch = rows.pitch;
   const POINT gamma = cell_point(3);
+  // The rows are compared with the pointer resting on the title bar, where
+  // no row is drawn as hovered.
+  const POINT aside = on_window(POINT{500, 8});
+  click_at(aside);
+  ASSERT_TRUE(idle_wait(window));
   const std::vector<COLORREF> above = band(gamma.y - row_pitch, 4), below = band(gamma.y + row_pitch, 4);
   click_at(gamma);
   ASSERT_TRUE(idle_wait(window));
-  screen_save(own_folder() + L"editor_open.bmp");
-  const RECT caret = caret_on_screen(window);
-  {
-    ThreadFocus f = thread_focus(window);
-    printf("after click: active %p focus %p main %p caret %ld,%ld %ld,%ld\n", (void*)f.active, (void*)f.focus,
-           (void*)window, caret.left, caret.top, caret.right, caret.bottom);
-  }
-  screen_save(own_folder() + L"editor_open.bmp");
+  RECT caret{};
+  EXPECT_TRUE(wait_until([&] { return caret_band(caret) && caret.top <= gamma.y && caret.bottom >= gamma.y; }, 5000))
+      << "the editor opened on another row: caret " << caret.top << " to " << caret.bottom << ", clicked at "
+      << gamma.y;
   EXPECT_LE(caret.top, gamma.y);
   EXPECT_GE(caret.bottom, gamma.y);
   EXPECT_GT(caret.top, gamma.y - row_pitch / 2 - 2);
+  pointer_move(aside);
+  ASSERT_TRUE(idle_wait(window));
   EXPECT_TRUE(band(gamma.y - row_pitch, 4) == above) << "the editor covers the row above";
   EXPECT_TRUE(band(gamma.y + row_pitch, 4) == below) << "the editor covers the row below";
   keys({VK_END});
@@ -85,11 +79,10 @@ TEST_F(CellTools, DISABLED_TheCellEditorCoversItsCellAlone) {
 // Ctrl+L and Ctrl+D in a cell open the calculator and the calendar at
 // their full size right below the cell; Alt+F4 closes them. The colour
 // picker closes with Escape and with Alt+F4.
-// Disabled with the cell editor's test above: in the whole tree's run the
-// click on row 3 selects row 2, so the windows open below row 2 (the
-// windows' size and place are tested in tool_window_opener_test).
-TEST_F(CellTools, DISABLED_ToolWindowsOfACellOpenWholeBelowIt) {
+TEST_F(CellTools, ToolWindowsOfACellOpenWholeBelowIt) {
   ASSERT_TRUE(start(five_rows));
+  ASSERT_TRUE(rows_find());
+  const int row_pitch = rows.pitch;
   const POINT gamma = cell_point(3);
   click_at(gamma);
   ASSERT_TRUE(idle_wait(window));
@@ -134,6 +127,7 @@ TEST_F(CellTools, DISABLED_ToolWindowsOfACellOpenWholeBelowIt) {
 // display, and what is typed does not show in it.
 TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
   ASSERT_TRUE(start(five_rows));
+  ASSERT_TRUE(rows_find());
   click_at(cell_point(3));
   ASSERT_TRUE(idle_wait(window));
   key(VK_HOME);
@@ -168,6 +162,7 @@ TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
 // after Begin the program shows no match on the real display yet.
 TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
   ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
+  ASSERT_TRUE(rows_find());
   click_at(cell_point(1));
   ASSERT_TRUE(idle_wait(window));
   key(VK_F2, key_ctrl);
@@ -194,3 +189,4 @@ TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
 }
 
 }  // namespace
+
