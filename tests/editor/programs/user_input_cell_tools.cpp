@@ -4,9 +4,11 @@
 // Replace window and the global find used from the keyboard.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/editor/programs/user_input_fixture.h"
@@ -25,6 +27,12 @@ class CellTools : public UserInputFixture {
     return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
   }
   POINT cell_point(int row) const { return rows.cell(row); }
+  // True once the cell editor's caret shows on the row.
+  bool caret_on_row_wait(int row) const {
+    const int y = rows.cell(row).y;
+    RECT caret{};
+    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; });
+  }
 
   TableRows rows;
 };
@@ -37,6 +45,14 @@ std::vector<COLORREF> band(int y, int half_height) {
     for (int x = 50; x < 600; x += 3) out.push_back(GetPixel(screen, x, yy));
   ReleaseDC(nullptr, screen);
   return out;
+}
+
+// The user's application-data folder (where the programs keep their
+// settings).
+std::wstring appdata_folder() {
+  wchar_t folder[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
+  return folder;
 }
 
 const char five_rows[] = "name\r\nalpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\n";
@@ -157,34 +173,93 @@ TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
 }
 
 // Tools > Global find (Ctrl+F2): the text typed, Enter finds the first
-// match; F2 the next, F2 again the one after; Shift+F2 goes back one. The
-// match is selected in its cell, so typing replaces it there. Disabled:
-// after Begin the program shows no match on the real display yet.
-TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
+// match; F2 the next, F2 again the one after; Shift+F2 goes back one. Each
+// match is selected in its cell's editor (the caret on its row), so typing
+// replaces it there. A find runs as a command, which drops the keys that
+// come while it runs: each step waits for the caret on the match's row.
+TEST_F(CellTools, GlobalFindNextAndPrevious) {
   ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
   ASSERT_TRUE(rows_find());
   click_at(cell_point(1));
-  ASSERT_TRUE(idle_wait(window));
+  ASSERT_TRUE(caret_on_row_wait(1));
   key(VK_F2, key_ctrl);
   HWND search = editor->window_wait(nullptr, L"Global Find and Replace");
   ASSERT_NE(search, nullptr);
-  ASSERT_TRUE(idle_wait(search));
-  screen_save(own_folder() + L"global_find.bmp");
+  ASSERT_TRUE(wait_until([&] { return thread_focus(search).caret == search; })) << "no focused field";
+  Sleep(user_look_ms);
+  // The field may show the last search text, selected or not.
+  key('A', key_ctrl);
   type_text(L"needle");
   ASSERT_TRUE(idle_wait(search));
+  screen_save(own_folder() + L"global_typed.bmp");
   key(VK_RETURN);
   ASSERT_TRUE(window_gone_wait(search)) << "Enter did not begin";
-  ASSERT_TRUE(idle_wait(window));
+  EXPECT_TRUE(caret_on_row_wait(2)) << "Begin";
   key(VK_F2);
-  ASSERT_TRUE(idle_wait(window));
+  EXPECT_TRUE(caret_on_row_wait(3)) << "the first F2";
   key(VK_F2);
-  ASSERT_TRUE(idle_wait(window));
+  EXPECT_TRUE(caret_on_row_wait(4)) << "the second F2";
   key(VK_F2, key_shift);
-  ASSERT_TRUE(idle_wait(window));
+  ASSERT_TRUE(caret_on_row_wait(3)) << "Shift+F2";
   type_text(L"B");
   key(VK_TAB);
   key('S', key_ctrl);
   const std::string wanted = "name\r\nalpha\r\nneedle1\r\nB2\r\nneedle3\r\nomega\r\n";
+  EXPECT_EQ(saved_wait(wanted), wanted);
+}
+
+// Tools > Global find/replace (Alt+F2) with "Prompt on replace" and
+// "Replace all" on (the options the window starts with come from the
+// settings): Enter begins, and each occurrence asks; Y replaces it, N
+// leaves it. The saved file has the first and the third replaced.
+TEST_F(CellTools, GlobalReplaceAsksAtEachOccurrence) {
+  const std::wstring settings = appdata_folder() + L"\\Quillox\\globals.ini";
+  CreateDirectoryW((appdata_folder() + L"\\Quillox").c_str(), nullptr);
+  for (const auto& [name, value] : {std::pair<const wchar_t*, const wchar_t*>{L"SearchString2", L"needle"},
+                                    {L"ReplaceString2", L"pin"},
+                                    {L"SearchDisabled", L"0"},
+                                    {L"ReplaceDisabled", L"0"},
+                                    {L"CaseSensitive", L"0"},
+                                    {L"WholeWord", L"0"},
+                                    {L"AdvancedMode", L"0"},
+                                    {L"Direction", L"0"},
+                                    {L"PromptOnReplace", L"1"},
+                                    {L"ReplaceAll", L"1"}})
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Search", name, value, settings.c_str()));
+  ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
+  ASSERT_TRUE(rows_find());
+  click_at(cell_point(1));
+  ASSERT_TRUE(caret_on_row_wait(1));
+  key(VK_F2, key_alt);
+  HWND window_of_options = editor->window_wait(nullptr, L"Global Find and Replace");
+  ASSERT_NE(window_of_options, nullptr);
+  ASSERT_TRUE(wait_until([&] { return thread_focus(window_of_options).caret == window_of_options; }))
+      << "no focused field";
+  Sleep(user_look_ms);
+  key(VK_RETURN);
+  ASSERT_TRUE(window_gone_wait(window_of_options)) << "Enter did not begin";
+  int row = 2;
+  for (WORD answer : {WORD('Y'), WORD('N'), WORD('Y')}) {
+    SCOPED_TRACE("the occurrence on row " + std::to_string(row));
+    HWND prompt = editor->window_wait(main_class, L"Search and Replace");
+    ASSERT_NE(prompt, nullptr) << "no question";
+    ASSERT_TRUE(active_and_focused_wait(prompt));
+    Sleep(user_look_ms);
+    key(answer);
+    ASSERT_TRUE(window_gone_wait(prompt)) << "the answer did not end the question";
+    ++row;
+  }
+  // What the walk did, when it tells.
+  if (HWND report = editor->window_wait(main_class, L"Search", 3000)) {
+    ASSERT_TRUE(active_and_focused_wait(report));
+    Sleep(user_look_ms);
+    key(VK_RETURN);
+    ASSERT_TRUE(window_gone_wait(report));
+  }
+  ASSERT_TRUE(active_and_focused_wait(window));
+  key(VK_TAB);
+  key('S', key_ctrl);
+  const std::string wanted = "name\r\nalpha\r\npin1\r\nneedle2\r\npin3\r\nomega\r\n";
   EXPECT_EQ(saved_wait(wanted), wanted);
 }
 
