@@ -27,11 +27,14 @@ class CellTools : public UserInputFixture {
     return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
   }
   POINT cell_point(int row) const { return rows.cell(row); }
-  // True once the cell editor's caret shows on the row.
+  // True once the cell editor's caret shows on the row and the window's
+  // thread is back in its loop (the command that moved it has ended: the
+  // message that tells idleness comes after it).
   bool caret_on_row_wait(int row) const {
     const int y = rows.cell(row).y;
     RECT caret{};
-    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; });
+    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; }) &&
+           idle_wait(window);
   }
 
   TableRows rows;
@@ -137,10 +140,10 @@ TEST_F(CellTools, ToolWindowsOfACellOpenWholeBelowIt) {
   }
 }
 
-// Ctrl+F in a cell: the search text typed, Enter begins; the match is
-// selected in the cell and typing replaces it. Disabled: the window's
-// multi-line search field is still laid out as a sliver on the real
-// display, and what is typed does not show in it.
+// Ctrl+F in a cell: the window holds its whole form, the search text
+// typed, Enter begins; the match is selected in the cell and typing
+// replaces it. Disabled: on the real display the keys typed into the
+// multi-line search field do not show in it and Begin stays disabled.
 TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
   ASSERT_TRUE(start(five_rows));
   ASSERT_TRUE(rows_find());
@@ -150,15 +153,13 @@ TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
   key('F', key_ctrl);
   HWND search = editor->window_wait(nullptr, L"Search and Replace");
   ASSERT_NE(search, nullptr);
-  ASSERT_TRUE(idle_wait(search));
-  {
-    RECT o = window_rect(search), c{};
-    GetClientRect(search, &c);
-    ThreadFocus f = thread_focus(search);
-    printf("search %ld,%ld %ld,%ld client %ldx%ld active %p focus %p search %p main %p\n", o.left, o.top, o.right,
-           o.bottom, c.right, c.bottom, (void*)f.active, (void*)f.focus, (void*)search, (void*)window);
-  }
-  screen_save(own_folder() + L"search_from_cell.bmp");
+  ASSERT_TRUE(wait_until([&] { return thread_focus(search).caret == search; })) << "no focused field";
+  // Every control of the form shows whole: the window holds the form.
+  RECT client{};
+  GetClientRect(search, &client);
+  EXPECT_GT(client.bottom, 300) << "the window is shorter than its form";
+  Sleep(user_look_ms);
+  key('A', key_ctrl);
   type_text(L"mm");
   ASSERT_TRUE(idle_wait(search));
   screen_save(own_folder() + L"search_typed.bmp");
