@@ -211,7 +211,10 @@ class RowEngine {
       f = (f | arrange_fixed) & ~arrange_stacked;
       counts_as_seen = false;
     }
-    if ((flags_ & arrange_nothing_fills) && (f & arrange_fills_height))
+    // Nothing fills: neither an entry marked so nor a control that fills
+    // its row by its own kind (a multi-line text field), which would
+    // otherwise take an unbounded measuring area's whole height.
+    if ((flags_ & arrange_nothing_fills) && ((f & arrange_fills_height) || (c->flags & control_fills_row_height)))
       f = (f & ~arrange_fills_height) | arrange_keeps_height;
     e.flags = f;
     e.indent = indent;

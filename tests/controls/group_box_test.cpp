@@ -234,6 +234,27 @@ TEST_F(GroupboxTest, PreferredSizes) {
   w.close(close_no_ask);
 }
 
+// A row whose only box fills the row's height by its kind (as a multi-line
+// text field does) still measures at the box's own height: the group's
+// preferred height is its items', not the unbounded measuring area's
+// (which came out as one font height, a scrolled strip).
+TEST_F(GroupboxTest, AnItemThatFillsItsRowMeasuresAtItsOwnHeight) {
+  FormWindow w;
+  open(w);
+  GroupboxControl box;
+  box.window_set(&w);
+  Tall field(60, 80), below(20, 30);
+  field.flags |= control_fills_row_height;
+  box.item_add(&field, arrange_no_vgap);
+  box.item_add(&below, arrange_new_row);
+  box.padding_clear();
+  EXPECT_EQ(box.height_preferred_get(200), 80);
+  box.window_release();
+  field.window_release();
+  below.window_release();
+  w.close(close_no_ask);
+}
+
 TEST_F(GroupboxTest, BalancedRowsSpreadTheItems) {
   FormWindow w;
   open(w);

@@ -307,6 +307,18 @@ inline void pointer_click() {
   SendInput(2, in, sizeof(INPUT));
 }
 
+// A left click at a screen point: the press and the release each carry the
+// point. Under Wine's X11 driver the system's pointer may still stand at
+// an earlier step of a move (the X server's echo of that step comes in
+// after the last one) although GetCursorPos, which asks the X server,
+// already answers the last; a press without a point then lands where the
+// pointer was a step before.
+inline void pointer_click_at(POINT screen) {
+  INPUT in[2] = {mouse_event_make(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, screen),
+                 mouse_event_make(MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, screen)};
+  SendInput(2, in, sizeof(INPUT));
+}
+
 // How long a user's pointer rests on a control before clicking it.
 constexpr DWORD pointer_rest_ms = 300;
 
@@ -322,7 +334,7 @@ constexpr DWORD user_look_ms = 500;
 inline void click_at(POINT screen, DWORD rest_ms = pointer_rest_ms) {
   pointer_move(screen);
   Sleep(rest_ms);
-  pointer_click();
+  pointer_click_at(screen);
 }
 
 // The same at a point of a window's client area.

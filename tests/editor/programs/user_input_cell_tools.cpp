@@ -4,9 +4,11 @@
 // Replace window and the global find used from the keyboard.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/editor/programs/user_input_fixture.h"
@@ -16,16 +18,27 @@ namespace {
 
 using namespace user_drive;
 
-class CellTools : public UserInputFixture {};
+class CellTools : public UserInputFixture {
+ protected:
+  // The test files' rows as the program shows them (see rows_locate): a
+  // first click lands on a row of the first data column below the header.
+  bool rows_find() {
+    const RECT client = client_rect_on_screen(window);
+    return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
+  }
+  POINT cell_point(int row) const { return rows.cell(row); }
+  // True once the cell editor's caret shows on the row and the window's
+  // thread is back in its loop (the command that moved it has ended: the
+  // message that tells idleness comes after it).
+  bool caret_on_row_wait(int row) const {
+    const int y = rows.cell(row).y;
+    RECT caret{};
+    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; }) &&
+           idle_wait(window);
+  }
 
-// The rows of the test files on the 1024 x 768 desktop at the default
-// font: the first data row's middle and the distance between rows, in
-// screen pixels, and a point in the first data column.
-constexpr int first_row_y = 139;
-constexpr int row_pitch = 16;
-constexpr int cell_x = 200;
-
-POINT cell_point(int row) { return POINT{cell_x, first_row_y + (row - 1) * row_pitch}; }
+  TableRows rows;
+};
 
 // A band of screen pixels (a strip through a row's middle).
 std::vector<COLORREF> band(int y, int half_height) {
@@ -37,41 +50,41 @@ std::vector<COLORREF> band(int y, int half_height) {
   return out;
 }
 
-// The caret of the window's thread on the screen (empty when none).
-RECT caret_on_screen(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  RECT r{};
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndCaret) return r;
-  r = info.rcCaret;
-  MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&r), 2);
-  return r;
+// The user's application-data folder (where the programs keep their
+// settings).
+std::wstring appdata_folder() {
+  wchar_t folder[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
+  return folder;
 }
 
 const char five_rows[] = "name\r\nalpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\n";
 
 // A click on row 3 opens its editor over that row alone: the caret on the
 // row clicked, the rows above and below as they were on the screen; typed
-// text lands in row 3. Disabled: in the whole tree's run the click on row 3
-// opened the editor on row 2 and the typed text landed there; the cause is
-// not found yet (the editor's place is tested in csv_cell_editor_place_test).
-TEST_F(CellTools, DISABLED_TheCellEditorCoversItsCellAlone) {
+// text lands in row 3.
+TEST_F(CellTools, TheCellEditorCoversItsCellAlone) {
   ASSERT_TRUE(start(five_rows));
+  ASSERT_TRUE(rows_find());
+  const int row_pitch = rows.pitch;
   const POINT gamma = cell_point(3);
+  // The rows are compared with the pointer resting on the title bar, where
+  // no row is drawn as hovered.
+  const POINT aside = on_window(POINT{500, 8});
+  click_at(aside);
+  ASSERT_TRUE(idle_wait(window));
   const std::vector<COLORREF> above = band(gamma.y - row_pitch, 4), below = band(gamma.y + row_pitch, 4);
   click_at(gamma);
   ASSERT_TRUE(idle_wait(window));
-  screen_save(own_folder() + L"editor_open.bmp");
-  const RECT caret = caret_on_screen(window);
-  {
-    ThreadFocus f = thread_focus(window);
-    printf("after click: active %p focus %p main %p caret %ld,%ld %ld,%ld\n", (void*)f.active, (void*)f.focus,
-           (void*)window, caret.left, caret.top, caret.right, caret.bottom);
-  }
-  screen_save(own_folder() + L"editor_open.bmp");
+  RECT caret{};
+  EXPECT_TRUE(wait_until([&] { return caret_band(caret) && caret.top <= gamma.y && caret.bottom >= gamma.y; }, 5000))
+      << "the editor opened on another row: caret " << caret.top << " to " << caret.bottom << ", clicked at "
+      << gamma.y;
   EXPECT_LE(caret.top, gamma.y);
   EXPECT_GE(caret.bottom, gamma.y);
   EXPECT_GT(caret.top, gamma.y - row_pitch / 2 - 2);
+  pointer_move(aside);
+  ASSERT_TRUE(idle_wait(window));
   EXPECT_TRUE(band(gamma.y - row_pitch, 4) == above) << "the editor covers the row above";
   EXPECT_TRUE(band(gamma.y + row_pitch, 4) == below) << "the editor covers the row below";
   keys({VK_END});
@@ -85,11 +98,10 @@ TEST_F(CellTools, DISABLED_TheCellEditorCoversItsCellAlone) {
 // Ctrl+L and Ctrl+D in a cell open the calculator and the calendar at
 // their full size right below the cell; Alt+F4 closes them. The colour
 // picker closes with Escape and with Alt+F4.
-// Disabled with the cell editor's test above: in the whole tree's run the
-// click on row 3 selects row 2, so the windows open below row 2 (the
-// windows' size and place are tested in tool_window_opener_test).
-TEST_F(CellTools, DISABLED_ToolWindowsOfACellOpenWholeBelowIt) {
+TEST_F(CellTools, ToolWindowsOfACellOpenWholeBelowIt) {
   ASSERT_TRUE(start(five_rows));
+  ASSERT_TRUE(rows_find());
+  const int row_pitch = rows.pitch;
   const POINT gamma = cell_point(3);
   click_at(gamma);
   ASSERT_TRUE(idle_wait(window));
@@ -128,27 +140,26 @@ TEST_F(CellTools, DISABLED_ToolWindowsOfACellOpenWholeBelowIt) {
   }
 }
 
-// Ctrl+F in a cell: the search text typed, Enter begins; the match is
-// selected in the cell and typing replaces it. Disabled: the window's
-// multi-line search field is still laid out as a sliver on the real
-// display, and what is typed does not show in it.
+// Ctrl+F in a cell: the window holds its whole form, the search text
+// typed, Enter begins; the match is selected in the cell and typing
+// replaces it. Disabled: on the real display the keys typed into the
+// multi-line search field do not show in it and Begin stays disabled.
 TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
   ASSERT_TRUE(start(five_rows));
+  ASSERT_TRUE(rows_find());
   click_at(cell_point(3));
   ASSERT_TRUE(idle_wait(window));
   key(VK_HOME);
   key('F', key_ctrl);
   HWND search = editor->window_wait(nullptr, L"Search and Replace");
   ASSERT_NE(search, nullptr);
-  ASSERT_TRUE(idle_wait(search));
-  {
-    RECT o = window_rect(search), c{};
-    GetClientRect(search, &c);
-    ThreadFocus f = thread_focus(search);
-    printf("search %ld,%ld %ld,%ld client %ldx%ld active %p focus %p search %p main %p\n", o.left, o.top, o.right,
-           o.bottom, c.right, c.bottom, (void*)f.active, (void*)f.focus, (void*)search, (void*)window);
-  }
-  screen_save(own_folder() + L"search_from_cell.bmp");
+  ASSERT_TRUE(wait_until([&] { return thread_focus(search).caret == search; })) << "no focused field";
+  // Every control of the form shows whole: the window holds the form.
+  RECT client{};
+  GetClientRect(search, &client);
+  EXPECT_GT(client.bottom, 300) << "the window is shorter than its form";
+  Sleep(user_look_ms);
+  key('A', key_ctrl);
   type_text(L"mm");
   ASSERT_TRUE(idle_wait(search));
   screen_save(own_folder() + L"search_typed.bmp");
@@ -163,29 +174,34 @@ TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
 }
 
 // Tools > Global find (Ctrl+F2): the text typed, Enter finds the first
-// match; F2 the next, F2 again the one after; Shift+F2 goes back one. The
-// match is selected in its cell, so typing replaces it there. Disabled:
-// after Begin the program shows no match on the real display yet.
-TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
+// match; F2 the next, F2 again the one after; Shift+F2 goes back one. Each
+// match is selected in its cell's editor (the caret on its row), so typing
+// replaces it there. A find runs as a command, which drops the keys that
+// come while it runs: each step waits for the caret on the match's row.
+TEST_F(CellTools, GlobalFindNextAndPrevious) {
   ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
+  ASSERT_TRUE(rows_find());
   click_at(cell_point(1));
-  ASSERT_TRUE(idle_wait(window));
+  ASSERT_TRUE(caret_on_row_wait(1));
   key(VK_F2, key_ctrl);
   HWND search = editor->window_wait(nullptr, L"Global Find and Replace");
   ASSERT_NE(search, nullptr);
-  ASSERT_TRUE(idle_wait(search));
-  screen_save(own_folder() + L"global_find.bmp");
+  ASSERT_TRUE(wait_until([&] { return thread_focus(search).caret == search; })) << "no focused field";
+  Sleep(user_look_ms);
+  // The field may show the last search text, selected or not.
+  key('A', key_ctrl);
   type_text(L"needle");
   ASSERT_TRUE(idle_wait(search));
+  screen_save(own_folder() + L"global_typed.bmp");
   key(VK_RETURN);
   ASSERT_TRUE(window_gone_wait(search)) << "Enter did not begin";
-  ASSERT_TRUE(idle_wait(window));
+  EXPECT_TRUE(caret_on_row_wait(2)) << "Begin";
   key(VK_F2);
-  ASSERT_TRUE(idle_wait(window));
+  EXPECT_TRUE(caret_on_row_wait(3)) << "the first F2";
   key(VK_F2);
-  ASSERT_TRUE(idle_wait(window));
+  EXPECT_TRUE(caret_on_row_wait(4)) << "the second F2";
   key(VK_F2, key_shift);
-  ASSERT_TRUE(idle_wait(window));
+  ASSERT_TRUE(caret_on_row_wait(3)) << "Shift+F2";
   type_text(L"B");
   key(VK_TAB);
   key('S', key_ctrl);
@@ -193,4 +209,60 @@ TEST_F(CellTools, DISABLED_GlobalFindNextAndPrevious) {
   EXPECT_EQ(saved_wait(wanted), wanted);
 }
 
+// Tools > Global find/replace (Alt+F2) with "Prompt on replace" and
+// "Replace all" on (the options the window starts with come from the
+// settings): Enter begins, and each occurrence asks; Y replaces it, N
+// leaves it. The saved file has the first and the third replaced.
+TEST_F(CellTools, GlobalReplaceAsksAtEachOccurrence) {
+  const std::wstring settings = appdata_folder() + L"\\Quillox\\globals.ini";
+  CreateDirectoryW((appdata_folder() + L"\\Quillox").c_str(), nullptr);
+  for (const auto& [name, value] : {std::pair<const wchar_t*, const wchar_t*>{L"SearchString2", L"needle"},
+                                    {L"ReplaceString2", L"pin"},
+                                    {L"SearchDisabled", L"0"},
+                                    {L"ReplaceDisabled", L"0"},
+                                    {L"CaseSensitive", L"0"},
+                                    {L"WholeWord", L"0"},
+                                    {L"AdvancedMode", L"0"},
+                                    {L"Direction", L"0"},
+                                    {L"PromptOnReplace", L"1"},
+                                    {L"ReplaceAll", L"1"}})
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Search", name, value, settings.c_str()));
+  ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
+  ASSERT_TRUE(rows_find());
+  click_at(cell_point(1));
+  ASSERT_TRUE(caret_on_row_wait(1));
+  key(VK_F2, key_alt);
+  HWND window_of_options = editor->window_wait(nullptr, L"Global Find and Replace");
+  ASSERT_NE(window_of_options, nullptr);
+  ASSERT_TRUE(wait_until([&] { return thread_focus(window_of_options).caret == window_of_options; }))
+      << "no focused field";
+  Sleep(user_look_ms);
+  key(VK_RETURN);
+  ASSERT_TRUE(window_gone_wait(window_of_options)) << "Enter did not begin";
+  int row = 2;
+  for (WORD answer : {WORD('Y'), WORD('N'), WORD('Y')}) {
+    SCOPED_TRACE("the occurrence on row " + std::to_string(row));
+    HWND prompt = editor->window_wait(main_class, L"Search and Replace");
+    ASSERT_NE(prompt, nullptr) << "no question";
+    ASSERT_TRUE(active_and_focused_wait(prompt));
+    Sleep(user_look_ms);
+    key(answer);
+    ASSERT_TRUE(window_gone_wait(prompt)) << "the answer did not end the question";
+    ++row;
+  }
+  // What the walk did, when it tells.
+  if (HWND report = editor->window_wait(main_class, L"Search", 3000)) {
+    ASSERT_TRUE(active_and_focused_wait(report));
+    Sleep(user_look_ms);
+    key(VK_RETURN);
+    ASSERT_TRUE(window_gone_wait(report));
+  }
+  ASSERT_TRUE(active_and_focused_wait(window));
+  key(VK_TAB);
+  key('S', key_ctrl);
+  const std::string wanted = "name\r\nalpha\r\npin1\r\nneedle2\r\npin3\r\nomega\r\n";
+  EXPECT_EQ(saved_wait(wanted), wanted);
+}
+
 }  // namespace
+

@@ -23,9 +23,11 @@ using namespace user_drive;
 class UserEdits : public UserInputFixture {
  protected:
   // Clicks a cell of the first data column ("a"), row from 0, at the
-  // program's default layout (menu bar, toolbar, tab row and column headers
-  // above, the row numbers at the left, rows of the default font).
-  void first_column_click(int row) const { click_in(window, POINT{80, 95 + 13 * row}); }
+  // program's default layout on the 1024 x 768 desktop (menu bar, toolbar,
+  // tab row and column headers above, the row numbers at the left, rows of
+  // the default font 16 pixels apart, as the cell tools' drives find them
+  // through the cell editor's caret).
+  void first_column_click(int row) const { click_in(window, POINT{80, 95 + 16 * row}); }
 
   bool title_marked() const {
     std::wstring t = window_title(window);

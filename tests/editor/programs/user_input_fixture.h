@@ -88,6 +88,63 @@ class UserInputFixture : public ::testing::Test {
     return POINT{r.left + from_corner.x, r.top + from_corner.y};
   }
 
+  // Where the table shows its data rows, read from the cell editor's caret
+  // (the program's own answer, whatever the font, the bars and the rows
+  // above the table): a click at `guess` (on a data row of a column)
+  // opens an editor there, Up walks it to the first row and Down one row
+  // further, and the caret's band on each gives the first row's middle and
+  // the distance between rows; Up and Escape leave the first row's cell
+  // current and no editor open.
+  // How long Up may take to move the cell editor before it counts as on
+  // the first row.
+  static constexpr DWORD up_limit_ms = 1500;
+  struct TableRows {
+    int x = 0;             // the column's point across
+    int first_middle = 0;  // the first data row's middle, on the screen
+    int pitch = 0;         // the distance between rows
+    POINT cell(int row) const { return POINT{x, first_middle + (row - 1) * pitch}; }
+  };
+  bool rows_locate(POINT guess, TableRows& out) const {
+    click_at(guess);
+    RECT band{};
+    if (!wait_until([&] { return caret_band(band); })) return failed("no cell editor after a click on the table");
+    // The caret moves a little after the thread is idle again (the key
+    // comes after the message that tells idleness), so a move is waited
+    // for; the first row is where Up no longer moves it.
+    for (int step = 0; step < 100; ++step) {
+      key(VK_UP);
+      RECT above{};
+      if (!wait_until([&] { return caret_band(above) && above.top != band.top; }, up_limit_ms)) break;
+      band = above;
+    }
+    key(VK_DOWN);
+    RECT second{};
+    if (!wait_until([&] { return caret_band(second) && second.top != band.top; }))
+      return failed("Down did not move the cell editor");
+    // Back on the first row, so that the rows below show as they were.
+    key(VK_UP);
+    RECT back{};
+    if (!wait_until([&] { return caret_band(back) && back.top == band.top; }))
+      return failed("Up did not bring the cell editor back");
+    key(VK_ESCAPE);
+    idle_wait(window);
+    out.x = guess.x;
+    out.first_middle = (band.top + band.bottom) / 2;
+    out.pitch = second.top - band.top;
+    return out.pitch > 0 || failed("the second row is not below the first");
+  }
+  // The band of the caret of the window's thread on the screen; false when
+  // it shows none.
+  bool caret_band(RECT& out) const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndCaret) return false;
+    if (info.rcCaret.bottom <= info.rcCaret.top) return false;
+    out = info.rcCaret;
+    MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&out), 2);
+    return true;
+  }
+
   // A window of the program other than the main one, once one shows.
   HWND other_window_wait(DWORD limit_ms) const {
     HWND found = nullptr;
