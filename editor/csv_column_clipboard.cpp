@@ -243,10 +243,19 @@ void CSV_MainWindow::paste_new_file() {
   bool create = new_file_launches_create_column;
   new_file_launches_properties = false;
   new_file_launches_create_column = false;
+  const int before = document_count();
   document_new();
   new_file_launches_properties = properties;
   new_file_launches_create_column = create;
-  if (!current_document()) return;
+  if (document_count() <= before || !current_document()) return;
   paste_columns();
-  if (CSV_TableControl* t = current_table()) t->column_widths_update(0);
+  CSV_TableControl* t = current_table();
+  if (!t) return;
+  // Nothing pasted (no table on the clipboard, or the dialog cancelled):
+  // the empty document made for it goes again.
+  if (t->column_count() <= 1) {
+    document_close();
+    return;
+  }
+  t->column_widths_update(0);
 }

@@ -12,6 +12,7 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/system/shell_verbs.h"
 #include "qx/window/error_box.h"
+#include "qx/window/stock_pictures.h"
 
 namespace {
 
@@ -259,8 +260,10 @@ void CSV_PropertiesDialog::build(CSV_MainWindow& window, const CSV_Instance& d, 
   newline_box->select_index(0);
   for (int i = 0; i < 4; ++i)
     if (d.options.newline == csv_newline_choices[i].newline) newline_box->select_index(i);
-  newline_box->feature_button_append(nullptr, command_newline_article, "Wikipedia article on Newlines.", 0, nullptr,
-                                     nullptr);
+  // The article button shows the help picture (a button without a caption
+  // or a picture would be an empty box).
+  newline_box->feature_button_append(nullptr, command_newline_article, "Wikipedia article on Newlines.", 0,
+                                     stock_picture_named("Help"), nullptr);
 
   no_names_box = fd_check_row(form, "No column names", "No Column Names",
                            "If checked, column names are not saved to the first line of the file.");

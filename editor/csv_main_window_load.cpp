@@ -66,6 +66,18 @@ int average_char_width(TableControl& table) {
   return font ? font->average_width : 0;
 }
 
+// The row-number column as wide as the last row's number needs: the
+// widths from the fields' lengths count no row numbers.
+void index_column_fit(TableControl& table, int rows) {
+  if (rows <= 0 || !table.window || table.column_count() < 1) return;
+  FontData* font = table.font_select(*table.window);
+  if (!font) return;
+  String number = String::from_int64_grouped(rows);
+  int width = font->text_width(number.c_str(), number.length) + 2 * table.cell_margin_pixels();
+  table.window->font_restore();
+  if (table.column_width(0) < width) table.column_width_set(0, width);
+}
+
 }  // namespace
 
 // ---- the open entries ----
@@ -239,6 +251,7 @@ bool CSV_MainWindow::load_into_document(CSV_FormatOptions& options, const wchar_
       GetClientRect(hwnd, &client);
       room = client.right - 2 * border_width - table.scrollbar_width_get();
     }
+    index_column_fit(table, rows.rows);
     csv_column_widths_auto(table, rows.longest, average_char_width(table), primary_monitor_width() / 2, room);
   }
   CSV_AppliedProperties applied;

@@ -79,6 +79,14 @@ void CSV_MainWindow::commit_editor(bool unhighlight) {
   String now = wide ? d->editor.text_w() : d->editor.text();
   String stored = wide ? t.cell_text_w(row, column) : t.cell_text(row, column);
   if (same_bytes(now, stored)) return;
+  // The editor holds the cell's text as it shows it (CR LF inside a cell
+  // becomes LF): a text that differs from the cell only so is unchanged.
+  String shown = stored;
+  if (wide)
+    d->editor.inserted_text_normalize_w(shown);
+  else
+    d->editor.inserted_text_normalize(shown);
+  if (same_bytes(now, shown)) return;
   String old_text = t.cell_text_raw(row, column);
   cell_text_set(row, column, &now);
   record_cell_edit(row, column, old_text);

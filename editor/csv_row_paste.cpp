@@ -176,7 +176,9 @@ void CSV_MainWindow::paste_rows(bool destructive) {
   } else {
     mapping = paste_visible_columns_mapping(t, static_cast<int>(text.first_fields.size()));
     CSV_DestructivePasteDialog dialog;
-    dialog.build(*this, text, !pref_dpncn, mapping);
+    // A first line equal to the column names (rows copied from a table
+    // like this one) starts the box checked.
+    dialog.build(*this, text, header || !pref_dpncn, mapping);
     if (dialog.run_modal(this, "Destructive Paste") != dialog_result_ok) return;
     if (current_document() != d) return;
     pref_dpncn = !dialog.names_checked;

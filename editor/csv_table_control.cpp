@@ -19,6 +19,9 @@ CSV_TableControl::CSV_TableControl() {
   flags |= csv_table_control_flag;
   tab_through_cells = 1;
   dual_sort = 1;
+  // Rows are selected as a whole: Ctrl+click and Shift+click on the row
+  // numbers, Select All Rows, and the row commands that act on them.
+  multi_row_selection_mode_set();
   control_group_make(this, static_cast<Control*>(nullptr));
   // Rows leave by their row-number column, carrying the row format.
   if (csv_row_clipboard_format == 0) csv_clipboard_formats_register();

@@ -57,9 +57,16 @@ bool ProductMainWindow::on_command(int id, LPARAM source) {
     case command_disassociate_all: disassociate_all(false); return true;
     case command_about: about(); return true;
     case command_update_check: check_for_update(this); return true;
+    case menu_command_website:
+      if (vendor_info.product_page_address && *vendor_info.product_page_address) break;
+      // A build without the product's page address says so.
+      message_show(L"Sorry, this feature is not available.",
+                   std::wstring(vendor_info.product_name_w ? vendor_info.product_name_w : L"") + L" website");
+      return true;
     case command_associate_dialog: associate_dialog(); return true;
-    default: return CSV_MainWindow::on_command(id, source);
+    default: break;
   }
+  return CSV_MainWindow::on_command(id, source);
 }
 
 void ProductMainWindow::create_commands() {

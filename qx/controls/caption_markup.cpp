@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "qx/controls/button.h"
 #include "qx/controls/control.h"
 
 namespace {
@@ -100,4 +101,18 @@ String caption_title_w(const wchar_t* text) {
   out.append_w(text, static_cast<int>(marker - text));
   out.append_w(marker + 1);
   return out;
+}
+
+void button_markup_caption_set(ButtonControl& button, const char* text) {
+  button.caption = String(text ? text : "");
+  button.label_text = button.caption;
+  button.hotkey_set(0);
+  button.balloon_title = String();
+  button.label.encoding = text_box_8bit;
+  button.label.text_set(button.label_text);
+  button.label_width = -1;
+  if (button.is_visible()) {
+    button.client_rect_calc();
+    button.invalidate();
+  }
 }

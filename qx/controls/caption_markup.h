@@ -6,6 +6,7 @@
 
 #include "qx/core/string.h"
 
+class ButtonControl;
 class Control;
 
 constexpr char caption_hotkey_marker = '`';
@@ -22,3 +23,7 @@ String caption_title(const String& text);
 // The UTF-16 form drops the first marker wherever it stands and starts with
 // the byte-order mark U+FEFF.
 String caption_title_w(const wchar_t* text);
+
+// A button caption whose label format codes count (a backslash and a code
+// letter: x\F2 shows a smaller, raised 2): no hotkey, no balloon title.
+void button_markup_caption_set(ButtonControl& button, const char* text);

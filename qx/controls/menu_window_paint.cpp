@@ -102,8 +102,10 @@ void row_text_paint(RowPaint& rp, MenuOption& o, const Rect& row, uint32_t text_
     text_span(canvas, x, y, p + marker + 2, end - marker - 2, o.width_after, font);
   }
   if (o.accel_start && !(rp.w.flags & menu_accels_ignored)) {
+    // Right-aligned to the item padding's edge: the width laid out for the
+    // option holds its text, the gap and the accelerator (an arrow only for
+    // an option with a submenu of its own).
     int ax = row.right - pad.right - o.width_accel + 1;
-    if (rp.w.flags & menu_has_submenus) ax -= rp.h;
     text_span(canvas, ax, y, p + o.accel_start, o.display_text_w.length_w() - o.accel_start, o.width_accel, rp.bold);
   }
 }

@@ -4,8 +4,10 @@
 #include "qx/forms/calculator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "qx/controls/arrange_rows.h"
+#include "qx/controls/caption_markup.h"
 #include "qx/stdcontrols/editbox_tool_requests.h"
 #include "qx/stdcontrols/table_menu_glyphs.h"
 #include "qx/system/settings_store.h"
@@ -163,6 +165,8 @@ void Calculator::buttons_build() {
     ButtonControl& b = buttons[i];
     b.window_set(this);
     b.setup(k.text ? k.text : "", nullptr, k.command, k.balloon);
+    // "x\F2" and "x\Fy" carry the label's code for a raised character.
+    if (k.text && std::strchr(k.text, '\\')) button_markup_caption_set(b, k.text);
     if (k.glyph) b.glyph_set(k.glyph);
   }
 }

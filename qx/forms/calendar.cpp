@@ -185,6 +185,10 @@ int Calendar::grid_top() { return grid_top_at(client_width()); }
 
 int Calendar::grid_top_at(int width) {
   int weekday_height = static_cast<int>(control_font_height() * calendar_weekday_measure_scale + 0.5);
+  // At least a whole line of the weekday names: the day buttons below must
+  // not cut them.
+  if (hwnd && weekdays[0].window == this)
+    weekday_height = std::max(weekday_height, weekdays[0].height_preferred_get(std::max(width / calendar_columns, 1)));
   return heading.height_preferred_get(std::max(width, 1)) + gap_pixels_font() + weekday_height;
 }
 

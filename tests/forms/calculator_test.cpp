@@ -532,3 +532,29 @@ TEST_F(CalculatorTest, InterfaceCommandOpensWithoutStore) {
 }
 
 }  // namespace
+
+// The square and power keys draw x with a raised 2 and y: their captions
+// keep the label's code for a smaller raised character, and their balloons
+// have no title made of those codes.
+TEST_F(CalculatorTest, SquareAndPowerKeysRaiseTheirExponent) {
+  FormWindow opener;
+  open(opener);
+  Calculator c;
+  c.setup(&opener, 0, 0.0, calculator_caption);
+  struct Key {
+    int command;
+    const char* label;
+    const char* balloon;
+  };
+  for (const Key& k : {Key{calculator_square, "x\\F2", "Square"}, Key{calculator_power, "x\\Fy", "Exponential"}}) {
+    const ButtonControl* found = nullptr;
+    for (const ButtonControl& b : c.buttons)
+      if (b.command_plain == k.command) found = &b;
+    ASSERT_NE(found, nullptr) << k.label;
+    EXPECT_EQ(std::string(found->label.text.c_str(), found->label.text.length), k.label);
+    EXPECT_EQ(found->balloon_title.length, 0) << k.label;
+    EXPECT_STREQ(found->balloon_text.c_str(), k.balloon);
+  }
+  c.close(close_no_ask | close_no_animation);
+  close(opener);
+}

@@ -147,6 +147,11 @@ TEST_F(CalendarTest, DayButtonsFollowTheMonth) {
     EXPECT_TRUE(w.heading.is_visible());
     for (ButtonControl& b : w.title_buttons) EXPECT_TRUE(b.is_visible());
     for (TextControl& t : w.weekdays) EXPECT_TRUE(t.is_visible());
+    // The weekday names have a whole line above the day buttons.
+    for (TextControl& t : w.weekdays) {
+      EXPECT_GE(t.rect.bottom - t.rect.top, t.height_preferred_get(t.rect.right - t.rect.left));
+      EXPECT_LE(t.rect.bottom, w.grid_top());
+    }
     // The seven column edges come from a week's buttons; rows one row
     // height apart from the grid's top.
     Grid g;
