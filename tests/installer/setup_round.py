@@ -183,7 +183,7 @@ class Round:
 
     def check_files(self):
         folder = self.path(INSTALL)
-        for name in ("tabrellex.exe", "Example.csv", r"Uninstall\uninstall.exe", r"Uninstall\Install.log",
+        for name in ("tabrellex.exe", "Example.csv", "rh31597.txt", r"Uninstall\uninstall.exe", r"Uninstall\Install.log",
                      r"Uninstall\Uninstall.DAT") + HELP_DOCUMENTS:
             self.check(os.path.isfile(os.path.join(folder, name.replace("\\", "/"))), "installed: " + name)
         program = os.path.join(folder, "tabrellex.exe")
