@@ -30,6 +30,7 @@
 #include "qx/system/path_text.h"
 #include "qx/system/speller.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/buffer_canvas.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/stock_pictures.h"
 #include "tests/editor/csv_dialog_scripts.h"
@@ -671,6 +672,19 @@ TEST_F(CsvCellToolsTest, WarningsGoDismissCopyAndHide) {
 
 // ---- the fixed-width font ----
 
+namespace {
+
+// Whether the table's font draws narrow and wide letters alike.
+bool draws_fixed_pitch(const TableControl& table) {
+  BitmapCanvas canvas;
+  if (!canvas.memory_dc_create() || !canvas.font_select(table.font)) return false;
+  int narrow = canvas.text_width("iiii", 4), wide = canvas.text_width("WWWW", 4);
+  canvas.font_restore();
+  return narrow > 0 && narrow == wide;
+}
+
+}  // namespace
+
 TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   document_of({L"a"});
   CSV_TableControl& first = *w.current_table();
@@ -684,6 +698,10 @@ TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   w.dispatch(command_fixed_pitch);
   EXPECT_NE(first.flags2 & control2_fixed_pitch, 0u);
   EXPECT_NE(second.flags2 & control2_fixed_pitch, 0u);
+  // What is drawn changes: a fixed-pitch face also where the configured
+  // one is not installed.
+  EXPECT_TRUE(draws_fixed_pitch(first)) << first.font.face.c_str();
+  EXPECT_TRUE(draws_fixed_pitch(second)) << second.font.face.c_str();
   // The open editor came back on the focused cell.
   EXPECT_NE(second.cell_editor(), nullptr);
   EXPECT_TRUE(second.is_editing_cell(1, 1));
@@ -691,6 +709,7 @@ TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   w.dispatch(command_fixed_pitch);
   EXPECT_EQ(first.flags2 & control2_fixed_pitch, 0u);
   EXPECT_EQ(second.flags2 & control2_fixed_pitch, 0u);
+  EXPECT_FALSE(draws_fixed_pitch(first)) << first.font.face.c_str();
 }
 
 // ---- Spell Check Table ----
