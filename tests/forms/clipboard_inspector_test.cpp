@@ -215,7 +215,9 @@ TEST_F(ClipboardInspectorTest, ChoosingAFormatInTheListShowsIt) {
     ASSERT_GE(index, 0) << c.format;
     ASSERT_TRUE(inspector->formats.current_entry_set(index, c.code)) << c.format;
     EXPECT_EQ(inspector->view_visible(), c.view) << c.format;
-    if (c.view == clipboard_view_text) EXPECT_EQ(text_shown(*inspector).substr(0, c.text.size()), c.text) << c.format;
+    if (c.view == clipboard_view_text) {
+      EXPECT_EQ(text_shown(*inspector).substr(0, c.text.size()), c.text) << c.format;
+    }
   }
 }
 

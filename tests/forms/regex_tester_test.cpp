@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/regex_tester.h"
