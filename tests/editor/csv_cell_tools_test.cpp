@@ -31,8 +31,10 @@
 #include "qx/system/speller.h"
 #include "qx/system/vendor_info.h"
 #include "qx/window/buffer_canvas.h"
+#include "qx/window/font_faces.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/stock_pictures.h"
+#include "qx/window/window_settings.h"
 #include "tests/editor/csv_dialog_scripts.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "tests/editor/program_pictures.h"
@@ -710,6 +712,26 @@ TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   EXPECT_EQ(first.flags2 & control2_fixed_pitch, 0u);
   EXPECT_EQ(second.flags2 & control2_fixed_pitch, 0u);
   EXPECT_FALSE(draws_fixed_pitch(first)) << first.font.face.c_str();
+}
+
+TEST_F(CsvCellToolsTest, FixedWidthFontIsFixedAlsoWhenItsFaceIsMissing) {
+  // The configured fixed face is not installed: an installed fixed-pitch
+  // face draws the table, not the system's proportional stand-in.
+  struct StoreBack {
+    WindowSettingsStore saved = window_settings_store();
+    ~StoreBack() { window_settings_store_set(&saved); }
+  } back;
+  WindowSettingsStore missing = back.saved;
+  missing.fixed_font_face = [] { return String("Nowhere Mono Face"); };
+  window_settings_store_set(&missing);
+  font_faces_forget();
+  CSV_TableControl& table = document_of({L"a"});
+  w.fixed_pitch = true;
+  w.dispatch(command_fixed_pitch);
+  ASSERT_NE(table.flags2 & control2_fixed_pitch, 0u);
+  EXPECT_TRUE(draws_fixed_pitch(table)) << table.font.face.c_str();
+  w.fixed_pitch = false;
+  w.dispatch(command_fixed_pitch);
 }
 
 // ---- Spell Check Table ----
