@@ -70,8 +70,11 @@ bool NQFHelpWindow::viewer_help_show() {
 }
 
 bool NQFHelpWindow::control_help_open(Control* control, const String& file, const String& topic) {
-  if (file.is_empty()) return viewer_help_show();
-  return FormWindow::control_help_open(control, file, topic);
+  if (!file.is_empty()) return FormWindow::control_help_open(control, file, topic);
+  // Answered here, found or not (the error sound), so the key goes no
+  // further.
+  viewer_help_show();
+  return true;
 }
 
 void NQFHelpWindow::menu_bar_build() {
