@@ -15,7 +15,6 @@
 #include "editor/recent_files_panel.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
-#include "qx/controls/menu_window.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/system/image_library.h"
@@ -535,15 +534,9 @@ TEST_F(CsvCommandsTest, ColumnMenusOfTheTable) {
   EXPECT_TRUE(header.option_at(0)->is_checked());
   EXPECT_EQ(text_of(header.option_at(1)), "Don't print");
   EXPECT_FALSE(header.option_at(1)->is_checked());
-  // Shown, the menu has a check column, where the mark of the switch that
-  // is on is drawn.
-  {
-    MenuWindow shown;
-    ASSERT_TRUE(shown.popup_at_point(&w, &header, 0, 10, 10));
-    EXPECT_NE(shown.flags & menu_check_column, 0u);
-    shown.close();
-    pump();
-  }
+  // Both are check items: a menu draws the check box (marked while on)
+  // only for those; a plain option's check flag draws nothing.
+  for (int i = 0; i < 2; ++i) EXPECT_NE(header.option_at(i)->flags & menu_option_bound_check, 0u) << i;
 
   t.context_column = 2;
   Menu context;
