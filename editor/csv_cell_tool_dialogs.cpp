@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/csv_cell_tools.h"
+#include "editor/csv_dialog_help_topics.h"
 #include "editor/csv_load_table.h"
 #include "editor/csv_main_window.h"
 #include "qx/controls/checkbox.h"
@@ -110,7 +111,7 @@ void CSV_ShiftCellsDialog::build(CSV_MainWindow& window, const int* rows, int ro
   }
   preview->add_rows(row_count, 0);
   form.pop_container();
-  cell_tool_buttons_add(*this, window, "shift cells");
+  cell_tool_buttons_add(*this, window, csv_help_shift_cells);
   preview_refresh();
 }
 
@@ -204,7 +205,7 @@ int32_t CSV_ScopeDialog::scope() const {
 void CSV_SpellCheckDialog::build(CSV_MainWindow& window, int32_t remembered) {
   form.add_heading("This tool will perform a spell check on multiple cells.");
   scope_add(window, remembered);
-  cell_tool_buttons_add(*this, window, "spell check table");
+  cell_tool_buttons_add(*this, window, csv_help_spell_check_table);
 }
 
 // ---- Trim Whitespace ----
@@ -229,7 +230,7 @@ void CSV_TrimDialog::build(CSV_MainWindow& window, int32_t remembered, int32_t l
   reduce_box->balloon_help_set("Reduce Spaces", "If checked, runs of multiple spaces will be reduced to a single space.",
                                nullptr, nullptr);
   form.pop_container();
-  cell_tool_buttons_add(*this, window, "Trim Whitespace");
+  cell_tool_buttons_add(*this, window, csv_help_trim_whitespace);
 }
 
 int32_t CSV_TrimDialog::leading() {

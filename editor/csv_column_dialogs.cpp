@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/csv_dialog_help_topics.h"
 #include "editor/csv_main_window.h"
 #include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
@@ -109,7 +110,7 @@ void CSV_CreateColumnDialog::build(CSV_MainWindow& window, bool names, bool wide
   no_html_box = form.add_checkbox(form_new_row, "Don't export to HTML");
   no_html_box->balloon_help_set("Don't Export To HTML", "If checked, the Export To HTML tool will omit the column.",
                                 nullptr, nullptr);
-  buttons_add(*this, window, "create column");
+  buttons_add(*this, window, csv_help_create_column);
   another_button = form.add_button(0, "Another");
   another_button->balloon_help_set("Another", "Create this column, then create another one.", nullptr, nullptr);
   form.focus_control = names ? static_cast<Control*>(name_box) : static_cast<Control*>(sort_box);
@@ -142,7 +143,7 @@ void CSV_ColumnListDialog::build_delete(CSV_MainWindow& window, int column) {
   form.add_heading("This will delete one or more columns.");
   list_add(window, column);
   status_text = form.add_text(form_new_row, "");
-  ok_button = buttons_add(*this, window, "Delete Column");
+  ok_button = buttons_add(*this, window, csv_help_delete_column);
   choice_refresh();
 }
 
@@ -153,7 +154,7 @@ void CSV_ColumnListDialog::build_copy(CSV_MainWindow& window, int column, bool c
   names_box->balloon_help_set("Include Column Names",
                               "If checked, the column names will be copied as the first row of data.", nullptr,
                               nullptr);
-  ok_button = buttons_add(*this, window, "copy column");
+  ok_button = buttons_add(*this, window, csv_help_copy_column);
   choice_refresh();
 }
 
@@ -211,7 +212,7 @@ void CSV_PasteColumnDialog::build(CSV_MainWindow& window, int fields, bool names
     }
     if (grouped) form.pop_container();
   }
-  buttons_add(*this, window, "paste column");
+  buttons_add(*this, window, csv_help_paste_column);
   form.focus_control = after_box;
 }
 
@@ -231,7 +232,7 @@ void CSV_RenameColumnDialog::build(CSV_MainWindow& window, int column, bool wide
     if (wide) name_box->text_set_w(t->column_name_wcstr(column));
     else name_box->text_set(t->column_name_cstr(column));
   }
-  buttons_add(*this, window, "Rename Column");
+  buttons_add(*this, window, csv_help_rename_column);
   form.focus_control = name_box;
 }
 

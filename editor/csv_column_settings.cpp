@@ -5,6 +5,7 @@
 
 #include "editor/csv_column_dialogs.h"
 #include "editor/csv_column_tool_dialogs.h"
+#include "editor/csv_dialog_help_topics.h"
 #include "editor/csv_main_window.h"
 #include "qx/core/codepage.h"
 #include "qx/stdcontrols/combobox.h"
@@ -109,7 +110,7 @@ void CSV_ColumnSettingsDialog::build(CSV_MainWindow& window, int column) {
   focus_row = column >= 1 && column <= columns ? column - 1 : (columns > 0 ? 0 : -1);
   uint32_t help = 0;
   if (window.has_help_file()) {
-    help_file_set(window.texts[0], String("Column Settings"));
+    help_file_set(window.texts[0], String(csv_help_column_settings));
     help = form_buttons_help;
   }
   add_standard_buttons(form_buttons_default | dialog_buttons_ok_default | help);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "editor/csv_column_dialogs.h"
+#include "editor/csv_dialog_help_topics.h"
 #include "editor/csv_main_window.h"
 #include "qx/controls/checkbox.h"
 #include "qx/controls/group_box.h"
@@ -107,7 +108,7 @@ void CSV_CombineColumnsDialog::build(CSV_MainWindow& window, int column) {
   delete_box = form.add_checkbox(form_new_row, "Delete source column");
   tool_balloon(delete_box, "Delete Source Column", "If checked, the Source Column will be deleted.");
   form.pop_container();
-  tool_buttons_add(*this, window, "Combine Columns");
+  tool_buttons_add(*this, window, csv_help_combine_columns);
   form.focus_control = target_box;
 }
 
@@ -154,7 +155,7 @@ void CSV_SplitColumnDialog::build(CSV_MainWindow& window, int column, bool names
   name_box->max_length_set(column_name_max);
   if (!names) name_box->enable(false);
   tool_balloon(name_box, "New Column Name", "The name of the new column that is created.");
-  tool_buttons_add(*this, window, "Split Column");
+  tool_buttons_add(*this, window, csv_help_split_column);
   form.focus_control = separator_box;
 }
 
@@ -202,7 +203,7 @@ void CSV_SearchColumnDialog::build(CSV_MainWindow& window) {
   column_box->select_index(0);
   all_radio = form.add_radio(form_new_row, "Search all columns");
   specific_radio->check_set(true, check_set_silent);
-  tool_buttons_add(*this, window, "Search Column");
+  tool_buttons_add(*this, window, csv_help_search_column);
   form.focus_control = column_box;
 }
 

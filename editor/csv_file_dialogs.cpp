@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "editor/csv_dialog_help_topics.h"
 #include "editor/csv_file_properties.h"
 #include "editor/csv_main_window.h"
 #include "qx/controls/button.h"
@@ -158,7 +159,7 @@ void CSV_NonstandardDialog::build(CSV_MainWindow& window) {
                            "these comment lines will be preserved when the file is saved.");
   trim_box = fd_check_row(form, "Trim cells", "Trim Cells",
                        "If checked, spaces and tabs are trimmed from the beginning and end of each data cell.");
-  fd_buttons_add(*this, window, nonstandard_buttons, "Open Nonstandard File");
+  fd_buttons_add(*this, window, nonstandard_buttons, csv_help_open_nonstandard);
   form.focus_control = no_names_box;
 }
 
@@ -284,7 +285,7 @@ void CSV_PropertiesDialog::build(CSV_MainWindow& window, const CSV_Instance& d, 
                          "If checked, when the file is saved, no Byte Order Mark will be written at the beginning "
                          "of the file.  Only applies to UTF-8 and UTF-16.  Not recommended.");
   no_bom_box->check_set(d.options.no_bom, check_set_silent);
-  fd_buttons_add(*this, window, new_file ? new_file_buttons : properties_buttons, "File Properties");
+  fd_buttons_add(*this, window, new_file ? new_file_buttons : properties_buttons, csv_help_file_properties);
   form.focus_control = code_page_box;
   mark_box_update();
 }

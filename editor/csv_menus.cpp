@@ -193,9 +193,11 @@ void CSV_MainWindow::column_menu_fill(Menu& menu) {
 
 void CSV_MainWindow::column_check_items_add(TableControl& table, Menu& menu, int column) {
   if (!table.is_valid_column(column)) return;
-  MenuOption* html = menu.item_add("Don't export to HTML", command_column_no_html);
+  // Check items: the menu draws their box, checked while the column's
+  // flag is on.
+  MenuOption* html = menu.check_item_add("Don't export to HTML", command_column_no_html);
   html->check_set(table.is_column_not_exported(column));
-  MenuOption* print = menu.item_add("Don't print", command_column_no_print);
+  MenuOption* print = menu.check_item_add("Don't print", command_column_no_print);
   print->check_set(table.is_column_not_printed(column));
 }
 

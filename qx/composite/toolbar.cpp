@@ -26,6 +26,9 @@ ToolbarCustomizeDialog toolbar_customize_dialog_set(ToolbarCustomizeDialog dialo
 Toolbar::Toolbar() : ToolbarCore(this) {
   caption.assign(toolbar_class_name);
   no_clip_set(true);
+  // A right click the owner does not take opens the window menu, which
+  // starts with the toolbar's entries (Customize toolbar, its size).
+  state |= state_high_right_click_menu;
 }
 
 Toolbar::~Toolbar() {

@@ -90,6 +90,9 @@ class Toolbar : public FormWindow, public ToolbarCore {
   void on_timer(UINT_PTR id) override;
   bool on_command(int id, LPARAM source) override;
   bool key_unhandled(int key, int flags) override;
+  // Alt with a character that the toolbar and its controls do not take
+  // (Alt+O in the filter box) goes to the owner, whose menu bar answers it.
+  bool key_first(int key, int flags) override;
   void on_resized(const Size& client) override;
   void on_settings_notify(WPARAM code, LPARAM argument) override;
   void check_changed_hook(Control* control, bool checked) override;

@@ -14,6 +14,9 @@ namespace {
 // Framework key codes of F1 to F12.
 constexpr int toolbar_key_f1 = key_f1;
 constexpr int toolbar_key_f12 = key_f1 + 11;
+// The characters that Alt makes menu keys.
+constexpr int toolbar_menu_key_above = 32;
+constexpr int toolbar_menu_key_below = 256;
 constexpr int toolbar_key_enter = 13;
 // Mouse buttons and kinds of on_mouse_button.
 constexpr int toolbar_left_button = 0;
@@ -100,6 +103,15 @@ bool Toolbar::on_command(int id, LPARAM source) {
     return false;
   }
   return FormWindow::on_command(id, source);
+}
+
+bool Toolbar::key_first(int key, int flags) {
+  if (FormWindow::key_first(key, flags)) return true;
+  if (!is_alive(this)) return true;
+  const bool alt_character = (flags & static_cast<int>(input_modifier_mask)) == static_cast<int>(input_alt) &&
+                             key > toolbar_menu_key_above && key < toolbar_menu_key_below;
+  if (!alt_character || !owner || !is_alive(owner)) return false;
+  return owner->key_dispatch(key, static_cast<uint32_t>(flags));
 }
 
 bool Toolbar::key_unhandled(int key, int flags) {

@@ -177,6 +177,12 @@ void ClipboardInspector::selection_changed_hook(Control* control, int code) {
   ToolWindow::selection_changed_hook(control, code);
 }
 
+bool ClipboardInspector::list_changed_hook(Control* control, int code) {
+  if (control == &formats) selection_show();
+  if (!is_alive(this)) return true;
+  return ToolWindow::list_changed_hook(control, code);
+}
+
 void ClipboardInspector::own_options_exchange(SettingsStore& store) {
   exchange_position(store, "WindowPosition");
   if (store.writing)

@@ -112,6 +112,8 @@ class ClipboardInspector : public ToolWindow {
   void on_timer(UINT_PTR id) override;
   void on_clipboard_update() override;
   void selection_changed_hook(Control* control, int code) override;
+  // The formats list reports the user's choice (keys, clicks) here.
+  bool list_changed_hook(Control* control, int code) override;
   void paint_content(Canvas& canvas) override;
   void own_options_exchange(SettingsStore& store) override;
   void position_restore() override;

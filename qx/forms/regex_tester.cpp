@@ -171,6 +171,12 @@ bool RegexTester::on_command(int id, LPARAM source) {
   return Dialog::on_command(id, source);
 }
 
+bool RegexTester::button_pressed_hook(Control* button) {
+  if (button != evaluate_button) return Dialog::button_pressed_hook(button);
+  evaluate();
+  return true;
+}
+
 bool RegexTester::control_key_hook(Control* control, int key, int modifiers) {
   if (key == key_enter && (modifiers & input_modifier_mask) == input_ctrl) {
     command_post(regex_tester_command_evaluate);

@@ -68,6 +68,9 @@ class RegexTester : public Dialog {
   bool evaluate();
 
   bool on_command(int id, LPARAM source) override;
+  // Evaluate is a button of the form: it evaluates and keeps the window
+  // open instead of ending the dialog with its index.
+  bool button_pressed_hook(Control* button) override;
   bool control_key_hook(Control* control, int key, int modifiers) override;
   void check_changed_hook(Control* control, bool checked) override;
   bool settings_exchange(int direction, int flags) override;

@@ -85,13 +85,18 @@ String unicode_block_text(int i) {
 
 bool unicode_is_combining(wchar_t c) {
   WORD type = 0;
-  return GetStringTypeW(CT_CTYPE3, &c, 1, &type) && (type & C3_NONSPACING) != 0;
+  if (!GetStringTypeW(CT_CTYPE3, &c, 1, &type)) return false;
+  // A precomposed letter (U+00C0 and on) is reported non-spacing as well,
+  // for its diacritic; it is a letter of its own width all the same.
+  return (type & C3_NONSPACING) != 0 && (type & C3_ALPHA) == 0;
 }
 
 // ---- the grid ----
 
 UnicodeGrid::UnicodeGrid() {
   kind = control_kind_composite;
+  // A double click collects the character.
+  flags |= control_wants_double_clicks;
   subcontrol_add(&scrollbar);
   scrollbar.vertical_set(true);
   scrollbar.line_step = 1;

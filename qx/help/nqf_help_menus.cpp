@@ -8,6 +8,7 @@
 #include "qx/forms/interface_menu.h"
 #include "qx/help/nqf_help_window.h"
 #include "qx/system/path_parts.h"
+#include "qx/system/sound.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu_bar.h"
 #include "qx/window/menu_standard.h"
@@ -40,6 +41,9 @@ bool NQFHelpWindow::on_command(int id, LPARAM source) {
     case nqhelp_command_print:
       view.print_command();
       return true;
+    case command_help:
+      viewer_help_show();
+      return true;
     default:
       break;
   }
@@ -53,6 +57,24 @@ void NQFHelpWindow::keys_bind() {
   accelerator_add('S', input_alt | input_shift, nqhelp_command_speak);
   control_accelerator_add(&view, 'O', input_ctrl, nqhelp_command_open);
   control_accelerator_add(&view, 'O', input_ctrl | input_shift, nqhelp_command_open);
+  accelerator_help_add();
+}
+
+bool NQFHelpWindow::viewer_help_show() {
+  if (view.document.empty || !view.keyword_go(String(nqhelp_help_topic), 0)) {
+    sound_play_error();
+    return false;
+  }
+  view.toc_locate(false);
+  return true;
+}
+
+bool NQFHelpWindow::control_help_open(Control* control, const String& file, const String& topic) {
+  if (!file.is_empty()) return FormWindow::control_help_open(control, file, topic);
+  // Answered here, found or not (the error sound), so the key goes no
+  // further.
+  viewer_help_show();
+  return true;
 }
 
 void NQFHelpWindow::menu_bar_build() {
@@ -118,6 +140,11 @@ void NQFHelpWindow::menu_enable(Menu* menu) {
 void NQFHelpWindow::on_menu_open(Menu* menu) {
   FormWindow::on_menu_open(menu);
   menu_enable(menu);
+}
+
+void NQFHelpWindow::on_menu_open2(WindowBase* menu_window, Menu* menu) {
+  FormWindow::on_menu_open2(menu_window, menu);
+  if (menu && is_alive(this)) menu_enable(menu);
 }
 
 bool NQFHelpWindow::document_choose() {

@@ -14,6 +14,8 @@ constexpr const char* nqhelp_window_class = "NQF Help Window";
 constexpr double nqhelp_screen_share = 0.8;
 constexpr const char* nqhelp_about_line = "Orvantis Help System 15.0";
 constexpr double nqhelp_about_font_scale = 1.4;
+// The index keyword of the topic on using the viewer, which F1 shows.
+constexpr const char* nqhelp_help_topic = "help viewer";
 
 class NQFHelpWindow : public FormWindow {
  public:
@@ -55,13 +57,23 @@ class NQFHelpWindow : public FormWindow {
   // the view's state; the Options submenus show the present choices.
   void menu_enable(Menu* menu);
   void on_menu_open(Menu* menu) override;
+  // Every menu that opens (the bar's menus as well) shows the present
+  // states.
+  void on_menu_open2(WindowBase* menu_window, Menu* menu) override;
   // Command 11374: the open dialog, then the chosen document shown at
   // topic 1. False when nothing was chosen or it did not open.
   bool document_choose();
   // The window's settings saved (nqf_help_view_settings_calls.cpp).
   void settings_save();
-  // Ctrl+O, Ctrl+Shift+O and Alt+Shift+S on the window.
+  // Ctrl+O, Ctrl+Shift+O, Alt+Shift+S and F1 on the window.
   void keys_bind();
+  // Help (F1, command 11377): the open document's topic on using the
+  // viewer (index keyword "help viewer"), as a visited place; the error
+  // sound when the document has none.
+  bool viewer_help_show();
+  // A control's help in the viewer has no file of its own: the viewer's
+  // topic.
+  bool control_help_open(Control* control, const String& file, const String& topic) override;
 
   Deque<Menu> menus;
   String open_folder_w;  // the folder the open dialog last used

@@ -23,6 +23,17 @@ HashTable<bool, String>& face_cache() {
 
 int CALLBACK face_found(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM) { return face_found_answer; }
 
+// The installed fixed-pitch face that stands in for a missing one: looked
+// up once (TrueType first), empty when the system has none.
+struct FixedStandIn {
+  bool known = false;
+  String face;
+};
+FixedStandIn& fixed_stand_in() {
+  static FixedStandIn* stand_in = new FixedStandIn;
+  return *stand_in;
+}
+
 // The screen's DC, from the screen canvas when it has one.
 class ScreenDC {
  public:
@@ -131,7 +142,25 @@ HFONT font_create(const char* face, int height, uint32_t style, int charset, int
                      static_cast<DWORD>(pitch_and_family), face ? face : "");
 }
 
-void font_faces_forget() { face_cache().clear(); }
+String fixed_pitch_face_installed(const char* wanted) {
+  if (font_face_installed(wanted)) return String(wanted);
+  FixedStandIn& stand_in = fixed_stand_in();
+  if (!stand_in.known) {
+    List<String> names;
+    font_families_enumerate(names, font_family_fixed_pitch | font_family_truetype);
+    if (names.count == 0) font_families_enumerate(names, font_family_fixed_pitch);
+    CollectionPosition position;
+    String* first = names.iterate_first(&position);
+    stand_in.face = first ? *first : String();
+    stand_in.known = true;
+  }
+  return stand_in.face.is_empty() ? String(wanted ? wanted : "") : stand_in.face;
+}
+
+void font_faces_forget() {
+  face_cache().clear();
+  fixed_stand_in() = FixedStandIn{};
+}
 
 String& interface_font_faces_default(String& out) {
   const char* list = "MS Sans Serif,Tahoma,Arial";

@@ -32,7 +32,13 @@ void font_families_enumerate(Collection<String>& names, uint32_t flags);
 // 400; italic, underline and strike-out from the style.
 HFONT font_create(const char* face, int height, uint32_t style, int charset, int weight, int escapement,
                   int orientation, int quality, int pitch_and_family, int clip_precision, int output_precision);
-// Forgets the cached answers of font_face_installed (tests).
+// A fixed-pitch face to draw with: the wanted face when it is installed,
+// else the first installed fixed-pitch family (TrueType first), else the
+// wanted face (the system's mapper then decides). A missing face would
+// otherwise be mapped to a proportional one.
+String fixed_pitch_face_installed(const char* wanted);
+// Forgets the cached answers of font_face_installed and the fixed-pitch
+// stand-in (tests).
 void font_faces_forget();
 
 // The default face of the skin that follows the system's look: the first

@@ -10,6 +10,7 @@
 #include "qx/system/busy_state.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/canvas.h"
+#include "qx/window/font_faces.h"
 #include "qx/window/margins.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_settings.h"
@@ -168,6 +169,7 @@ void menu_font_spec_get(FontSpec& out, double factor) {
 FontSpec fixed_font_spec(double size_factor) {
   String face = window_settings_store().fixed_font_face();
   if (face.is_empty()) face.assign("Courier New");
+  face = fixed_pitch_face_installed(face.c_str());
   uint32_t style = static_cast<uint32_t>(window_settings_store().fixed_font_style());
   return FontSpec(face.c_str(), control_points() * size_factor, style);
 }

@@ -10,6 +10,7 @@
 #include "qx/system/settings_store.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/menu.h"
+#include "qx/window/window_commands.h"
 #include "qx/window/window_seams.h"
 #include "toolbar_fixture.h"
 
@@ -155,6 +156,33 @@ TEST_F(ToolbarEventsTest, FunctionKeysGoToTheOwnersKeys) {
   EXPECT_FALSE(toolbar_.key_unhandled('A', 0));
 }
 
+TEST_F(ToolbarEventsTest, AltCharactersGoToTheOwnersMenuKeys) {
+  // With the focus in a control of the toolbar (the filter box), Alt and a
+  // letter reach the owner, whose menu bar opens by it; other keys stay.
+  open_arranged();
+  auto* box = new HistoryProbe(control_kind_combobox);
+  toolbar_.control_item_add(tool_kind_combobox, box, 601, "", "Find", 0);
+  toolbar_.control_focus(box);
+  owner_.accelerator_add('O', input_alt, 778);
+  owner_.accelerator_add('O', input_alt | input_ctrl, 779);
+  owner_.accelerator_add('O', 0, 780);
+  struct Row {
+    int key;
+    uint32_t flags;
+    std::vector<int> commands;
+  } rows[] = {
+      {'O', input_alt, {778}},
+      {'O', input_alt | input_ctrl, {}},
+      {'O', 0, {}},
+  };
+  for (const Row& r : rows) {
+    owner_.commands.clear();
+    toolbar_.key_dispatch(r.key, r.flags);
+    pump();
+    EXPECT_EQ(owner_.commands, r.commands) << r.flags;
+  }
+}
+
 TEST_F(ToolbarEventsTest, WindowMenuStartsWithTheToolbarsEntries) {
   open_arranged();
   Menu menu;
@@ -164,6 +192,31 @@ TEST_F(ToolbarEventsTest, WindowMenuStartsWithTheToolbarsEntries) {
   ASSERT_NE(menu.option_at(1)->submenu, nullptr);
   EXPECT_EQ(menu.option_at(2)->command, 11417);
   EXPECT_TRUE(menu.is_separator(3));
+}
+
+// The popup seam: the first option of each menu run.
+struct MenuRuns {
+  static inline std::vector<int> first_commands;
+  static MenuOption* run(WindowBase*, Menu* menu, const Point&, int) {
+    first_commands.push_back(menu && menu->count() > 0 ? menu->option_at(0)->command : 0);
+    return nullptr;
+  }
+};
+
+TEST_F(ToolbarEventsTest, ARightClickTheOwnerDeclinesOpensTheWindowMenu) {
+  // On an item and on the empty part of the bar; with Shift nothing opens.
+  open_arranged();
+  ToolItem* a = toolbar_.button_add(&picture_, 42, 0, "", "A");
+  toolbar_.layout_items();
+  MenuRuns::first_commands.clear();
+  WindowCommandHooks mine = window_command_hooks();
+  mine.popup_menu_run = MenuRuns::run;
+  WindowCommandHooks saved = window_command_hooks_set(&mine);
+  toolbar_.on_right_click(centre(a), 0);
+  toolbar_.on_right_click(Point(290, 5), 0);
+  toolbar_.on_right_click(Point(290, 5), input_shift);
+  window_command_hooks_set(&saved);
+  EXPECT_EQ(MenuRuns::first_commands, (std::vector<int>{11367, 11367}));
 }
 
 TEST_F(ToolbarEventsTest, ComboBoxSelectionsAndEnterPostTheItemsCommand) {

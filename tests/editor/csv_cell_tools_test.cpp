@@ -30,8 +30,11 @@
 #include "qx/system/path_text.h"
 #include "qx/system/speller.h"
 #include "qx/system/vendor_info.h"
+#include "qx/window/buffer_canvas.h"
+#include "qx/window/font_faces.h"
 #include "qx/window/key_tables.h"
 #include "qx/window/stock_pictures.h"
+#include "qx/window/window_settings.h"
 #include "tests/editor/csv_dialog_scripts.h"
 #include "tests/editor/csv_window_fixture.h"
 #include "tests/editor/program_pictures.h"
@@ -671,6 +674,19 @@ TEST_F(CsvCellToolsTest, WarningsGoDismissCopyAndHide) {
 
 // ---- the fixed-width font ----
 
+namespace {
+
+// Whether the table's font draws narrow and wide letters alike.
+bool draws_fixed_pitch(const TableControl& table) {
+  BitmapCanvas canvas;
+  if (!canvas.memory_dc_create() || !canvas.font_select(table.font)) return false;
+  int narrow = canvas.text_width("iiii", 4), wide = canvas.text_width("WWWW", 4);
+  canvas.font_restore();
+  return narrow > 0 && narrow == wide;
+}
+
+}  // namespace
+
 TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   document_of({L"a"});
   CSV_TableControl& first = *w.current_table();
@@ -684,6 +700,10 @@ TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   w.dispatch(command_fixed_pitch);
   EXPECT_NE(first.flags2 & control2_fixed_pitch, 0u);
   EXPECT_NE(second.flags2 & control2_fixed_pitch, 0u);
+  // What is drawn changes: a fixed-pitch face also where the configured
+  // one is not installed.
+  EXPECT_TRUE(draws_fixed_pitch(first)) << first.font.face.c_str();
+  EXPECT_TRUE(draws_fixed_pitch(second)) << second.font.face.c_str();
   // The open editor came back on the focused cell.
   EXPECT_NE(second.cell_editor(), nullptr);
   EXPECT_TRUE(second.is_editing_cell(1, 1));
@@ -691,6 +711,27 @@ TEST_F(CsvCellToolsTest, FixedWidthFontFollowsTheSettingInEveryDocument) {
   w.dispatch(command_fixed_pitch);
   EXPECT_EQ(first.flags2 & control2_fixed_pitch, 0u);
   EXPECT_EQ(second.flags2 & control2_fixed_pitch, 0u);
+  EXPECT_FALSE(draws_fixed_pitch(first)) << first.font.face.c_str();
+}
+
+TEST_F(CsvCellToolsTest, FixedWidthFontIsFixedAlsoWhenItsFaceIsMissing) {
+  // The configured fixed face is not installed: an installed fixed-pitch
+  // face draws the table, not the system's proportional stand-in.
+  struct StoreBack {
+    WindowSettingsStore saved = window_settings_store();
+    ~StoreBack() { window_settings_store_set(&saved); }
+  } back;
+  WindowSettingsStore missing = back.saved;
+  missing.fixed_font_face = [] { return String("Nowhere Mono Face"); };
+  window_settings_store_set(&missing);
+  font_faces_forget();
+  CSV_TableControl& table = document_of({L"a"});
+  w.fixed_pitch = true;
+  w.dispatch(command_fixed_pitch);
+  ASSERT_NE(table.flags2 & control2_fixed_pitch, 0u);
+  EXPECT_TRUE(draws_fixed_pitch(table)) << table.font.face.c_str();
+  w.fixed_pitch = false;
+  w.dispatch(command_fixed_pitch);
 }
 
 // ---- Spell Check Table ----

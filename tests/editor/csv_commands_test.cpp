@@ -534,6 +534,9 @@ TEST_F(CsvCommandsTest, ColumnMenusOfTheTable) {
   EXPECT_TRUE(header.option_at(0)->is_checked());
   EXPECT_EQ(text_of(header.option_at(1)), "Don't print");
   EXPECT_FALSE(header.option_at(1)->is_checked());
+  // Both are check items: a menu draws the check box (marked while on)
+  // only for those; a plain option's check flag draws nothing.
+  for (int i = 0; i < 2; ++i) EXPECT_NE(header.option_at(i)->flags & menu_option_bound_check, 0u) << i;
 
   t.context_column = 2;
   Menu context;

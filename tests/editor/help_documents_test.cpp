@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/csv_dialog_help_topics.h"
 #include "editor/csv_edit_modes.h"
 #include "editor/csv_preferences.h"
 #include "editor/graph_options_dialog.h"
@@ -24,6 +25,7 @@
 #include "qx/forms/search_replace_window.h"
 #include "qx/forms/unicode_map.h"
 #include "qx/help/nqf_document.h"
+#include "qx/help/nqf_help_window.h"
 #include "qx/ifedit/interface_editor.h"
 #include "qx/ifedit/settings_files.h"
 #include "qx/ifedit/skin_browser.h"
@@ -72,6 +74,8 @@ std::vector<std::string> program_help_topics() {
   for (const CSV_CellModeText& t : csv_cell_mode_texts) topics.push_back(t.name);
   topics.push_back("preferences");
   for (int i = 0; i < csv_preference_count; ++i) topics.push_back(csv_preference_help_topic(i));
+  for (const char* t : csv_dialog_help_topics) topics.push_back(t);  // each dialog's Help and F1
+  topics.push_back(nqhelp_help_topic);                               // F1 in the help viewer
   return topics;
 }
 
@@ -79,6 +83,7 @@ std::vector<std::string> program_help_topics() {
 std::vector<std::string> framework_help_topics() {
   return {
       framework_help_first_topic,
+      nqhelp_help_topic,  // F1 in the help viewer
       interface_help_topic,
       calculator_help_topic,
       calendar_help_topic,
@@ -133,8 +138,14 @@ TEST(HelpDocuments, ProgramDocumentHasItsTopicsAndEveryTopicTheProgramGives) {
   ASSERT_TRUE(document_load(doc, product_help_file)) << "help31597.nqfc not built beside the program";
   const char* contents[] = {"Introduction",      "Opening and saving files", "Editing cells", "Options menu",
                             "Table menu",        "Row menu",                 "Column menu",   "Tools menu",
-                            "Filter",            "Preferences",              "Keyboard shortcuts",
-                            "Using the help viewer"};
+                            "Filter",            "Preferences",
+                            // One topic for each dialog's Help and F1.
+                            "Dialogs\\File properties", "Dialogs\\Open nonstandard file", "Dialogs\\Create column",
+                            "Dialogs\\Delete column", "Dialogs\\Copy column", "Dialogs\\Paste column",
+                            "Dialogs\\Rename column", "Dialogs\\Combine columns", "Dialogs\\Split column",
+                            "Dialogs\\Search column", "Dialogs\\Column settings", "Dialogs\\Shift cells",
+                            "Dialogs\\Spell check table", "Dialogs\\Trim whitespace",
+                            "Keyboard shortcuts", "Using the help viewer"};
   for (const char* entry : contents) EXPECT_NE(doc.toc_entry_find(String(entry)), nullptr) << entry;
   // Topic 0 is the preamble; the introduction is the first topic shown.
   NQFIndexKeyword* intro = doc.index_keyword_find(String(product_help_topic));

@@ -189,6 +189,38 @@ TEST_F(ClipboardInspectorTest, EachFormatInItsView) {
   EXPECT_GE(inspector->table_view.column_count(), 2);
 }
 
+TEST_F(ClipboardInspectorTest, ChoosingAFormatInTheListShowsIt) {
+  // The user moves through the list (as the arrow keys and clicks do): each
+  // choice shows its own content.
+  uint32_t us_english = 0x0409;
+  clipboard_put({{CF_UNICODETEXT, wide_bytes(L"hello")},
+                 {CF_LOCALE, std::string(reinterpret_cast<const char*>(&us_english), 4)},
+                 {CF_WAVE, "RIFF"}});
+  inspector->last_format = 0;
+  inspector->refresh();
+  ASSERT_EQ(text_shown(*inspector), L"hello");
+  struct Case {
+    UINT format;
+    int code;
+    int view;
+    std::wstring text;  // the text view's start, when it is shown
+  } cases[] = {
+      {CF_LOCALE, list_change_keyboard, clipboard_view_text, L"Locale ID: 0x00000409\r\n"},
+      {CF_UNICODETEXT, list_change_left_mouse, clipboard_view_text, L"hello"},
+      {CF_WAVE, list_change_keyboard, clipboard_view_hex, L""},
+      {CF_LOCALE, list_change_left_mouse, clipboard_view_text, L"Locale ID: 0x00000409\r\n"},
+  };
+  for (const Case& c : cases) {
+    int index = inspector->formats.find_value(static_cast<int32_t>(c.format));
+    ASSERT_GE(index, 0) << c.format;
+    ASSERT_TRUE(inspector->formats.current_entry_set(index, c.code)) << c.format;
+    EXPECT_EQ(inspector->view_visible(), c.view) << c.format;
+    if (c.view == clipboard_view_text) {
+      EXPECT_EQ(text_shown(*inspector).substr(0, c.text.size()), c.text) << c.format;
+    }
+  }
+}
+
 TEST_F(ClipboardInspectorTest, ImageOverlayAndZoom) {
   clipboard_put({{CF_DIB, dib_bytes(4, 3, 0x0000FF)}});
   inspector->refresh();

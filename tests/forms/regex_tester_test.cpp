@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "qx/controls/button.h"
 #include "qx/controls/checkbox.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/regex_tester.h"
@@ -142,6 +143,25 @@ TEST_F(RegexTesterTest, CaseSensitiveClickAndCtrlEnterEvaluate) {
   pump();
   EXPECT_STREQ(t.heading->text_get().c_str(), "2 Matches");
   close(t);
+}
+
+TEST_F(RegexTesterTest, EvaluateButtonKeepsTheWindowOpen) {
+  // A click on Evaluate evaluates; the window stays until it is closed.
+  static bool open_after_click;
+  static std::string heading_after_click;
+  RegexTester::opened_script = [](RegexTester& t) {
+    set(t, L"n", L"banana");
+    t.evaluate_button->click(0);
+    pump();
+    open_after_click = t.hwnd && IsWindow(t.hwnd);
+    heading_after_click = t.heading->text_get().c_str();
+    if (open_after_click) t.close(close_no_ask);
+  };
+  RegexTester t;
+  int result = t.run(nullptr);
+  EXPECT_TRUE(open_after_click);
+  EXPECT_EQ(heading_after_click, "2 Matches");
+  EXPECT_EQ(result, dialog_result_closed);
 }
 
 TEST_F(RegexTesterTest, SettingsKeepShortSubjectsOnly) {

@@ -154,8 +154,12 @@ TEST_F(UnicodeMapTest, CombiningCharactersAreKnown) {
     wchar_t c;
     bool combining;
   };
-  for (const Case& c : {Case{0x0301, true}, Case{0x0360, true}, Case{0x20D7, true}, Case{0x0041, false},
-                        Case{0x3B1, false}, Case{0x2007, false}})
+  // Precomposed letters (U+00C0 on) carry a diacritic but take their own
+  // room: no figure space in front of them.
+  for (const Case& c : {Case{0x0301, true}, Case{0x0360, true}, Case{0x20D7, true}, Case{0x0941, true},
+                        Case{0x3099, true}, Case{0x0041, false}, Case{0x3B1, false}, Case{0x2007, false},
+                        Case{0x00C0, false}, Case{0x00C1, false}, Case{0x00E9, false}, Case{0x1E00, false},
+                        Case{0x093F, false}})
     EXPECT_EQ(unicode_is_combining(c.c), c.combining) << static_cast<int>(c.c);
 }
 
@@ -335,9 +339,12 @@ TEST_F(UnicodeMapTest, DoubleClickInsertsAndRightClickTogglesFavourites) {
   int x = g.inner.left + 2, y = g.inner.top + 2;
   int first = g.cell_char(g.hit_test(x, y));
   ASSERT_EQ(first, 32);
-  EXPECT_TRUE(g.mouse_left_double(x + g.inner.width() / g.columns, y, 0));
+  // The window hands a double click on to the grid, as a user's mouse
+  // gives it.
+  const int double_click = input_release | input_click | input_double_click;
+  EXPECT_TRUE(map.mouse_button_dispatch(x + g.inner.width() / g.columns, y, double_click));
   EXPECT_EQ(map_wide(map.chars_edit.text_w()), L"!");
-  EXPECT_TRUE(g.mouse_left_double(x, y, input_ctrl));
+  EXPECT_TRUE(map.mouse_button_dispatch(x, y, double_click | input_ctrl));
   EXPECT_EQ(map_wide(map.chars_edit.text_w()), L"!");
   EXPECT_EQ(map_sounds().size(), 1u);
   // The right-click menu: its entries, then each answer.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/controls/menu_window.h"
 #include "qx/forms/qx_config.h"
 #include "qx/help/nqf_help_window.h"
 #include "qx/system/environment.h"
@@ -409,6 +410,67 @@ TEST_F(HelpTopicsTest, TheMenuBarHoldsItsMenusInOrderWithTheirStates) {
   for (Menu& m : w.menus) titles.push_back(text_of(m.title));
   EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Clipboard", "&Options", "&Interface", "&Window", "&Help"}));
   EXPECT_EQ(w.menus.get(0)->command_index(11374), -1);
+}
+
+TEST_F(HelpTopicsTest, AMenuOfTheBarShowsTheStatesOfWhenItOpens) {
+  // The bar was built before the document came: its menus take the
+  // present states when they open.
+  open_six();
+  w.view.start_topic_show(String());
+  w.view.topic_show(2);
+  struct Row {
+    int menu;
+    int command;
+    bool enabled;
+  } rows[] = {{0, 11467, true}, {1, 11184, true}, {1, 11219, false}, {2, 11172, true}, {3, 11180, true}};
+  for (const Row& r : rows) {
+    MenuWindow mw;
+    ASSERT_TRUE(mw.popup_at_point(&w, w.menus.get(r.menu), 0, 10, 10)) << r.command;
+    MenuOption* o = MenuOption::find_by_command(w.menus.get(r.menu), r.command);
+    ASSERT_NE(o, nullptr) << r.command;
+    EXPECT_EQ(o->is_enabled(), r.enabled) << r.command;
+    mw.close();
+    pump();
+  }
+}
+
+TEST_F(HelpTopicsTest, F1ShowsTheTopicOnUsingTheViewer) {
+  // F1 on the window and F1 on the view (a control with the focus): the
+  // document's "help viewer" topic, a place Back returns from; a document
+  // without one sounds the error and stays where it is.
+  const char* with_topic =
+      "pre"
+      "\\topic \\toc\"Introduction\" \\index\"start\" Intro text"
+      "\\topic \\toc\"Cells\" \\index\"cells\" Cells"
+      "\\topic \\toc\"Using the viewer\" \\index\"help viewer\" Viewer text";
+  struct Row {
+    const char* name;
+    const char* source;
+    bool on_view;
+    int32_t shown;
+    int sounds;
+  } rows[] = {
+      {"window, with the topic", with_topic, false, 3, 0},
+      {"view, with the topic", with_topic, true, 3, 0},
+      {"window, without", six_topics, false, 1, 1},
+  };
+  int n = 0;
+  for (const Row& r : rows) {
+    const std::string name = "f1_" + std::to_string(n++) + ".nqf";
+    ASSERT_TRUE(w.view.document_open(file(name.c_str(), r.source))) << r.name;
+    w.view.current_topic = -1;
+    w.view.start_topic_show(String());
+    ASSERT_EQ(w.view.current_topic, 1) << r.name;
+    if (r.on_view) w.control_focus(&w.view);
+    error_sounds = 0;
+    EXPECT_TRUE(w.key_dispatch(key_f1, 0)) << r.name;
+    pump();
+    EXPECT_EQ(w.view.current_topic, r.shown) << r.name;
+    EXPECT_EQ(error_sounds, r.sounds) << r.name;
+    if (r.shown != 1) {
+      EXPECT_TRUE(w.view.can_back()) << r.name;
+    }
+  }
 }
 
 TEST_F(HelpTopicsTest, TheContextMenuFollowsTheFeaturesAndTheSelection) {
