@@ -1,5 +1,6 @@
-// The benchmarks' floor for loading a CSV file: the file read whole, the
-// unquoted field texts copied into one block and a 32-bit offset per cell.
+// The benchmarks' floor for loading a CSV file: the file read whole, its
+// fields found by the project's record scanner, the unquoted field texts
+// copied into one block and a 32-bit offset per cell.
 // The loads of the cell store and of the editor are measured against it in
 // the same run, so that their ratios hold on a loaded machine.
 #pragma once
@@ -10,6 +11,7 @@
 #include "bench/bench_csv_file.h"
 #include "bench/bench_report.h"
 #include "qx/core/csv_reader.h"
+#include "qx/core/csv_scan.h"
 #include "qx/core/string.h"
 #include "qx/core/string_stream.h"
 
@@ -34,22 +36,22 @@ inline bool arena_load(const char* path, ArenaFigures& out) {
   long long capacity = 16;
   uint32_t* offsets = static_cast<uint32_t*>(std::malloc(capacity * sizeof(uint32_t)));
   arena.reserve_empty(s.text.length);
-  String record;
   String field;
-  CSV_FieldSpan spans[64];
-  while (csv_read_record(s, record, TEXT_UTF8, 0, ",", nullptr)) {
-    int n = csv_split_record_spans(record.data, record.length, ",", TEXT_UTF8, 0, spans, 64);
-    if (n > 64) n = 64;
+  CSV_RecordScanner scanner(TEXT_UTF8, 0, ",");
+  while (scanner.next(s, nullptr)) {
+    int n = scanner.count();
     for (int k = 0; k < n; k++) {
       if (out.cells == capacity) {
         capacity *= 2;
         offsets = static_cast<uint32_t*>(std::realloc(offsets, capacity * sizeof(uint32_t)));
       }
       offsets[out.cells++] = static_cast<uint32_t>(arena.length);
-      if (spans[k].plain) {
-        arena.append(record.data + spans[k].start, spans[k].length);
+      const CSV_ScannedField& f = scanner.field(k);
+      const char* at = scanner.units() + f.start;
+      if (f.plain) {
+        arena.append(at, f.length);
       } else {
-        field.assign(record.data + spans[k].start, spans[k].length);
+        field.assign(at, f.length);
         csv_unquote_field(field, 0);
         arena.append(field);
       }

@@ -4,24 +4,28 @@
 // window, the columns, rows, warnings, widths and row numbers of a
 // document. Each pass runs in a fresh process and reports its seconds and
 // the process's peak working set:
-//   arena   the floor (bench_arena.h), measured in the same run;
-//   load8   8-bit cells (code page 0); goal: at most 1.1 times the arena's
-//           seconds and 1.0 times its peak working set;
+//   minimal the lowest floor (bench_minimal_loop.h): one pass over the bytes;
+//   arena   the project's floor (bench_arena.h: the record scanner), in the
+//           same run;
+//   load8   8-bit cells (code page 0); goals: at most 1.5 times the minimal
+//           loop's seconds, 1.0 times the arena's, and a peak working set
+//           of at most 2.0 times the file;
 //   load16  UTF-16 cells (code page 65001, each field converted); goal: at
-//           most 1.3 times the arena's seconds;
+//           most 1.15 times load8's seconds;
 //   save    load8, then the document saved through the main window; goal:
-//           at most 0.5 times the load. The save after one edited cell
+//           at most 0.35 times the load. The save after one edited cell
 //           (an undoable edit) differs from the first in that field alone,
 //           and the save after its undo is the first byte for byte;
 //   sort    load8, then a text sort on a column of mostly distinct texts and
 //           one on a column of few distinct texts, each from the unsorted
 //           table; goal: the first at most 1.5 times the second. Both are
 //           then sorted again, each after the other's sort (for the record).
-// After the passes each figure is printed beside its goal; the times
-// compared are the thread's processor seconds, which hold on a loaded
-// machine where the clock does not.
+// The load and save passes run in interleaved rounds (3 unless given) and
+// their figures are the rounds' medians. After the passes each figure is
+// printed beside its goal; the times compared are the thread's processor
+// seconds, which hold on a loaded machine where the clock does not.
 //
-//   scripts/wine-run build/x86_64/bench/editor_bench.exe [file] [rows]
+//   scripts/wine-run build/x86_64/bench/editor_bench.exe [file] [rows] [rounds]
 // makes the file when it is missing and runs every pass;
 //   editor_bench.exe --pass NAME file
 // runs one.
@@ -29,12 +33,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/bench_arena.h"
 #include "bench/bench_csv_file.h"
+#include "bench/bench_minimal_loop.h"
 #include "editor/csv_main_window.h"
 #include "qx/forms/dialogs_install.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
@@ -123,6 +129,84 @@ int pass_arena(const char* path) {
   return 0;
 }
 
+// ---- load and save against their floors, in interleaved rounds ----
+
+int pass_minimal(const char* path) {
+  bench_arena::ArenaFigures f;
+  if (!bench_minimal_loop::minimal_load(path, f)) return 2;
+  std::printf("minimal: %lld rows, %lld cells, %.1f MB text  %.3f s (%.3f s processor)  peak %.0f MB\n", f.rows,
+              f.cells, f.text_mb, f.seconds, f.processor_seconds, f.peak_mb);
+  result_put(path, "minimal_s", f.processor_seconds);
+  return 0;
+}
+
+// The passes of the load and save figures, run `rounds` times in turn so
+// that a change of the machine's load touches each of them alike.
+int load_save_rounds(const char* path, int rounds) {
+  int status = 0;
+  for (int round = 0; round < rounds; round++) {
+    for (const char* pass : {"minimal", "arena", "load8", "load16", "save"}) {
+      int code = pass_run_child(pass, path);
+      if (code) {
+        std::printf("pass %s failed (%d)\n", pass, code);
+        status = 1;
+      }
+    }
+  }
+  return status;
+}
+
+double file_mb(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return -1;
+  return ((static_cast<double>(data.nFileSizeHigh) * 4294967296.0) + data.nFileSizeLow) / (1024.0 * 1024.0);
+}
+
+// The median of every value the rounds put under the name; -1 for none.
+double median_of(const std::vector<std::pair<std::string, double>>& figures, const char* name) {
+  std::vector<double> values;
+  for (const auto& f : figures)
+    if (f.first == name) values.push_back(f.second);
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The load and save ratios (medians of the rounds) beside their goals.
+void load_save_goals_print(const char* path, const std::vector<std::pair<std::string, double>>& figures) {
+  auto get = [&](const char* name) { return median_of(figures, name); };
+  auto line = [](const char* what, double a, double b, double goal) {
+    if (a < 0 || b <= 0) {
+      std::printf("  %-40s  (not measured)\n", what);
+      return;
+    }
+    double ratio = a / b;
+    std::printf("  %-40s %6.2f   goal <= %.2f  %s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
+  };
+  std::printf("  (medians of the rounds, thread processor seconds) minimal loop %.3f s, arena %.3f s,"
+              " load8 %.3f s, load16 %.3f s, save %.3f s; file %.1f MB, load8 peak %.1f MB\n",
+              get("minimal_s"), get("arena_s"), get("load8_s"), get("load16_s"), get("save_s"), file_mb(path),
+              get("load8_mb"));
+  line("load8 time / minimal one-pass loop time", get("load8_s"), get("minimal_s"), 1.5);
+  line("load8 time / arena time", get("load8_s"), get("arena_s"), 1.0);
+  line("arena time / minimal one-pass loop time", get("arena_s"), get("minimal_s"), 1.5);
+  line("load16 time / load8 time", get("load16_s"), get("load8_s"), 1.15);
+  line("load8 peak working set / file size", get("load8_mb"), file_mb(path), 2.0);
+  line("save time / load time", get("save_s"), get("save_load_s"), 0.35);
+}
+
+// What the table's store holds after a load, in MB: the parts of the
+// peak working set that scale with the file.
+void store_figures_print(const TableControl& table) {
+  TableStoreCounters c = table.store().counters();
+  const double mb = 1024.0 * 1024.0;
+  std::printf("        store: slots %.1f MB, row records %.1f MB, flags and values %.1f MB, text blocks %.1f MB"
+              " (%d, live %.1f MB, dead %.1f MB)\n",
+              c.slot_bytes / mb, c.row_bytes / mb, c.side_bytes / mb, c.text_blocks / mb, c.blocks, c.text_live / mb,
+              c.text_dead / mb);
+}
+
 int pass_load(const char* path, bool utf16) {
   LoadedWindow w;
   if (!w.load(path, utf16)) return 2;
@@ -131,6 +215,7 @@ int pass_load(const char* path, bool utf16) {
   std::printf("%s: %d rows, %d columns, %d warnings  %.3f s (%.3f s processor)  peak %.0f MB, sort keys %lld\n",
               utf16 ? "load16" : "load8 ", d->table.row_count(), d->table.column_count(), d->warnings.count,
               w.seconds, w.processor, peak, d->table.sort_keys_held());
+  store_figures_print(d->table);
   result_put(path, utf16 ? "load16_s" : "load8_s", w.processor);
   result_put(path, utf16 ? "load16_mb" : "load8_mb", peak);
   return 0;
@@ -251,14 +336,12 @@ void goals_print(const char* path) {
     std::printf("  %-36s %6.2f   goal <= %.2f  %s\n", what, ratio, goal, ratio <= goal ? "met" : "NOT MET");
   };
   std::printf("goals:\n");
-  line("load8 time / arena time", get("load8_s"), get("arena_s"), 1.1);
-  line("load8 peak / arena peak", get("load8_mb"), get("arena_mb"), 1.0);
-  line("load16 time / arena time", get("load16_s"), get("arena_s"), 1.3);
-  line("save time / load time", get("save_s"), get("save_load_s"), 0.5);
+  load_save_goals_print(path, figures);
   line("distinct text sort / few texts sort", get("sort_distinct_s"), get("sort_few_s"), 1.5);
 }
 
 int run_pass(const char* name, const char* path) {
+  if (std::strcmp(name, "minimal") == 0) return pass_minimal(path);
   if (std::strcmp(name, "arena") == 0) return pass_arena(path);
   if (std::strcmp(name, "load8") == 0) return pass_load(path, false);
   if (std::strcmp(name, "load16") == 0) return pass_load(path, true);
@@ -277,8 +360,9 @@ int main(int argc, char** argv) {
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
   DeleteFileA(results_path(path).c_str());
-  int status = 0;
-  for (const char* pass : {"arena", "load8", "load16", "save", "sort"}) {
+  int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  int status = load_save_rounds(path, rounds < 1 ? 1 : rounds);
+  for (const char* pass : {"sort"}) {
     int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

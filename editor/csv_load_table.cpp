@@ -12,6 +12,7 @@
 #include "qx/core/codepage.h"
 #include "qx/core/codepage_reuse.h"
 #include "qx/core/csv_reader.h"
+#include "qx/core/csv_scan.h"
 #include "qx/core/csv_text.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/core/string_stream.h"
@@ -66,20 +67,24 @@ std::string_view name_bytes(const String& name) {
 
 String plural_s(int n) { return String(n == 1 ? "" : "s"); }
 
-// The records of the data as they are read: each record's raw text, its
-// fields as spans over it, and the buffers a field is cleaned or converted
-// in (kept from record to record, so that no field needs a block of its
-// own). While the file image is adopted by the table's store, plain fields
-// of 8-bit cells from 8-bit text and of UTF-16 cells from UTF-16 text are
-// referred to where they lie in it. 8-bit text becoming UTF-16 cells is
-// converted straight into the store: into the part of the image already
-// read (the reader never looks back before the record it reads), and where
-// that is full, into the store's own blocks; so the pages the file was read
-// into hold texts again instead of new ones being touched.
+// The records of the data as they are read: each record's fields found by
+// the scanner where they lie, and the buffers a field is cleaned or
+// converted in (kept from record to record, so that no field needs a block
+// of its own). While the file image is adopted by the table's store, plain
+// fields of 8-bit cells from 8-bit text and of UTF-16 cells from UTF-16
+// text are referred to where they lie in it. 8-bit text becoming UTF-16
+// cells is converted straight into the store: into the part of the image
+// already read (the scanner never looks back before the record it reads),
+// and where that is full, into the store's own blocks; so the pages the
+// file was read into hold texts again instead of new ones being touched.
 class RecordCells {
  public:
   RecordCells(TableControl& table, CSV_LoadText& text, const CSV_FormatOptions& options)
-      : table_(table), text_(text), format_(text.format), flags_(text.flags) {
+      : table_(table),
+        text_(text),
+        format_(text.format),
+        flags_(text.flags),
+        scanner_(text.format, text.flags, text.separators) {
     unit_ = is_utf16_format(format_) ? 2 : 1;
     // The code page of 8-bit fields becoming UTF-16 cells.
     widen_code_page_ = format_ == TEXT_UTF8 ? CODEPAGE_UTF8 : options.code_page;
@@ -120,25 +125,17 @@ class RecordCells {
   bool read(String& comments) {
     StringStream& s = text_.stream;
     int before = s.cursor;
-    if (!csv_read_record(s, record_, format_, flags_, text_.separators, &comments)) return false;
+    if (!scanner_.next(s, &comments)) return false;
     read_from_ = before;
-    int units = record_.length / unit_;
-    count_ = csv_split_record_spans(record_.data, units, text_.separators, format_, flags_, spans_.data(),
-                                    static_cast<int>(spans_.size()));
-    if (count_ > static_cast<int>(spans_.size())) {
-      spans_.resize(static_cast<size_t>(count_) * 2);
-      count_ = csv_split_record_spans(record_.data, units, text_.separators, format_, flags_, spans_.data(),
-                                      static_cast<int>(spans_.size()));
-    }
-    at_ = widen_ ? -1 : record_at(before, s.cursor);
+    refer_ = image_ >= 0 && !widen_ && scanner_.units_in_text() && scanner_.units() == base_;
     return true;
   }
-  int count() const { return count_; }
+  int count() const { return scanner_.count(); }
 
   // Field k's text as read (cleaned, not converted).
   TableTextView field(int k) {
-    const CSV_FieldSpan& span = spans_[k];
-    const char* at = record_.data + span.start * unit_;
+    const CSV_ScannedField& span = scanner_.field(k);
+    const char* at = scanner_.units() + span.start * unit_;
     int size = span.length * unit_;
     if (span.plain) return TableTextView{size > 0 ? at : "", size, unit_ == 2};
     field_.assign(at, size);
@@ -152,27 +149,32 @@ class RecordCells {
   TableTextView field_w(int k) { return widened(field(k)); }
 
   // Field k into the cell; the longest line of the field as it was held
-  // before any conversion (UTF-8 text: as UTF-16).
-  void store(int k, int row, int column, int& longest) {
-    const CSV_FieldSpan& span = spans_[k];
-    if (image_ >= 0 && span.plain && at_ >= 0) {
-      int offset = at_ + span.start * unit_;
-      int size = span.length * unit_;
-      longest = std::max(longest, longest_line(base_ + offset, size, unit_ == 2));
-      table_.cell_text_refer(row, column, image_, offset, size, unit_ == 2);
-      return;
+  // before any conversion (UTF-8 text: as UTF-16). False when the cell
+  // could not take it.
+  bool store(int k, int row, int column, int& longest) {
+    const CSV_ScannedField& span = scanner_.field(k);
+    if (refer_ && span.plain) {
+      longest = std::max(longest, span.longest);
+      return table_.cell_text_refer(row, column, image_, span.start * unit_, span.length * unit_, unit_ == 2);
     }
     TableTextView f = field(k);
     if (!widen_) {
-      longest = std::max(longest, longest_line(f.bytes, f.size, f.utf16));
-      table_.cell_bytes_set(row, column, f.bytes, f.size, f.utf16);
-      return;
+      longest = std::max(longest, span.plain ? span.longest : longest_line(f.bytes, f.size, f.utf16));
+      return table_.cell_bytes_set(row, column, f.bytes, f.size, f.utf16);
     }
-    if (format_ != TEXT_UTF8) longest = std::max(longest, longest_line(f.bytes, f.size, false));
-    if (store_widened_in_image(f, row, column, longest) || store_widened(f, row, column, longest)) return;
+    // The longest line of 8-bit text; of UTF-8 text once it is UTF-16 (the
+    // same when every byte became one unit).
+    int bytes_longest = span.plain ? span.longest : longest_line(f.bytes, f.size, false);
+    if (format_ != TEXT_UTF8) longest = std::max(longest, bytes_longest);
+    int units = 0;
+    if (store_widened_in_image(f, row, column, units) || store_widened(f, row, column, units)) {
+      if (format_ == TEXT_UTF8)
+        longest = std::max(longest, units == f.size ? bytes_longest : longest_line(room_, 2 * units, true));
+      return true;
+    }
     TableTextView w = widened(f);
     if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(w.bytes, w.size, true));
-    table_.cell_bytes_set(row, column, w.bytes, w.size, true);
+    return table_.cell_bytes_set(row, column, w.bytes, w.size, true);
   }
 
  private:
@@ -184,61 +186,48 @@ class RecordCells {
   }
 
   // 8-bit text converted into the image before the record being read, when
-  // it fits there and converts in one pass; the cell refers to it.
-  bool store_widened_in_image(const TableTextView& f, int row, int column, int& longest) {
+  // it fits there and converts in one pass; the cell refers to it. `units`
+  // receives the units written (at room_).
+  bool store_widened_in_image(const TableTextView& f, int row, int column, int& units) {
     if (image_ < 0 || f.size <= 0 || f.size > kWidenRoomMax) return false;
     if (static_cast<long long>(write_at_) + 2LL * f.size > read_from_) return false;
     char* room = write_base_ + write_at_;
-    int units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
+    units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
     if (units <= 0) return false;
     if (!table_.cell_text_refer(row, column, image_, write_at_, 2 * units, true)) return false;
-    if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(room, 2 * units, true));
+    room_ = room;
     write_at_ += 2 * units;
     return true;
   }
   // 8-bit text converted straight into the room of its UTF-16 cell, when
   // it converts in one pass; false when it takes the conversion buffer.
-  bool store_widened(const TableTextView& f, int row, int column, int& longest) {
+  bool store_widened(const TableTextView& f, int row, int column, int& units) {
     if (f.size <= 0 || f.size > kWidenRoomMax) return false;
     char* room = table_.cell_text_room(2 * f.size, true);
     if (!room) return false;
-    int units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
+    units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
     if (units <= 0) return false;
-    if (format_ == TEXT_UTF8) longest = std::max(longest, longest_line(room, 2 * units, true));
+    room_ = room;
     return table_.cell_text_room_set(row, column, 2 * units, true);
-  }
-
-  // Where the record just read lies in the adopted image: it ends before
-  // the line break that ended it; -1 when its bytes are not found there.
-  int record_at(int before, int after) const {
-    if (image_ < 0) return -1;
-    for (int k = 0; k <= 2; k++) {
-      long long start = static_cast<long long>(after) - static_cast<long long>(k) * unit_ - record_.length;
-      if (start < before) break;
-      if (record_.length == 0 || std::memcmp(base_ + start, record_.data, static_cast<size_t>(record_.length)) == 0)
-        return static_cast<int>(start);
-    }
-    return -1;
   }
 
   TableControl& table_;
   CSV_LoadText& text_;
   int format_;
   uint32_t flags_;
+  CSV_RecordScanner scanner_;
   int unit_ = 1;
   int widen_code_page_ = 0;
   bool widen_ = false;  // 8-bit text into UTF-16 cells
   int image_ = -1;
   const char* base_ = nullptr;
-  int at_ = -1;
+  bool refer_ = false;  // the record's plain fields lie in the adopted image
   // Where converted texts go in the image (even: UTF-16 units), and where
   // the record being read starts: the bytes before it are read.
   char* write_base_ = nullptr;
   int write_at_ = 0;
   int read_from_ = 0;
-  String record_;
-  std::vector<CSV_FieldSpan> spans_ = std::vector<CSV_FieldSpan>(64);
-  int count_ = 0;
+  const char* room_ = nullptr;  // the last converted text
   String field_;
   String converted_;
 };
@@ -274,13 +263,28 @@ void record_warnings(int r, RecordCells& cells, int data_columns, const CSV_Load
 }
 
 // Grows the table ahead of row r by the estimate of the rows left.
-void rows_grow_by_estimate(TableControl& table, int r, int64_t position, int64_t length) {
+void rows_grow_by_estimate(TableControl& table, int r, int64_t position, int64_t length, int row_flags) {
   int64_t per_row = position / (r + 1);
   int64_t estimate = per_row > 0 ? (length - position) / per_row : 0;
   if (r == 0) estimate /= 4;
   estimate = std::max<int64_t>(estimate, 2);
   estimate = std::min<int64_t>(estimate, 0x7FFFFFFF - 1 - r);
-  table.row_count_set(r + static_cast<int>(estimate), 0, 0);
+  table.row_count_set(r + static_cast<int>(estimate), row_flags, 0);
+}
+
+// With UTF-16 cells the rows grow unmarked (the texts stored carry the
+// mark): the cells a row leaves unwritten, and the columns the records do
+// not fill, are marked here.
+void cells_unwritten_mark(TableControl& table, int row, int first_column, int end_column) {
+  for (int c = first_column; c < end_column; c++)
+    if (table.column_new_cells_marked(c)) table.cells_utf16_mark(c, row, 1);
+}
+
+void columns_unfilled_mark(TableControl& table, int data_columns, int rows) {
+  for (int c = 0; c < table.column_count(); c++) {
+    if (c >= 1 && c <= data_columns) continue;
+    if (table.column_new_cells_marked(c)) table.cells_utf16_mark(c, 0, rows);
+  }
 }
 
 }  // namespace
@@ -340,20 +344,25 @@ void csv_load_rows(TableControl& table, CSV_LoadText& text, const CSV_FormatOpti
   const int64_t length = text.stream.text.length;
   out.longest.assign(data_columns + 1, 0);
   RecordCells cells(table, text, options);
+  // UTF-16 cells are marked as they are written.
+  const bool written_marks = text.cells_utf16;
+  const int grow_flags = written_marks ? TableControl::rows_cells_written : 0;
   cells.adopt();
   String comments;
   int r = 0;
   for (;; r++) {
     comments.reset();
     if (!cells.read(comments)) break;
-    if (r >= table.row_count()) rows_grow_by_estimate(table, r, text.stream.tell(), length);
+    if (r >= table.row_count()) rows_grow_by_estimate(table, r, text.stream.tell(), length, grow_flags);
     if (comments.length > 0) {
       csv_comments_widen(comments, read_wide, options.code_page);
       table.row_string_take_set(r, comments);
     }
     record_warnings(r, cells, data_columns, defaults, out);
     int stored = std::min(cells.count(), data_columns);
-    for (int i = 0; i < stored; i++) cells.store(i, r, i + 1, out.longest[i + 1]);
+    for (int i = 0; i < stored; i++)
+      if (!cells.store(i, r, i + 1, out.longest[i + 1]) && written_marks) cells_unwritten_mark(table, r, i + 1, i + 2);
+    if (written_marks && stored < data_columns) cells_unwritten_mark(table, r, stored + 1, data_columns + 1);
     if (r % csv_load_progress_rows == 0 && progress &&
         dialog_progress_set(progress, length > 0 ? static_cast<double>(text.stream.tell()) / length : 1.0)) {
       out.aborted = true;
@@ -366,6 +375,7 @@ void csv_load_rows(TableControl& table, CSV_LoadText& text, const CSV_FormatOpti
   out.trailing_comments.take(comments);
   csv_comments_widen(out.trailing_comments, read_wide, options.code_page);
   if (table.row_count() != r) table.row_count_set(r, 0, 0);
+  if (written_marks) columns_unfilled_mark(table, data_columns, r);
   out.rows = r;
 }
 

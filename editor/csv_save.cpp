@@ -226,11 +226,23 @@ struct RecordWriter {
     field(text.data, text.length, table.is_cell_utf16(r, c));
   }
 
-  bool row(int r, const std::vector<char>& plain) {
+  // A row whose columns all hold plain texts without flags is read from
+  // its slots in one go; any other cell by cell.
+  bool row(int r, const std::vector<char>& plain, bool texts_only) {
     builder.begin();
-    for (int c = 1; c < table.column_count(); ++c) cell(r, c, plain[c] != 0);
+    const int columns = table.column_count();
+    if (texts_only && columns > 1) {
+      views.resize(static_cast<size_t>(columns - 1));
+      if (table.store().row_texts(r, 1, columns - 1, views.data())) {
+        for (const TableTextView& v : views) field(v.bytes, v.size, v.utf16);
+        return record_write();
+      }
+    }
+    for (int c = 1; c < columns; ++c) cell(r, c, plain[c] != 0);
     return record_write();
   }
+
+  std::vector<TableTextView> views;  // a row's texts, kept from row to row
 };
 
 // Per column, whether its cells are plain texts the writer reads in place.
@@ -244,6 +256,14 @@ std::vector<char> plain_columns(TableControl& table) {
     plain[c] = column && column->type == table_column_text;
   }
   return plain;
+}
+
+// Whether every written column is plain and none of its cells has a flag
+// (so none holds a control): the rows are then read slot by slot.
+bool columns_texts_only(TableControl& table, const std::vector<char>& plain) {
+  for (int c = 1; c < table.column_count(); ++c)
+    if (!plain[c] || table.store().column_may_have_flags(c)) return false;
+  return true;
 }
 
 uint32_t save_flags(const CSV_FormatOptions& options) {
@@ -326,13 +346,14 @@ bool csv_save_write(ByteSink& out, const CSV_SaveSource& source, bool* lost) {
   if (header_written) {
     int rows = table.row_count();
     std::vector<char> plain = plain_columns(table);
+    const bool texts_only = columns_texts_only(table, plain);
     for (int r = 0; r < rows; ++r) {
       sink.record = r + 1;
       if (comments) {
         const String* kept = table.row_string(r);
         ok = write_comments(sink, kept, format, convert.code_page) && ok;
       }
-      ok = writer.row(r, plain) && ok;
+      ok = writer.row(r, plain, texts_only) && ok;
       if (source.tick && (r + 1) % csv_save_tick_rows == 0) source.tick(source.tick_user);
     }
     sink.record = rows + 1;

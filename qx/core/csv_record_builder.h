@@ -26,4 +26,5 @@ class CSV_RecordBuilder {
   uint32_t separator_;
   const String* newline_;
   int fields_ = 0;
+  uint8_t classes_[256];  // what the writer does with each unit below 256
 };

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <initializer_list>
 
 #include "qx/containers/collection.h"
 #include "qx/core/byte_stream.h"
@@ -38,6 +39,13 @@ class Appender {
   void bytes(const void* p, int n) {
     if (n > 0) std::memcpy(room(n), p, static_cast<size_t>(n));
   }
+  // Room for up to n bytes at the end, not yet taken: the caller writes
+  // into it and takes what it wrote with commit(end of the bytes written).
+  inline char* reserve(int n) {
+    if (end_ - w_ < n) grow(n);
+    return w_;
+  }
+  inline void commit(char* end) { w_ = end; }
 
  private:
   String& s_;
@@ -109,9 +117,128 @@ bool needs_quotes(const Unit* p, int n, uint32_t flags, uint32_t separator) {
   return false;
 }
 
+// What the writer does with a unit of a field, by class.
+enum : uint8_t {
+  kCopy = 0,       // copied
+  kQuoting = 1,    // copied; the field is quoted
+  kQuoteMark = 2,  // doubled; the field is quoted
+  kEscape = 3,     // a backslash in backslash mode: doubled
+  kBreak = 4,      // CR or LF: the field is quoted; the newline in its place
+                   // unless the breaks are kept
+};
+
+// The classes of the units below 256 for one format, separator and flags:
+// the rules of the stepwise writer (and of needs_quotes) in one table.
+void field_classes_fill(uint8_t* low, uint32_t separator, uint32_t flags, bool eight_bit) {
+  std::memset(low, kCopy, 256);
+  for (unsigned char c : {',', '\t', ';', '|'}) low[c] = kQuoting;
+  if (separator != 0 && separator < 256) low[separator] = kQuoting;
+  if (eight_bit) low[0] = kQuoting;
+  if (flags & CSV_BACKSLASH) low[BACKSLASH] = kEscape;
+  low[QUOTE] = kQuoteMark;
+  low[CR] = kBreak;
+  low[LF] = kBreak;
+}
+
+struct FieldClasses {
+  const uint8_t* low;
+  uint32_t separator;
+
+  template <class Unit>
+  inline uint8_t of(Unit u) const {
+    if (sizeof(Unit) == 1 || u < 256) return low[u];
+    return separator != 0 && u == separator ? kQuoting : kCopy;
+  }
+};
+
+// Fields whose worst case (every unit doubled or a newline) passes this
+// many bytes are written in steps instead of into one reserved room.
+constexpr long long kFieldRoomMax = 1 << 24;
+
+template <class Unit, bool kSwap>
+inline char* put_unit(char* w, Unit u) {
+  if constexpr (sizeof(Unit) == 1) {
+    *w = static_cast<char>(u);
+    return w + 1;
+  } else if constexpr (kSwap) {
+    w[0] = static_cast<char>(u >> 8);
+    w[1] = static_cast<char>(u);
+    return w + 2;
+  } else {
+    w[0] = static_cast<char>(u);
+    w[1] = static_cast<char>(u >> 8);
+    return w + 2;
+  }
+}
+
+template <class Unit, bool kSwap>
+void append_field_units_stepwise(Appender& out, const Unit* p, int n, uint32_t flags, const String* newline,
+                                 uint32_t separator);
+
+// One field in one loop: each unit's class decides at once whether it is
+// copied, doubled or replaced and whether the field needs quote marks. The
+// text is written where an unquoted field would lie; a field found to need
+// quotes after all (the first unit that asks for them) is moved one unit
+// on to take the opening mark.
+template <class Unit, bool kSwap>
+void append_field_classed(Appender& out, const Unit* p, int n, uint32_t flags, const String* newline,
+                          const FieldClasses& classes) {
+  constexpr int kUnit = static_cast<int>(sizeof(Unit));
+  const int newline_bytes = newline ? newline->length : 0;
+  const bool breaks = newline_bytes > 0 && !(flags & CSV_KEEP_BREAKS);
+  const long long worst = 2LL * kUnit + static_cast<long long>(n) * (2 * kUnit + (breaks ? newline_bytes : 0));
+  if (worst > kFieldRoomMax) {
+    append_field_units_stepwise<Unit, kSwap>(out, p, n, flags, newline, classes.separator);
+    return;
+  }
+  bool quoted = (flags & CSV_DELIMIT_ALL) != 0 ||
+                (n > 0 && (p[0] == ' ' || p[0] == '\'' || p[0] == '#' || p[n - 1] == ' '));
+  char* const start = out.reserve(static_cast<int>(worst));
+  char* w = quoted ? start + kUnit : start;
+  bool asks = false;  // a unit asks for quote marks
+  for (int i = 0; i < n; i++) {
+    Unit c = p[i];
+    uint8_t k = classes.of(c);
+    if (k == kCopy) {
+      w = put_unit<Unit, kSwap>(w, c);
+      continue;
+    }
+    if (k != kEscape) asks = true;
+    if (k == kBreak && breaks) {
+      std::memcpy(w, newline->data, static_cast<size_t>(newline_bytes));
+      w += newline_bytes;
+      if (i + 1 < n && p[i + 1] == (c == CR ? LF : CR)) i++;
+      continue;
+    }
+    w = put_unit<Unit, kSwap>(w, c);
+    if (k == kQuoteMark || k == kEscape) w = put_unit<Unit, kSwap>(w, c);
+  }
+  if (asks && !quoted) {
+    std::memmove(start + kUnit, start, static_cast<size_t>(w - start));
+    w += kUnit;
+    quoted = true;
+  }
+  if (quoted) {
+    put_unit<Unit, kSwap>(start, static_cast<Unit>(QUOTE));
+    w = put_unit<Unit, kSwap>(w, static_cast<Unit>(QUOTE));
+  }
+  out.commit(w);
+}
+
 template <class Unit, bool kSwap>
 void append_field_units(Appender& out, const Unit* p, int n, uint32_t flags, const String* newline,
                         uint32_t separator) {
+  uint8_t low[256];
+  field_classes_fill(low, separator, flags, sizeof(Unit) == 1);
+  append_field_classed<Unit, kSwap>(out, p, n, flags, newline, FieldClasses{low, separator});
+}
+
+// The field in steps: the quoting decided first, then the runs between
+// units to double or replace copied (for fields too large to reserve the
+// worst case for).
+template <class Unit, bool kSwap>
+void append_field_units_stepwise(Appender& out, const Unit* p, int n, uint32_t flags, const String* newline,
+                                 uint32_t separator) {
   UnitWriter<Unit, kSwap> w{out};
   const bool quoted = needs_quotes(p, n, flags, separator);
   const bool bs = (flags & CSV_BACKSLASH) != 0;
@@ -207,7 +334,9 @@ CSV_RecordBuilder::CSV_RecordBuilder(String& buffer, int format, uint32_t flags,
       format_(format),
       flags_(flags),
       separator_(separator_unit(separator, format)),
-      newline_(newline) {}
+      newline_(newline) {
+  field_classes_fill(classes_, separator_, flags_, !is_utf16_format(format));
+}
 
 void CSV_RecordBuilder::begin() {
   buffer_.reset();
@@ -226,18 +355,19 @@ void CSV_RecordBuilder::field(const char* bytes, int size) {
     }
     return;
   }
+  const FieldClasses classes{classes_, separator_};
   switch (format_) {
     case TEXT_UTF16LE:
-      append_field_units<uint16_t, false>(a, reinterpret_cast<const uint16_t*>(bytes), size / 2, flags_, newline_,
-                                          separator_);
+      append_field_classed<uint16_t, false>(a, reinterpret_cast<const uint16_t*>(bytes), size / 2, flags_, newline_,
+                                            classes);
       break;
     case TEXT_UTF16BE:
-      append_field_units<uint16_t, true>(a, reinterpret_cast<const uint16_t*>(bytes), size / 2, flags_, newline_,
-                                         separator_);
+      append_field_classed<uint16_t, true>(a, reinterpret_cast<const uint16_t*>(bytes), size / 2, flags_, newline_,
+                                           classes);
       break;
     default:
-      append_field_units<uint8_t, false>(a, reinterpret_cast<const uint8_t*>(bytes), size, flags_, newline_,
-                                         separator_);
+      append_field_classed<uint8_t, false>(a, reinterpret_cast<const uint8_t*>(bytes), size, flags_, newline_,
+                                           classes);
   }
 }
 

@@ -12,6 +12,12 @@
 // per digit. No terminator is written.
 void format_hex_digits(uint32_t* value, char* buffer, int n);
 
+// The decimal text of v with thousands commas as String::from_int64_grouped
+// makes it (a four-digit number stays ungrouped), into buffer without an
+// allocation; returns its length (no terminator is written).
+constexpr int INT64_GROUPED_BUFFER = 32;
+int int64_grouped_text(char* buffer, int64_t v);
+
 // The short size text: "<n> bytes" up to 1023 (and for negative sizes, with
 // the low 32 bits), then "%.2f KB", "MB", "GB" or "TB" in binary multiples.
 // Writes at most buffer_size bytes including the terminator; returns buffer.

@@ -184,6 +184,29 @@ String String::from_int64_grouped_w(int64_t v) {
   return s;
 }
 
+int int64_grouped_text(char* buf, int64_t v) {
+  char tmp[24];
+  char* end = tmp + sizeof tmp;
+  uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  char* first = digits_backwards(end, magnitude);
+  int digits = static_cast<int>(end - first);
+  char* w = buf;
+  if (v < 0) *w++ = '-';
+  // A four-digit number stays ungrouped; longer ones take a comma before
+  // each group of three from the right.
+  int lead = digits <= 4 ? digits : (digits % 3 == 0 ? 3 : digits % 3);
+  std::memcpy(w, first, static_cast<size_t>(lead));
+  w += lead;
+  for (const char* p = first + lead; p < end; p += 3) {
+    *w++ = ',';
+    w[0] = p[0];
+    w[1] = p[1];
+    w[2] = p[2];
+    w += 3;
+  }
+  return static_cast<int>(w - buf);
+}
+
 void String::group_thousands(bool group_four_digits) {
   std::string out;
   if (!group_units<char>(data, length, group_four_digits, out)) return;

@@ -153,6 +153,14 @@ TableTextView TableCellStore::text(int row, int column) const {
   return {text_bytes(s), static_cast<int>(s.size & kSlotSizeMask), (s.size & kSlotUtf16) != 0};
 }
 
+bool TableCellStore::row_texts(int row, int first_column, int count, TableTextView* out) const {
+  if (!is_valid_row(row) || first_column < 0 || count < 0 || count > columns_ - first_column) return false;
+  const Slot* s = slot_at(row, first_column);
+  for (int k = 0; k < count; k++)
+    out[k] = {text_bytes(s[k]), static_cast<int>(s[k].size & kSlotSizeMask), (s[k].size & kSlotUtf16) != 0};
+  return true;
+}
+
 bool TableCellStore::text_set(int row, int column, const char* bytes, int size, bool utf16) {
   if (!is_valid_cell(row, column) || size < 0 || size > kMaxTextSize) return false;
   if (utf16 && (size & 1)) return false;

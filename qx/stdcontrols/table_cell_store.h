@@ -144,6 +144,13 @@ class TableCellStore {
   bool text_set(int row, int column, const String& text, bool utf16) {
     return text_set(row, column, text.data, text.length, utf16);
   }
+  // The texts of cells first_column..first_column+count-1 of the row into
+  // out[0..count-1], its slots read in one go (a writer's row); false for a
+  // bad row or range.
+  bool row_texts(int row, int first_column, int count, TableTextView* out) const;
+  // Whether some cell of the column may have a flag bit kept beside its
+  // text (any CELL_* bit but CELL_UTF16); false means none has one.
+  bool column_may_have_flags(int column) const;
   // The text as 8-bit (UTF-16 converted to the code page, "?" for what it
   // lacks), as UTF-16 (8-bit converted from the code page) or as stored.
   // Empty for a bad cell.

@@ -39,6 +39,15 @@ T* dense_array(T*& array, long long capacity) {
 
 // ---- reading and writing one cell ----
 
+bool TableCellStore::column_may_have_flags(int column) const {
+  if (column < 0 || column >= columns_) return false;
+  const SideColumn& s = side_[column];
+  if (s.dense) return s.flags != nullptr;
+  for (int i = 0; i < s.count; i++)
+    if (s.entries[i].flags) return true;
+  return false;
+}
+
 uint16_t TableCellStore::side_flags_at(int column, long long p) const {
   const SideColumn& s = side_[column];
   if (s.dense) return s.flags ? s.flags[p] : 0;

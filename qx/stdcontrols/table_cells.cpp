@@ -4,6 +4,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/locale.h"
+#include "qx/core/number_text.h"
 #include "qx/core/parse_number.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_control.h"
@@ -254,8 +255,46 @@ bool TableControl::cell_int32_set(int row, int column, int value) {
   return cell_text_set(row, column, String::from_int(value));
 }
 
+namespace {
+
+// Whether the code page reads the characters of a grouped number ("-",
+// ",", digits) as the same UTF-16 units; asked once per code page.
+bool number_text_is_ascii_in(int codepage) {
+  thread_local int known = -1;
+  thread_local bool same = false;
+  if (known == codepage) return same;
+  static const char kChars[] = "-,0123456789";
+  String wide(kChars);
+  wide.to_wide(codepage);
+  same = wide.length == 2 * (static_cast<int>(sizeof kChars) - 1);
+  for (int i = 0; same && i < wide.length / 2; i++)
+    if (wide.wchar_at(i) != static_cast<wchar_t>(kChars[i])) same = false;
+  known = codepage;
+  return same;
+}
+
+}  // namespace
+
 bool TableControl::cell_int64_set(int row, int column, int64_t value) {
-  return cell_text_set(row, column, String::from_int64_grouped(value));
+  if (!is_valid_cell(row, column)) return false;
+  // Numbered rows take this path once per row: the grouped digits go from
+  // the stack into the store, as cell_text_set would store them.
+  bool utf16 = is_cell_utf16(row, column);
+  bool direct = utf16 ? number_text_is_ascii_in(code_page_get())
+                      : columns_[column]->type != table_column_integer && !held_control(store_, row, column);
+  if (!direct) return cell_text_set(row, column, String::from_int64_grouped(value));
+  char digits[INT64_GROUPED_BUFFER];
+  int n = int64_grouped_text(digits, value);
+  key_invalidate(row, column);
+  if (utf16) {
+    wchar_t units[INT64_GROUPED_BUFFER];
+    for (int i = 0; i < n; i++) units[i] = static_cast<unsigned char>(digits[i]);
+    if (!store_.text_set(row, column, reinterpret_cast<const char*>(units), 2 * n, true)) return false;
+  } else {
+    store_.text_set(row, column, digits, n, false);
+  }
+  if (redraw_immediately) cell_repaint(row, column);
+  return true;
 }
 
 double TableControl::cell_number(int row, int column) {

@@ -458,6 +458,15 @@ class TableControl : public Control {
   void positions_reset();
   // (table_rows.cpp)
   bool row_count_set(int count, int flags, int delete_flags);
+  // row_count_set's flag for a loader that writes every cell of the new
+  // rows: the empty cells of UTF-16 text columns are not marked UTF-16
+  // ahead; the loader's UTF-16 texts carry the mark, and it marks the cells
+  // it leaves unwritten itself (cells_utf16_mark).
+  static constexpr int rows_cells_written = 0x10000;
+  // Whether new rows' cells of the column are marked UTF-16 with no text
+  // written (a UTF-16 text column with an empty default): the cells
+  // rows_cells_written leaves unmarked.
+  bool column_new_cells_marked(int column) const;
   bool ensure_row_count(int count, int flags);
   int insert_row(int position, int flags);
   int add_row_focus();
@@ -711,6 +720,8 @@ class TableControl : public Control {
   // room for up to `size` bytes, then its first `size` bytes as the cell's.
   char* cell_text_room(int size, bool utf16) { return store_.text_room(size, utf16); }
   bool cell_text_room_set(int row, int column, int size, bool utf16);
+  // Marks cells first..first+count-1 of the column UTF-16 (their bytes stay).
+  bool cells_utf16_mark(int column, int first, int count) { return store_.cells_utf16_mark(column, first, count); }
 
   // ---- cells: numbers and dates ----
   int cell_int(int row, int column);
@@ -1032,7 +1043,7 @@ class TableControl : public Control {
     std::unique_ptr<ButtonControl> button;
   };
   // Rows appended with their columns' defaults and cell controls.
-  bool rows_grow(int count);
+  bool rows_grow(int count, bool mark_utf16);
   void row_controls_make(int first, int last);
   void selected_count_adjust(int row, bool selected);
   void row_select_store(int row, bool selected);

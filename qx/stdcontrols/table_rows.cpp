@@ -59,7 +59,16 @@ void TableControl::row_controls_make(int first, int last) {
   }
 }
 
-bool TableControl::rows_grow(int count) {
+bool TableControl::column_new_cells_marked(int column) const {
+  if (!is_valid_column(column)) return false;
+  const TableColumn& col = *columns_[column];
+  if (col.type == table_column_control || col.type == table_column_checkbox || col.type == table_column_integer)
+    return false;
+  if (col.column_editor.get() && col.column_editor->default_value.type != VAR_NULL) return false;
+  return (col.flags & COLUMN_UTF16) && col.default_text.length == 0;
+}
+
+bool TableControl::rows_grow(int count, bool mark_utf16) {
   int first = row_count();
   int n = count - first;
   store_.new_row_data_set(default_row_data);
@@ -104,7 +113,7 @@ bool TableControl::rows_grow(int count) {
     String text(col.default_text);
     if (wide) text.to_wide(code_page_get());
     if (text.length == 0) {
-      if (wide) store_.cells_utf16_mark(c, first, n);
+      if (wide && mark_utf16) store_.cells_utf16_mark(c, first, n);
       continue;
     }
     for (int r = first; r < count; ++r) store_.text_set(r, c, text, wide);
@@ -121,7 +130,7 @@ bool TableControl::row_count_set(int count, int row_flags, int delete_flags) {
   swap_anchor_drop();
   if (count < old) {
     if (!delete_rows(count, old - 1, delete_flags)) return false;
-  } else if (!rows_grow(count)) {
+  } else if (!rows_grow(count, !(row_flags & rows_cells_written))) {
     return false;
   }
   if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "qx/core/number_text.h"
 #include "qx/core/string.h"
@@ -74,6 +75,25 @@ TEST(GroupThousands, RuleFromFirstDigitToIntegerEnd) {
   EXPECT_EQ(text(String::from_int64_grouped(-1234567)), "-1,234,567");
   EXPECT_EQ(text(String::from_int64_grouped(1234)), "1234");
   EXPECT_EQ(wtext(String::from_int64_grouped_w(12345)), L"12,345");
+}
+
+// The allocation-free form writes what from_int64_grouped makes, at every
+// length of digits and sign.
+TEST(IntegerText, GroupedIntoBufferMatchesGroupedString) {
+  std::vector<int64_t> values = {0, 1, -1, 999, 1000, 9999, 10000, -10000, 99999, 100000, 999999, 1000000,
+                                 1234567, -1234567, INT64_MAX, INT64_MIN, INT64_MIN + 1};
+  for (int64_t p = 1, k = 0; k < 18; k++, p *= 10) {
+    values.push_back(p);
+    values.push_back(p - 1);
+    values.push_back(-p);
+    values.push_back(p * 7 + 3);
+  }
+  for (int64_t v : values) {
+    char buf[INT64_GROUPED_BUFFER];
+    int n = int64_grouped_text(buf, v);
+    ASSERT_LE(n, INT64_GROUPED_BUFFER);
+    EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), text(String::from_int64_grouped(v))) << v;
+  }
 }
 
 TEST(HexText, PaddingAndDigits) {
