@@ -291,6 +291,9 @@ bool make_extra_file(const std::string& path, int rows, bool duplicates) {
 std::string non_ascii_path(const char* path) { return std::string(path) + ".nonascii.csv"; }
 std::string duplicates_path(const char* path) { return std::string(path) + ".duplicates.csv"; }
 
+// The rows of an extra file a pass run on its own makes.
+constexpr int kExtraRows = 1000000;
+
 // The thread's processor seconds of a text sort of `column` from the
 // unsorted table.
 double text_sort_seconds(TableControl& table, int column) {
@@ -304,6 +307,7 @@ double text_sort_seconds(TableControl& table, int column) {
 // The non-ASCII column sorted, then the few-words column, each from the
 // unsorted table.
 int pass_sort_non_ascii(const char* path) {
+  if (!make_extra_file(non_ascii_path(path), kExtraRows, false)) return 2;
   LoadedWindow w;
   // Read as UTF-8: the cells hold the texts' own characters.
   if (!w.load(non_ascii_path(path).c_str(), true)) return 2;
@@ -320,6 +324,7 @@ int pass_sort_non_ascii(const char* path) {
 // Deduplicate Rows on the table of duplicates (its question answered
 // Yes), after a text sort of its few-words column for the comparison.
 int pass_deduplicate(const char* path) {
+  if (!make_extra_file(duplicates_path(path), kExtraRows, true)) return 2;
   LoadedWindow w;
   if (!w.load(duplicates_path(path).c_str(), false)) return 2;
   TableControl& table = w.document->table;
