@@ -5,7 +5,11 @@
 // seconds and the time per column, so that the growth with N shows:
 // constant per column is linear. Goal: 10,000 columns open in under 1 s
 // (the clock; the thread's processor seconds are printed beside it, which
-// hold on a loaded machine where the clock does not).
+// hold on a loaded machine where the clock does not). The memory a column
+// takes is the growth of the peak working set and of the committed memory
+// over the load, per column; goal: at most 2 KB per column of the peak's
+// growth at 10,000 columns (a column's cell editor is made only when one of
+// its cells is edited).
 //
 //   scripts/wine-run build/x86_64/bench/csv_wide_bench.exe [columns...]
 // (default 1000 4000 10000 16000) makes the files in the current folder and
@@ -32,7 +36,9 @@
 
 namespace {
 
+using bench_report::commit_mb;
 using bench_report::now_seconds;
+using bench_report::peak_working_set_mb;
 using bench_report::pass_run_child;
 using bench_report::thread_seconds;
 
@@ -65,12 +71,21 @@ bool make_wide_file(const char* path, int columns) {
   return bench_csv_file::write_file(path, text);
 }
 
+// The memory the load took, per column, beside its goal.
+void memory_print(int columns, double peak_mb, double commit_mb) {
+  if (columns <= 0) return;
+  double peak_kb = peak_mb * 1024.0 / columns;
+  double commit_kb = commit_mb * 1024.0 / columns;
+  std::printf("        memory per column: peak working set %.2f KB, committed %.2f KB%s\n", peak_kb, commit_kb,
+              columns == 10000 ? (peak_kb <= 2.0 ? "  goal <= 2 KB: met" : "  goal <= 2 KB: NOT MET") : "");
+}
+
 int pass_load(const char* path) {
   main_thread_id_record();
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
-  // The standard controls as the program installs them: each column gets
-  // its cell editor.
+  // The standard controls as the program installs them: each column can
+  // have its cell editor.
   stdcontrols_install();
   progress_dialogs_install();
   WindowSettingsAccess access{bench_setting_int, bench_setting_double, bench_setting_flags};
@@ -82,6 +97,8 @@ int pass_load(const char* path) {
   window.document_bar_create();
   CSV_FormatOptions options;
   options.path = path_from_wide(std::wstring(path, path + std::strlen(path)).c_str());
+  double peak0 = peak_working_set_mb();
+  double commit0 = commit_mb();
   double t0 = now_seconds();
   double c0 = thread_seconds();
   bool loaded = window.load_file(options, L"Open File");
@@ -90,10 +107,12 @@ int pass_load(const char* path) {
   CSV_Instance* d = window.current_document();
   if (!loaded || !d) return 2;
   int columns = d->table.column_count() - 1;
+  double peak_growth = peak_working_set_mb() - peak0, commit_growth = commit_mb() - commit0;
   std::printf("%6d columns x %d rows, %d warnings: %.3f s, %.1f us per column (processor %.3f s, %.1f us per column)%s\n",
               columns, d->table.row_count(), d->warnings.count, t, columns > 0 ? t * 1e6 / columns : 0.0, processor,
               columns > 0 ? processor * 1e6 / columns : 0.0,
               columns == 10000 ? (t < 1.0 ? "  goal < 1 s: met" : "  goal < 1 s: NOT MET") : "");
+  memory_print(columns, peak_growth, commit_growth);
   DestroyWindow(window.hwnd);
   return 0;
 }

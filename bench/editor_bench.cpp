@@ -19,7 +19,14 @@
 //   sort    load8, then a text sort on a column of mostly distinct texts and
 //           one on a column of few distinct texts, each from the unsorted
 //           table; goal: the first at most 1.5 times the second. Both are
-//           then sorted again, each after the other's sort (for the record).
+//           then sorted again, each after the other's sort (for the record);
+//   sort_non_ascii  a file of its own beside it (path.nonascii.csv): a text
+//           sort of a column of mostly distinct non-ASCII texts sharing their
+//           first dozen characters, then one of few distinct texts; goal: the
+//           first at most 1.5 times the second;
+//   deduplicate  a file of its own (path.duplicates.csv, every row twice):
+//           Deduplicate Rows through the main window, against a text sort
+//           of its column of few distinct texts; goal: at most 2 times.
 // The load and save passes run in interleaved rounds (3 unless given) and
 // their figures are the rounds' medians. After the passes each figure is
 // printed beside its goal; the times compared are the thread's processor
@@ -313,6 +320,117 @@ int pass_sort(const char* path) {
   return table.invariants_hold() ? 0 : 1;
 }
 
+// ---- the non-ASCII sort and Deduplicate Rows ----
+
+// Letters that stand for the digits of a row's number in its non-ASCII
+// text (UTF-8).
+const char* const kDigitLetters[] = {"\xC3\xA4", "\xC3\xB6", "\xC3\xBC", "\xC3\xA9", "\xC3\xA8",
+                                     "\xC3\xA0", "\xC3\xA7", "\xC3\xB1", "\xC3\x9F", "\xC3\xB8"};
+
+// A file beside the benchmark's own, made once: `rows` rows of three
+// fields. Field 1 is a mostly distinct non-ASCII text whose first dozen
+// characters repeat (a word, then a number spelt in accented letters; one
+// in eight in Greek or CJK letters), field 2 one of 16 words, field 3 a
+// number. With `duplicates`, every row is written twice, the copy some
+// rows later, so that half the rows repeat an earlier one.
+bool make_extra_file(const std::string& path, int rows, bool duplicates) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  using bench_csv_file::kWords;
+  constexpr int kWordCount = sizeof kWords / sizeof kWords[0];
+  bench_report::Lcg g(duplicates ? 177 : 1771);
+  String text;
+  text.reserve(rows * 48);
+  std::vector<std::string> pending;  // rows whose copy is still to come
+  int written = 0;
+  auto row_text = [&]() {
+    std::string row = "Z\xC3\xBCrich-M\xC3\xBCnchen ";
+    int script = g.below(8);
+    if (script == 0) row += "\xCE\xB1\xCE\xB2\xCE\xB3 ";
+    if (script == 1) row += "\xE6\x9D\xB1\xE4\xBA\xAC ";
+    int number = g.below(100000000);
+    for (int d = 0; d < 8; ++d, number /= 10) row += kDigitLetters[number % 10];
+    row += ",";
+    row += kWords[g.below(kWordCount)];
+    row += ",";
+    row += std::to_string(g.below(1000));
+    row += "\r\n";
+    return row;
+  };
+  while (written < rows) {
+    if (duplicates && !pending.empty() && (g.below(2) == 0 || written + static_cast<int>(pending.size()) >= rows)) {
+      size_t pick = static_cast<size_t>(g.below(static_cast<int>(pending.size())));
+      text.append(pending[pick].c_str());
+      pending[pick] = pending.back();
+      pending.pop_back();
+    } else {
+      std::string row = row_text();
+      text.append(row.c_str());
+      if (duplicates) pending.push_back(row);
+    }
+    ++written;
+  }
+  std::printf("made %s: %d rows, %.1f MB\n", path.c_str(), rows, text.length / (1024.0 * 1024.0));
+  return bench_csv_file::write_file(path.c_str(), text);
+}
+
+std::string non_ascii_path(const char* path) { return std::string(path) + ".nonascii.csv"; }
+std::string duplicates_path(const char* path) { return std::string(path) + ".duplicates.csv"; }
+
+// The rows of an extra file a pass run on its own makes.
+constexpr int kExtraRows = 1000000;
+
+// The thread's processor seconds of a text sort of `column` from the
+// unsorted table.
+double text_sort_seconds(TableControl& table, int column) {
+  table.sort_off(0);
+  table.column_sort_type_store(column, sort_text_nocase);
+  double c0 = thread_seconds();
+  table.sort_set(column, true, true);
+  return thread_seconds() - c0;
+}
+
+// The non-ASCII column sorted, then the few-words column, each from the
+// unsorted table.
+int pass_sort_non_ascii(const char* path) {
+  if (!make_extra_file(non_ascii_path(path), kExtraRows, false)) return 2;
+  LoadedWindow w;
+  // Read as UTF-8: the cells hold the texts' own characters.
+  if (!w.load(non_ascii_path(path).c_str(), true)) return 2;
+  TableControl& table = w.document->table;
+  double distinct = text_sort_seconds(table, 1);
+  double few = text_sort_seconds(table, 2);
+  std::printf("sort non-ASCII: %d rows, distinct non-ASCII texts %.3f s, few distinct texts %.3f s (processor)\n",
+              table.row_count(), distinct, few);
+  result_put(path, "sort_non_ascii_s", distinct);
+  result_put(path, "sort_non_ascii_few_s", few);
+  return table.invariants_hold() ? 0 : 1;
+}
+
+// Deduplicate Rows on the table of duplicates (its question answered
+// Yes), after a text sort of its few-words column for the comparison.
+int pass_deduplicate(const char* path) {
+  if (!make_extra_file(duplicates_path(path), kExtraRows, true)) return 2;
+  LoadedWindow w;
+  if (!w.load(duplicates_path(path).c_str(), false)) return 2;
+  TableControl& table = w.document->table;
+  double few = text_sort_seconds(table, 2);
+  table.sort_off(0);
+  int rows = table.row_count();
+  double c0 = thread_seconds();
+  w.window.deduplicate_rows();
+  double seconds = thread_seconds() - c0;
+  std::printf("deduplicate: %d rows, %d left, %.3f s; few distinct texts sort %.3f s (processor)\n", rows,
+              table.row_count(), seconds, few);
+  result_put(path, "deduplicate_s", seconds);
+  result_put(path, "deduplicate_few_s", few);
+  return table.row_count() <= rows / 2 && table.invariants_hold() ? 0 : 1;
+}
+
+// The extra passes' files and goal lines.
+bool extra_files_make(const char* path, int rows) {
+  return make_extra_file(non_ascii_path(path), rows, false) && make_extra_file(duplicates_path(path), rows, true);
+}
+
 // The figures of the run beside their goals.
 void goals_print(const char* path) {
   std::vector<std::pair<std::string, double>> figures;
@@ -338,6 +456,8 @@ void goals_print(const char* path) {
   std::printf("goals:\n");
   load_save_goals_print(path, figures);
   line("distinct text sort / few texts sort", get("sort_distinct_s"), get("sort_few_s"), 1.5);
+  line("non-ASCII distinct sort / few sort", get("sort_non_ascii_s"), get("sort_non_ascii_few_s"), 1.5);
+  line("deduplicate / few texts sort", get("deduplicate_s"), get("deduplicate_few_s"), 2.0);
 }
 
 int run_pass(const char* name, const char* path) {
@@ -347,6 +467,8 @@ int run_pass(const char* name, const char* path) {
   if (std::strcmp(name, "load16") == 0) return pass_load(path, true);
   if (std::strcmp(name, "save") == 0) return pass_save(path);
   if (std::strcmp(name, "sort") == 0) return pass_sort(path);
+  if (std::strcmp(name, "sort_non_ascii") == 0) return pass_sort_non_ascii(path);
+  if (std::strcmp(name, "deduplicate") == 0) return pass_deduplicate(path);
   std::printf("unknown pass %s\n", name);
   return 2;
 }
@@ -359,10 +481,11 @@ int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : "table_bench.csv";
   int rows = argc > 2 ? std::atoi(argv[2]) : 1000000;
   if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES && !make_file(path, rows)) return 2;
+  if (!extra_files_make(path, rows)) return 2;
   DeleteFileA(results_path(path).c_str());
   int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
   int status = load_save_rounds(path, rounds < 1 ? 1 : rounds);
-  for (const char* pass : {"sort"}) {
+  for (const char* pass : {"sort", "sort_non_ascii", "deduplicate"}) {
     int code = pass_run_child(pass, path);
     if (code) {
       std::printf("pass %s failed (%d)\n", pass, code);

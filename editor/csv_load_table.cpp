@@ -299,7 +299,7 @@ void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t cha
                                   : table.column_add(name.c_str(), csv_column_flags_8bit, 1.0);
     TableColumn* col = table.column(column);
     if (!col) continue;
-    if (col->editor_prototype) col->editor_prototype->flags |= csv_column_editor_control_flag;
+    if (col->column_editor.present()) col->column_editor.control_flags_add(csv_column_editor_control_flag);
     if (col->header.get()) col->header->charset_set(charset);
   }
   table.columns_add_end();

@@ -97,8 +97,10 @@ void CSV_MainWindow::deduplicate_rows() {
   if (table_tool_box(this, box_kind_yes_no, 0, deduplicate_title, question, picture) != box_button_first) return;
   if (current_document() != d) return;
 
-  // From the highest row down, so that the rows still to go keep their
-  // places; Undo replays the record backwards, restoring the lowest first.
+  // Each row's cells and place are recorded from the highest row down, as
+  // the rows would go one by one; Undo replays the record backwards,
+  // restoring the lowest first. Then the rows go in one pass: each kept row
+  // moves once.
   CSV_UndoList* record = begin_change(0, deduplicate_title);
   if (record) record->replay_reverse = true;
   int old_position = t.physical_row(t.focus_row);
@@ -106,13 +108,16 @@ void CSV_MainWindow::deduplicate_rows() {
   for (int row : duplicates)
     if (old_position >= 0 && t.physical_row(row) < old_position) --focus_position;
   for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it) {
-    int row = *it;
-    record_row_cells(row);
-    if (record) record->add_row_restore(row, t.is_row_selected(row));
-    t.delete_rows(row, row, 0);
+    record_row_cells(*it);
+    if (record) record->add_row_restore(*it, t.is_row_selected(*it));
   }
-  t.renumber_cell_controls();
-  // Without a focus row before, there is none after either.
+  t.delete_row_list(duplicates, 0);
+  // The list's deletion leaves a focus row; without one before, there is
+  // none after either.
+  if (old_position < 0) {
+    t.focus_cell_clear(0);
+    t.focus_row_drop();
+  }
   int focus_row = -1;
   if (old_position >= 0) focus_row = t.row_at_position(std::clamp(focus_position, 0, std::max(0, t.row_count() - 1)));
   end_change_at(focus_row, d->editor_column, change_renumber);

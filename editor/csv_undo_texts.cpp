@@ -1,13 +1,18 @@
 // UndoTexts: appending into blocks and reading back (csv_undo_texts.h).
 #include "editor/csv_undo_texts.h"
 
+#include <algorithm>
 #include <cstring>
 
 char* UndoTexts::room_for(int length, Place& place) {
   uint32_t n = static_cast<uint32_t>(length);
   if (blocks_.empty() || used_ + n > block_sizes_.back()) {
-    uint32_t size = n > block_size ? n : block_size;
-    blocks_.push_back(std::make_unique<char[]>(size));
+    // Each block twice the last, from a small first one: an entry of a few
+    // texts (one row's) takes little, a whole column's few large blocks.
+    uint32_t size = blocks_.empty() ? first_block_size : std::min(block_size, 2 * block_sizes_.back());
+    if (n > size) size = n;
+    // Left unset: only the bytes appended are ever read.
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
     block_sizes_.push_back(size);
     used_ = 0;
   }

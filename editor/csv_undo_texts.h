@@ -39,6 +39,8 @@ class UndoTexts {
     uint32_t offset;
     int32_t length;
   };
+  // The first block's bytes and the most a block grows to.
+  static constexpr uint32_t first_block_size = 256;
   static constexpr uint32_t block_size = 1u << 20;
 
   char* room_for(int length, Place& place);

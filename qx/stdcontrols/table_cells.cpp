@@ -586,8 +586,8 @@ bool TableControl::reset_cell(int row, int column, bool for_new_row) {
   if (col.flags & COLUMN_UTF16) store_.flags_change(row, column, CELL_UTF16, 0);
   key_invalidate(row, column);
   // A list editor's default value designates an entry by the list's mode.
-  if (col.column_editor.get() && col.column_editor->default_value.type != VAR_NULL) {
-    const Var& given = col.column_editor->default_value;
+  if (col.column_editor.made() && col.column_editor.made()->default_value.type != VAR_NULL) {
+    const Var& given = col.column_editor.made()->default_value;
     TableEntryList* list = column_list(column);
     int mode = list ? list->storage_mode() : table_list_text;
     int entry = mode == table_list_text || !list ? -1 : list_entry_for(list, given);

@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -144,6 +146,206 @@ const AsciiKeys& ascii_keys() {
   return keys;
 }
 
+// Keys of texts beyond printable ASCII composed without the system. The
+// system's key of a text is a run of primary weights (each character's, in
+// turn), a separator byte, a run of diacritic weights (a fixed number of
+// bytes per character, the trailing "no diacritic" bytes of the whole run
+// left out) and a closing run that is the same for every text of the
+// characters used here. Each character's weights are read once, from the
+// system's keys of the character alone and followed by a reference letter
+// with a diacritic, and the character is composed only when the composed
+// keys of probe texts around it equal the system's; otherwise, and for
+// characters of scripts whose keys depend on their neighbours (combining
+// marks, reordered vowels, iteration marks, conjoining letters,
+// surrogates), every text holding it keeps the system's key.
+class CharKeys {
+ public:
+  CharKeys() {
+    // Composing is on while the probes run, off again when one disagrees.
+    usable_ = shape_read();
+    if (usable_) usable_ = probes_agree();
+  }
+  bool usable() const { return usable_; }
+  // The key of the units, or 0 when some character is not composed here or
+  // the buffer is too small.
+  int compose(const wchar_t* units, int count, char* buffer, int size) {
+    if (!usable_ || count <= 0) return 0;
+    // The primary weights first, the diacritic ones into their own run.
+    char diacritics[table_collation_key_stack_bytes];
+    int at = 0, marks = 0, marks_kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = weights_of(units[i]);
+      if (!w) return 0;
+      if (at + w->primary_size > size || marks + w->diacritic_size > static_cast<int>(sizeof diacritics)) return 0;
+      std::memcpy(buffer + at, w->primary, w->primary_size);
+      at += w->primary_size;
+      for (int d = 0; d < w->diacritic_size; ++d) {
+        diacritics[marks++] = w->diacritic[d];
+        if (w->diacritic[d] != plain_mark_) marks_kept = marks;
+      }
+    }
+    if (at + 1 + marks_kept + rest_size_ > size) return 0;
+    buffer[at++] = separator_;
+    std::memcpy(buffer + at, diacritics, static_cast<size_t>(marks_kept));
+    at += marks_kept;
+    std::memcpy(buffer + at, rest_, static_cast<size_t>(rest_size_));
+    return at + rest_size_;
+  }
+
+ private:
+  struct Weights {
+    uint8_t state;  // kUnread, kComposed or kSystem
+    uint8_t primary_size;
+    uint8_t diacritic_size;
+    char primary[8];
+    char diacritic[4];
+  };
+  static constexpr uint8_t kUnread = 0, kComposed = 1, kSystem = 2;
+  static constexpr wchar_t kPlain = L'a';          // a letter without diacritic
+  static constexpr wchar_t kMarked = L'\u00e4';    // one with a diacritic
+  static constexpr int kPageBits = 8;
+
+  // The characters composed here at all: scripts whose keys are each
+  // character's own.
+  static bool in_composed_scripts(wchar_t c) {
+    struct Range {
+      wchar_t first, last;
+    };
+    static const Range ranges[] = {
+        {0x0020, 0x007E}, {0x00A0, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x0482}, {0x048A, 0x052F},
+        {0x05D0, 0x05EA}, {0x1E00, 0x1FFF}, {0x2010, 0x2027}, {0x2030, 0x205E}, {0x20A0, 0x20CF},
+        {0x2100, 0x2BFF}, {0x3000, 0x3004}, {0x3006, 0x3030}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF},
+        {0xF900, 0xFAFF}, {0xFF01, 0xFF5E}};
+    for (const Range& r : ranges)
+      if (c >= r.first && c <= r.last) return true;
+    return false;
+  }
+
+  // A key cut into its primary run, its diacritic run and the rest (from
+  // the separator after the diacritics on).
+  struct KeyParts {
+    const char* primary;
+    int primary_size;
+    const char* diacritic;
+    int diacritic_size;
+    const char* rest;
+    int rest_size;
+  };
+  bool cut(const char* key, int size, KeyParts& out) const {
+    const char* end = key + size;
+    const char* first = static_cast<const char*>(std::memchr(key, separator_, static_cast<size_t>(size)));
+    if (!first) return false;
+    const char* second = static_cast<const char*>(std::memchr(first + 1, separator_, static_cast<size_t>(end - first - 1)));
+    if (!second) return false;
+    out = KeyParts{key, static_cast<int>(first - key), first + 1, static_cast<int>(second - first - 1), second,
+                   static_cast<int>(end - second)};
+    return std::memchr(key, 0, static_cast<size_t>(second - key)) == nullptr;
+  }
+
+  // The separator, the closing run and the "no diacritic" byte, from the
+  // system's keys of the plain and the marked letter.
+  bool shape_read() {
+    char plain[32], marked[32], both[32];
+    int n = system_key_into(&kPlain, 1, plain, sizeof plain);
+    const wchar_t pair[2] = {kPlain, kMarked};
+    int m = system_key_into(&kMarked, 1, marked, sizeof marked);
+    int k = system_key_into(pair, 2, both, sizeof both);
+    if (n < 4 || m < 4 || k < 4) return false;
+    // The plain letter's key: two primary bytes, the separator, no
+    // diacritics, then the closing run (which begins with the separator).
+    separator_ = plain[2];
+    if (plain[3] != separator_) return false;
+    rest_size_ = n - 3;
+    if (rest_size_ > static_cast<int>(sizeof rest_)) return false;
+    std::memcpy(rest_, plain + 3, static_cast<size_t>(rest_size_));
+    KeyParts a, b;
+    if (!cut(marked, m, a) || !cut(both, k, b)) return false;
+    // The marked letter has one diacritic byte; after the plain letter it
+    // shows the plain letter's "no diacritic" byte before it.
+    if (a.diacritic_size != 1 || b.diacritic_size != 2 || b.diacritic[1] != a.diacritic[0]) return false;
+    plain_mark_ = b.diacritic[0];
+    return a.diacritic[0] != plain_mark_;
+  }
+
+  bool same_as_system(const wchar_t* units, int count) {
+    char mine[128], system[128];
+    int a = compose(units, count, mine, sizeof mine);
+    int b = system_key_into(units, count, system, sizeof system);
+    return a > 0 && a == b && std::memcmp(mine, system, static_cast<size_t>(a)) == 0;
+  }
+
+  // Texts of several scripts whose composed keys must be the system's.
+  bool probes_agree() {
+    static const wchar_t* const probes[] = {L"Z\u00fcrich-M\u00fcnchen", L"\u00df\u00e6a\u00e4",
+                                            L"\u03b1\u03b2\u03b3 \u0436", L"\u6771\u4eac\u00e9",
+                                            L"caf\u00e9 cr\u00e8me", L"a\u00adb\u00c5"};
+    for (const wchar_t* probe : probes)
+      if (!same_as_system(probe, static_cast<int>(wcslen(probe)))) return false;
+    return true;
+  }
+
+  // The character's weights, read on first use; null when its texts keep
+  // the system's keys.
+  const Weights* weights_of(wchar_t c) {
+    unsigned code = static_cast<unsigned>(c);
+    std::unique_ptr<Weights[]>& page = pages_[code >> kPageBits];
+    if (!page) page.reset(new Weights[size_t{1} << kPageBits]());
+    Weights& w = page[code & ((1u << kPageBits) - 1)];
+    if (w.state == kUnread) {
+      w.state = kSystem;
+      if (in_composed_scripts(c) && weights_read(c, w)) {
+        w.state = kComposed;
+        if (!probes_around_agree(c)) w.state = kSystem;
+      }
+    }
+    return w.state == kComposed ? &w : nullptr;
+  }
+
+  bool weights_read(wchar_t c, Weights& w) {
+    char alone[64], before[64];
+    const wchar_t pair[2] = {c, kMarked};
+    int n = system_key_into(&c, 1, alone, sizeof alone);
+    int m = system_key_into(pair, 2, before, sizeof before);
+    KeyParts a, b;
+    if (n == 0 || m == 0 || !cut(alone, n, a) || !cut(before, m, b)) return false;
+    if (a.rest_size != rest_size_ || std::memcmp(a.rest, rest_, static_cast<size_t>(rest_size_)) != 0) return false;
+    if (a.primary_size > static_cast<int>(sizeof w.primary)) return false;
+    // Followed by the marked letter, the character shows all its diacritic
+    // bytes (the marked letter's own comes last).
+    int marks = b.diacritic_size - 1;
+    if (marks < a.diacritic_size || marks > static_cast<int>(sizeof w.diacritic)) return false;
+    if (std::memcmp(a.diacritic, b.diacritic, static_cast<size_t>(a.diacritic_size)) != 0) return false;
+    for (int d = a.diacritic_size; d < marks; ++d)
+      if (b.diacritic[d] != plain_mark_) return false;
+    w.primary_size = static_cast<uint8_t>(a.primary_size);
+    std::memcpy(w.primary, a.primary, static_cast<size_t>(a.primary_size));
+    w.diacritic_size = static_cast<uint8_t>(marks);
+    std::memcpy(w.diacritic, b.diacritic, static_cast<size_t>(marks));
+    return true;
+  }
+
+  // Texts of the character beside itself and the reference letters.
+  bool probes_around_agree(wchar_t c) {
+    const wchar_t probes[][3] = {{c, kPlain, 0},  {kPlain, c, 0},  {c, c, 0},         {kMarked, c, 0},
+                                 {c, kMarked, 0}, {c, L'-', c},    {L'\u00df', c, kPlain}};
+    for (const auto& probe : probes)
+      if (!same_as_system(probe, probe[2] ? 3 : 2)) return false;
+    return true;
+  }
+
+  std::unique_ptr<Weights[]> pages_[size_t{1} << (16 - kPageBits)];
+  char separator_ = 1;
+  char plain_mark_ = 2;
+  char rest_[16] = {};
+  int rest_size_ = 0;
+  bool usable_ = false;
+};
+
+CharKeys& char_keys() {
+  static CharKeys keys;
+  return keys;
+}
+
 }  // namespace
 
 bool table_collation_ascii_composed() { return ascii_keys().usable(); }
@@ -179,6 +381,7 @@ int table_collation_key_into(const wchar_t* units, int count, char* buffer, int 
   if (ascii.usable()) {
     if (int composed = ascii.compose(units, count, buffer, size)) return composed;
   }
+  if (int composed = char_keys().compose(units, count, buffer, size)) return composed;
   int written = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | table_collation_flags, units, count,
                              reinterpret_cast<wchar_t*>(buffer), size);
   return written > 0 ? written : 0;

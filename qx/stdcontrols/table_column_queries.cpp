@@ -15,7 +15,8 @@ int32_t TableColumn::effective_type() const {
 }
 
 bool TableColumn::editor_list_only() const {
-  Control* editor = column_editor.get();
+  // A plain editor not yet made is an editable one.
+  Control* editor = column_editor.made();
   const ComboWindowHooks& hooks = combo_window_hooks();
   return editor && hooks.is_static && hooks.is_static(editor);
 }

@@ -13,6 +13,54 @@
 
 // ---- the column record ----
 
+// ---- the list editor ----
+
+Control* TableColumnEditor::plain_make(const Maker& maker) {
+  if (!maker.create) return nullptr;
+  Control* editor = maker.create(TABLE_LIST_EDITOR_OPTION2);
+  if (!editor) return nullptr;
+  editor->padding_off_set(true);
+  if (maker.list_only_set) maker.list_only_set(editor, false);
+  return editor;
+}
+
+Control* TableColumnEditor::get() const {
+  if (due_) {
+    due_ = false;
+    if (Control* editor = plain_make(maker_)) {
+      editor->flags |= flags_;
+      editor_.adopt(editor);
+      if (prototype_) *prototype_ = editor;
+    }
+  }
+  return editor_.get();
+}
+
+void TableColumnEditor::adopt(Control* editor) {
+  due_ = false;
+  editor_.adopt(editor);
+  if (editor) editor->flags |= flags_;
+}
+
+void TableColumnEditor::due_set(const Maker& maker, Control** prototype) {
+  editor_.reset();
+  due_ = maker.create != nullptr;
+  maker_ = maker;
+  prototype_ = prototype;
+}
+
+void TableColumnEditor::control_flags_add(uint32_t flags) {
+  flags_ |= flags;
+  if (Control* editor = editor_.get()) editor->flags |= flags;
+}
+
+Control* TableControl::list_editor_or_model(const TableColumn& col) const {
+  if (Control* editor = col.column_editor.made()) return editor;
+  if (!col.column_editor.due()) return nullptr;
+  if (!plain_editor_model_) plain_editor_model_.reset(TableColumnEditor::plain_make(col.column_editor.maker()));
+  return plain_editor_model_.get();
+}
+
 TableColumn::TableColumn() { header.adopt(new ButtonControl()); }
 TableColumn::~TableColumn() = default;
 
@@ -123,12 +171,19 @@ int TableControl::column_insert_editor(int position, const char* name, uint32_t 
 }
 
 int TableControl::column_insert(int position, const char* name, uint32_t column_flags, double width_weight) {
-  Control* editor = nullptr;
   const TableListEditorHooks& hooks = table_list_editor_hooks();
-  if (!(column_flags & (COLUMN_READ_ONLY | COLUMN_FILE_PATH)) && hooks.create) {
-    editor = hooks.create(TABLE_LIST_EDITOR_OPTION2);
+  bool editable = !(column_flags & (COLUMN_READ_ONLY | COLUMN_FILE_PATH)) && hooks.create;
+  // A drop-down-only or password editor is set up now; the plain one is
+  // made when the column is first edited.
+  if (editable && (column_flags & (COLUMN_LIST_ONLY | COLUMN_PASSWORD))) {
+    return column_insert_editor(position, name, column_flags, width_weight, hooks.create(TABLE_LIST_EDITOR_OPTION2));
   }
-  return column_insert_editor(position, name, column_flags, width_weight, editor);
+  int c = column_insert_editor(position, name, column_flags, width_weight, nullptr);
+  if (c >= 0 && editable) {
+    TableColumn& col = *columns_[c];
+    col.column_editor.due_set(TableColumnEditor::Maker{hooks.create, hooks.list_only_set}, &col.editor_prototype);
+  }
+  return c;
 }
 
 int TableControl::column_insert_w(int position, const wchar_t* name, uint32_t column_flags, double width_weight) {

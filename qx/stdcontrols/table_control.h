@@ -164,6 +164,48 @@ enum : int {
   setting_sort2_descending_glyph = 118,
 };
 
+// The list editor of a text column (owned). A column made with the plain
+// editor (an editable combo box) gets it when it is first asked for, so that
+// a column whose cells are never edited costs none: get() and -> make it when
+// it is due; made() and present() ask without making it. A copy starts
+// without an editor.
+class TableColumnEditor {
+ public:
+  TableColumnEditor() = default;
+  TableColumnEditor(const TableColumnEditor&) {}
+  TableColumnEditor& operator=(const TableColumnEditor&) = delete;
+  // The editor, made now when it is due (null without one).
+  Control* get() const;
+  Control* operator->() const { return get(); }
+  // The editor when it has been made, else null.
+  Control* made() const { return editor_.get(); }
+  // The column has an editor, made or due.
+  bool present() const { return editor_.get() != nullptr || due_; }
+  void adopt(Control* editor);
+  // How a plain editor is made: the list editors' create and list-only
+  // hooks (table_list_editor.h) in force when the column was added.
+  struct Maker {
+    Control* (*create)(uint32_t option2) = nullptr;
+    void (*list_only_set)(Control* editor, bool on) = nullptr;
+  };
+  // A new plain editor (null when `maker` makes none).
+  static Control* plain_make(const Maker& maker);
+  // The plain editor is to be made when first asked for; `prototype` is
+  // set to it then.
+  void due_set(const Maker& maker, Control** prototype);
+  // Control flags the editor has (or gets when it is made).
+  void control_flags_add(uint32_t flags);
+  bool due() const { return due_; }
+  const Maker& maker() const { return maker_; }
+
+ private:
+  mutable OwnedPtr<Control> editor_;
+  mutable bool due_ = false;
+  uint32_t flags_ = 0;
+  Maker maker_;
+  Control** prototype_ = nullptr;
+};
+
 struct TableColumn {
   int32_t type = table_column_text;
   uint32_t flags = 0;
@@ -188,7 +230,7 @@ struct TableColumn {
   OwnedPtr<ButtonControl> header;
   uint8_t header_utf16 = 0;
   // The list editor of a text column (owned), null without one.
-  OwnedPtr<Control> column_editor;
+  TableColumnEditor column_editor;
 
   TableColumn();
   ~TableColumn();
@@ -1058,6 +1100,11 @@ class TableControl : public Control {
   std::unique_ptr<ScrollbarControl> horizontal_bar_;
   std::unique_ptr<Control> cell_editor_;
   std::unique_ptr<Control> glyph_editor_;
+  // A plain list editor never edited: what a column whose editor is due
+  // reads (its buttons' width, its empty list) without making its own.
+  mutable std::unique_ptr<Control> plain_editor_model_;
+  // The column's editor when made, the model when it is due, else null.
+  Control* list_editor_or_model(const TableColumn& col) const;
   // The open editor (the cell editor, else the glyph editor), null.
   Control* open_editor() const { return cell_editor_ ? cell_editor_.get() : glyph_editor_.get(); }
   // Glyph cells (table_glyph_cells.cpp).

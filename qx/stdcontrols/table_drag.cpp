@@ -141,7 +141,7 @@ bool TableControl::drag_accept_at_point(IDataObject* data, const Point& p) {
   int position, column;
   TableColumn* col = cell_at_point(p, position, column);
   if (!col || col->type != table_column_text || (col->flags & COLUMN_READ_ONLY)) return false;
-  if (col->column_editor.get() && (col->flags & COLUMN_LIST_ONLY)) return false;
+  if (col->column_editor.present() && (col->flags & COLUMN_LIST_ONLY)) return false;
   focus_cell_set_at(position, column);
   if (!control_is_alive(this) || serial != serial_before || !cell_editor_) return false;
   return cell_editor_->drag_accept(data);

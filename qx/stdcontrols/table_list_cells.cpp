@@ -24,8 +24,9 @@ const TableListEditorHooks& table_list_editor_hooks() { return hooks_in_force; }
 
 TableEntryList* TableControl::column_list(int column) const {
   const TableColumn* col = this->column(column);
-  if (!col || !col->column_editor.get() || !hooks_in_force.list_get) return nullptr;
-  return hooks_in_force.list_get(col->column_editor.get());
+  Control* editor = col ? list_editor_or_model(*col) : nullptr;
+  if (!editor || !hooks_in_force.list_get) return nullptr;
+  return hooks_in_force.list_get(editor);
 }
 
 int TableControl::cell_list_value(int row, int column) {

@@ -389,7 +389,7 @@ HCURSOR TableControl::cursor_at(const Point& p) {
   if (col->flags & COLUMN_READ_ONLY) return nullptr;
   if (col->type == table_column_checkbox || col->type == table_column_glyph) return load_system_cursor(IDC_HAND);
   if (col->type != table_column_text && col->type != table_column_integer) return nullptr;
-  bool list_text_read_only = col->column_editor.get() && (col->flags & COLUMN_LIST_ONLY);
+  bool list_text_read_only = col->column_editor.present() && (col->flags & COLUMN_LIST_ONLY);
   if (list_text_read_only || (table_flags & TABLE_NO_EDITOR)) return load_system_cursor(IDC_ARROW);
   return load_system_cursor(IDC_IBEAM);
 }

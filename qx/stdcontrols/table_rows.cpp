@@ -86,7 +86,7 @@ bool TableControl::rows_grow(int count, bool mark_utf16) {
   for (int c = 0; c < column_count(); ++c) {
     const TableColumn& col = *columns_[c];
     if (col.type == table_column_control) continue;
-    if (col.column_editor.get() && col.column_editor->default_value.type != VAR_NULL) {
+    if (col.column_editor.made() && col.column_editor.made()->default_value.type != VAR_NULL) {
       for (int r = first; r < count; ++r) reset_cell(r, c, true);
       continue;
     }

@@ -71,18 +71,27 @@ uint64_t key_word_at(const char* data, uint32_t size, uint32_t at) {
   return word;
 }
 
-// A key's first sixteen bytes (a short key's full key's) as two words.
-void key_words(const KeyBytes& key, uint64_t words[2]) {
+// A key's sixteen bytes from `at` (a short key's full key's) as two words;
+// false when the key ends before `at`.
+bool key_words(const KeyBytes& key, uint64_t words[2], uint32_t at = 0) {
   const char* data = key.data;
   uint32_t size = key.size;
-  char full[16];
+  char full[64];
+  std::string long_full;
   if (key.is_short) {
-    size = std::min<uint32_t>(16, static_cast<uint32_t>(table_collation_short_key_expand(
-                                      key.data, static_cast<int>(key.size), full, sizeof full)));
-    data = full;
+    uint32_t want = at + 16;
+    char* out = full;
+    if (want > sizeof full) {
+      long_full.resize(want);
+      out = long_full.data();
+    }
+    size = std::min<uint32_t>(want, static_cast<uint32_t>(table_collation_short_key_expand(
+                                        key.data, static_cast<int>(key.size), out, static_cast<int>(want))));
+    data = out;
   }
-  words[0] = key_word_at(data, size, 0);
-  words[1] = key_word_at(data, size, 8);
+  words[0] = key_word_at(data, size, at);
+  words[1] = key_word_at(data, size, at + 8);
+  return size > at;
 }
 
 // memcmp's order of n bytes, eight at a time (the run time's memcmp goes
@@ -145,8 +154,9 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
 // themselves so that the sort reads no key text elsewhere in memory:
 // different words order as the whole keys do (a shorter key's missing
 // bytes count as zero, below or equal to any byte a longer key has there,
-// and no key is a prefix of another: each ends in its zero byte); equal
-// words leave it to the whole keys.
+// and no key is a prefix of another: each ends in its zero byte). Entries
+// whose words are equal are sorted on by their keys' next sixteen bytes;
+// a small range left is sorted by the whole keys.
 template <class GroupAt, class BytesOf>
 std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const GroupAt& group_at,
                                                           const BytesOf& bytes_of) {
@@ -158,12 +168,26 @@ std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const Gr
     key_words(bytes_of(group), words);
     entries[k] = RadixKeyEntry{words[0], words[1], group};
   }
-  radix_key_entries_sort(entries.get(), count, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
-    if (a.word0 != b.word0) return a.word0 < b.word0;
-    if (a.word1 != b.word1) return a.word1 < b.word1;
-    int c = key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase);
-    return c != 0 ? c < 0 : a.group < b.group;
-  });
+  // Entries sharing their sixteen bytes take their keys' next sixteen.
+  auto refill = [&](RadixKeyEntry* first, RadixKeyEntry* last, int level) {
+    bool any = false;
+    uint64_t words[2];
+    for (RadixKeyEntry* e = first; e != last; ++e) {
+      any |= key_words(bytes_of(e->group), words, static_cast<uint32_t>(level) * 16);
+      e->word0 = words[0];
+      e->word1 = words[1];
+    }
+    return any;
+  };
+  radix_key_entries_sort(
+      entries.get(), count,
+      [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+        if (a.word0 != b.word0) return a.word0 < b.word0;
+        if (a.word1 != b.word1) return a.word1 < b.word1;
+        int c = key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase);
+        return c != 0 ? c < 0 : a.group < b.group;
+      },
+      refill);
   return entries;
 }
 

@@ -1,7 +1,8 @@
 // Integer sorts of the table's text sort: rows ordered by a 32-bit value
 // (stable, in passes over the value's digits), and entries ordered by their
-// sixteen leading key bytes (digit by digit from the first, in place) with a
-// comparison left for the entries those bytes do not tell apart. Both cost
+// sixteen leading key bytes (digit by digit from the first, in place;
+// entries sharing them go on by their next sixteen) with a comparison left
+// for the small ranges. Both cost
 // a few passes over the rows instead of a comparison sort's log n.
 #pragma once
 
@@ -63,17 +64,30 @@ inline uint32_t varying_digits(const RadixKeyEntry* first, const RadixKeyEntry* 
 }
 
 // Sorts [first, last) whose entries share their bytes before `digit`; no
-// two entries of the whole sort differ in a digit outside `varying`.
-template <class Less>
+// two entries of the range differ in a digit outside `varying`. The entries
+// hold their keys' bytes from 16 * `level` on; a range whose entries share
+// all sixteen has the next sixteen bytes loaded by `refill(first, last,
+// level + 1)` (false when no key goes on that far) and is sorted on by them.
+template <class Less, class Refill>
 void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit, uint32_t varying,
-                           const Less& less) {
+                           const Less& less, const Refill& refill, int level) {
   for (;;) {
     size_t n = static_cast<size_t>(last - first);
     if (n < 2) return;
     while (digit < radix_key_entry_bytes && !(varying & (1u << digit))) ++digit;
-    if (n < kSmallRange || digit == radix_key_entry_bytes) {
+    if (n < kSmallRange) {
       std::sort(first, last, less);
       return;
+    }
+    if (digit == radix_key_entry_bytes) {
+      if (!refill(first, last, level + 1)) {
+        std::sort(first, last, less);
+        return;
+      }
+      ++level;
+      digit = 0;
+      varying = varying_digits(first, last);
+      continue;
     }
     size_t count[256] = {};
     for (RadixKeyEntry* e = first; e != last; ++e) ++count[entry_byte(*e, digit)];
@@ -104,7 +118,7 @@ void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit,
     }
     RadixKeyEntry* bucket = first;
     for (int b = 0; b < 256; ++b) {
-      key_entries_sort_from(bucket, bucket + count[b], digit + 1, varying, less);
+      key_entries_sort_from(bucket, bucket + count[b], digit + 1, varying, less, refill, level);
       bucket += count[b];
     }
     return;
@@ -114,12 +128,22 @@ void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit,
 }  // namespace radix_detail
 
 // Orders `entries` as `less` does, where `less` orders first by (word0,
-// word1) and only then by anything else.
-template <class Less>
-void radix_key_entries_sort(RadixKeyEntry* entries, size_t count, const Less& less) {
+// word1) and only then by anything else. Entries that share their words
+// are sorted on by the next sixteen bytes of their keys, which
+// `refill(first, last, level)` loads into the words of [first, last) (the
+// bytes from 16 * level on; missing bytes zero), answering false when no
+// key goes on that far; `less` then orders by the words as loaded and then
+// by the whole keys.
+template <class Less, class Refill>
+void radix_key_entries_sort(RadixKeyEntry* entries, size_t count, const Less& less, const Refill& refill) {
   if (count < 2) return;
   uint32_t varying = radix_detail::varying_digits(entries, entries + count);
-  radix_detail::key_entries_sort_from(entries, entries + count, 0, varying, less);
+  radix_detail::key_entries_sort_from(entries, entries + count, 0, varying, less, refill, 0);
+}
+
+template <class Less>
+void radix_key_entries_sort(RadixKeyEntry* entries, size_t count, const Less& less) {
+  radix_key_entries_sort(entries, count, less, [](RadixKeyEntry*, RadixKeyEntry*, int) { return false; });
 }
 
 template <class Less>

@@ -171,7 +171,8 @@ bool TableControl::measure_column_width(int column, int width_flags) {
   // Step 2: room for the editor's buttons.
   if (!(width_flags & WIDTH_NO_EDITOR_BUTTONS)) {
     const TableListEditorHooks& hooks = table_list_editor_hooks();
-    if (col.column_editor.get() && hooks.buttons_width) width += hooks.buttons_width(col.column_editor.get());
+    Control* editor = list_editor_or_model(col);
+    if (editor && hooks.buttons_width) width += hooks.buttons_width(editor);
     if (col.flags & COLUMN_FILE_PATH) width += row_height;
   }
   // Step 3: within the control, and at least the header's width.

@@ -433,6 +433,31 @@ TEST_F(CsvCellToolsTest, DeduplicateAnsweredNoChangesNothingAndTheFocusFollows) 
   EXPECT_FALSE(t.focus_cell_is_set());
 }
 
+TEST_F(CsvCellToolsTest, DeduplicateMovesEachKeptRowOnce) {
+  // Every other row repeats the one above it: as many duplicates as kept
+  // rows, each a run of its own.
+  const int kept = 1500;
+  std::vector<std::wstring> rows;
+  for (int i = 0; i < kept; ++i) {
+    rows.push_back(std::to_wstring(i) + L",x");
+    rows.push_back(std::to_wstring(i) + L",x");
+  }
+  CSV_TableControl& t = document_of(rows);
+  std::wstring before = table_text();
+  long long moved = t.rows_moved();
+  w.dispatch(command_deduplicate_rows);
+  ASSERT_EQ(t.row_count(), kept);
+  EXPECT_LE(t.rows_moved() - moved, 2LL * kept);
+  bool in_order = true;
+  for (int r = 0; r < kept; ++r) in_order = in_order && cell(r, 1) == std::to_wstring(r) && t.cell_text(r, 0).to_int() == r + 1;
+  EXPECT_TRUE(in_order);
+  EXPECT_TRUE(t.invariants_hold());
+  EXPECT_EQ(records(), 1);
+  w.undo();
+  EXPECT_EQ(table_text(), before);
+  EXPECT_TRUE(t.invariants_hold());
+}
+
 // ---- Shuffle Rows ----
 
 TEST_F(CsvCellToolsTest, ShuffleKeepsTheRowsAndClearsTheHistory) {

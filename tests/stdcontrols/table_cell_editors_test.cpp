@@ -13,6 +13,7 @@
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/window/live_objects.h"
 
 namespace {
 
@@ -105,6 +106,48 @@ TEST_F(TableCellEditors, ColumnInsertMakesTheRealListEditor) {
     EXPECT_EQ(box->is_static(), c.list_only);
     EXPECT_EQ(box->layout.password, c.password);
   }
+}
+
+// A plain text column makes no control for its list editor until one of its
+// cells is edited: adding such columns costs what read-only ones (which
+// have no editor) cost, but for one editor the table may keep to read an
+// unedited editor's buttons and list.
+TEST_F(TableCellEditors, PlainListEditorIsMadeWhenItsColumnIsFirstEdited) {
+  const int columns = 40;
+  int at_start = live_object_count();
+  for (int c = 0; c < columns; ++c) table->column_add("read only", 0x100, 1.0);
+  int after_read_only = live_object_count();
+  for (int c = 0; c < columns; ++c) table->column_add("plain", 0, 1.0);
+  int after_plain = live_object_count();
+  table->column_insert(0, "list only", 0x10, 1.0);
+  int one_editor = live_object_count() - after_plain - (after_read_only - at_start) / columns;
+  ASSERT_GT(one_editor, 0);
+  EXPECT_LE(after_plain - after_read_only, after_read_only - at_start + one_editor);
+  // The first edit of a plain column makes its editor: a combo box as
+  // before, with its column's settings.
+  int plain = table->column_count() - 1;
+  EXPECT_EQ(table->column(plain)->column_editor.made(), nullptr);
+  for (int c = 0; c < table->column_count(); ++c) table->column(c)->width = 20;
+  table->add_rows(3, 0x1);
+  table->window_set(&w);
+  table->rect_set(Rect(10, 10, 309, 229));
+  table->shown_set(true);
+  table->cell_text_set(1, plain, "before");
+  table->scroll_to_column(plain, 0);
+  ASSERT_TRUE(table->begin_edit(1, plain));
+  ComboboxControl* box = static_cast<ComboboxControl*>(table->column(plain)->column_editor.made());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(table->column(plain)->editor_prototype, box);
+  EXPECT_NE(box->options2 & 0x1000u, 0u);
+  EXPECT_FALSE(box->is_static());
+  ASSERT_NE(combo(), nullptr);
+  EXPECT_EQ(narrow(combo()->text()), "before");
+  combo()->text_set_fresh("after");
+  EXPECT_TRUE(table->end_edit(false));
+  EXPECT_EQ(narrow(table->cell_text(1, plain)), "after");
+  // The other plain columns still have none.
+  EXPECT_EQ(table->column(plain - 1)->column_editor.made(), nullptr);
+  EXPECT_TRUE(table->column(plain - 1)->column_editor.present());
 }
 
 TEST_F(TableCellEditors, DropDownPartShowsWithEntriesOrAsAList) {

@@ -106,7 +106,13 @@ TEST_F(TableColumns, ListEditorsByFlags) {
   EXPECT_EQ(col->editor_prototype, col->column_editor.get());
   EXPECT_EQ(col->flags & COLUMN_LIST_ONLY, 0u);  // not stored
   EXPECT_EQ(EditorLog::list_only, (std::vector<bool>{true}));
-  t.column_add("open", 0, 1.0);
+  // A plain column's editor is made when it is first asked for.
+  int open = t.column_add("open", 0, 1.0);
+  EXPECT_EQ(EditorLog::made.size(), 1u);
+  EXPECT_EQ(t.column(open)->column_editor.made(), nullptr);
+  EXPECT_TRUE(t.column(open)->column_editor.present());
+  ASSERT_NE(t.column(open)->column_editor.get(), nullptr);
+  EXPECT_EQ(t.column(open)->editor_prototype, t.column(open)->column_editor.made());
   EXPECT_EQ(EditorLog::list_only.back(), false);
   // Read-only and file-path columns get none.
   EXPECT_EQ(t.column(t.column_add("ro", COLUMN_READ_ONLY, 1.0))->column_editor.get(), nullptr);

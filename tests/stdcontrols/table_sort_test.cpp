@@ -504,12 +504,18 @@ TEST(TableSort, FixedSeedRunMatchesLiteralRebuild) {
 
 // A one-column table of `rows` texts, `text_of(row)`, sorted by both text
 // types in both directions, each order checked against the literal rebuild.
+// With `wide`, the texts are UTF-16 and so are the cells.
 template <class TextOf>
-void text_sorts_match_literal_rebuild(int rows, TextOf text_of) {
+void text_sorts_match_literal_rebuild(int rows, TextOf text_of, bool wide = false) {
   TableControl t;
   t.column_add("a", 0, 1.0);
   t.add_rows(rows, 0);
-  for (int r = 0; r < rows; ++r) t.cell_text_set(r, 0, text_of(r));
+  for (int r = 0; r < rows; ++r) {
+    if (wide)
+      t.cell_text_w_set(r, 0, text_of(r));
+    else
+      t.cell_text_set(r, 0, text_of(r));
+  }
   // Then again with every seventh row hidden and one row pinned.
   for (bool hidden_and_pinned : {false, true}) {
     if (hidden_and_pinned) {
@@ -581,6 +587,38 @@ TEST(TableSort, ShortAndFullKeysMeetInOneColumn) {
       s.append(String::from_int(r));
       return s;
     });
+  }
+}
+
+// Texts beyond ASCII whose keys share long beginnings (the same words
+// before a number spelt in accented letters), in several scripts, with
+// expansions, combining marks and ignorable characters among them: every
+// row new, then texts repeating.
+TEST(TableSort, NonAsciiTextsWithSharedBeginningsMatchLiteralRebuild) {
+  const wchar_t* stems[] = {L"Z\u00fcrich-M\u00fcnchen ", L"z\u00fcrich-m\u00fcnchen ", L"Zurich-Munchen ",
+                            L"\u6771\u4eac\u6771\u4eac\u6771\u4eac\u6771\u4eac", L"\u03b1\u03b2\u03b3\u03b4\u03b5\u03b6 \u0436",
+                            L"caf\u00e9\u00ad cr\u00e8me br\u00fbl\u00e9e ", L"cafe\u0301 cre\u0300me ",
+                            L"\u0e40\u0e01\u0e40\u0e01 ", L"Stra\u00dfe ", L"Strasse "};
+  const wchar_t* tails[] = {L"", L"\u00e4", L"a", L"\u00df", L"ss", L"\u00ad", L"-", L"u\u0308", L"\u4e2d", L"\u0436",
+                            L"\u00c5", L"'", L"\u200b"};
+  const wchar_t digits[] = L"\u00e4\u00f6\u00fc\u00e9\u00e8\u00e0\u00e7\u00f1\u00df\u00f8";
+  const int stem_count = static_cast<int>(sizeof stems / sizeof stems[0]);
+  const int tail_count = static_cast<int>(sizeof tails / sizeof tails[0]);
+  for (int repeat : {1, 7}) {
+    SCOPED_TRACE(repeat);
+    std::mt19937 rng(177);
+    text_sorts_match_literal_rebuild(
+        3000,
+        [&](int) {
+          std::wstring text = stems[rng() % stem_count];
+          unsigned number = rng() % (repeat == 1 ? 100000000u : 20u);
+          for (int d = 0; d < 6; ++d, number /= 10) text += digits[number % 10];
+          text += tails[rng() % tail_count];
+          String s;
+          s.assign_w(text.c_str(), static_cast<int>(text.size()));
+          return s;
+        },
+        true);
   }
 }
 
@@ -679,6 +717,37 @@ TEST(TableSort, ComposedAsciiKeysAreTheSystemKeys) {
   EXPECT_TRUE(codepage_keeps_ascii(1252));
   EXPECT_TRUE(codepage_keeps_ascii(65001));
   EXPECT_FALSE(codepage_keeps_ascii(50220));  // an escape form: ASCII bytes change meaning
+}
+
+// Keys of texts beyond printable ASCII are composed from their
+// characters' weights where that gives the system's own bytes, and are the
+// system's otherwise: fixed-seed texts over letters with and without
+// diacritics in several scripts, expansions, combining marks, ignorable,
+// reordered and conjoining characters, iteration marks and surrogates,
+// against LCMapStringW with the keys' flags.
+TEST(TableSort, ComposedKeysBeyondAsciiAreTheSystemKeys) {
+  const wchar_t pool[] = {L'a', L'A', L'z', L'Z', L' ', L'-', L'\'', L'1', 0x00e4, 0x00c4, 0x00e9, 0x00e8, 0x00df,
+                          0x00e6, 0x00c5, 0x00f8, 0x00ad, 0x00a0, 0x0131, 0x0301, 0x0308, 0x03b1, 0x03b2, 0x0436,
+                          0x0416, 0x05d0, 0x0627, 0x064b, 0x0e40, 0x0e01, 0x3042, 0x30fc, 0x309d, 0x6771, 0x4eac,
+                          0x3005, 0x1100, 0x1161, 0xac00, 0x200b, 0x2019, 0x20ac, 0xff21, 0xd83d, 0xde00, 0x0009,
+                          0x1e9e, 0x01c4, 0x2126, 0x212b, 0xfb01};
+  const int pool_size = static_cast<int>(sizeof pool / sizeof pool[0]);
+  std::mt19937 random(20261218);
+  for (int round = 0; round < 20000; ++round) {
+    wchar_t text[30];
+    int count = 1 + static_cast<int>(random() % 30);
+    // Most texts keep to a few characters, so that pairs of them meet.
+    int first = static_cast<int>(random() % pool_size), span = 1 + static_cast<int>(random() % 8);
+    for (int i = 0; i < count; ++i)
+      text[i] = random() % 4 ? pool[(first + random() % span) % pool_size] : pool[random() % pool_size];
+    char composed[table_collation_key_stack_bytes];
+    char system[table_collation_key_stack_bytes];
+    int a = table_collation_key_into(text, count, composed, sizeof composed);
+    int b = LCMapStringW(LOCALE_INVARIANT, LCMAP_SORTKEY | NORM_IGNORECASE | SORT_STRINGSORT, text, count,
+                         reinterpret_cast<wchar_t*>(system), sizeof system);
+    ASSERT_EQ(a, b) << round;
+    ASSERT_EQ(std::string(composed, a), std::string(system, b)) << round;
+  }
 }
 
 // Short keys of printable ASCII texts stand for the full keys: expanded
