@@ -56,8 +56,8 @@ void FilterSettingsDialog::build(const TableFilter& filter, const String& help_f
     const ModeChoice& m = mode_choices[i];
     mode_radios[i] = form.add_radio(form_new_row, m.caption);
     mode_radios[i]->balloon_help_set(m.caption, m.tooltip, nullptr, nullptr);
-    // Each example on a line of its own below its radio.
-    if (m.example) example_add(form_new_row | form_indent, m.example);
+    // The example beside its radio, a second one below it.
+    if (m.example) example_add(0, m.example);
     if (m.example2) example_add(form_new_row | form_indent, m.example2);
   }
   form.pop_container();
