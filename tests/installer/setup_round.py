@@ -273,15 +273,16 @@ class Round:
         with open(os.path.join(data, "round.csv"), "w") as f:
             f.write("Name,Count\r\nApples,3\r\nPears,5\r\n")
         process = self.start([INSTALL + r"\tabrellex.exe", r"C:\data\round.csv"])
+        # The skins installed in the shared folder: the first start offers
+        # them in the "First-Run" dialog (closed: the skin stays as it was).
+        # It may come before the program's window, which then waits for it.
+        code, first_run = self.read_windows("close", "First-Run", 60)
+        self.check(code == 0, "the first start shows the \"First-Run\" dialog (%s)"
+                   % first_run.strip().replace("\n", "; "))
         # The first start greets the user in a window of its own (closing it
         # declines its offer). Looked at once the program has started.
         code, title = self.read_windows("title", PRODUCT, 60)
         self.check(code == 0, "the installed program shows its window: " + title.strip())
-        # The skins installed in the shared folder: the first start offers
-        # them in the "First-Run" dialog (closed: the skin stays as it was).
-        code, first_run = self.read_windows("close", "First-Run", 60)
-        self.check(code == 0, "the first start shows the \"First-Run\" dialog (%s)"
-                   % first_run.strip().replace("\n", "; "))
         # Setup made .csv files open with the program: its first start does
         # not offer that again.
         code, greeting = self.read_windows("close", "Welcome", 15)
