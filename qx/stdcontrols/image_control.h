@@ -17,10 +17,10 @@
 #include "qx/containers/owned_ptr.h"
 #include "qx/controls/plain_control.h"
 #include "qx/window/margins.h"
+#include "qx/window/picture.h"  // the held picture is deleted here
 
 class BitmapCanvas;
 class DIB_Image;
-class Picture;
 
 // Where an image narrower than the control sits (ImageControl::align).
 constexpr int32_t image_align_left = 96;
