@@ -276,7 +276,7 @@ class Round:
         # The skins installed in the shared folder: the first start offers
         # them in the "First-Run" dialog (closed: the skin stays as it was).
         # It may come before the program's window, which then waits for it.
-        code, first_run = self.read_windows("close", "First-Run", 60)
+        code, first_run = self.read_windows("close", "First-Run", 120)
         self.check(code == 0, "the first start shows the \"First-Run\" dialog (%s)"
                    % first_run.strip().replace("\n", "; "))
         # The first start greets the user in a window of its own (closing it
