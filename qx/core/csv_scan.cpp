@@ -56,12 +56,12 @@ bool separators_scan_directly(const char* set, bool wide, uint32_t flags) {
 
 }  // namespace
 
-struct CSV_RecordScanner::Classes {
+struct CSV_ScanClasses {
   uint8_t low[256];
   uint16_t high[32];
   int high_count = 0;
 
-  Classes(const char* separators, bool wide, uint32_t flags) {
+  CSV_ScanClasses(const char* separators, bool wide, uint32_t flags) {
     detail::SeparatorSet seps(separators, wide);
     for (int u = 0; u < 256; u++) low[u] = seps.low[u] ? kSeparator : kOrdinary;
     low[detail::QUOTE] = kQuote;
@@ -82,11 +82,98 @@ struct CSV_RecordScanner::Classes {
   }
 };
 
+namespace {
+
+// A quoted field's run from its opening quote mark at j: k is just past
+// its closing quote mark (`closed`), or at or beyond the text's end n when
+// none closes it; `specials` counts the quote marks and escapes in it and
+// `longest` is its longest line inside the quotes. Separators and line
+// breaks inside are the field's own.
+struct QuotedRun {
+  int k;
+  int specials;
+  int longest;
+  bool closed;
+};
+
+// The units an escape takes: itself and the next, whatever it is; a quote
+// mark or backslash after it is counted as a special too.
+template <class Unit>
+int escape_specials(const Unit* p, int n, int k) {
+  return (k + 1 < n && (p[k + 1] == detail::QUOTE || p[k + 1] == detail::BACKSLASH)) ? 2 : 1;
+}
+
+template <class Unit>
+QuotedRun quoted_run(const Unit* p, int n, int j, const CSV_ScanClasses& c) {
+  QuotedRun run{j + 1, 1, 0, false};
+  int line = j + 1;
+  int& k = run.k;
+  while (k < n) {
+    uint8_t q = c.of(p[k]);
+    if (q == kOrdinary || q == kBlank || q == kSeparator || q == kZero) {
+      k++;
+    } else if (q == kQuote) {
+      if (k + 1 < n && p[k + 1] == detail::QUOTE) {
+        run.specials += 2;
+        k += 2;
+        continue;
+      }
+      run.longest = std::max(run.longest, k - line);
+      run.specials++;
+      k++;
+      run.closed = true;
+      break;
+    } else if (q == kBreak) {
+      run.longest = std::max(run.longest, k - line);
+      line = ++k;
+    } else {
+      run.specials += escape_specials(p, n, k);
+      k += 2;
+    }
+  }
+  return run;
+}
+
+// Unquoted units from k up to a separator, a zero byte or a line break:
+// where the run stopped (at or beyond n when the text ended), the quote
+// marks and escapes passed added to `specials`.
+template <class Unit>
+int unquoted_run(const Unit* p, int n, int k, const CSV_ScanClasses& c, int& specials) {
+  while (k < n) {
+    uint8_t u = c.of(p[k]);
+    if (u == kOrdinary || u == kBlank) {
+      k++;
+    } else if (u == kQuote) {
+      specials++;
+      k++;
+    } else if (u == kEscape) {
+      specials += escape_specials(p, n, k);
+      k += 2;
+    } else {
+      break;  // a separator, a zero byte or a line break
+    }
+  }
+  return k;
+}
+
+// The stream's cursor (in bytes) after a line break at k that ends the
+// record outside a quoted field: its partner (CR LF or LF CR) goes with
+// it. At the text's last unit the cursor stays where it was (the end).
+template <class Unit>
+int cursor_after_break(const Unit* p, int n, int k, int cursor) {
+  if (k + 1 >= n) return cursor;
+  Unit partner = p[k] == detail::CR ? static_cast<Unit>(detail::LF) : static_cast<Unit>(detail::CR);
+  return (k + (p[k + 1] == partner ? 2 : 1)) * static_cast<int>(sizeof(Unit));
+}
+
+}  // namespace
+
+
 CSV_RecordScanner::CSV_RecordScanner(int format, uint32_t flags, const char* separators)
     : format_(format), flags_(flags), separators_(separators ? separators : "") {
   bool wide = is_utf16_format(format);
   direct_ = format != TEXT_UTF16BE && separators_scan_directly(separators, wide, flags);
-  if (direct_) classes_ = new Classes(separators, wide, flags);
+  if (direct_) classes_ = new CSV_ScanClasses(separators, wide, flags);
   fields_.resize(64);
   spans_.resize(64);
 }
@@ -132,6 +219,28 @@ bool CSV_RecordScanner::read_copy(StringStream& stream, String* comments) {
   return true;
 }
 
+// Field units [s, f) of p: trimmed, enclosing quote marks removed, plain
+// when no quote mark or escape is left inside.
+template <class Unit>
+void CSV_RecordScanner::field_emit(const Unit* p, int s, int f, int specials, bool quoted,
+                                   int quoted_longest) {
+  int a = s;
+  int b = f;
+  if (!(flags_ & CSV_NO_TRIM)) {
+    while (a < b && detail::is_trim_unit(p[a])) a++;
+    while (b > a && detail::is_trim_unit(p[b - 1])) b--;
+  }
+  if (b - a >= 2 && p[a] == detail::QUOTE && p[b - 1] == detail::QUOTE) {
+    a++;
+    b--;
+    specials -= 2;
+  }
+  if (specials == 0)
+    field_add(a, b - a, true, quoted ? quoted_longest : b - a);
+  else
+    field_add(s, f - s, false, 0);
+}
+
 template <int Format>
 bool CSV_RecordScanner::scan(StringStream& stream, String* comments) {
   using Unit = std::conditional_t<(Format >= TEXT_UTF16LE), uint16_t, uint8_t>;
@@ -146,153 +255,81 @@ bool CSV_RecordScanner::scan(StringStream& stream, String* comments) {
   units_ = stream.text.data;
   const Unit* p = reinterpret_cast<const Unit*>(src.base);
   const int n = static_cast<int>((src.end - src.base) / static_cast<long long>(sizeof(Unit)));
-  const int text_end = static_cast<int>(src.end - src.base);  // bytes
   const int r = static_cast<int>((src.p - src.base) / static_cast<long long>(sizeof(Unit))) - 1;
-  const Classes& c = *classes_;
-  const bool trim = !(flags_ & CSV_NO_TRIM);
+  const CSV_ScanClasses& c = *classes_;
   const bool pads = c.low[detail::BLANK] == kBlank;
-  const bool skip_blanks = trim && pads;
+  const bool skip_blanks = !(flags_ & CSV_NO_TRIM) && pads;
 
-  // The stream's cursor after the record, in bytes.
-  int cursor = text_end;
-  // After a line break ending the record outside a quoted field, its
-  // partner (CR LF or LF CR) goes with it.
-  auto end_at_break = [&](int k) {
-    if (k + 1 >= n) return;  // the read past the end leaves the cursor at the end
-    Unit partner = p[k] == detail::CR ? static_cast<Unit>(detail::LF) : static_cast<Unit>(detail::CR);
-    cursor = (k + (p[k + 1] == partner ? 2 : 1)) * static_cast<int>(sizeof(Unit));
-  };
-  // Field units [s, f): trimmed, enclosing quote marks removed, plain when
-  // no quote mark or escape is left inside.
-  auto emit = [&](int s, int f, int specials, bool quoted, int quoted_longest) {
-    int a = s;
-    int b = f;
-    if (trim) {
-      while (a < b && detail::is_trim_unit(p[a])) a++;
-      while (b > a && detail::is_trim_unit(p[b - 1])) b--;
-    }
-    if (b - a >= 2 && p[a] == detail::QUOTE && p[b - 1] == detail::QUOTE) {
-      a++;
-      b--;
-      specials -= 2;
-    }
-    if (specials == 0)
-      field_add(a, b - a, true, quoted ? quoted_longest : b - a);
-    else
-      field_add(s, f - s, false, 0);
-  };
-
+  // The stream's cursor after the record, in bytes: the text's end unless
+  // something ends the record before it.
+  int cursor = static_cast<int>(src.end - src.base);
   int i = r;
   for (;;) {
+    // Where the field begins: past its padding blanks.
     int s = i;
     int j = i;
     if (pads)
       while (j < n && p[j] == detail::BLANK) j++;
     if (skip_blanks) s = j;
     if (j >= n) {
-      emit(s, n, 0, false, 0);
+      field_emit(p, s, n, 0, false, 0);
       break;
     }
     uint8_t t = c.of(p[j]);
     if (t == kBreak) {
-      emit(s, j, 0, false, 0);
-      end_at_break(j);
+      field_emit(p, s, j, 0, false, 0);
+      cursor = cursor_after_break(p, n, j, cursor);
       break;
     }
     if (kEightBit && t == kZero) {
       // A zero byte where a field would begin ends the record (an empty
       // record has no field).
       cursor = j + 1;
-      if (j > r) emit(s, j, 0, false, 0);
+      if (j > r) field_emit(p, s, j, 0, false, 0);
       break;
     }
     if (t == kSeparator) {
-      emit(s, j, 0, false, 0);
+      field_emit(p, s, j, 0, false, 0);
       i = j + 1;
       continue;
     }
     int k = j;
     int specials = 0;
-    bool quoted = false;
-    int best = 0;
+    QuotedRun quoted{j, 0, 0, false};
     if (t == kQuote) {
-      // A quoted field: separators and line breaks inside are its own.
-      quoted = true;
-      specials = 1;
-      int line = j + 1;
-      k = j + 1;
-      bool closed = false;
-      while (k < n) {
-        uint8_t q = c.of(p[k]);
-        if (q == kOrdinary || q == kBlank || q == kSeparator || q == kZero) {
-          k++;
-        } else if (q == kQuote) {
-          if (k + 1 < n && p[k + 1] == detail::QUOTE) {
-            specials += 2;
-            k += 2;
-            continue;
-          }
-          best = std::max(best, k - line);
-          specials++;
-          k++;
-          closed = true;
-          break;
-        } else if (q == kBreak) {
-          best = std::max(best, k - line);
-          line = ++k;
-        } else {  // an escape takes the next unit whatever it is
-          specials += (k + 1 < n && (p[k + 1] == detail::QUOTE || p[k + 1] == detail::BACKSLASH)) ? 2 : 1;
-          k += 2;
-        }
-      }
-      if (!closed || k >= n) {
-        emit(s, n, specials, quoted, best);
+      quoted = quoted_run(p, n, j, c);
+      k = quoted.k;
+      specials = quoted.specials;
+      if (!quoted.closed || k >= n) {
+        field_emit(p, s, n, specials, true, quoted.longest);
         break;
       }
-      // After the closing quote mark: the field ends, the record ends
-      // (the line break's partner goes with the next record), or the
-      // field goes on unquoted.
+      // After the closing quote mark: the record ends (the line break's
+      // partner goes with the next record), the field ends, or the field
+      // goes on unquoted.
       uint8_t after = c.of(p[k]);
       if (after == kBreak) {
-        emit(s, k, specials, quoted, best);
+        field_emit(p, s, k, specials, true, quoted.longest);
         cursor = (k + 1) * static_cast<int>(sizeof(Unit));
         break;
       }
       if (after == kSeparator || (kEightBit && after == kZero)) {
-        emit(s, k, specials, quoted, best);
+        field_emit(p, s, k, specials, true, quoted.longest);
         i = k + 1;
         continue;
       }
     }
-    // Unquoted units: up to a separator or a line break.
-    bool record_done = false;
-    for (;;) {
-      if (k >= n) {
-        emit(s, n, specials, quoted, best);
-        record_done = true;
-        break;
-      }
-      uint8_t u = c.of(p[k]);
-      if (u == kOrdinary || u == kBlank) {
-        k++;
-      } else if (u == kSeparator || u == kZero) {
-        emit(s, k, specials, quoted, best);
-        i = k + 1;
-        break;
-      } else if (u == kBreak) {
-        emit(s, k, specials, quoted, best);
-        end_at_break(k);
-        record_done = true;
-        break;
-      } else if (u == kQuote) {
-        specials++;
-        k++;
-      } else {
-        specials += (k + 1 < n && (p[k + 1] == detail::QUOTE || p[k + 1] == detail::BACKSLASH)) ? 2 : 1;
-        k += 2;
-      }
+    k = unquoted_run(p, n, k, c, specials);
+    if (k >= n) {
+      field_emit(p, s, n, specials, quoted.closed, quoted.longest);
+      break;
     }
-    if (record_done) break;
+    field_emit(p, s, k, specials, quoted.closed, quoted.longest);
+    if (c.of(p[k]) == kBreak) {
+      cursor = cursor_after_break(p, n, k, cursor);
+      break;
+    }
+    i = k + 1;  // a separator or a zero byte
   }
   stream.cursor = cursor;
   return true;

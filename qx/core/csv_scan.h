@@ -23,6 +23,8 @@
 #include "qx/core/string.h"
 
 class StringStream;
+// The scanner's table of unit classes (csv_scan.cpp).
+struct CSV_ScanClasses;
 
 // One field: units [start, start + length) of units(); `plain` as in
 // CSV_FieldSpan (a plain field's units are its text, any other is to be
@@ -56,17 +58,18 @@ class CSV_RecordScanner {
   bool units_in_text() const { return direct_; }
 
  private:
-  struct Classes;
   template <int Format>
   bool scan(StringStream& stream, String* comments);
   bool read_copy(StringStream& stream, String* comments);
+  template <class Unit>
+  void field_emit(const Unit* p, int s, int f, int specials, bool quoted, int quoted_longest);
   void field_add(int start, int length, bool plain, int longest);
 
   int format_;
   uint32_t flags_;
   String separators_;
   bool direct_ = true;
-  Classes* classes_ = nullptr;
+  CSV_ScanClasses* classes_ = nullptr;
   const char* units_ = nullptr;
   String record_;
   std::vector<CSV_FieldSpan> spans_;
