@@ -145,33 +145,29 @@ class RowEngine {
     if (f & arrange_vgap_resume) s.no_vgap = false;
   }
 
-  // False when the row was cut back to its wrap point.
-  bool entry_add(const ArrangeEntry* entries, int i, BuildState& s) {
-    Control* c = entries[i].control;
+  // An entry's flags as the row builder reads them: a vertical scroll bar
+  // is fixed, a rewound entry starts a row, a wrap point is remembered, a
+  // grouped entry is fixed; the horizontal gap state follows the entry.
+  uint32_t entry_flags(const ArrangeEntry* entries, int i, ArrangeRole role, BuildState& s, int& group) {
     uint32_t f = entries[i].flags;
-    ArrangeRole role = role_of(c);
     if (role == arrange_role_vertical_scrollbar) f |= arrange_fixed;
-    Row* row = &rows_.back();
     if (s.rewinding) {
       f |= arrange_new_row;
     } else if (f & arrange_wrap_point) {
       s.wrap_index = i;
-      s.wrap_count = row->entities.size();
+      s.wrap_count = rows_.back().entities.size();
     }
-    int group = static_cast<int>((f >> arrange_group_shift) & 7);
+    group = static_cast<int>((f >> arrange_group_shift) & 7);
     if (group == 0) group = -1;
     else f |= arrange_fixed;
     if (f & arrange_no_hgap) s.no_gap = true;
     if (f & arrange_hgap_resume) s.no_gap = false;
-    if ((f & arrange_skip) || (c->flags2 & control2_kept_hidden)) {
-      vgap_state_update(f, s);
-      return true;
-    }
-    if (!((f | flags_) & arrange_no_attach) && !measuring()) c->window_set(&window_);
-    int w = c->width_preferred_get();
-    int m = c->width_maximum_get();
-    if (!s.seen) f &= ~arrange_stacked;
-    int indent = (f & arrange_indent) ? static_cast<int>(std::floor(width_ * 0.04)) : 0;
+    return f;
+  }
+
+  // The width the row has used so far, with the entry's indent and its
+  // preferred width (fixed) or its share of the flexible width.
+  static void width_account(uint32_t& f, int w, int indent, BuildState& s) {
     s.used += indent;
     if (f & arrange_stacked) {
       f |= arrange_no_wrap;
@@ -181,22 +177,35 @@ class RowEngine {
       ++s.flex_count;
       s.flex_max = std::max(s.flex_max, w);
     }
-    // Wrapping.
-    if (row->entities.empty()) {
+  }
+
+  // Whether the entry stays in the row, starts the next (arrange_new_row
+  // set in f) or the row is cut back to its wrap point (false: the build
+  // starts again from there).
+  bool wrap_decide(Row& row, uint32_t& f, BuildState& s) {
+    if (row.entities.empty()) {
       f &= ~arrange_new_row;
       s.rewinding = false;
     } else if (!(f & arrange_new_row) && ((f | flags_) & arrange_no_wrap)) {
     } else if (s.used + s.flex_max * s.flex_count > width_) {
       if (s.wrap_index >= 0 && s.wrap_count > 0) {
-        row->entities.resize(s.wrap_count);
-        for (Entity& e : row->entities)
+        row.entities.resize(s.wrap_count);
+        for (Entity& e : row.entities)
           if (e.flags & arrange_unfix_at_wrap) e.flags &= ~arrange_fixed_preferred;
         s.rewinding = true;
         return false;
       }
       f |= arrange_new_row;
     }
-    if (f & arrange_new_row) row = row_open(f, indent, w, s);
+    return true;
+  }
+
+  // The entity of control c in row: its flags as placed (a vertical slider
+  // is fixed and not stacked on; when nothing fills, an entry that would
+  // fill keeps its height), widths and group. False when the entity does
+  // not count as a control seen (a slider).
+  bool entity_place(Row& row, Control* c, ArrangeRole role, uint32_t f, int indent, int w, int m, int group,
+                    BuildState& s) {
     Entity e;
     e.control = c;
     e.gap_after = s.no_gap ? 0 : gap_;
@@ -207,7 +216,7 @@ class RowEngine {
     bool counts_as_seen = true;
     if (role == arrange_role_vertical_slider) {
       slider_drag_length_set(c, width_);
-      row->slider = c;
+      row.slider = c;
       f = (f | arrange_fixed) & ~arrange_stacked;
       counts_as_seen = false;
     }
@@ -222,9 +231,31 @@ class RowEngine {
     e.maximum_width = m;
     e.group = group;
     if (group > 0) group_width_[group] = std::max(group_width_[group], w);
-    entity_push(*row, e, s);
-    s.seen = counts_as_seen;
+    entity_push(row, e, s);
     vgap_state_update(f, s);
+    return counts_as_seen;
+  }
+
+  // False when the row was cut back to its wrap point.
+  bool entry_add(const ArrangeEntry* entries, int i, BuildState& s) {
+    Control* c = entries[i].control;
+    ArrangeRole role = role_of(c);
+    int group = -1;
+    uint32_t f = entry_flags(entries, i, role, s, group);
+    if ((f & arrange_skip) || (c->flags2 & control2_kept_hidden)) {
+      vgap_state_update(f, s);
+      return true;
+    }
+    if (!((f | flags_) & arrange_no_attach) && !measuring()) c->window_set(&window_);
+    int w = c->width_preferred_get();
+    int m = c->width_maximum_get();
+    if (!s.seen) f &= ~arrange_stacked;
+    int indent = (f & arrange_indent) ? static_cast<int>(std::floor(width_ * 0.04)) : 0;
+    width_account(f, w, indent, s);
+    Row* row = &rows_.back();
+    if (!wrap_decide(*row, f, s)) return false;
+    if (f & arrange_new_row) row = row_open(f, indent, w, s);
+    s.seen = entity_place(*row, c, role, f, indent, w, m, group, s);
     return true;
   }
 
