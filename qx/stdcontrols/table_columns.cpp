@@ -443,10 +443,9 @@ String TableControl::column_header_text(int column) const {
   const TableColumn* col = this->column(column);
   if (!col) return String();
   if (ButtonControl* header = col->header.made()) return header->text_get();
-  // The caption a button made now would have.
-  ButtonControl model;
-  const_cast<TableControl*>(this)->header_set_up(column, model, false);
-  return model.text_get();
+  // The caption a button made now would have: the name the column was
+  // added with (a renamed column has its button).
+  return col->header_text;
 }
 
 // A renamed column's button is made first: it keeps what the name it was
