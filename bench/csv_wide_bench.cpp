@@ -9,7 +9,7 @@
 // takes is the growth of the peak working set and of the committed memory
 // over the load, per column; goal: at most 2 KB per column of the peak's
 // growth at 10,000 columns (a column's cell editor is made only when one of
-// its cells is edited).
+// its cells is edited, its header button when the column is first shown).
 //
 //   scripts/wine-run build/x86_64/bench/csv_wide_bench.exe [columns...]
 // (default 1000 4000 10000 16000) makes the files in the current folder and

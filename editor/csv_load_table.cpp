@@ -300,7 +300,7 @@ void csv_load_columns(TableControl& table, const CSV_LoadText& text, int32_t cha
     TableColumn* col = table.column(column);
     if (!col) continue;
     if (col->column_editor.present()) col->column_editor.control_flags_add(csv_column_editor_control_flag);
-    if (col->header.get()) col->header->charset_set(charset);
+    table.column_header_charset_set(column, charset);
   }
   table.columns_add_end();
 }

@@ -66,7 +66,7 @@ bool TableControl::is_read_only_text_column(int column) const {
 
 const char* TableControl::column_header_help_topic(int column) const {
   if (!is_valid_column(column)) return nullptr;
-  const ButtonControl* header = columns_[column]->header.get();
+  const ButtonControl* header = columns_[column]->header.made();
   return header ? header->help_topic.c_str() : "";
 }
 

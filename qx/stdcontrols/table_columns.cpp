@@ -61,7 +61,7 @@ Control* TableControl::list_editor_or_model(const TableColumn& col) const {
   return plain_editor_model_.get();
 }
 
-TableColumn::TableColumn() { header.adopt(new ButtonControl()); }
+TableColumn::TableColumn() = default;
 TableColumn::~TableColumn() = default;
 
 int TableColumn::alignment() const {
@@ -104,15 +104,9 @@ int TableControl::column_insert_core(int position, const char* name, uint32_t co
   auto column = std::make_unique<TableColumn>();
   column->flags = column_flags;
   column->width_weight = width_weight;
+  // Step 2: the header: its button is made when it is first placed or
+  // needed (header_button), from the name.
   column->header_text = String(name ? name : "");
-  // Step 2: the header button.
-  ButtonControl* header = column->header.get();
-  if (window) header->window_set(window);
-  subcontrol_add(header);
-  header->focusable_set(false);
-  header->text_set(name ? name : "");
-  header->balloon_title = String(name ? name : "");
-  if (is_hidden()) header->hidden_set(true);
   // Step 4: the sort type of the numeric flags.
   if (column_flags & COLUMN_NUMERIC_SORT) column->sort_type = sort_numeric_blank_zero;
   if (column_flags & COLUMN_SORT_BLANKS_LOW) column->sort_type = sort_numeric_blank_low;
@@ -127,9 +121,8 @@ int TableControl::column_insert_core(int position, const char* name, uint32_t co
   if (keys1_column_ >= position) ++keys1_column_;
   if (keys2_column_ >= position) ++keys2_column_;
   if (focus_column >= position) ++focus_column;
-  // Step 7: tab-order numbers.
-  if (position == column_count() - 1) columns_[position]->header->id = header_first_number() + position;
-  else headers_renumber();
+  // Step 7: tab-order numbers (a button made later takes its own).
+  if (position != column_count() - 1) headers_renumber();
   // Step 8: a UTF-16 column's cells.
   for (int r = 0; r < row_count(); ++r) reset_cell(r, position, true);
   return position;
@@ -188,7 +181,15 @@ int TableControl::column_insert(int position, const char* name, uint32_t column_
 
 int TableControl::column_insert_w(int position, const wchar_t* name, uint32_t column_flags, double width_weight) {
   int c = column_insert(position, "", column_flags, width_weight);
-  if (c >= 0) column_name_w_set(c, name);
+  if (c < 0) return c;
+  // The name goes to the header's record; the button is made from it.
+  TableColumn& col = *columns_[c];
+  if (!col.header.made()) {
+    col.header_text.assign_w(name ? name : L"");
+    col.header_utf16 = 1;
+    return c;
+  }
+  column_name_w_set(c, name);
   return c;
 }
 
@@ -366,7 +367,7 @@ bool TableControl::column_hidden_set(int column, bool hidden) {
   TableColumn& col = *columns_[column];
   if ((col.hidden != 0) == hidden) return true;
   col.hidden = hidden;
-  col.header->hidden_set(is_hidden() || col.is_hidden());
+  if (ButtonControl* header = col.header.made()) header->hidden_set(is_hidden() || col.is_hidden());
   sort(0);
   column_event_send(column);
   return true;
@@ -378,7 +379,7 @@ bool TableControl::column_hidden_flag_set(int column, bool hidden) {
   if (((col.flags & COLUMN_PROGRAM_HIDDEN) != 0) == hidden) return true;
   if (hidden) col.flags |= COLUMN_PROGRAM_HIDDEN;
   else col.flags &= ~COLUMN_PROGRAM_HIDDEN;
-  col.header->hidden_set(is_hidden() || col.hidden || hidden);
+  if (ButtonControl* header = col.header.made()) header->hidden_set(is_hidden() || col.hidden || hidden);
   if (hidden && column == sort_column) sort_off(SORT_OFF_NO_SORT);
   if (column == sort2_column) {
     sort2_column = -1;
@@ -440,24 +441,32 @@ const wchar_t* TableControl::column_name_wcstr(int column) const {
 
 String TableControl::column_header_text(int column) const {
   const TableColumn* col = this->column(column);
-  return col ? col->header->text_get() : String();
+  if (!col) return String();
+  if (ButtonControl* header = col->header.made()) return header->text_get();
+  // The caption a button made now would have: the name the column was
+  // added with (a renamed column has its button).
+  return col->header_text;
 }
 
+// A renamed column's button is made first: it keeps what the name it was
+// added with gave it (the balloon's title).
 bool TableControl::column_name_set(int column, const char* text) {
+  ButtonControl* header = header_button(column);
+  if (!header) return false;
   TableColumn* col = this->column(column);
-  if (!col) return false;
   col->header_text = String(text ? text : "");
   col->header_utf16 = 0;
-  col->header->text_set(text ? text : "");
+  header->text_set(text ? text : "");
   return true;
 }
 
 bool TableControl::column_name_w_set(int column, const wchar_t* text) {
+  ButtonControl* header = header_button(column);
+  if (!header) return false;
   TableColumn* col = this->column(column);
-  if (!col) return false;
   col->header_text.assign_w(text ? text : L"");
   col->header_utf16 = 1;
-  col->header->text_set_w(text ? text : L"");
+  header->text_set_w(text ? text : L"");
   return true;
 }
 
@@ -470,39 +479,54 @@ bool TableControl::column_name_from_w_set(int column, const String& text_w) {
   return column_name_set(column, narrow.c_str());
 }
 
+// A balloon is given to the column's button, made for it.
 bool TableControl::column_balloon_help_set(int column, const char* title, const char* text) {
-  TableColumn* col = this->column(column);
-  if (!col) return false;
-  col->header->balloon_help_set(title, text, nullptr, nullptr);
+  ButtonControl* header = header_button(column);
+  if (!header) return false;
+  header->balloon_help_set(title, text, nullptr, nullptr);
   return true;
 }
 
 bool TableControl::column_balloon_text_set(int column, const char* text) {
-  TableColumn* col = this->column(column);
-  if (!col) return false;
-  col->header->balloon_text = String(text ? text : "");
+  ButtonControl* header = header_button(column);
+  if (!header) return false;
+  header->balloon_text = String(text ? text : "");
   return true;
 }
 
 bool TableControl::header_charset_set(int character_set) {
   for (auto& col : columns_) {
-    col->header->charset_set(character_set);
-    col->header->font_update();
+    col->header_charset = character_set;
+    col->header_charset_font = 1;
+    if (ButtonControl* header = col->header.made()) {
+      header->charset_set(character_set);
+      header->font_update();
+    }
   }
   return false;
+}
+
+bool TableControl::column_header_charset_set(int column, int32_t character_set) {
+  TableColumn* col = this->column(column);
+  if (!col) return false;
+  col->header_charset = character_set;
+  col->header_charset_font = 0;
+  if (ButtonControl* header = col->header.made()) header->charset_set(character_set);
+  return true;
 }
 
 bool TableControl::is_header_control(const Control* control) const {
   if (!control) return false;
   for (auto& col : columns_) {
-    if (col->header.get() == control) return true;
+    if (col->header.made() == control) return true;
   }
   return false;
 }
 
 String TableControl::column_help_topic() {
   const TableColumn* col = column(focus_column);
-  if (col && !col->header->help_topic.is_empty()) return col->header->help_topic;
+  const ButtonControl* header = col ? col->header.made() : nullptr;
+  if (header && !header->help_topic.is_empty()) return header->help_topic;
   return String(help_topic_get());
 }
 
@@ -512,18 +536,71 @@ void TableControl::header_scaling_set(bool on) {
     return;
   }
   table_flags |= TABLE_NO_HEADER_SCALING;
-  for (auto& col : columns_) col->header->font_scale = 1.0;
+  for (auto& col : columns_)
+    if (ButtonControl* header = col->header.made()) header->font_scale = 1.0;
 }
 
 void TableControl::header_scales_update() {
-  bool enlarge = !(table_flags & TABLE_NO_HEADER_SCALING) && !(flags & control_disabled);
+  if (table_flags & TABLE_NO_HEADER_SCALING) return;
+  bool enlarge = !(flags & control_disabled);
   for (int c = 0; c < column_count(); ++c) {
-    if (table_flags & TABLE_NO_HEADER_SCALING) continue;
-    columns_[c]->header->font_scale = enlarge && c == focus_column ? TABLE_FOCUS_HEADER_SCALE : 1.0;
+    if (ButtonControl* header = columns_[c]->header.made())
+      header->font_scale = enlarge && c == focus_column ? TABLE_FOCUS_HEADER_SCALE : 1.0;
   }
 }
 
 void TableControl::headers_renumber() {
   int first = header_first_number();
-  for (int c = 0; c < column_count(); ++c) columns_[c]->header->id = first + c;
+  for (int c = 0; c < column_count(); ++c)
+    if (ButtonControl* header = columns_[c]->header.made()) header->id = first + c;
+}
+
+// ---- the header buttons, made when due ----
+
+ButtonControl* TableControl::header_button(int column) {
+  TableColumn* col = this->column(column);
+  if (!col) return nullptr;
+  if (ButtonControl* made = col->header.made()) return made;
+  auto* header = new ButtonControl();
+  col->header.adopt(header);
+  header_set_up(column, *header, true);
+  return header;
+}
+
+void TableControl::header_set_up(int column, ButtonControl& header, bool own) {
+  const TableColumn& col = *columns_[column];
+  // As the column was added: the window, the owner, the name (an 8-bit
+  // name is also the balloon's title; a UTF-16 one follows an empty 8-bit
+  // one and gives the title as a button does).
+  if (window) header.window_set(window);
+  if (own) subcontrol_add(&header);
+  header.focusable_set(false);
+  if (col.header_utf16) {
+    header.text_set("");
+    header.balloon_title = String();
+    header.text_set_w(col.header_text.c_str_w());
+  } else {
+    header.text_set(col.header_text.c_str());
+    header.balloon_title = col.header_text;
+  }
+  // What the table has given every header since.
+  if (col.header_charset != -1) {
+    header.charset_set(col.header_charset);
+    if (col.header_charset_font) header.font_update();
+  }
+  header.id = header_first_number() + column;
+  if (!(table_flags & TABLE_NO_HEADER_SCALING))
+    header.font_scale = !(flags & control_disabled) && column == focus_column ? TABLE_FOCUS_HEADER_SCALE : 1.0;
+  if (is_hidden() || col.is_hidden()) header.hidden_set(true);
+  if (!own) return;
+  if (flags & control_highlighted) header.highlight_set(true, highlight_no_repaint);
+  if (is_shown()) header.shown_set(!col.is_hidden());
+}
+
+int TableControl::header_width_preferred(int column) {
+  if (ButtonControl* made = columns_[column]->header.made()) return made->width_preferred_get();
+  // The measure a button made now would give, without keeping one.
+  ButtonControl model;
+  header_set_up(column, model, false);
+  return model.width_preferred_get();
 }

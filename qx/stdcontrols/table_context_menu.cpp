@@ -106,7 +106,7 @@ bool ctx_context_find(TableControl& t, Control* requester, int x, int y) {
   }
   if (requester && requester != &t && t.is_header_control(requester)) {
     for (int c = 0; c < t.column_count(); ++c) {
-      if (t.column(c)->header.get() != requester) continue;
+      if (t.column(c)->header.made() != requester) continue;
       t.context_column = c;
       header_click = true;
       break;
@@ -269,14 +269,14 @@ void TableControl::column_header_menu_add(Menu& target, int c) {
 
 void TableControl::context_menu_open() {
   const TableColumn* col = column(focus_column);
-  if (selection_mode != 0 || !col || col->is_hidden() || !col->header.get()) {
+  if (selection_mode != 0 || !col || col->is_hidden()) {
     Control::context_menu_open();
     return;
   }
   // The header's rectangle in the window's logical space, as a right click
   // there would report it.
   Rect r;
-  col->header->rect_unscaled(r);
+  header_button(focus_column)->rect_unscaled(r);
   Point centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   context_menu_popup(Rect(centre.x, centre.y, INT_MIN, INT_MIN), context_menu_open_flags);
 }

@@ -72,7 +72,6 @@ bool TableControl::load_csv(String& image, const TableStoreLoadOptions& options,
   for (int c = column_count(); c < store_.column_count(); ++c) {
     auto column = std::make_unique<TableColumn>();
     if (options.utf16_cells) column->flags |= COLUMN_UTF16;
-    subcontrol_add(column->header.get());
     columns_.push_back(std::move(column));
   }
   headers_renumber();

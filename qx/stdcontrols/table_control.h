@@ -206,6 +206,25 @@ class TableColumnEditor {
   Control** prototype_ = nullptr;
 };
 
+// The header button of a column (owned). It is made when the table first
+// places the column on screen or first needs it (TableControl::
+// header_button), so that a column never shown costs no button; until then
+// the column's record holds what the button is made from (its name, the
+// table's states). made() asks without making it. A copy starts without a
+// button.
+class TableColumnHeader {
+ public:
+  TableColumnHeader() = default;
+  TableColumnHeader(const TableColumnHeader&) {}
+  TableColumnHeader& operator=(const TableColumnHeader&) = delete;
+  // The button when it has been made, else null.
+  ButtonControl* made() const { return button_.get(); }
+  void adopt(ButtonControl* button) { button_.adopt(button); }
+
+ private:
+  OwnedPtr<ButtonControl> button_;
+};
+
 struct TableColumn {
   int32_t type = table_column_text;
   uint32_t flags = 0;
@@ -213,8 +232,7 @@ struct TableColumn {
   int32_t control_kind = 0;
   int32_t width = 100;
   int32_t selected_row = -1;
-  // The header button's text and image (the button itself comes with the
-  // button control).
+  // The header's text and image (the button is made from them).
   String header_text;
   int32_t header_image = 0;
   Control* editor_prototype = nullptr;
@@ -225,10 +243,14 @@ struct TableColumn {
   uint8_t hidden = 0;
   int32_t code_page = 65001;
   int32_t reset_mode = 0;
-  // The header button (owned) and whether the name is UTF-16 text. The
-  // owning pointers are never copied: a copied column starts without them.
-  OwnedPtr<ButtonControl> header;
+  // The header button (made when due) and whether the name is UTF-16 text.
+  // The owned objects are never copied: a copied column starts without them.
+  TableColumnHeader header;
   uint8_t header_utf16 = 0;
+  // The character set the header is given (-1: the window's) and whether
+  // its font was made again with it.
+  int32_t header_charset = -1;
+  uint8_t header_charset_font = 0;
   // The list editor of a text column (owned), null without one.
   TableColumnEditor column_editor;
 
@@ -430,6 +452,14 @@ class TableControl : public Control {
   bool column_balloon_help_set(int column, const char* title, const char* text);
   bool column_balloon_text_set(int column, const char* text);
   bool header_charset_set(int character_set);
+  // The column's header button, made now when it has not been yet (null
+  // for a bad column). The table makes the buttons of the columns it
+  // places on screen; anything that needs the button of another column
+  // asks here.
+  ButtonControl* header_button(int column);
+  // The character set of one column's header (its button's font follows
+  // at its next update); a button made later is made with it.
+  bool column_header_charset_set(int column, int32_t character_set);
   bool is_header_control(const Control* control) const;
   String column_help_topic();
   void header_scaling_set(bool on);
@@ -1095,6 +1125,13 @@ class TableControl : public Control {
   bool list_value_text_get(int row, int column, TableEntryList* list, int mode, Var& out);
   bool list_text_store(int row, int column, TableEntryList* list, int entry);
   std::vector<FeatureButton> feature_buttons_;
+  // A new button set up as the table's steps since the column was added
+  // would have left it; `own`: as the column's own (one of the table's
+  // subcontrols, shown with it), else only to be measured.
+  void header_set_up(int column, ButtonControl& header, bool own);
+  // The column's header's preferred width, from its button or, when that
+  // is not made, from the model set up as it would be.
+  int header_width_preferred(int column);
   std::unique_ptr<ButtonControl> corner_control_;
   std::unique_ptr<ScrollbarControl> vertical_bar_;
   std::unique_ptr<ScrollbarControl> horizontal_bar_;

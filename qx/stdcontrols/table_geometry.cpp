@@ -70,7 +70,7 @@ int TableControl::feature_area_height() const {
 }
 
 void TableControl::header_height_update() {
-  if (!columns_.empty()) header_height = columns_[0]->header->height_preferred_get(0);
+  if (!columns_.empty()) header_height = header_button(0)->height_preferred_get(0);
   else header_height = line_height_get();
 }
 
@@ -215,8 +215,8 @@ TableColumn* TableControl::column_at_point(const Point& p, int& position) {
 int TableControl::header_at_point(const Point& p) {
   if (!is_visible()) return -1;
   for (int c = 0; c < column_count(); ++c) {
-    ButtonControl* header = columns_[c]->header.get();
-    if (!columns_[c]->is_hidden() && header->is_visible() && header->contains_point(p)) return c;
+    ButtonControl* header = columns_[c]->header.made();
+    if (!columns_[c]->is_hidden() && header && header->is_visible() && header->contains_point(p)) return c;
   }
   return -1;
 }
@@ -265,7 +265,7 @@ void TableControl::row_redraw(int row) {
 void TableControl::window_set_children() {
   header_height_update();
   for (int c = 0; c < column_count(); ++c) {
-    columns_[c]->header->window_set(window);
+    if (ButtonControl* header = columns_[c]->header.made()) header->window_set(window);
     if (window && columns_[c]->width < 1) fit_column_width(c, 0);
   }
   if (vertical_bar_) {

@@ -9,7 +9,7 @@ bool TableControl::highlight_set(bool on, int options) {
   else
     flags &= ~control_highlighted;
   for (auto& col : columns_) {
-    if (ButtonControl* header = col->header.get()) header->highlight_set(on, options & highlight_no_repaint);
+    if (ButtonControl* header = col->header.made()) header->highlight_set(on, options & highlight_no_repaint);
   }
   if (!(options & highlight_no_repaint)) invalidate();
   return was;

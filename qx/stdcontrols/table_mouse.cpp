@@ -362,7 +362,7 @@ bool TableControl::button_pressed(Control* button) {
 
 bool TableControl::header_press(Control* button) {
   int column = button->id - header_first_number();
-  if (is_valid_column(column) && columns_[column]->header.get() == button && is_column_sortable(column)) {
+  if (is_valid_column(column) && columns_[column]->header.made() == button && is_column_sortable(column)) {
     int32_t serial_before = serial;
     if (!header_click(column)) return false;
     if (!control_is_alive(this) || serial != serial_before) return true;

@@ -359,7 +359,8 @@ void TableControl::renumber_cell_controls() {
 void TableControl::subcontrols_show(bool shown) {
   if (is_shown() != shown) return;
   if (!shown) focus_cell_clear(0);
-  for (auto& col : columns_) col->header->shown_set(shown && !col->is_hidden());
+  for (auto& col : columns_)
+    if (ButtonControl* header = col->header.made()) header->shown_set(shown && !col->is_hidden());
   for (int r = 0; control_columns_ > 0 && r < row_count(); ++r) {
     ++rows_visited_;
     for (int c = 0; c < column_count(); ++c) {

@@ -193,11 +193,12 @@ void TableControl::subcontrols_place() {
   std::vector<int> left(column_count(), INT_MIN);
   for (int c = 0; c < column_count(); ++c) {
     TableColumn& col = *columns_[c];
-    ButtonControl* header = col.header.get();
     if (col.is_hidden() || x > inner_rect.right) {
-      header->hidden_set(true);
+      if (ButtonControl* header = col.header.made()) header->hidden_set(true);
       continue;
     }
+    // A column placed for the first time gets its button now.
+    ButtonControl* header = header_button(c);
     left[c] = x;
     header->place_auto_height(x, inner_rect.top, x + col.width - 1);
     header->clip_set(inner_rect, this);

@@ -151,7 +151,7 @@ void TableControl::sort_state_exchange(SettingsStore& store) {
       for (int c = 0; c < column_count() && c < static_cast<int>(numbers.size()); ++c) {
         TableColumn& col = *columns_[c];
         col.hidden = numbers[c] != 0;
-        if (col.header.get()) col.header->hidden_set(is_hidden() || col.is_hidden());
+        if (ButtonControl* header = col.header.made()) header->hidden_set(is_hidden() || col.is_hidden());
       }
     }
   }
@@ -220,8 +220,9 @@ bool TableControl::column_alignment_set(int column, int code) {
 }
 
 bool TableControl::column_cells_rect(int column, Rect& out) const {
-  if (!is_valid_column(column) || !columns_[column]->header.get()) return false;
-  const Rect& button = columns_[column]->header->rect;
+  const ButtonControl* header = is_valid_column(column) ? columns_[column]->header.made() : nullptr;
+  if (!header) return false;
+  const Rect& button = header->rect;
   out = Rect(button.left, button.bottom + 1, button.right, inner_rect.bottom);
   return true;
 }

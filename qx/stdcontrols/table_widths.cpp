@@ -113,7 +113,7 @@ int TableControl::widest_cell_width(int column) {
 int TableControl::column_best_width_get(int column, int width_flags) {
   const TableColumn* col = this->column(column);
   if (!col) return TABLE_COLUMN_WIDTH_MIN;
-  int width = col->header->width_preferred_get() + 4;
+  int width = header_width_preferred(column) + 4;
   if (!(width_flags & WIDTH_NO_SORT_ROOM) && !col->is_checkbox()) width += line_height_get();
   return std::max(TABLE_COLUMN_WIDTH_MIN, width);
 }

@@ -158,9 +158,9 @@ TEST_F(ImportCsvDialogTest, ControlsOfTheDialog) {
     if (std::string(b->balloon_text.c_str()) == "Clear the selection so that the column is not imported.")
       clear_tip = true;
   EXPECT_TRUE(clear_tip);
-  EXPECT_EQ(std::string(d.table.column(0)->header->balloon_text.c_str()),
+  EXPECT_EQ(std::string(d.table.header_button(0)->balloon_text.c_str()),
             "Each column in the import source appears here.  These cannot be edited.");
-  EXPECT_EQ(std::string(d.table.column(1)->header->balloon_text.c_str()),
+  EXPECT_EQ(std::string(d.table.header_button(1)->balloon_text.c_str()),
             "For each cell in this column, select a table column from the drop down list.  The column from the "
             "import file will be imported into this table column.");
 }

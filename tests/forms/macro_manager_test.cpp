@@ -92,7 +92,7 @@ TEST_F(MacroManagerTest, TableColumnsAndButtons) {
   for (int c = 0; c < 4; ++c) {
     EXPECT_STREQ(m.table.column_name(c).c_str(), columns[c].name);
     EXPECT_EQ(m.table.column(c)->flags & 0xFFFFFFF, columns[c].flags) << columns[c].name;
-    EXPECT_STREQ(m.table.column(c)->header->balloon_text.c_str(), columns[c].tip) << columns[c].name;
+    EXPECT_STREQ(m.table.header_button(c)->balloon_text.c_str(), columns[c].tip) << columns[c].name;
   }
   // The relative widths (of each header's own width): the macro text four
   // times its heading's.

@@ -338,21 +338,21 @@ TEST_F(TableCellEditors, HighlightReachesTheHeaders) {
   EXPECT_FALSE(table->highlight_set(true, 0));
   EXPECT_NE(table->flags & control_highlighted, 0u);
   for (int c = 0; c < table->column_count(); ++c)
-    EXPECT_NE(table->column(c)->header->flags & control_highlighted, 0u) << c;
+    EXPECT_NE(table->header_button(c)->flags & control_highlighted, 0u) << c;
   EXPECT_TRUE(table->highlight_set(false, highlight_no_repaint));
   EXPECT_EQ(table->flags & control_highlighted, 0u);
   for (int c = 0; c < table->column_count(); ++c)
-    EXPECT_EQ(table->column(c)->header->flags & control_highlighted, 0u) << c;
+    EXPECT_EQ(table->header_button(c)->flags & control_highlighted, 0u) << c;
 }
 
 TEST_F(TableCellEditors, EnablingUpdatesTheHeaderScales) {
   host(2);
   ASSERT_TRUE(table->focus_cell_set(0, text, 0x1));
-  EXPECT_DOUBLE_EQ(table->column(text)->header->font_scale, TABLE_FOCUS_HEADER_SCALE);
+  EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, TABLE_FOCUS_HEADER_SCALE);
   table->enable(false);
-  EXPECT_DOUBLE_EQ(table->column(text)->header->font_scale, 1.0);
+  EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, 1.0);
   table->enable(true);
-  EXPECT_DOUBLE_EQ(table->column(text)->header->font_scale, TABLE_FOCUS_HEADER_SCALE);
+  EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, TABLE_FOCUS_HEADER_SCALE);
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ TEST_F(TableColumns, InsertingPlacesAndShiftsReferences) {
   EXPECT_EQ(t.entry_column, 0);
   EXPECT_EQ(t.store().column_count(), 5);
   // The headers are numbered in column order from 2.
-  for (int c = 0; c < 5; ++c) EXPECT_EQ(t.column(c)->header->id, 2 + c);
-  EXPECT_TRUE(t.is_header_control(t.column(4)->header.get()));
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(t.header_button(c)->id, 2 + c);
+  EXPECT_TRUE(t.is_header_control(t.header_button(4)));
   EXPECT_FALSE(t.is_header_control(&t));
 }
 
@@ -197,7 +197,7 @@ TEST_F(TableColumns, SwapUnderVetoes) {
   EXPECT_EQ(narrow(t.column_name(0)), "c");
   EXPECT_EQ(t.sort_column, 2);
   EXPECT_EQ(t.entry_column, 0);
-  EXPECT_EQ(t.column(0)->header->id, 2);
+  EXPECT_EQ(t.header_button(0)->id, 2);
   EXPECT_EQ(w.log, (std::vector<std::string>{"swap? 02", "swapped 02"}));
   EXPECT_EQ(log.back(), "owner swapped 02");
   t.window_set(nullptr);
@@ -268,8 +268,8 @@ TEST_F(TableColumns, DeletingRenumbersAndClearsTheFocus) {
   EXPECT_TRUE(t.delete_column(0));
   EXPECT_EQ(t.focus_row, -1);
   EXPECT_EQ(t.focus_column, -1);
-  EXPECT_EQ(t.column(0)->header->id, 2);
-  EXPECT_EQ(t.column(1)->header->id, 3);
+  EXPECT_EQ(t.header_button(0)->id, 2);
+  EXPECT_EQ(t.header_button(1)->id, 3);
   EXPECT_FALSE(t.delete_column(2));
   t.clear_all();
   EXPECT_EQ(t.column_count(), 0);

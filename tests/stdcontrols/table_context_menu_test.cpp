@@ -103,7 +103,7 @@ class TableContextMenu : public EditboxTest {
     return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
   Point header_point(int column) {
-    const Rect& r = table->column(column)->header->rect;
+    const Rect& r = table->header_button(column)->rect;
     return Point((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
   Point below_rows() {
@@ -142,8 +142,8 @@ TEST_F(TableContextMenu, WhereTheClickLandsDecidesTheParts) {
 
   // Opened from the header button itself: a header click on its column.
   Menu target;
-  table->column(2)->header->no_image_menu = true;
-  table->column(2)->header->context_menu_build(target, 1, Point(INT_MIN, INT_MIN));
+  table->header_button(2)->no_image_menu = true;
+  table->header_button(2)->context_menu_build(target, 1, Point(INT_MIN, INT_MIN));
   EXPECT_EQ(menu_items(target),
             std::string("Sort ascending|Sort descending|Column width: minimize|Check all|Uncheck all|Toggle all|-|") +
                 table_options + "|Table tools[" + tools_sorted + "]");
@@ -174,7 +174,7 @@ TEST_F(TableContextMenu, ToolsGoByModeAndMenuSource) {
   }
   // Built for a header button, the button's menu source counts.
   table->tools_menu_mode = 1;
-  ButtonControl* header = table->column(1)->header.get();
+  ButtonControl* header = table->header_button(1);
   for (int reason : {1, 0}) {
     Menu target;
     header->context_menu_build(target, reason, Point(INT_MIN, INT_MIN));

@@ -88,12 +88,12 @@ TEST_F(TableFocus, FocusCellRules) {
   EXPECT_FALSE(t.focus_cell_is_set());
   // The focus column's header is enlarged unless switched off.
   EXPECT_TRUE(t.focus_cell_set(5, many, 0x1));
-  EXPECT_DOUBLE_EQ(t.column(many)->header->font_scale, TABLE_FOCUS_HEADER_SCALE);
-  EXPECT_DOUBLE_EQ(t.column(text)->header->font_scale, 1.0);
+  EXPECT_DOUBLE_EQ(t.header_button(many)->font_scale, TABLE_FOCUS_HEADER_SCALE);
+  EXPECT_DOUBLE_EQ(t.header_button(text)->font_scale, 1.0);
   t.header_scaling_set(false);
-  EXPECT_DOUBLE_EQ(t.column(many)->header->font_scale, 1.0);
+  EXPECT_DOUBLE_EQ(t.header_button(many)->font_scale, 1.0);
   EXPECT_TRUE(t.focus_cell_set(6, many, 0x1));
-  EXPECT_DOUBLE_EQ(t.column(many)->header->font_scale, 1.0);
+  EXPECT_DOUBLE_EQ(t.header_button(many)->font_scale, 1.0);
   // The bookmark.
   t.bookmark_set();
   EXPECT_TRUE(t.focus_cell_set(7, many, 0x1));
@@ -253,12 +253,12 @@ TEST(TableSelectionGuard, NestedCallAnswersFalse) {
 // ---- tab order, feature buttons, the menu button ----
 
 TEST_F(TableFocus, TabOrderAndTheMenuButton) {
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(t.column(c)->header->id, 2 + c);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(t.header_button(c)->id, 2 + c);
   EXPECT_EQ(t.corner_control(), nullptr);
   ButtonControl* corner = t.menu_button_get();
   ASSERT_NE(corner, nullptr);
   EXPECT_EQ(t.menu_button_get(), corner);
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(t.column(c)->header->id, 3 + c);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(t.header_button(c)->id, 3 + c);
   EXPECT_TRUE(corner->flags & control_font_fits_height);
   EXPECT_EQ(t.menu_button_setup(), corner);
   EXPECT_EQ(corner->glyph, 77);

@@ -332,7 +332,7 @@ TEST_F(TableMouse, RightClickModes) {
 
 TEST_F(TableMouse, HeaderPressesCycleTheSortAndTellTheWindow) {
   host(4);
-  ButtonControl* header = table->column(text)->header.get();
+  ButtonControl* header = table->header_button(text);
   EXPECT_TRUE(table->button_pressed(header));
   EXPECT_EQ(table->sort_column, text);
   EXPECT_EQ(texts(text), "r0,r1,r2,r3");
@@ -343,10 +343,10 @@ TEST_F(TableMouse, HeaderPressesCycleTheSortAndTellTheWindow) {
   EXPECT_EQ(TableInputLog::text(), "header 0; header 0; header 0");
   // A column that cannot be sorted takes no press.
   table->column(plain)->flags |= COLUMN_NOT_SORTABLE;
-  EXPECT_FALSE(table->button_pressed(table->column(plain)->header.get()));
+  EXPECT_FALSE(table->button_pressed(table->header_button(plain)));
   // With the menu button the numbers move by one.
   table->menu_button_get();
-  EXPECT_TRUE(table->button_pressed(table->column(check)->header.get()));
+  EXPECT_TRUE(table->button_pressed(table->header_button(check)));
   EXPECT_EQ(table->sort_column, check);
   EXPECT_FALSE(table->button_pressed(table->corner_control()));
 }
@@ -489,11 +489,11 @@ TEST_F(TableMouse, CtrlClicksOpenTheEditorOnlyWhenTheColumnAsks) {
 TEST_F(TableMouse, AHeaderPressDropsTheInputQueuedMeanwhile) {
   host(4);
   PostMessageW(w.hwnd, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_TRUE(table->button_pressed(table->column(text)->header.get()));
+  EXPECT_TRUE(table->button_pressed(table->header_button(text)));
   MSG msg;
   EXPECT_FALSE(PeekMessageW(&msg, w.hwnd, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
   // A real click on the header button reaches the table the same way.
-  Rect h = table->column(plain)->header->rect;
+  Rect h = table->header_button(plain)->rect;
   Point c((h.left + h.right) / 2, (h.top + h.bottom) / 2);
   SendMessageW(w.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
   SendMessageW(w.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));

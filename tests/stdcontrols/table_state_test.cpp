@@ -382,7 +382,7 @@ TEST(TableTextForms, ColumnCellsWithoutAWindow) {
   EXPECT_FALSE(t.column_cells_redraw(0));
   Rect r;
   EXPECT_FALSE(t.column_cells_rect(3, r));
-  t.column(1)->header->rect = Rect(50, 0, 90, 20);
+  t.header_button(1)->rect = Rect(50, 0, 90, 20);
   t.inner_rect = Rect(0, 0, 200, 150);
   ASSERT_TRUE(t.column_cells_rect(1, r));
   EXPECT_EQ(r.left, 50);

@@ -473,7 +473,7 @@ TEST(TableColumnCopy, OwningPointersAreNotCopied) {
   TableColumn copy(column);
   EXPECT_EQ(copy.width, 77);
   EXPECT_EQ(copy.column_editor.get(), nullptr);
-  EXPECT_EQ(copy.header.get(), nullptr);
+  EXPECT_EQ(copy.header.made(), nullptr);
   EXPECT_NE(column.column_editor.get(), nullptr);
 }
 

@@ -70,7 +70,7 @@ void manager_shown(ToolWindow& window) {
   for (ButtonControl* b : {&m.ok_button, &m.cancel_button, &m.help_button})
     report.line("control manager " + screen_rect(m.hwnd, b->rect) + " " + b->caption.c_str());
   for (int c = 0; c < m.table.column_count(); ++c) {
-    ButtonControl* header = m.table.column(c)->header.get();
+    ButtonControl* header = m.table.column(c)->header.made();
     if (header) report.line("control manager " + screen_rect(m.hwnd, header->rect) + " " + m.table.column_name(c).c_str());
   }
   for (int row = 0; row < 2; ++row)

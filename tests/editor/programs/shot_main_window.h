@@ -153,7 +153,7 @@ inline void shot_tool_opened(const ShotReport& report, HWND tool) {
 inline void shot_report_table_headers(const ShotReport& report, const char* state, TableControl& table) {
   for (int c = 0; c < table.column_count(); ++c) {
     TableColumn* column = table.column(c);
-    if (column->header.get() && column->header->is_visible())
-      shot_report_control(report, state, *column->header, shot_caption(column->header_text));
+    if (column->header.made() && column->header.made()->is_visible())
+      shot_report_control(report, state, *column->header.made(), shot_caption(column->header_text));
   }
 }

@@ -1,0 +1,104 @@
+// TableControl column headers: a column's header button is made when the
+// table first places the column on screen or something asks for it, so
+// that a wide table costs buttons for the columns shown only; a button made
+// late is the one the column would have had from the start.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editbox_fixture.h"
+#include "qx/stdcontrols/table_control.h"
+#include "qx/window/live_objects.h"
+
+namespace {
+
+class TableHeaders : public EditboxTest {
+ protected:
+  void SetUp() override {
+    EditboxTest::SetUp();
+    open(w);
+    table = std::make_unique<TableControl>();
+  }
+  void TearDown() override {
+    table.reset();
+    EditboxTest::TearDown();
+  }
+  // The table in the window, 300 pixels wide, shown.
+  void host() {
+    table->window_set(&w);
+    table->rect_set(Rect(10, 10, 309, 229));
+    table->shown_set(true);
+  }
+  int made_count() const {
+    int made = 0;
+    for (int c = 0; c < table->column_count(); ++c) made += table->column(c)->header.made() != nullptr;
+    return made;
+  }
+  FormWindow w;
+  std::unique_ptr<TableControl> table;
+};
+
+// Adding read-only columns (which have no cell editor) makes no object at
+// all; showing the table makes the buttons of the columns on screen, and
+// scrolling to the last column those that come into view.
+TEST_F(TableHeaders, ButtonsAreMadeForTheColumnsShown) {
+  const int columns = 200;
+  host();
+  int at_start = live_object_count();
+  for (int c = 0; c < columns; ++c) {
+    table->column_add("read only", COLUMN_READ_ONLY, 1.0);
+    table->column(c)->width = 50;
+  }
+  EXPECT_EQ(live_object_count(), at_start);
+  table->layout_refresh(0);
+  int shown = made_count();
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, 300 / 50 + 1);
+  EXPECT_EQ(live_object_count(), at_start + shown);
+  ButtonControl* first = table->column(0)->header.made();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->is_visible());
+  EXPECT_EQ(table->header_at_point(Point(first->rect.left + 2, first->rect.top + 2)), 0);
+  // The last column scrolled into view has its button, placed and shown.
+  table->scroll_to_column(columns - 1, 0);
+  ButtonControl* last = table->column(columns - 1)->header.made();
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->is_visible());
+  EXPECT_EQ(table->header_at_point(Point(last->rect.left + 2, last->rect.top + 2)), columns - 1);
+  EXPECT_TRUE(table->is_header_control(last));
+  EXPECT_EQ(last->id, 2 + columns - 1);
+}
+
+// A button asked for late is the column's as it was added: its caption,
+// the balloon's title, its number, its character set, and the width the
+// table gave the column from it before it was made.
+TEST_F(TableHeaders, ButtonMadeLateIsTheColumnsButton) {
+  host();
+  int plain = table->column_add("Quantity", COLUMN_READ_ONLY, 1.0);
+  int wide = table->column_add_w(L"Gr\u00F6\u00DFe \u6771\u4EAC", COLUMN_READ_ONLY, 1.0);
+  int set = table->column_add("Place", COLUMN_READ_ONLY, 1.0);
+  table->column_header_charset_set(set, 0);
+  // Far to the right: never placed.
+  for (int c = 0; c < table->column_count(); ++c) table->column(c)->width = 2000;
+  table->layout_refresh(0);
+  for (int c : {wide, set}) ASSERT_EQ(table->column(c)->header.made(), nullptr) << c;
+  for (int c : {plain, wide, set}) {
+    int width_before = table->column_best_width_get(c, 0);
+    String text_before = table->column_header_text(c);
+    ButtonControl* header = table->header_button(c);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(table->header_button(c), header);
+    EXPECT_EQ(table->column_best_width_get(c, 0), width_before) << c;
+    EXPECT_EQ(header->text_get(), text_before) << c;
+    EXPECT_EQ(header->id, 2 + c);
+    EXPECT_NE(header->flags & control_unfocusable, 0u);
+  }
+  EXPECT_STREQ(table->header_button(plain)->balloon_title.c_str(), "Quantity");
+  EXPECT_FALSE(table->header_button(wide)->balloon_title.is_empty());
+  EXPECT_EQ(table->header_button(set)->charset, 0);
+  String name;
+  name.assign_w(L"Gr\u00F6\u00DFe \u6771\u4EAC");
+  EXPECT_EQ(table->column_name_w(wide), name);
+}
+
+}  // namespace
