@@ -186,6 +186,9 @@ void CheckboxControl::frame_draw(Canvas& canvas, Rect& r) {
   title_rect_get(title);
   canvas.group_frame_draw(frame, control_element_color(element_control_box), thickness, &title, 0);
   if (frame_style != 1) r.left += title_indent;
+  // The box and the caption are the frame's title: they stand on the title
+  // line, above the dependents, not in the middle of the whole frame.
+  r.bottom = std::min(r.bottom, r.top + line_height - 1);
 }
 
 void CheckboxControl::box_place(Canvas& canvas, Rect& content) {

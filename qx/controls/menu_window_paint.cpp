@@ -1,6 +1,8 @@
 // MenuWindow: painting the menu (surface, border, gutter, rows, checks and
 // radio marks, texts, accelerators, submenu arrows and scroll arrows).
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "qx/controls/menu_window.h"
 #include "qx/window/glyph_pictures.h"
@@ -57,6 +59,27 @@ void text_span(Canvas& canvas, int& x, int y, const wchar_t* p, int count, int w
   x += width;
 }
 
+// A text with a mnemonic marker, written without the marker in one piece
+// whose characters stand at their measured advances: the underline drawn at
+// the measured width of the text before the mnemonic then lies under it,
+// and no gap opens there (written in pieces, each at the measured end of
+// the one before, the system's own spacing of a piece fell short of its
+// measured width under Wine, and the rest of the text moved right).
+void marked_text_paint(Canvas& canvas, const MenuOption& o, int x, int y, HFONT font) {
+  const wchar_t* p = o.display_text_w.c_str_w();
+  int end = o.accel_start ? o.accel_start - 1 : o.display_text_w.length_w();
+  int marker = o.mnemonic_index - 1;
+  std::wstring shown(p, static_cast<size_t>(std::max(0, marker)));
+  if (marker + 1 < end) shown.append(p + marker + 1, static_cast<size_t>(end - marker - 1));
+  if (shown.empty()) return;
+  std::vector<int> advances;
+  menu_text_advances(canvas, font, shown.c_str(), static_cast<int>(shown.size()), advances);
+  HDC dc = canvas.hdc_get();
+  HGDIOBJ previous = (dc && font) ? SelectObject(dc, font) : nullptr;
+  canvas.text_out_w(x, y, shown.c_str(), nullptr, text_no_clip, static_cast<int>(shown.size()), advances.data());
+  if (previous) SelectObject(dc, previous);
+}
+
 void check_column_paint(RowPaint& rp, const MenuOption& o, const Rect& square) {
   if (o.color < 0x1000000) rp.canvas.rect_fill(square, o.color);
   Rect box = square;
@@ -91,15 +114,13 @@ void row_text_paint(RowPaint& rp, MenuOption& o, const Rect& row, uint32_t text_
   if (o.mnemonic_index < 0) {
     text_span(canvas, x, y, p, end, o.width_before, font);
   } else {
-    int marker = o.mnemonic_index - 1;
-    text_span(canvas, x, y, p, marker, o.width_before, font);
-    int underline_x = x;
-    text_span(canvas, x, y, p + marker + 1, std::min(1, end - marker - 1), o.width_mnemonic, font);
-    if (o.width_mnemonic > 0)
+    marked_text_paint(canvas, o, x, y, font);
+    if (o.width_mnemonic > 0) {
+      int underline_x = x + o.width_before;
       canvas.rect_fill(Rect(underline_x, row.bottom - pad.bottom - 1, underline_x + o.width_mnemonic - 1,
                             row.bottom - pad.bottom - 1),
                        text_color);
-    text_span(canvas, x, y, p + marker + 2, end - marker - 2, o.width_after, font);
+    }
   }
   if (o.accel_start && !(rp.w.flags & menu_accels_ignored)) {
     // Right-aligned to the item padding's edge: the width laid out for the

@@ -1,6 +1,7 @@
 // The Filter Settings dialog and TableFilter::edit_settings (table_filter.h).
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "qx/controls/checkbox.h"
 #include "qx/controls/radio.h"
@@ -56,9 +57,15 @@ void FilterSettingsDialog::build(const TableFilter& filter, const String& help_f
     const ModeChoice& m = mode_choices[i];
     mode_radios[i] = form.add_radio(form_new_row, m.caption);
     mode_radios[i]->balloon_help_set(m.caption, m.tooltip, nullptr, nullptr);
-    // The example beside its radio, a second one below it.
-    if (m.example) example_add(0, m.example);
-    if (m.example2) example_add(form_new_row | form_indent, m.example2);
+    // The examples beside their radio, a second one under the first in the
+    // same label (a line of its own below the radio stood apart from the
+    // other examples, and every example on a line of its own makes the
+    // dialog taller than a 640 x 480 screen).
+    if (m.example) {
+      std::string text = m.example;
+      if (m.example2) text.append("\\i\r\n").append(m.example2);
+      example_add(0, text.c_str());
+    }
   }
   form.pop_container();
   // Matching and Preferences side by side.

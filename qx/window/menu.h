@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "qx/containers/deque.h"
 #include "qx/core/geometry.h"
@@ -251,6 +252,11 @@ using MenuTextWidthFunction = int (*)(Canvas& canvas, HFONT font, const wchar_t*
 // Null restores the default (selects the font on the canvas's DC and asks
 // for the text extent); returns the previous function.
 MenuTextWidthFunction menu_text_width_function_set(MenuTextWidthFunction function);
+// Each character's advance in a menu text as the widths above measure it:
+// the advance of character i is the width of the first i + 1 characters
+// less that of the first i, so that the advances of a part add up to its
+// measured width.
+void menu_text_advances(Canvas& canvas, HFONT font, const wchar_t* text, int count, std::vector<int>& out);
 
 // The code page of the options' 8-bit texts.
 int menu_text_codepage();

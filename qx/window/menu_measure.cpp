@@ -1,6 +1,8 @@
 // MenuOption::measure: the display text of an option (trailing white space
 // gone, "&&" before the mnemonic marker reduced to "&"), its mnemonic, its
 // accelerator text and the pixel widths the popup-menu window lays out.
+#include <vector>
+
 #include "qx/core/codepage.h"
 #include "qx/window/canvas.h"
 #include "qx/window/menu.h"
@@ -24,6 +26,27 @@ MenuTextWidthFunction menu_text_width_function_set(MenuTextWidthFunction functio
   MenuTextWidthFunction previous = width_function;
   width_function = function ? function : width_default;
   return previous;
+}
+
+void menu_text_advances(Canvas& canvas, HFONT font, const wchar_t* text, int count, std::vector<int>& out) {
+  out.assign(count > 0 ? static_cast<size_t>(count) : 0, 0);
+  if (count <= 0) return;
+  std::vector<INT> partial(static_cast<size_t>(count), 0);
+  HDC dc = canvas.hdc_get();
+  bool measured = false;
+  if (width_function == width_default && dc) {
+    HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+    SIZE size{};
+    measured = GetTextExtentExPointW(dc, text, count, 0, nullptr, partial.data(), &size) != FALSE;
+    if (previous) SelectObject(dc, previous);
+  }
+  if (!measured)
+    for (int i = 0; i < count; ++i) partial[static_cast<size_t>(i)] = width_function(canvas, font, text, i + 1);
+  int before = 0;
+  for (int i = 0; i < count; ++i) {
+    out[static_cast<size_t>(i)] = partial[static_cast<size_t>(i)] - before;
+    before = partial[static_cast<size_t>(i)];
+  }
 }
 
 int MenuOption::measure(Canvas& canvas, HFONT item_font, HFONT accel_font) {

@@ -463,6 +463,18 @@ TEST_F(CheckboxTest, DependentsAreKeptAttachedFramedAndMeasured) {
   EXPECT_GT(a.rect.top, box.rect.top + box.line_height_get() - 1);
   EXPECT_GT(b.rect.top, a.rect.top);
   EXPECT_GT(a.rect.left, box.rect.left);
+  // Drawn as the frame's title: the box and the caption on the title line,
+  // above the dependents (not centred over the whole frame, where the
+  // first dependent covers them).
+  box.text_set("Character set:");
+  box.relayout();
+  MemoryCanvas canvas(400, 300);
+  box.draw(canvas);
+  ASSERT_FALSE(box.box_rect.is_empty());
+  ASSERT_FALSE(box.label_rect.is_empty());
+  EXPECT_LT(box.box_rect.bottom, a.rect.top);
+  EXPECT_LT(box.label_rect.top, a.rect.top);
+  EXPECT_LE(box.box_rect.bottom, box.rect.top + box.line_height_get() - 1);
   // The title rectangle answers for the mouse, the frame below does not.
   EXPECT_TRUE(box.point_hit(box.rect.left + 10 + box.line_height_get(), box.rect.top + 2));
   EXPECT_FALSE(box.point_hit(box.rect.left + 5, box.rect.bottom - 2));

@@ -615,9 +615,9 @@ TEST_F(MenuTest, TextsAreWrittenInTheColourOfTheirRowState) {
   PopupRunner::at_point(owner, m, 0, [&](MenuWindow* mw) {
     ASSERT_EQ(mw->hot_option, 0);
     ColouredTexts seen = menu_texts(*mw);
-    EXPECT_EQ(seen.color_of(L"lpha"), 3u) << "the hot row";
-    EXPECT_EQ(seen.color_of(L"ravo"), 2u) << "a disabled option";
-    EXPECT_EQ(seen.color_of(L"harlie"), 1u) << "an option";
+    EXPECT_EQ(seen.color_of(L"Alpha"), 3u) << "the hot row";
+    EXPECT_EQ(seen.color_of(L"Bravo"), 2u) << "a disabled option";
+    EXPECT_EQ(seen.color_of(L"Charlie"), 1u) << "an option";
     EXPECT_EQ(seen.color_of(L"Delta"), 1u) << "an option without mnemonic";
     mw->close();
   });

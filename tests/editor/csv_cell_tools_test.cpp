@@ -259,6 +259,29 @@ TEST_F(CsvCellToolsTest, ShiftCellsShiftsTheChosenRowsAsOneChange) {
   EXPECT_FALSE(w.modified_query());
 }
 
+// The Preview group measures at its table's own height (its header and its
+// rows): the dialog takes the height its rows measure, and a group that
+// measured a table, which fills its row by its kind, at one font's height
+// showed the preview squashed to a strip of its header.
+TEST_F(CsvCellToolsTest, ShiftCellsPreviewGroupMeasuresItsTable) {
+  CSV_TableControl& t = document_of({L"a,b,c,d", L"e,f,g,h", L"i,j,k,l"});
+  t.focus_cell_set(0, 3, 0);
+  int group = 0, table = 0;
+  tool_scripts.push_back([&](Dialog& d) {
+    auto& s = csv_dialog_as<CSV_ShiftCellsDialog>(d);
+    d.arrange();
+    Control* box = s.preview->owner();
+    ASSERT_NE(box, nullptr);
+    int width = box->rect.right - box->rect.left + 1;
+    group = box->height_preferred_get(width);
+    table = s.preview->height_preferred_get(s.preview->rect.right - s.preview->rect.left + 1);
+    d.command_post(form_command_cancel);
+  });
+  w.dispatch(command_shift_cells);
+  EXPECT_GT(table, 0);
+  EXPECT_GT(group, table);
+}
+
 TEST_F(CsvCellToolsTest, ShiftCellsCancelledSoundsTheErrorARefusalDoesNot) {
   document_of({L"a,b", L"c,d"});
   w.dispatch(command_shift_cells);  // no script: cancelled

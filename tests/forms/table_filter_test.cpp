@@ -446,4 +446,44 @@ TEST_F(FilterSettingsTest, HelpOnlyWithAHelpFile) {
   }
 }
 
+// Each mode's examples stand beside its radio, in one column with the other
+// modes' examples: an example's label starts no lower than its mode's line
+// and stays clear of the modes before and after it, and every label has the
+// same left edge, right of the radios' own.
+TEST_F(FilterSettingsTest, ExamplesStandBesideTheirModesInOneColumn) {
+  struct Example {
+    int mode;
+    int left, top, bottom;
+  };
+  static std::vector<Example> examples;
+  static Rect radios[4];
+  examples.clear();
+  FilterSettingsDialog::start_script = [](FilterSettingsDialog& d) {
+    d.arrange();
+    for (int i = 0; i < 4; ++i) radios[i] = d.mode_radios[i]->rect;
+    for (int i = 0; i < d.form.count(); ++i) {
+      Control* c = d.form.control_at(i);
+      const String t = c ? c->text_get() : String();
+      std::string text(t.c_str(), t.length);
+      if (text.find("Example:") == std::string::npos) continue;
+      int mode = text.find("kansas") != std::string::npos ? 1 : text.find("aeiou") != std::string::npos ? 2 : 3;
+      examples.push_back({mode, c->rect.left, c->rect.top, c->rect.bottom});
+    }
+    d.command_post(form_command_cancel);
+  };
+  TableFilter f;
+  f.edit_settings(nullptr, nullptr, String(), "filter settings");
+  ASSERT_GE(examples.size(), 3u);
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.mode);
+    EXPECT_GT(e.top, radios[e.mode - 1].bottom) << "beside the mode before";
+    EXPECT_LE(e.top, radios[e.mode].bottom) << "below its mode";
+    if (e.mode < 3) {
+      EXPECT_LT(e.bottom, radios[e.mode + 1].top) << "beside the next mode";
+    }
+    EXPECT_EQ(e.left, examples[0].left) << "out of the examples' column";
+    EXPECT_GT(e.left, radios[e.mode].left) << "not beside its mode";
+  }
+}
+
 }  // namespace
