@@ -145,6 +145,8 @@ struct CSV_UndoReplay {
 };
 
 // Applies the record's entries to the table, first to last (last to first
-// with replay_reverse). `utf16` says that the document holds its cells as
+// with replay_reverse). A run of row restores that one by one would each
+// land where the run names it (rows ascending, each with its cells after
+// it) is restored in one pass, as the same rows in the same places. `utf16` says that the document holds its cells as
 // UTF-16 (for re-created columns).
 void undo_record_replay(TableControl& table, CSV_UndoList& record, bool utf16, CSV_UndoReplay& out);
