@@ -2,14 +2,15 @@
 // change that one Undo takes back) and Shuffle Rows (which clears the undo
 // history).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "editor/csv_cell_tools.h"
 #include "editor/csv_main_window.h"
-#include "qx/containers/hashtable.h"
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/stdcontrols/table_sort_radix.h"
 #include "qx/window/error_box.h"
 
 namespace {
@@ -17,9 +18,6 @@ namespace {
 constexpr const wchar_t* deduplicate_title = L"Deduplicate Rows";
 constexpr const wchar_t* shuffle_title = L"Shuffle Rows";
 constexpr const wchar_t* no_duplicates_text = L"There are no duplicate rows.";
-
-// The hash table's buckets per row.
-constexpr double deduplicate_bucket_factor = 1.25;
 
 // The end of a shuffle: the cursor stays cleared and every row is
 // renumbered.
@@ -43,25 +41,37 @@ bool rows_equal(const TableControl& table, int a, int b) {
   return true;
 }
 
-// The rows (storage indexes, ascending) that equal an earlier row.
+// The rows (storage indexes, ascending) that equal an earlier row. Rows
+// are grouped by their keys (ordered by key, storage order kept within a
+// key, in counting passes instead of a list per key); a row of a group is a
+// duplicate when it equals an earlier row of its group.
 std::vector<int> duplicate_rows_of(const TableControl& table) {
   int rows = table.row_count();
-  HashTable<std::vector<int>, uint32_t> keys;
-  keys.clear(static_cast<int>((rows + 1) * deduplicate_bucket_factor));
-  for (int row = 0; row < rows; ++row) keys.bucket_find_or_add(row_key(table, row))->value.push_back(row);
+  RadixScratch scratch;
+  scratch.rows.resize(static_cast<size_t>(rows));
+  scratch.values.resize(static_cast<size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    scratch.rows[row] = row;
+    scratch.values[row] = row_key(table, row);
+  }
+  radix_stable_order(scratch);
+  const std::vector<int32_t>& order = scratch.rows;
+  const std::vector<uint32_t>& keys = scratch.values;
   std::vector<int> out;
-  for (auto* entry = keys.oldest; entry; entry = entry->next) {
-    const std::vector<int>& list = entry->value;
-    for (size_t i = list.size(); i-- > 1;) {
-      for (size_t j = 0; j < i; ++j) {
-        if (!rows_equal(table, list[j], list[i])) continue;
-        out.push_back(list[i]);
+  size_t group = 0;
+  while (group < order.size()) {
+    size_t group_end = group + 1;
+    while (group_end < order.size() && keys[group_end] == keys[group]) ++group_end;
+    for (size_t i = group + 1; i < group_end; ++i) {
+      for (size_t j = group; j < i; ++j) {
+        if (!rows_equal(table, order[j], order[i])) continue;
+        out.push_back(order[i]);
         break;
       }
     }
+    group = group_end;
   }
   std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
@@ -101,15 +111,21 @@ void CSV_MainWindow::deduplicate_rows() {
   // the rows would go one by one; Undo replays the record backwards,
   // restoring the lowest first. Then the rows go in one pass: each kept row
   // moves once.
-  CSV_UndoList* record = begin_change(0, deduplicate_title);
+  // A record of more rows than the history holds would be dropped with
+  // every older one as the change ends: the history is cleared instead of
+  // filled for nothing.
+  int64_t texts = static_cast<int64_t>(duplicates.size()) * std::max(0, t.column_count() - 1);
+  bool recorded = !undo_record_over_cap(2 * static_cast<int64_t>(duplicates.size()), texts);
+  CSV_UndoList* record = begin_change(0, recorded ? deduplicate_title : nullptr);
   if (record) record->replay_reverse = true;
+  if (!recorded) clear_undo();
   int old_position = t.physical_row(t.focus_row);
   int focus_position = old_position;
   for (int row : duplicates)
     if (old_position >= 0 && t.physical_row(row) < old_position) --focus_position;
-  for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it) {
-    record_row_cells(*it);
-    if (record) record->add_row_restore(*it, t.is_row_selected(*it));
+  for (auto it = duplicates.rbegin(); record && it != duplicates.rend(); ++it) {
+    record->record_row_cells(t, *it);
+    record->add_row_restore(*it, t.is_row_selected(*it));
   }
   t.delete_row_list(duplicates, 0);
   // The list's deletion leaves a focus row; without one before, there is

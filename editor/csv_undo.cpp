@@ -255,6 +255,10 @@ int64_t CSV_UndoList::size_estimate() const {
 
 // ---- the history ----
 
+bool undo_record_over_cap(int64_t entries, int64_t texts) {
+  return undo_record_cost + entries * undo_entry_cost + texts * undo_text_cost >= undo_size_cap;
+}
+
 CSV_UndoList* undo_history_push(CSV_UndoHistory& history, const String& description) {
   CSV_UndoList* record = history.add_new();
   record->description = description;
