@@ -30,48 +30,146 @@ uint32_t row_key(const TableControl& table, int row) {
   return sum;
 }
 
-// Every data cell equal, byte for byte (UTF-16 cells as their units).
-bool rows_equal(const TableControl& table, int a, int b) {
-  for (int c = 1; c < table.column_count(); ++c) {
-    TableTextView x = table.cell_text_ptr(a, c);
-    TableTextView y = table.cell_text_ptr(b, c);
-    if (x.size != y.size || x.utf16 != y.utf16) return false;
-    if (x.size > 0 && std::memcmp(x.bytes, y.bytes, static_cast<size_t>(x.size)) != 0) return false;
+// Whether n bytes are equal, eight at a time (the run time's memcmp goes
+// byte by byte under Wine).
+bool bytes_equal(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
   }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
   return true;
 }
 
-// The rows (storage indexes, ascending) that equal an earlier row. Rows
-// are grouped by their keys (ordered by key, storage order kept within a
-// key, in counting passes instead of a list per key); a row of a group is a
-// duplicate when it equals an earlier row of its group.
+bool views_equal(const TableTextView& x, const TableTextView& y) {
+  return x.size == y.size && x.utf16 == y.utf16 && bytes_equal(x.bytes, y.bytes, static_cast<size_t>(x.size));
+}
+
+// The data cells' texts of rows: straight from the store's slots, a row
+// in one go, when no data cell has a flag (so none holds a control whose
+// text answers for the cell); else cell by cell.
+class RowTexts {
+ public:
+  explicit RowTexts(const TableControl& table) : table_(table), columns_(std::max(0, table.column_count() - 1)) {
+    for (int c = 1; c < table.column_count() && slots_only_; ++c) slots_only_ = !table.store().column_may_have_flags(c);
+    views_[0].resize(static_cast<size_t>(columns_));
+    views_[1].resize(static_cast<size_t>(columns_));
+  }
+  int columns() const { return columns_; }
+  // Whether every text is the store's own (no cell holds a control).
+  bool slots_only() const { return slots_only_; }
+  // The row's texts, in one of two buffers (`which` 0 or 1), valid until
+  // that buffer is filled again.
+  const TableTextView* row(int r, int which) {
+    TableTextView* out = views_[which].data();
+    if (slots_only_ && columns_ > 0 && table_.store().row_texts(r, 1, columns_, out)) return out;
+    for (int c = 1; c <= columns_; ++c) out[c - 1] = table_.cell_text_ptr(r, c);
+    return out;
+  }
+  // Every data cell equal, byte for byte (UTF-16 cells as their units).
+  bool rows_equal(int a, int b) {
+    const TableTextView* x = row(a, 0);
+    const TableTextView* y = row(b, 1);
+    for (int c = 0; c < columns_; ++c)
+      if (!views_equal(x[c], y[c])) return false;
+    return true;
+  }
+
+ private:
+  const TableControl& table_;
+  int columns_;
+  bool slots_only_ = true;
+  std::vector<TableTextView> views_[2];
+};
+
+// A 64-bit hash of a row's texts (sizes, kinds and bytes): equal rows
+// have equal hashes, and rows that differ seldom do.
+uint64_t texts_hash(const TableTextView* views, int count) {
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t h = 0x2545F4914F6CDD1Dull;
+  auto mix = [&](uint64_t word) {
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  };
+  for (int c = 0; c < count; ++c) {
+    const TableTextView& v = views[c];
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(v.size)) << 1 | (v.utf16 ? 1u : 0u));
+    size_t n = static_cast<size_t>(std::max(0, v.size)), i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, v.bytes + i, 8);
+      mix(word);
+    }
+    if (i < n) {
+      uint64_t word = 0;
+      std::memcpy(&word, v.bytes + i, n - i);
+      mix(word);
+    }
+  }
+  return h;
+}
+
+// The rows (storage indexes, ascending) that equal an earlier row of the
+// same key. Rows are grouped by a hash of their texts (with the key where
+// a cell holds a control: its text need not be the bytes the key hashes),
+// ordered by it in counting passes, storage order kept within a group; a
+// row is a duplicate when it equals an earlier row of its group with the
+// same key. Rows equal to each other have the same hash, so these are the
+// rows the key's own groups give. The rows are visited in storage order,
+// so that one row of each comparison is read where the previous one left
+// off.
 std::vector<int> duplicate_rows_of(const TableControl& table) {
   int rows = table.row_count();
+  RowTexts texts(table);
+  bool keys_apart = !texts.slots_only();
+  std::vector<uint64_t> hashes(static_cast<size_t>(rows));
+  std::vector<uint32_t> keys;
+  if (keys_apart) keys.resize(static_cast<size_t>(rows));
   RadixScratch scratch;
   scratch.rows.resize(static_cast<size_t>(rows));
   scratch.values.resize(static_cast<size_t>(rows));
   for (int row = 0; row < rows; ++row) {
+    uint64_t h = texts_hash(texts.row(row, 0), texts.columns());
+    if (keys_apart) {
+      keys[row] = row_key(table, row);
+      h ^= keys[row] * 0xC2B2AE3D27D4EB4Full;
+    }
+    hashes[row] = h;
     scratch.rows[row] = row;
-    scratch.values[row] = row_key(table, row);
+    scratch.values[row] = static_cast<uint32_t>(h ^ (h >> 32));
   }
   radix_stable_order(scratch);
   const std::vector<int32_t>& order = scratch.rows;
-  const std::vector<uint32_t>& keys = scratch.values;
-  std::vector<int> out;
+  const std::vector<uint32_t>& values = scratch.values;
+  // Each row of a group of two or more: where its group begins in the
+  // order and where the row itself lies in it (-1 for a row alone).
+  std::vector<int32_t> group_of(static_cast<size_t>(rows), -1), place_of(static_cast<size_t>(rows), -1);
   size_t group = 0;
   while (group < order.size()) {
     size_t group_end = group + 1;
-    while (group_end < order.size() && keys[group_end] == keys[group]) ++group_end;
-    for (size_t i = group + 1; i < group_end; ++i) {
-      for (size_t j = group; j < i; ++j) {
-        if (!rows_equal(table, order[j], order[i])) continue;
-        out.push_back(order[i]);
-        break;
+    while (group_end < order.size() && values[group_end] == values[group]) ++group_end;
+    if (group_end - group > 1) {
+      for (size_t k = group; k < group_end; ++k) {
+        group_of[order[k]] = static_cast<int32_t>(group);
+        place_of[order[k]] = static_cast<int32_t>(k);
       }
     }
     group = group_end;
   }
-  std::sort(out.begin(), out.end());
+  std::vector<int> out;
+  for (int row = 0; row < rows; ++row) {
+    for (int32_t k = group_of[row]; k >= 0 && k < place_of[row]; ++k) {
+      int earlier = order[k];
+      if (hashes[earlier] != hashes[row] || (keys_apart && keys[earlier] != keys[row])) continue;
+      if (!texts.rows_equal(earlier, row)) continue;
+      out.push_back(row);
+      break;
+    }
+  }
   return out;
 }
 
