@@ -149,6 +149,31 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+// The number of bytes every key of the groups shares at its start; none
+// when a key is short (its bytes are not its full key's).
+template <class GroupAt, class BytesOf>
+uint32_t keys_shared_start(size_t count, const GroupAt& group_at, const BytesOf& bytes_of) {
+  if (count < 2) return 0;
+  KeyBytes first = bytes_of(static_cast<uint32_t>(group_at(0)));
+  if (first.is_short) return 0;
+  uint32_t shared = first.size;
+  for (size_t k = 1; k < count && shared > 0; ++k) {
+    KeyBytes key = bytes_of(static_cast<uint32_t>(group_at(k)));
+    if (key.is_short) return 0;
+    uint32_t n = std::min(shared, key.size), i = 0;
+    while (i + 8 <= n) {
+      uint64_t x, y;
+      std::memcpy(&x, first.data + i, 8);
+      std::memcpy(&y, key.data + i, 8);
+      if (x != y) break;
+      i += 8;
+    }
+    while (i < n && first.data[i] == key.data[i]) ++i;
+    shared = i;
+  }
+  return shared;
+}
+
 // Entries of collation keys in key order, each `group` naming its key
 // through `bytes_of`; equal keys by their group number. The keys are first
 // told apart by their first sixteen bytes, held in the sorted entries
@@ -157,16 +182,19 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
 // bytes count as zero, below or equal to any byte a longer key has there,
 // and no key is a prefix of another: each ends in its zero byte). Entries
 // whose words are equal are sorted on by their keys' next sixteen bytes;
-// a small range left is sorted by the whole keys.
+// a small range left is sorted by the whole keys. Bytes every full key
+// shares at its start (a column of texts with one beginning) order
+// nothing: the words are taken from after them.
 template <class GroupAt, class BytesOf>
 std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const GroupAt& group_at,
                                                           const BytesOf& bytes_of) {
+  uint32_t shared = keys_shared_start(count, group_at, bytes_of);
   // Left unset: each entry is written once below.
   std::unique_ptr<RadixKeyEntry[]> entries(new RadixKeyEntry[count]);
   for (size_t k = 0; k < count; ++k) {
     uint32_t group = static_cast<uint32_t>(group_at(k));
     uint64_t words[2];
-    key_words(bytes_of(group), words);
+    key_words(bytes_of(group), words, shared);
     entries[k] = RadixKeyEntry{words[0], words[1], group};
   }
   // Entries sharing their sixteen bytes take their keys' next sixteen.
@@ -174,16 +202,16 @@ std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const Gr
     bool any = false;
     uint64_t words[2];
     for (RadixKeyEntry* e = first; e != last; ++e) {
-      any |= key_words(bytes_of(e->group), words, static_cast<uint32_t>(level) * 16);
+      any |= key_words(bytes_of(e->group), words, shared + static_cast<uint32_t>(level) * 16);
       e->word0 = words[0];
       e->word1 = words[1];
     }
     return any;
   };
-  // The entries compared share their keys' bytes before 16 * level, and
-  // equal words the next sixteen: full keys are compared from there on (a
-  // short key's bytes are not its full key's, so a pair with one is
-  // compared whole).
+  // The entries compared share their keys' bytes before shared + 16 *
+  // level, and equal words the next sixteen: full keys are compared from
+  // there on (a short key's bytes are not its full key's, so a pair with
+  // one is compared whole).
   radix_key_entries_sort(
       entries.get(), count,
       [&](const RadixKeyEntry& a, const RadixKeyEntry& b, int level) {
@@ -194,7 +222,7 @@ std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const Gr
         if (x.is_short || y.is_short) {
           c = key_bytes_compare(x, y, sort_text_nocase);
         } else {
-          uint32_t from = std::min({static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
+          uint32_t from = std::min({shared + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
           c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
           if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
         }
