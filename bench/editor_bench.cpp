@@ -423,7 +423,9 @@ int pass_deduplicate(const char* path) {
               table.row_count(), seconds, few);
   result_put(path, "deduplicate_s", seconds);
   result_put(path, "deduplicate_few_s", few);
-  return table.row_count() <= rows / 2 && table.invariants_hold() ? 0 : 1;
+  // The file's first line is the header: of its rows, written in pairs,
+  // one pair has lost its first, and half the rows rounded up stay.
+  return table.row_count() <= (rows + 1) / 2 && table.invariants_hold() ? 0 : 1;
 }
 
 // The extra passes' files and goal lines.

@@ -1,6 +1,7 @@
 #include "editor/csv_undo.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "qx/stdcontrols/table_control.h"
 
@@ -122,6 +123,52 @@ bool replay_entry(TableControl& table, CSV_UndoEntry& e, bool utf16, CSV_UndoRep
   }
 }
 
+// The end of a run of row restores from `first` in replay order, each
+// with the cells of its row after it (how row deletions record a row), the
+// rows ascending and each within the table as the restores before it leave
+// it: restored one by one from the lowest, every row lands where the run
+// names it, so the run is restored in one pass. `first` itself when no such
+// run of two or more restores begins there.
+size_t row_restore_run_end(const TableControl& table, const std::vector<CSV_UndoEntry*>& steps, size_t first) {
+  size_t at = first;
+  int restores = 0;
+  int32_t previous = -1;
+  while (at < steps.size() && steps[at]->kind == undo_row_restore) {
+    int32_t row = steps[at]->row;
+    if (row <= previous || row > table.row_count() + restores) break;
+    previous = row;
+    ++restores;
+    ++at;
+    if (at < steps.size() && steps[at]->kind == undo_row_cells && steps[at]->row == row) ++at;
+  }
+  return restores >= 2 ? at : first;
+}
+
+// Replays the run [first, end): every row restored at once, then each
+// one's selection and cells. False, and nothing done, when the table
+// refuses the rows (the entries are then replayed one by one).
+bool row_restore_run_replay(TableControl& table, const std::vector<CSV_UndoEntry*>& steps, size_t first, size_t end,
+                            CSV_UndoReplay& out) {
+  std::vector<int> rows;
+  for (size_t k = first; k < end; ++k)
+    if (steps[k]->kind == undo_row_restore) rows.push_back(steps[k]->row);
+  if (!table.insert_row_list(rows, 0)) return false;
+  for (size_t k = first; k < end; ++k) {
+    CSV_UndoEntry& e = *steps[k];
+    bool applied = true;
+    if (e.kind == undo_row_restore) {
+      if (e.flags & UNDO_ROW_SELECTED) table.row_selected_set(e.row, true, 0);
+    } else {
+      applied = replay_cells(table, e);
+    }
+    if (applied) ++out.applied;
+    else ++out.skipped;
+  }
+  out.smallest_row = std::min(out.smallest_row, rows.front());
+  out.rows_restored = true;
+  return true;
+}
+
 }  // namespace
 
 // ---- entry helpers ----
@@ -208,6 +255,10 @@ int64_t CSV_UndoList::size_estimate() const {
 
 // ---- the history ----
 
+bool undo_record_over_cap(int64_t entries, int64_t texts) {
+  return undo_record_cost + entries * undo_entry_cost + texts * undo_text_cost >= undo_size_cap;
+}
+
 CSV_UndoList* undo_history_push(CSV_UndoHistory& history, const String& description) {
   CSV_UndoList* record = history.add_new();
   record->description = description;
@@ -243,13 +294,22 @@ void undo_history_mark_modified(CSV_UndoHistory& history) {
 
 void undo_record_replay(TableControl& table, CSV_UndoList& record, bool utf16, CSV_UndoReplay& out) {
   out = CSV_UndoReplay();
-  auto apply = [&](CSV_UndoEntry& e) {
-    if (replay_entry(table, e, utf16, out)) ++out.applied;
-    else ++out.skipped;
-  };
+  std::vector<CSV_UndoEntry*> steps;
+  steps.reserve(static_cast<size_t>(record.count));
   if (!record.replay_reverse) {
-    for (CSV_UndoEntry& e : record) apply(e);
-    return;
+    for (CSV_UndoEntry& e : record) steps.push_back(&e);
+  } else {
+    for (auto* node = record.tail; node; node = node->prev) steps.push_back(&node->payload);
   }
-  for (auto* node = record.tail; node; node = node->prev) apply(node->payload);
+  size_t i = 0;
+  while (i < steps.size()) {
+    size_t end = row_restore_run_end(table, steps, i);
+    if (end > i && row_restore_run_replay(table, steps, i, end, out)) {
+      i = end;
+      continue;
+    }
+    if (replay_entry(table, *steps[i], utf16, out)) ++out.applied;
+    else ++out.skipped;
+    ++i;
+  }
 }

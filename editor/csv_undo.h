@@ -119,6 +119,11 @@ class CSV_UndoList : public List<CSV_UndoEntry> {
 
 using CSV_UndoHistory = Deque<CSV_UndoList>;
 
+// Whether a record of `entries` entries holding `texts` texts would by
+// itself reach undo_size_cap (the trim after its change then drops it and
+// every older record).
+bool undo_record_over_cap(int64_t entries, int64_t texts);
+
 // Appends a record with the description and keeps the undo_records_max
 // newest; answers the new record.
 CSV_UndoList* undo_history_push(CSV_UndoHistory& history, const String& description);
@@ -145,6 +150,9 @@ struct CSV_UndoReplay {
 };
 
 // Applies the record's entries to the table, first to last (last to first
-// with replay_reverse). `utf16` says that the document holds its cells as
-// UTF-16 (for re-created columns).
+// with replay_reverse). A run of row restores that one by one would each
+// land where the run names it (rows ascending, each with its cells after
+// it) is restored in one pass, as the same rows in the same places.
+// `utf16` says that the document holds its cells as UTF-16 (for re-created
+// columns).
 void undo_record_replay(TableControl& table, CSV_UndoList& record, bool utf16, CSV_UndoReplay& out);

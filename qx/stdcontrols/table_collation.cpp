@@ -146,6 +146,30 @@ const AsciiKeys& ascii_keys() {
   return keys;
 }
 
+// Copies n bytes (a few) without a call: the run time's copy is a call per
+// character of a key otherwise.
+inline void small_copy(char* to, const char* from, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, from + i, 8);
+    std::memcpy(to + i, &word, 8);
+  }
+  if (n - i >= 4) {
+    uint32_t word;
+    std::memcpy(&word, from + i, 4);
+    std::memcpy(to + i, &word, 4);
+    i += 4;
+  }
+  if (n - i >= 2) {
+    uint16_t word;
+    std::memcpy(&word, from + i, 2);
+    std::memcpy(to + i, &word, 2);
+    i += 2;
+  }
+  if (n - i >= 1) to[i] = from[i];
+}
+
 // Keys of texts beyond printable ASCII composed without the system. The
 // system's key of a text is a run of primary weights (each character's, in
 // turn), a separator byte, a run of diacritic weights (a fixed number of
@@ -177,7 +201,7 @@ class CharKeys {
       const Weights* w = weights_of(units[i]);
       if (!w) return 0;
       if (at + w->primary_size > size || marks + w->diacritic_size > static_cast<int>(sizeof diacritics)) return 0;
-      std::memcpy(buffer + at, w->primary, w->primary_size);
+      small_copy(buffer + at, w->primary, w->primary_size);
       at += w->primary_size;
       for (int d = 0; d < w->diacritic_size; ++d) {
         diacritics[marks++] = w->diacritic[d];
@@ -186,9 +210,9 @@ class CharKeys {
     }
     if (at + 1 + marks_kept + rest_size_ > size) return 0;
     buffer[at++] = separator_;
-    std::memcpy(buffer + at, diacritics, static_cast<size_t>(marks_kept));
+    small_copy(buffer + at, diacritics, marks_kept);
     at += marks_kept;
-    std::memcpy(buffer + at, rest_, static_cast<size_t>(rest_size_));
+    small_copy(buffer + at, rest_, rest_size_);
     return at + rest_size_;
   }
 

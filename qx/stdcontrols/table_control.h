@@ -541,6 +541,12 @@ class TableControl : public Control {
   bool column_new_cells_marked(int column) const;
   bool ensure_row_count(int count, int flags);
   int insert_row(int position, int flags);
+  // New rows at the ascending storage indexes `rows` (where each is once all
+  // are in), as insert_row would put them there one by one from the lowest,
+  // but in one pass: each row already there moves once, the table rebuilds
+  // once. False, and nothing done, for a list that is not ascending or that
+  // leaves a gap after the last row, or when the new rows are refused.
+  bool insert_row_list(const std::vector<int>& rows, int flags);
   int add_row_focus();
   void rows_reset();
   bool delete_rows(int first, int last, int flags);

@@ -2,6 +2,8 @@
 // duplicating rows, each under the window's and the owners' vetoes and
 // followed by their notifications.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "qx/controls/control_factory.h"
 #include "qx/controls/form_window.h"
@@ -174,6 +176,33 @@ int TableControl::insert_row(int position, int row_flags) {
   }
   if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();
   return position;
+}
+
+bool TableControl::insert_row_list(const std::vector<int>& rows, int row_flags) {
+  if (rows.empty()) return false;
+  int old = row_count();
+  int count = static_cast<int>(rows.size());
+  if (count > INT32_MAX - old) return false;
+  for (int i = 0; i < count; ++i) {
+    if (rows[i] < 0 || (i > 0 && rows[i] <= rows[i - 1])) return false;
+  }
+  if (rows.back() >= old + count) return false;
+  // The new rows come in at the end with their columns' defaults, then
+  // every row takes its place in one permutation.
+  if (add_rows(count, row_flags | ROWS_NO_REBUILD) < 0) return false;
+  std::vector<int32_t> order(static_cast<size_t>(old) + count);
+  int kept = 0, added = 0;
+  for (int r = 0; r < old + count; ++r) {
+    bool is_new = added < count && rows[added] == r;
+    order[r] = is_new ? old + added++ : kept++;
+  }
+  store_.rows_permute(order.data(), old + count);
+  // The cached sort keys are dropped rather than moved row by row.
+  keys1_.clear();
+  keys2_.clear();
+  if (control_columns_ > 0) renumber_cell_controls();
+  if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();
+  return true;
 }
 
 int TableControl::add_row_focus() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -148,6 +149,31 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
+// The number of bytes every key of the groups shares at its start; none
+// when a key is short (its bytes are not its full key's).
+template <class GroupAt, class BytesOf>
+uint32_t keys_shared_start(size_t count, const GroupAt& group_at, const BytesOf& bytes_of) {
+  if (count < 2) return 0;
+  KeyBytes first = bytes_of(static_cast<uint32_t>(group_at(0)));
+  if (first.is_short) return 0;
+  uint32_t shared = first.size;
+  for (size_t k = 1; k < count && shared > 0; ++k) {
+    KeyBytes key = bytes_of(static_cast<uint32_t>(group_at(k)));
+    if (key.is_short) return 0;
+    uint32_t n = std::min(shared, key.size), i = 0;
+    while (i + 8 <= n) {
+      uint64_t x, y;
+      std::memcpy(&x, first.data + i, 8);
+      std::memcpy(&y, key.data + i, 8);
+      if (x != y) break;
+      i += 8;
+    }
+    while (i < n && first.data[i] == key.data[i]) ++i;
+    shared = i;
+  }
+  return shared;
+}
+
 // Entries of collation keys in key order, each `group` naming its key
 // through `bytes_of`; equal keys by their group number. The keys are first
 // told apart by their first sixteen bytes, held in the sorted entries
@@ -156,16 +182,19 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
 // bytes count as zero, below or equal to any byte a longer key has there,
 // and no key is a prefix of another: each ends in its zero byte). Entries
 // whose words are equal are sorted on by their keys' next sixteen bytes;
-// a small range left is sorted by the whole keys.
+// a small range left is sorted by the whole keys. Bytes every full key
+// shares at its start (a column of texts with one beginning) order
+// nothing: the words are taken from after them.
 template <class GroupAt, class BytesOf>
 std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const GroupAt& group_at,
                                                           const BytesOf& bytes_of) {
+  uint32_t shared = keys_shared_start(count, group_at, bytes_of);
   // Left unset: each entry is written once below.
   std::unique_ptr<RadixKeyEntry[]> entries(new RadixKeyEntry[count]);
   for (size_t k = 0; k < count; ++k) {
     uint32_t group = static_cast<uint32_t>(group_at(k));
     uint64_t words[2];
-    key_words(bytes_of(group), words);
+    key_words(bytes_of(group), words, shared);
     entries[k] = RadixKeyEntry{words[0], words[1], group};
   }
   // Entries sharing their sixteen bytes take their keys' next sixteen.
@@ -173,18 +202,30 @@ std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const Gr
     bool any = false;
     uint64_t words[2];
     for (RadixKeyEntry* e = first; e != last; ++e) {
-      any |= key_words(bytes_of(e->group), words, static_cast<uint32_t>(level) * 16);
+      any |= key_words(bytes_of(e->group), words, shared + static_cast<uint32_t>(level) * 16);
       e->word0 = words[0];
       e->word1 = words[1];
     }
     return any;
   };
+  // The entries compared share their keys' bytes before shared + 16 *
+  // level, and equal words the next sixteen: full keys are compared from
+  // there on (a short key's bytes are not its full key's, so a pair with
+  // one is compared whole).
   radix_key_entries_sort(
       entries.get(), count,
-      [&](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+      [&](const RadixKeyEntry& a, const RadixKeyEntry& b, int level) {
         if (a.word0 != b.word0) return a.word0 < b.word0;
         if (a.word1 != b.word1) return a.word1 < b.word1;
-        int c = key_bytes_compare(bytes_of(a.group), bytes_of(b.group), sort_text_nocase);
+        KeyBytes x = bytes_of(a.group), y = bytes_of(b.group);
+        int c;
+        if (x.is_short || y.is_short) {
+          c = key_bytes_compare(x, y, sort_text_nocase);
+        } else {
+          uint32_t from = std::min({shared + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
+          c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
+          if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
+        }
         return c != 0 ? c < 0 : a.group < b.group;
       },
       refill);
@@ -335,10 +376,13 @@ bool key_text_append(std::vector<char>& text, const void* bytes, size_t size, ui
 // the bytes the `done` keys made so far took (from `start`), so that a long
 // text is not copied again and again as it grows. A guess never more than
 // doubles the room and adds a bounded step: a few long texts at the start
-// ask for no more than the text grown as usual would.
+// ask for no more than the text grown as usual would. The step holds a
+// million keys of a few dozen characters in one go (room asked for and not
+// written is not memory used); a 32-bit process, whose addresses are
+// scarcer, takes smaller steps.
 void key_text_room(std::vector<char>& text, size_t start, int done, int left) {
   constexpr size_t kSlack = 4096;
-  constexpr uint64_t kMostStep = uint64_t{64} << 20;
+  constexpr uint64_t kMostStep = uint64_t{sizeof(void*) >= 8 ? 256u : 64u} << 20;
   if (done < 256 || text.capacity() - text.size() >= kSlack) return;
   size_t per_key = (text.size() - start) / static_cast<size_t>(done) + 1;
   uint64_t want = text.size() + static_cast<uint64_t>(per_key) * static_cast<uint64_t>(left) / 8 * 9 + kSlack;
@@ -451,6 +495,16 @@ bool ascii_text_key_append(const char* bytes, int count, int code_page, std::vec
   return true;
 }
 
+// Whether every unit is printable ASCII (space to tilde).
+template <class Unit>
+bool printable_ascii(const Unit* units, int count) {
+  for (int i = 0; i < count; ++i) {
+    unsigned c = static_cast<std::make_unsigned_t<Unit>>(units[i]);
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
 // A printable ASCII text's short key appended to `text` at `at`, made in
 // place; `size` carries the short key bit. False, and nothing appended,
 // for an empty text or one that has no short key.
@@ -458,6 +512,9 @@ bool short_text_key_append(const TableTextView& view, int code_page, std::vector
                            uint32_t& size) {
   if (view.is_empty() || (!view.utf16 && !codepage_keeps_ascii(code_page))) return false;
   int count = view.utf16 ? view.unit_count() : view.size;
+  // A text beyond printable ASCII (the characters of short keys) is told
+  // before the key text grows for it.
+  if (view.utf16 ? !printable_ascii(view.units(), count) : !printable_ascii(view.bytes, count)) return false;
   size_t start = text.size();
   if (start + static_cast<size_t>(count) + 1 > 0xFFFFFFF0u) return false;
   text.resize(start + static_cast<size_t>(count) + 1);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 // The buffers of one sort's passes: each pass reuses them instead of taking
@@ -48,6 +49,17 @@ inline unsigned entry_byte(const RadixKeyEntry& e, int digit) {
 // Below this many entries a range is left to the comparison.
 constexpr size_t kSmallRange = 48;
 
+// A range's comparison: told the level of the range's words when `less`
+// takes it (the entries of a range share their keys' bytes before
+// 16 * level, which the comparison may pass over).
+template <class Less>
+void range_sort(RadixKeyEntry* first, RadixKeyEntry* last, const Less& less, int level) {
+  if constexpr (std::is_invocable_v<const Less&, const RadixKeyEntry&, const RadixKeyEntry&, int>)
+    std::sort(first, last, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) { return less(a, b, level); });
+  else
+    std::sort(first, last, less);
+}
+
 // The digits in which some entries differ, a bit each (bit d for digit d).
 inline uint32_t varying_digits(const RadixKeyEntry* first, const RadixKeyEntry* last) {
   uint64_t apart0 = 0, apart1 = 0;
@@ -76,12 +88,12 @@ void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit,
     if (n < 2) return;
     while (digit < radix_key_entry_bytes && !(varying & (1u << digit))) ++digit;
     if (n < kSmallRange) {
-      std::sort(first, last, less);
+      range_sort(first, last, less, level);
       return;
     }
     if (digit == radix_key_entry_bytes) {
       if (!refill(first, last, level + 1)) {
-        std::sort(first, last, less);
+        range_sort(first, last, less, level + 1);
         return;
       }
       ++level;
@@ -133,7 +145,9 @@ void key_entries_sort_from(RadixKeyEntry* first, RadixKeyEntry* last, int digit,
 // `refill(first, last, level)` loads into the words of [first, last) (the
 // bytes from 16 * level on; missing bytes zero), answering false when no
 // key goes on that far; `less` then orders by the words as loaded and then
-// by the whole keys.
+// by the whole keys. A `less` that takes a third argument is given the
+// level: the entries it compares share their keys' bytes before
+// 16 * level.
 template <class Less, class Refill>
 void radix_key_entries_sort(RadixKeyEntry* entries, size_t count, const Less& less, const Refill& refill) {
   if (count < 2) return;

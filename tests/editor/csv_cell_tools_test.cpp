@@ -481,6 +481,38 @@ TEST_F(CsvCellToolsTest, DeduplicateMovesEachKeptRowOnce) {
   EXPECT_TRUE(t.invariants_hold());
 }
 
+TEST_F(CsvCellToolsTest, DeduplicateUndoMovesEachRowOnce) {
+  // Every other row repeats the one above it; a few of the repeats are
+  // selected. Undo puts every removed row back where it was, selected as it
+  // was, in one pass: no row of the table moves more than twice (the rows
+  // laid out afresh as the table grows, then each to its place), where
+  // restoring them one by one moves the rows above each restored one.
+  const int kept = 1500;
+  std::vector<std::wstring> rows;
+  for (int i = 0; i < kept; ++i) {
+    rows.push_back(std::to_wstring(i) + L",x");
+    rows.push_back(std::to_wstring(i) + L",x");
+  }
+  CSV_TableControl& t = document_of(rows);
+  for (int r : {1, 7, 2999}) t.row_selected_set(r, true, 0);
+  std::wstring before = table_text();
+  w.dispatch(command_deduplicate_rows);
+  ASSERT_EQ(t.row_count(), kept);
+  long long moved = t.rows_moved();
+  w.undo();
+  EXPECT_LE(t.rows_moved() - moved, 2LL * t.row_count());
+  EXPECT_EQ(table_text(), before);
+  bool numbered = true;
+  for (int r = 0; r < t.row_count(); ++r) numbered = numbered && t.cell_text(r, 0).to_int() == r + 1;
+  EXPECT_TRUE(numbered);
+  std::vector<int> selected;
+  for (int r = 0; r < t.row_count(); ++r)
+    if (t.is_row_selected(r)) selected.push_back(r);
+  EXPECT_EQ(selected, (std::vector<int>{1, 7, 2999}));
+  EXPECT_TRUE(t.invariants_hold());
+  EXPECT_EQ(records(), 0);
+}
+
 // ---- Shuffle Rows ----
 
 TEST_F(CsvCellToolsTest, ShuffleKeepsTheRowsAndClearsTheHistory) {

@@ -334,6 +334,9 @@ TEST(CsvUndo, HistorySizeCap) {
     EXPECT_EQ(history.count, c.kept) << c.name;
     EXPECT_EQ(removed, c.kept < static_cast<int>(c.texts.size())) << c.name;
     EXPECT_LT(undo_history_estimate(history), undo_size_cap) << c.name;
+    // A record over the cap by itself is the one whose trim leaves nothing
+    // (a command may then leave the history empty instead of filling it).
+    EXPECT_EQ(undo_record_over_cap(1, c.texts.back()), c.kept == 0) << c.name;
   }
 }
 

@@ -143,6 +143,34 @@ TEST_F(TableRows, CountAddAndInsert) {
   EXPECT_TRUE(text.is_empty());
 }
 
+TEST_F(TableRows, InsertingAListPutsEachRowWhereInsertingThemInTurnWould) {
+  fill({"A", "B", "C", "D"});
+  t.row_data_set(3, 42);
+  t.row_hidden_set(1, true);
+  // Inserted one by one from the lowest at 0, 2, 5 and 6: nAnBCnnD.
+  long long moved = t.rows_moved();
+  ASSERT_TRUE(t.insert_row_list({0, 2, 5, 6}, 0));
+  EXPECT_LE(t.rows_moved() - moved, t.row_count());
+  for (int r : {0, 2, 5, 6}) {
+    EXPECT_EQ(narrow(t.cell_text(r, 0)), "");
+    EXPECT_EQ(t.row_data(r), TABLE_ROW_DATA_NONE);
+    t.cell_text_set(r, 0, "n");
+  }
+  EXPECT_EQ(storage(), "nAnBCnnD");
+  EXPECT_EQ(t.row_data(7), 42);
+  EXPECT_TRUE(t.is_row_hidden(3));
+  EXPECT_EQ(t.visible_row_count, 7);
+  EXPECT_EQ(shown(), "nAnCnnDB");
+  EXPECT_TRUE(t.invariants_hold());
+  // Lists that are not ascending or leave a gap after the last row, and a
+  // refused row count, change nothing.
+  const std::vector<int> bad[] = {{}, {1, 1}, {3, 2}, {-1}, {9}, {0, 10}};
+  for (const auto& rows : bad) EXPECT_FALSE(t.insert_row_list(rows, 0));
+  w.refuse = "count";
+  EXPECT_FALSE(t.insert_row_list({0}, 0));
+  EXPECT_EQ(storage(), "nAnBCnnD");
+}
+
 TEST_F(TableRows, RowCountQueryRefuses) {
   fill({"A", "B", "C"});
   w.refuse = "count";

@@ -604,21 +604,25 @@ TEST(TableSort, NonAsciiTextsWithSharedBeginningsMatchLiteralRebuild) {
   const wchar_t digits[] = L"\u00e4\u00f6\u00fc\u00e9\u00e8\u00e0\u00e7\u00f1\u00df\u00f8";
   const int stem_count = static_cast<int>(sizeof stems / sizeof stems[0]);
   const int tail_count = static_cast<int>(sizeof tails / sizeof tails[0]);
+  // Texts of every stem, and texts of one stem (every key then shares its
+  // beginning), each mostly distinct and with few texts repeating.
   for (int repeat : {1, 7}) {
-    SCOPED_TRACE(repeat);
-    std::mt19937 rng(177);
-    text_sorts_match_literal_rebuild(
-        3000,
-        [&](int) {
-          std::wstring text = stems[rng() % stem_count];
-          unsigned number = rng() % (repeat == 1 ? 100000000u : 20u);
-          for (int d = 0; d < 6; ++d, number /= 10) text += digits[number % 10];
-          text += tails[rng() % tail_count];
-          String s;
-          s.assign_w(text.c_str(), static_cast<int>(text.size()));
-          return s;
-        },
-        true);
+    for (bool one_stem : {false, true}) {
+      SCOPED_TRACE(testing::Message() << repeat << (one_stem ? " one stem" : " every stem"));
+      std::mt19937 rng(177);
+      text_sorts_match_literal_rebuild(
+          3000,
+          [&](int) {
+            std::wstring text = stems[one_stem ? 0 : rng() % stem_count];
+            unsigned number = rng() % (repeat == 1 ? 100000000u : 20u);
+            for (int d = 0; d < 6; ++d, number /= 10) text += digits[number % 10];
+            text += tails[rng() % tail_count];
+            String s;
+            s.assign_w(text.c_str(), static_cast<int>(text.size()));
+            return s;
+          },
+          true);
+    }
   }
 }
 
