@@ -242,3 +242,22 @@ CSV_Instance* CSV_MainWindow::document_of_table(const TableControl* table) const
 }
 
 void CSV_MainWindow::relayout() { relayout_post(); }
+
+void CSV_MainWindow::table_font_change(CSV_TableControl& t, int step, bool step_changed) {
+  // An editor placed for the old row height would lie over the rows
+  // around its cell: it is closed (its text kept) and opened again.
+  const int row = t.focus_row, column = t.focus_column;
+  const bool editing = t.cell_editor() != nullptr;
+  if (editing) t.end_edit(false);
+  if (step_changed)
+    t.font_step_set(step, true);
+  else
+    t.font_update();
+  t.metrics_update(0);
+  // The row height is measured when the table is laid out: now for a shown
+  // table, and for a hidden one when its tab shows (the stale metrics make
+  // its next placing lay it out even at the same rectangle).
+  t.flags2 |= control2_metrics_stale;
+  t.relayout();
+  if (editing) t.begin_edit(row, column);
+}

@@ -745,6 +745,12 @@ class CSV_MainWindow : public DocumentWindow, public MemoryReleaser {
   void toggle_warnings();
   // Every table's fixed pitch made to follow fixed_pitch.
   void apply_fixed_pitch();
+  // Changes a table's font (its size step, or its fixed pitch with
+  // step_changed false) and lays the table out for it: the header and row
+  // heights, the rows shown and the scroll range follow the new font at
+  // once (and again when a hidden document's tab shows), and an open cell
+  // editor is closed, its text kept, and opened again over its cell.
+  void table_font_change(CSV_TableControl& table, int step, bool step_changed);
 
   // ---- column content tools and Column Settings (csv_column_tools.cpp,
   // csv_column_settings.cpp, dialogs in csv_column_tool_dialogs.cpp) ----

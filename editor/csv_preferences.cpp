@@ -293,9 +293,7 @@ void CSV_MainWindow::preferences_apply() {
     CSV_TableControl& t = d->table;
     t.alt_rows_mode = alternating_rows;
     t.row_divider_mode = row_dividers;
-    t.font_step_set(table_font_size, true);
-    t.metrics_update(0);
-    t.invalidate();
+    table_font_change(t, table_font_size, true);
   }
   if (hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);

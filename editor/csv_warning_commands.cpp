@@ -75,14 +75,7 @@ void CSV_MainWindow::apply_fixed_pitch() {
     if (((t.flags2 & control2_fixed_pitch) != 0) == fixed_pitch) continue;
     if (fixed_pitch) t.flags2 |= control2_fixed_pitch;
     else t.flags2 &= ~control2_fixed_pitch;
-    // An open editor is closed (its text kept) and opened again in the new
-    // font on the focused cell.
-    int row = t.focus_row, column = t.focus_column;
-    bool editing = t.cell_editor() != nullptr;
-    if (editing) t.end_edit(false);
-    t.font_update();
-    t.metrics_update(0);
-    if (editing) t.begin_edit(row, column);
+    table_font_change(d->table, t.font_step, false);
   }
   options_changed();
 }

@@ -185,6 +185,8 @@ bool TableControl::editor_open(int row, int column) {
   editor->charset = charset;
   editor->font_face = font_face;
   editor->font_scale = font_scale;
+  // The table's size step too: its text is as large as the cells' own.
+  editor->font_step_set(font_step, false);
   if (window) editor->window_set(window);
   editor->subcontrols_register_all();
   if (EditboxControl* box = editbox_of(editor)) {

@@ -1,7 +1,8 @@
 // The cell editor and the windows opened from it, driven by a user's keys
 // and mouse on a real display: the editor over its cell alone, the tool
-// windows a cell opens at their full size beside it, and the Search and
-// Replace window and the global find used from the keyboard.
+// windows a cell opens at their full size beside it, and the global find
+// used from the keyboard (the Search and Replace window of a cell:
+// user_input_cell_search.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
@@ -138,39 +139,6 @@ TEST_F(CellTools, ToolWindowsOfACellOpenWholeBelowIt) {
     EXPECT_TRUE(window_gone_wait(picker)) << (closing == VK_F4 ? "Alt+F4" : "Escape");
     ASSERT_TRUE(idle_wait(window));
   }
-}
-
-// Ctrl+F in a cell: the window holds its whole form, the search text
-// typed, Enter begins; the match is selected in the cell and typing
-// replaces it. Disabled: on the real display the keys typed into the
-// multi-line search field do not show in it and Begin stays disabled.
-TEST_F(CellTools, DISABLED_SearchFromACellFindsWhatIsTyped) {
-  ASSERT_TRUE(start(five_rows));
-  ASSERT_TRUE(rows_find());
-  click_at(cell_point(3));
-  ASSERT_TRUE(idle_wait(window));
-  key(VK_HOME);
-  key('F', key_ctrl);
-  HWND search = editor->window_wait(nullptr, L"Search and Replace");
-  ASSERT_NE(search, nullptr);
-  ASSERT_TRUE(wait_until([&] { return thread_focus(search).caret == search; })) << "no focused field";
-  // Every control of the form shows whole: the window holds the form.
-  RECT client{};
-  GetClientRect(search, &client);
-  EXPECT_GT(client.bottom, 300) << "the window is shorter than its form";
-  Sleep(user_look_ms);
-  key('A', key_ctrl);
-  type_text(L"mm");
-  ASSERT_TRUE(idle_wait(search));
-  screen_save(own_folder() + L"search_typed.bmp");
-  key(VK_RETURN);
-  ASSERT_TRUE(window_gone_wait(search)) << "Enter did not begin";
-  ASSERT_TRUE(idle_wait(window));
-  type_text(L"X");
-  key(VK_TAB);
-  key('S', key_ctrl);
-  const std::string wanted = "name\r\nalpha\r\nbeta\r\ngaXa\r\ndelta\r\nepsilon\r\n";
-  EXPECT_EQ(saved_wait(wanted), wanted);
 }
 
 // Tools > Global find (Ctrl+F2): the text typed, Enter finds the first
