@@ -588,6 +588,11 @@ void TableControl::header_set_up(int column, ButtonControl& header, bool own) {
     header.charset_set(col.header_charset);
     if (col.header_charset_font) header.font_update();
   }
+  // The table's size step, which a step change passes to the buttons that
+  // exist then: a button made later (or a column added after the change)
+  // is as large as theirs.
+  if (!(flags2 & control2_step_not_to_subcontrols) && header.font_step != font_step)
+    header.font_step_set(font_step, true);
   header.id = header_first_number() + column;
   if (!(table_flags & TABLE_NO_HEADER_SCALING))
     header.font_scale = !(flags & control_disabled) && column == focus_column ? TABLE_FOCUS_HEADER_SCALE : 1.0;

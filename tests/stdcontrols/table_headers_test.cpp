@@ -101,4 +101,24 @@ TEST_F(TableHeaders, ButtonMadeLateIsTheColumnsButton) {
   EXPECT_EQ(table->column_name_w(wide), name);
 }
 
+// The table's size step reaches every header: one made when its column is
+// first shown after the step changed, and one of a column added after it
+// (the step given before any column, as a size chosen at start-up is).
+TEST_F(TableHeaders, HeadersMadeAfterASizeStepHaveIt) {
+  host();
+  table->font_step_set(3, true);
+  int early = table->column_add("Early", COLUMN_READ_ONLY, 1.0);
+  table->column(early)->width = 2000;
+  table->layout_refresh(0);
+  int late = table->column_add("Late", COLUMN_READ_ONLY, 1.0);
+  table->column(late)->width = 50;
+  for (int c : {early, late}) {
+    ButtonControl* header = table->header_button(c);
+    ASSERT_NE(header, nullptr) << c;
+    EXPECT_EQ(header->font_step, 3) << c;
+  }
+  table->font_step_set(0, true);
+  EXPECT_EQ(table->header_button(late)->font_step, 0);
+}
+
 }  // namespace
