@@ -4,7 +4,6 @@
 // has a large font.
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <string>
 #include <utility>
@@ -51,14 +50,6 @@ class CellSearch : public UserInputFixture {
   std::string kept_settings;
 };
 
-// The user's application-data folder (where the programs keep their
-// settings).
-std::wstring appdata_folder() {
-  wchar_t folder[MAX_PATH] = {};
-  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
-  return folder;
-}
-
 // The screen's pixels in a rectangle.
 std::vector<COLORREF> pixels(const RECT& r) {
   std::vector<COLORREF> out;
@@ -93,13 +84,10 @@ const char five_rows[] = "name\r\nalpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\n
 TEST_F(CellSearch, SearchFromACellFindsWhatIsTyped) {
   // The search options the window starts with come from the settings: a
   // plain search forward from the caret.
-  const std::wstring settings = appdata_folder() + L"\\Quillox\\globals.ini";
-  CreateDirectoryW((appdata_folder() + L"\\Quillox").c_str(), nullptr);
-  for (const auto& [name, value] : {std::pair<const wchar_t*, const wchar_t*>{L"CaseSensitive", L"0"},
+  ASSERT_TRUE(search_options_write({{L"CaseSensitive", L"0"},
                                     {L"WholeWord", L"0"},
                                     {L"AdvancedMode", L"0"},
-                                    {L"Direction", L"0"}})
-    ASSERT_TRUE(WritePrivateProfileStringW(L"Search", name, value, settings.c_str()));
+                                    {L"Direction", L"0"}}));
   ASSERT_TRUE(start(five_rows));
   ASSERT_TRUE(rows_find());
   click_at(rows.cell(3));

@@ -5,7 +5,6 @@
 // user_input_cell_search.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
-#include <shlobj.h>
 
 #include <memory>
 #include <string>
@@ -49,14 +48,6 @@ std::vector<COLORREF> band(int y, int half_height) {
     for (int x = 50; x < 600; x += 3) out.push_back(GetPixel(screen, x, yy));
   ReleaseDC(nullptr, screen);
   return out;
-}
-
-// The user's application-data folder (where the programs keep their
-// settings).
-std::wstring appdata_folder() {
-  wchar_t folder[MAX_PATH] = {};
-  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
-  return folder;
 }
 
 const char five_rows[] = "name\r\nalpha\r\nbeta\r\ngamma\r\ndelta\r\nepsilon\r\n";
@@ -182,9 +173,7 @@ TEST_F(CellTools, GlobalFindNextAndPrevious) {
 // settings): Enter begins, and each occurrence asks; Y replaces it, N
 // leaves it. The saved file has the first and the third replaced.
 TEST_F(CellTools, GlobalReplaceAsksAtEachOccurrence) {
-  const std::wstring settings = appdata_folder() + L"\\Quillox\\globals.ini";
-  CreateDirectoryW((appdata_folder() + L"\\Quillox").c_str(), nullptr);
-  for (const auto& [name, value] : {std::pair<const wchar_t*, const wchar_t*>{L"SearchString2", L"needle"},
+  ASSERT_TRUE(search_options_write({{L"SearchString2", L"needle"},
                                     {L"ReplaceString2", L"pin"},
                                     {L"SearchDisabled", L"0"},
                                     {L"ReplaceDisabled", L"0"},
@@ -193,8 +182,7 @@ TEST_F(CellTools, GlobalReplaceAsksAtEachOccurrence) {
                                     {L"AdvancedMode", L"0"},
                                     {L"Direction", L"0"},
                                     {L"PromptOnReplace", L"1"},
-                                    {L"ReplaceAll", L"1"}})
-    ASSERT_TRUE(WritePrivateProfileStringW(L"Search", name, value, settings.c_str()));
+                                    {L"ReplaceAll", L"1"}}));
   ASSERT_TRUE(start("name\r\nalpha\r\nneedle1\r\nneedle2\r\nneedle3\r\nomega\r\n"));
   ASSERT_TRUE(rows_find());
   click_at(cell_point(1));

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "tests/editor/programs/program_driver.h"
 #include "tests/support/scratch_folder.h"
@@ -19,6 +22,26 @@ namespace user_drive {
 
 inline constexpr wchar_t program_file[] = L"tabrellex.exe";
 inline constexpr wchar_t main_class[] = L"Tabrelle Window Class";
+
+// The user's application-data folder (where the programs keep their
+// settings).
+inline std::wstring appdata_folder() {
+  wchar_t folder[MAX_PATH] = {};
+  SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
+  return folder;
+}
+
+// Writes search options (name, value) to the framework's settings, where
+// the search windows take the options they start with; false when one could
+// not be written.
+inline bool search_options_write(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> options) {
+  const std::wstring folder = appdata_folder() + L"\\Quillox";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring settings = folder + L"\\globals.ini";
+  for (const auto& [name, value] : options)
+    if (!WritePrivateProfileStringW(L"Search", name, value, settings.c_str())) return false;
+  return true;
+}
 
 class UserInputFixture : public ::testing::Test {
  protected:
