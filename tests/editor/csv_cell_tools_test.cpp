@@ -456,16 +456,22 @@ TEST_F(CsvCellToolsTest, DeduplicateAnsweredNoChangesNothingAndTheFocusFollows) 
   EXPECT_FALSE(t.focus_cell_is_set());
 }
 
-TEST_F(CsvCellToolsTest, DeduplicateMovesEachKeptRowOnce) {
-  // Every other row repeats the one above it: as many duplicates as kept
-  // rows, each a run of its own.
-  const int kept = 1500;
+// Rows "i,x" for i below `kept`, each twice in a row: as many duplicates as
+// kept rows, each a run of its own.
+static std::vector<std::wstring> each_row_twice(int kept) {
   std::vector<std::wstring> rows;
   for (int i = 0; i < kept; ++i) {
     rows.push_back(std::to_wstring(i) + L",x");
     rows.push_back(std::to_wstring(i) + L",x");
   }
-  CSV_TableControl& t = document_of(rows);
+  return rows;
+}
+
+TEST_F(CsvCellToolsTest, DeduplicateMovesEachKeptRowOnce) {
+  // Every other row repeats the one above it: as many duplicates as kept
+  // rows, each a run of its own.
+  const int kept = 1500;
+  CSV_TableControl& t = document_of(each_row_twice(kept));
   std::wstring before = table_text();
   long long moved = t.rows_moved();
   w.dispatch(command_deduplicate_rows);
@@ -488,12 +494,7 @@ TEST_F(CsvCellToolsTest, DeduplicateUndoMovesEachRowOnce) {
   // laid out afresh as the table grows, then each to its place), where
   // restoring them one by one moves the rows above each restored one.
   const int kept = 1500;
-  std::vector<std::wstring> rows;
-  for (int i = 0; i < kept; ++i) {
-    rows.push_back(std::to_wstring(i) + L",x");
-    rows.push_back(std::to_wstring(i) + L",x");
-  }
-  CSV_TableControl& t = document_of(rows);
+  CSV_TableControl& t = document_of(each_row_twice(kept));
   for (int r : {1, 7, 2999}) t.row_selected_set(r, true, 0);
   std::wstring before = table_text();
   w.dispatch(command_deduplicate_rows);
