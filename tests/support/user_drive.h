@@ -50,28 +50,36 @@ inline DWORD window_process(HWND window) {
   return process;
 }
 
+namespace detail {
+
+struct WindowSearch {
+  DWORD process;
+  const wchar_t* class_name;
+  const wchar_t* title;
+  std::vector<HWND> found;
+};
+
+// EnumWindows' visitor (a function of the system's calling convention, which
+// on 32-bit x86 a lambda is not).
+inline BOOL CALLBACK window_search_visit(HWND w, LPARAM p) {
+  WindowSearch& s = *reinterpret_cast<WindowSearch*>(p);
+  if (!IsWindowVisible(w)) return TRUE;
+  if (s.process && window_process(w) != s.process) return TRUE;
+  if (s.class_name && window_class(w) != s.class_name) return TRUE;
+  if (s.title && window_title(w) != s.title) return TRUE;
+  s.found.push_back(w);
+  return TRUE;
+}
+
+}  // namespace detail
+
 // The visible top-level windows of a process (0: of every process) whose
 // class and title equal the given ones (null: any), in the system's order
 // (topmost first).
 inline std::vector<HWND> windows_of(DWORD process, const wchar_t* class_name = nullptr,
                                     const wchar_t* title = nullptr) {
-  struct Search {
-    DWORD process;
-    const wchar_t* class_name;
-    const wchar_t* title;
-    std::vector<HWND> found;
-  } search{process, class_name, title, {}};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        Search& s = *reinterpret_cast<Search*>(p);
-        if (!IsWindowVisible(w)) return TRUE;
-        if (s.process && window_process(w) != s.process) return TRUE;
-        if (s.class_name && window_class(w) != s.class_name) return TRUE;
-        if (s.title && window_title(w) != s.title) return TRUE;
-        s.found.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  detail::WindowSearch search{process, class_name, title, {}};
+  EnumWindows(detail::window_search_visit, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
