@@ -9,6 +9,7 @@
 
 #include "editor/csv_cell_tools.h"
 #include "editor/csv_main_window.h"
+#include "qx/core/bytes.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/table_sort_radix.h"
 #include "qx/window/error_box.h"
@@ -30,23 +31,8 @@ uint32_t row_key(const TableControl& table, int row) {
   return sum;
 }
 
-// Whether n bytes are equal, eight at a time (the run time's memcmp goes
-// byte by byte under Wine).
-bool bytes_equal(const char* a, const char* b, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
-  }
-  for (; i < n; ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
 bool views_equal(const TableTextView& x, const TableTextView& y) {
-  return x.size == y.size && x.utf16 == y.utf16 && bytes_equal(x.bytes, y.bytes, static_cast<size_t>(x.size));
+  return x.size == y.size && x.utf16 == y.utf16 && bytes_compare(x.bytes, y.bytes, static_cast<size_t>(x.size)) == 0;
 }
 
 // The data cells' texts of rows: straight from the store's slots, a row

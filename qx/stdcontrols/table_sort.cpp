@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "qx/core/bytes.h"
 #include "qx/core/codepage.h"
 #include "qx/core/codepage_reuse.h"
 #include "qx/core/locale.h"
@@ -93,28 +94,6 @@ bool key_words(const KeyBytes& key, uint64_t words[2], uint32_t at = 0) {
   words[0] = key_word_at(data, size, at);
   words[1] = key_word_at(data, size, at + 8);
   return size > at;
-}
-
-// memcmp's order of n bytes, eight at a time (the run time's memcmp goes
-// byte by byte under Wine, and a sort of a million distinct keys spent most
-// of its time there).
-int bytes_compare(const char* a, const char* b, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) {
-      x = __builtin_bswap64(x);
-      y = __builtin_bswap64(y);
-      return x < y ? -1 : 1;
-    }
-  }
-  for (; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
 }
 
 // The full key of a short key, in `stack` when it fits there.
