@@ -14,6 +14,7 @@
 #include "qx/controls/menu_window.h"
 #include "qx/system/sound.h"
 #include "qx/system/ticks.h"
+#include "qx/window/canvas.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/popup_menu.h"
 
@@ -108,6 +109,20 @@ struct PopupRunner {
   static inline UINT_PTR armed_fire = 0;
   static inline UINT_PTR armed_watchdog = 0;
 };
+
+// The menu's content painted into an enhanced metafile, whose records then
+// go to `visit` with `seen` (what a test reads of the drawing: the texts,
+// their places and colours).
+inline void menu_paint_records(MenuWindow& mw, ENHMFENUMPROC visit, void* seen) {
+  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Canvas canvas;
+  canvas.dc_attach(emf);
+  mw.paint_content(canvas);
+  canvas.dc_release();
+  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  EnumEnhMetaFile(nullptr, file, visit, seen, nullptr);
+  DeleteEnhMetaFile(file);
+}
 
 class MenuTest : public ControlTest {
  protected:

@@ -36,15 +36,8 @@ int CALLBACK collect_placed_text(HDC, HANDLETABLE*, const ENHMETARECORD* record,
 }
 
 std::vector<PlacedText> placed_texts(MenuWindow& mw) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  mw.paint_content(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
   std::vector<PlacedText> seen;
-  EnumEnhMetaFile(nullptr, file, collect_placed_text, &seen, nullptr);
-  DeleteEnhMetaFile(file);
+  menu_paint_records(mw, collect_placed_text, &seen);
   return seen;
 }
 

@@ -583,15 +583,8 @@ int CALLBACK collect_coloured_text(HDC, HANDLETABLE*, const ENHMETARECORD* recor
 }
 
 ColouredTexts menu_texts(MenuWindow& mw) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  mw.paint_content(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
   ColouredTexts seen;
-  EnumEnhMetaFile(nullptr, file, collect_coloured_text, &seen, nullptr);
-  DeleteEnhMetaFile(file);
+  menu_paint_records(mw, collect_coloured_text, &seen);
   return seen;
 }
 
