@@ -241,10 +241,83 @@ void CSV_RecordScanner::field_emit(const Unit* p, int s, int f, int specials, bo
     field_add(s, f - s, false, 0);
 }
 
+// One field of the record, from unit i (r: the record's first unit):
+// emitted, and where the scan goes on (the unit after its separator), or -1
+// when the field ends the record; `cursor` is then moved to where the next
+// record begins if a line break or a zero byte ended this one.
+template <class Unit>
+int CSV_RecordScanner::field_scan(const Unit* p, int n, int r, int i, int& cursor) {
+  constexpr bool kEightBit = sizeof(Unit) == 1;
+  const CSV_ScanClasses& c = *classes_;
+  const bool pads = c.low[detail::BLANK] == kBlank;
+  // Where the field begins: past its padding blanks.
+  int s = i;
+  int j = i;
+  if (pads)
+    while (j < n && p[j] == detail::BLANK) j++;
+  if (pads && !(flags_ & CSV_NO_TRIM)) s = j;
+  if (j >= n) {
+    field_emit(p, s, n, 0, false, 0);
+    return -1;
+  }
+  uint8_t t = c.of(p[j]);
+  if (t == kBreak) {
+    field_emit(p, s, j, 0, false, 0);
+    cursor = cursor_after_break(p, n, j, cursor);
+    return -1;
+  }
+  if (kEightBit && t == kZero) {
+    // A zero byte where a field would begin ends the record (an empty
+    // record has no field).
+    cursor = j + 1;
+    if (j > r) field_emit(p, s, j, 0, false, 0);
+    return -1;
+  }
+  if (t == kSeparator) {
+    field_emit(p, s, j, 0, false, 0);
+    return j + 1;
+  }
+  int k = j;
+  int specials = 0;
+  QuotedRun quoted{j, 0, 0, false};
+  if (t == kQuote) {
+    quoted = quoted_run(p, n, j, c);
+    k = quoted.k;
+    specials = quoted.specials;
+    if (!quoted.closed || k >= n) {
+      field_emit(p, s, n, specials, true, quoted.longest);
+      return -1;
+    }
+    // After the closing quote mark: the record ends (the line break's
+    // partner goes with the next record), the field ends, or the field
+    // goes on unquoted.
+    uint8_t after = c.of(p[k]);
+    if (after == kBreak) {
+      field_emit(p, s, k, specials, true, quoted.longest);
+      cursor = (k + 1) * static_cast<int>(sizeof(Unit));
+      return -1;
+    }
+    if (after == kSeparator || (kEightBit && after == kZero)) {
+      field_emit(p, s, k, specials, true, quoted.longest);
+      return k + 1;
+    }
+  }
+  k = unquoted_run(p, n, k, c, specials);
+  if (k >= n) {
+    field_emit(p, s, n, specials, quoted.closed, quoted.longest);
+    return -1;
+  }
+  field_emit(p, s, k, specials, quoted.closed, quoted.longest);
+  if (c.of(p[k]) == kBreak) {
+    cursor = cursor_after_break(p, n, k, cursor);
+    return -1;
+  }
+  return k + 1;  // after a separator or a zero byte
+}
+
 template <int Format>
 bool CSV_RecordScanner::scan(StringStream& stream, String* comments) {
   using Unit = std::conditional_t<(Format >= TEXT_UTF16LE), uint16_t, uint8_t>;
-  constexpr bool kEightBit = sizeof(Unit) == 1;
   count_ = 0;
   detail::MemoryUnits<Format> src(stream);
   uint32_t first;
@@ -256,81 +329,10 @@ bool CSV_RecordScanner::scan(StringStream& stream, String* comments) {
   const Unit* p = reinterpret_cast<const Unit*>(src.base);
   const int n = static_cast<int>((src.end - src.base) / static_cast<long long>(sizeof(Unit)));
   const int r = static_cast<int>((src.p - src.base) / static_cast<long long>(sizeof(Unit))) - 1;
-  const CSV_ScanClasses& c = *classes_;
-  const bool pads = c.low[detail::BLANK] == kBlank;
-  const bool skip_blanks = !(flags_ & CSV_NO_TRIM) && pads;
-
   // The stream's cursor after the record, in bytes: the text's end unless
   // something ends the record before it.
   int cursor = static_cast<int>(src.end - src.base);
-  int i = r;
-  for (;;) {
-    // Where the field begins: past its padding blanks.
-    int s = i;
-    int j = i;
-    if (pads)
-      while (j < n && p[j] == detail::BLANK) j++;
-    if (skip_blanks) s = j;
-    if (j >= n) {
-      field_emit(p, s, n, 0, false, 0);
-      break;
-    }
-    uint8_t t = c.of(p[j]);
-    if (t == kBreak) {
-      field_emit(p, s, j, 0, false, 0);
-      cursor = cursor_after_break(p, n, j, cursor);
-      break;
-    }
-    if (kEightBit && t == kZero) {
-      // A zero byte where a field would begin ends the record (an empty
-      // record has no field).
-      cursor = j + 1;
-      if (j > r) field_emit(p, s, j, 0, false, 0);
-      break;
-    }
-    if (t == kSeparator) {
-      field_emit(p, s, j, 0, false, 0);
-      i = j + 1;
-      continue;
-    }
-    int k = j;
-    int specials = 0;
-    QuotedRun quoted{j, 0, 0, false};
-    if (t == kQuote) {
-      quoted = quoted_run(p, n, j, c);
-      k = quoted.k;
-      specials = quoted.specials;
-      if (!quoted.closed || k >= n) {
-        field_emit(p, s, n, specials, true, quoted.longest);
-        break;
-      }
-      // After the closing quote mark: the record ends (the line break's
-      // partner goes with the next record), the field ends, or the field
-      // goes on unquoted.
-      uint8_t after = c.of(p[k]);
-      if (after == kBreak) {
-        field_emit(p, s, k, specials, true, quoted.longest);
-        cursor = (k + 1) * static_cast<int>(sizeof(Unit));
-        break;
-      }
-      if (after == kSeparator || (kEightBit && after == kZero)) {
-        field_emit(p, s, k, specials, true, quoted.longest);
-        i = k + 1;
-        continue;
-      }
-    }
-    k = unquoted_run(p, n, k, c, specials);
-    if (k >= n) {
-      field_emit(p, s, n, specials, quoted.closed, quoted.longest);
-      break;
-    }
-    field_emit(p, s, k, specials, quoted.closed, quoted.longest);
-    if (c.of(p[k]) == kBreak) {
-      cursor = cursor_after_break(p, n, k, cursor);
-      break;
-    }
-    i = k + 1;  // a separator or a zero byte
-  }
+  for (int i = r; i >= 0;) i = field_scan(p, n, r, i, cursor);
   stream.cursor = cursor;
   return true;
 }

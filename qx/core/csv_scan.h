@@ -60,6 +60,8 @@ class CSV_RecordScanner {
  private:
   template <int Format>
   bool scan(StringStream& stream, String* comments);
+  template <class Unit>
+  int field_scan(const Unit* p, int n, int r, int i, int& cursor);
   bool read_copy(StringStream& stream, String* comments);
   template <class Unit>
   void field_emit(const Unit* p, int s, int f, int specials, bool quoted, int quoted_longest);
