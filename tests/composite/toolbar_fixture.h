@@ -23,25 +23,11 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/settings_values.h"
 
-struct ToolbarSettings {
-  static inline std::map<int, double> values;
-  static inline std::map<int, uint32_t> flags;
-  static int int_get(int index) {
-    auto it = values.find(index);
-    return it == values.end() ? 0 : static_cast<int>(it->second);
-  }
-  static double double_get(int index) {
-    auto it = values.find(index);
-    return it == values.end() ? 0.0 : it->second;
-  }
-  static uint32_t flags_get(int index) {
-    auto it = flags.find(index);
-    return it == flags.end() ? 0 : it->second;
-  }
+struct ToolbarSettings : SettingsValues<ToolbarSettings> {
   static void reset() {
-    values.clear();
-    flags.clear();
+    clear();
     values[setting_control_font_size] = 11.0;
     values[setting_gap_factor] = 1.0;
     values[setting_toolbar_height] = 0.25;

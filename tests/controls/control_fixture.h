@@ -16,21 +16,12 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/settings_values.h"
 
 // The framework settings as the tests set them; unset indices read 0.
-struct TestSettings {
-  static inline std::map<int, double> values;
-  static int int_get(int index) {
-    auto it = values.find(index);
-    return it == values.end() ? 0 : static_cast<int>(it->second);
-  }
-  static double double_get(int index) {
-    auto it = values.find(index);
-    return it == values.end() ? 0.0 : it->second;
-  }
-  static uint32_t flags_get(int) { return 0; }
+struct TestSettings : SettingsValues<TestSettings> {
   static void reset() {
-    values.clear();
+    clear();
     values[setting_control_font_size] = 10.0;
     values[setting_focus_brightness] = 1.0;
     values[setting_gap_factor] = 1.0;

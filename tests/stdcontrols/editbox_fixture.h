@@ -18,21 +18,12 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/settings_values.h"
 #include "tests/support/string_copies.h"
 
-struct EditboxSettings {
-  static inline std::map<int, double> values;
-  static int int_get(int index) {
-    auto it = values.find(index);
-    return it == values.end() ? 0 : static_cast<int>(it->second);
-  }
-  static double double_get(int index) {
-    auto it = values.find(index);
-    return it == values.end() ? 0.0 : it->second;
-  }
-  static uint32_t flags_get(int) { return 0; }
+struct EditboxSettings : SettingsValues<EditboxSettings> {
   static void reset() {
-    values.clear();
+    clear();
     values[setting_control_font_size] = 10.0;
     values[121] = 1.0;  // focus brightness
     values[setting_gap_factor] = 1.0;
