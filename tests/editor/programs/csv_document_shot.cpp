@@ -28,6 +28,7 @@
 #include "tests/editor/programs/shot_main_window.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_title.h"
+#include "tests/editor/programs/document_bar_shot.h"
 
 namespace {
 
@@ -39,27 +40,6 @@ constexpr UINT lifetime_ms = 40000;
 constexpr UINT focus_poll_ms = 200;
 // The skin's window-text/highlight colour here.
 constexpr uint32_t focus_caption_color = RGB(224, 32, 32);
-// The bar's points for the check (on the screen): right of the last tab,
-// and inside the open tab; empty while the bar does not show.
-std::string bar_points(DocumentWindow& w, POINT top_left) {
-  BarDrawerControl* bar = w.document_bar.get();
-  if (!bar || !bar->is_visible() || bar->folder_count() == 0) return std::string();
-  DrawerFolder* last = bar->folder_at(bar->folder_count() - 1);
-  DrawerFolder* open = bar->current_folder_get();
-  int row_middle = (bar->row_rect.top + bar->row_rect.bottom) / 2;
-  return " " + std::to_string(top_left.x + last->tab_rect.right + 10 - bar->scroll) + " " +
-         std::to_string(top_left.y + row_middle) + " " + std::to_string(top_left.x + open->tab_rect.left + 4 - bar->scroll) +
-         " " + std::to_string(top_left.y + open->tab_rect.top + 4);
-}
-
-// No skin is loaded here: the bar's colours are given.
-void bar_colours_set() {
-  skin_element_surface(element_bar_background)->color_set(0xD8D8D8);
-  skin_element_surface(element_bar_open_tab)->color_set(0xFFFFFF);
-  skin_element_surface(element_bar_open_tab_text)->color_set(0x000000);
-  skin_element_surface(element_bar_text)->color_set(0x000000);
-}
-
 void report(ShotMainWindow& w, const char* out, const char* state) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
