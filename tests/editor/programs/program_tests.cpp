@@ -620,15 +620,28 @@ TEST(Program, ADocumentIsHandedToTheRunningInstance) {
   EXPECT_EQ(first.wait(30000), 0u);
 }
 
-// Whether the running window has the file open, asked as another instance
-// asks (string message 16026), until it answers yes.
-static bool wait_for_document(HWND window, const std::wstring& path, DWORD ms = 30000) {
+// The process's window that has the file open, asked as another instance
+// asks (string message 16026) until one answers yes; null when none did.
+// The window to hold: the first shown window of the process may be another
+// one of the class (the load's progress window stands above the main window
+// while the file loads, and goes).
+static HWND document_window_wait(DWORD process, const std::wstring& path, DWORD ms = 30000) {
   String path_text = path_from_wide(path.c_str());
   for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (DocumentWindow::find_instance_with_document(nullptr, path_text) == window) return true;
+    HWND answered = DocumentWindow::find_instance_with_document(nullptr, path_text);
+    DWORD owner = 0;
+    if (answered) GetWindowThreadProcessId(answered, &owner);
+    if (answered && owner == process) return answered;
     Sleep(100);
   }
-  return false;
+  return nullptr;
+}
+
+// Whether the running window has the file open (as above).
+static bool wait_for_document(HWND window, const std::wstring& path, DWORD ms = 30000) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process != 0 && document_window_wait(process, path, ms) == window;
 }
 
 // The process's windows of the class once only `count` are left (the load's
@@ -650,9 +663,9 @@ TEST(Program, OpensTheFileNamedAndTakesAnotherFromASecondStart) {
   ASSERT_TRUE(ScratchFolder::write(files.file(L"a.csv"), "a,b\r\n1,2\r\n"));
   ASSERT_TRUE(ScratchFolder::write(files.file(L"b.csv"), "x;y\r\n1;2\r\n"));
   Running first(program, L"\"" + files.file(L"a.csv") + L"\"");
-  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(wait_for_window(first.pi.dwProcessId), nullptr);
+  HWND window = document_window_wait(first.pi.dwProcessId, files.file(L"a.csv"));
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(wait_for_document(window, files.file(L"a.csv")));
   Running second(program, L"\"" + files.file(L"b.csv") + L"\" -sep3");
   EXPECT_EQ(second.wait(30000), 0u);
   EXPECT_TRUE(wait_for_document(window, files.file(L"b.csv")));
@@ -710,9 +723,9 @@ class ProgramInput : public ::testing::Test {
     path = files.file(L"typed.csv");
     if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
     editor = std::make_unique<Running>(program, L"\"" + path + L"\"");
-    window = wait_for_window(editor->pi.dwProcessId, state_guard_ms);
-    if (!window) return failed("the window did not show");
-    if (!wait_for_document(window, path, state_guard_ms)) {
+    if (!wait_for_window(editor->pi.dwProcessId, state_guard_ms)) return failed("the window did not show");
+    window = document_window_wait(editor->pi.dwProcessId, path, state_guard_ms);
+    if (!window) {
       ADD_FAILURE() << "the window did not open the file; the program " << program_state();
       return false;
     }
