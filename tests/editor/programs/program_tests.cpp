@@ -819,13 +819,49 @@ class ProgramInput : public ::testing::Test {
     return text;
   }
 
+  // The file's bytes; false while it cannot be opened (a save writes a new
+  // file beside it and puts that in its place: a read in between finds no
+  // file, never part of one).
+  bool file_read(std::string& out) const {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    out.clear();
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+    CloseHandle(h);
+    return true;
+  }
+
   // Polls until the file holds other bytes than `before`; the bytes then.
   std::string changed_from(const std::string& before, DWORD ms) const {
-    std::string now = ScratchFolder::read(path);
-    for (DWORD waited = 0; waited < ms && now == before; waited += 100) {
+    std::string now = before;
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+      if (file_read(now) && now != before) return now;
       Sleep(100);
-      now = ScratchFolder::read(path);
     }
+    return now;
+  }
+
+  // The file's last write time (0 while there is no file).
+  uint64_t written_at() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  }
+
+  // The file's bytes once a save has put a new file in the place of the
+  // one written at `before` (a save of the same bytes changes nothing
+  // else); what is there when no save ended within the guard.
+  std::string saved_after(uint64_t before) const {
+    std::string now;
+    for (DWORD waited = 0; waited < state_guard_ms; waited += 100) {
+      uint64_t at = written_at();
+      if (at != 0 && at != before && file_read(now)) return now;
+      Sleep(100);
+    }
+    file_read(now);
     return now;
   }
 
@@ -903,9 +939,10 @@ TEST_F(ProgramInput, AfterAnEditAndUndoTheTitleTheSaveAndTheCloseQuestionAgree) 
     type(strokes);
     EXPECT_TRUE(title_becomes(L"Tabrelle - " + path + c.mark_before_undo))
         << path_from_wide(title().c_str()).c_str();
+    uint64_t loaded_at = written_at();
     type({{'Z', true, true}, {'S', true}});
     EXPECT_TRUE(title_becomes(L"Tabrelle - " + path)) << path_from_wide(title().c_str()).c_str();
-    EXPECT_EQ(changed_from(before, 3000), before);
+    EXPECT_EQ(saved_after(loaded_at), before);
     PostMessageW(window, WM_CLOSE, 0, 0);
     HWND question = close_question(5000);
     EXPECT_EQ(question, nullptr);
