@@ -73,8 +73,15 @@ class Round:
         return e
 
     def wine(self, args, timeout=120, extra_env=None):
+        """Runs a program in the prefix until it ends: (exit code, output),
+        (None, why) when it did not end in time. Its standard error is not
+        read: when the program is the first to need the desktop after the
+        prefix's server started, Wine starts the desktop's process from it,
+        and that process keeps the program's standard error while the
+        desktop has windows, so a pipe of it would end only with them."""
         try:
-            r = subprocess.run(self.command(args), capture_output=True, timeout=timeout, env=self.env(extra_env))
+            r = subprocess.run(self.command(args), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=timeout,
+                               env=self.env(extra_env))
         except subprocess.TimeoutExpired:
             return None, "(no answer in %d s)" % timeout
         return r.returncode, r.stdout.decode("utf-8", "replace")

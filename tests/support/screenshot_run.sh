@@ -42,6 +42,10 @@ exec xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     for i in $(seq 1 240); do grep -q "^$state\b" "$out" 2>/dev/null && break; sleep 0.5; done
     if ! grep -q "^$state\b" "$out" 2>/dev/null; then
       echo "the $name program did not report \"$state\""
+      # What it did report, and whether it still ran: where the time went.
+      if [ -s "$out" ]; then sed "s/^/  reported: /" "$out"; else echo "  it reported nothing"; fi
+      if kill -0 "$pid" 2>/dev/null; then echo "  it still ran"; else echo "  it had ended"; fi
+      [ -f "$prefix/.qx-ready" ] || echo "  its Wine prefix was not made"
       status=1
       break
     fi

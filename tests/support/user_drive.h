@@ -152,10 +152,11 @@ inline POINT client_to_screen(HWND window, POINT client) {
   return client;
 }
 
-// Waits until the window's thread has taken what was sent to it: the
-// process is waiting for input with none pending, and a message sent
-// after the input comes back (a thread answers a sent message only from
-// its message loop, after the input that was already queued).
+// Waits until the window's process has waited for input and the window's
+// thread answers a message sent to it. It does not prove that keys sent
+// before were handled: a thread answers a sent message when it next looks
+// at its queue, ahead of the input still queued. A drive that chooses its
+// next keys by what the previous ones did waits for that state itself.
 inline bool idle_wait(HWND window, DWORD limit_ms = wait_limit_ms) {
   DWORD process_id = window_process(window);
   if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, process_id)) {

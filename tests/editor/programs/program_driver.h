@@ -81,13 +81,18 @@ inline std::wstring beside_self(const wchar_t* name) {
   return path.substr(0, path.find_last_of(L'\\') + 1) + name;
 }
 
-// The settings file of the editor program in this prefix exists, so that
-// its start is no first run (which would ask the Welcome question).
-inline void settings_file_ensure() {
+// The editor program's own settings file in this prefix.
+inline std::wstring editor_settings_file() {
   vendor_info_init();
   product_identity_set();
   String folder = product_data_subfolder_w();
-  std::wstring file = std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
+  return std::wstring(folder.c_str_w(), folder.length_w()) + L"\\globals31597.dat";
+}
+
+// The settings file of the editor program in this prefix exists, so that
+// its start is no first run (which would ask the Welcome question).
+inline void settings_file_ensure() {
+  std::wstring file = editor_settings_file();
   HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   const char text[] = "<root>\r\n</root>\r\n";

@@ -620,15 +620,28 @@ TEST(Program, ADocumentIsHandedToTheRunningInstance) {
   EXPECT_EQ(first.wait(30000), 0u);
 }
 
-// Whether the running window has the file open, asked as another instance
-// asks (string message 16026), until it answers yes.
-static bool wait_for_document(HWND window, const std::wstring& path, DWORD ms = 30000) {
+// The process's window that has the file open, asked as another instance
+// asks (string message 16026) until one answers yes; null when none did.
+// The window to hold: the first shown window of the process may be another
+// one of the class (the load's progress window stands above the main window
+// while the file loads, and goes).
+static HWND document_window_wait(DWORD process, const std::wstring& path, DWORD ms = 30000) {
   String path_text = path_from_wide(path.c_str());
   for (DWORD waited = 0; waited < ms; waited += 100) {
-    if (DocumentWindow::find_instance_with_document(nullptr, path_text) == window) return true;
+    HWND answered = DocumentWindow::find_instance_with_document(nullptr, path_text);
+    DWORD owner = 0;
+    if (answered) GetWindowThreadProcessId(answered, &owner);
+    if (answered && owner == process) return answered;
     Sleep(100);
   }
-  return false;
+  return nullptr;
+}
+
+// Whether the running window has the file open (as above).
+static bool wait_for_document(HWND window, const std::wstring& path, DWORD ms = 30000) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process != 0 && document_window_wait(process, path, ms) == window;
 }
 
 // The process's windows of the class once only `count` are left (the load's
@@ -650,9 +663,9 @@ TEST(Program, OpensTheFileNamedAndTakesAnotherFromASecondStart) {
   ASSERT_TRUE(ScratchFolder::write(files.file(L"a.csv"), "a,b\r\n1,2\r\n"));
   ASSERT_TRUE(ScratchFolder::write(files.file(L"b.csv"), "x;y\r\n1;2\r\n"));
   Running first(program, L"\"" + files.file(L"a.csv") + L"\"");
-  HWND window = wait_for_window(first.pi.dwProcessId);
+  ASSERT_NE(wait_for_window(first.pi.dwProcessId), nullptr);
+  HWND window = document_window_wait(first.pi.dwProcessId, files.file(L"a.csv"));
   ASSERT_NE(window, nullptr);
-  EXPECT_TRUE(wait_for_document(window, files.file(L"a.csv")));
   Running second(program, L"\"" + files.file(L"b.csv") + L"\" -sep3");
   EXPECT_EQ(second.wait(30000), 0u);
   EXPECT_TRUE(wait_for_document(window, files.file(L"b.csv")));
@@ -710,9 +723,9 @@ class ProgramInput : public ::testing::Test {
     path = files.file(L"typed.csv");
     if (!ScratchFolder::write(path, bytes)) return failed("the file could not be written");
     editor = std::make_unique<Running>(program, L"\"" + path + L"\"");
-    window = wait_for_window(editor->pi.dwProcessId, state_guard_ms);
-    if (!window) return failed("the window did not show");
-    if (!wait_for_document(window, path, state_guard_ms)) {
+    if (!wait_for_window(editor->pi.dwProcessId, state_guard_ms)) return failed("the window did not show");
+    window = document_window_wait(editor->pi.dwProcessId, path, state_guard_ms);
+    if (!window) {
       ADD_FAILURE() << "the window did not open the file; the program " << program_state();
       return false;
     }
@@ -806,13 +819,49 @@ class ProgramInput : public ::testing::Test {
     return text;
   }
 
+  // The file's bytes; false while it cannot be opened (a save writes a new
+  // file beside it and puts that in its place: a read in between finds no
+  // file, never part of one).
+  bool file_read(std::string& out) const {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    out.clear();
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+    CloseHandle(h);
+    return true;
+  }
+
   // Polls until the file holds other bytes than `before`; the bytes then.
   std::string changed_from(const std::string& before, DWORD ms) const {
-    std::string now = ScratchFolder::read(path);
-    for (DWORD waited = 0; waited < ms && now == before; waited += 100) {
+    std::string now = before;
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+      if (file_read(now) && now != before) return now;
       Sleep(100);
-      now = ScratchFolder::read(path);
     }
+    return now;
+  }
+
+  // The file's last write time (0 while there is no file).
+  uint64_t written_at() const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  }
+
+  // The file's bytes once a save has put a new file in the place of the
+  // one written at `before` (a save of the same bytes changes nothing
+  // else); what is there when no save ended within the guard.
+  std::string saved_after(uint64_t before) const {
+    std::string now;
+    for (DWORD waited = 0; waited < state_guard_ms; waited += 100) {
+      uint64_t at = written_at();
+      if (at != 0 && at != before && file_read(now)) return now;
+      Sleep(100);
+    }
+    file_read(now);
     return now;
   }
 
@@ -890,9 +939,10 @@ TEST_F(ProgramInput, AfterAnEditAndUndoTheTitleTheSaveAndTheCloseQuestionAgree) 
     type(strokes);
     EXPECT_TRUE(title_becomes(L"Tabrelle - " + path + c.mark_before_undo))
         << path_from_wide(title().c_str()).c_str();
+    uint64_t loaded_at = written_at();
     type({{'Z', true, true}, {'S', true}});
     EXPECT_TRUE(title_becomes(L"Tabrelle - " + path)) << path_from_wide(title().c_str()).c_str();
-    EXPECT_EQ(changed_from(before, 3000), before);
+    EXPECT_EQ(saved_after(loaded_at), before);
     PostMessageW(window, WM_CLOSE, 0, 0);
     HWND question = close_question(5000);
     EXPECT_EQ(question, nullptr);

@@ -7,7 +7,8 @@
 // writes a small CSV file and starts tabrellex.exe again with its path, as
 // a user opening a file from the shell would: the window shows the file in
 // a tab, and "file L T R B" follows once the window answers that it has
-// the file open. Before each, "window_STATE L T R B TEXT" gives the window's
+// the file open and has handled what it posted itself before (the start
+// page's hiding among it). Before each, "window_STATE L T R B TEXT" gives the window's
 // rectangle and its own text as read back. Once that screen is taken it
 // presses Alt+F as a user would (keys sent to the foreground window): the
 // File menu opens in the framework's popup-menu window ("Quillox Menu"),
@@ -31,6 +32,7 @@
 #include "qx/system/main_thread.h"
 #include "qx/system/path_text.h"
 #include "qx/window/message_handlers.h"
+#include "qx/window/string_messages.h"
 #include "tests/editor/programs/program_driver.h"
 #include "tests/support/shot_report.h"
 
@@ -97,6 +99,36 @@ HWND command_dialog(HWND window, WPARAM command, const wchar_t* title) {
   return dialog;
 }
 
+// The process's window that answers, as another instance asks, that it has
+// the file open; null when none did within the limit.
+HWND document_window_wait(DWORD process, const String& path) {
+  HWND found = nullptr;
+  wait_for([&] {
+    found = DocumentWindow::find_instance_with_document(nullptr, path);
+    DWORD owner = 0;
+    if (found) GetWindowThreadProcessId(found, &owner);
+    return found && owner == process;
+  });
+  return found;
+}
+
+// What the marker's text carries: no window acts on it.
+constexpr WPARAM marker_message = 0;
+
+// Whether the window's thread has handled every message posted to it
+// before the call: a text posted after them (a string message, whose atom
+// the receiving window deletes as it reads it) has been read.
+bool posted_messages_handled(HWND window) {
+  static int serial = 0;
+  std::wstring text = L"tabrellex_shot marker " + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++serial);
+  String text_w;
+  text_w.assign_w(text.c_str());
+  if (!IsWindow(window)) return false;
+  hwnd_message_post_string_w(window, marker_message, text_w);
+  std::wstring atom_name = std::wstring(1, static_cast<wchar_t>(string_atom_inline_mark)) + text;
+  return wait_for([&] { return GlobalFindAtomW(atom_name.c_str()) == 0; });
+}
+
 // Alt+F through the system's input queue, to the foreground window.
 void press_alt_f() {
   const WORD keys[] = {VK_MENU, 'F'};
@@ -161,11 +193,14 @@ int main(int argc, char** argv) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   if (!start_program(program, L"\"" + sample + L"\"", pi)) return 7;
-  window = main_window_wait();
-  if (!window) return 4;
-  // The window answers, as to another instance, that it has the file open.
-  String sample_path = path_from_wide(sample.c_str());
-  if (!wait_for([&] { return DocumentWindow::find_instance_with_document(nullptr, sample_path) == window; })) return 8;
+  if (!main_window_wait()) return 4;
+  // The window that answers, as to another instance, that it has the file
+  // open (the first shown window of the class may be the load's progress
+  // window). It answers once its start-up is over: by then the load has
+  // ended and posted the start page's hiding, handled before the marker.
+  window = document_window_wait(pi.dwProcessId, path_from_wide(sample.c_str()));
+  if (!window) return 8;
+  if (!posted_messages_handled(window)) return 16;
   paint_now(window);
   report.line("window_file " + window_line(window));
   report.line("file " + ShotReport::client_on_screen(window));

@@ -175,26 +175,34 @@ TEST_F(DialogKeys, EscapeCancelsEachDialog) {
   }
 }
 
-// Export HTML to a file, from the keyboard: Tab from the export's choice
-// reaches the path field (once "Export to file" is chosen with Space), the
-// typed path and Enter export, and the report of success closes with
-// Return; then the main window has the focus again.
+// The export's saved choice put back to its first use's ("Export to
+// clipboard"): an export to a file saves the other one, with which the
+// dialog opens next time. False when it could not be written.
+bool export_choice_first_use() {
+  std::wstring settings = program_driver::editor_settings_file();
+  std::string text = ScratchFolder::read(settings);
+  const std::string to_file = "<ExportHTMLTo>0</ExportHTMLTo>";
+  size_t at = text.find(to_file);
+  if (at == std::string::npos) return true;
+  text.replace(at, to_file.size(), "<ExportHTMLTo>1</ExportHTMLTo>");
+  return ScratchFolder::write(settings, text);
+}
+
+// Export HTML to a file, from the keyboard: from the first use's choice
+// ("Export to clipboard", focused), Tab reaches "Export to file", Space
+// chooses it and Tab reaches the path field; the typed path and Enter
+// export, and the report of success closes with Return; then the main
+// window has the focus again. The keys are the same every time: the dialog
+// opens with the choice the settings give.
 TEST_F(DialogKeys, ExportReportClosesWithReturn) {
+  ASSERT_TRUE(export_choice_first_use());
   ASSERT_TRUE(start("a,b\r\n1,2\r\n"));
   std::wstring target = files.file(L"exported.htm");
   PostMessageW(window, WM_COMMAND, command_export_html, 0);
   HWND dialog = dialog_wait(L"Export HTML");
   ASSERT_NE(dialog, nullptr);
   ASSERT_FALSE(caret_in(dialog)) << "the choice has the focus, not the path";
-  // The first choice focused (to the clipboard): the next is the second
-  // choice, which Space chooses; the second one focused: the path is next.
-  key(VK_TAB);
-  ASSERT_TRUE(idle_wait(dialog));
-  if (!caret_in(dialog)) {
-    key(VK_SPACE);
-    key(VK_TAB);
-    ASSERT_TRUE(idle_wait(dialog));
-  }
+  keys({VK_TAB, VK_SPACE, VK_TAB});
   ASSERT_TRUE(wait_until([&] { return caret_in(dialog); }, 5000)) << "Tab did not reach the path";
   key('A', key_ctrl);
   type_text(target);
