@@ -198,7 +198,7 @@ class CharKeys {
     char diacritics[table_collation_key_stack_bytes];
     int at = 0, marks = 0, marks_kept = 0;
     for (int i = 0; i < count; ++i) {
-      const Weights* w = weights_of(units[i]);
+      const Weights* w = composed_weights(units[i]);
       if (!w) return 0;
       if (at + w->primary_size > size || marks + w->diacritic_size > static_cast<int>(sizeof diacritics)) return 0;
       small_copy(buffer + at, w->primary, w->primary_size);
@@ -216,11 +216,68 @@ class CharKeys {
     return at + rest_size_;
   }
 
+  // The size of the key compose() makes in a buffer of `size` bytes, or 0
+  // when it makes none; the same steps without writing the key.
+  int composed_size(const wchar_t* units, int count, int size) {
+    if (!usable_ || count <= 0) return 0;
+    int at = 0, marks = 0, marks_kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w) return 0;
+      if (at + w->primary_size > size || marks + w->diacritic_size > table_collation_key_stack_bytes) return 0;
+      at += w->primary_size;
+      if (w->diacritic_kept) marks_kept = marks + w->diacritic_kept;
+      marks += w->diacritic_size;
+    }
+    if (at + 1 + marks_kept + rest_size_ > size) return 0;
+    return at + 1 + marks_kept + rest_size_;
+  }
+
+  // The composed key's bytes [from, from + size) into `out`, zeros past
+  // its end: how many are the key's. The primary run is walked as far as
+  // the window; a window reaching past it has the whole key made.
+  int window(const wchar_t* units, int count, int from, char* out, int size) {
+    std::memset(out, 0, static_cast<size_t>(size));
+    int at = 0, end = from + size;
+    for (int i = 0; i < count && at < end; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w) return 0;
+      int next = at + w->primary_size;
+      for (int b = std::max(at, from); b < std::min(next, end); ++b) out[b - from] = w->primary[b - at];
+      at = next;
+    }
+    if (at >= end) return size;  // the key goes on past the window
+    char key[table_collation_key_stack_bytes];
+    int n = compose(units, count, key, sizeof key);
+    if (n <= from) return 0;
+    int taken = std::min(n - from, size);
+    std::memcpy(out, key + from, static_cast<size_t>(taken));
+    return taken;
+  }
+
+  // How many bytes the composed key shares at its start with the `size`
+  // bytes at `other`; the primary run is compared as it is walked.
+  int shared(const wchar_t* units, int count, const char* other, int size) {
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w) return 0;
+      for (int b = 0; b < w->primary_size; ++b, ++at)
+        if (at == size || other[at] != w->primary[b]) return at;
+    }
+    char key[table_collation_key_stack_bytes];
+    int n = compose(units, count, key, sizeof key);
+    int most = std::min(n, size);
+    while (at < most && key[at] == other[at]) ++at;
+    return at;
+  }
+
  private:
   struct Weights {
     uint8_t state;  // kUnread, kComposed or kSystem
     uint8_t primary_size;
     uint8_t diacritic_size;
+    uint8_t diacritic_kept;  // its diacritic bytes up to the last that is not "no diacritic"
     char primary[8];
     char diacritic[4];
   };
@@ -308,9 +365,21 @@ class CharKeys {
     return true;
   }
 
+  // weights_of() without a call for a character already read.
+  __attribute__((always_inline)) const Weights* composed_weights(wchar_t c) {
+    unsigned code = static_cast<unsigned>(c);
+    const Weights* page = pages_[code >> kPageBits].get();
+    if (page) {
+      const Weights& w = page[code & ((1u << kPageBits) - 1)];
+      if (w.state == kComposed) return &w;
+      if (w.state == kSystem) return nullptr;
+    }
+    return weights_of(c);
+  }
+
   // The character's weights, read on first use; null when its texts keep
   // the system's keys.
-  const Weights* weights_of(wchar_t c) {
+  __attribute__((noinline)) const Weights* weights_of(wchar_t c) {
     unsigned code = static_cast<unsigned>(c);
     std::unique_ptr<Weights[]>& page = pages_[code >> kPageBits];
     if (!page) page.reset(new Weights[size_t{1} << kPageBits]());
@@ -345,6 +414,9 @@ class CharKeys {
     std::memcpy(w.primary, a.primary, static_cast<size_t>(a.primary_size));
     w.diacritic_size = static_cast<uint8_t>(marks);
     std::memcpy(w.diacritic, b.diacritic, static_cast<size_t>(marks));
+    w.diacritic_kept = 0;
+    for (int d = 0; d < marks; ++d)
+      if (w.diacritic[d] != plain_mark_) w.diacritic_kept = static_cast<uint8_t>(d + 1);
     return true;
   }
 
@@ -397,6 +469,39 @@ int table_collation_ascii_key_into(const char* bytes, int count, char* buffer, i
   const AsciiKeys& ascii = ascii_keys();
   if (!bytes || count <= 0 || size <= 0 || !ascii.usable()) return 0;
   return ascii.compose(bytes, count, buffer, size);
+}
+
+namespace {
+
+template <class Unit>
+bool all_printable_ascii(const Unit* units, int count) {
+  for (int i = 0; i < count; ++i) {
+    unsigned c = static_cast<std::make_unsigned_t<Unit>>(units[i]);
+    if (c < AsciiKeys::kFirst || c > AsciiKeys::kLast) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int table_collation_composed_size(const wchar_t* units, int count) {
+  if (!units || count <= 0) return 0;
+  if (ascii_keys().usable() && all_printable_ascii(units, count)) return 0;
+  return char_keys().composed_size(units, count, table_collation_key_stack_bytes);
+}
+
+int table_collation_composed_window(const wchar_t* units, int count, int from, char* out, int size) {
+  if (size <= 0) return 0;
+  if (!units || count <= 0 || from < 0) {
+    std::memset(out, 0, static_cast<size_t>(size));
+    return 0;
+  }
+  return char_keys().window(units, count, from, out, size);
+}
+
+int table_collation_composed_shared(const wchar_t* units, int count, const char* other, int size) {
+  if (!units || count <= 0 || !other || size <= 0) return 0;
+  return char_keys().shared(units, count, other, size);
 }
 
 int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size) {

@@ -40,6 +40,23 @@ int table_collation_short_key_into(const wchar_t* units, int count, char* buffer
 // The full key a short key of `size` bytes stands for: its length, and as
 // many of its bytes as fit in `size_out` at `out` (0 for no short key).
 int table_collation_short_key_expand(const char* key, int size, char* out, int size_out);
+// Keys made when they are needed. A text beyond printable ASCII whose
+// every character's weights are read here has a key made of those weights
+// alone, so a sort may keep the text instead of the key and make the
+// key's bytes, or some of them, as it compares.
+// The size of the key table_collation_key_into makes for the units in a
+// buffer of table_collation_key_stack_bytes when that key is composed from
+// their characters' weights; 0 when it is not (it is the system's, or an
+// ASCII text's).
+int table_collation_composed_size(const wchar_t* units, int count);
+// The bytes [from, from + size) of such a key into `out`, zeros past its
+// end: how many of them are the key's (0 when it ends at or before
+// `from`). Only the characters before the window are read when it lies in
+// the key's first run (the characters' primary weights).
+int table_collation_composed_window(const wchar_t* units, int count, int from, char* out, int size);
+// How many bytes such a key shares at its start with the `size` bytes at
+// `other`.
+int table_collation_composed_shared(const wchar_t* units, int count, const char* other, int size);
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);
