@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,16 @@ class AsciiKeys {
   static constexpr wchar_t kLast = 0x7E;
   bool usable() const { return usable_; }
   bool short_usable() const { return short_usable_; }
+  // The two-byte units of the printable characters' weights, added to
+  // `units`; false when the closing run does not start with a 1.
+  bool primary_units(std::vector<uint16_t>& units) const {
+    if (!usable_ || tail_[0] != 1) return false;
+    for (const auto& w : weights_) {
+      if (static_cast<unsigned char>(w[0]) <= 1 || static_cast<unsigned char>(w[1]) <= 1) return false;
+      units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(w[0]) << 8 | static_cast<unsigned char>(w[1])));
+    }
+    return true;
+  }
   // The short key, or 0 when the text is not all printable ASCII or the
   // buffer is too small.
   template <class Unit>
@@ -231,6 +242,47 @@ class CharKeys {
     }
     if (at + 1 + marks_kept + rest_size_ > size) return 0;
     return at + 1 + marks_kept + rest_size_;
+  }
+
+  // The composed key's primary run and its diacritic run (the "no
+  // diacritic" bytes at its end left out), each into `table_collation_run_room`
+  // bytes: compose() without the key put together. Each character's
+  // weights are stored whole; the room past a run takes what goes beyond.
+  bool runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks, int& marks_size) {
+    if (!usable_ || count <= 0) return false;
+    constexpr int kRoom = table_collation_key_stack_bytes;
+    int at = 0, m = 0, kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w || at > kRoom || m > kRoom) return false;
+      std::memcpy(primary + at, w->primary, sizeof w->primary);
+      std::memcpy(marks + m, w->diacritic, sizeof w->diacritic);
+      at += w->primary_size;
+      if (w->diacritic_kept) kept = m + w->diacritic_kept;
+      m += w->diacritic_size;
+    }
+    primary_size = at;
+    marks_size = kept;
+    return at <= kRoom && m <= kRoom;
+  }
+
+  // The two-byte units of the primary weights of every character read
+  // here, added to `units`; false when a character's primary weights are
+  // not whole units or the key's separator is not 1.
+  bool primary_units(std::vector<uint16_t>& units) const {
+    if (!usable_ || separator_ != 1) return false;
+    for (const auto& page : pages_) {
+      if (!page) continue;
+      for (size_t i = 0; i < (size_t{1} << kPageBits); ++i) {
+        const Weights& w = page[i];
+        if (w.state != kComposed) continue;
+        if (w.primary_size % 2) return false;
+        for (int b = 0; b < w.primary_size; b += 2)
+          units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(w.primary[b]) << 8 |
+                                                static_cast<unsigned char>(w.primary[b + 1])));
+      }
+    }
+    return true;
   }
 
   // The composed key's bytes [from, from + size) into `out`, zeros past
@@ -483,6 +535,24 @@ bool all_printable_ascii(const Unit* units, int count) {
 }
 
 }  // namespace
+
+bool table_collation_unit_codes(uint8_t* codes) {
+  std::vector<uint16_t> units;
+  if (!char_keys().primary_units(units)) return false;
+  if (ascii_keys().usable() && !ascii_keys().primary_units(units)) return false;
+  std::sort(units.begin(), units.end());
+  units.erase(std::unique(units.begin(), units.end()), units.end());
+  if (units.size() > 255) return false;
+  std::memset(codes, 0, table_collation_unit_code_count);
+  for (size_t i = 0; i < units.size(); ++i) codes[units[i]] = static_cast<uint8_t>(i + 1);
+  return true;
+}
+
+bool table_collation_composed_runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
+                                   int& marks_size) {
+  if (!units || count <= 0) return false;
+  return char_keys().runs(units, count, primary, primary_size, marks, marks_size);
+}
 
 int table_collation_composed_size(const wchar_t* units, int count) {
   if (!units || count <= 0) return 0;

@@ -7,6 +7,8 @@
 // tests hold the keys' order to the pairwise one.
 #pragma once
 
+#include <cstdint>
+
 #include "qx/core/string.h"
 
 // The key of count UTF-16 units (empty for none).
@@ -57,6 +59,21 @@ int table_collation_composed_window(const wchar_t* units, int count, int from, c
 // How many bytes such a key shares at its start with the `size` bytes at
 // `other`.
 int table_collation_composed_shared(const wchar_t* units, int count, const char* other, int size);
+// The composed keys and the keys of printable ASCII texts are a run of
+// primary weights, a 1, a run of diacritic weights and a closing run that
+// is the same for all of them; neither run holds a 0 or a 1. When every
+// primary weight of the characters read so far is made of two-byte units
+// and there are at most 255 distinct units, `codes` (indexed by the unit,
+// big-endian) gets each unit's place among them from 1, and other entries
+// 0: the units' codes order as the units do. False otherwise.
+constexpr int table_collation_unit_code_count = 65536;
+bool table_collation_unit_codes(uint8_t* codes);
+// The two runs of a composed key (table_collation_composed_size), each into
+// `table_collation_run_room` bytes at `primary` and `marks`, without the
+// key being put together; false when the text's key is not composed.
+constexpr int table_collation_run_room = table_collation_key_stack_bytes + 16;
+bool table_collation_composed_runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
+                                   int& marks_size);
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);

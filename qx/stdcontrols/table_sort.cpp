@@ -244,7 +244,10 @@ class KeyScratch {
 template <class BytesOf>
 class CollationRangeOrder {
  public:
-  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared) : bytes_of_(bytes_of), shared_(shared) {}
+  // `coded`: the words are coded_words', not the keys' own bytes, so
+  // keys are compared whole.
+  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared, bool coded = false)
+      : bytes_of_(bytes_of), shared_(shared), coded_(coded) {}
 
   bool operator()(const RadixKeyEntry& a, const RadixKeyEntry& b, int level) const {
     if (a.word0 != b.word0) return a.word0 < b.word0;
@@ -255,14 +258,26 @@ class CollationRangeOrder {
     return c != 0 ? c < 0 : a.group < b.group;
   }
 
+  // The range by its words first: only entries whose words are equal have
+  // their keys read, each run of them ordered on its own.
   void range_sort(RadixKeyEntry* first, RadixKeyEntry* last, int level) const {
-    bool all_full = true;
-    for (RadixKeyEntry* e = first; e != last && all_full; ++e) all_full = bytes_of_(e->group).kind == kKeyFull;
-    if (all_full) {
-      std::sort(first, last, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) { return (*this)(a, b, level); });
-      return;
+    std::sort(first, last, [](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+      if (a.word0 != b.word0) return a.word0 < b.word0;
+      if (a.word1 != b.word1) return a.word1 < b.word1;
+      return a.group < b.group;
+    });
+    for (RadixKeyEntry* run = first; run != last;) {
+      RadixKeyEntry* end = run + 1;
+      while (end != last && end->word0 == run->word0 && end->word1 == run->word1) ++end;
+      if (end - run > 1) tied_run_sort(run, end, level);
+      run = end;
     }
-    // Each key whole: its place in the scratch, or its own bytes.
+  }
+
+ private:
+  // Entries whose words are equal, by their whole keys: full keys as they
+  // are, any other made whole once into the scratch.
+  void tied_run_sort(RadixKeyEntry* first, RadixKeyEntry* last, int level) const {
     made_.clear();
     scratch_.clear();
     for (RadixKeyEntry* e = first; e != last; ++e) {
@@ -288,19 +303,16 @@ class CollationRangeOrder {
     for (MadeKey& m : made_)
       if (!m.key.data) m.key.data = scratch_.at(m.offset);
     std::sort(made_.begin(), made_.end(), [&](const MadeKey& a, const MadeKey& b) {
-      if (a.entry.word0 != b.entry.word0) return a.entry.word0 < b.entry.word0;
-      if (a.entry.word1 != b.entry.word1) return a.entry.word1 < b.entry.word1;
       int c = full_keys_compare(a.key, b.key, level);
       return c != 0 ? c < 0 : a.entry.group < b.entry.group;
     });
     for (const MadeKey& m : made_) *first++ = m.entry;
   }
 
- private:
   // Two full keys whose words are equal, from the first byte not known to
   // be shared.
   int full_keys_compare(const KeyBytes& x, const KeyBytes& y, int level) const {
-    uint32_t from = std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
+    uint32_t from = coded_ ? 0 : std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
     int c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
     if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
     return c;
@@ -313,9 +325,194 @@ class CollationRangeOrder {
   };
   const BytesOf& bytes_of_;
   uint32_t shared_;
+  bool coded_;
   mutable KeyScratch scratch_;
   mutable std::vector<MadeKey> made_;
 };
+
+// ---- coded words ----
+//
+// Composed keys and the keys of printable ASCII texts (table_collation.h)
+// are a primary run, a 1, a diacritic run and one closing run: they order
+// as their primary runs do, then as their diacritic runs do. Where the
+// primary runs are made of two-byte units with a one-byte code each
+// (table_collation_unit_codes), a key is told apart by its coded form:
+// the codes of its primary units, a 0 (below every code: a run that ends
+// where another goes on comes first), then its diacritic bytes (none of
+// them 0, so a shorter run comes first). Units and diacritic bytes every
+// key shares at the start of its run order nothing and are left out. The
+// coded form holds a unit in a byte and leaves out the shared diacritics,
+// so sixteen bytes of it tell apart far more keys than sixteen of the key.
+
+// A key's two runs.
+struct KeyRuns {
+  const char* primary;
+  uint32_t primary_size;
+  const char* marks;
+  uint32_t marks_size;
+};
+
+// Room for one key's runs.
+struct RunRoom {
+  char primary[table_collation_run_room];
+  char marks[table_collation_run_room];
+  char whole[table_collation_key_stack_bytes];
+};
+
+// The runs of a composed key (made straight from its text) or of a short
+// key (made whole first); false for any other key, a short key longer than
+// the room, or an odd primary run.
+bool key_runs(const KeyBytes& key, RunRoom& room, KeyRuns& runs) {
+  if (key.kind == kKeyComposed) {
+    int primary_size = 0, marks_size = 0;
+    if (!table_collation_composed_runs(key_units(key), static_cast<int>(key.size), room.primary, primary_size,
+                                       room.marks, marks_size))
+      return false;
+    runs = KeyRuns{room.primary, static_cast<uint32_t>(primary_size), room.marks, static_cast<uint32_t>(marks_size)};
+    return primary_size % 2 == 0;
+  }
+  if (key.kind != kKeyShort || key.size == 0) return false;
+  std::string longer;
+  KeyBytes whole = full_key_of(key, room.whole, sizeof room.whole, longer);
+  if (whole.data != room.whole || whole.size == 0) return false;
+  const char* end = whole.data + whole.size;
+  const char* first = static_cast<const char*>(std::memchr(whole.data, 1, whole.size));
+  if (!first) return false;
+  const char* second = static_cast<const char*>(std::memchr(first + 1, 1, static_cast<size_t>(end - first - 1)));
+  if (!second) return false;
+  runs = KeyRuns{whole.data, static_cast<uint32_t>(first - whole.data), first + 1,
+                 static_cast<uint32_t>(second - first - 1)};
+  return runs.primary_size % 2 == 0;
+}
+
+// The units and diacritic bytes every key shares at the start of its runs.
+struct CodedStart {
+  uint32_t units = 0;
+  uint32_t marks = 0;
+};
+
+uint32_t bytes_shared(const char* a, uint32_t a_size, const char* b, uint32_t b_size) {
+  uint32_t n = std::min(a_size, b_size), i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// Whether every primary unit of the runs has a code.
+bool units_coded(const KeyRuns& runs, const uint8_t* codes) {
+  for (uint32_t i = 0; i + 1 < runs.primary_size; i += 2)
+    if (!codes[static_cast<unsigned char>(runs.primary[i]) << 8 | static_cast<unsigned char>(runs.primary[i + 1])])
+      return false;
+  return true;
+}
+
+// The coded form's bytes [from, from + 16) as two words (zeros past its
+// end): false when it ends at or before `from`. Every unit has a code
+// (units_coded).
+bool coded_words(const KeyRuns& runs, const CodedStart& start, const uint8_t* codes, uint32_t from,
+                 uint64_t words[2]) {
+  unsigned char out[16] = {};
+  uint32_t units = runs.primary_size / 2 - start.units;
+  uint32_t size = units + 1 + (runs.marks_size - start.marks);
+  for (uint32_t i = from; i < size && i < from + 16; ++i) {
+    unsigned char byte = 0;
+    if (i < units) {
+      const char* unit = runs.primary + 2 * (start.units + i);
+      byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
+    } else if (i > units) {
+      byte = static_cast<unsigned char>(runs.marks[start.marks + (i - units - 1)]);
+    }
+    out[i - from] = byte;
+  }
+  words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
+  words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
+  return size > from;
+}
+
+// The unit codes of one sort, made once per sort.
+class UnitCodes {
+ public:
+  bool make() {
+    codes_.reset(new uint8_t[table_collation_unit_code_count]);
+    return table_collation_unit_codes(codes_.get());
+  }
+  const uint8_t* codes() const { return codes_.get(); }
+
+ private:
+  std::unique_ptr<uint8_t[]> codes_;
+};
+
+// What the keys share at the start of their runs, from the runs of a
+// first key: `start` shrinks to what `runs` shares with it too.
+struct SharedRuns {
+  KeyRuns first;
+  uint32_t primary_shared;
+  CodedStart start;
+  void meet(const KeyRuns& runs) {
+    primary_shared = bytes_shared(first.primary, primary_shared, runs.primary, runs.primary_size);
+    start.units = primary_shared / 2;
+    start.marks = bytes_shared(first.marks, start.marks, runs.marks, runs.marks_size);
+  }
+  // Whether the runs share all of `start` with the first.
+  bool holds(const KeyRuns& runs) const {
+    return runs.primary_size >= 2 * start.units && runs.marks_size >= start.marks &&
+           std::memcmp(runs.primary, first.primary, 2 * start.units) == 0 &&
+           std::memcmp(runs.marks, first.marks, start.marks) == 0;
+  }
+};
+
+// Entries of collation_entries_sorted by the keys' coded forms, sorted:
+// false, with nothing promised of `entries`, when a key is neither
+// composed nor short or a unit has no code. What the keys share is guessed
+// from the first few and checked as each entry is made; a key that does
+// not share it has every entry made again from what all of them share.
+template <class GroupAt, class BytesOf>
+bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& bytes_of, RadixKeyEntry* entries) {
+  if (count < 2) return false;
+  UnitCodes unit_codes;
+  RunRoom first_room, room;
+  KeyRuns runs;
+  SharedRuns shared;
+  if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(0))), first_room, shared.first)) return false;
+  if (!unit_codes.make() || !units_coded(shared.first, unit_codes.codes())) return false;
+  shared.primary_shared = shared.first.primary_size;
+  shared.start = CodedStart{shared.first.primary_size / 2, shared.first.marks_size};
+  constexpr size_t kGuessed = 256;
+  for (size_t k = 1; k < std::min(count, kGuessed); ++k) {
+    if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(k))), room, runs)) return false;
+    shared.meet(runs);
+  }
+  for (bool again = false;;) {
+    bool holds = true;
+    for (size_t k = 0; k < count; ++k) {
+      uint32_t group = static_cast<uint32_t>(group_at(k));
+      if (!key_runs(bytes_of(group), room, runs) || !units_coded(runs, unit_codes.codes())) return false;
+      if (!shared.holds(runs)) {
+        holds = false;
+        shared.meet(runs);
+      }
+      uint64_t words[2];
+      coded_words(runs, shared.start, unit_codes.codes(), 0, words);
+      entries[k] = RadixKeyEntry{words[0], words[1], group};
+    }
+    if (holds) break;
+    if (again) return false;  // every key met: what they share holds now
+    again = true;
+  }
+  // Entries sharing their sixteen bytes take their coded forms' next sixteen.
+  auto refill = [&](RadixKeyEntry* first_entry, RadixKeyEntry* last_entry, int level) {
+    bool any = false;
+    uint64_t words[2];
+    for (RadixKeyEntry* e = first_entry; e != last_entry; ++e) {
+      key_runs(bytes_of(e->group), room, runs);
+      any |= coded_words(runs, shared.start, unit_codes.codes(), static_cast<uint32_t>(level) * 16, words);
+      e->word0 = words[0];
+      e->word1 = words[1];
+    }
+    return any;
+  };
+  radix_key_entries_sort(entries, count, CollationRangeOrder<BytesOf>(bytes_of, 0, true), refill);
+  return true;
+}
 
 // Entries of collation keys in key order, each `group` naming its key
 // through `bytes_of`; equal keys by their group number. The keys are first
@@ -331,9 +528,10 @@ class CollationRangeOrder {
 template <class GroupAt, class BytesOf>
 std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const GroupAt& group_at,
                                                           const BytesOf& bytes_of) {
-  uint32_t shared = keys_shared_start(count, group_at, bytes_of);
   // Left unset: each entry is written once below.
   std::unique_ptr<RadixKeyEntry[]> entries(new RadixKeyEntry[count]);
+  if (coded_entries_sorted(count, group_at, bytes_of, entries.get())) return entries;
+  uint32_t shared = keys_shared_start(count, group_at, bytes_of);
   for (size_t k = 0; k < count; ++k) {
     uint32_t group = static_cast<uint32_t>(group_at(k));
     uint64_t words[2];
