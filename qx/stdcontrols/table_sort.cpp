@@ -406,10 +406,11 @@ bool units_coded(const KeyRuns& runs, const uint8_t* codes) {
 }
 
 // The coded form's bytes [from, from + 16) as two words (zeros past its
-// end): false when it ends at or before `from`. Every unit has a code
-// (units_coded).
+// end): false when it ends at or before `from`. A unit read without a code
+// sets `uncoded` (the codes are made from every character read, so none
+// is expected).
 bool coded_words(const KeyRuns& runs, const CodedStart& start, const uint8_t* codes, uint32_t from,
-                 uint64_t words[2]) {
+                 uint64_t words[2], bool& uncoded) {
   unsigned char out[16] = {};
   uint32_t units = runs.primary_size / 2 - start.units;
   uint32_t size = units + 1 + (runs.marks_size - start.marks);
@@ -418,6 +419,7 @@ bool coded_words(const KeyRuns& runs, const CodedStart& start, const uint8_t* co
     if (i < units) {
       const char* unit = runs.primary + 2 * (start.units + i);
       byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
+      uncoded |= byte == 0;
     } else if (i > units) {
       byte = static_cast<unsigned char>(runs.marks[start.marks + (i - units - 1)]);
     }
@@ -455,8 +457,8 @@ struct SharedRuns {
   // Whether the runs share all of `start` with the first.
   bool holds(const KeyRuns& runs) const {
     return runs.primary_size >= 2 * start.units && runs.marks_size >= start.marks &&
-           std::memcmp(runs.primary, first.primary, 2 * start.units) == 0 &&
-           std::memcmp(runs.marks, first.marks, start.marks) == 0;
+           bytes_compare(runs.primary, first.primary, 2 * start.units) == 0 &&
+           bytes_compare(runs.marks, first.marks, start.marks) == 0;
   }
 };
 
@@ -481,19 +483,21 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
     if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(k))), room, runs)) return false;
     shared.meet(runs);
   }
+  bool uncoded = false;
   for (bool again = false;;) {
     bool holds = true;
     for (size_t k = 0; k < count; ++k) {
       uint32_t group = static_cast<uint32_t>(group_at(k));
-      if (!key_runs(bytes_of(group), room, runs) || !units_coded(runs, unit_codes.codes())) return false;
+      if (!key_runs(bytes_of(group), room, runs)) return false;
       if (!shared.holds(runs)) {
         holds = false;
         shared.meet(runs);
       }
       uint64_t words[2];
-      coded_words(runs, shared.start, unit_codes.codes(), 0, words);
+      coded_words(runs, shared.start, unit_codes.codes(), 0, words, uncoded);
       entries[k] = RadixKeyEntry{words[0], words[1], group};
     }
+    if (uncoded) return false;
     if (holds) break;
     if (again) return false;  // every key met: what they share holds now
     again = true;
@@ -504,14 +508,16 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
     uint64_t words[2];
     for (RadixKeyEntry* e = first_entry; e != last_entry; ++e) {
       key_runs(bytes_of(e->group), room, runs);
-      any |= coded_words(runs, shared.start, unit_codes.codes(), static_cast<uint32_t>(level) * 16, words);
+      any |= coded_words(runs, shared.start, unit_codes.codes(), static_cast<uint32_t>(level) * 16, words, uncoded);
       e->word0 = words[0];
       e->word1 = words[1];
     }
     return any;
   };
   radix_key_entries_sort(entries, count, CollationRangeOrder<BytesOf>(bytes_of, 0, true), refill);
-  return true;
+  // A unit without a code met past the first sixteen bytes would leave a
+  // wrong order: the caller sorts the keys by their own bytes instead.
+  return !uncoded;
 }
 
 // Entries of collation keys in key order, each `group` naming its key
