@@ -626,6 +626,64 @@ TEST(TableSort, NonAsciiTextsWithSharedBeginningsMatchLiteralRebuild) {
   }
 }
 
+// Texts beyond ASCII sorted by a coded form of their keys (a byte per
+// primary unit, then the diacritic bytes, what every key shares left out):
+// keys that differ only in their diacritics, primary runs that end where
+// another goes on, long runs of one letter that tie whole groups on their
+// first sixteen coded bytes, texts that differ only in case, printable
+// ASCII texts among them, a beginning shared by the first few hundred rows
+// and not by a later one, and a column holding texts whose keys are the
+// system's own. Every row new, then texts repeating.
+TEST(TableSort, CodedNonAsciiKeysMatchLiteralRebuild) {
+  // Letters of few primary weights, each with and without diacritics.
+  const wchar_t letters[] = L"a\u00e4\u00e0\u00e1e\u00e9\u00e8o\u00f6\u00f8A\u00c4";
+  const int letter_count = static_cast<int>(std::wcslen(letters));
+  const wchar_t* middles[] = {L"", L"aaaaaaaaaaaaaaaaaaa", L"\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4",
+                              L"\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df"};
+  // Stems met after the first rows: the same primary run with other
+  // diacritics, a shorter one, another case, another script, ASCII.
+  const wchar_t* late_stems[] = {L"Zurich-Munchen ", L"Z\u00fcrich-M\u00fc", L"Z\u00dcRICH-M\u00dcNCHEN ",
+                                 L"\u03b1\u03b2\u03b3 ", L"Zurich ", L"Z\u00fcrich-M\u00fcnchen"};
+  const wchar_t* system_keyed[] = {L"Z\u00fcrich-M\u00fcnchen cafe\u0301", L"Z\u00fcrich-M\u00fcnchen \u0e40\u0e01",
+                                   L"Z\u00fcrich-M\u00fcnchen \u3042\u309d"};
+  for (int column : {0, 1, 2}) {
+    for (int repeat : {1, 5}) {
+      SCOPED_TRACE(testing::Message() << "column " << column << " repeat " << repeat);
+      std::mt19937 rng(1777);
+      std::vector<std::wstring> seen;
+      text_sorts_match_literal_rebuild(
+          3000,
+          [&](int row) {
+            if (repeat > 1 && !seen.empty() && rng() % repeat) {
+              String s;
+              const std::wstring& again = seen[rng() % seen.size()];
+              s.assign_w(again.c_str(), static_cast<int>(again.size()));
+              return s;
+            }
+            std::wstring text = L"Z\u00fcrich-M\u00fcnchen ";
+            // Most rows begin alike (the first two thousand all do); the
+            // last ones, and some others, not.
+            if ((row >= 2000 && rng() % 16 == 0) || row >= 2970) text = late_stems[rng() % 6];
+            if (column == 2 && rng() % 50 == 0) text = system_keyed[rng() % 3];
+            if (column == 1 && rng() % 8 == 0) {
+              // Printable ASCII: a short key among the coded ones.
+              text = rng() % 2 ? L"Zurich-Munchen " : L"Zurich-Munchen a";
+              for (int d = 0; d < 4; ++d) text += static_cast<wchar_t>(L'a' + rng() % 3);
+            } else {
+              text += middles[rng() % 4];
+              int tail = static_cast<int>(rng() % (rng() % 2 ? 3 : 7));
+              for (int d = 0; d < tail; ++d) text += letters[rng() % letter_count];
+            }
+            seen.push_back(text);
+            String s;
+            s.assign_w(text.c_str(), static_cast<int>(text.size()));
+            return s;
+          },
+          true);
+    }
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
