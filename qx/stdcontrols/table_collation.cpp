@@ -267,16 +267,16 @@ class CharKeys {
   }
 
   // The two-byte units of the primary weights of every character read
-  // here, added to `units`; false when a character's primary weights are
-  // not whole units or the key's separator is not 1.
+  // here, added to `units`; false when the key's separator is not 1.
   bool primary_units(std::vector<uint16_t>& units) const {
     if (!usable_ || separator_ != 1) return false;
     for (const auto& page : pages_) {
       if (!page) continue;
       for (size_t i = 0; i < (size_t{1} << kPageBits); ++i) {
         const Weights& w = page[i];
-        if (w.state != kComposed) continue;
-        if (w.primary_size % 2) return false;
+        // A character of an odd primary run has no units of its own (a
+        // text holding it is split into units across characters).
+        if (w.state != kComposed || w.primary_size % 2) continue;
         for (int b = 0; b < w.primary_size; b += 2)
           units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(w.primary[b]) << 8 |
                                                 static_cast<unsigned char>(w.primary[b + 1])));
@@ -536,12 +536,19 @@ bool all_printable_ascii(const Unit* units, int count) {
 
 }  // namespace
 
-bool table_collation_unit_codes(uint8_t* codes) {
+bool table_collation_unit_codes(uint8_t* codes, const uint16_t* sample, size_t count) {
   std::vector<uint16_t> units;
   if (!char_keys().primary_units(units)) return false;
   if (ascii_keys().usable() && !ascii_keys().primary_units(units)) return false;
-  std::sort(units.begin(), units.end());
-  units.erase(std::unique(units.begin(), units.end()), units.end());
+  auto distinct = [](std::vector<uint16_t>& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  };
+  distinct(units);
+  if (units.size() > 255 && sample) {
+    units.assign(sample, sample + count);
+    distinct(units);
+  }
   if (units.size() > 255) return false;
   std::memset(codes, 0, table_collation_unit_code_count);
   for (size_t i = 0; i < units.size(); ++i) codes[units[i]] = static_cast<uint8_t>(i + 1);

@@ -61,13 +61,15 @@ int table_collation_composed_window(const wchar_t* units, int count, int from, c
 int table_collation_composed_shared(const wchar_t* units, int count, const char* other, int size);
 // The composed keys and the keys of printable ASCII texts are a run of
 // primary weights, a 1, a run of diacritic weights and a closing run that
-// is the same for all of them; neither run holds a 0 or a 1. When every
-// primary weight of the characters read so far is made of two-byte units
-// and there are at most 255 distinct units, `codes` (indexed by the unit,
-// big-endian) gets each unit's place among them from 1, and other entries
-// 0: the units' codes order as the units do. False otherwise.
+// is the same for all of them; neither run holds a 0 or a 1. `codes`
+// (indexed by a two-byte unit of a primary run, big-endian) gets each
+// unit's place from 1 among the units of the primary weights of every
+// character read so far, or when those are more than 255, among the
+// `count` units at `sample`; every other entry is 0. The units' codes
+// order as the units do. False when the keys have another shape or the
+// units are more than 255.
 constexpr int table_collation_unit_code_count = 65536;
-bool table_collation_unit_codes(uint8_t* codes);
+bool table_collation_unit_codes(uint8_t* codes, const uint16_t* sample, size_t count);
 // The two runs of a composed key (table_collation_composed_size), each into
 // `table_collation_run_room` bytes at `primary` and `marks`, without the
 // key being put together; false when the text's key is not composed.

@@ -397,14 +397,6 @@ uint32_t bytes_shared(const char* a, uint32_t a_size, const char* b, uint32_t b_
   return i;
 }
 
-// Whether every primary unit of the runs has a code.
-bool units_coded(const KeyRuns& runs, const uint8_t* codes) {
-  for (uint32_t i = 0; i + 1 < runs.primary_size; i += 2)
-    if (!codes[static_cast<unsigned char>(runs.primary[i]) << 8 | static_cast<unsigned char>(runs.primary[i + 1])])
-      return false;
-  return true;
-}
-
 // The coded form's bytes [from, from + 16) as two words (zeros past its
 // end): false when it ends at or before `from`. A unit read without a code
 // sets `uncoded` (the codes are made from every character read, so none
@@ -433,9 +425,17 @@ bool coded_words(const KeyRuns& runs, const CodedStart& start, const uint8_t* co
 // The unit codes of one sort, made once per sort.
 class UnitCodes {
  public:
-  bool make() {
+  // The units of the keys of `sample` stand in when the characters read
+  // have too many: a unit met later then has no code.
+  bool make(const std::vector<uint16_t>& sample) {
     codes_.reset(new uint8_t[table_collation_unit_code_count]);
-    return table_collation_unit_codes(codes_.get());
+    return table_collation_unit_codes(codes_.get(), sample.data(), sample.size());
+  }
+  // The primary units of `runs`, added to `units`.
+  static void units_add(const KeyRuns& runs, std::vector<uint16_t>& units) {
+    for (uint32_t i = 0; i + 1 < runs.primary_size; i += 2)
+      units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(runs.primary[i]) << 8 |
+                                            static_cast<unsigned char>(runs.primary[i + 1])));
   }
   const uint8_t* codes() const { return codes_.get(); }
 
@@ -475,14 +475,17 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
   KeyRuns runs;
   SharedRuns shared;
   if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(0))), first_room, shared.first)) return false;
-  if (!unit_codes.make() || !units_coded(shared.first, unit_codes.codes())) return false;
   shared.primary_shared = shared.first.primary_size;
   shared.start = CodedStart{shared.first.primary_size / 2, shared.first.marks_size};
+  std::vector<uint16_t> sample_units;
+  UnitCodes::units_add(shared.first, sample_units);
   constexpr size_t kGuessed = 256;
   for (size_t k = 1; k < std::min(count, kGuessed); ++k) {
     if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(k))), room, runs)) return false;
     shared.meet(runs);
+    UnitCodes::units_add(runs, sample_units);
   }
+  if (!unit_codes.make(sample_units)) return false;
   bool uncoded = false;
   for (bool again = false;;) {
     bool holds = true;

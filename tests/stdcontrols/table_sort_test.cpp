@@ -646,6 +646,7 @@ TEST(TableSort, CodedNonAsciiKeysMatchLiteralRebuild) {
                                  L"\u03b1\u03b2\u03b3 ", L"Zurich ", L"Z\u00fcrich-M\u00fcnchen"};
   const wchar_t* system_keyed[] = {L"Z\u00fcrich-M\u00fcnchen cafe\u0301", L"Z\u00fcrich-M\u00fcnchen \u0e40\u0e01",
                                    L"Z\u00fcrich-M\u00fcnchen \u3042\u309d"};
+  auto every_column = [&]() {
   for (int column : {0, 1, 2}) {
     for (int repeat : {1, 5}) {
       SCOPED_TRACE(testing::Message() << "column " << column << " repeat " << repeat);
@@ -681,6 +682,25 @@ TEST(TableSort, CodedNonAsciiKeysMatchLiteralRebuild) {
           },
           true);
     }
+  }
+  };
+  every_column();
+  // Once more after the sort has read more characters than a byte can
+  // code (a column of 400 ideographs): the codes are then those of the
+  // units the first keys hold, and a key with another unit is sorted by
+  // its own bytes.
+  {
+    SCOPED_TRACE("after 400 ideographs");
+    text_sorts_match_literal_rebuild(
+        400,
+        [](int row) {
+          String s;
+          wchar_t text[2] = {static_cast<wchar_t>(0x4E00 + row * 37 % 400), L'\u00e4'};
+          s.assign_w(text, 2);
+          return s;
+        },
+        true);
+    every_column();
   }
 }
 
