@@ -406,17 +406,16 @@ bool coded_words(const KeyRuns& runs, const CodedStart& start, const uint8_t* co
   unsigned char out[16] = {};
   uint32_t units = runs.primary_size / 2 - start.units;
   uint32_t size = units + 1 + (runs.marks_size - start.marks);
-  for (uint32_t i = from; i < size && i < from + 16; ++i) {
-    unsigned char byte = 0;
-    if (i < units) {
-      const char* unit = runs.primary + 2 * (start.units + i);
-      byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
-      uncoded |= byte == 0;
-    } else if (i > units) {
-      byte = static_cast<unsigned char>(runs.marks[start.marks + (i - units - 1)]);
-    }
+  uint32_t end = std::min(size, from + 16), i = from;
+  for (; i < end && i < units; ++i) {
+    const char* unit = runs.primary + 2 * (start.units + i);
+    unsigned char byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
+    uncoded |= byte == 0;
     out[i - from] = byte;
   }
+  if (i < end && i == units) ++i;  // the zero after the units
+  for (const char* marks = runs.marks + start.marks; i < end; ++i)
+    out[i - from] = static_cast<unsigned char>(marks[i - units - 1]);
   words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
   words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
   return size > from;
