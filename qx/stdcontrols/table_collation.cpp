@@ -285,6 +285,21 @@ class CharKeys {
     return true;
   }
 
+  // Whether compose() makes the key of the units in a buffer of
+  // table_collation_key_stack_bytes. A text of a few dozen characters is
+  // told by its characters alone: the longest weights of that many fit.
+  bool composes(const wchar_t* units, int count) {
+    constexpr int kFitting = (table_collation_key_stack_bytes - 1 - static_cast<int>(sizeof rest_)) /
+                             static_cast<int>(sizeof(Weights::primary) + sizeof(Weights::diacritic));
+    if (!usable_ || count <= 0) return false;
+    if (count > kFitting) return composed_size(units, count, table_collation_key_stack_bytes) > 0;
+    for (int i = 0; i < count; ++i) {
+      unsigned code = static_cast<unsigned>(units[i]);
+      if (!((composed_bits_[code >> 6] >> (code & 63)) & 1) && !weights_of(units[i])) return false;
+    }
+    return true;
+  }
+
   // The composed key's bytes [from, from + size) into `out`, zeros past
   // its end: how many are the key's. The primary run is walked as far as
   // the window; a window reaching past it has the whole key made.
@@ -442,6 +457,7 @@ class CharKeys {
         w.state = kComposed;
         if (!probes_around_agree(c)) w.state = kSystem;
       }
+      if (w.state == kComposed) composed_bits_[code >> 6] |= uint64_t{1} << (code & 63);
     }
     return w.state == kComposed ? &w : nullptr;
   }
@@ -482,6 +498,8 @@ class CharKeys {
   }
 
   std::unique_ptr<Weights[]> pages_[size_t{1} << (16 - kPageBits)];
+  // A bit per character composed here.
+  uint64_t composed_bits_[65536 / 64] = {};
   char separator_ = 1;
   char plain_mark_ = 2;
   char rest_[16] = {};
@@ -561,10 +579,10 @@ bool table_collation_composed_runs(const wchar_t* units, int count, char* primar
   return char_keys().runs(units, count, primary, primary_size, marks, marks_size);
 }
 
-int table_collation_composed_size(const wchar_t* units, int count) {
-  if (!units || count <= 0) return 0;
-  if (ascii_keys().usable() && all_printable_ascii(units, count)) return 0;
-  return char_keys().composed_size(units, count, table_collation_key_stack_bytes);
+bool table_collation_composed(const wchar_t* units, int count) {
+  if (!units || count <= 0) return false;
+  if (ascii_keys().usable() && all_printable_ascii(units, count)) return false;
+  return char_keys().composes(units, count);
 }
 
 int table_collation_composed_window(const wchar_t* units, int count, int from, char* out, int size) {

@@ -46,11 +46,10 @@ int table_collation_short_key_expand(const char* key, int size, char* out, int s
 // every character's weights are read here has a key made of those weights
 // alone, so a sort may keep the text instead of the key and make the
 // key's bytes, or some of them, as it compares.
-// The size of the key table_collation_key_into makes for the units in a
-// buffer of table_collation_key_stack_bytes when that key is composed from
-// their characters' weights; 0 when it is not (it is the system's, or an
-// ASCII text's).
-int table_collation_composed_size(const wchar_t* units, int count);
+// Whether the key table_collation_key_into makes for the units in a buffer
+// of table_collation_key_stack_bytes is composed from their characters'
+// weights; false when it is not (it is the system's, or an ASCII text's).
+bool table_collation_composed(const wchar_t* units, int count);
 // The bytes [from, from + size) of such a key into `out`, zeros past its
 // end: how many of them are the key's (0 when it ends at or before
 // `from`). Only the characters before the window are read when it lies in
@@ -70,7 +69,7 @@ int table_collation_composed_shared(const wchar_t* units, int count, const char*
 // units are more than 255.
 constexpr int table_collation_unit_code_count = 65536;
 bool table_collation_unit_codes(uint8_t* codes, const uint16_t* sample, size_t count);
-// The two runs of a composed key (table_collation_composed_size), each into
+// The two runs of a composed key (table_collation_composed), each into
 // `table_collation_run_room` bytes at `primary` and `marks`, without the
 // key being put together; false when the text's key is not composed.
 constexpr int table_collation_run_room = table_collation_key_stack_bytes + 16;

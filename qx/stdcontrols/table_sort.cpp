@@ -47,7 +47,7 @@ constexpr SortTypeInfo kSortTypes[] = {
 
 // What a key's bytes are: the key itself, a short key (table_collation.h)
 // standing for it, or a text whose key is composed when needed
-// (table_collation_composed_size), held as its UTF-16 units.
+// (table_collation_composed), held as its UTF-16 units.
 enum KeyKind : uint8_t { kKeyFull, kKeyShort, kKeyComposed };
 
 // A key's bytes, or the units of a text whose key they stand for (`size`
@@ -873,7 +873,7 @@ bool short_text_key_append(const TableTextView& view, int code_page, std::vector
 // bytes would. False for any other text.
 bool composed_key_mark(const TableTextView& view, std::vector<char>& text, uint32_t& at, uint32_t& size) {
   if (!view.utf16 || view.is_empty()) return false;
-  if (table_collation_composed_size(view.units(), view.unit_count()) == 0) return false;
+  if (!table_collation_composed(view.units(), view.unit_count())) return false;
   if (text.size() >= 0xFFFFFFF0u) return false;
   at = static_cast<uint32_t>(text.size());
   text.push_back(0);
