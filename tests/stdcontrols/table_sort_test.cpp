@@ -704,6 +704,39 @@ TEST(TableSort, CodedNonAsciiKeysMatchLiteralRebuild) {
   }
 }
 
+// Texts beyond ASCII as the second sort column, under a first column of few
+// texts (both UTF-16): each column's keys are read from its own cells.
+TEST(TableSort, CodedKeysOfASecondColumnMatchLiteralRebuild) {
+  const wchar_t* firsts[] = {L"\u00e9t\u00e9", L"ete", L"\u00c9T\u00c9", L"hiver"};
+  const wchar_t letters[] = L"a\u00e4\u00e0e\u00e9\u00e8o\u00f6\u00df";
+  std::mt19937 rng(1778);
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.column_add("b", 0, 1.0);
+  t.add_rows(1500, 0);
+  for (int r = 0; r < 1500; ++r) {
+    String first, second;
+    first.assign_w(firsts[rng() % 4]);
+    std::wstring text = L"M\u00fcnchen ";
+    for (int d = 0, n = static_cast<int>(rng() % 5); d < n; ++d) text += letters[rng() % 9];
+    second.assign_w(text.c_str(), static_cast<int>(text.size()));
+    t.cell_text_w_set(r, 0, first);
+    t.cell_text_w_set(r, 1, second);
+  }
+  for (int r = 0; r < 1500; r += 11) t.row_hidden_set(r, true);
+  for (bool ascending : {true, false}) {
+    for (bool ascending2 : {true, false}) {
+      SCOPED_TRACE(testing::Message() << ascending << " " << ascending2);
+      t.sort_column = 0;
+      t.sort_ascending = ascending;
+      t.sort2_column = 1;
+      t.sort2_ascending = ascending2;
+      t.sort(0);
+      ASSERT_EQ(order(t), literal_order(t));
+    }
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
