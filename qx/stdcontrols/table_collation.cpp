@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,16 @@ class AsciiKeys {
   static constexpr wchar_t kLast = 0x7E;
   bool usable() const { return usable_; }
   bool short_usable() const { return short_usable_; }
+  // The two-byte units of the printable characters' weights, added to
+  // `units`; false when the closing run does not start with a 1.
+  bool primary_units(std::vector<uint16_t>& units) const {
+    if (!usable_ || tail_[0] != 1) return false;
+    for (const auto& w : weights_) {
+      if (static_cast<unsigned char>(w[0]) <= 1 || static_cast<unsigned char>(w[1]) <= 1) return false;
+      units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(w[0]) << 8 | static_cast<unsigned char>(w[1])));
+    }
+    return true;
+  }
   // The short key, or 0 when the text is not all printable ASCII or the
   // buffer is too small.
   template <class Unit>
@@ -198,7 +209,7 @@ class CharKeys {
     char diacritics[table_collation_key_stack_bytes];
     int at = 0, marks = 0, marks_kept = 0;
     for (int i = 0; i < count; ++i) {
-      const Weights* w = weights_of(units[i]);
+      const Weights* w = composed_weights(units[i]);
       if (!w) return 0;
       if (at + w->primary_size > size || marks + w->diacritic_size > static_cast<int>(sizeof diacritics)) return 0;
       small_copy(buffer + at, w->primary, w->primary_size);
@@ -216,11 +227,124 @@ class CharKeys {
     return at + rest_size_;
   }
 
+  // The size of the key compose() makes in a buffer of `size` bytes, or 0
+  // when it makes none; the same steps without writing the key.
+  int composed_size(const wchar_t* units, int count, int size) {
+    if (!usable_ || count <= 0) return 0;
+    int at = 0, marks = 0, marks_kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w) return 0;
+      if (at + w->primary_size > size || marks + w->diacritic_size > table_collation_key_stack_bytes) return 0;
+      at += w->primary_size;
+      if (w->diacritic_kept) marks_kept = marks + w->diacritic_kept;
+      marks += w->diacritic_size;
+    }
+    if (at + 1 + marks_kept + rest_size_ > size) return 0;
+    return at + 1 + marks_kept + rest_size_;
+  }
+
+  // The composed key's primary run and its diacritic run (the "no
+  // diacritic" bytes at its end left out), each into `table_collation_run_room`
+  // bytes: compose() without the key put together. Each character's
+  // weights are stored whole; the room past a run takes what goes beyond.
+  bool runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks, int& marks_size) {
+    if (!usable_ || count <= 0) return false;
+    constexpr int kRoom = table_collation_key_stack_bytes;
+    int at = 0, m = 0, kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w || at > kRoom || m > kRoom) return false;
+      std::memcpy(primary + at, w->primary, sizeof w->primary);
+      std::memcpy(marks + m, w->diacritic, sizeof w->diacritic);
+      at += w->primary_size;
+      if (w->diacritic_kept) kept = m + w->diacritic_kept;
+      m += w->diacritic_size;
+    }
+    primary_size = at;
+    marks_size = kept;
+    return at <= kRoom && m <= kRoom;
+  }
+
+  // The two-byte units of the primary weights of every character read
+  // here, added to `units`; false when the key's separator is not 1.
+  bool primary_units(std::vector<uint16_t>& units) const {
+    if (!usable_ || separator_ != 1) return false;
+    for (const auto& page : pages_) {
+      if (!page) continue;
+      for (size_t i = 0; i < (size_t{1} << kPageBits); ++i) {
+        const Weights& w = page[i];
+        // A character of an odd primary run has no units of its own (a
+        // text holding it is split into units across characters).
+        if (w.state != kComposed || w.primary_size % 2) continue;
+        for (int b = 0; b < w.primary_size; b += 2)
+          units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(w.primary[b]) << 8 |
+                                                static_cast<unsigned char>(w.primary[b + 1])));
+      }
+    }
+    return true;
+  }
+
+  // Whether compose() makes the key of the units in a buffer of
+  // table_collation_key_stack_bytes. A text of a few dozen characters is
+  // told by its characters alone: the longest weights of that many fit.
+  bool composes(const wchar_t* units, int count) {
+    constexpr int kFitting = (table_collation_key_stack_bytes - 1 - static_cast<int>(sizeof rest_)) /
+                             static_cast<int>(sizeof(Weights::primary) + sizeof(Weights::diacritic));
+    if (!usable_ || count <= 0) return false;
+    if (count > kFitting) return composed_size(units, count, table_collation_key_stack_bytes) > 0;
+    for (int i = 0; i < count; ++i) {
+      unsigned code = static_cast<unsigned>(units[i]);
+      if (!((composed_bits_[code >> 6] >> (code & 63)) & 1) && !weights_of(units[i])) return false;
+    }
+    return true;
+  }
+
+  // The composed key's bytes [from, from + size) into `out`, zeros past
+  // its end: how many are the key's. The primary run is walked as far as
+  // the window; a window reaching past it has the whole key made.
+  int window(const wchar_t* units, int count, int from, char* out, int size) {
+    std::memset(out, 0, static_cast<size_t>(size));
+    int at = 0, end = from + size;
+    for (int i = 0; i < count && at < end; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w) return 0;
+      int next = at + w->primary_size;
+      for (int b = std::max(at, from); b < std::min(next, end); ++b) out[b - from] = w->primary[b - at];
+      at = next;
+    }
+    if (at >= end) return size;  // the key goes on past the window
+    char key[table_collation_key_stack_bytes];
+    int n = compose(units, count, key, sizeof key);
+    if (n <= from) return 0;
+    int taken = std::min(n - from, size);
+    std::memcpy(out, key + from, static_cast<size_t>(taken));
+    return taken;
+  }
+
+  // How many bytes the composed key shares at its start with the `size`
+  // bytes at `other`; the primary run is compared as it is walked.
+  int shared(const wchar_t* units, int count, const char* other, int size) {
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+      const Weights* w = composed_weights(units[i]);
+      if (!w) return 0;
+      for (int b = 0; b < w->primary_size; ++b, ++at)
+        if (at == size || other[at] != w->primary[b]) return at;
+    }
+    char key[table_collation_key_stack_bytes];
+    int n = compose(units, count, key, sizeof key);
+    int most = std::min(n, size);
+    while (at < most && key[at] == other[at]) ++at;
+    return at;
+  }
+
  private:
   struct Weights {
     uint8_t state;  // kUnread, kComposed or kSystem
     uint8_t primary_size;
     uint8_t diacritic_size;
+    uint8_t diacritic_kept;  // its diacritic bytes up to the last that is not "no diacritic"
     char primary[8];
     char diacritic[4];
   };
@@ -308,9 +432,21 @@ class CharKeys {
     return true;
   }
 
+  // weights_of() without a call for a character already read.
+  __attribute__((always_inline)) const Weights* composed_weights(wchar_t c) {
+    unsigned code = static_cast<unsigned>(c);
+    const Weights* page = pages_[code >> kPageBits].get();
+    if (page) {
+      const Weights& w = page[code & ((1u << kPageBits) - 1)];
+      if (w.state == kComposed) return &w;
+      if (w.state == kSystem) return nullptr;
+    }
+    return weights_of(c);
+  }
+
   // The character's weights, read on first use; null when its texts keep
   // the system's keys.
-  const Weights* weights_of(wchar_t c) {
+  __attribute__((noinline)) const Weights* weights_of(wchar_t c) {
     unsigned code = static_cast<unsigned>(c);
     std::unique_ptr<Weights[]>& page = pages_[code >> kPageBits];
     if (!page) page.reset(new Weights[size_t{1} << kPageBits]());
@@ -321,6 +457,7 @@ class CharKeys {
         w.state = kComposed;
         if (!probes_around_agree(c)) w.state = kSystem;
       }
+      if (w.state == kComposed) composed_bits_[code >> 6] |= uint64_t{1} << (code & 63);
     }
     return w.state == kComposed ? &w : nullptr;
   }
@@ -345,6 +482,9 @@ class CharKeys {
     std::memcpy(w.primary, a.primary, static_cast<size_t>(a.primary_size));
     w.diacritic_size = static_cast<uint8_t>(marks);
     std::memcpy(w.diacritic, b.diacritic, static_cast<size_t>(marks));
+    w.diacritic_kept = 0;
+    for (int d = 0; d < marks; ++d)
+      if (w.diacritic[d] != plain_mark_) w.diacritic_kept = static_cast<uint8_t>(d + 1);
     return true;
   }
 
@@ -358,6 +498,8 @@ class CharKeys {
   }
 
   std::unique_ptr<Weights[]> pages_[size_t{1} << (16 - kPageBits)];
+  // A bit per character composed here.
+  uint64_t composed_bits_[65536 / 64] = {};
   char separator_ = 1;
   char plain_mark_ = 2;
   char rest_[16] = {};
@@ -397,6 +539,64 @@ int table_collation_ascii_key_into(const char* bytes, int count, char* buffer, i
   const AsciiKeys& ascii = ascii_keys();
   if (!bytes || count <= 0 || size <= 0 || !ascii.usable()) return 0;
   return ascii.compose(bytes, count, buffer, size);
+}
+
+namespace {
+
+template <class Unit>
+bool all_printable_ascii(const Unit* units, int count) {
+  for (int i = 0; i < count; ++i) {
+    unsigned c = static_cast<std::make_unsigned_t<Unit>>(units[i]);
+    if (c < AsciiKeys::kFirst || c > AsciiKeys::kLast) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool table_collation_unit_codes(uint8_t* codes, const uint16_t* sample, size_t count) {
+  std::vector<uint16_t> units;
+  if (!char_keys().primary_units(units)) return false;
+  if (ascii_keys().usable() && !ascii_keys().primary_units(units)) return false;
+  auto distinct = [](std::vector<uint16_t>& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+  };
+  distinct(units);
+  if (units.size() > 255 && sample) {
+    units.assign(sample, sample + count);
+    distinct(units);
+  }
+  if (units.size() > 255) return false;
+  std::memset(codes, 0, table_collation_unit_code_count);
+  for (size_t i = 0; i < units.size(); ++i) codes[units[i]] = static_cast<uint8_t>(i + 1);
+  return true;
+}
+
+bool table_collation_composed_runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
+                                   int& marks_size) {
+  if (!units || count <= 0) return false;
+  return char_keys().runs(units, count, primary, primary_size, marks, marks_size);
+}
+
+bool table_collation_composed(const wchar_t* units, int count) {
+  if (!units || count <= 0) return false;
+  if (ascii_keys().usable() && all_printable_ascii(units, count)) return false;
+  return char_keys().composes(units, count);
+}
+
+int table_collation_composed_window(const wchar_t* units, int count, int from, char* out, int size) {
+  if (size <= 0) return 0;
+  if (!units || count <= 0 || from < 0) {
+    std::memset(out, 0, static_cast<size_t>(size));
+    return 0;
+  }
+  return char_keys().window(units, count, from, out, size);
+}
+
+int table_collation_composed_shared(const wchar_t* units, int count, const char* other, int size) {
+  if (!units || count <= 0 || !other || size <= 0) return 0;
+  return char_keys().shared(units, count, other, size);
 }
 
 int table_collation_key_into(const wchar_t* units, int count, char* buffer, int size) {

@@ -7,6 +7,8 @@
 // tests hold the keys' order to the pairwise one.
 #pragma once
 
+#include <cstdint>
+
 #include "qx/core/string.h"
 
 // The key of count UTF-16 units (empty for none).
@@ -40,6 +42,39 @@ int table_collation_short_key_into(const wchar_t* units, int count, char* buffer
 // The full key a short key of `size` bytes stands for: its length, and as
 // many of its bytes as fit in `size_out` at `out` (0 for no short key).
 int table_collation_short_key_expand(const char* key, int size, char* out, int size_out);
+// Keys made when they are needed. A text beyond printable ASCII whose
+// every character's weights are read here has a key made of those weights
+// alone, so a sort may keep the text instead of the key and make the
+// key's bytes, or some of them, as it compares.
+// Whether the key table_collation_key_into makes for the units in a buffer
+// of table_collation_key_stack_bytes is composed from their characters'
+// weights; false when it is not (it is the system's, or an ASCII text's).
+bool table_collation_composed(const wchar_t* units, int count);
+// The bytes [from, from + size) of such a key into `out`, zeros past its
+// end: how many of them are the key's (0 when it ends at or before
+// `from`). Only the characters before the window are read when it lies in
+// the key's first run (the characters' primary weights).
+int table_collation_composed_window(const wchar_t* units, int count, int from, char* out, int size);
+// How many bytes such a key shares at its start with the `size` bytes at
+// `other`.
+int table_collation_composed_shared(const wchar_t* units, int count, const char* other, int size);
+// The composed keys and the keys of printable ASCII texts are a run of
+// primary weights, a 1, a run of diacritic weights and a closing run that
+// is the same for all of them; neither run holds a 0 or a 1. `codes`
+// (indexed by a two-byte unit of a primary run, big-endian) gets each
+// unit's place from 1 among the units of the primary weights of every
+// character read so far, or when those are more than 255, among the
+// `count` units at `sample`; every other entry is 0. The units' codes
+// order as the units do. False when the keys have another shape or the
+// units are more than 255.
+constexpr int table_collation_unit_code_count = 65536;
+bool table_collation_unit_codes(uint8_t* codes, const uint16_t* sample, size_t count);
+// The two runs of a composed key (table_collation_composed), each into
+// `table_collation_run_room` bytes at `primary` and `marks`, without the
+// key being put together; false when the text's key is not composed.
+constexpr int table_collation_run_room = table_collation_key_stack_bytes + 16;
+bool table_collation_composed_runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
+                                   int& marks_size);
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);

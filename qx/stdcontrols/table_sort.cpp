@@ -45,21 +45,48 @@ constexpr SortTypeInfo kSortTypes[] = {
     {"Memory (e.g. 3.1 KB)", 11442, sort_size_units},
 };
 
-// A key's bytes; a short key (table_collation.h) stands for its full key.
+// What a key's bytes are: the key itself, a short key (table_collation.h)
+// standing for it, or a text whose key is composed when needed
+// (table_collation_composed), held as its UTF-16 units.
+enum KeyKind : uint8_t { kKeyFull, kKeyShort, kKeyComposed };
+
+// A key's bytes, or the units of a text whose key they stand for (`size`
+// then counts units).
 struct KeyBytes {
   const char* data;
   uint32_t size;
-  bool is_short = false;
+  KeyKind kind = kKeyFull;
 };
 
-// The bit of a cached key's size that marks a short key.
+// Bits of a cached key's size: a short key, or a key composed when needed
+// (its text is the row's cell; a byte of the key text keeps its place).
 constexpr uint32_t kShortKeySize = 0x80000000u;
+constexpr uint32_t kComposedKeySize = 0x40000000u;
+constexpr uint32_t kKeySizeFlags = kShortKeySize | kComposedKeySize;
 
-// A cached key's bytes in its cache's key text.
+// A cached key's bytes in its cache's key text (not a composed one's).
 template <class Key>
 KeyBytes cached_key_bytes(const Key& key, const std::vector<char>& text) {
-  return KeyBytes{text.data() + key.text_at, key.text_size & ~kShortKeySize, (key.text_size & kShortKeySize) != 0};
+  return KeyBytes{text.data() + key.text_at, key.text_size & ~kKeySizeFlags,
+                  (key.text_size & kShortKeySize) ? kKeyShort : kKeyFull};
 }
+
+// A cache's keys by row: bytes in its key text, or for a key composed when
+// needed the units of the row's cell, which the key was made from (a cell
+// that changes drops its key).
+template <class Key>
+struct CachedKeys {
+  const std::vector<Key>& keys;
+  const std::vector<char>& text;
+  const TableCellStore& store;
+  int column;
+  KeyBytes operator()(int32_t row) const {
+    const Key& key = keys[row];
+    if (!(key.text_size & kComposedKeySize)) return cached_key_bytes(key, text);
+    TableTextView view = store.text(row, column);
+    return KeyBytes{view.bytes, static_cast<uint32_t>(view.unit_count()), kKeyComposed};
+  }
+};
 
 // A key's eight bytes from `at` as one number whose order is the bytes'
 // order; missing bytes count as zero.
@@ -73,14 +100,23 @@ uint64_t key_word_at(const char* data, uint32_t size, uint32_t at) {
   return word;
 }
 
-// A key's sixteen bytes from `at` (a short key's full key's) as two words;
-// false when the key ends before `at`.
+const wchar_t* key_units(const KeyBytes& key) { return reinterpret_cast<const wchar_t*>(key.data); }
+
+// A key's sixteen bytes from `at` (a short key's or a text's full key's)
+// as two words; false when the key ends before `at`.
 bool key_words(const KeyBytes& key, uint64_t words[2], uint32_t at = 0) {
+  char full[64];
+  if (key.kind == kKeyComposed) {
+    uint32_t taken = static_cast<uint32_t>(table_collation_composed_window(
+        key_units(key), static_cast<int>(key.size), static_cast<int>(at), full, 16));
+    words[0] = key_word_at(full, 16, 0);  // zeros past the key's end
+    words[1] = key_word_at(full, 16, 8);
+    return taken > 0;
+  }
   const char* data = key.data;
   uint32_t size = key.size;
-  char full[64];
   std::string long_full;
-  if (key.is_short) {
+  if (key.kind == kKeyShort) {
     uint32_t want = at + 16;
     char* out = full;
     if (want > sizeof full) {
@@ -96,8 +132,14 @@ bool key_words(const KeyBytes& key, uint64_t words[2], uint32_t at = 0) {
   return size > at;
 }
 
-// The full key of a short key, in `stack` when it fits there.
+// The full key a short key or a text stands for, in `stack` when it fits
+// there (a composed key always does).
 KeyBytes full_key_of(const KeyBytes& key, char* stack, int stack_size, std::string& long_key) {
+  if (key.kind == kKeyFull) return key;
+  if (key.kind == kKeyComposed) {
+    int size = table_collation_key_into(key_units(key), static_cast<int>(key.size), stack, stack_size);
+    return KeyBytes{stack, static_cast<uint32_t>(size)};
+  }
   int size = table_collation_short_key_expand(key.data, static_cast<int>(key.size), stack, stack_size);
   if (size <= stack_size) return KeyBytes{stack, static_cast<uint32_t>(size)};
   long_key.resize(static_cast<size_t>(size));
@@ -105,16 +147,18 @@ KeyBytes full_key_of(const KeyBytes& key, char* stack, int stack_size, std::stri
   return KeyBytes{long_key.data(), static_cast<uint32_t>(size)};
 }
 
-// The order of two text keys: collation keys bytewise (a short key met
-// with a full one as its full key), UTF-16 units by code unit; a prefix
-// comes first (so an empty key comes first).
+// The order of two text keys: collation keys bytewise (two short keys as
+// they are, any other pair as their full keys), UTF-16 units by code unit;
+// a prefix comes first (so an empty key comes first).
 int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
   if (type == sort_text_nocase) {
-    if (a.is_short != b.is_short && a.size > 0 && b.size > 0) {
-      char stack[table_collation_key_stack_bytes];
-      std::string long_key;
-      KeyBytes full = full_key_of(a.is_short ? a : b, stack, sizeof stack, long_key);
-      return a.is_short ? key_bytes_compare(full, b, type) : key_bytes_compare(a, full, type);
+    bool as_they_are = a.kind == b.kind && a.kind != kKeyComposed;
+    if (!as_they_are && a.size > 0 && b.size > 0) {
+      char stack_a[table_collation_key_stack_bytes], stack_b[table_collation_key_stack_bytes];
+      std::string long_a, long_b;
+      KeyBytes full_a = full_key_of(a, stack_a, sizeof stack_a, long_a);
+      KeyBytes full_b = full_key_of(b, stack_b, sizeof stack_b, long_b);
+      return key_bytes_compare(full_a, full_b, type);
     }
     size_t n = std::min(a.size, b.size);
     int r = bytes_compare(a.data, b.data, n);
@@ -129,16 +173,25 @@ int key_bytes_compare(const KeyBytes& a, const KeyBytes& b, int type) {
 }
 
 // The number of bytes every key of the groups shares at its start; none
-// when a key is short (its bytes are not its full key's).
+// when a key is short (its bytes are not its full key's). A text whose key
+// is composed when needed is compared as its key is composed.
 template <class GroupAt, class BytesOf>
 uint32_t keys_shared_start(size_t count, const GroupAt& group_at, const BytesOf& bytes_of) {
   if (count < 2) return 0;
   KeyBytes first = bytes_of(static_cast<uint32_t>(group_at(0)));
-  if (first.is_short) return 0;
+  if (first.kind == kKeyShort) return 0;
+  char stack[table_collation_key_stack_bytes];
+  std::string long_key;
+  first = full_key_of(first, stack, sizeof stack, long_key);
   uint32_t shared = first.size;
   for (size_t k = 1; k < count && shared > 0; ++k) {
     KeyBytes key = bytes_of(static_cast<uint32_t>(group_at(k)));
-    if (key.is_short) return 0;
+    if (key.kind == kKeyShort) return 0;
+    if (key.kind == kKeyComposed) {
+      shared = static_cast<uint32_t>(table_collation_composed_shared(key_units(key), static_cast<int>(key.size),
+                                                                     first.data, static_cast<int>(shared)));
+      continue;
+    }
     uint32_t n = std::min(shared, key.size), i = 0;
     while (i + 8 <= n) {
       uint64_t x, y;
@@ -151,6 +204,322 @@ uint32_t keys_shared_start(size_t count, const GroupAt& group_at, const BytesOf&
     shared = i;
   }
   return shared;
+}
+
+// Room for keys made whole while a small range is ordered, kept for the
+// next range.
+class KeyScratch {
+ public:
+  void clear() { used_ = 0; }
+  // Room for `size` bytes after those taken: where it begins.
+  size_t take(size_t size) {
+    if (used_ + size > capacity_) {
+      size_t capacity = std::max<size_t>(2 * capacity_, used_ + size + 4096);
+      std::unique_ptr<char[]> bytes(new char[capacity]);
+      if (used_) std::memcpy(bytes.get(), bytes_.get(), used_);
+      bytes_ = std::move(bytes);
+      capacity_ = capacity;
+    }
+    size_t at = used_;
+    used_ += size;
+    return at;
+  }
+  // Gives back the bytes taken past `end`.
+  void keep_to(size_t end) { used_ = end; }
+  char* at(size_t offset) const { return bytes_.get() + offset; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = 0, used_ = 0;
+};
+
+// The order of the entries of collation_entries_sorted: by their words,
+// then by the whole keys from the bytes the words and `shared` pass over;
+// equal keys by group. The entries compared share their keys' bytes
+// before shared + 16 * level, and equal words the next sixteen. A short
+// key's bytes are not its full key's, and a text's key is made only when
+// needed: a small range holding either has each of its keys made whole
+// once, into a scratch area kept from range to range, and is ordered by
+// those.
+template <class BytesOf>
+class CollationRangeOrder {
+ public:
+  // `coded`: the words are coded_words', not the keys' own bytes, so
+  // keys are compared whole.
+  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared, bool coded = false)
+      : bytes_of_(bytes_of), shared_(shared), coded_(coded) {}
+
+  bool operator()(const RadixKeyEntry& a, const RadixKeyEntry& b, int level) const {
+    if (a.word0 != b.word0) return a.word0 < b.word0;
+    if (a.word1 != b.word1) return a.word1 < b.word1;
+    KeyBytes x = bytes_of_(a.group), y = bytes_of_(b.group);
+    int c = x.kind != kKeyFull || y.kind != kKeyFull ? key_bytes_compare(x, y, sort_text_nocase)
+                                                     : full_keys_compare(x, y, level);
+    return c != 0 ? c < 0 : a.group < b.group;
+  }
+
+  // The range by its words first: only entries whose words are equal have
+  // their keys read, each run of them ordered on its own.
+  void range_sort(RadixKeyEntry* first, RadixKeyEntry* last, int level) const {
+    std::sort(first, last, [](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+      if (a.word0 != b.word0) return a.word0 < b.word0;
+      if (a.word1 != b.word1) return a.word1 < b.word1;
+      return a.group < b.group;
+    });
+    for (RadixKeyEntry* run = first; run != last;) {
+      RadixKeyEntry* end = run + 1;
+      while (end != last && end->word0 == run->word0 && end->word1 == run->word1) ++end;
+      if (end - run > 1) tied_run_sort(run, end, level);
+      run = end;
+    }
+  }
+
+ private:
+  // Entries whose words are equal, by their whole keys: full keys as they
+  // are, any other made whole once into the scratch.
+  void tied_run_sort(RadixKeyEntry* first, RadixKeyEntry* last, int level) const {
+    made_.clear();
+    scratch_.clear();
+    for (RadixKeyEntry* e = first; e != last; ++e) {
+      KeyBytes key = bytes_of_(e->group);
+      size_t offset = 0;
+      if (key.kind != kKeyFull) {
+        offset = scratch_.take(table_collation_key_stack_bytes);
+        std::string long_key;
+        KeyBytes whole = full_key_of(key, scratch_.at(offset), table_collation_key_stack_bytes, long_key);
+        if (whole.data != scratch_.at(offset)) {  // longer than the room taken
+          scratch_.keep_to(offset);
+          offset = scratch_.take(whole.size);
+          std::memcpy(scratch_.at(offset), whole.data, whole.size);
+        } else {
+          scratch_.keep_to(offset + whole.size);
+        }
+        key = KeyBytes{nullptr, whole.size};
+      }
+      made_.push_back(MadeKey{*e, key, offset});
+    }
+    // The scratch may have moved while it grew: the made keys are found
+    // from their offsets now.
+    for (MadeKey& m : made_)
+      if (!m.key.data) m.key.data = scratch_.at(m.offset);
+    std::sort(made_.begin(), made_.end(), [&](const MadeKey& a, const MadeKey& b) {
+      int c = full_keys_compare(a.key, b.key, level);
+      return c != 0 ? c < 0 : a.entry.group < b.entry.group;
+    });
+    for (const MadeKey& m : made_) *first++ = m.entry;
+  }
+
+  // Two full keys whose words are equal, from the first byte not known to
+  // be shared.
+  int full_keys_compare(const KeyBytes& x, const KeyBytes& y, int level) const {
+    uint32_t from = coded_ ? 0 : std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
+    int c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
+    if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
+    return c;
+  }
+
+  struct MadeKey {
+    RadixKeyEntry entry;
+    KeyBytes key;
+    size_t offset;
+  };
+  const BytesOf& bytes_of_;
+  uint32_t shared_;
+  bool coded_;
+  mutable KeyScratch scratch_;
+  mutable std::vector<MadeKey> made_;
+};
+
+// ---- coded words ----
+//
+// Composed keys and the keys of printable ASCII texts (table_collation.h)
+// are a primary run, a 1, a diacritic run and one closing run: they order
+// as their primary runs do, then as their diacritic runs do. Where the
+// primary runs are made of two-byte units with a one-byte code each
+// (table_collation_unit_codes), a key is told apart by its coded form:
+// the codes of its primary units, a 0 (below every code: a run that ends
+// where another goes on comes first), then its diacritic bytes (none of
+// them 0, so a shorter run comes first). Units and diacritic bytes every
+// key shares at the start of its run order nothing and are left out. The
+// coded form holds a unit in a byte and leaves out the shared diacritics,
+// so sixteen bytes of it tell apart far more keys than sixteen of the key.
+
+// A key's two runs.
+struct KeyRuns {
+  const char* primary;
+  uint32_t primary_size;
+  const char* marks;
+  uint32_t marks_size;
+};
+
+// Room for one key's runs.
+struct RunRoom {
+  char primary[table_collation_run_room];
+  char marks[table_collation_run_room];
+  char whole[table_collation_key_stack_bytes];
+};
+
+// The runs of a composed key (made straight from its text) or of a short
+// key (made whole first); false for any other key, a short key longer than
+// the room, or an odd primary run.
+bool key_runs(const KeyBytes& key, RunRoom& room, KeyRuns& runs) {
+  if (key.kind == kKeyComposed) {
+    int primary_size = 0, marks_size = 0;
+    if (!table_collation_composed_runs(key_units(key), static_cast<int>(key.size), room.primary, primary_size,
+                                       room.marks, marks_size))
+      return false;
+    runs = KeyRuns{room.primary, static_cast<uint32_t>(primary_size), room.marks, static_cast<uint32_t>(marks_size)};
+    return primary_size % 2 == 0;
+  }
+  if (key.kind != kKeyShort || key.size == 0) return false;
+  std::string longer;
+  KeyBytes whole = full_key_of(key, room.whole, sizeof room.whole, longer);
+  if (whole.data != room.whole || whole.size == 0) return false;
+  const char* end = whole.data + whole.size;
+  const char* first = static_cast<const char*>(std::memchr(whole.data, 1, whole.size));
+  if (!first) return false;
+  const char* second = static_cast<const char*>(std::memchr(first + 1, 1, static_cast<size_t>(end - first - 1)));
+  if (!second) return false;
+  runs = KeyRuns{whole.data, static_cast<uint32_t>(first - whole.data), first + 1,
+                 static_cast<uint32_t>(second - first - 1)};
+  return runs.primary_size % 2 == 0;
+}
+
+// The units and diacritic bytes every key shares at the start of its runs.
+struct CodedStart {
+  uint32_t units = 0;
+  uint32_t marks = 0;
+};
+
+uint32_t bytes_shared(const char* a, uint32_t a_size, const char* b, uint32_t b_size) {
+  uint32_t n = std::min(a_size, b_size), i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The coded form's bytes [from, from + 16) as two words (zeros past its
+// end): false when it ends at or before `from`. A unit read without a code
+// sets `uncoded` (the codes are made from every character read, so none
+// is expected).
+bool coded_words(const KeyRuns& runs, const CodedStart& start, const uint8_t* codes, uint32_t from,
+                 uint64_t words[2], bool& uncoded) {
+  unsigned char out[16] = {};
+  uint32_t units = runs.primary_size / 2 - start.units;
+  uint32_t size = units + 1 + (runs.marks_size - start.marks);
+  uint32_t end = std::min(size, from + 16), i = from;
+  for (; i < end && i < units; ++i) {
+    const char* unit = runs.primary + 2 * (start.units + i);
+    unsigned char byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
+    uncoded |= byte == 0;
+    out[i - from] = byte;
+  }
+  if (i < end && i == units) ++i;  // the zero after the units
+  for (const char* marks = runs.marks + start.marks; i < end; ++i)
+    out[i - from] = static_cast<unsigned char>(marks[i - units - 1]);
+  words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
+  words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
+  return size > from;
+}
+
+// The unit codes of one sort, made once per sort.
+class UnitCodes {
+ public:
+  // The units of the keys of `sample` stand in when the characters read
+  // have too many: a unit met later then has no code.
+  bool make(const std::vector<uint16_t>& sample) {
+    codes_.reset(new uint8_t[table_collation_unit_code_count]);
+    return table_collation_unit_codes(codes_.get(), sample.data(), sample.size());
+  }
+  // The primary units of `runs`, added to `units`.
+  static void units_add(const KeyRuns& runs, std::vector<uint16_t>& units) {
+    for (uint32_t i = 0; i + 1 < runs.primary_size; i += 2)
+      units.push_back(static_cast<uint16_t>(static_cast<unsigned char>(runs.primary[i]) << 8 |
+                                            static_cast<unsigned char>(runs.primary[i + 1])));
+  }
+  const uint8_t* codes() const { return codes_.get(); }
+
+ private:
+  std::unique_ptr<uint8_t[]> codes_;
+};
+
+// What the keys share at the start of their runs, from the runs of a
+// first key: `start` shrinks to what `runs` shares with it too.
+struct SharedRuns {
+  KeyRuns first;
+  uint32_t primary_shared;
+  CodedStart start;
+  void meet(const KeyRuns& runs) {
+    primary_shared = bytes_shared(first.primary, primary_shared, runs.primary, runs.primary_size);
+    start.units = primary_shared / 2;
+    start.marks = bytes_shared(first.marks, start.marks, runs.marks, runs.marks_size);
+  }
+  // Whether the runs share all of `start` with the first.
+  bool holds(const KeyRuns& runs) const {
+    return runs.primary_size >= 2 * start.units && runs.marks_size >= start.marks &&
+           bytes_compare(runs.primary, first.primary, 2 * start.units) == 0 &&
+           bytes_compare(runs.marks, first.marks, start.marks) == 0;
+  }
+};
+
+// Entries of collation_entries_sorted by the keys' coded forms, sorted:
+// false, with nothing promised of `entries`, when a key is neither
+// composed nor short or a unit has no code. What the keys share is guessed
+// from the first few and checked as each entry is made; a key that does
+// not share it has every entry made again from what all of them share.
+template <class GroupAt, class BytesOf>
+bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& bytes_of, RadixKeyEntry* entries) {
+  if (count < 2) return false;
+  UnitCodes unit_codes;
+  RunRoom first_room, room;
+  KeyRuns runs;
+  SharedRuns shared;
+  if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(0))), first_room, shared.first)) return false;
+  shared.primary_shared = shared.first.primary_size;
+  shared.start = CodedStart{shared.first.primary_size / 2, shared.first.marks_size};
+  std::vector<uint16_t> sample_units;
+  UnitCodes::units_add(shared.first, sample_units);
+  constexpr size_t kGuessed = 256;
+  for (size_t k = 1; k < std::min(count, kGuessed); ++k) {
+    if (!key_runs(bytes_of(static_cast<uint32_t>(group_at(k))), room, runs)) return false;
+    shared.meet(runs);
+    UnitCodes::units_add(runs, sample_units);
+  }
+  if (!unit_codes.make(sample_units)) return false;
+  bool uncoded = false;
+  for (bool again = false;;) {
+    bool holds = true;
+    for (size_t k = 0; k < count; ++k) {
+      uint32_t group = static_cast<uint32_t>(group_at(k));
+      if (!key_runs(bytes_of(group), room, runs)) return false;
+      if (!shared.holds(runs)) {
+        holds = false;
+        shared.meet(runs);
+      }
+      uint64_t words[2];
+      coded_words(runs, shared.start, unit_codes.codes(), 0, words, uncoded);
+      entries[k] = RadixKeyEntry{words[0], words[1], group};
+    }
+    if (uncoded) return false;
+    if (holds) break;
+    if (again) return false;  // every key met: what they share holds now
+    again = true;
+  }
+  // Entries sharing their sixteen bytes take their coded forms' next sixteen.
+  auto refill = [&](RadixKeyEntry* first_entry, RadixKeyEntry* last_entry, int level) {
+    bool any = false;
+    uint64_t words[2];
+    for (RadixKeyEntry* e = first_entry; e != last_entry; ++e) {
+      key_runs(bytes_of(e->group), room, runs);
+      any |= coded_words(runs, shared.start, unit_codes.codes(), static_cast<uint32_t>(level) * 16, words, uncoded);
+      e->word0 = words[0];
+      e->word1 = words[1];
+    }
+    return any;
+  };
+  radix_key_entries_sort(entries, count, CollationRangeOrder<BytesOf>(bytes_of, 0, true), refill);
+  // A unit without a code met past the first sixteen bytes would leave a
+  // wrong order: the caller sorts the keys by their own bytes instead.
+  return !uncoded;
 }
 
 // Entries of collation keys in key order, each `group` naming its key
@@ -167,9 +536,10 @@ uint32_t keys_shared_start(size_t count, const GroupAt& group_at, const BytesOf&
 template <class GroupAt, class BytesOf>
 std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const GroupAt& group_at,
                                                           const BytesOf& bytes_of) {
-  uint32_t shared = keys_shared_start(count, group_at, bytes_of);
   // Left unset: each entry is written once below.
   std::unique_ptr<RadixKeyEntry[]> entries(new RadixKeyEntry[count]);
+  if (coded_entries_sorted(count, group_at, bytes_of, entries.get())) return entries;
+  uint32_t shared = keys_shared_start(count, group_at, bytes_of);
   for (size_t k = 0; k < count; ++k) {
     uint32_t group = static_cast<uint32_t>(group_at(k));
     uint64_t words[2];
@@ -189,25 +559,9 @@ std::unique_ptr<RadixKeyEntry[]> collation_entries_sorted(size_t count, const Gr
   };
   // The entries compared share their keys' bytes before shared + 16 *
   // level, and equal words the next sixteen: full keys are compared from
-  // there on (a short key's bytes are not its full key's, so a pair with
-  // one is compared whole).
-  radix_key_entries_sort(
-      entries.get(), count,
-      [&](const RadixKeyEntry& a, const RadixKeyEntry& b, int level) {
-        if (a.word0 != b.word0) return a.word0 < b.word0;
-        if (a.word1 != b.word1) return a.word1 < b.word1;
-        KeyBytes x = bytes_of(a.group), y = bytes_of(b.group);
-        int c;
-        if (x.is_short || y.is_short) {
-          c = key_bytes_compare(x, y, sort_text_nocase);
-        } else {
-          uint32_t from = std::min({shared + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
-          c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
-          if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
-        }
-        return c != 0 ? c < 0 : a.group < b.group;
-      },
-      refill);
+  // there on (a short key's bytes are not its full key's, and a text's key
+  // is made whole, so a pair with either is compared whole).
+  radix_key_entries_sort(entries.get(), count, CollationRangeOrder<BytesOf>(bytes_of, shared), refill);
   return entries;
 }
 
@@ -236,15 +590,16 @@ void collation_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes
 // all of it reversed when descending (the order the comparison gives with
 // ties in the column's direction). False, and nothing done, for any other
 // column.
-template <class Keys>
-bool order_each_key_apart(const Keys& keys, const std::vector<char>& text, std::vector<int32_t>& order, int shown,
-                          int type, bool descending) {
+template <class Key>
+bool order_each_key_apart(const CachedKeys<Key>& cached, std::vector<int32_t>& order, int shown, int type,
+                          bool descending) {
   if (type != sort_text_nocase || shown < 2) return false;
+  const std::vector<Key>& keys = cached.keys;
   for (int i = 0; i < shown; ++i) {
     if (keys[order[i]].text_size == 0) return false;
     if (i > 0 && keys[order[i - 1]].text_at >= keys[order[i]].text_at) return false;
   }
-  auto bytes_of = [&](uint32_t r) { return cached_key_bytes(keys[r], text); };
+  auto bytes_of = [&](uint32_t r) { return cached(static_cast<int32_t>(r)); };
   std::unique_ptr<RadixKeyEntry[]> entries =
       collation_entries_sorted(static_cast<size_t>(shown), [&](size_t k) { return order[k]; }, bytes_of);
   for (int k = 0; k < shown; ++k) order[descending ? shown - 1 - k : k] = static_cast<int32_t>(entries[k].group);
@@ -274,11 +629,12 @@ void unit_group_ranks(const std::vector<int32_t>& heads, const Bytes& bytes, int
 // integers instead of two texts elsewhere in memory. Rows whose keys share
 // their bytes (a text the sort met before) form one group, and only the
 // groups are ordered by their keys. False (no ranks) for the number types.
-template <class Keys>
-bool text_key_ranks(const Keys& keys, const std::vector<char>& text, const std::vector<int32_t>& order, int shown,
-                    int type, std::vector<uint32_t>& ranks, RadixScratch& scratch) {
+template <class Key>
+bool text_key_ranks(const CachedKeys<Key>& cached, const std::vector<int32_t>& order, int shown, int type,
+                    std::vector<uint32_t>& ranks, RadixScratch& scratch) {
   if (type != sort_text_nocase && type != sort_text_case) return false;
-  auto bytes = [&](int32_t r) { return cached_key_bytes(keys[r], text); };
+  const std::vector<Key>& keys = cached.keys;
+  auto bytes = [&](int32_t r) { return cached(r); };
   // The rows by where their key's bytes lie (every key of no bytes counts
   // as one place): each group of rows sharing them gets a number.
   std::vector<int32_t>& rows = scratch.rows;
@@ -345,7 +701,7 @@ void order_by_ranks(std::vector<int32_t>& order, int shown, const std::vector<Ra
 // Appends bytes to a cache's key text: where they begin, or false when the
 // text would pass its 32-bit positions.
 bool key_text_append(std::vector<char>& text, const void* bytes, size_t size, uint32_t& at) {
-  if (size >= kShortKeySize || text.size() + size > 0xFFFFFFF0u) return false;
+  if (size >= kComposedKeySize || text.size() + size > 0xFFFFFFF0u) return false;
   at = static_cast<uint32_t>(text.size());
   text.insert(text.end(), static_cast<const char*>(bytes), static_cast<const char*>(bytes) + size);
   return true;
@@ -509,6 +865,22 @@ bool short_text_key_append(const TableTextView& view, int code_page, std::vector
   return true;
 }
 
+// A UTF-16 cell text whose key is composed from its characters' weights
+// keeps no key bytes: the sort makes them from the cell when it needs them
+// (a key of some seventy bytes a row written once and read back at random
+// costs more than composing the few bytes a comparison reads). A byte of
+// the key text marks the key's place, which tells keys apart as a key's
+// bytes would. False for any other text.
+bool composed_key_mark(const TableTextView& view, std::vector<char>& text, uint32_t& at, uint32_t& size) {
+  if (!view.utf16 || view.is_empty()) return false;
+  if (!table_collation_composed(view.units(), view.unit_count())) return false;
+  if (text.size() >= 0xFFFFFFF0u) return false;
+  at = static_cast<uint32_t>(text.size());
+  text.push_back(0);
+  size = kComposedKeySize;
+  return true;
+}
+
 // A cell's number key under the numeric, date and size sort types (0 for
 // any other type).
 double number_key(const TableTextView& view, int type, int code_page) {
@@ -585,6 +957,10 @@ void TableControl::key_compute(int row, int column, int type, SortKey& out, std:
     if (type == sort_text_nocase && memo) {
       if (memo->find(view, out)) return;
       remember = true;
+    }
+    if (type == sort_text_nocase && composed_key_mark(view, text, out.text_at, out.text_size)) {
+      if (remember) memo->add(view, out);
+      return;
     }
   }
   if (type == sort_text_nocase && short_text_key_append(view, code_page_get(), text, out.text_at, out.text_size)) {
@@ -697,12 +1073,14 @@ void TableControl::order_by_keys(std::vector<int32_t>& order, int shown, int pri
   bool tie_desc = secondary >= 0 ? desc2 : desc1;
   // A column whose every key is new needs no ranks: its rows are ordered
   // by their keys straight away.
-  bool ordered = secondary < 0 && order_each_key_apart(keys1_, keys1_text_, order, shown, type1, desc1);
+  CachedKeys<SortKey> cached1{keys1_, keys1_text_, store_, primary};
+  CachedKeys<SortKey> cached2{keys2_, keys2_text_, store_, secondary};
+  bool ordered = secondary < 0 && order_each_key_apart(cached1, order, shown, type1, desc1);
   if (!ordered) {
     std::vector<uint32_t> ranks1, ranks2;
     RadixScratch scratch;
-    bool ranked1 = text_key_ranks(keys1_, keys1_text_, order, shown, type1, ranks1, scratch);
-    bool ranked2 = secondary >= 0 && text_key_ranks(keys2_, keys2_text_, order, shown, type2, ranks2, scratch);
+    bool ranked1 = text_key_ranks(cached1, order, shown, type1, ranks1, scratch);
+    bool ranked2 = secondary >= 0 && text_key_ranks(cached2, order, shown, type2, ranks2, scratch);
     auto compare_key = [](bool ranked, const std::vector<uint32_t>& ranks, const std::vector<SortKey>& keys,
                           int32_t a, int32_t b) {
       if (ranked) return ranks[a] < ranks[b] ? -1 : ranks[a] > ranks[b] ? 1 : 0;

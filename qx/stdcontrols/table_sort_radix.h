@@ -51,10 +51,13 @@ constexpr size_t kSmallRange = 48;
 
 // A range's comparison: told the level of the range's words when `less`
 // takes it (the entries of a range share their keys' bytes before
-// 16 * level, which the comparison may pass over).
+// 16 * level, which the comparison may pass over); a `less` with a
+// range_sort(first, last, level) of its own orders the range itself.
 template <class Less>
 void range_sort(RadixKeyEntry* first, RadixKeyEntry* last, const Less& less, int level) {
-  if constexpr (std::is_invocable_v<const Less&, const RadixKeyEntry&, const RadixKeyEntry&, int>)
+  if constexpr (requires { less.range_sort(first, last, level); })
+    less.range_sort(first, last, level);
+  else if constexpr (std::is_invocable_v<const Less&, const RadixKeyEntry&, const RadixKeyEntry&, int>)
     std::sort(first, last, [&](const RadixKeyEntry& a, const RadixKeyEntry& b) { return less(a, b, level); });
   else
     std::sort(first, last, less);

@@ -626,6 +626,117 @@ TEST(TableSort, NonAsciiTextsWithSharedBeginningsMatchLiteralRebuild) {
   }
 }
 
+// Texts beyond ASCII sorted by a coded form of their keys (a byte per
+// primary unit, then the diacritic bytes, what every key shares left out):
+// keys that differ only in their diacritics, primary runs that end where
+// another goes on, long runs of one letter that tie whole groups on their
+// first sixteen coded bytes, texts that differ only in case, printable
+// ASCII texts among them, a beginning shared by the first few hundred rows
+// and not by a later one, and a column holding texts whose keys are the
+// system's own. Every row new, then texts repeating.
+TEST(TableSort, CodedNonAsciiKeysMatchLiteralRebuild) {
+  // Letters of few primary weights, each with and without diacritics.
+  const wchar_t letters[] = L"a\u00e4\u00e0\u00e1e\u00e9\u00e8o\u00f6\u00f8A\u00c4";
+  const int letter_count = static_cast<int>(std::wcslen(letters));
+  const wchar_t* middles[] = {L"", L"aaaaaaaaaaaaaaaaaaa", L"\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4",
+                              L"\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df\u00df"};
+  // Stems met after the first rows: the same primary run with other
+  // diacritics, a shorter one, another case, another script, ASCII.
+  const wchar_t* late_stems[] = {L"Zurich-Munchen ", L"Z\u00fcrich-M\u00fc", L"Z\u00dcRICH-M\u00dcNCHEN ",
+                                 L"\u03b1\u03b2\u03b3 ", L"Zurich ", L"Z\u00fcrich-M\u00fcnchen"};
+  const wchar_t* system_keyed[] = {L"Z\u00fcrich-M\u00fcnchen cafe\u0301", L"Z\u00fcrich-M\u00fcnchen \u0e40\u0e01",
+                                   L"Z\u00fcrich-M\u00fcnchen \u3042\u309d"};
+  auto every_column = [&]() {
+  for (int column : {0, 1, 2}) {
+    for (int repeat : {1, 5}) {
+      SCOPED_TRACE(testing::Message() << "column " << column << " repeat " << repeat);
+      std::mt19937 rng(1777);
+      std::vector<std::wstring> seen;
+      text_sorts_match_literal_rebuild(
+          3000,
+          [&](int row) {
+            if (repeat > 1 && !seen.empty() && rng() % repeat) {
+              String s;
+              const std::wstring& again = seen[rng() % seen.size()];
+              s.assign_w(again.c_str(), static_cast<int>(again.size()));
+              return s;
+            }
+            std::wstring text = L"Z\u00fcrich-M\u00fcnchen ";
+            // Most rows begin alike (the first two thousand all do); the
+            // last ones, and some others, not.
+            if ((row >= 2000 && rng() % 16 == 0) || row >= 2970) text = late_stems[rng() % 6];
+            if (column == 2 && rng() % 50 == 0) text = system_keyed[rng() % 3];
+            if (column == 1 && rng() % 8 == 0) {
+              // Printable ASCII: a short key among the coded ones.
+              text = rng() % 2 ? L"Zurich-Munchen " : L"Zurich-Munchen a";
+              for (int d = 0; d < 4; ++d) text += static_cast<wchar_t>(L'a' + rng() % 3);
+            } else {
+              text += middles[rng() % 4];
+              int tail = static_cast<int>(rng() % (rng() % 2 ? 3 : 7));
+              for (int d = 0; d < tail; ++d) text += letters[rng() % letter_count];
+            }
+            seen.push_back(text);
+            String s;
+            s.assign_w(text.c_str(), static_cast<int>(text.size()));
+            return s;
+          },
+          true);
+    }
+  }
+  };
+  every_column();
+  // Once more after the sort has read more characters than a byte can
+  // code (a column of 400 ideographs): the codes are then those of the
+  // units the first keys hold, and a key with another unit is sorted by
+  // its own bytes.
+  {
+    SCOPED_TRACE("after 400 ideographs");
+    text_sorts_match_literal_rebuild(
+        400,
+        [](int row) {
+          String s;
+          wchar_t text[2] = {static_cast<wchar_t>(0x4E00 + row * 37 % 400), L'\u00e4'};
+          s.assign_w(text, 2);
+          return s;
+        },
+        true);
+    every_column();
+  }
+}
+
+// Texts beyond ASCII as the second sort column, under a first column of few
+// texts (both UTF-16): each column's keys are read from its own cells.
+TEST(TableSort, CodedKeysOfASecondColumnMatchLiteralRebuild) {
+  const wchar_t* firsts[] = {L"\u00e9t\u00e9", L"ete", L"\u00c9T\u00c9", L"hiver"};
+  const wchar_t letters[] = L"a\u00e4\u00e0e\u00e9\u00e8o\u00f6\u00df";
+  std::mt19937 rng(1778);
+  TableControl t;
+  t.column_add("a", 0, 1.0);
+  t.column_add("b", 0, 1.0);
+  t.add_rows(1500, 0);
+  for (int r = 0; r < 1500; ++r) {
+    String first, second;
+    first.assign_w(firsts[rng() % 4]);
+    std::wstring text = L"M\u00fcnchen ";
+    for (int d = 0, n = static_cast<int>(rng() % 5); d < n; ++d) text += letters[rng() % 9];
+    second.assign_w(text.c_str(), static_cast<int>(text.size()));
+    t.cell_text_w_set(r, 0, first);
+    t.cell_text_w_set(r, 1, second);
+  }
+  for (int r = 0; r < 1500; r += 11) t.row_hidden_set(r, true);
+  for (bool ascending : {true, false}) {
+    for (bool ascending2 : {true, false}) {
+      SCOPED_TRACE(testing::Message() << ascending << " " << ascending2);
+      t.sort_column = 0;
+      t.sort_ascending = ascending;
+      t.sort2_column = 1;
+      t.sort2_ascending = ascending2;
+      t.sort(0);
+      ASSERT_EQ(order(t), literal_order(t));
+    }
+  }
+}
+
 // ---- collation ----
 
 TEST(TableSort, CollationCorpusIsAStrictWeakOrder) {
