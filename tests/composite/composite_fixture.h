@@ -25,7 +25,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
-#include "tests/support/settings_values.h"
+#include "tests/window/settings_values.h"
 
 struct CompositeSettings : SettingsValues<CompositeSettings> {
   static void reset() {

@@ -16,7 +16,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
-#include "tests/support/settings_values.h"
+#include "tests/window/settings_values.h"
 
 // The framework settings as the tests set them; unset indices read 0.
 struct TestSettings : SettingsValues<TestSettings> {

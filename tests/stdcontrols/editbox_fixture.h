@@ -18,7 +18,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
-#include "tests/support/settings_values.h"
+#include "tests/window/settings_values.h"
 #include "tests/support/string_copies.h"
 
 struct EditboxSettings : SettingsValues<EditboxSettings> {
