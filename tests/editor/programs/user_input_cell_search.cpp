@@ -32,20 +32,6 @@ class CellSearch : public UserInputFixture {
     kept_settings = ScratchFolder::read(file);
   }
 
-  // The test file's rows as the program shows them (see rows_locate).
-  bool rows_find() {
-    const RECT client = client_rect_on_screen(window);
-    return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
-  }
-  // The caret's band on the screen once it shows on the row and the
-  // window's thread is back in its loop; false when it did not.
-  bool caret_on_row_wait(int row, RECT& caret) const {
-    const int y = rows.cell(row).y;
-    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; }) &&
-           idle_wait(window);
-  }
-
-  TableRows rows;
   std::wstring kept_settings_file;
   std::string kept_settings;
 };
@@ -191,7 +177,7 @@ TEST_F(CellSearch, TheCellEditorCoversItsCellAtAHugeTableFont) {
   click_at(gamma);
   ASSERT_TRUE(idle_wait(window));
   RECT caret{};
-  EXPECT_TRUE(wait_until([&] { return caret_band(caret) && caret.top <= gamma.y && caret.bottom >= gamma.y; }, 5000))
+  EXPECT_TRUE(caret_across_wait(gamma.y, caret, 5000))
       << "the editor opened on another row: caret " << caret.top << " to " << caret.bottom << ", clicked at "
       << gamma.y;
   EXPECT_GT(caret.top, gamma.y - rows.pitch / 2 - 2) << "the caret reaches into the row above";

@@ -20,24 +20,7 @@ using namespace user_drive;
 
 class CellTools : public UserInputFixture {
  protected:
-  // The test files' rows as the program shows them (see rows_locate): a
-  // first click lands on a row of the first data column below the header.
-  bool rows_find() {
-    const RECT client = client_rect_on_screen(window);
-    return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
-  }
   POINT cell_point(int row) const { return rows.cell(row); }
-  // True once the cell editor's caret shows on the row and the window's
-  // thread is back in its loop (the command that moved it has ended: the
-  // message that tells idleness comes after it).
-  bool caret_on_row_wait(int row) const {
-    const int y = rows.cell(row).y;
-    RECT caret{};
-    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; }) &&
-           idle_wait(window);
-  }
-
-  TableRows rows;
 };
 
 // A band of screen pixels (a strip through a row's middle).
@@ -69,7 +52,7 @@ TEST_F(CellTools, TheCellEditorCoversItsCellAlone) {
   click_at(gamma);
   ASSERT_TRUE(idle_wait(window));
   RECT caret{};
-  EXPECT_TRUE(wait_until([&] { return caret_band(caret) && caret.top <= gamma.y && caret.bottom >= gamma.y; }, 5000))
+  EXPECT_TRUE(caret_across_wait(gamma.y, caret, 5000))
       << "the editor opened on another row: caret " << caret.top << " to " << caret.bottom << ", clicked at "
       << gamma.y;
   EXPECT_LE(caret.top, gamma.y);

@@ -156,6 +156,27 @@ class UserInputFixture : public ::testing::Test {
     out.pitch = second.top - band.top;
     return out.pitch > 0 || failed("the second row is not below the first");
   }
+  // The test files' rows as the program shows them (see rows_locate): a
+  // first click lands on a row of the first data column below the header.
+  bool rows_find() {
+    const RECT client = client_rect_on_screen(window);
+    return rows_locate(POINT{client.left + 196, client.top + 127}, rows);
+  }
+  // Whether the cell editor's caret comes to stand across the screen line
+  // y within the limit; its band on the screen in `caret`.
+  bool caret_across_wait(int y, RECT& caret, DWORD limit_ms = wait_limit_ms) const {
+    return wait_until([&] { return caret_band(caret) && caret.top <= y && caret.bottom >= y; }, limit_ms);
+  }
+  // True once the cell editor's caret shows on the row (its band in
+  // `caret`) and the window's thread is back in its loop (the command that
+  // moved it has ended: the message that tells idleness comes after it).
+  bool caret_on_row_wait(int row, RECT& caret) const {
+    return caret_across_wait(rows.cell(row).y, caret) && idle_wait(window);
+  }
+  bool caret_on_row_wait(int row) const {
+    RECT caret{};
+    return caret_on_row_wait(row, caret);
+  }
   // The band of the caret of the window's thread on the screen; false when
   // it shows none.
   bool caret_band(RECT& out) const {
@@ -186,6 +207,8 @@ class UserInputFixture : public ::testing::Test {
   std::wstring path;
   std::unique_ptr<Program> editor;
   HWND window = nullptr;
+  // The table's rows once rows_find has located them.
+  TableRows rows;
 };
 
 }  // namespace user_drive
