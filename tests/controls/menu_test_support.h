@@ -17,6 +17,7 @@
 #include "qx/window/canvas.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/popup_menu.h"
+#include "tests/window/draw_test_support.h"
 
 struct MenuSeams {
   static inline int line = 18;
@@ -114,14 +115,7 @@ struct PopupRunner {
 // go to `visit` with `seen` (what a test reads of the drawing: the texts,
 // their places and colours).
 inline void menu_paint_records(MenuWindow& mw, ENHMFENUMPROC visit, void* seen) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  mw.paint_content(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
-  EnumEnhMetaFile(nullptr, file, visit, seen, nullptr);
-  DeleteEnhMetaFile(file);
+  painted_records_visit([&](Canvas& canvas) { mw.paint_content(canvas); }, visit, seen);
 }
 
 class MenuTest : public ControlTest {

@@ -24,6 +24,7 @@
 #include "qx/window/interface_metrics.h"
 #include "qx/window/string_messages.h"
 #include "tests/help/nqf_compile_support.h"
+#include "tests/window/draw_test_support.h"
 
 namespace {
 
@@ -399,15 +400,8 @@ TEST_F(HelpWindowTest, ContentsEntriesAreDrawnWhole) {
     tree.font_scale = scale;
     tree.font_update();
     pump();
-    HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    Canvas canvas;
-    canvas.dc_attach(emf);
-    tree.draw(canvas);
-    canvas.dc_release();
-    HENHMETAFILE file = CloseEnhMetaFile(emf);
     std::vector<DrawnLabel> labels;
-    EnumEnhMetaFile(nullptr, file, drawn_label_collect, &labels, nullptr);
-    DeleteEnhMetaFile(file);
+    painted_records_visit([&](Canvas& canvas) { tree.draw(canvas); }, drawn_label_collect, &labels);
     int entries = 0;
     for (const DrawnLabel& label : labels) {
       if (label.text.find(L"menu") == std::wstring::npos && label.text != L"Tab Topic") continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "qx/window/canvas.h"
+#include "tests/window/draw_test_support.h"
 
 namespace drawn_texts_detail {
 
@@ -31,15 +32,8 @@ inline int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int,
 // The texts PAINT (a callable taking a Canvas&) writes on the metafile.
 template <class PAINT>
 std::wstring painted_texts_of(PAINT paint) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  paint(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
   std::wstring text;
-  EnumEnhMetaFile(nullptr, file, drawn_texts_detail::collect, &text, nullptr);
-  DeleteEnhMetaFile(file);
+  painted_records_visit(paint, drawn_texts_detail::collect, &text);
   return text;
 }
 

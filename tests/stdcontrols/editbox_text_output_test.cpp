@@ -4,6 +4,7 @@
 
 #include "editbox_fixture.h"
 #include "qx/window/canvas.h"
+#include "tests/window/draw_test_support.h"
 
 namespace {
 
@@ -23,15 +24,8 @@ int CALLBACK collect_text(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, L
 
 // The text the box writes when drawn.
 std::wstring drawn_text(EditboxControl& box) {
-  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-  Canvas canvas;
-  canvas.dc_attach(emf);
-  box.draw(canvas);
-  canvas.dc_release();
-  HENHMETAFILE file = CloseEnhMetaFile(emf);
   std::wstring text;
-  EnumEnhMetaFile(nullptr, file, collect_text, &text, nullptr);
-  DeleteEnhMetaFile(file);
+  painted_records_visit([&](Canvas& canvas) { box.draw(canvas); }, collect_text, &text);
   return text;
 }
 

@@ -10,6 +10,21 @@
 
 #include "qx/window/canvas.h"
 
+// What PAINT (a callable taking a Canvas&) draws on an enhanced metafile,
+// its records then given to `visit` with `seen` (what a test reads of the
+// drawing).
+template <class Paint>
+void painted_records_visit(Paint paint, ENHMFENUMPROC visit, void* seen) {
+  HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  Canvas canvas;
+  canvas.dc_attach(emf);
+  paint(canvas);
+  canvas.dc_release();
+  HENHMETAFILE file = CloseEnhMetaFile(emf);
+  EnumEnhMetaFile(nullptr, file, visit, seen, nullptr);
+  DeleteEnhMetaFile(file);
+}
+
 // Pixels as Win32 colour values (red in the low byte).
 class DibCanvas {
  public:
