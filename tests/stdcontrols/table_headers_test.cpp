@@ -6,36 +6,19 @@
 
 #include <memory>
 
-#include "editbox_fixture.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/live_objects.h"
+#include "table_window_fixture.h"
 
 namespace {
 
-class TableHeaders : public EditboxTest {
+class TableHeaders : public TableInWindowTest {
  protected:
-  void SetUp() override {
-    EditboxTest::SetUp();
-    open(w);
-    table = std::make_unique<TableControl>();
-  }
-  void TearDown() override {
-    table.reset();
-    EditboxTest::TearDown();
-  }
-  // The table in the window, 300 pixels wide, shown.
-  void host() {
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
-  }
   int made_count() const {
     int made = 0;
     for (int c = 0; c < table->column_count(); ++c) made += table->column(c)->header.made() != nullptr;
     return made;
   }
-  FormWindow w;
-  std::unique_ptr<TableControl> table;
 };
 
 // Adding read-only columns (which have no cell editor) makes no object at
@@ -43,7 +26,7 @@ class TableHeaders : public EditboxTest {
 // scrolling to the last column those that come into view.
 TEST_F(TableHeaders, ButtonsAreMadeForTheColumnsShown) {
   const int columns = 200;
-  host();
+  table_place();
   int at_start = live_object_count();
   for (int c = 0; c < columns; ++c) {
     table->column_add("read only", COLUMN_READ_ONLY, 1.0);
@@ -73,7 +56,7 @@ TEST_F(TableHeaders, ButtonsAreMadeForTheColumnsShown) {
 // the balloon's title, its number, its character set, and the width the
 // table gave the column from it before it was made.
 TEST_F(TableHeaders, ButtonMadeLateIsTheColumnsButton) {
-  host();
+  table_place();
   int plain = table->column_add("Quantity", COLUMN_READ_ONLY, 1.0);
   int wide = table->column_add_w(L"Gr\u00F6\u00DFe \u6771\u4EAC", COLUMN_READ_ONLY, 1.0);
   int set = table->column_add("Place", COLUMN_READ_ONLY, 1.0);
@@ -105,7 +88,7 @@ TEST_F(TableHeaders, ButtonMadeLateIsTheColumnsButton) {
 // first shown after the step changed, and one of a column added after it
 // (the step given before any column, as a size chosen at start-up is).
 TEST_F(TableHeaders, HeadersMadeAfterASizeStepHaveIt) {
-  host();
+  table_place();
   table->font_step_set(3, true);
   int early = table->column_add("Early", COLUMN_READ_ONLY, 1.0);
   table->column(early)->width = 2000;

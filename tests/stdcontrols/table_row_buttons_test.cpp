@@ -6,36 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "editbox_fixture.h"
 #include "qx/controls/checkbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_row_buttons.h"
+#include "table_window_fixture.h"
 
 namespace {
 
-class RowButtonsInTable : public EditboxTest {
+class RowButtonsInTable : public TableInWindowTest {
  protected:
-  void SetUp() override {
-    EditboxTest::SetUp();
-    open(w);
-    table = std::make_unique<TableControl>();
-  }
-  void TearDown() override {
-    table.reset();
-    EditboxTest::TearDown();
-  }
   void host(int rows) {
     table->column_add_plain("a", 0, 1.0);
     table->column_add_plain("b", 0, 1.0);
     for (int c = 0; c < 2; ++c) table->column(c)->width = 60;
     table->add_rows(rows, 0x1);
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
+    table_place();
   }
   const Rect off{-1, -1, -2, -2};
-  FormWindow w;
-  std::unique_ptr<TableControl> table;
 };
 
 TEST_F(RowButtonsInTable, PlacedAfterTheLastColumnInRowsOnScreen) {
