@@ -50,3 +50,15 @@ inline int bytes_compare(const char* a, const char* b, size_t n) {
   }
   return 0;
 }
+// How many of the first n bytes a and b share, eight at a time.
+inline size_t bytes_shared_prefix(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) break;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}

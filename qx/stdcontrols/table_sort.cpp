@@ -192,16 +192,7 @@ uint32_t keys_shared_start(size_t count, const GroupAt& group_at, const BytesOf&
                                                                      first.data, static_cast<int>(shared)));
       continue;
     }
-    uint32_t n = std::min(shared, key.size), i = 0;
-    while (i + 8 <= n) {
-      uint64_t x, y;
-      std::memcpy(&x, first.data + i, 8);
-      std::memcpy(&y, key.data + i, 8);
-      if (x != y) break;
-      i += 8;
-    }
-    while (i < n && first.data[i] == key.data[i]) ++i;
-    shared = i;
+    shared = static_cast<uint32_t>(bytes_shared_prefix(first.data, key.data, std::min(shared, key.size)));
   }
   return shared;
 }
@@ -392,9 +383,7 @@ struct CodedStart {
 };
 
 uint32_t bytes_shared(const char* a, uint32_t a_size, const char* b, uint32_t b_size) {
-  uint32_t n = std::min(a_size, b_size), i = 0;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
+  return static_cast<uint32_t>(bytes_shared_prefix(a, b, std::min(a_size, b_size)));
 }
 
 // The coded form's bytes [from, from + 16) as two words (zeros past its
