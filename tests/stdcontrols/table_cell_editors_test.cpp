@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "editbox_fixture.h"
 #include "qx/controls/control_factory.h"
 #include "qx/stdcontrols/combobox.h"
-#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/live_objects.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -27,35 +26,19 @@ class CellEditorsWindow : public FormWindow {
   std::vector<std::string> log;
 };
 
-class TableCellEditors : public EditboxTest {
+class TableCellEditors : public TableWithControlsTest<CellEditorsWindow> {
  protected:
-  void SetUp() override {
-    EditboxTest::SetUp();
-    stdcontrols_install();
-    open(w);
-    table = std::make_unique<TableControl>();
-  }
-  void TearDown() override {
-    table.reset();
-    // The edit-box row is left empty as the program starts.
-    control_factory_set(control_kind_editbox, nullptr, nullptr);
-    EditboxTest::TearDown();
-  }
   // A text column with the list editor, a glyph column and `rows` rows.
   void host(int rows) {
     text = table->column_insert(0, "text", 0, 1.0);
     glyphs = table->column_add_glyph("glyph", 0, 1.0);
     for (int c = 0; c < table->column_count(); ++c) table->column(c)->width = 80;
     table->add_rows(rows, 0x1);
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
+    table_place();
   }
   ComboboxControl* list_editor() { return static_cast<ComboboxControl*>(table->column(text)->column_editor.get()); }
   ComboboxControl* combo() { return static_cast<ComboboxControl*>(table->cell_editor()); }
   GlyphComboboxControl* glyph_box() { return static_cast<GlyphComboboxControl*>(table->glyph_editor()); }
-  CellEditorsWindow w;
-  std::unique_ptr<TableControl> table;
   int text = 0, glyphs = 0;
 };
 
@@ -129,9 +112,7 @@ TEST_F(TableCellEditors, PlainListEditorIsMadeWhenItsColumnIsFirstEdited) {
   EXPECT_EQ(table->column(plain)->column_editor.made(), nullptr);
   for (int c = 0; c < table->column_count(); ++c) table->column(c)->width = 20;
   table->add_rows(3, 0x1);
-  table->window_set(&w);
-  table->rect_set(Rect(10, 10, 309, 229));
-  table->shown_set(true);
+  table_place();
   table->cell_text_set(1, plain, "before");
   table->scroll_to_column(plain, 0);
   ASSERT_TRUE(table->begin_edit(1, plain));
@@ -167,9 +148,7 @@ TEST_F(TableCellEditors, DropDownPartShowsWithEntriesOrAsAList) {
     table = std::make_unique<TableControl>();
     text = table->column_insert(0, "text", c.list_only ? static_cast<uint32_t>(COLUMN_LIST_ONLY) : 0u, 1.0);
     table->add_rows(2, 0x1);
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
+    table_place();
     for (int i = 0; i < c.entries; ++i) list_editor()->entry_add(i ? "beta" : "alpha");
     ASSERT_TRUE(table->begin_edit(0, text));
     ASSERT_NE(combo(), nullptr);

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "editbox_fixture.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/canvas.h"
 #include "qx/window/picture.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
+#include "table_window_fixture.h"
+#include "tests/window/draw_test_support.h"
 
 namespace {
 
@@ -70,24 +71,16 @@ int CALLBACK glyph_cells_collect_texts(HDC, HANDLETABLE*, const ENHMETARECORD* r
   return 1;
 }
 
-class TableCellPaint : public EditboxTest {
+class TableCellPaint : public TableInWindowTest {
  protected:
   void SetUp() override {
-    EditboxTest::SetUp();
-    open(w);
-    table = std::make_unique<TableControl>();
+    TableInWindowTest::SetUp();
     text = table->column_add_plain("text", 0, 1.0);
     glyphs = table->column_add_glyph("glyph", 0, 1.0);
     table->column(text)->width = 120;
     table->column(glyphs)->width = 40;
     table->add_rows(4, 0x1);
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
-  }
-  void TearDown() override {
-    table.reset();
-    EditboxTest::TearDown();
+    table_place();
   }
   void paint() {
     RECT all{0, 0, 400, 300};
@@ -104,15 +97,8 @@ class TableCellPaint : public EditboxTest {
     return n;
   }
   std::vector<GlyphCellsText> texts() {
-    HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    Canvas canvas;
-    canvas.dc_attach(emf);
-    table->draw(canvas);
-    canvas.dc_release();
-    HENHMETAFILE file = CloseEnhMetaFile(emf);
     std::vector<GlyphCellsText> out;
-    EnumEnhMetaFile(nullptr, file, glyph_cells_collect_texts, &out, nullptr);
-    DeleteEnhMetaFile(file);
+    painted_records_visit([&](Canvas& canvas) { table->draw(canvas); }, glyph_cells_collect_texts, &out);
     return out;
   }
   GlyphCellsText text_out(const std::wstring& wanted) {
@@ -122,8 +108,6 @@ class TableCellPaint : public EditboxTest {
     return GlyphCellsText{L"", -1, 0, 0};
   }
   int text_x(const std::wstring& wanted) { return text_out(wanted).x; }
-  FormWindow w;
-  std::unique_ptr<TableControl> table;
   int text = 0, glyphs = 0;
 };
 

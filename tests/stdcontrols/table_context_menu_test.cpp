@@ -6,16 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "editbox_fixture.h"
-#include "qx/controls/control_factory.h"
 #include "qx/controls/menu_window.h"
 #include "qx/window/input_hooks.h"
 #include "qx/window/popup_menu.h"
-#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/system/clipboard.h"
 #include "qx/system/sound.h"
 #include "qx/window/menu.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -71,19 +69,8 @@ const char* const tools_sorted =
     "Column widths: default|Column widths: maximize|Column widths: minimize|Export to CSV file|"
     "Export to HTML file|Jump to row|Statistics";
 
-class TableContextMenu : public EditboxTest {
+class TableContextMenu : public TableWithControlsTest<MenuHookWindow> {
  protected:
-  void SetUp() override {
-    EditboxTest::SetUp();
-    stdcontrols_install();
-    open(w);
-    table = std::make_unique<TableControl>();
-  }
-  void TearDown() override {
-    table.reset();
-    control_factory_set(control_kind_editbox, nullptr, nullptr);
-    EditboxTest::TearDown();
-  }
   // A text column, an integer column and a checkbox column, 60 pixels
   // wide each, `rows` rows.
   void host(int rows) {
@@ -94,9 +81,7 @@ class TableContextMenu : public EditboxTest {
     if (rows > 0) table->add_rows(rows, 0x1);
     for (int row = 0; row < rows; ++row) table->cell_text_set(row, 0, ("r" + std::to_string(row)).c_str());
     table->no_image_menu = true;
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
+    table_place();
   }
   Point cell_point(int row, int column) {
     Rect r = table->cell_rect(row, column);
@@ -115,8 +100,6 @@ class TableContextMenu : public EditboxTest {
     table->context_menu_build(target, reason, p);
     return menu_items(target);
   }
-  MenuHookWindow w;
-  std::unique_ptr<TableControl> table;
 };
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "editbox_fixture.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/canvas.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
+#include "table_window_fixture.h"
+#include "tests/window/draw_test_support.h"
 
 namespace {
 
@@ -53,29 +54,21 @@ int CALLBACK collect_texts(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, 
   return 1;
 }
 
-class TablePaint : public EditboxTest {
+class TablePaint : public TableInWindowTest {
  protected:
   void SetUp() override {
-    EditboxTest::SetUp();
+    TableInWindowTest::SetUp();
     EditboxSettings::values[109] = 1;  // AlternatingRows
     EditboxSettings::values[110] = 1;  // RowDividers
     EditboxSettings::values[106] = 1;  // solid dividers: one exact colour
     EditboxSettings::values[113] = 0.95;
-    open(w);
-    table = std::make_unique<TableControl>();
-  }
-  void TearDown() override {
-    table.reset();
-    EditboxTest::TearDown();
   }
   void host(int rows) {
     text = table->column_add_plain("text", 0, 1.0);
     check = table->column_add_checkbox("check", 0, 1.0);
     for (int c = 0; c < 2; ++c) table->column(c)->width = 60;
     if (rows > 0) table->add_rows(rows, 0x1);
-    table->window_set(&w);
-    table->rect_set(Rect(10, 10, 309, 229));
-    table->shown_set(true);
+    table_place();
   }
   // Draws the table into the window's DC over a red ground; the pixel at p.
   void paint() {
@@ -98,19 +91,10 @@ class TablePaint : public EditboxTest {
     return at(385, 285);
   }
   std::vector<std::wstring> texts() {
-    HDC emf = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    Canvas canvas;
-    canvas.dc_attach(emf);
-    table->draw(canvas);
-    canvas.dc_release();
-    HENHMETAFILE file = CloseEnhMetaFile(emf);
     std::vector<std::wstring> out;
-    EnumEnhMetaFile(nullptr, file, collect_texts, &out, nullptr);
-    DeleteEnhMetaFile(file);
+    painted_records_visit([&](Canvas& canvas) { table->draw(canvas); }, collect_texts, &out);
     return out;
   }
-  FormWindow w;
-  std::unique_ptr<TableControl> table;
   int text = 0, check = 0;
 };
 

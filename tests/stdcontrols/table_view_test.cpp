@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "editbox_fixture.h"
 #include "qx/controls/control_factory.h"
-#include "qx/stdcontrols/stdcontrols_install.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_file_editor.h"
+#include "table_window_fixture.h"
 
 namespace {
 
@@ -25,19 +24,8 @@ class EditWindow : public FormWindow {
   std::vector<std::string> log;
 };
 
-class TableView : public EditboxTest {
+class TableView : public TableWithControlsTest<EditWindow> {
  protected:
-  void SetUp() override {
-    EditboxTest::SetUp();
-    stdcontrols_install();
-    open(w);
-    table = std::make_unique<TableControl>();
-  }
-  void TearDown() override {
-    table.reset();
-    control_factory_set(control_kind_editbox, nullptr, nullptr);
-    EditboxTest::TearDown();
-  }
   // Three columns 60 wide (a text column with an edit box as its editor, a
   // plain one and a checkbox column) and `rows` rows; the table shown at r.
   void host(int rows, const Rect& r = Rect(10, 10, 309, 229)) {
@@ -46,13 +34,9 @@ class TableView : public EditboxTest {
     check = table->column_add_checkbox("check", 0, 1.0);
     for (int c = 0; c < 3; ++c) table->column(c)->width = 60;
     if (rows > 0) table->add_rows(rows, 0x1);
-    table->window_set(&w);
-    table->rect_set(r);
-    table->shown_set(true);
+    table_place(r);
   }
   EditboxControl* editor() { return static_cast<EditboxControl*>(table->cell_editor()); }
-  EditWindow w;
-  std::unique_ptr<TableControl> table;
   int text = 0, plain = 0, check = 0;
 };
 
