@@ -25,6 +25,7 @@
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
+#include "tests/editor/editor_test_settings.h"
 
 inline std::wstring csv_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 
@@ -93,13 +94,6 @@ class CsvWindowFixtureBase : public ::testing::Test {
     main_thread_id_record();
   }
 
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
 
   static int box_hook(const MessageBoxRequest& r) {
     boxes.push_back({r.kind, csv_wide_of(r.caption), csv_wide_of(r.text), csv_wide_of(r.buttons), r.picture});
@@ -115,8 +109,7 @@ class CsvWindowFixtureBase : public ::testing::Test {
   static void sound_record(const char* event) { sounds.push_back(event); }
 
   void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
+    old_settings_ = EditorTestSettings::install();
     boxes.clear();
     box_answers.clear();
     sounds.clear();

@@ -24,6 +24,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/editor/editor_test_settings.h"
 #include "tests/support/scratch_folder.h"
 
 inline std::wstring wide_string(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
@@ -94,19 +95,9 @@ class DocumentWindowTest : public ::testing::Test {
     main_thread_id_record();
   }
 
-  // The window settings the painting reads: the control font's size and
-  // the gap factor; every other one reads 0.
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
 
   void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    old_settings_ = window_settings_access_set(&access);
+    old_settings_ = EditorTestSettings::install();
     boxes.clear();
     box_answers.clear();
     dialogs.clear();

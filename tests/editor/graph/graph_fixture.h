@@ -25,6 +25,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/editor/editor_test_settings.h"
 #include "tests/support/window_pixel.h"
 
 // One text the chart wrote, with the escapement (tenths of a degree) of the
@@ -135,13 +136,6 @@ class GraphMapStore : public SettingsStore {
 
 class GraphTest : public ::testing::Test {
  protected:
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor || index == setting_focus_brightness) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
   static int unexpected_box(const MessageBoxRequest& r) {
     ADD_FAILURE() << "unexpected box of kind " << r.kind;
     return box_cancelled;
@@ -157,8 +151,8 @@ class GraphTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    previous_ = window_settings_access_set(&access);
+    previous_ = EditorTestSettings::install();
+    EditorTestSettings::values[setting_focus_brightness] = 1.0;
   }
   void TearDown() override {
     if (window_.hwnd) window_.close(close_no_ask);

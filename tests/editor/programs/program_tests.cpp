@@ -27,6 +27,7 @@
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
+#include "tests/editor/editor_test_settings.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_folder.h"
 
@@ -955,13 +956,6 @@ TEST_F(ProgramInput, AfterAnEditAndUndoTheTitleTheSaveAndTheCloseQuestionAgree) 
 // runs in the probe, this process holds the second window.
 class ProgramSync : public ::testing::Test {
  protected:
-  static int setting_int(int index) { return static_cast<int>(setting_double(index)); }
-  static double setting_double(int index) {
-    if (index == setting_control_font_size) return 10.0;
-    if (index == setting_gap_factor) return 1.0;
-    return 0.0;
-  }
-  static uint32_t setting_flags(int) { return 0; }
 
   static BOOL WINAPI special_folder(HWND owner, LPWSTR out, int csidl, BOOL create) {
     if (csidl == CSIDL_APPDATA) {
@@ -976,8 +970,7 @@ class ProgramSync : public ::testing::Test {
     window_class_register(window_class_menu, nullptr, 0x20023);
     message_handlers_install(RegisteredMessages{});
     main_thread_id_record();
-    WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-    window_settings_access_set(&access);
+    EditorTestSettings::install();
     vendor_info_init();
     product_identity_set();
     app_data_path = app_data.path();
