@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/messages_drain.h"
 #include "tests/support/window_pixel.h"
 #include "qx/controls/control.h"
 #include "qx/controls/form_window.h"
@@ -125,14 +126,7 @@ class CompositeTest : public ::testing::Test {
     window_main_handle_set(stand_in_main());
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
   // Creates and shows the window without activating it, nothing left to
   // paint.

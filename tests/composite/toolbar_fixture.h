@@ -23,6 +23,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/support/messages_drain.h"
 #include "tests/window/settings_values.h"
 
 struct ToolbarSettings : SettingsValues<ToolbarSettings> {
@@ -131,14 +132,7 @@ class ToolbarTest : public ::testing::Test {
     window_main_handle_set(stand_in_main());
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
   // The owner shown at 400 x 300 and the toolbar created over it.
   void open_owner() {

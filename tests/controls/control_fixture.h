@@ -16,6 +16,8 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shown_form_window.h"
+#include "tests/support/messages_drain.h"
 #include "tests/window/settings_values.h"
 
 // The framework settings as the tests set them; unset indices read 0.
@@ -100,24 +102,9 @@ class ControlTest : public ::testing::Test {
     window_main_handle_set(stand_in_main());
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
-  // Creates and shows the window without activating it, with nothing left
-  // to paint.
-  static void open(FormWindow& w) {
-    ASSERT_TRUE(w.create_with_style(0x3F));
-    ShowWindow(w.hwnd, SW_SHOWNA);
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-    pump();
-    ValidateRect(w.hwnd, nullptr);
-  }
+  static void open(FormWindow& w) { form_window_show_quietly(w); }
 
   static bool update_pending(const FormWindow& w, RECT* area = nullptr) {
     RECT r{};

@@ -26,6 +26,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_settings.h"
 #include "tests/editor/editor_test_settings.h"
+#include "tests/support/messages_drain.h"
 
 inline std::wstring csv_wide_of(const String& s) { return std::wstring(s.c_str_w(), s.length_w()); }
 
@@ -124,14 +125,7 @@ class CsvWindowFixtureBase : public ::testing::Test {
     window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
   static inline std::vector<CsvSeenBox> boxes;
   static inline std::deque<int> box_answers;

@@ -25,6 +25,7 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/editor/editor_test_settings.h"
+#include "tests/support/messages_drain.h"
 #include "tests/support/scratch_folder.h"
 
 inline std::wstring wide_string(const String& text_w) { return std::wstring(text_w.c_str_w(), text_w.length_w()); }
@@ -117,14 +118,7 @@ class DocumentWindowTest : public ::testing::Test {
     window_settings_access_set(old_settings_.int_get ? &old_settings_ : nullptr);
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
   static int box_hook(const MessageBoxRequest& r) {
     boxes.push_back({r.kind, wide_string(r.caption), wide_string(r.text), wide_string(r.buttons)});

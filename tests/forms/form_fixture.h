@@ -18,6 +18,7 @@
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
+#include "tests/support/messages_drain.h"
 
 class FormTest : public ::testing::Test, public ConfigFixture {
  protected:
@@ -58,14 +59,7 @@ class FormTest : public ::testing::Test, public ConfigFixture {
   void SetUp() override { window_main_handle_set(stand_in_main()); }
   void TearDown() override { pump(); }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
   // Creates and shows the window without activating it.
   static void open(FormWindow& w, int width = 500, int height = 400) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "qx/forms/table_dialog.h"
+#include "tests/support/messages_drain.h"
 
 namespace table_dialog_test {
 
@@ -36,14 +37,7 @@ class ScriptScope {
   ScriptScope& operator=(const ScriptScope&) = delete;
 };
 
-inline void pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
+inline void pump() { messages_drain(); }
 
 // The centre of a cell in the dialog's client pixels.
 inline POINT cell_client_point(TableDialog& dialog, int row, int column) {

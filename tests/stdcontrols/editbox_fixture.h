@@ -18,6 +18,8 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shown_form_window.h"
+#include "tests/support/messages_drain.h"
 #include "tests/window/settings_values.h"
 #include "tests/support/string_copies.h"
 
@@ -114,23 +116,9 @@ class EditboxTest : public ::testing::Test {
     window_main_handle_set(stand_in_main());
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
-  // Creates and shows the window without activating it.
-  static void open(FormWindow& w) {
-    ASSERT_TRUE(w.create_with_style(0x3F));
-    ShowWindow(w.hwnd, SW_SHOWNA);
-    SetWindowPos(w.hwnd, nullptr, 0, 0, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-    pump();
-    ValidateRect(w.hwnd, nullptr);
-  }
+  static void open(FormWindow& w) { form_window_show_quietly(w); }
 
   // Puts the box into the shown window at r and shows it.
   static void host(FormWindow& w, EditboxControl& box, const Rect& r) {

@@ -26,6 +26,7 @@
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/editor/editor_test_settings.h"
+#include "tests/support/messages_drain.h"
 #include "tests/support/window_pixel.h"
 
 // One text the chart wrote, with the escapement (tenths of a degree) of the
@@ -160,14 +161,7 @@ class GraphTest : public ::testing::Test {
     window_settings_access_set(previous_.int_get ? &previous_ : nullptr);
   }
 
-  static void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-  }
+  static void pump() { messages_drain(); }
 
   // The window shown (400 x 300) with the chart over RECT.
   void open(GraphControl& g, const Rect& r = Rect(0, 0, 399, 299)) {
