@@ -12,6 +12,7 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/text_box_paint.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -19,7 +20,6 @@ namespace {
 constexpr double pressed_lightness = 0.96;
 constexpr double hot_pressed_lightness = 1.14;
 constexpr uint32_t marching_step_ms = 100;
-constexpr int setting_control_icon_quality = 102;
 
 bool focus_on_push_button(const FormWindow* window) {
   const Control* focus = window ? window->focus_control : nullptr;

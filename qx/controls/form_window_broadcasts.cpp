@@ -26,7 +26,6 @@ namespace {
 constexpr uint32_t setting_change_border = 0x10;
 constexpr uint32_t setting_change_metrics = 0x8000;
 constexpr uint32_t setting_change_restyle = 0x4000;
-constexpr int setting_control_font_size_index = 1;
 // The command that keeps the system awake refuses a suspend.
 constexpr uint32_t command_keep_awake_flag = 0x1;
 
@@ -91,7 +90,7 @@ void FormWindow::on_settings_notify(WPARAM code, LPARAM argument) {
     ctl->setting_changed(static_cast<ControlArg>(broadcast_setting_reload), index);
   });
   if (!is_alive(this)) return;
-  if (index == setting_control_font_size_index)
+  if (index == setting_control_font_size)
     each_control(*this, [](Control* ctl) { ctl->control_font_size_changed(); });
 }
 

@@ -257,6 +257,8 @@ constexpr int32_t editbox_buttons_left = 3;
 // The settings holding the spin buttons' glyphs.
 constexpr int setting_spin_up_glyph = 81;
 constexpr int setting_spin_down_glyph = 82;
+// "MultilineSearch": the search window's fields take several lines.
+constexpr int setting_multiline_search = 120;
 
 // A button attached to the box (laid out by the feature-button code).
 struct EditboxFeatureButton {

@@ -9,9 +9,6 @@
 
 namespace {
 
-// "MultilineSearch": the search window's fields take several lines.
-constexpr int setting_multiline_search = 120;
-
 constexpr const char* reverse_wildcard_refusal =
     "Sorry, an asterisk wildcard cannot be used in the reverse direction.";
 constexpr const char* reverse_regex_refusal = "Sorry, regular expressions cannot be used in the reverse direction.";

@@ -31,7 +31,6 @@ constexpr int32_t image_align_right = 98;
 constexpr uint32_t image_draw_transparent = 0x1;
 // stretch_mode: take the ControlIconQuality setting.
 constexpr int32_t image_stretch_from_setting = 4;
-constexpr int setting_control_icon_quality_index = 102;
 // background values from this one up mean "none".
 constexpr uint32_t image_background_none = 0x1000000;
 // The side of square_size_set(-1), in interface units.

@@ -11,13 +11,14 @@
 #include "qx/window/dc_wrappers.h"
 #include "qx/window/dib_image.h"
 #include "qx/window/picture.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_settings.h"
 
 namespace {
 
 int stretch_mode_of(int mode) {
-  if (mode == image_stretch_from_setting) mode = window_setting_int(setting_control_icon_quality_index);
+  if (mode == image_stretch_from_setting) mode = window_setting_int(setting_control_icon_quality);
   return std::clamp(mode, 0, 2);
 }
 

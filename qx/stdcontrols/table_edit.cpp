@@ -9,6 +9,7 @@
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_file_editor.h"
+#include "qx/stdcontrols/table_settings.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr int CLEAR_NO_BUTTONS = 0x20;
 constexpr int FOCUS_NO_EDITOR = 0x1;
 // Table flags of editing.
 constexpr uint32_t TABLE_EDIT_COMMITTED = 0x20000000;
-// The setting of the extra row height.
-constexpr int setting_table_padding_y = 115;
 // A multi-line editor without wrapping: its option bits.
 constexpr uint32_t EDITOR_UNWRAPPED_OPTIONS = 0x1800;
 constexpr int KEY_ENTER = 13;

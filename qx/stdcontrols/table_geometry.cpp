@@ -8,6 +8,7 @@
 #include "qx/controls/arrange_rows.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_settings.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_settings.h"
 
@@ -20,9 +21,6 @@ constexpr uint32_t FEATURE_HIDDEN = 0x400;
 // The engine's flags for the feature area, and the hidden table's.
 constexpr uint32_t FEATURE_AREA_ARRANGE = arrange_no_attach | arrange_no_vgap;
 constexpr uint32_t FEATURE_AREA_ARRANGE_HIDDEN = FEATURE_AREA_ARRANGE | arrange_hidden;
-
-// The settings of the divider display.
-constexpr int setting_show_column_dividers = 114;
 
 }  // namespace
 

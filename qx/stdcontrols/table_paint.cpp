@@ -9,6 +9,7 @@
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/table_cell_pictures.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_settings.h"
 #include "qx/window/canvas.h"
 #include "qx/window/glyph_pictures.h"
 #include "qx/window/skin_surfaces.h"
@@ -17,9 +18,7 @@
 
 namespace {
 
-// Settings of the drawing.
-constexpr int setting_divider_style = 106;
-constexpr int setting_odd_row_brightness = 113;
+// Defaults of the drawing's settings.
 constexpr double kOddRowBrightnessDefault = 0.95;
 constexpr int kDividerStyleDefault = 4;  // dome
 

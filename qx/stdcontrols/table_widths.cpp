@@ -9,6 +9,7 @@
 #include "qx/core/numeric.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_list_editor.h"
+#include "qx/stdcontrols/table_settings.h"
 #include "qx/system/display_metrics.h"
 #include "qx/window/font_data.h"
 #include "qx/window/interface_metrics.h"
@@ -16,11 +17,6 @@
 
 namespace {
 
-// Settings the table reads.
-constexpr int setting_table_divider_width = 88;
-constexpr int setting_alternating_rows = 109;
-constexpr int setting_row_dividers = 110;
-constexpr int setting_table_padding_y = 115;
 constexpr double kDividerWidthDefault = 0.25;
 
 // Width-helper flags.

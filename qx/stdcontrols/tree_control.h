@@ -233,7 +233,6 @@ enum TreeElement : int32_t {
 
 // Framework settings the tree reads.
 enum TreeSetting : int {
-  setting_tree_separate_focus = 58,
   setting_tree_hide_linkage = 122,
   setting_tree_draw_linkage = 124,
 };

@@ -169,7 +169,7 @@ void tree_furler_draw(TreeControl& t, Canvas& canvas, const TreeControlBranch* b
   if (!t.printing && !t.is_hot()) {
     uint32_t fill =
         Color(t.background_color).mix(control_element_color(element_tree_furler_background), t.fade_level).value;
-    bool separate = window_setting_bool(setting_tree_separate_focus);
+    bool separate = window_setting_bool(setting_separate_focus);
     if (!t.has_focus() || !separate) canvas.rect_fill(sq, fill);
   }
   int lw = t.line_width;

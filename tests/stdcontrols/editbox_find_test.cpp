@@ -163,13 +163,13 @@ TEST_F(EditboxFind, WindowOnlyForAVisibleEnabledBoxWithText) {
 
 TEST_F(EditboxFind, MultilineFieldsFollowTheSettingAndLineBreakOption) {
   box.text_set("text");
-  EditboxSettings::values[120] = 1;
+  EditboxSettings::values[setting_multiline_search] = 1;
   box.options2 |= editbox2_keep_line_breaks;
   box.find_selected_text(false);
-  EditboxSettings::values[120] = 0;
+  EditboxSettings::values[setting_multiline_search] = 0;
   box.find_selected_text(false);
   box.multi_line_set(false);
-  EditboxSettings::values[120] = 1;
+  EditboxSettings::values[setting_multiline_search] = 1;
   box.find_selected_text(false);
   ASSERT_EQ(3u, SearchScript::windows.size());
   EXPECT_TRUE(SearchScript::windows[0].multi_line_fields);

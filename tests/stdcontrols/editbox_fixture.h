@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/controls/control_flags.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/window/error_box.h"
@@ -27,9 +28,9 @@ struct EditboxSettings : SettingsValues<EditboxSettings> {
   static void reset() {
     clear();
     values[setting_control_font_size] = 10.0;
-    values[121] = 1.0;  // focus brightness
+    values[setting_focus_brightness] = 1.0;
     values[setting_gap_factor] = 1.0;
-    values[27] = 0.25;  // scroll bar size
+    values[setting_scrollbar_size] = 0.25;
     values[setting_select_on_paste] = 0;
     values[setting_auto_indent] = 1;
     values[setting_tab_distance_fixed] = 8;

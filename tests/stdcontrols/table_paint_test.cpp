@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qx/stdcontrols/table_control.h"
+#include "qx/stdcontrols/table_settings.h"
 #include "qx/window/canvas.h"
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
@@ -58,10 +59,10 @@ class TablePaint : public TableInWindowTest {
  protected:
   void SetUp() override {
     TableInWindowTest::SetUp();
-    EditboxSettings::values[109] = 1;  // AlternatingRows
-    EditboxSettings::values[110] = 1;  // RowDividers
-    EditboxSettings::values[106] = 1;  // solid dividers: one exact colour
-    EditboxSettings::values[113] = 0.95;
+    EditboxSettings::values[setting_alternating_rows] = 1;
+    EditboxSettings::values[setting_row_dividers] = 1;
+    EditboxSettings::values[setting_divider_style] = 1;  // solid dividers: one exact colour
+    EditboxSettings::values[setting_odd_row_brightness] = 0.95;
   }
   void host(int rows) {
     text = table->column_add_plain("text", 0, 1.0);
@@ -148,7 +149,7 @@ TEST_F(TablePaint, RowAndColumnDividers) {
   Point other = in_text_cell(4);
   EXPECT_EQ(at(divider_x, other.y), RGB(250, 250, 250));
   // Shown through the rows when asked.
-  EditboxSettings::values[114] = 1;
+  EditboxSettings::values[setting_show_column_dividers] = 1;
   paint();
   EXPECT_EQ(at(divider_x, other.y), RGB(170, 170, 170));
   // Disabled: the plain colours darkened.

@@ -9,6 +9,7 @@
 #include "qx/controls/control_factory.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/stdcontrols/table_file_editor.h"
+#include "qx/stdcontrols/table_settings.h"
 #include "table_window_fixture.h"
 
 namespace {
@@ -324,7 +325,7 @@ TEST_F(TableView, FilePathColumnGoesThroughTheFactory) {
 
 TEST_F(TableView, EditorPlacement) {
   host(3);
-  EditboxSettings::values[115] = 3;  // TablePaddingY
+  EditboxSettings::values[setting_table_padding_y] = 3;
   table->row_height_update();
   table->client_rect_calc();
   ASSERT_TRUE(table->begin_edit(1, text));

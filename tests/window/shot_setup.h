@@ -15,6 +15,7 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_settings.h"
 
@@ -41,12 +42,12 @@ inline bool shot_frame_setting(int index, double& value) {
     case setting_caption_height:
     case setting_menubar_height: value = 50; return true;
     case setting_nc_appearance: value = 2; return true;
-    case 119: value = 1; return true;  // CaptionButtonTrans
-    case 51: value = 96; return true;
+    case setting_caption_button_trans: value = 1; return true;
+    case setting_caption_justify: value = 96; return true;
     case setting_border_thickness: value = 0.35; return true;
     case setting_sizable_border_thickness:
     case setting_static_border_thickness: value = 0.25; return true;
-    case 57: value = 0.25; return true;  // CaptionButtonWidth
+    case setting_caption_button_width: value = 0.25; return true;
     default: return false;
   }
 }

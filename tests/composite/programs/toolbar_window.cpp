@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "qx/composite/toolbar.h"
+#include "qx/controls/control_flags.h"
 #include "qx/system/display_metrics.h"
 #include "qx/system/main_thread.h"
 #include "qx/window/message_handlers.h"
@@ -19,6 +20,7 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
 #include "tests/support/report_colour.h"
@@ -48,17 +50,17 @@ double setting_double(int index) {
     case setting_toolbar_height: return 0.25;
     case setting_toolbar_gap: return 0.2;
     case setting_toolbar_border: return 0.2;
-    case 121: return 1.0;  // focus brightness
+    case setting_focus_brightness: return 1.0;
     // The own frame with a caption, as the window tests show it.
     case setting_caption_height:
     case setting_menubar_height: return 50;
     case setting_nc_appearance: return 2;
-    case 119: return 1;  // CaptionButtonTrans
-    case 51: return 96;
+    case setting_caption_button_trans: return 1;
+    case setting_caption_justify: return 96;
     case setting_border_thickness: return 0.35;
     case setting_sizable_border_thickness:
     case setting_static_border_thickness: return 0.25;
-    case 57: return 0.25;  // CaptionButtonWidth
+    case setting_caption_button_width: return 0.25;
     default: return 0.0;
   }
 }

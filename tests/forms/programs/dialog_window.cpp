@@ -60,8 +60,8 @@ double setting_double(int index) {
   switch (index) {
     case setting_control_font_size: return 11.0;
     case setting_gap_factor: return 1.0;
-    case 121: return 1.0;  // focus brightness
-    case 51: return 96;
+    case setting_focus_brightness: return 1.0;
+    case setting_caption_justify: return 96;
     case setting_border_thickness: return 0.35;
     case setting_sizable_border_thickness:
     case setting_static_border_thickness: return 0.25;

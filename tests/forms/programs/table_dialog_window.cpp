@@ -19,6 +19,7 @@
 #include <string>
 
 #include "qx/controls/checkbox.h"
+#include "qx/controls/control_flags.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/import_csv_dialog.h"
 #include "qx/forms/table_dialog.h"
@@ -47,7 +48,7 @@ double setting_double(int index) {
   switch (index) {
     case setting_control_font_size: return 11.0;
     case setting_gap_factor: return 1.0;
-    case 121: return 1.0;  // focus brightness
+    case setting_focus_brightness: return 1.0;
     default: return 0.0;
   }
 }

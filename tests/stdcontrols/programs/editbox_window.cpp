@@ -17,6 +17,7 @@
 #include <string>
 
 #include "qx/controls/button.h"
+#include "qx/controls/control_flags.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/text_control.h"
@@ -48,7 +49,7 @@ int setting_int(int index) {
   switch (index) {
     case setting_control_font_size: return 12;
     case setting_gap_factor: return 1;
-    case 27: return 1;  // scroll bar size
+    case setting_scrollbar_size: return 1;
     case setting_tab_distance_fixed: return 8;
     default: return 0;
   }
@@ -59,8 +60,8 @@ double setting_double(int index) {
   switch (index) {
     case setting_control_font_size: return 12.0;
     case setting_gap_factor: return 1.0;
-    case 27: return 0.25;
-    case 121: return 1.0;  // focus brightness
+    case setting_scrollbar_size: return 0.25;
+    case setting_focus_brightness: return 1.0;
     case setting_caret_width: return 0.115;
     case setting_line_spacing: return 1.0;
     case setting_tab_distance_variable: return 1.0;

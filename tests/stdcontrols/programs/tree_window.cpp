@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "qx/controls/control_flags.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/system/main_thread.h"
@@ -43,7 +44,7 @@ int setting_int(int index) {
   switch (index) {
     case setting_control_font_size: return 12;
     case setting_gap_factor: return 1;
-    case 27: return 1;  // scroll bar size
+    case setting_scrollbar_size: return 1;
     default: return 0;
   }
 }
@@ -53,8 +54,8 @@ double setting_double(int index) {
   switch (index) {
     case setting_control_font_size: return 12.0;
     case setting_gap_factor: return 1.0;
-    case 27: return 0.25;
-    case 121: return 1.0;  // focus brightness
+    case setting_scrollbar_size: return 0.25;
+    case setting_focus_brightness: return 1.0;
     default: return setting_int(index);
   }
 }

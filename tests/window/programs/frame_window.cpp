@@ -13,6 +13,7 @@
 #include "qx/window/message_handlers.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_metrics.h"
 #include "qx/window/window_settings.h"
 
@@ -27,8 +28,8 @@ int setting_int(int index) {
     case setting_caption_height:
     case setting_menubar_height: return 50;
     case setting_nc_appearance: return 2;
-    case 119: return 1;  // CaptionButtonTrans
-    case 51: return 96;
+    case setting_caption_button_trans: return 1;
+    case setting_caption_justify: return 96;
     default: return 0;
   }
 }
@@ -37,7 +38,7 @@ double setting_double(int index) {
     case setting_border_thickness: return 0.35;
     case setting_sizable_border_thickness:
     case setting_static_border_thickness: return 0.25;
-    case 57: return 0.25;  // CaptionButtonWidth
+    case setting_caption_button_width: return 0.25;
     default: return setting_int(index);
   }
 }
