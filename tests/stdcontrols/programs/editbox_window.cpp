@@ -17,7 +17,6 @@
 #include <string>
 
 #include "qx/controls/button.h"
-#include "qx/controls/control_flags.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
 #include "qx/stdcontrols/text_control.h"
@@ -29,6 +28,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/report_colour.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
@@ -43,32 +43,21 @@ constexpr UINT settle_ms = 1000;
 constexpr COLORREF band_surface = RGB(40, 94, 144);
 constexpr COLORREF highlight = RGB(0, 120, 215);
 
-int setting_int(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return static_cast<int>(frame);
-  switch (index) {
-    case setting_control_font_size: return 12;
-    case setting_gap_factor: return 1;
-    case setting_scrollbar_size: return 1;
-    case setting_tab_distance_fixed: return 8;
-    default: return 0;
-  }
-}
+// The plain control window's settings and the edit box's own: tabs every 8
+// characters (fixed font) or every inch, the caret 0.115 units wide, single
+// line spacing.
 double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
   switch (index) {
-    case setting_control_font_size: return 12.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case setting_focus_brightness: return 1.0;
+    case setting_tab_distance_fixed: return 8.0;
+    case setting_tab_distance_variable: return 1.0;
     case setting_caret_width: return 0.115;
     case setting_line_spacing: return 1.0;
-    case setting_tab_distance_variable: return 1.0;
-    default: return setting_int(index);
+    default: return ShotControlSettings<12>::real(index);
   }
 }
-uint32_t setting_flags(int) { return 0; }
+int setting_int(int index) {
+  return index == setting_tab_distance_fixed ? 8 : ShotControlSettings<12>::whole(index);
+}
 
 Rect on_screen(HWND hwnd, const Rect& r) {
   POINT a{r.left, r.top}, b{r.right, r.bottom};
@@ -133,7 +122,7 @@ void report_write(Boxes& b, const char* path) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   main_thread_id_record();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
+  WindowSettingsAccess access{setting_int, setting_double, ShotControlSettings<12>::flags};
   window_settings_access_set(&access);
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});

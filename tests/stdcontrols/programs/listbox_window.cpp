@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "qx/controls/control_flags.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/system/main_thread.h"
@@ -23,6 +22,7 @@
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
 #include "qx/window/window_settings.h"
+#include "tests/controls/shot_control_settings.h"
 #include "tests/support/report_colour.h"
 #include "tests/support/shot_report.h"
 #include "tests/window/shot_setup.h"
@@ -33,29 +33,6 @@ namespace {
 constexpr UINT_PTR quit_timer = 1;
 constexpr UINT lifetime_ms = 20000;
 constexpr int stock_glyph_delete = 3;
-
-int setting_int(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return static_cast<int>(frame);
-  switch (index) {
-    case setting_control_font_size: return 12;
-    case setting_gap_factor: return 1;
-    case setting_scrollbar_size: return 1;
-    default: return 0;
-  }
-}
-double setting_double(int index) {
-  double frame = 0;
-  if (shot_frame_setting(index, frame)) return frame;
-  switch (index) {
-    case setting_control_font_size: return 12.0;
-    case setting_gap_factor: return 1.0;
-    case setting_scrollbar_size: return 0.25;
-    case setting_focus_brightness: return 1.0;
-    default: return setting_int(index);
-  }
-}
-uint32_t setting_flags(int) { return 0; }
 
 void screen_rect(HWND hwnd, Rect& r) {
   POINT a{r.left, r.top}, b{r.right, r.bottom};
@@ -69,8 +46,7 @@ void screen_rect(HWND hwnd, Rect& r) {
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   main_thread_id_record();
-  WindowSettingsAccess access{setting_int, setting_double, setting_flags};
-  window_settings_access_set(&access);
+  window_settings_access_set(&ShotControlSettings<12>::access());
   window_class_register_w(window_class_framework, nullptr, -1);
   message_handlers_install(RegisteredMessages{});
   // Every skin element its default colour (no skin is loaded here), so
