@@ -2,8 +2,10 @@
 // background alone, down buttons, the hot frame and the separators of
 // "Icons & Label".
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
+#include "tests/controls/memory_canvas.h"
 #include "toolbar_fixture.h"
 
 namespace {
@@ -12,49 +14,20 @@ constexpr uint32_t background_color = 0x00FFEEDD;  // BGR of the test's band
 constexpr uint32_t text_color = 0x00000080;
 constexpr uint32_t highlight_color = 0x0000C000;
 
-class MemoryCanvas : public Canvas {
- public:
-  MemoryCanvas(int width, int height) {
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    bitmap_ = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    old_ = SelectObject(dc_, bitmap_);
-    RECT all{0, 0, width, height};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    dc_attach(dc_);
-  }
-  ~MemoryCanvas() {
-    dc_release();
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  COLORREF pixel(int x, int y) const { return GetPixel(dc_, x, y); }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
-
 class ToolbarPaintTest : public ToolbarTest {
  protected:
   void SetUp() override {
     ToolbarTest::SetUp();
-    for (auto [element, color] : std::initializer_list<std::pair<int, uint32_t>>{
-             {element_toolbar_background, background_color},
-             {element_toolbar_text, text_color},
-             {element_highlight_background, highlight_color}}) {
-      saved_.push_back({element, *skin_element_surface(element)});
-      skin_element_surface(element)->color_set(color);
-    }
+    colors_ = std::make_unique<SkinColors>(std::initializer_list<std::pair<int, uint32_t>>{
+        {element_toolbar_background, background_color},
+        {element_toolbar_text, text_color},
+        {element_highlight_background, highlight_color}});
     ToolbarSettings::values[setting_toolbar_border] = 0;
     open_owner();
     toolbar_.area = Rect(0, 0, 299, 27);
   }
   void TearDown() override {
-    for (auto& s : saved_) *skin_element_surface(s.first) = s.second;
+    colors_.reset();
     ToolbarTest::TearDown();
   }
   // Paints twice: the first paint is the background alone.
@@ -70,7 +43,7 @@ class ToolbarPaintTest : public ToolbarTest {
     for (int y = item->rect.top; y <= item->rect.bottom; ++y) n += canvas.pixel(item->rect.left, y) == text_color;
     return n;
   }
-  std::vector<std::pair<int, Surface>> saved_;
+  std::unique_ptr<SkinColors> colors_;
 };
 
 TEST_F(ToolbarPaintTest, FirstPaintIsTheBackgroundAlone) {
