@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "qx/controls/form_window.h"
+#include "qx/stdcontrols/caption_band.h"
 #include "qx/stdcontrols/listbox.h"
 #include "qx/window/canvas.h"
 #include "qx/window/glyph_pictures.h"
@@ -30,15 +31,10 @@ void ListboxControl::draw(Canvas& canvas) {
   if (!font_select(canvas)) return;
   int band = header_height();
   if (band > 0) {
-    Rect band_rect(rect.left, rect.top, rect.right, rect.top + band - 1);
-    canvas.rect_fill(band_rect, control_element_color(element_listbox_caption_background).value);
-    uint32_t before = canvas.text_color_set(control_element_color(element_listbox_caption_text).value);
-    bool was_transparent = canvas.bk_transparent_set(true);
-    int margin = units_to_pixels_int(band_margin_units, window);
-    canvas.text_out(band_rect.left + padding + margin, band_rect.top + padding + margin, watermark.c_str(),
-                    &band_rect, 0);
-    canvas.bk_transparent_set(was_transparent);
-    canvas.text_color_set(before);
+    caption_band_draw(canvas, Rect(rect.left, rect.top, rect.right, rect.top + band - 1),
+                      control_element_color(element_listbox_caption_background).value,
+                      control_element_color(element_listbox_caption_text).value,
+                      padding + units_to_pixels_int(band_margin_units, window), watermark);
   }
   bool black_edge = window_setting_bool(setting_black_control_edge);
   Rect outer(content_rect.left - padding, content_rect.top - padding, content_rect.right + padding,

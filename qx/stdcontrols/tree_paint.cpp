@@ -8,6 +8,7 @@
 #include "qx/controls/balloon_request.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/balloon_help.h"
+#include "qx/stdcontrols/caption_band.h"
 #include "qx/stdcontrols/tree_control.h"
 #include "qx/system/ticks.h"
 #include "qx/window/canvas.h"
@@ -60,15 +61,10 @@ void TreeControl::draw(Canvas& canvas) {
   // Step 2: the header band.
   int band = header_height();
   if (band > 0) {
-    Rect band_rect(rect.left, rect.top, rect.right, rect.top + band - 1);
-    canvas.rect_fill(band_rect, control_element_color(element_tree_caption_background).value);
-    uint32_t before = canvas.text_color_set(control_element_color(element_tree_caption_text).value);
-    bool was_transparent = canvas.bk_transparent_set(true);
-    int margin = units_to_pixels_int(tree_caption_margin_units, window);
-    canvas.text_out(band_rect.left + padding + margin, band_rect.top + padding + margin, watermark.c_str(),
-                    &band_rect, 0);
-    canvas.bk_transparent_set(was_transparent);
-    canvas.text_color_set(before);
+    caption_band_draw(canvas, Rect(rect.left, rect.top, rect.right, rect.top + band - 1),
+                      control_element_color(element_tree_caption_background).value,
+                      control_element_color(element_tree_caption_text).value,
+                      padding + units_to_pixels_int(tree_caption_margin_units, window), watermark);
   }
   // Step 3: the background moves with the content.
   bool black_edge = window_setting_bool(setting_black_control_edge);
