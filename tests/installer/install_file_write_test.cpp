@@ -13,6 +13,7 @@
 #include "installer/installer_texts.h"
 #include "qx/system/file_ops.h"
 #include "tests/installer/installer_test_support.h"
+#include "tests/installer/pending_renames_list.h"
 
 namespace {
 
@@ -244,50 +245,6 @@ TEST_F(InstallFileWrite, MissingDriveIsNamed) {
 
 namespace {
 
-constexpr wchar_t SESSION_MANAGER[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-
-std::vector<std::wstring> pending_renames() {
-  std::vector<std::wstring> list;
-  DWORD size = 0;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, SESSION_MANAGER, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr,
-                   nullptr, &size))
-    return list;
-  std::wstring buffer(size / 2 + 2, L'\0');
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, SESSION_MANAGER, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr,
-                   &buffer[0], &size))
-    return list;
-  // Entries may be empty (a pending deletion's target): walk by count of
-  // units, not up to the first empty entry.
-  size_t units = size / 2;
-  size_t start = 0;
-  for (size_t i = 0; i < units; i++) {
-    if (buffer[i] != L'\0') continue;
-    list.push_back(buffer.substr(start, i - start));
-    start = i + 1;
-  }
-  while (!list.empty() && list.back().empty()) list.pop_back();
-  return list;
-}
-
-void pending_renames_set(const std::vector<std::wstring>& list) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, SESSION_MANAGER, 0, KEY_SET_VALUE, &key), 0);
-  if (list.empty()) {
-    RegDeleteValueW(key, L"PendingFileRenameOperations");
-  } else {
-    std::wstring data;
-    for (const std::wstring& s : list) data += s + L'\0';
-    data += L'\0';
-    RegSetValueExW(key, L"PendingFileRenameOperations", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                   static_cast<DWORD>(data.size() * 2));
-  }
-  RegCloseKey(key);
-}
-
-bool ends_with(const std::wstring& text, const std::wstring& end) {
-  return text.size() >= end.size() && _wcsicmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
-}
-
 // The system's own delayed move: the pair lands in the pending list (and is
 // taken out again).
 TEST_F(InstallFileWrite, FileInUseIsRegisteredWithTheSystem) {
@@ -303,10 +260,10 @@ TEST_F(InstallFileWrite, FileInUseIsRegisteredWithTheSystem) {
   EXPECT_FALSE(install_file_write(r, failures, registered));
   CloseHandle(held);
   ASSERT_TRUE(registered) << std_of(failures);
-  std::vector<std::wstring> list = pending_renames();
+  std::vector<std::wstring> list = pending_renames_read();
   size_t found = list.size();
   for (size_t i = 0; i + 1 < list.size(); i += 2)
-    if (ends_with(list[i + 1], p)) found = i;
+    if (pending_entry_ends_with(list[i + 1], p)) found = i;
   ASSERT_LT(found, list.size());
   std::wstring temporary = list[found];
   size_t drive = temporary.find(L":\\");
@@ -315,7 +272,7 @@ TEST_F(InstallFileWrite, FileInUseIsRegisteredWithTheSystem) {
   EXPECT_EQ(temporary.rfind(base + L"\\", 0), 0u);
   EXPECT_EQ(file_bytes(temporary), "new bytes");
   list.erase(list.begin() + found, list.begin() + found + 2);
-  pending_renames_set(list);
+  EXPECT_TRUE(pending_renames_write(list));
   DeleteFileW(temporary.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "installer/special_folders.h"
 #include "qx/core/codepage.h"
 #include "tests/installer/install_runs.h"
+#include "tests/installer/pending_renames_list.h"
 
 namespace {
 
@@ -96,48 +97,6 @@ TEST(VersionedRuns, InstalledCopyDecidesByVersionThenDate) {
   }
 }
 
-constexpr wchar_t SESSION_MANAGER[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-
-std::vector<std::wstring> renames_pending() {
-  std::vector<std::wstring> list;
-  DWORD size = 0;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, SESSION_MANAGER, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr,
-                   nullptr, &size))
-    return list;
-  std::wstring buffer(size / 2 + 2, L'\0');
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, SESSION_MANAGER, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr,
-                   &buffer[0], &size))
-    return list;
-  // A pending deletion's target is empty: walk by units.
-  size_t start = 0;
-  for (size_t i = 0; i < size / 2; i++) {
-    if (buffer[i] != L'\0') continue;
-    list.push_back(buffer.substr(start, i - start));
-    start = i + 1;
-  }
-  if (list.size() % 2) list.pop_back();
-  return list;
-}
-
-void renames_pending_set(const std::vector<std::wstring>& list) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, SESSION_MANAGER, 0, KEY_SET_VALUE, &key)) return;
-  if (list.empty()) {
-    RegDeleteValueW(key, L"PendingFileRenameOperations");
-  } else {
-    std::wstring data;
-    for (const std::wstring& s : list) data += s + L'\0';
-    data += L'\0';
-    RegSetValueExW(key, L"PendingFileRenameOperations", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
-                   static_cast<DWORD>(data.size() * 2));
-  }
-  RegCloseKey(key);
-}
-
-bool ends_with_path(const std::wstring& text, const std::wstring& end) {
-  return text.size() >= end.size() && _wcsicmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
-}
-
 // The newer version of a file that is held open: a temporary file beside
 // it is registered to replace it, the run does not forget that pending
 // move, and, in automatic mode, restarts Windows at its end.
@@ -163,10 +122,10 @@ TEST(VersionedRuns, FileHeldOpenIsReplacedAtTheRestart) {
   EXPECT_TRUE(has(log, "\"" + narrow_path(path) + "\" was successfully registered for replacement.\r\n")) << log;
   // The pair is in the system's list; it is taken out again with its
   // temporary file.
-  std::vector<std::wstring> pending = renames_pending(), kept;
+  std::vector<std::wstring> pending = pending_renames_read(), kept;
   std::wstring temporary;
   for (size_t i = 0; i + 1 < pending.size(); i += 2) {
-    if (ends_with_path(pending[i + 1], path)) {
+    if (pending_entry_ends_with(pending[i + 1], path)) {
       temporary = pending[i];
       continue;
     }
@@ -174,7 +133,7 @@ TEST(VersionedRuns, FileHeldOpenIsReplacedAtTheRestart) {
     kept.push_back(pending[i + 1]);
   }
   ASSERT_FALSE(temporary.empty()) << "no pending move to the file";
-  renames_pending_set(kept);
+  EXPECT_TRUE(pending_renames_write(kept));
   size_t drive = temporary.find(L':');
   ASSERT_NE(drive, std::wstring::npos);
   std::wstring temporary_path = temporary.substr(drive - 1);
