@@ -5,7 +5,6 @@
 // seam; the encoding conversions in both text modes; randomizing with a
 // fixed seed.
 #include "editbox_fixture.h"
-#include "editbox_quiet_taskbar.h"
 #include "qx/core/clock.h"
 #include "qx/core/date.h"
 #include "qx/core/random.h"
@@ -13,6 +12,7 @@
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/system/busy_state.h"
 #include "qx/system/sound.h"
+#include "tests/support/taskbar_list_stand_in.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ class EditboxCommandsTest : public EditboxTest {
     taskbar_list_release();
     EditboxTest::TearDown();
   }
-  EditboxQuietTaskbar taskbar_;
+  TaskbarListStandIn taskbar_;
   SoundEventRecorder previous_recorder_ = nullptr;
   EditboxToolHooks saved_hooks_;
   bool saved_mode_ = true;

@@ -2,8 +2,8 @@
 // one undo step, the selection kept in its direction, the caret rules; the
 // case, paragraph, character and indentation tools and the byte codecs.
 #include "editbox_fixture.h"
-#include "editbox_quiet_taskbar.h"
 #include "qx/system/busy_state.h"
+#include "tests/support/taskbar_list_stand_in.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class EditboxTransformTest : public EditboxTest {
     taskbar_list_release();
     EditboxTest::TearDown();
   }
-  EditboxQuietTaskbar taskbar_;
+  TaskbarListStandIn taskbar_;
 };
 
 int transform_identity(String&, intptr_t) { return 0; }

@@ -1,16 +1,23 @@
-// A taskbar list standing in for the shell's, so the busy state of the
-// edit box's transforms starts no COM server in a test program.
+// A taskbar list standing in for the shell's, so a test's busy state or
+// progress starts no COM server: every method succeeds and does nothing,
+// and the references are counted in `refs`. A test derives from it to
+// record the calls it checks (SetProgressState, SetProgressValue...).
 #pragma once
 
+#include <windows.h>
 #include <shobjidl.h>
 
-struct EditboxQuietTaskbar : ITaskbarList3 {
+class TaskbarListStandIn : public ITaskbarList3 {
+ public:
+  LONG refs = 1;
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** out) override {
     *out = this;
+    AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
   HRESULT STDMETHODCALLTYPE HrInit() override { return S_OK; }
   HRESULT STDMETHODCALLTYPE AddTab(HWND) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE DeleteTab(HWND) override { return S_OK; }
