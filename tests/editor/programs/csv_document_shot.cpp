@@ -41,20 +41,13 @@ constexpr UINT focus_poll_ms = 200;
 // The skin's window-text/highlight colour here.
 constexpr uint32_t focus_caption_color = RGB(224, 32, 32);
 void report(ShotMainWindow& w, const char* out, const char* state) {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  w.arrange();
-  InvalidateRect(w.hwnd, nullptr, FALSE);
-  UpdateWindow(w.hwnd);
-  RECT client{};
-  GetClientRect(w.hwnd, &client);
-  POINT top_left{0, 0};
-  ClientToScreen(w.hwnd, &top_left);
+  RECT screen = document_window_settle(w);
+  POINT top_left{screen.left, screen.top};
   if (FILE* f = std::fopen(out, "ab")) {
     // The content's top: below the toolbar.
     long content_top = top_left.y + w.content_rect_get().top;
-    std::fprintf(f, "%s %ld %ld %ld %ld %ld%s\n", state, top_left.x, top_left.y, top_left.x + client.right,
-                 top_left.y + client.bottom, content_top, bar_points(w, top_left).c_str());
+    std::fprintf(f, "%s %ld %ld %ld %ld %ld%s\n", state, screen.left, screen.top, screen.right, screen.bottom,
+                 content_top, bar_points(w, top_left).c_str());
     std::fclose(f);
   }
   // The title, and the table's column headers with their names.

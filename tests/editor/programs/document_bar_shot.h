@@ -12,6 +12,21 @@
 #include "qx/window/skin_surfaces.h"
 #include "qx/window/surface.h"
 
+// Handles the waiting messages, lays the window out and paints it now; its
+// client area on the screen.
+inline RECT document_window_settle(DocumentWindow& w) {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  w.arrange();
+  InvalidateRect(w.hwnd, nullptr, FALSE);
+  UpdateWindow(w.hwnd);
+  RECT client{};
+  GetClientRect(w.hwnd, &client);
+  POINT top_left{0, 0};
+  ClientToScreen(w.hwnd, &top_left);
+  return RECT{top_left.x, top_left.y, top_left.x + client.right, top_left.y + client.bottom};
+}
+
 // The bar's points for the check (on the screen): right of the last tab,
 // and inside the open tab; empty while the bar does not show.
 inline std::string bar_points(DocumentWindow& w, POINT top_left) {

@@ -50,18 +50,11 @@ class ShotWindow : public DocumentWindow {
 };
 
 void report(ShotWindow& w, const char* out, const char* state) {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  w.arrange();
-  InvalidateRect(w.hwnd, nullptr, FALSE);
-  UpdateWindow(w.hwnd);
-  RECT client{};
-  GetClientRect(w.hwnd, &client);
-  POINT top_left{0, 0};
-  ClientToScreen(w.hwnd, &top_left);
+  RECT screen = document_window_settle(w);
+  POINT top_left{screen.left, screen.top};
   if (FILE* f = std::fopen(out, "ab")) {
-    std::fprintf(f, "%s %ld %ld %ld %ld%s\n", state, top_left.x, top_left.y, top_left.x + client.right,
-                 top_left.y + client.bottom, bar_points(w, top_left).c_str());
+    std::fprintf(f, "%s %ld %ld %ld %ld%s\n", state, screen.left, screen.top, screen.right, screen.bottom,
+                 bar_points(w, top_left).c_str());
     std::fclose(f);
   }
 }
