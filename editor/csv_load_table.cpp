@@ -168,8 +168,7 @@ class RecordCells {
     if (format_ != TEXT_UTF8) longest = std::max(longest, bytes_longest);
     int units = 0;
     if (store_widened_in_image(f, row, column, units) || store_widened(f, row, column, units)) {
-      if (format_ == TEXT_UTF8)
-        longest = std::max(longest, units == f.size ? bytes_longest : longest_line(room_, 2 * units, true));
+      if (format_ == TEXT_UTF8) longest = std::max(longest, units_longest(f.size, bytes_longest, units));
       return true;
     }
     TableTextView w = widened(f);
@@ -178,6 +177,16 @@ class RecordCells {
   }
 
  private:
+  // The longest line of a UTF-8 field of `size` bytes converted into
+  // `units` units at room_, from the bytes' longest line: the same when
+  // every byte became one unit, all the units when the bytes hold no line
+  // break (a character of several bytes is never CR or LF).
+  int units_longest(int size, int bytes_longest, int units) const {
+    if (units == size) return bytes_longest;
+    if (bytes_longest == size) return units;
+    return longest_line(room_, 2 * units, true);
+  }
+
   // 8-bit text as UTF-16, in the conversion buffer.
   TableTextView widened(const TableTextView& f) {
     if (f.utf16 || f.size == 0) return f;
