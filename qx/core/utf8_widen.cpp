@@ -33,18 +33,21 @@ uint32_t load4(const unsigned char* p) {
   return v;
 }
 
-// Four bytes as four 16-bit units, each byte the low half of its unit (the
-// machine is little-endian).
-uint64_t bytes_spread(uint32_t bytes) {
+// Four bytes as four 16-bit units at `out`, each byte the low half of its
+// unit (the machine is little-endian).
+#if QX_UTF8_WIDEN_SSE2
+void units4_store(uint32_t bytes, wchar_t* out) {
+  __m128i b = _mm_cvtsi32_si128(static_cast<int>(bytes));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(b, _mm_setzero_si128()));
+}
+#else
+void units4_store(uint32_t bytes, wchar_t* out) {
   uint64_t x = bytes;
   x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
-  return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+  x = (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+  std::memcpy(out, &x, sizeof x);
 }
-
-void units4_store(uint32_t bytes, wchar_t* out) {
-  uint64_t units = bytes_spread(bytes);
-  std::memcpy(out, &units, sizeof units);
-}
+#endif
 
 // Eight bytes as eight units at `out`.
 void units8_store(const unsigned char* p, wchar_t* out) {
