@@ -161,33 +161,35 @@ bool tail_block_widen(const unsigned char* p, int count, int rest, wchar_t* out)
   return true;
 }
 
-// The general loop: ASCII runs a block at a time, other characters one
-// sequence at a time.
+// The general loop: ASCII runs a block at a time, two-byte characters (the
+// most common others) here, longer ones and refusals in sequence_decode.
 int mixed_widen(const unsigned char* p, int count, wchar_t* out) {
   int i = 0;
   int n = 0;
   while (i < count) {
+    unsigned c = p[i];
     int rest = count - i;
-    if (rest >= kBlock) {
-      int lead = block_widen(p + i, out + n);
-      i += lead;
-      n += lead;
-      rest -= lead;
-      if (lead == kBlock) {
-        if (tail_block_widen(p, count, rest, out + n)) return n + rest;
-        continue;
+    if (c < 0x80) {
+      if (rest >= kBlock) {
+        int lead = block_widen(p + i, out + n);
+        i += lead;
+        n += lead;
+        if (lead == kBlock && tail_block_widen(p, count, rest - lead, out + n)) return n + rest - lead;
+      } else if (rest >= 8) {
+        int lead = block8_widen(p + i, out + n);
+        i += lead;
+        n += lead;
+      } else {
+        out[n++] = static_cast<wchar_t>(c);
+        i++;
       }
-    } else if (rest >= 8) {
-      int lead = block8_widen(p + i, out + n);
-      i += lead;
-      n += lead;
-      rest -= lead;
-      if (lead == 8) continue;
-    } else if (p[i] < 0x80) {
-      out[n++] = static_cast<wchar_t>(p[i++]);
       continue;
     }
-    // p[i] is not ASCII.
+    if (c >= 0xC2 && c < 0xE0 && rest >= 2 && is_continuation(p[i + 1])) {
+      out[n++] = static_cast<wchar_t>(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+      i += 2;
+      continue;
+    }
     int units = 0;
     int taken = sequence_decode(p + i, rest, out + n, units);
     if (taken == 0) return -1;
