@@ -16,6 +16,7 @@
 #include "qx/core/csv_text.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/core/string_stream.h"
+#include "qx/core/utf8_widen.h"
 #include "qx/stdcontrols/table_control.h"
 
 namespace {
@@ -168,8 +169,7 @@ class RecordCells {
     if (format_ != TEXT_UTF8) longest = std::max(longest, bytes_longest);
     int units = 0;
     if (store_widened_in_image(f, row, column, units) || store_widened(f, row, column, units)) {
-      if (format_ == TEXT_UTF8)
-        longest = std::max(longest, units == f.size ? bytes_longest : longest_line(room_, 2 * units, true));
+      if (format_ == TEXT_UTF8) longest = std::max(longest, units_longest(f.size, bytes_longest, units));
       return true;
     }
     TableTextView w = widened(f);
@@ -178,11 +178,33 @@ class RecordCells {
   }
 
  private:
+  // The longest line of a UTF-8 field of `size` bytes converted into
+  // `units` units at room_, from the bytes' longest line: the same when
+  // every byte became one unit, all the units when the bytes hold no line
+  // break (a character of several bytes is never CR or LF).
+  int units_longest(int size, int bytes_longest, int units) const {
+    if (units == size) return bytes_longest;
+    if (bytes_longest == size) return units;
+    return longest_line(room_, 2 * units, true);
+  }
+
   // 8-bit text as UTF-16, in the conversion buffer.
   TableTextView widened(const TableTextView& f) {
     if (f.utf16 || f.size == 0) return f;
     multibyte_to_wide_reuse(f.bytes, f.size, converted_, widen_code_page_);
     return TableTextView{converted_.data ? converted_.data : "", converted_.length, true};
+  }
+
+  // 8-bit text converted into `room` (one unit per byte) in one pass: the
+  // units, or -1 when it takes the conversion buffer. Well-formed UTF-8 is
+  // decoded here without the code-page dispatch (most fields).
+  int widen_into(const TableTextView& f, char* room) const {
+    wchar_t* out = reinterpret_cast<wchar_t*>(room);
+    if (widen_code_page_ == CODEPAGE_UTF8) {
+      int units = utf8_widen_well_formed(f.bytes, f.size, out);
+      if (units > 0) return units;
+    }
+    return multibyte_to_wide_room(f.bytes, f.size, out, widen_code_page_);
   }
 
   // 8-bit text converted into the image before the record being read, when
@@ -192,7 +214,7 @@ class RecordCells {
     if (image_ < 0 || f.size <= 0 || f.size > kWidenRoomMax) return false;
     if (static_cast<long long>(write_at_) + 2LL * f.size > read_from_) return false;
     char* room = write_base_ + write_at_;
-    units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
+    units = widen_into(f, room);
     if (units <= 0) return false;
     if (!table_.cell_text_refer(row, column, image_, write_at_, 2 * units, true)) return false;
     room_ = room;
@@ -205,7 +227,7 @@ class RecordCells {
     if (f.size <= 0 || f.size > kWidenRoomMax) return false;
     char* room = table_.cell_text_room(2 * f.size, true);
     if (!room) return false;
-    units = multibyte_to_wide_room(f.bytes, f.size, reinterpret_cast<wchar_t*>(room), widen_code_page_);
+    units = widen_into(f, room);
     if (units <= 0) return false;
     room_ = room;
     return table_.cell_text_room_set(row, column, 2 * units, true);

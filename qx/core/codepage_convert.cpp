@@ -10,6 +10,7 @@
 #include "qx/core/codepage.h"
 #include "qx/core/codepage_reuse.h"
 #include "qx/core/string.h"
+#include "qx/core/utf8_widen.h"
 
 namespace {
 
@@ -155,74 +156,6 @@ bool ascii_to_bytes(const wchar_t* units, int count, ConvertTarget& target, int 
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-// Eight bytes widened at once when all are ASCII (most text is): false,
-// nothing written, when one is not.
-constexpr int kAsciiRun = 8;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-
-// Four bytes (the low half of `bytes`) as four 16-bit units, each byte in
-// the low half of its unit (the machine is little-endian).
-uint64_t bytes_spread(uint64_t bytes) {
-  uint64_t x = bytes & 0xFFFFFFFFULL;
-  x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
-  return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
-}
-
-bool ascii_run_widen(const unsigned char* p, wchar_t* out) {
-  uint64_t bytes;
-  std::memcpy(&bytes, p, sizeof bytes);
-  if (bytes & kHighBits) return false;
-  uint64_t units[2] = {bytes_spread(bytes), bytes_spread(bytes >> 32)};
-  std::memcpy(out, units, sizeof units);
-  return true;
-}
-
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF) decoded here: there is only one decoding of it, so the result
-// is the system converter's, without a call per text. -1 for anything else,
-// which the system converter then decodes (and substitutes) as always. The
-// units go to `out`, room for `count` of them.
-int utf8_well_formed_to_wide(const unsigned char* p, int count, wchar_t* out) {
-  int n = 0;
-  for (int i = 0; i < count;) {
-    if (count - i >= kAsciiRun && ascii_run_widen(p + i, out + n)) {
-      i += kAsciiRun;
-      n += kAsciiRun;
-      continue;
-    }
-    unsigned c = p[i];
-    if (c < 0x80) {
-      out[n++] = static_cast<wchar_t>(c);
-      i++;
-      continue;
-    }
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : -1;
-    if (extra < 0 || c > 0xF4 || i + extra >= count) return -1;
-    unsigned cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; k++) {
-      unsigned t = p[i + k];
-      if ((t & 0xC0) != 0x80) return -1;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    bool bad3 = extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF));
-    bool bad4 = extra == 3 && (cp < 0x10000 || cp > 0x10FFFF);
-    if (bad3 || bad4) return -1;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out[n++] = static_cast<wchar_t>(0xD800 + (cp >> 10));
-      out[n++] = static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out[n++] = static_cast<wchar_t>(cp);
-    }
-    i += extra + 1;
-  }
-  return n;
-}
-
 bool multibyte_to_wide_into(const char* bytes, int count, String& out, int codepage, bool reuse) {
   if (count == INT_MAX) count = measure_bytes(bytes);
   if (count > (INT_MAX - 16) / 2) reuse = false;
@@ -240,12 +173,13 @@ bool multibyte_to_wide_into(const char* bytes, int count, String& out, int codep
   }
   if (codepage == -1) codepage = CODEPAGE_ANSI;
   if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
-  if (ascii_to_wide(bytes, count, target, codepage)) return true;
+  // UTF-8's decoder takes ASCII in its stride.
+  if (codepage != CODEPAGE_UTF8 && ascii_to_wide(bytes, count, target, codepage)) return true;
 
   if (codepage == CODEPAGE_UTF8) {
     // No more units than bytes.
     wchar_t* w = reinterpret_cast<wchar_t*>(target.room(2 * count));
-    int units = utf8_well_formed_to_wide(reinterpret_cast<const unsigned char*>(bytes), count, w);
+    int units = utf8_widen_well_formed(bytes, count, w);
     if (units > 0) {
       target.done(2 * units);
       return true;
@@ -314,7 +248,7 @@ int multibyte_to_wide_room(const char* bytes, int count, wchar_t* out, int codep
   if (codepage == CODEPAGE_US_ASCII) codepage = CODEPAGE_WINDOWS_1252;
   if (codepage == CODEPAGE_UTF8) {
     // ASCII included: it decodes to itself.
-    int units = utf8_well_formed_to_wide(reinterpret_cast<const unsigned char*>(bytes), count, out);
+    int units = utf8_widen_well_formed(bytes, count, out);
     if (units > 0) return units;
   } else if (bytes_are_ascii(bytes, count) && keeps_ascii(codepage)) {
     for (int i = 0; i < count; i++) out[i] = static_cast<unsigned char>(bytes[i]);

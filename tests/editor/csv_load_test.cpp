@@ -282,6 +282,27 @@ TEST(CsvLoad, ConvertedFieldsAsTheirBytesConvert) {
   }
 }
 
+// The widths of UTF-8 fields held as UTF-16 count the longest line in
+// units: of a field of several lines with characters of several bytes, the
+// longest of its lines, not all its units.
+TEST(CsvLoad, ConvertedFieldsOfSeveralLinesCountTheirLongestLine) {
+  const std::string body =
+      "a,b\r\n"
+      "\"\xC3\xA4\xC3\xA4\xC3\xA4\r\nxy\",\"\xE6\x9D\xB1\xE6\x9D\xB1\"\r\n"
+      "ab,\"q\r\n\xC3\xA4\"\r\n";
+  for (bool mark : {true, false}) {
+    SCOPED_TRACE(mark ? "with its mark" : "code page 65001");
+    Loaded l;
+    l.options.code_page = mark ? 0 : 65001;
+    load_bytes(mark ? "\xEF\xBB\xBF" + body : body, l);
+    ASSERT_EQ(l.rows.rows, 2);
+    EXPECT_EQ(l.cell(0, 1), L"\x00E4\x00E4\x00E4\r\nxy");
+    // With the mark the widths count units; read as 65001, bytes.
+    EXPECT_EQ(l.rows.longest[1], mark ? 3 : 6);
+    EXPECT_EQ(l.rows.longest[2], mark ? 2 : 6);
+  }
+}
+
 TEST(CsvLoad, NewlineOfTheFirstRecordDecides) {
   struct Case {
     const char* bytes;
