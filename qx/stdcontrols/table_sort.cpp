@@ -450,6 +450,120 @@ struct SharedRuns {
   }
 };
 
+// The coded forms of composed keys whose texts begin with a few
+// characters every text of the column is expected to begin with, made
+// from the rest of the text: those characters' runs are the start of
+// every such key's runs, so only what the later characters add is walked
+// and coded. A text that does not begin with them, or whose key does not
+// share what the keys are taken to share, is left to the runs of its
+// whole key.
+class TailCoder {
+ public:
+  // The characters of the first key's text that the `sample` keys all
+  // begin with, as many as lie within what the keys share (`shared`):
+  // none when a sample key is not composed or the shared start ends
+  // inside a character's weights.
+  template <class Sample>
+  void set(const KeyBytes& first, const SharedRuns& shared, size_t sample_count, const Sample& sample) {
+    prefix_ = 0;
+    prefix_units_ = nullptr;
+    usable_ = true;
+    start_ = shared.start;
+    first_ = shared.first;
+    uint32_t most = 0;
+    if (first.kind == kKeyComposed) {
+      prefix_units_ = key_units(first);
+      most = first.size;
+      for (size_t k = 0; k < sample_count && most > 0; ++k) {
+        KeyBytes key = sample(k);
+        if (key.kind != kKeyComposed) {
+          most = 0;
+          break;
+        }
+        uint32_t n = std::min(most, key.size);
+        uint32_t same = static_cast<uint32_t>(bytes_shared_prefix(reinterpret_cast<const char*>(prefix_units_),
+                                                                  key.data, 2 * static_cast<size_t>(n))) / 2;
+        most = std::min(most, same);
+      }
+    }
+    // The longest such beginning whose runs the shared start takes in whole.
+    for (uint32_t c = most + 1; c-- > 0;) {
+      int primary_size = 0, marks_size = 0, marks_kept = 0;
+      if (!table_collation_composed_tail(prefix_units_, static_cast<int>(c), room_.primary, primary_size,
+                                         prefix_marks_, marks_size, marks_kept))
+        continue;
+      if (primary_size % 2 || static_cast<uint32_t>(primary_size) > 2 * start_.units ||
+          static_cast<uint32_t>(marks_kept) > start_.marks)
+        continue;
+      prefix_ = c;
+      prefix_primary_ = static_cast<uint32_t>(primary_size);
+      prefix_marks_size_ = static_cast<uint32_t>(marks_size);
+      prefix_marks_kept_ = static_cast<uint32_t>(marks_kept);
+      return;
+    }
+    usable_ = false;
+  }
+  // Stops coding tails: what the keys share has changed.
+  void stop() { usable_ = false; }
+
+  // The key's coded words from its first byte, as coded_words makes them
+  // from its whole runs: false when the key is not composed, its text does
+  // not begin with the characters, or it does not share the start.
+  bool coded(const KeyBytes& key, const uint8_t* codes, uint64_t words[2], bool& uncoded) {
+    if (!usable_ || key.kind != kKeyComposed || key.size < prefix_) return false;
+    const wchar_t* units = key_units(key);
+    if (prefix_ && bytes_compare(reinterpret_cast<const char*>(units), reinterpret_cast<const char*>(prefix_units_),
+                                 2 * static_cast<size_t>(prefix_)) != 0)
+      return false;
+    int primary_size = 0, marks_size = 0, marks_kept = 0;
+    if (!table_collation_composed_tail(units + prefix_, static_cast<int>(key.size - prefix_), room_.primary,
+                                       primary_size, room_.marks, marks_size, marks_kept))
+      return false;
+    // What the key shares with the first beyond the characters.
+    uint32_t primary = static_cast<uint32_t>(primary_size);
+    uint32_t shared_primary = 2 * start_.units - prefix_primary_;
+    if (primary < shared_primary || (prefix_primary_ + primary) % 2 ||
+        bytes_compare(room_.primary, first_.primary + prefix_primary_, shared_primary) != 0)
+      return false;
+    uint32_t kept = static_cast<uint32_t>(marks_kept);
+    uint32_t key_marks = kept ? prefix_marks_size_ + kept : prefix_marks_kept_;
+    if (key_marks < start_.marks) return false;
+    if (start_.marks > prefix_marks_size_ &&
+        bytes_compare(room_.marks, first_.marks + prefix_marks_size_, start_.marks - prefix_marks_size_) != 0)
+      return false;
+    // The codes of the units past the start, a zero, the diacritic bytes
+    // past the start.
+    unsigned char out[16] = {};
+    uint32_t units_left = (primary - shared_primary) / 2;
+    uint32_t n = std::min<uint32_t>(units_left, 16);
+    const char* unit = room_.primary + shared_primary;
+    for (uint32_t i = 0; i < n; ++i, unit += 2) {
+      unsigned char byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
+      uncoded |= byte == 0;
+      out[i] = byte;
+    }
+    uint32_t i = n + 1;  // past the zero after the units
+    if (kept && i < 16) {
+      for (uint32_t m = start_.marks; m < prefix_marks_size_ && i < 16; ++m) out[i++] = static_cast<unsigned char>(prefix_marks_[m]);
+      uint32_t from = start_.marks > prefix_marks_size_ ? start_.marks - prefix_marks_size_ : 0;
+      for (uint32_t m = from; m < kept && i < 16; ++m) out[i++] = static_cast<unsigned char>(room_.marks[m]);
+    }
+    words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
+    words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
+    return true;
+  }
+
+ private:
+  bool usable_ = false;
+  const wchar_t* prefix_units_ = nullptr;
+  uint32_t prefix_ = 0;  // the characters
+  uint32_t prefix_primary_ = 0, prefix_marks_size_ = 0, prefix_marks_kept_ = 0;
+  CodedStart start_;
+  KeyRuns first_{};
+  char prefix_marks_[table_collation_run_room];
+  RunRoom room_;
+};
+
 // Entries of collation_entries_sorted by the keys' coded forms, sorted:
 // false, with nothing promised of `entries`, when a key is neither
 // composed nor short or a unit has no code. What the keys share is guessed
@@ -475,17 +589,24 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
   }
   if (!unit_codes.make(sample_units)) return false;
   bool uncoded = false;
+  std::unique_ptr<TailCoder> tails(new TailCoder);
+  auto sample = [&](size_t k) { return bytes_of(static_cast<uint32_t>(group_at(k))); };
   for (bool again = false;;) {
     bool holds = true;
+    tails->set(sample(0), shared, std::min(count, kGuessed), sample);
     for (size_t k = 0; k < count; ++k) {
       uint32_t group = static_cast<uint32_t>(group_at(k));
-      if (!key_runs(bytes_of(group), room, runs)) return false;
-      if (!shared.holds(runs)) {
-        holds = false;
-        shared.meet(runs);
-      }
+      KeyBytes key = bytes_of(group);
       uint64_t words[2];
-      coded_words(runs, shared.start, unit_codes.codes(), 0, words, uncoded);
+      if (!tails->coded(key, unit_codes.codes(), words, uncoded)) {
+        if (!key_runs(key, room, runs)) return false;
+        if (!shared.holds(runs)) {
+          holds = false;
+          shared.meet(runs);
+          tails->stop();
+        }
+        coded_words(runs, shared.start, unit_codes.codes(), 0, words, uncoded);
+      }
       entries[k] = RadixKeyEntry{words[0], words[1], group};
     }
     if (uncoded) return false;
