@@ -235,10 +235,7 @@ class KeyScratch {
 template <class BytesOf>
 class CollationRangeOrder {
  public:
-  // `coded`: the words are coded_words', not the keys' own bytes, so
-  // keys are compared whole.
-  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared, bool coded = false)
-      : bytes_of_(bytes_of), shared_(shared), coded_(coded) {}
+  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared) : bytes_of_(bytes_of), shared_(shared) {}
 
   bool operator()(const RadixKeyEntry& a, const RadixKeyEntry& b, int level) const {
     if (a.word0 != b.word0) return a.word0 < b.word0;
@@ -303,7 +300,7 @@ class CollationRangeOrder {
   // Two full keys whose words are equal, from the first byte not known to
   // be shared.
   int full_keys_compare(const KeyBytes& x, const KeyBytes& y, int level) const {
-    uint32_t from = coded_ ? 0 : std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
+    uint32_t from = std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
     int c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
     if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
     return c;
@@ -316,7 +313,6 @@ class CollationRangeOrder {
   };
   const BytesOf& bytes_of_;
   uint32_t shared_;
-  bool coded_;
   mutable KeyScratch scratch_;
   mutable std::vector<MadeKey> made_;
 };
@@ -506,10 +502,12 @@ class TailCoder {
   // Stops coding tails: what the keys share has changed.
   void stop() { usable_ = false; }
 
-  // The key's coded words from its first byte, as coded_words makes them
-  // from its whole runs: false when the key is not composed, its text does
-  // not begin with the characters, or it does not share the start.
-  bool coded(const KeyBytes& key, const uint8_t* codes, uint64_t words[2], bool& uncoded) {
+  // The key's coded words from byte `from`, as coded_words makes them from
+  // its whole runs (`goes_on` as it answers): false when the key is not
+  // composed, its text does not begin with the characters, or it does not
+  // share the start.
+  bool coded(const KeyBytes& key, const uint8_t* codes, uint32_t from, uint64_t words[2], bool& goes_on,
+             bool& uncoded) {
     if (!usable_ || key.kind != kKeyComposed || key.size < prefix_) return false;
     const wchar_t* units = key_units(key);
     if (prefix_ && bytes_compare(reinterpret_cast<const char*>(units), reinterpret_cast<const char*>(prefix_units_),
@@ -532,24 +530,28 @@ class TailCoder {
         bytes_compare(room_.marks, first_.marks + prefix_marks_size_, start_.marks - prefix_marks_size_) != 0)
       return false;
     // The codes of the units past the start, a zero, the diacritic bytes
-    // past the start.
+    // past the start (those of the characters, then the text's own), each
+    // put at its place in the window.
     unsigned char out[16] = {};
+    uint32_t end = from + 16;
     uint32_t units_left = (primary - shared_primary) / 2;
-    uint32_t n = std::min<uint32_t>(units_left, 16);
     const char* unit = room_.primary + shared_primary;
-    for (uint32_t i = 0; i < n; ++i, unit += 2) {
-      unsigned char byte = codes[static_cast<unsigned char>(unit[0]) << 8 | static_cast<unsigned char>(unit[1])];
+    for (uint32_t i = from; i < std::min(units_left, end); ++i) {
+      const char* u = unit + 2 * i;
+      unsigned char byte = codes[static_cast<unsigned char>(u[0]) << 8 | static_cast<unsigned char>(u[1])];
       uncoded |= byte == 0;
-      out[i] = byte;
+      out[i - from] = byte;
     }
-    uint32_t i = n + 1;  // past the zero after the units
-    if (kept && i < 16) {
-      for (uint32_t m = start_.marks; m < prefix_marks_size_ && i < 16; ++m) out[i++] = static_cast<unsigned char>(prefix_marks_[m]);
-      uint32_t from = start_.marks > prefix_marks_size_ ? start_.marks - prefix_marks_size_ : 0;
-      for (uint32_t m = from; m < kept && i < 16; ++m) out[i++] = static_cast<unsigned char>(room_.marks[m]);
+    uint32_t plain = kept && prefix_marks_size_ > start_.marks ? prefix_marks_size_ - start_.marks : 0;
+    uint32_t own = start_.marks > prefix_marks_size_ ? start_.marks - prefix_marks_size_ : 0;
+    uint32_t size = units_left + 1 + plain + (kept ? kept - own : 0);
+    for (uint32_t at = std::max(from, units_left + 1); at < std::min(size, end); ++at) {
+      uint32_t m = at - units_left - 1;
+      out[at - from] = static_cast<unsigned char>(m < plain ? prefix_marks_[start_.marks + m] : room_.marks[own + m - plain]);
     }
     words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
     words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
+    goes_on = size > from;
     return true;
   }
 
@@ -562,6 +564,34 @@ class TailCoder {
   KeyRuns first_{};
   char prefix_marks_[table_collation_run_room];
   RunRoom room_;
+};
+
+// The order of a small range of coded_entries_sorted's entries: by their
+// words, then entries whose words are equal by the next sixteen bytes of
+// their coded forms (which `refill(first, last, level)` loads, false when
+// every form has ended), and so on. Coded forms equal throughout are those
+// of equal keys, which keep their group order.
+template <class Refill>
+class CodedRangeOrder {
+ public:
+  explicit CodedRangeOrder(const Refill& refill) : refill_(refill) {}
+
+  void range_sort(RadixKeyEntry* first, RadixKeyEntry* last, int level) const {
+    std::sort(first, last, [](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+      if (a.word0 != b.word0) return a.word0 < b.word0;
+      if (a.word1 != b.word1) return a.word1 < b.word1;
+      return a.group < b.group;
+    });
+    for (RadixKeyEntry* run = first; run != last;) {
+      RadixKeyEntry* end = run + 1;
+      while (end != last && end->word0 == run->word0 && end->word1 == run->word1) ++end;
+      if (end - run > 1 && refill_(run, end, level + 1)) range_sort(run, end, level + 1);
+      run = end;
+    }
+  }
+
+ private:
+  const Refill& refill_;
 };
 
 // Entries of collation_entries_sorted by the keys' coded forms, sorted:
@@ -598,7 +628,8 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
       uint32_t group = static_cast<uint32_t>(group_at(k));
       KeyBytes key = bytes_of(group);
       uint64_t words[2];
-      if (!tails->coded(key, unit_codes.codes(), words, uncoded)) {
+      bool goes_on = false;
+      if (!tails->coded(key, unit_codes.codes(), 0, words, goes_on, uncoded)) {
         if (!key_runs(key, room, runs)) return false;
         if (!shared.holds(runs)) {
           holds = false;
@@ -618,15 +649,21 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
   auto refill = [&](RadixKeyEntry* first_entry, RadixKeyEntry* last_entry, int level) {
     bool any = false;
     uint64_t words[2];
+    uint32_t from = static_cast<uint32_t>(level) * 16;
     for (RadixKeyEntry* e = first_entry; e != last_entry; ++e) {
-      key_runs(bytes_of(e->group), room, runs);
-      any |= coded_words(runs, shared.start, unit_codes.codes(), static_cast<uint32_t>(level) * 16, words, uncoded);
+      KeyBytes key = bytes_of(e->group);
+      bool goes_on = false;
+      if (!tails->coded(key, unit_codes.codes(), from, words, goes_on, uncoded)) {
+        key_runs(key, room, runs);
+        goes_on = coded_words(runs, shared.start, unit_codes.codes(), from, words, uncoded);
+      }
+      any |= goes_on;
       e->word0 = words[0];
       e->word1 = words[1];
     }
     return any;
   };
-  radix_key_entries_sort(entries, count, CollationRangeOrder<BytesOf>(bytes_of, 0, true), refill);
+  radix_key_entries_sort(entries, count, CodedRangeOrder<decltype(refill)>(refill), refill);
   // A unit without a code met past the first sixteen bytes would leave a
   // wrong order: the caller sorts the keys by their own bytes instead.
   return !uncoded;
