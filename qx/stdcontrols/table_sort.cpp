@@ -547,7 +547,8 @@ class TailCoder {
     uint32_t size = units_left + 1 + plain + (kept ? kept - own : 0);
     for (uint32_t at = std::max(from, units_left + 1); at < std::min(size, end); ++at) {
       uint32_t m = at - units_left - 1;
-      out[at - from] = static_cast<unsigned char>(m < plain ? prefix_marks_[start_.marks + m] : room_.marks[own + m - plain]);
+      char mark = m < plain ? prefix_marks_[start_.marks + m] : room_.marks[own + m - plain];
+      out[at - from] = static_cast<unsigned char>(mark);
     }
     words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
     words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
