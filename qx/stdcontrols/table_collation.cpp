@@ -246,10 +246,20 @@ class CharKeys {
 
   // The composed key's primary run and its diacritic run (the "no
   // diacritic" bytes at its end left out), each into `table_collation_run_room`
-  // bytes: compose() without the key put together. Each character's
-  // weights are stored whole; the room past a run takes what goes beyond.
+  // bytes: compose() without the key put together.
   bool runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks, int& marks_size) {
-    if (!usable_ || count <= 0) return false;
+    if (count <= 0) return false;
+    int whole = 0;
+    return tail(units, count, primary, primary_size, marks, whole, marks_size);
+  }
+
+  // The runs the characters add to a key, the diacritic bytes all kept
+  // (`marks_size`) and `marks_kept` up to the last that is not "no
+  // diacritic" (0 when every one is). Each character's weights are stored
+  // whole; the room past a run takes what goes beyond.
+  bool tail(const wchar_t* units, int count, char* primary, int& primary_size, char* marks, int& marks_size,
+            int& marks_kept) {
+    if (!usable_ || count < 0) return false;
     constexpr int kRoom = table_collation_key_stack_bytes;
     int at = 0, m = 0, kept = 0;
     for (int i = 0; i < count; ++i) {
@@ -262,7 +272,8 @@ class CharKeys {
       m += w->diacritic_size;
     }
     primary_size = at;
-    marks_size = kept;
+    marks_size = m;
+    marks_kept = kept;
     return at <= kRoom && m <= kRoom;
   }
 
@@ -577,6 +588,12 @@ bool table_collation_composed_runs(const wchar_t* units, int count, char* primar
                                    int& marks_size) {
   if (!units || count <= 0) return false;
   return char_keys().runs(units, count, primary, primary_size, marks, marks_size);
+}
+
+bool table_collation_composed_tail(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
+                                   int& marks_size, int& marks_kept) {
+  if (!units && count > 0) return false;
+  return char_keys().tail(units, count, primary, primary_size, marks, marks_size, marks_kept);
 }
 
 bool table_collation_composed(const wchar_t* units, int count) {

@@ -75,6 +75,15 @@ bool table_collation_unit_codes(uint8_t* codes, const uint16_t* sample, size_t c
 constexpr int table_collation_run_room = table_collation_key_stack_bytes + 16;
 bool table_collation_composed_runs(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
                                    int& marks_size);
+// The runs the characters of a composed text add to its key's (a text's
+// later characters continue the runs of its first ones): its characters'
+// primary weights, into `table_collation_run_room` bytes at `primary`, and
+// all their diacritic bytes at `marks`, `marks_kept` of them up to the last
+// that is not "no diacritic" (0 when every one is; the key's diacritic run
+// ends there). None for no characters; false when a character's weights
+// are not composed here.
+bool table_collation_composed_tail(const wchar_t* units, int count, char* primary, int& primary_size, char* marks,
+                                   int& marks_size, int& marks_kept);
 // Below, equal to or above 0 as a is ordered before, with or after b; an
 // empty key (empty text) comes first.
 int table_collation_key_compare(const String& a, const String& b);

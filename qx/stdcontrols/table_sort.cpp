@@ -235,10 +235,7 @@ class KeyScratch {
 template <class BytesOf>
 class CollationRangeOrder {
  public:
-  // `coded`: the words are coded_words', not the keys' own bytes, so
-  // keys are compared whole.
-  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared, bool coded = false)
-      : bytes_of_(bytes_of), shared_(shared), coded_(coded) {}
+  CollationRangeOrder(const BytesOf& bytes_of, uint32_t shared) : bytes_of_(bytes_of), shared_(shared) {}
 
   bool operator()(const RadixKeyEntry& a, const RadixKeyEntry& b, int level) const {
     if (a.word0 != b.word0) return a.word0 < b.word0;
@@ -303,7 +300,7 @@ class CollationRangeOrder {
   // Two full keys whose words are equal, from the first byte not known to
   // be shared.
   int full_keys_compare(const KeyBytes& x, const KeyBytes& y, int level) const {
-    uint32_t from = coded_ ? 0 : std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
+    uint32_t from = std::min({shared_ + static_cast<uint32_t>(level + 1) * 16, x.size, y.size});
     int c = bytes_compare(x.data + from, y.data + from, std::min(x.size, y.size) - from);
     if (c == 0) c = x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
     return c;
@@ -316,7 +313,6 @@ class CollationRangeOrder {
   };
   const BytesOf& bytes_of_;
   uint32_t shared_;
-  bool coded_;
   mutable KeyScratch scratch_;
   mutable std::vector<MadeKey> made_;
 };
@@ -450,6 +446,155 @@ struct SharedRuns {
   }
 };
 
+// The coded forms of composed keys whose texts begin with a few
+// characters every text of the column is expected to begin with, made
+// from the rest of the text: those characters' runs are the start of
+// every such key's runs, so only what the later characters add is walked
+// and coded. A text that does not begin with them, or whose key does not
+// share what the keys are taken to share, is left to the runs of its
+// whole key.
+class TailCoder {
+ public:
+  // The characters of the first key's text that the `sample` keys all
+  // begin with, as many as lie within what the keys share (`shared`):
+  // none when a sample key is not composed or the shared start ends
+  // inside a character's weights.
+  template <class Sample>
+  void set(const KeyBytes& first, const SharedRuns& shared, size_t sample_count, const Sample& sample) {
+    prefix_ = 0;
+    prefix_units_ = nullptr;
+    usable_ = true;
+    start_ = shared.start;
+    first_ = shared.first;
+    uint32_t most = 0;
+    if (first.kind == kKeyComposed) {
+      prefix_units_ = key_units(first);
+      most = first.size;
+      for (size_t k = 0; k < sample_count && most > 0; ++k) {
+        KeyBytes key = sample(k);
+        if (key.kind != kKeyComposed) {
+          most = 0;
+          break;
+        }
+        uint32_t n = std::min(most, key.size);
+        uint32_t same = static_cast<uint32_t>(bytes_shared_prefix(reinterpret_cast<const char*>(prefix_units_),
+                                                                  key.data, 2 * static_cast<size_t>(n))) / 2;
+        most = std::min(most, same);
+      }
+    }
+    // The longest such beginning whose runs the shared start takes in whole.
+    for (uint32_t c = most + 1; c-- > 0;) {
+      int primary_size = 0, marks_size = 0, marks_kept = 0;
+      if (!table_collation_composed_tail(prefix_units_, static_cast<int>(c), room_.primary, primary_size,
+                                         prefix_marks_, marks_size, marks_kept))
+        continue;
+      if (primary_size % 2 || static_cast<uint32_t>(primary_size) > 2 * start_.units ||
+          static_cast<uint32_t>(marks_kept) > start_.marks)
+        continue;
+      prefix_ = c;
+      prefix_primary_ = static_cast<uint32_t>(primary_size);
+      prefix_marks_size_ = static_cast<uint32_t>(marks_size);
+      prefix_marks_kept_ = static_cast<uint32_t>(marks_kept);
+      return;
+    }
+    usable_ = false;
+  }
+  // Stops coding tails: what the keys share has changed.
+  void stop() { usable_ = false; }
+
+  // The key's coded words from byte `from`, as coded_words makes them from
+  // its whole runs (`goes_on` as it answers): false when the key is not
+  // composed, its text does not begin with the characters, or it does not
+  // share the start.
+  bool coded(const KeyBytes& key, const uint8_t* codes, uint32_t from, uint64_t words[2], bool& goes_on,
+             bool& uncoded) {
+    if (!usable_ || key.kind != kKeyComposed || key.size < prefix_) return false;
+    const wchar_t* units = key_units(key);
+    if (prefix_ && bytes_compare(reinterpret_cast<const char*>(units), reinterpret_cast<const char*>(prefix_units_),
+                                 2 * static_cast<size_t>(prefix_)) != 0)
+      return false;
+    int primary_size = 0, marks_size = 0, marks_kept = 0;
+    if (!table_collation_composed_tail(units + prefix_, static_cast<int>(key.size - prefix_), room_.primary,
+                                       primary_size, room_.marks, marks_size, marks_kept))
+      return false;
+    // What the key shares with the first beyond the characters.
+    uint32_t primary = static_cast<uint32_t>(primary_size);
+    uint32_t shared_primary = 2 * start_.units - prefix_primary_;
+    if (primary < shared_primary || (prefix_primary_ + primary) % 2 ||
+        bytes_compare(room_.primary, first_.primary + prefix_primary_, shared_primary) != 0)
+      return false;
+    uint32_t kept = static_cast<uint32_t>(marks_kept);
+    uint32_t key_marks = kept ? prefix_marks_size_ + kept : prefix_marks_kept_;
+    if (key_marks < start_.marks) return false;
+    if (start_.marks > prefix_marks_size_ &&
+        bytes_compare(room_.marks, first_.marks + prefix_marks_size_, start_.marks - prefix_marks_size_) != 0)
+      return false;
+    // The codes of the units past the start, a zero, the diacritic bytes
+    // past the start (those of the characters, then the text's own), each
+    // put at its place in the window.
+    unsigned char out[16] = {};
+    uint32_t end = from + 16;
+    uint32_t units_left = (primary - shared_primary) / 2;
+    const char* unit = room_.primary + shared_primary;
+    for (uint32_t i = from; i < std::min(units_left, end); ++i) {
+      const char* u = unit + 2 * i;
+      unsigned char byte = codes[static_cast<unsigned char>(u[0]) << 8 | static_cast<unsigned char>(u[1])];
+      uncoded |= byte == 0;
+      out[i - from] = byte;
+    }
+    uint32_t plain = kept && prefix_marks_size_ > start_.marks ? prefix_marks_size_ - start_.marks : 0;
+    uint32_t own = start_.marks > prefix_marks_size_ ? start_.marks - prefix_marks_size_ : 0;
+    uint32_t size = units_left + 1 + plain + (kept ? kept - own : 0);
+    for (uint32_t at = std::max(from, units_left + 1); at < std::min(size, end); ++at) {
+      uint32_t m = at - units_left - 1;
+      char mark = m < plain ? prefix_marks_[start_.marks + m] : room_.marks[own + m - plain];
+      out[at - from] = static_cast<unsigned char>(mark);
+    }
+    words[0] = key_word_at(reinterpret_cast<const char*>(out), 16, 0);
+    words[1] = key_word_at(reinterpret_cast<const char*>(out), 16, 8);
+    goes_on = size > from;
+    return true;
+  }
+
+ private:
+  bool usable_ = false;
+  const wchar_t* prefix_units_ = nullptr;
+  uint32_t prefix_ = 0;  // the characters
+  uint32_t prefix_primary_ = 0, prefix_marks_size_ = 0, prefix_marks_kept_ = 0;
+  CodedStart start_;
+  KeyRuns first_{};
+  char prefix_marks_[table_collation_run_room];
+  RunRoom room_;
+};
+
+// The order of a small range of coded_entries_sorted's entries: by their
+// words, then entries whose words are equal by the next sixteen bytes of
+// their coded forms (which `refill(first, last, level)` loads, false when
+// every form has ended), and so on. Coded forms equal throughout are those
+// of equal keys, which keep their group order.
+template <class Refill>
+class CodedRangeOrder {
+ public:
+  explicit CodedRangeOrder(const Refill& refill) : refill_(refill) {}
+
+  void range_sort(RadixKeyEntry* first, RadixKeyEntry* last, int level) const {
+    std::sort(first, last, [](const RadixKeyEntry& a, const RadixKeyEntry& b) {
+      if (a.word0 != b.word0) return a.word0 < b.word0;
+      if (a.word1 != b.word1) return a.word1 < b.word1;
+      return a.group < b.group;
+    });
+    for (RadixKeyEntry* run = first; run != last;) {
+      RadixKeyEntry* end = run + 1;
+      while (end != last && end->word0 == run->word0 && end->word1 == run->word1) ++end;
+      if (end - run > 1 && refill_(run, end, level + 1)) range_sort(run, end, level + 1);
+      run = end;
+    }
+  }
+
+ private:
+  const Refill& refill_;
+};
+
 // Entries of collation_entries_sorted by the keys' coded forms, sorted:
 // false, with nothing promised of `entries`, when a key is neither
 // composed nor short or a unit has no code. What the keys share is guessed
@@ -475,17 +620,25 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
   }
   if (!unit_codes.make(sample_units)) return false;
   bool uncoded = false;
+  std::unique_ptr<TailCoder> tails(new TailCoder);
+  auto sample = [&](size_t k) { return bytes_of(static_cast<uint32_t>(group_at(k))); };
   for (bool again = false;;) {
     bool holds = true;
+    tails->set(sample(0), shared, std::min(count, kGuessed), sample);
     for (size_t k = 0; k < count; ++k) {
       uint32_t group = static_cast<uint32_t>(group_at(k));
-      if (!key_runs(bytes_of(group), room, runs)) return false;
-      if (!shared.holds(runs)) {
-        holds = false;
-        shared.meet(runs);
-      }
+      KeyBytes key = bytes_of(group);
       uint64_t words[2];
-      coded_words(runs, shared.start, unit_codes.codes(), 0, words, uncoded);
+      bool goes_on = false;
+      if (!tails->coded(key, unit_codes.codes(), 0, words, goes_on, uncoded)) {
+        if (!key_runs(key, room, runs)) return false;
+        if (!shared.holds(runs)) {
+          holds = false;
+          shared.meet(runs);
+          tails->stop();
+        }
+        coded_words(runs, shared.start, unit_codes.codes(), 0, words, uncoded);
+      }
       entries[k] = RadixKeyEntry{words[0], words[1], group};
     }
     if (uncoded) return false;
@@ -497,15 +650,21 @@ bool coded_entries_sorted(size_t count, const GroupAt& group_at, const BytesOf& 
   auto refill = [&](RadixKeyEntry* first_entry, RadixKeyEntry* last_entry, int level) {
     bool any = false;
     uint64_t words[2];
+    uint32_t from = static_cast<uint32_t>(level) * 16;
     for (RadixKeyEntry* e = first_entry; e != last_entry; ++e) {
-      key_runs(bytes_of(e->group), room, runs);
-      any |= coded_words(runs, shared.start, unit_codes.codes(), static_cast<uint32_t>(level) * 16, words, uncoded);
+      KeyBytes key = bytes_of(e->group);
+      bool goes_on = false;
+      if (!tails->coded(key, unit_codes.codes(), from, words, goes_on, uncoded)) {
+        key_runs(key, room, runs);
+        goes_on = coded_words(runs, shared.start, unit_codes.codes(), from, words, uncoded);
+      }
+      any |= goes_on;
       e->word0 = words[0];
       e->word1 = words[1];
     }
     return any;
   };
-  radix_key_entries_sort(entries, count, CollationRangeOrder<BytesOf>(bytes_of, 0, true), refill);
+  radix_key_entries_sort(entries, count, CodedRangeOrder<decltype(refill)>(refill), refill);
   // A unit without a code met past the first sixteen bytes would leave a
   // wrong order: the caller sorts the keys by their own bytes instead.
   return !uncoded;

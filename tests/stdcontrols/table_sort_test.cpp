@@ -704,6 +704,53 @@ TEST(TableSort, CodedNonAsciiKeysMatchLiteralRebuild) {
   }
 }
 
+// Texts beyond ASCII whose first two thousand rows all begin alike, and
+// later rows that do not hold to what those share: the same letters with
+// other diacritics at the start, another diacritic where every first row
+// has the same one after its beginning (on other letters), or none there.
+// Letters of one primary weight keep such texts apart by their diacritics
+// alone, and long runs of one letter tie groups past their first sixteen
+// coded bytes.
+TEST(TableSort, CodedKeysOfTextsLeavingTheFirstRowsBeginningMatchLiteralRebuild) {
+  struct Case {
+    const wchar_t* first_stem;   // the first rows' beginning
+    const wchar_t* first_after;  // the letters one of which follows it ("": none)
+    const wchar_t* late_stem;    // the later rows'
+    const wchar_t* late_after;
+  };
+  const Case cases[] = {
+      // Some first rows have no diacritic after the beginning; later rows
+      // have the beginning's letters without theirs.
+      {L"Z\u00fcrich-M\u00fcnchen ", L"", L"Zurich-Munchen ", L""},
+      // Later rows begin with another letter, otherwise alike.
+      {L"Z\u00fcrich-M\u00fcnchen ", L"", L"B\u00fcrich-M\u00fcnchen ", L""},
+      // Every first row has a diaeresis right after the beginning; later
+      // rows another diacritic there, or none, or no letter at all.
+      {L"Z\u00fcrich-M\u00fcnchen ", L"\u00e4\u00f6\u00fc", L"Z\u00fcrich-M\u00fcnchen ", L"a\u00e0\u00f2"},
+      {L"Z\u00fcrich-M\u00fcnchen ", L"\u00e4\u00f6\u00fc", L"Z\u00fcrich-M\u00fcnchen ", L""},
+      {L"\u00e9t\u00e9 ", L"\u00e0\u00e8", L"\u00e9t\u00e9 ", L"\u00e1\u00e9"},
+  };
+  const wchar_t letters[] = L"a\u00e4\u00e0";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(&c - cases));
+    std::mt19937 rng(1779);
+    text_sorts_match_literal_rebuild(
+        3000,
+        [&](int row) {
+          bool late = row >= 2000;
+          std::wstring text = late ? c.late_stem : c.first_stem;
+          std::wstring after = late ? c.late_after : c.first_after;
+          if (!after.empty()) text += after[rng() % after.size()];
+          if (rng() % 4 == 0) text += std::wstring(18, L'a');
+          for (int d = 0, n = static_cast<int>(rng() % 9); d < n; ++d) text += letters[rng() % 3];
+          String s;
+          s.assign_w(text.c_str(), static_cast<int>(text.size()));
+          return s;
+        },
+        true);
+  }
+}
+
 // Texts beyond ASCII as the second sort column, under a first column of few
 // texts (both UTF-16): each column's keys are read from its own cells.
 TEST(TableSort, CodedKeysOfASecondColumnMatchLiteralRebuild) {
