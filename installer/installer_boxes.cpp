@@ -5,12 +5,11 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_script.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/window_wrappers.h"
 
 namespace {
-
-constexpr int CODE_PAGE_SCRIPT = 1252;
 
 HHOOK box_hook = nullptr;
 InstallerBoxObserver box_observer = nullptr;
