@@ -49,6 +49,11 @@ struct BitmapInfo {
   bool parse(const void* packed, int size);
 };
 
+// Bytes of the header a packed DIB is written with (BITMAPINFOHEADER), and
+// of the header of a 1-bit mask: that header and its two palette entries.
+inline constexpr int dib_info_header_size = 40;
+inline constexpr int dib_mask_header_bytes = dib_info_header_size + 8;
+
 // Bytes of one row: ((width x bits + 7) / 8 + 3) rounded down to a multiple of 4.
 int dib_row_stride(int width, int bits);
 // stride x |height|.
