@@ -104,6 +104,13 @@ enum : uint32_t {
   TABLE_HIDE_COLUMNS_MENU = 0x200000,   // "Hide columns" offered; the hidden columns saved
 };
 
+// focus_cell_set flags, and focus_cell_clear's.
+enum : int {
+  TABLE_FOCUS_NO_EDITOR = 0x1,     // move the focus without opening the cell's editor
+  TABLE_FOCUS_CLAMP_COLUMN = 0x4,  // a column outside the table is clamped into it
+  TABLE_CLEAR_NO_BUTTONS = 0x20,   // the feature buttons are left as they are
+};
+
 // find_options bits.
 enum : uint32_t {
   TABLE_FIND_WHOLE_ROWS = 0x1,         // the find focuses whole rows

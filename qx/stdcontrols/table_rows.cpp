@@ -23,7 +23,6 @@ constexpr int DELETE_ALL_NO_QUESTION = 0x10;
 constexpr int DELETE_FOCUS_FOLLOWS = 0x20;
 constexpr int DUPLICATE_NO_MESSAGE = 0x8;
 constexpr int DUPLICATE_NO_FOCUS = 0x10;
-constexpr int FOCUS_NO_EDITOR = 0x1;
 
 ControlArg arg(const TableControl* t) { return reinterpret_cast<ControlArg>(t); }
 
@@ -127,7 +126,7 @@ bool TableControl::row_count_set(int count, int row_flags, int delete_flags) {
   int old = row_count();
   if (count < 0 || count == old) return false;
   if (!(row_flags & ROWS_NO_WINDOW) && window && window->row_count_query(this, count)) return false;
-  focus_cell_clear(0x20);
+  focus_cell_clear(TABLE_CLEAR_NO_BUTTONS);
   focus_row = focus_column = -1;
   swap_anchor_drop();
   if (count < old) {
@@ -240,7 +239,7 @@ bool TableControl::delete_rows(int first, int last, int delete_flags) {
   }
   // Steps 4 and 5: the focus position kept, the focus dropped.
   int kept_position = (delete_flags & DELETE_FOCUS_FOLLOWS) ? physical_row(focus_row) : -1;
-  focus_cell_clear(0x20);
+  focus_cell_clear(TABLE_CLEAR_NO_BUTTONS);
   focus_row = focus_column = -1;
   swap_anchor_drop();
   // Step 6: each row's share.
@@ -291,7 +290,7 @@ bool TableControl::delete_focus_row(int delete_flags) {
     select_all(false, false);
     row_selected_set(next, true, 0);
   }
-  focus_cell_set(next, column, FOCUS_NO_EDITOR);
+  focus_cell_set(next, column, TABLE_FOCUS_NO_EDITOR);
   return true;
 }
 
@@ -323,7 +322,7 @@ bool TableControl::delete_row_list(const std::vector<int>& rows, int delete_flag
   deleting_runs_ = false;
   store_.gap_close();
   if (smallest >= 0 && row_count() > 0) {
-    focus_cell_set(row_at_position(std::min(smallest, row_count() - 1)), column, FOCUS_NO_EDITOR);
+    focus_cell_set(row_at_position(std::min(smallest, row_count() - 1)), column, TABLE_FOCUS_NO_EDITOR);
   }
   return any;
 }
@@ -478,7 +477,7 @@ int TableControl::duplicate_row(int row, int position, int dup_flags) {
   row_disable_apply();
   // Steps 6 and 7.
   if (!(dup_flags & DUPLICATE_NO_FOCUS)) {
-    focus_cell_set(added, is_valid_column(focus_column) ? focus_column : entry_column, FOCUS_NO_EDITOR);
+    focus_cell_set(added, is_valid_column(focus_column) ? focus_column : entry_column, TABLE_FOCUS_NO_EDITOR);
   }
   if (window) window->row_duplicated(this, row, added);
   return added;

@@ -326,7 +326,7 @@ TEST_F(TableCellEditors, HighlightReachesTheHeaders) {
 
 TEST_F(TableCellEditors, EnablingUpdatesTheHeaderScales) {
   host(2);
-  ASSERT_TRUE(table->focus_cell_set(0, text, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, text, TABLE_FOCUS_NO_EDITOR));
   EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, TABLE_FOCUS_HEADER_SCALE);
   table->enable(false);
   EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, 1.0);

@@ -136,7 +136,7 @@ TEST_F(TableCellPaint, TheFocusedGlyphCellTakesTheFocusColours) {
   GlyphCellColors colors;
   table->cell_text_set(0, glyphs, "21");
   table->table_flags |= 0x10000000;  // no editor: the focus only
-  ASSERT_TRUE(table->focus_cell_set(0, glyphs, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, glyphs, TABLE_FOCUS_NO_EDITOR));
   table->table_flags |= 0x400;  // drawn as focused
   paint();
   Rect cell = table->cell_rect(0, glyphs);

@@ -410,7 +410,7 @@ TEST_F(TableMouse, MovingTheFocusDropsTheSwapAnchor) {
   Point a = at(1, text);
   EXPECT_TRUE(table->mouse_left_click(a.x, a.y, input_alt));
   EXPECT_TRUE(table->is_cell_selected(1, text));
-  ASSERT_TRUE(table->focus_cell_set(3, check, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(3, check, TABLE_FOCUS_NO_EDITOR));
   EXPECT_EQ(table->swap_anchor_row, -1);
   EXPECT_FALSE(table->is_cell_selected(1, text));
 }

@@ -166,7 +166,7 @@ TEST_F(TablePaint, StateBackgrounds) {
   table->hot_row = 3;
   table->hot_column = text;
   table->table_flags |= 0x400;  // drawn as focused
-  ASSERT_TRUE(table->focus_cell_set(4, check, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(4, check, TABLE_FOCUS_NO_EDITOR));
   paint();
   Point disabled = in_text_cell(1), hot = in_text_cell(3);
   EXPECT_EQ(at(disabled.x, disabled.y), RGB(128, 128, 128));

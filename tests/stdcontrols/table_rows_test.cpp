@@ -212,7 +212,7 @@ TEST_F(TableRows, DeletingRanges) {
 
 TEST_F(TableRows, DeletingTheLastShownRowMovesTheFocus) {
   fill({"A", "B", "C", "D"});
-  ASSERT_TRUE(t.focus_cell_set(3, 0, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(3, 0, TABLE_FOCUS_NO_EDITOR));
   w.log.clear();
   EXPECT_TRUE(t.delete_rows(3, 3, 0x20));
   EXPECT_EQ(t.focus_row, 2);
@@ -222,7 +222,7 @@ TEST_F(TableRows, DeletingTheLastShownRowMovesTheFocus) {
   t.add_rows(4, 0x1);
   for (int r = 3; r < 7; ++r) t.cell_text_set(r, 0, std::string(1, 'D' + (r - 3)).c_str());
   EXPECT_EQ(storage(), "ABCDEFG");
-  ASSERT_TRUE(t.focus_cell_set(5, 0, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(5, 0, TABLE_FOCUS_NO_EDITOR));
   w.log.clear();
   EXPECT_TRUE(t.delete_row_list({1, 2, 4, 6}, 0));
   EXPECT_EQ(storage(), "ADF");
@@ -296,7 +296,7 @@ TEST_F(TableRows, Duplicating) {
   // By the duplicate mode: 1 at the end, 2 right after the row.
   t.duplicate_mode = 1;
   EXPECT_EQ(t.duplicate_focus_row(), 4);
-  t.focus_cell_set(2, 0, 0x1);
+  t.focus_cell_set(2, 0, TABLE_FOCUS_NO_EDITOR);
   t.duplicate_mode = 2;
   EXPECT_EQ(t.duplicate_focus_row(), 3);
   EXPECT_EQ(storage(), "BABBCB");
@@ -321,7 +321,7 @@ TEST_F(TableRows, DeletingTheFocusAndTheSelectedRows) {
   fill({"A", "B", "C", "D", "E"});
   t.multi_row_selection_mode_set();
   t.table_flags |= TABLE_SELECT_NEW_FOCUS_ROW;
-  ASSERT_TRUE(t.focus_cell_set(1, 1, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(1, 1, TABLE_FOCUS_NO_EDITOR));
   t.row_selected_set(3, true, 0);
   EXPECT_TRUE(t.delete_focus_row(0));
   EXPECT_EQ(storage(), "ACDE");
@@ -336,7 +336,7 @@ TEST_F(TableRows, DeletingTheFocusAndTheSelectedRows) {
   EXPECT_EQ(storage(), "AD");
   EXPECT_FALSE(t.any_row_selected());
   // Without a selection the focus row goes.
-  t.focus_cell_set(0, 0, 0x1);
+  t.focus_cell_set(0, 0, TABLE_FOCUS_NO_EDITOR);
   EXPECT_TRUE(t.delete_selected_rows(0));
   EXPECT_EQ(storage(), "D");
   t.focus_row_drop();
@@ -355,7 +355,7 @@ TEST_F(TableRows, BadIndexesChangeNothing) {
   EXPECT_FALSE(t.row_hidden_set(3, true));
   EXPECT_FALSE(t.row_hidden_set(0, false));  // unchanged
   EXPECT_FALSE(t.row_selected_set(0, true, 0));  // not in multiple-row mode
-  EXPECT_FALSE(t.focus_cell_set(-1, 0, 0x1));
+  EXPECT_FALSE(t.focus_cell_set(-1, 0, TABLE_FOCUS_NO_EDITOR));
   EXPECT_EQ(t.physical_row(3), -1);
   EXPECT_EQ(t.row_at_position(3), -1);
   EXPECT_FALSE(t.row_at_display(-1).exists());
@@ -370,7 +370,7 @@ TEST_F(TableRows, BadIndexesChangeNothing) {
 
 TEST_F(TableRows, DuplicateAtTheTopAndClearing) {
   fill({"A", "B"});
-  t.focus_cell_set(1, 0, 0x1);
+  t.focus_cell_set(1, 0, TABLE_FOCUS_NO_EDITOR);
   t.duplicate_mode = 0;
   EXPECT_EQ(t.duplicate_focus_row(), 0);
   EXPECT_EQ(storage(), "BAB");
