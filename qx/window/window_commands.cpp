@@ -41,9 +41,6 @@ constexpr uint64_t state_exit_hidden = 0x80 | 0x100;
 
 constexpr double resize_step = 0.05;
 
-// The keystroke parameter of command 11223: bits 0-28 key, 29-31 modifiers.
-constexpr LPARAM keystroke_key_mask = 0x1FFFFFFF;
-constexpr int keystroke_modifier_shift = 29;
 constexpr uint32_t copy_wait_ms = 100;
 
 // The render speed test.
