@@ -109,9 +109,9 @@ void EditboxControl::macro_keys_play(const std::vector<Keystroke>& keys) {
   undo_push();
   undo_recording_pause();
   for (const Keystroke& k : keys) {
-    LPARAM parameter = static_cast<LPARAM>((static_cast<uintptr_t>(k.flags & input_modifier_mask)
-                                            << keystroke_modifier_shift) |
-                                           (static_cast<uintptr_t>(k.key) & static_cast<uintptr_t>(keystroke_key_mask)));
+    uintptr_t key = static_cast<uintptr_t>(k.key) & static_cast<uintptr_t>(keystroke_key_mask);
+    uintptr_t modifiers = static_cast<uintptr_t>(k.flags & input_modifier_mask) << keystroke_modifier_shift;
+    LPARAM parameter = static_cast<LPARAM>(modifiers | key);
     own_window->command_post(command_keystroke, parameter);
   }
   // Every posted keystroke runs before undo recording resumes, so that the
