@@ -7,6 +7,7 @@
 #include "qx/controls/button.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/window/glyphs.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_settings.h"
@@ -19,7 +20,6 @@ constexpr int command_append = 11084;
 constexpr int command_spin_up = 11364;
 constexpr int command_spin_down = 11363;
 
-constexpr int glyph_menu = 77;
 constexpr int glyph_append = 2;
 constexpr int32_t spin_repeat_ms = 180;
 constexpr float spin_icon_width_scale = 0.85f;

@@ -30,6 +30,7 @@
 #include "qx/controls/control.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/core/geometry.h"
+#include "qx/window/glyphs.h"
 #include "qx/window/margins.h"
 #include "qx/window/picture.h"
 #include "qx/window/window_frame.h"
@@ -239,7 +240,7 @@ enum ListboxGlyph : int {
   list_glyph_up = 35,
   list_glyph_down = 39,
   list_glyph_rename = 44,
-  list_glyph_menu = 77,
+  list_glyph_menu = glyph_menu,
 };
 
 struct ListboxEntry {
