@@ -213,6 +213,9 @@ enum ListboxCommand : int {
   list_command_none = 11000,
 };
 
+// The header band's margin above and below its text, in character units.
+constexpr double listbox_band_margin_units = 0.1;
+
 // Skin colour elements of a list.
 enum ListboxElement : int32_t {
   element_listbox_background = 32,

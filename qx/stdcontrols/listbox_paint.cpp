@@ -17,7 +17,6 @@ namespace {
 
 constexpr double glyph_inset_units = 0.1;
 constexpr double disabled_highlight_lightening = -0.15;
-constexpr double band_margin_units = 0.1;
 constexpr uint32_t edge_plain = 1;
 constexpr int check_style_plain = 1;
 constexpr int check_style_black_edge = 3;
@@ -34,7 +33,7 @@ void ListboxControl::draw(Canvas& canvas) {
     canvas.rect_fill(band_rect, control_element_color(element_listbox_caption_background).value);
     uint32_t before = canvas.text_color_set(control_element_color(element_listbox_caption_text).value);
     bool was_transparent = canvas.bk_transparent_set(true);
-    int margin = units_to_pixels_int(band_margin_units, window);
+    int margin = units_to_pixels_int(listbox_band_margin_units, window);
     canvas.text_out(band_rect.left + padding + margin, band_rect.top + padding + margin, watermark.c_str(),
                     &band_rect, 0);
     canvas.bk_transparent_set(was_transparent);
