@@ -79,7 +79,7 @@ class TableCellPaint : public TableInWindowTest {
     glyphs = table->column_add_glyph("glyph", 0, 1.0);
     table->column(text)->width = 120;
     table->column(glyphs)->width = 40;
-    table->add_rows(4, 0x1);
+    table->add_rows(4, TABLE_ROWS_NO_WINDOW);
     table_place();
   }
   void paint() {

@@ -50,7 +50,7 @@ class TableFocus : public ::testing::Test {
     text = t.column_add("text", 0, 1.0);
     pick = t.column_add_checkbox("pick", COLUMN_SINGLE_SELECT, 1.0);
     many = t.column_add_plain("many", COLUMN_MULTI_SELECT, 1.0);
-    t.add_rows(10, 0x1);
+    t.add_rows(10, TABLE_ROWS_NO_WINDOW);
     t.window_set(&w);
     t.flags |= control_shown;
   }
@@ -295,7 +295,7 @@ TEST_F(TableFocus, FeatureButtonsFollowRowsFocusAndSelection) {
   EXPECT_TRUE(needs_target->flags & control_disabled);
   // An empty table.
   t.focus_cell_set(1, many, TABLE_FOCUS_NO_EDITOR);
-  t.delete_rows(0, 9, 0x3);
+  t.delete_rows(0, 9, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
   EXPECT_TRUE(needs_focus->flags & control_disabled);
   // Repeat, margins and the marks of 0x800.
   ButtonControl* repeat = t.feature_button_add("R", 11103, nullptr, nullptr, 0x40 | 0x800, nullptr, nullptr);

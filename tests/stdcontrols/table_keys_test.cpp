@@ -15,7 +15,7 @@ class TableKeys : public TableInputTest {
     for (const char* name : {"a", "b", "c"}) table->column_insert_editor(table->column_count(), name, 0, 1.0,
                                                                          new EditboxControl());
     for (int c = 0; c < 3; ++c) table->column(c)->width = 60;
-    table->add_rows(rows, 0x1);
+    table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     for (int row = 0; row < rows; ++row) table->cell_text_set(row, 0, ("r" + std::to_string(row)).c_str());
     table->window_set(&w);
     table->rect_set(Rect(10, 10, 309, 229));
