@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "editor/csv_main_window.h"
+#include "editor/csv_row_commands.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/stdcontrols/table_control.h"
 #include "qx/window/error_box.h"
 
 namespace {
-
-// Command numbers of the row commands.
-constexpr int row_command_cut = 16193;
-constexpr int row_command_copy = 16194;
-constexpr int row_command_delete = 16160;
-constexpr int row_command_create = 16155;
-constexpr int row_command_insert_before = 16156;
-constexpr int row_command_insert_after = 16157;
-constexpr int row_command_duplicate = 16158;
-constexpr int row_command_paste = 16195;
-constexpr int row_command_destructive_paste = 16217;
 
 // insert_row's offsets.
 constexpr int row_insert_before = 0;
