@@ -36,6 +36,10 @@
 
 struct TreeControlBranch;
 
+// The code page of the tree's 8-bit branch names and paths (also of the
+// names in the stored form's older records).
+constexpr int tree_code_page = 1252;
+
 // A branch's name key: its name, lowered unless the tree is case-sensitive.
 struct TreeNameKey : String {
   TreeNameKey() = default;
