@@ -8,7 +8,7 @@ namespace {
 
 // A setting whose change reaches the toolbars: the second preview rebuilds
 // its toolbar.
-constexpr uint32_t preview_toolbar_setting_flags = 0xC004;
+constexpr uint32_t preview_toolbar_setting_flags = SETTING_BALLOON_GROUP | SETTING_CONTROL_FONT | SETTING_RELAYOUT;
 
 }  // namespace
 
