@@ -135,7 +135,7 @@ TEST_F(TableCellPaint, GlyphCellsDrawTheirGlyphInsideTheInsetSquare) {
 TEST_F(TableCellPaint, TheFocusedGlyphCellTakesTheFocusColours) {
   GlyphCellColors colors;
   table->cell_text_set(0, glyphs, "21");
-  table->table_flags |= 0x10000000;  // no editor: the focus only
+  table->table_flags |= TABLE_NO_EDITOR;  // the focus only
   ASSERT_TRUE(table->focus_cell_set(0, glyphs, TABLE_FOCUS_NO_EDITOR));
   table->table_flags |= 0x400;  // drawn as focused
   paint();

@@ -251,7 +251,7 @@ TEST_F(TableView, EscapeCancelsOnlyWhenAsked) {
   // Without the flag the table leaves the editor's Escape alone.
   EXPECT_FALSE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
   EXPECT_NE(editor(), nullptr);
-  table->table_flags |= 0x40000000;
+  table->table_flags |= TABLE_EDITOR_KEYS;
   EXPECT_TRUE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(narrow(table->cell_text(0, text)), "keep");
@@ -285,7 +285,7 @@ TEST_F(TableView, CellsThatOpenNoEditor) {
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(table->focus_row, 2);
   table->edit_lock = 0;
-  table->table_flags |= 0x10000000;
+  table->table_flags |= TABLE_NO_EDITOR;
   EXPECT_TRUE(table->begin_edit(1, number));
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(table->focus_row, 1);
@@ -424,7 +424,7 @@ TEST_F(TableView, ListChoiceIsStoredAtOnce) {
   ASSERT_EQ(w.log.size(), 1u);
   EXPECT_EQ(w.log[0], "0,0 was 'one' rows 3");
   EXPECT_EQ(narrow(table->cell_text(0, text)), "two");
-  table->table_flags |= 0x40000000;
+  table->table_flags |= TABLE_EDITOR_KEYS;
   EXPECT_TRUE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
   EXPECT_EQ(narrow(table->cell_text(0, text)), "two");
   EXPECT_EQ(w.log.size(), 1u);
