@@ -18,7 +18,7 @@
 namespace {
 
 String error_caption_w() {
-  String caption = installer_text(INSTALLER_TEXT_ERROR_CAPTION);
+  String caption = installer_text(TEXT_ERROR_CAPTION);
   if (caption.length <= 0) caption.assign_w(L"Error");
   return caption;
 }

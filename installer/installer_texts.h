@@ -17,6 +17,7 @@ enum InstallerTextNumber {
   TEXT_QUESTION_CAPTION = 20,
   TEXT_ERROR_CAPTION = 21,
   TEXT_CONFIRM_CANCEL = 28,
+  TEXT_CANCEL = 49,  // the Cancel buttons of the pages and boxes
   TEXT_CLOSE_CAPTION_UNINSTALL = 55,
   TEXT_CLOSE_CAPTION_INSTALL = 65,
   TEXT_BROWSE_START_MENU = 88,
