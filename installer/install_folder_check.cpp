@@ -138,7 +138,7 @@ bool folder_made_and_writable(const String& folder_w, bool exists) {
   if (!exists) install_parents_note(folder_w);
   if (!exists && !create_folder_w(folder_w)) {
     DWORD error = GetLastError();
-    String message = text_with_folder(TEXT_FOLDER_NOT_MADE, folder_w);
+    String message = text_with_folder(TEXT_FOLDER_NOT_CREATED, folder_w);
     message.append_w(L"\r\n\r\n");
     message.append(system_error_text_w(error));
     installer_error_box(message);
