@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int command_global_replace = 16170;
 constexpr uint32_t global_guard = require_rows;
 constexpr const wchar_t* global_title = L"Global Find and Replace";
 constexpr const wchar_t* global_find_title = L"Global Find";

@@ -78,6 +78,10 @@ constexpr int command_undo = 16233;
 // Commands whose own records cover the cell edits they make.
 constexpr int command_search_column = 11391;
 constexpr int command_global_find = 16169;
+// The other commands of the global search.
+constexpr int command_global_replace = 16170;
+constexpr int command_global_next = 16171;
+constexpr int command_global_previous = 16209;
 // begin_change flag: the table's cell editing stays as it is.
 constexpr uint32_t change_keep_editing = 0x10000;
 // end_change flags.

@@ -8,31 +8,18 @@
 #include <vector>
 
 #include "editor/csv_main_window.h"
+#include "editor/csv_row_commands.h"
 #include "qx/stdcontrols/message_box_window.h"
+#include "qx/stdcontrols/table_control.h"
 #include "qx/window/error_box.h"
 
 namespace {
-
-// Command numbers of the row commands.
-constexpr int row_command_cut = 16193;
-constexpr int row_command_copy = 16194;
-constexpr int row_command_delete = 16160;
-constexpr int row_command_create = 16155;
-constexpr int row_command_insert_before = 16156;
-constexpr int row_command_insert_after = 16157;
-constexpr int row_command_duplicate = 16158;
-constexpr int row_command_paste = 16195;
-constexpr int row_command_destructive_paste = 16217;
 
 // insert_row's offsets.
 constexpr int row_insert_before = 0;
 constexpr int row_insert_after = 1;
 constexpr int row_insert_at_end = 999999999;
 
-// Flags of the table's row operations.
-constexpr int row_op_no_rebuild = 0x2;       // no re-sort or rebuild after the step
-constexpr int row_dup_no_message = 0x8;      // no box for a bad row
-constexpr int row_dup_no_focus = 0x10;       // the focus stays
 // The table's flag word bit set after the rows were moved as a block.
 constexpr uint32_t table_rows_moved_flag = 0x400000;
 
@@ -219,7 +206,7 @@ void CSV_MainWindow::duplicate_rows() {
     // their places while the copies go in.
     std::sort(selected.begin(), selected.end(), std::greater<int>());
     for (int row : selected) {
-      int copy = t.duplicate_row(row, row + 1, row_op_no_rebuild | row_dup_no_focus);
+      int copy = t.duplicate_row(row, row + 1, TABLE_ROWS_NO_REBUILD | TABLE_DUPLICATE_NO_FOCUS);
       if (copy < 0) continue;
       if (record) record->add_row_remove(copy);
       last_copy = copy;
@@ -227,7 +214,7 @@ void CSV_MainWindow::duplicate_rows() {
     t.rows_changed();
     renumber_rows(0, t.row_count() - 1);
   } else if (t.is_valid_row(t.focus_row)) {
-    last_copy = t.duplicate_row(t.focus_row, t.focus_row + 1, row_dup_no_focus);
+    last_copy = t.duplicate_row(t.focus_row, t.focus_row + 1, TABLE_DUPLICATE_NO_FOCUS);
     if (last_copy >= 0) {
       if (record) record->add_row_remove(last_copy);
       renumber_rows(last_copy, t.row_count() - 1);
@@ -279,7 +266,7 @@ void CSV_MainWindow::move_rows(bool up, bool quiet) {
       int k = 0;
       while (k < n && rows[k] == k) ++k;
       for (int i = k; i < n; ++i) {
-        if (!t->move_row(rows[i], rows[i] - 1, row_op_no_rebuild)) continue;
+        if (!t->move_row(rows[i], rows[i] - 1, TABLE_ROWS_NO_REBUILD)) continue;
         if (record) record->add_row_move(rows[i] - 1, rows[i]);
         moved = true;
       }
@@ -287,7 +274,7 @@ void CSV_MainWindow::move_rows(bool up, bool quiet) {
       int k = n - 1;
       while (k >= 0 && rows[k] == last - (n - 1 - k)) --k;
       for (int i = k; i >= 0; --i) {
-        if (!t->move_row(rows[i], rows[i] + 1, row_op_no_rebuild)) continue;
+        if (!t->move_row(rows[i], rows[i] + 1, TABLE_ROWS_NO_REBUILD)) continue;
         if (record) record->add_row_move(rows[i] + 1, rows[i]);
         moved = true;
       }
@@ -319,7 +306,7 @@ void CSV_MainWindow::row_drag(int from, int to, bool move) {
     if (done && record) record->add_row_move(to, from);
     flags = change_keep_cursor | (done ? 0u : change_not_modified);
   } else {
-    int copy = t.duplicate_row(from, to, row_dup_no_message);
+    int copy = t.duplicate_row(from, to, TABLE_DUPLICATE_NO_MESSAGE);
     if (copy >= 0 && record) record->add_row_remove(copy);
     flags = change_keep_cursor | change_renumber | (copy >= 0 ? 0u : change_not_modified);
   }

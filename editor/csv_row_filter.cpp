@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int command_global_replace = 16170;
-constexpr int command_global_next = 16171;
-constexpr int command_global_previous = 16209;
 constexpr const char* filter_settings_help_topic = "filter settings";
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "qx/controls/divider.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/text_control.h"
+#include "qx/window/glyphs.h"
 
 class SettingsStore;
 
@@ -34,7 +35,7 @@ constexpr int graph_window_command_ok = 11021;
 constexpr int graph_window_command_capture = 11219;
 constexpr int graph_window_command_menu = 11214;
 // The menu button's stock glyph.
-constexpr int graph_window_menu_glyph = 77;
+constexpr int graph_window_menu_glyph = glyph_menu;
 // The OK and Capture buttons' scale.
 constexpr double graph_window_button_scale = 1.175;
 // The window's share of the screen in both directions.

@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "installer/background_window.h"
+#include "installer/setup_script.h"
 
 namespace {
-
-constexpr int CODE_PAGE_SCRIPT = 1252;
 
 String wide_of_script(const String& text) {
   String wide = text;

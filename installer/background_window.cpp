@@ -5,6 +5,7 @@
 
 #include "installer/checked_format.h"
 #include "installer/installer_failures.h"
+#include "installer/setup_script.h"
 #include "qx/system/system_errors.h"
 #include "qx/window/gradient.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr wchar_t CLASS_NAME_W[] = L"VOV Window Class";
 constexpr char CLASS_NAME_8[] = "VOV Window Class";
-constexpr int CODE_PAGE_SCRIPT = 1252;
 constexpr int FONT_WEIGHT_HEAVY = 900;
 constexpr wchar_t CREATE_FAILED_W[] =
     L"Failed to create the installer's window.  Please reboot your machine and try again.\r\n\r\n"

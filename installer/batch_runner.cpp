@@ -8,6 +8,7 @@
 #include "installer/install_log.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_variables.h"
+#include "installer/setup_script.h"
 #include "installer/special_folders.h"
 #include "qx/core/codepage.h"
 #include "qx/core/text_search.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int CODE_PAGE_WESTERN = 1252;
 constexpr int CODE_PAGE_UTF8 = 65001;
 
 // The batch's variables in the order they are set.
@@ -238,7 +238,7 @@ String batch_add_code_page_line(const String& text_w) {
     wide_to_multibyte_str(text_w, encoded, CODE_PAGE_UTF8);
     encoded.insert_str(String("@chcp 65001 >nul\r\n"), 0);
   } else {
-    wide_to_multibyte_str(text_w, encoded, CODE_PAGE_WESTERN);
+    wide_to_multibyte_str(text_w, encoded, CODE_PAGE_SCRIPT);
     encoded.insert_str(String("@chcp 1252 >nul\r\n"), 0);
   }
   return encoded;
@@ -259,7 +259,7 @@ String batch_variable_lines() {
 
 String batch_file_text(const String& commands_1252, bool remove_pause) {
   String commands_w;
-  multibyte_to_wide_str(commands_1252, commands_w, CODE_PAGE_WESTERN);
+  multibyte_to_wide_str(commands_1252, commands_w, CODE_PAGE_SCRIPT);
   if (remove_pause) commands_w = batch_remove_pause_lines(commands_w);
   String text_w = batch_variable_lines();
   text_w.append_w(commands_w.c_str_w(), commands_w.length_w());

@@ -7,11 +7,11 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_script.h"
 #include "qx/core/codepage.h"
 
 namespace {
 
-constexpr int CODE_PAGE_WESTERN = 1252;
 constexpr int WINDOW_TEXT_MAX = 1024;
 
 bool part_matches(const String& pattern, const String& text) {
@@ -37,7 +37,7 @@ bool ask_until_closed(HWND window, const AutoCloseEntry& entry, int pass) {
     installer_exit(EXIT_PROGRAM_RUNNING);
   bool uninstall = pass == CLOSE_PASS_UNINSTALL;
   String program_w;
-  multibyte_to_wide_str(entry.program, program_w, CODE_PAGE_WESTERN);
+  multibyte_to_wide_str(entry.program, program_w, CODE_PAGE_SCRIPT);
   FormatArgument name = FormatArgument::of(program_w);
   while (IsWindow(window)) {
     String text = installer_text_format(uninstall ? TEXT_CLOSE_QUESTION_UNINSTALL : TEXT_CLOSE_QUESTION_INSTALL,

@@ -5,6 +5,7 @@
 
 #include "installer/component_services.h"
 #include "installer/crash_guard.h"
+#include "installer/install_entry.h"
 #include "installer/install_log.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"

@@ -10,9 +10,6 @@
 #include "qx/containers/deque.h"
 #include "qx/core/string.h"
 
-// The status text shown while an item is registered ("<file>" replaced).
-inline constexpr int TEXT_REGISTERING_ITEM = 77;
-
 // The driver-store error that Windows may leave without a message.
 inline constexpr DWORD DRIVER_ERROR_NO_SIGNATURE = 0xE000022Fu;
 inline constexpr char DRIVER_NO_SIGNATURE_TEXT[] = "The INF does not contain digital signature information.";

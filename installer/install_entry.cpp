@@ -72,7 +72,7 @@ void add_shortcut(const SetupFileEntry& e, const String& path_w, InstallRunLists
 
 void register_font(const SetupFileEntry& e, const InstallTarget& target, InstallRunLists& lists) {
   String name_w = file_name_part_w(target.name);
-  String status_w = installer_text(TEXT_REGISTERING_FONT);
+  String status_w = installer_text(TEXT_REGISTERING_ITEM);
   status_w.replace_all_w(L"<file>", name_w.c_str_w(), 0);
   activity_tick = GetTickCount();
   if (installer_page_hooks.show_status) installer_page_hooks.show_status(status_w);

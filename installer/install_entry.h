@@ -19,7 +19,9 @@ inline constexpr uint64_t PRODUCT_HIDE_FILE_NAMES = 1ull << 49;
 // The name whose status line is hidden like with PRODUCT_HIDE_FILE_NAMES.
 inline constexpr char HIDDEN_ENTRY_NAME[] = "b/0@+";
 inline constexpr int TEXT_INSTALLING_HIDDEN = 54;
-inline constexpr int TEXT_REGISTERING_FONT = 77;
+// The status text shown while a font or another item is registered
+// ("<file>" replaced).
+inline constexpr int TEXT_REGISTERING_ITEM = 77;
 
 // What the entries add for later passes of the run.
 struct InstallRunLists {

@@ -9,8 +9,6 @@
 #include "qx/containers/deque.h"
 #include "qx/core/string.h"
 
-// Installer text that begins a folder failure.
-inline constexpr int TEXT_FOLDER_NOT_CREATED = 25;
 inline constexpr char FOLDER_IS_A_FILE_TEXT[] = "Cannot create directory because there is a file with the same name.";
 
 // Makes the target's parent folder with its missing parents, unless it is

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int64_t DEFAULT_CLUSTER_SIZE = 4096;
 constexpr int SHORTEST_FOLDER = 3;  // "C:\" and shorter are refused
 
 // ---- the system's drive facts ----
@@ -139,7 +138,7 @@ bool folder_made_and_writable(const String& folder_w, bool exists) {
   if (!exists) install_parents_note(folder_w);
   if (!exists && !create_folder_w(folder_w)) {
     DWORD error = GetLastError();
-    String message = text_with_folder(TEXT_FOLDER_NOT_MADE, folder_w);
+    String message = text_with_folder(TEXT_FOLDER_NOT_CREATED, folder_w);
     message.append_w(L"\r\n\r\n");
     message.append(system_error_text_w(error));
     installer_error_box(message);
@@ -169,7 +168,7 @@ InstallFolderDrives install_folder_drives_set(const InstallFolderDrives& next) {
 }
 
 uint64_t needed_space(int64_t cluster_size) {
-  uint64_t cluster = static_cast<uint64_t>(cluster_size > 0 ? cluster_size : DEFAULT_CLUSTER_SIZE);
+  uint64_t cluster = static_cast<uint64_t>(cluster_size > 0 ? cluster_size : drive_cluster_size_assumed);
   uint64_t sum = 0;
   if (setup_payload.built()) {
     for (int32_t size : setup_payload->packed_sizes) {

@@ -11,6 +11,7 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_script.h"
 #include "qx/core/codepage.h"
 #include "qx/core/date.h"
 #include "qx/system/file.h"
@@ -26,7 +27,6 @@ InstallLogHooks install_log_hooks;
 
 namespace {
 
-constexpr int CODE_PAGE_WESTERN = 1252;
 constexpr char UTF8_BOM[] = "\xEF\xBB\xBF";
 constexpr int UTF8_BOM_LENGTH = 3;
 constexpr char BLOCK_SEPARATOR[] = "\r\n\r\n**********************************************\r\n";
@@ -46,7 +46,7 @@ String utf8_of_wide(const String& text_w) {
 
 String utf8_of_western(const char* bytes, int count) {
   String wide;
-  if (count > 0) multibyte_to_wide(bytes, count, wide, CODE_PAGE_WESTERN);
+  if (count > 0) multibyte_to_wide(bytes, count, wide, CODE_PAGE_SCRIPT);
   return utf8_of_wide(wide);
 }
 

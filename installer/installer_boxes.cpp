@@ -5,12 +5,11 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_services.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_script.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/window_wrappers.h"
 
 namespace {
-
-constexpr int CODE_PAGE_SCRIPT = 1252;
 
 HHOOK box_hook = nullptr;
 InstallerBoxObserver box_observer = nullptr;
@@ -22,7 +21,7 @@ struct CaptionReplacement {
 };
 const CaptionReplacement caption_replacements[] = {
     {IDYES, TEXT_BOX_YES, BUTTON_PICTURE_ACCEPT},     {IDNO, TEXT_BOX_NO, BUTTON_PICTURE_REFUSE},
-    {IDCANCEL, TEXT_BOX_CANCEL, BUTTON_PICTURE_REFUSE}, {IDRETRY, TEXT_BOX_RETRY, BUTTON_PICTURE_RETRY},
+    {IDCANCEL, TEXT_CANCEL, BUTTON_PICTURE_REFUSE}, {IDRETRY, TEXT_BOX_RETRY, BUTTON_PICTURE_RETRY},
     {IDOK, 0, BUTTON_PICTURE_ACCEPT},
 };
 

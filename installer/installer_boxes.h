@@ -22,7 +22,6 @@ inline constexpr uint64_t PRODUCT_DIALOG_ICONS = 1ull << 52;
 enum InstallerBoxText {
   TEXT_BOX_YES = 79,
   TEXT_BOX_NO = 80,
-  TEXT_BOX_CANCEL = 49,
   TEXT_BOX_RETRY = 100,
 };
 

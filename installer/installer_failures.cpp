@@ -11,15 +11,14 @@
 #include "installer/installer_boxes.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_script.h"
 #include "qx/core/codepage.h"
 #include "qx/system/fatal.h"
 
 namespace {
 
-constexpr int CODE_PAGE_WESTERN = 1252;
-
 String error_caption_w() {
-  String caption = installer_text(INSTALLER_TEXT_ERROR_CAPTION);
+  String caption = installer_text(TEXT_ERROR_CAPTION);
   if (caption.length <= 0) caption.assign_w(L"Error");
   return caption;
 }
@@ -29,7 +28,7 @@ String error_caption_w() {
 int fatal_error_box(const char* text) {
   String narrow(text ? text : "");
   String wide;
-  multibyte_to_wide_str(narrow, wide, CODE_PAGE_WESTERN);
+  multibyte_to_wide_str(narrow, wide, CODE_PAGE_SCRIPT);
   String caption = error_caption_w();
   message_box(wide, &caption, MB_OK | MB_ICONSTOP | MB_SETFOREGROUND | MB_TASKMODAL);
   std::exit(1);

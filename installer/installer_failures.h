@@ -14,10 +14,9 @@ inline constexpr wchar_t CORRUPT_INSTALLER_TEXT[] =
     L"Delete the corrupted installer (to prevent caching), then re-download it.  If the problem "
     L"persists, check your system for viruses.\r\n\r\nError code: %d";
 inline constexpr int INSTALLER_TEXT_CORRUPT = 13;
-inline constexpr int INSTALLER_TEXT_ERROR_CAPTION = 21;
 
 // The framework's fatal callback: the 8-bit message (code page 1252) in an
-// error box captioned with text 21 ("Error" while it is empty), then exit
+// error box captioned with TEXT_ERROR_CAPTION ("Error" while it is empty), then exit
 // code 1.
 int fatal_error_box(const char* text);
 

@@ -7,6 +7,7 @@
 #include "installer/installer_failures.h"
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
+#include "installer/setup_script.h"
 #include "qx/core/codepage.h"
 #include "qx/system/file_ops.h"
 #include "qx/system/path_text.h"
@@ -17,7 +18,6 @@ DWORD activity_tick = 0;
 
 namespace {
 
-constexpr int CODE_PAGE_WESTERN = 1252;
 constexpr INT_PTR SHELL_SUCCESS_ABOVE = 32;
 
 bool automatic_mode() { return installer_settings.built() && installer_settings->automatic; }
@@ -65,7 +65,7 @@ void installer_error_box(const String& text_w) {
 
 void installer_error_box_8(const char* text) {
   String wide;
-  multibyte_to_wide_str(String(text ? text : ""), wide, CODE_PAGE_WESTERN);
+  multibyte_to_wide_str(String(text ? text : ""), wide, CODE_PAGE_SCRIPT);
   installer_error_box(wide);
 }
 

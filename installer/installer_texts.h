@@ -16,7 +16,9 @@ enum InstallerTextNumber {
   TEXT_BROWSE_INSTALL_FOLDER = 11,
   TEXT_QUESTION_CAPTION = 20,
   TEXT_ERROR_CAPTION = 21,
+  TEXT_FOLDER_NOT_CREATED = 25,  // the folder check's and the entries' folder failure
   TEXT_CONFIRM_CANCEL = 28,
+  TEXT_CANCEL = 49,  // the Cancel buttons of the pages and boxes
   TEXT_CLOSE_CAPTION_UNINSTALL = 55,
   TEXT_CLOSE_CAPTION_INSTALL = 65,
   TEXT_BROWSE_START_MENU = 88,

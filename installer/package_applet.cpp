@@ -3,6 +3,7 @@
 
 #include "installer/component_services.h"
 #include "installer/crash_guard.h"
+#include "installer/install_entry.h"
 #include "installer/install_entry_steps.h"
 #include "installer/install_file_decision.h"
 #include "installer/install_log.h"
@@ -17,8 +18,6 @@
 #include "qx/system/system_errors.h"
 
 namespace {
-
-constexpr int TEXT_REGISTERING_ITEM = 77;
 
 void show_item(const String& what_w) {
   String text_w = installer_text(TEXT_REGISTERING_ITEM);

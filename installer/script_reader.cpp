@@ -4,12 +4,11 @@
 #include <windows.h>
 
 #include "installer/script_fields.h"
+#include "installer/setup_script.h"
 #include "qx/containers/hash_key.h"
 #include "qx/core/codepage.h"
 
 namespace {
-
-constexpr int CODE_PAGE_WESTERN = 1252;
 
 struct Reader {
   ScriptFields f;
@@ -90,7 +89,7 @@ int read_product_fields(Reader& x) {
   r.product_name_w = given && given->length > 0 ? *given : s.product_name_w;
   if (!x.counted_w(s.description_w)) return SETUP_ERROR_ODD_TEXT;
   x.default_to_product_name(s.description_w);
-  wide_to_multibyte_str(s.description_w, r.description_8, CODE_PAGE_WESTERN, "?", CODEPAGE_NO_BEST_FIT);
+  wide_to_multibyte_str(s.description_w, r.description_8, CODE_PAGE_SCRIPT, "?", CODEPAGE_NO_BEST_FIT);
   s.bitness = x.f.u8();
   if (s.bitness == 1 && x.context.redirection_off) {
     r.redirection_switched_off = x.context.redirection_off();

@@ -30,6 +30,10 @@ inline constexpr int SCRIPT_NOTIFY_TEXTS = 10;
 inline constexpr int SCRIPT_PAGE_LOOKS = 8;
 inline constexpr int SCRIPT_UNUSED_BYTES = 20;
 
+// The code page of the script's 8-bit texts and of every 8-bit text the
+// installer builds from them (messages, batch commands, the log).
+inline constexpr int CODE_PAGE_SCRIPT = 1252;
+
 // Texts of field 49, in stored order.
 enum ScriptNotifyText {
   NOTIFY_END_COMMAND,

@@ -13,6 +13,7 @@
 #include "installer/utility_services.h"
 #include "qx/core/codepage.h"
 #include "qx/core/date.h"
+#include "qx/system/drive_space.h"
 #include "qx/system/registry_paths.h"
 #include "qx/system/system_errors.h"
 
@@ -200,7 +201,7 @@ void write_listed_values(EntryKey& k, const UninstallEntryValues& v) {
 }  // namespace
 
 int64_t cluster_rounded_size(int64_t size, uint32_t cluster) {
-  if (cluster == 0) cluster = DEFAULT_CLUSTER_SIZE;
+  if (cluster == 0) cluster = static_cast<uint32_t>(drive_cluster_size_assumed);
   if (size <= 0) return 0;
   return (size + cluster - 1) / cluster * cluster;
 }

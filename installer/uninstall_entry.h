@@ -25,7 +25,6 @@ inline constexpr uint8_t CUSTOM_VALUE_EXPAND_TEXT = 2;
 inline constexpr uint8_t CUSTOM_VALUE_NUMBER = 4;
 inline constexpr int CUSTOM_VALUE_ERROR_TYPE = 200;
 
-inline constexpr uint32_t DEFAULT_CLUSTER_SIZE = 4096;
 // A bitmap's TPI setting that is not stored.
 inline constexpr int32_t BITMAP_TPI_NONE = -1;
 

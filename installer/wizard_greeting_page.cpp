@@ -6,6 +6,7 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "installer/link_recognize.h"
+#include "installer/setup_script.h"
 #include "installer/wizard_dialogs.h"
 #include "installer/wizard_page_run.h"
 #include "installer/wizard_pages.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int CODE_PAGE_SCRIPT = 1252;
 constexpr int LANGUAGE_TAB_STOP = 8;  // dialog units
 
 // ---- language ----

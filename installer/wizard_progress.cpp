@@ -233,7 +233,7 @@ int summary_page_for_run() {
 }
 
 int must_uninstall_dialog() {
-  return small_dialog(L"MustUninstall", {TEXT_PAGE_ERROR_CAPTION, TEXT_MUST_UNINSTALL, TEXT_UNINSTALL_FIRST, TEXT_CANCEL});
+  return small_dialog(L"MustUninstall", {TEXT_ERROR_CAPTION, TEXT_MUST_UNINSTALL, TEXT_UNINSTALL_FIRST, TEXT_CANCEL});
 }
 
 int support_offer_dialog() {

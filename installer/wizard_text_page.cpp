@@ -9,6 +9,7 @@
 #include "installer/installer_globals.h"
 #include "installer/installer_texts.h"
 #include "installer/link_recognize.h"
+#include "installer/setup_script.h"
 #include "installer/wizard_dialogs.h"
 #include "installer/wizard_page_run.h"
 #include "installer/wizard_pages.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int CODE_PAGE_SCRIPT = 1252;
 constexpr UINT_PTR TIMER_HIDE_CARET = 1;
 constexpr UINT_PTR TIMER_FOCUS_ONCE = 2;
 constexpr UINT HIDE_CARET_MS = 100;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int key_letter_b = 66;
-
 bool has_wildcard(const String& text_w) {
   for (int i = 0; i < text_w.length_w(); ++i) {
     wchar_t c = text_w.c_str_w()[i];
@@ -280,7 +278,7 @@ bool FileChooserControl::menu_command(int command) {
 
 bool FileChooserControl::key_down(int key, int modifiers) {
   int mods = modifiers & static_cast<int>(input_modifier_mask);
-  if (key == key_letter_b && mods == static_cast<int>(input_ctrl)) {
+  if (key == 'B' && mods == static_cast<int>(input_ctrl)) {
     if (browse_button)
       browse_button->click(0);
     else

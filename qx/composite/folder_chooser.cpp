@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int key_letter_b = 66;
-constexpr int key_letter_e = 69;
 constexpr const wchar_t* folder_prompt = L"Please select a folder.";
 
 // A folder path's trailing backslash, kept on a root ("X:\", "\").
@@ -198,14 +196,14 @@ bool FolderChooserControl::menu_command(int command) {
 
 bool FolderChooserControl::key_down(int key, int modifiers) {
   int mods = modifiers & static_cast<int>(input_modifier_mask);
-  if (mods == static_cast<int>(input_ctrl) && key == key_letter_b) {
+  if (mods == static_cast<int>(input_ctrl) && key == 'B') {
     if (browse_button)
       browse_button->click(0);
     else
       browse();
     return true;
   }
-  if (mods == static_cast<int>(input_ctrl) && key == key_letter_e) {
+  if (mods == static_cast<int>(input_ctrl) && key == 'E') {
     explore();
     return true;
   }

@@ -25,6 +25,9 @@ enum : uint32_t {
   CHARSET_CHOICE_OFFERED = 0x1,  // in the "Character set" submenu and combobox
 };
 
+// The GDI font character set of the system's default (DEFAULT_CHARSET).
+inline constexpr int32_t charset_system_default = 1;
+
 // A character set offered to users. The first entry (key "") is the system
 // default; codepage 0 = system default, -1 = none.
 struct CharsetData {

@@ -13,11 +13,11 @@
 
 namespace csv_reader_detail {
 
-constexpr uint32_t CR = '\r';
-constexpr uint32_t LF = '\n';
-constexpr uint32_t QUOTE = '"';
-constexpr uint32_t BLANK = ' ';
-constexpr uint32_t BACKSLASH = '\\';
+using csv_chars::BACKSLASH;
+using csv_chars::BLANK;
+using csv_chars::CR;
+using csv_chars::LF;
+using csv_chars::QUOTE;
 
 // A separator set in the units of one format.
 struct SeparatorSet {

@@ -24,6 +24,15 @@ enum : int {
   TEXT_UTF16BE = 3,
 };
 
+// The characters CSV syntax is made of, as code units of every text format.
+namespace csv_chars {
+constexpr uint32_t CR = '\r';
+constexpr uint32_t LF = '\n';
+constexpr uint32_t QUOTE = '"';
+constexpr uint32_t BLANK = ' ';
+constexpr uint32_t BACKSLASH = '\\';
+}  // namespace csv_chars
+
 // Flag bits; bits not listed are ignored.
 enum : uint32_t {
   CSV_COMMENTS = 0x01,     // a record starting with '#' is a comment line

@@ -9,14 +9,15 @@
 #include "qx/containers/collection.h"
 #include "qx/core/byte_stream.h"
 #include "qx/core/csv_record_builder.h"
+#include "qx/core/csv_text.h"
 #include "qx/core/string.h"
 
 namespace {
 
-constexpr uint32_t CR = '\r';
-constexpr uint32_t LF = '\n';
-constexpr uint32_t QUOTE = '"';
-constexpr uint32_t BACKSLASH = '\\';
+using csv_chars::BACKSLASH;
+using csv_chars::CR;
+using csv_chars::LF;
+using csv_chars::QUOTE;
 
 // Appends bytes to a String through a cursor into its block, growing the
 // block by doubling (String's own appends would also shrink a large block).

@@ -8,6 +8,7 @@
 
 #include "qx/controls/arrange_rows.h"
 #include "qx/controls/caption_markup.h"
+#include "qx/stdcontrols/editbox_commands.h"
 #include "qx/stdcontrols/editbox_tool_requests.h"
 #include "qx/stdcontrols/table_menu_glyphs.h"
 #include "qx/system/settings_store.h"
@@ -26,10 +27,8 @@ constexpr int glyph_backspace = 33;
 constexpr int glyph_divide = 65;
 constexpr int glyph_square_root = 75;
 
-// The standard commands the Edit menu hands to the display, and Exit.
-constexpr int command_copy = 11219;
-constexpr int command_paste = 11196;
-constexpr int command_undo = 11222;
+// Exit (the Edit menu hands the edit box's copy, paste and undo commands
+// to the display).
 constexpr int command_exit_calculator = 11022;
 
 struct KeypadButton {
@@ -174,9 +173,9 @@ void Calculator::buttons_build() {
 void Calculator::menus_build() {
   menus.clear();
   Menu* edit = menu_bar_menu_add(menus, "&Edit", nullptr);
-  edit->item_add("Copy\tCtrl+C", command_copy);
-  edit->item_add("Paste\tCtrl+V", command_paste);
-  edit->item_add("Undo\tCtrl+Z", command_undo);
+  edit->item_add("Copy\tCtrl+C", editbox_command_copy);
+  edit->item_add("Paste\tCtrl+V", editbox_command_paste);
+  edit->item_add("Undo\tCtrl+Z", editbox_command_undo);
   edit->separator_add();
   edit->item_add("Clear\tF4", calculator_clear);
   edit->item_add("Clear sub-expression\tF5", calculator_clear_entry);
@@ -290,9 +289,9 @@ bool Calculator::on_command(int id, LPARAM source) {
     case calculator_golden_ratio: constant_set(1.618033988749895); return true;
     case calculator_sqrt2: constant_set(1.4142135623730951); return true;
     case calculator_convert_units: convert_units(); return true;
-    case command_copy: display.clipboard_copy(0); return true;
-    case command_paste: display.paste_override(); return true;
-    case command_undo:
+    case editbox_command_copy: display.clipboard_copy(0); return true;
+    case editbox_command_paste: display.paste_override(); return true;
+    case editbox_command_undo:
       display.undo();
       refresh();
       return true;
@@ -307,8 +306,9 @@ bool Calculator::control_key_hook(Control* control, int key, int modifiers) {
   // Shift is part of typing a character; keys with Ctrl or Alt go on (the
   // edit keys are the Edit menu's).
   if (modifiers & (input_ctrl | input_alt)) {
-    if (!(modifiers & input_alt) && (key == 'C' || key == 'c' || key == 3)) return on_command(command_copy, 0);
-    if (!(modifiers & input_alt) && (key == 'V' || key == 'v' || key == 22)) return on_command(command_paste, 0);
+    if (modifiers & input_alt) return false;
+    if (key == 'C' || key == 'c' || key == 3) return on_command(editbox_command_copy, 0);
+    if (key == 'V' || key == 'v' || key == 22) return on_command(editbox_command_paste, 0);
     return false;
   }
   if ((key >= '0' && key <= '9') || (key >= key_keypad_0 && key <= key_keypad_0 + 9)) {

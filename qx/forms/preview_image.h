@@ -12,23 +12,17 @@
 #include "qx/composite/toolbar.h"
 #include "qx/controls/form_window.h"
 #include "qx/core/string.h"
+#include "qx/forms/preview_toolbar.h"
 #include "qx/window/dib_image.h"
 
-// Commands of the window.
-constexpr int preview_command_zoom_in = 11013;
-constexpr int preview_command_zoom_out = 11014;
+// Commands of the window (the zoom commands, glyphs and auto-repeat period
+// are in preview_toolbar.h).
 constexpr int preview_command_frame_typed = 11068;
 constexpr int preview_command_frame_previous = 11069;
 constexpr int preview_command_frame_next = 11070;
 constexpr int preview_command_save = 11158;
 constexpr int preview_command_copy = 11219;
 constexpr int preview_command_zoom_typed = 11406;
-// The glyphs of the toolbar's buttons and their auto-repeat period.
-constexpr int preview_glyph_zoom_in = 2;
-constexpr int preview_glyph_zoom_out = 3;
-constexpr int preview_glyph_next = 23;
-constexpr int preview_glyph_previous = 27;
-constexpr int preview_repeat_ms = 180;
 // Zoom: the step of the buttons, of a wheel notch, and the limits.
 constexpr double preview_zoom_step = 1.0;
 constexpr double preview_wheel_step = 0.2;

@@ -20,16 +20,16 @@
 #include "qx/controls/form_window.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/forms/dialog.h"
+#include "qx/forms/preview_toolbar.h"
 
 class PicturePrintJob;
 class PrintJob;
 class TextBox;
 
-// Commands of the preview.
+// Commands of the preview (the zoom commands, the shared glyphs and the
+// auto-repeat period are in preview_toolbar.h).
 constexpr int preview_command_print_all = 11021;
 constexpr int preview_command_exit = 11022;
-constexpr int preview_command_zoom_in = 11013;
-constexpr int preview_command_zoom_out = 11014;
 constexpr int preview_command_outline = 11016;
 constexpr int preview_command_previous = 11179;
 constexpr int preview_command_next = 11180;
@@ -37,14 +37,9 @@ constexpr int preview_command_first = 11368;
 constexpr int preview_command_last = 11369;
 constexpr int preview_command_print_page = 11467;
 constexpr int preview_command_page_range = 11520;
-// Toolbar glyphs, the auto-repeat interval and the boxes' widths.
+// The first and last page glyphs and the boxes' widths.
 constexpr int preview_glyph_first = 64;
-constexpr int preview_glyph_previous = 27;
-constexpr int preview_glyph_next = 23;
 constexpr int preview_glyph_last = 62;
-constexpr int preview_glyph_zoom_out = 3;
-constexpr int preview_glyph_zoom_in = 2;
-constexpr int preview_repeat_ms = 180;
 constexpr int preview_page_box_chars = 15;
 constexpr int preview_zoom_box_chars = 10;
 // Zoom limits and step; the window's share of the screen and its style.

@@ -40,6 +40,7 @@
 #include "qx/core/string.h"
 #include "qx/core/var.h"
 #include "qx/forms/dynamic_interface.h"
+#include "qx/forms/qx_config.h"
 #include "qx/ifedit/preview_windows.h"
 #include "qx/stdcontrols/combobox.h"
 #include "qx/stdcontrols/listbox.h"
@@ -65,6 +66,10 @@ constexpr uint32_t interface_editor_style = 63;
 constexpr int32_t interface_editor_id_base = 0x2E6F7489;
 constexpr int interface_editor_settings = 125;
 constexpr int interface_editor_elements = 88;
+// The setting flags of a setting whose change reaches the toolbars: the
+// second preview then rebuilds its toolbar.
+constexpr uint32_t interface_editor_toolbar_setting_flags =
+    SETTING_BALLOON_GROUP | SETTING_CONTROL_FONT | SETTING_RELAYOUT;
 // Selection flags of the tree when a page path was asked for.
 constexpr uint32_t interface_editor_page_select_flags = 0x300000;
 constexpr const char* interface_editor_user_folder_missing =

@@ -30,8 +30,6 @@ constexpr int32_t ifedit_key_f11 = key_code_base + 0x15;
 constexpr int32_t ifedit_key_f12 = key_code_base + 0x16;
 constexpr const char* ifedit_history_topic = "revision history";
 constexpr const char* ifedit_failed_text = "Failed!";
-// The toolbar-rebuild request of a setting change notification.
-constexpr uint32_t ifedit_toolbar_setting_flags = 0xC004;
 
 // A stored dialog start path: only a full path (drive or network) without
 // the characters a path cannot hold counts; anything else is empty.
@@ -228,7 +226,6 @@ void InterfaceEditor::on_settings_notify(WPARAM code, LPARAM argument) {
   if (code == BROADCAST_SKIN_CHANGED || code == BROADCAST_LOOK_CHANGED) refresh_after_skin_change();
   // A setting of the toolbar or balloon groups: the second preview rebuilds
   // its toolbar (once the previews exist).
-  (void)ifedit_toolbar_setting_flags;
   preview_settings_notify(code, argument);
   FormWindow::on_settings_notify(code, argument);
 }

@@ -4,14 +4,6 @@
 #include "qx/forms/qx_config.h"
 #include "qx/ifedit/interface_editor.h"
 
-namespace {
-
-// A setting whose change reaches the toolbars: the second preview rebuilds
-// its toolbar.
-constexpr uint32_t preview_toolbar_setting_flags = 0xC004;
-
-}  // namespace
-
 void InterfaceEditor::previews_build() {
   preview_active.editor = this;
   preview_inactive.editor = this;
@@ -32,7 +24,8 @@ void InterfaceEditor::preview_toolbar_rebuild_request(bool force) { preview_inac
 
 void InterfaceEditor::preview_settings_notify(WPARAM code, LPARAM argument) {
   if (code != BROADCAST_SETTING_CHANGED && code != BROADCAST_SETTING_REFRESH) return;
-  if (setting_flags(static_cast<int>(argument)) & preview_toolbar_setting_flags) preview_toolbar_rebuild_request(true);
+  if (setting_flags(static_cast<int>(argument)) & interface_editor_toolbar_setting_flags)
+    preview_toolbar_rebuild_request(true);
 }
 
 bool InterfaceEditor::left_down_hook(Control* control, int x, int y, int flags) {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kReceiveMax = 16384;
 constexpr int kUdpPollMs = 333;
-constexpr uint16_t kFlagResponse = 0x8000;
-constexpr uint16_t kFlagTruncated = 0x0200;
 
 uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
@@ -276,10 +274,10 @@ int DNS_Client::query_once(int type, const char* name, DNS_QueryResult& result, 
       bool from_asked = false;
       for (int i = 0; i < asked.count; ++i)
         if (memcmp(asked.data[i].bytes, socket.from_address.bytes, 4) == 0) from_asked = true;
-      bool ours = from_asked && socket.from_port == port && (be16(m + 2) & kFlagResponse) &&
+      bool ours = from_asked && socket.from_port == port && (be16(m + 2) & DNS_FLAG_RESPONSE) &&
                   be16(m) == id && dns_answer_echoes(m, n, name, type);
       if (ours) {
-        if (be16(m + 2) & kFlagTruncated) {
+        if (be16(m + 2) & DNS_FLAG_TRUNCATED) {
           String tcp_answer;
           int code = ask_over_tcp(message, tcp_answer);
           if (code != 0) return code;

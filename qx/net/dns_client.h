@@ -46,6 +46,10 @@ constexpr int DNS_TYPE_MX = 15;
 constexpr int DNS_TYPE_TXT = 16;
 constexpr int DNS_TYPE_SPF = 99;
 
+// Header flag bits of a message: an answer, and an answer cut short.
+constexpr uint16_t DNS_FLAG_RESPONSE = 0x8000;
+constexpr uint16_t DNS_FLAG_TRUNCATED = 0x0200;
+
 // DNS_Client::resolve flags
 constexpr int DNS_NO_CACHE_READ = 1;
 constexpr int DNS_NO_CACHE_STORE = 2;

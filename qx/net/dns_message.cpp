@@ -10,7 +10,6 @@ constexpr int kHeaderSize = 12;
 constexpr int kMaxPointers = 99;
 constexpr int kMaxNameBytes = 255;
 constexpr int kMaxCount = 1000;
-constexpr uint16_t kFlagResponse = 0x8000;
 
 uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 uint32_t be32(const uint8_t* p) {
@@ -114,7 +113,7 @@ bool dns_answer_echoes(const uint8_t* msg, int length, const char* name, int typ
 }
 
 int dns_read_answer(const uint8_t* msg, int length, DNS_QueryResult& result) {
-  if (length < kHeaderSize || !(be16(msg + 2) & kFlagResponse)) return 13;
+  if (length < kHeaderSize || !(be16(msg + 2) & DNS_FLAG_RESPONSE)) return 13;
   int code = rcode_to_dns(be16(msg + 2) & 0x0F);
   if (code != 0) return code;
   int qdcount = be16(msg + 4);

@@ -4,13 +4,6 @@
 #include "qx/core/charset_names.h"
 #include "qx/stdcontrols/combobox.h"
 
-namespace {
-
-// The font character set that stands for "the system's default".
-constexpr int32_t charset_system_default = 1;
-
-}  // namespace
-
 void ComboboxControl::add_common_charsets() {
   CollectionPosition cursor;
   for (const CharsetData* d = codepage_choice_first(cursor); d; d = codepage_choice_next(cursor))

@@ -44,6 +44,11 @@ struct NumberAskRequest {
   int width_chars = 0;      // size in character units (0: the dialog's own)
   int height_chars = 0;
 };
+// The jump dialogs' request (the table's row, the edit box's line): its
+// flags and its size in character units.
+constexpr uint32_t number_ask_jump_flags = 0xF000008;
+constexpr int number_ask_jump_width = 70;
+constexpr int number_ask_jump_height = 19;
 
 // "Set Entire Column": what the dialog offers and what was confirmed.
 enum TableFillContent : int32_t {

@@ -7,19 +7,16 @@
 #include "qx/controls/button.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/editbox.h"
+#include "qx/stdcontrols/editbox_commands.h"
+#include "qx/window/glyphs.h"
 #include "qx/window/keyboard_input.h"
 #include "qx/window/stock_pictures.h"
 #include "qx/window/window_settings.h"
 
 namespace {
 
-constexpr int command_paste = 11196;
-constexpr int command_reset = 11075;
 constexpr int command_append = 11084;
-constexpr int command_spin_up = 11364;
-constexpr int command_spin_down = 11363;
 
-constexpr int glyph_menu = 77;
 constexpr int glyph_append = 2;
 constexpr int32_t spin_repeat_ms = 180;
 constexpr float spin_icon_width_scale = 0.85f;
@@ -191,13 +188,13 @@ ButtonControl* EditboxControl::feature_button_copy_add(int type) {
 }
 
 ButtonControl* EditboxControl::feature_button_paste_add() {
-  return feature_button_append("Paste", command_paste, "Paste the clipboard into the editbox.", 0,
+  return feature_button_append("Paste", editbox_command_paste, "Paste the clipboard into the editbox.", 0,
                                stock_picture_named("Paste"), nullptr);
 }
 
 ButtonControl* EditboxControl::feature_button_reset_add(int type) {
   bool pictured = type == look_caption_picture || type == look_picture_only;
-  return feature_button_append(type == look_picture_only ? "" : "Reset", command_reset, "Delete all text.",
+  return feature_button_append(type == look_picture_only ? "" : "Reset", editbox_command_clear, "Delete all text.",
                                editbox_feature_needs_text, pictured ? stock_picture_named("Delete") : nullptr,
                                nullptr);
 }
@@ -231,9 +228,10 @@ void EditboxControl::spin_buttons_add(int mode) {
   number_mode = mode;
   if (options2 & editbox2_spin_buttons_added) return;
   options2 |= editbox2_spin_buttons_added;
-  increment_button = feature_button_append("", command_spin_up, nullptr, editbox_feature_no_margins, nullptr, nullptr);
+  increment_button =
+      feature_button_append("", editbox_command_step_up, nullptr, editbox_feature_no_margins, nullptr, nullptr);
   decrement_button =
-      feature_button_append("", command_spin_down, nullptr, editbox_feature_no_margins, nullptr, nullptr);
+      feature_button_append("", editbox_command_step_down, nullptr, editbox_feature_no_margins, nullptr, nullptr);
   for (ButtonControl* b : {increment_button, decrement_button}) {
     b->repeat_interval = spin_repeat_ms;
     b->icon_width_scale = spin_icon_width_scale;

@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr uint32_t jump_dialog_flags = 0xF000008;
-constexpr int jump_dialog_width = 70;
-constexpr int jump_dialog_height = 19;
-
 int decimal_digits(int n) {
   int digits = 1;
   for (; n >= 10; n /= 10) ++digits;
@@ -39,9 +35,9 @@ bool jump_number_ask(EditboxControl& box, const JumpQuestion& q, int count, int&
   request.minimum = 1;
   request.maximum = count;
   request.max_length = decimal_digits(count);
-  request.flags = jump_dialog_flags;
-  request.width_chars = jump_dialog_width;
-  request.height_chars = jump_dialog_height;
+  request.flags = number_ask_jump_flags;
+  request.width_chars = number_ask_jump_width;
+  request.height_chars = number_ask_jump_height;
   for (;;) {
     bool answered = dialog_number_ask(box.window, request, value);
     if (!answered || !control_is_alive(&box)) return false;

@@ -11,12 +11,9 @@
 #include "qx/stdcontrols/editbox_tool_hooks.h"
 #include "qx/stdcontrols/message_box_window.h"
 #include "qx/system/message_pump.h"
+#include "qx/window/window_commands.h"
 
 namespace {
-
-// The window's keystroke command: parameter (modifiers << 29) | key.
-constexpr int command_keystroke_run = 11223;
-constexpr int keystroke_modifier_shift = 29;
 
 bool macro_status_bar(EditboxControl* box) {
   return editbox_tool_hooks.status_bar_present && editbox_tool_hooks.status_bar_present(box);
@@ -112,10 +109,10 @@ void EditboxControl::macro_keys_play(const std::vector<Keystroke>& keys) {
   undo_push();
   undo_recording_pause();
   for (const Keystroke& k : keys) {
-    LPARAM parameter = static_cast<LPARAM>((static_cast<uintptr_t>(k.flags & input_modifier_mask)
-                                            << keystroke_modifier_shift) |
-                                           (static_cast<uintptr_t>(k.key) & 0x1FFFFFFF));
-    own_window->command_post(command_keystroke_run, parameter);
+    uintptr_t key = static_cast<uintptr_t>(k.key) & static_cast<uintptr_t>(keystroke_key_mask);
+    uintptr_t modifiers = static_cast<uintptr_t>(k.flags & input_modifier_mask) << keystroke_modifier_shift;
+    LPARAM parameter = static_cast<LPARAM>(modifiers | key);
+    own_window->command_post(command_keystroke, parameter);
   }
   // Every posted keystroke runs before undo recording resumes, so that the
   // macro stays one undo step; input waiting meanwhile is not mixed in.

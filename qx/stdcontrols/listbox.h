@@ -30,6 +30,7 @@
 #include "qx/controls/control.h"
 #include "qx/controls/scrollbar.h"
 #include "qx/core/geometry.h"
+#include "qx/window/glyphs.h"
 #include "qx/window/margins.h"
 #include "qx/window/picture.h"
 #include "qx/window/window_frame.h"
@@ -212,6 +213,9 @@ enum ListboxCommand : int {
   list_command_none = 11000,
 };
 
+// The header band's margin above and below its text, in character units.
+constexpr double listbox_band_margin_units = 0.1;
+
 // Skin colour elements of a list.
 enum ListboxElement : int32_t {
   element_listbox_background = 32,
@@ -239,7 +243,7 @@ enum ListboxGlyph : int {
   list_glyph_up = 35,
   list_glyph_down = 39,
   list_glyph_rename = 44,
-  list_glyph_menu = 77,
+  list_glyph_menu = glyph_menu,
 };
 
 struct ListboxEntry {

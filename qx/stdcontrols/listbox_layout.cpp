@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr double band_margin_units = 0.1;
 constexpr int button_row_gap = 2;
 
 }  // namespace
@@ -30,7 +29,7 @@ int ListboxControl::row_height_get() {
 int ListboxControl::header_height() {
   if (watermark.is_empty()) return 0;
   int lh = line_height > 0 ? line_height : 0;
-  return lh + 2 * units_to_pixels_int(band_margin_units, window) + 2 * padding;
+  return lh + 2 * units_to_pixels_int(listbox_band_margin_units, window) + 2 * padding;
 }
 
 int ListboxControl::button_row_height() {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr double glyph_inset_units = 0.1;
 constexpr double disabled_highlight_lightening = -0.15;
-constexpr double band_margin_units = 0.1;
 constexpr uint32_t edge_plain = 1;
 constexpr int check_style_plain = 1;
 constexpr int check_style_black_edge = 3;
@@ -34,7 +33,7 @@ void ListboxControl::draw(Canvas& canvas) {
     caption_band_draw(canvas, Rect(rect.left, rect.top, rect.right, rect.top + band - 1),
                       control_element_color(element_listbox_caption_background).value,
                       control_element_color(element_listbox_caption_text).value,
-                      padding + units_to_pixels_int(band_margin_units, window), watermark);
+                      padding + units_to_pixels_int(listbox_band_margin_units, window), watermark);
   }
   bool black_edge = window_setting_bool(setting_black_control_edge);
   Rect outer(content_rect.left - padding, content_rect.top - padding, content_rect.right + padding,

@@ -2,6 +2,7 @@
 // commands make sense, and the menu button in the header corner.
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/table_control.h"
+#include "qx/window/glyphs.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr int32_t FEATURE_REPEAT_MS = 180;
 constexpr int command_menu_open = 11214;
 constexpr int command_move_up = 11299;
 constexpr int command_move_down = 11300;
-constexpr int glyph_menu = 77;
 constexpr int glyph_up = 35;
 constexpr int glyph_down = 39;
 

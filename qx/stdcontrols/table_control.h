@@ -104,6 +104,26 @@ enum : uint32_t {
   TABLE_HIDE_COLUMNS_MENU = 0x200000,   // "Hide columns" offered; the hidden columns saved
 };
 
+// Flags of the row operations (add_rows, insert_row, delete_rows,
+// delete_all_rows, move_row, duplicate_row).
+enum : int {
+  TABLE_ROWS_NO_WINDOW = 0x1,            // no window veto or notification
+  TABLE_ROWS_NO_REBUILD = 0x2,           // no rows_changed (owners: no veto)
+  TABLE_DELETE_NO_RENUMBER = 0x4,        // the cell controls keep their numbers
+  TABLE_DELETE_DESELECT = 0x8,
+  TABLE_DELETE_ALL_NO_QUESTION = 0x10,
+  TABLE_DELETE_FOCUS_FOLLOWS = 0x20,     // the focus stays at its position
+  TABLE_DUPLICATE_NO_MESSAGE = 0x8,      // no box for a bad row
+  TABLE_DUPLICATE_NO_FOCUS = 0x10,       // the focus stays
+};
+
+// focus_cell_set flags, and focus_cell_clear's.
+enum : int {
+  TABLE_FOCUS_NO_EDITOR = 0x1,     // move the focus without opening the cell's editor
+  TABLE_FOCUS_CLAMP_COLUMN = 0x4,  // a column outside the table is clamped into it
+  TABLE_CLEAR_NO_BUTTONS = 0x20,   // the feature buttons are left as they are
+};
+
 // find_options bits.
 enum : uint32_t {
   TABLE_FIND_WHOLE_ROWS = 0x1,         // the find focuses whole rows

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int CLEAR_NO_BUTTONS = 0x20;
-constexpr int FOCUS_NO_EDITOR = 0x1;
 // Table flags of editing.
 constexpr uint32_t TABLE_EDIT_COMMITTED = 0x20000000;
 // A multi-line editor without wrapping: its option bits.
@@ -135,7 +133,7 @@ bool TableControl::begin_edit(int row, int column) {
   // Step 2: a locked table moves only the focus.
   if (!is_valid_row(row) || is_row_hidden(row)) return false;
   if (edit_lock > 0) {
-    focus_cell_set(row, column, FOCUS_NO_EDITOR);
+    focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
     return false;
   }
   // Step 3: the column and the cell.
@@ -147,7 +145,7 @@ bool TableControl::begin_edit(int row, int column) {
     return false;
   // Step 4.
   end_edit(false);
-  focus_cell_clear(CLEAR_NO_BUTTONS);
+  focus_cell_clear(TABLE_CLEAR_NO_BUTTONS);
   // Step 5: the window may refuse.
   if (window && window->cell_edit_query(this, row, column, true)) return false;
   // Step 6.

@@ -7,10 +7,6 @@
 
 namespace {
 
-constexpr int FOCUS_NO_EDITOR = 0x1;
-constexpr int FOCUS_CLAMP_COLUMN = 0x4;
-constexpr int CLEAR_NO_BUTTONS = 0x20;
-
 // The re-entry guard of focus_cell_set_guarded (program-wide).
 bool focus_guard = false;
 
@@ -47,7 +43,7 @@ bool TableControl::focus_cell_set(int row, int column, int focus_flags) {
   // Steps 1 and 2: the row and the column.
   if (!is_valid_row(row) || store_.row_hidden(row)) return false;
   if (!is_valid_column(column)) {
-    column = (focus_flags & FOCUS_CLAMP_COLUMN) ? std::clamp(column, 0, column_count() - 1) : focus_column;
+    column = (focus_flags & TABLE_FOCUS_CLAMP_COLUMN) ? std::clamp(column, 0, column_count() - 1) : focus_column;
     if (!is_valid_column(column)) return false;
   }
   const TableColumn& col = *columns_[column];
@@ -64,7 +60,7 @@ bool TableControl::focus_cell_set(int row, int column, int focus_flags) {
     }
     edit_end(true);
     invalidate();
-    if (!(focus_flags & FOCUS_NO_EDITOR)) return begin_edit(row, column);
+    if (!(focus_flags & TABLE_FOCUS_NO_EDITOR)) return begin_edit(row, column);
   } else {
     // Step 5: other cells.
     if (row == focus_row && column == focus_column) {
@@ -103,7 +99,6 @@ bool TableControl::focus_cell_set(int row, int column, int focus_flags) {
   cell_focus_changed_send(row, column, true);
   return true;
 }
-
 
 bool TableControl::focus_cell_set_guarded(int row, int column, int focus_flags) {
   if (focus_guard) return false;
@@ -165,7 +160,7 @@ void TableControl::focus_cell_clear(int clear_flags) {
   }
   hot_row = hot_column = -1;
   header_scales_update();
-  if (!(clear_flags & CLEAR_NO_BUTTONS)) feature_buttons_update();
+  if (!(clear_flags & TABLE_CLEAR_NO_BUTTONS)) feature_buttons_update();
   cell_focus_changed_send(row, column, false);
 }
 

@@ -21,8 +21,6 @@
 namespace {
 
 constexpr const wchar_t* csv_import_title_w = L"Import From CSV File";
-// focus_cell_set: move the focus without opening the cell's editor.
-constexpr int csv_import_focus_no_editor = 0x1;
 
 String csv_import_utf16(const wchar_t* text) {
   String out;
@@ -220,7 +218,7 @@ void CsvImportRun::finish(int old_count, int focus_row, int focus_column) {
   table.redraw_immediately = 1;
   table.drawing_suspended = 0;
   table.invalidate();
-  table.focus_cell_set(focus_row, focus_column, csv_import_focus_no_editor);
+  table.focus_cell_set(focus_row, focus_column, TABLE_FOCUS_NO_EDITOR);
   table.invalidate();
   table.window->import_done_hook(&table);
   if (skipped > 0 && !(flags & TABLE_IMPORT_QUIET)) {

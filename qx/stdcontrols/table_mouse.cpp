@@ -233,15 +233,15 @@ bool TableControl::left_click_selects(int row, int column, int keys) {
     return true;
   }
   if ((mods & input_ctrl) && ranges) {
-    focus_cell_set(row, column, (col.flags & COLUMN_CTRL_CLICK_EDITS) ? 0 : 0x1);
+    focus_cell_set(row, column, (col.flags & COLUMN_CTRL_CLICK_EDITS) ? 0 : TABLE_FOCUS_NO_EDITOR);
     selection_toggle(row, column);
-    if (selection_mode == 2) focus_cell_set(row, column, 0x1);
+    if (selection_mode == 2) focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
     invalidate();
     return true;
   }
   if (selection_mode == 2) {
     if ((col.flags & COLUMN_PLAIN_CLICK_KEEPS) && is_row_selected(row)) {
-      focus_cell_set(row, column, 0x1);
+      focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
       return true;
     }
     select_all(false, false);
@@ -249,11 +249,11 @@ bool TableControl::left_click_selects(int row, int column, int keys) {
   if (col.flags & COLUMN_MULTI_SELECT) {
     for (int r = 0; r < row_count(); ++r)
       if (is_cell_selected(r, column)) cell_selected_set(r, column, false, 0);
-    focus_cell_set(row, column, 0x1);
+    focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
   }
   columns_[column]->selected_row = row;
   selection_toggle(row, column);
-  if (selection_mode == 2) focus_cell_set(row, column, 0x1);
+  if (selection_mode == 2) focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
   invalidate();
   return true;
 }
@@ -273,7 +273,7 @@ bool TableControl::checkbox_cell_click(const Point& p, int row, int column) {
     row_selected_set(row, true, 0);
   }
   int32_t serial_before = serial;
-  focus_cell_set(row, column, 0x1);
+  focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
   if (!control_is_alive(this) || serial != serial_before) return true;
   if (col->flags & COLUMN_READ_ONLY) return false;
   toggle_cell_checked(row, column);
@@ -334,13 +334,13 @@ bool TableControl::mouse_right_click(int x, int y, int keys) {
   int row = row_at_position(position);
   switch (right_click_mode) {
     case 1:
-      focus_cell_set(row, column, 0x1);
+      focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
       break;
     case 2:
       row_selected_set(row, true, 0);
       break;
     case 3:
-      focus_cell_set(row, column, 0x1);
+      focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
       if (!is_row_selected(row)) {
         select_all(false, false);
         row_selected_set(row, true, 0);

@@ -15,9 +15,6 @@
 namespace {
 
 constexpr int SCROLL_CENTRED = 128;
-constexpr uint32_t JUMP_DIALOG_FLAGS = 0xF000008;
-constexpr int JUMP_DIALOG_WIDTH = 70;
-constexpr int JUMP_DIALOG_HEIGHT = 19;
 constexpr uint32_t MOVE_BOX_ARROW_COLOR = 0x000000;
 
 EditboxControl* move_editbox_of(Control* control) {
@@ -194,9 +191,9 @@ void TableControl::jump_to_row_dialog() {
   request.minimum = 1;
   request.maximum = rows;
   request.max_length = decimal_digits(rows);
-  request.flags = JUMP_DIALOG_FLAGS;
-  request.width_chars = JUMP_DIALOG_WIDTH;
-  request.height_chars = JUMP_DIALOG_HEIGHT;
+  request.flags = number_ask_jump_flags;
+  request.width_chars = number_ask_jump_width;
+  request.height_chars = number_ask_jump_height;
   int value = is_valid_row(focus_row) ? focus_row + 1 : 1;
   int32_t serial_before = serial;
   for (;;) {

@@ -14,17 +14,6 @@
 
 namespace {
 
-// Row-count flags.
-constexpr int ROWS_NO_WINDOW = 0x1;   // no window veto or notification
-constexpr int ROWS_NO_REBUILD = 0x2;  // no rows_changed (owners: no veto)
-constexpr int DELETE_NO_RENUMBER = 0x4;
-constexpr int DELETE_DESELECT = 0x8;
-constexpr int DELETE_ALL_NO_QUESTION = 0x10;
-constexpr int DELETE_FOCUS_FOLLOWS = 0x20;
-constexpr int DUPLICATE_NO_MESSAGE = 0x8;
-constexpr int DUPLICATE_NO_FOCUS = 0x10;
-constexpr int FOCUS_NO_EDITOR = 0x1;
-
 ControlArg arg(const TableControl* t) { return reinterpret_cast<ControlArg>(t); }
 
 }  // namespace
@@ -126,8 +115,8 @@ bool TableControl::rows_grow(int count, bool mark_utf16) {
 bool TableControl::row_count_set(int count, int row_flags, int delete_flags) {
   int old = row_count();
   if (count < 0 || count == old) return false;
-  if (!(row_flags & ROWS_NO_WINDOW) && window && window->row_count_query(this, count)) return false;
-  focus_cell_clear(0x20);
+  if (!(row_flags & TABLE_ROWS_NO_WINDOW) && window && window->row_count_query(this, count)) return false;
+  focus_cell_clear(TABLE_CLEAR_NO_BUTTONS);
   focus_row = focus_column = -1;
   swap_anchor_drop();
   if (count < old) {
@@ -135,8 +124,8 @@ bool TableControl::row_count_set(int count, int row_flags, int delete_flags) {
   } else if (!rows_grow(count, !(row_flags & rows_cells_written))) {
     return false;
   }
-  if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();
-  if (!(row_flags & ROWS_NO_WINDOW) && window) window->row_count_changed(this, old);
+  if (!(row_flags & TABLE_ROWS_NO_REBUILD)) rows_changed();
+  if (!(row_flags & TABLE_ROWS_NO_WINDOW) && window) window->row_count_changed(this, old);
   if (count > old) feature_buttons_update();
   return true;
 }
@@ -168,13 +157,13 @@ bool TableControl::row_string_take_set(int row, String& text) {
 
 int TableControl::insert_row(int position, int row_flags) {
   position = std::clamp(position, 0, row_count());
-  int added = add_rows(1, row_flags | ROWS_NO_REBUILD);
+  int added = add_rows(1, row_flags | TABLE_ROWS_NO_REBUILD);
   if (added < 0) return -1;
   if (added != position) {
     store_.row_move(added, position);
     keys_row_move(added, position);
   }
-  if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();
+  if (!(row_flags & TABLE_ROWS_NO_REBUILD)) rows_changed();
   return position;
 }
 
@@ -189,7 +178,7 @@ bool TableControl::insert_row_list(const std::vector<int>& rows, int row_flags) 
   if (rows.back() >= old + count) return false;
   // The new rows come in at the end with their columns' defaults, then
   // every row takes its place in one permutation.
-  if (add_rows(count, row_flags | ROWS_NO_REBUILD) < 0) return false;
+  if (add_rows(count, row_flags | TABLE_ROWS_NO_REBUILD) < 0) return false;
   std::vector<int32_t> order(static_cast<size_t>(old) + count);
   int kept = 0, added = 0;
   for (int r = 0; r < old + count; ++r) {
@@ -201,7 +190,7 @@ bool TableControl::insert_row_list(const std::vector<int>& rows, int row_flags) 
   keys1_.clear();
   keys2_.clear();
   if (control_columns_ > 0) renumber_cell_controls();
-  if (!(row_flags & ROWS_NO_REBUILD)) rows_changed();
+  if (!(row_flags & TABLE_ROWS_NO_REBUILD)) rows_changed();
   return true;
 }
 
@@ -216,7 +205,7 @@ int TableControl::add_row_focus() {
 
 void TableControl::rows_reset() {
   edit_end(false);
-  row_count_set(0, ROWS_NO_WINDOW, 0x7);
+  row_count_set(0, TABLE_ROWS_NO_WINDOW, 0x7);
   horizontal_range_min = 0;
   horizontal_range_max = 10000;
   invalidate();
@@ -230,17 +219,17 @@ bool TableControl::delete_rows(int first, int last, int delete_flags) {
   last = std::min(last, row_count() - 1);
   if (last < first) return false;
   // Steps 2 and 3: the vetoes.
-  if (!(delete_flags & ROWS_NO_WINDOW) && window) {
+  if (!(delete_flags & TABLE_ROWS_NO_WINDOW) && window) {
     if (window->rows_delete_query(this, first, last) || window->row_count_query(this, row_count())) return false;
   }
-  if (!(delete_flags & ROWS_NO_REBUILD)) {
+  if (!(delete_flags & TABLE_ROWS_NO_REBUILD)) {
     for (Control* o = owner(); o; o = o->owner()) {
       if (o->table_rows_delete_query(arg(this), first, last)) return false;
     }
   }
   // Steps 4 and 5: the focus position kept, the focus dropped.
-  int kept_position = (delete_flags & DELETE_FOCUS_FOLLOWS) ? physical_row(focus_row) : -1;
-  focus_cell_clear(0x20);
+  int kept_position = (delete_flags & TABLE_DELETE_FOCUS_FOLLOWS) ? physical_row(focus_row) : -1;
+  focus_cell_clear(TABLE_CLEAR_NO_BUTTONS);
   focus_row = focus_column = -1;
   swap_anchor_drop();
   // Step 6: each row's share.
@@ -260,17 +249,17 @@ bool TableControl::delete_rows(int first, int last, int delete_flags) {
   else if (pinned_row >= first) pinned_row = -1;
   // Steps 8 and 9.
   flags2 |= control2_changed_mark;
-  if (!(delete_flags & DELETE_NO_RENUMBER)) renumber_cell_controls();
+  if (!(delete_flags & TABLE_DELETE_NO_RENUMBER)) renumber_cell_controls();
   // Steps 10 and 11: the notifications.
-  if (!(delete_flags & ROWS_NO_WINDOW) && window) {
+  if (!(delete_flags & TABLE_ROWS_NO_WINDOW) && window) {
     window->rows_deleted(this, first, last);
     window->row_count_changed(this, old);
   }
-  if (!(delete_flags & ROWS_NO_REBUILD)) {
+  if (!(delete_flags & TABLE_ROWS_NO_REBUILD)) {
     for (Control* o = owner(); o; o = o->owner()) o->table_rows_deleted(arg(this), first, last);
   }
   // Step 12: the focus to the row now at the kept position.
-  if ((delete_flags & DELETE_FOCUS_FOLLOWS) && kept_position >= 0 && row_count() > 0) {
+  if ((delete_flags & TABLE_DELETE_FOCUS_FOLLOWS) && kept_position >= 0 && row_count() > 0) {
     int position = std::min(kept_position, row_count() - 1);
     int row = row_at_position(position);
     focus_row_set(row);
@@ -291,7 +280,7 @@ bool TableControl::delete_focus_row(int delete_flags) {
     select_all(false, false);
     row_selected_set(next, true, 0);
   }
-  focus_cell_set(next, column, FOCUS_NO_EDITOR);
+  focus_cell_set(next, column, TABLE_FOCUS_NO_EDITOR);
   return true;
 }
 
@@ -317,13 +306,13 @@ bool TableControl::delete_row_list(const std::vector<int>& rows, int delete_flag
     size_t begin = end - 1;
     while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
     bool last_call = begin == 0;
-    any |= delete_rows(rows[begin], rows[end - 1], delete_flags | (last_call ? 0 : DELETE_NO_RENUMBER));
+    any |= delete_rows(rows[begin], rows[end - 1], delete_flags | (last_call ? 0 : TABLE_DELETE_NO_RENUMBER));
     end = begin;
   }
   deleting_runs_ = false;
   store_.gap_close();
   if (smallest >= 0 && row_count() > 0) {
-    focus_cell_set(row_at_position(std::min(smallest, row_count() - 1)), column, FOCUS_NO_EDITOR);
+    focus_cell_set(row_at_position(std::min(smallest, row_count() - 1)), column, TABLE_FOCUS_NO_EDITOR);
   }
   return any;
 }
@@ -343,7 +332,7 @@ bool TableControl::delete_selected_rows(int delete_flags) {
 
 bool TableControl::delete_all_rows(int delete_flags) {
   if (row_count() == 0) return false;
-  if (!(delete_flags & DELETE_ALL_NO_QUESTION)) {
+  if (!(delete_flags & TABLE_DELETE_ALL_NO_QUESTION)) {
     MessageBoxRequest request;
     request.kind = box_kind_ok_cancel;
     request.owner = reinterpret_cast<WindowBase*>(window);
@@ -407,7 +396,7 @@ bool TableControl::move_row(int from, int to, int move_flags) {
   if (from == pinned_row || to == pinned_row) return false;
   int step = to > from ? 1 : -1;
   // Step 2: every single step may be refused.
-  if (!(move_flags & ROWS_NO_WINDOW)) {
+  if (!(move_flags & TABLE_ROWS_NO_WINDOW)) {
     for (int e = from; e != to; e += step) {
       if (window && window->row_move_query(this, e, e + step)) return false;
       for (Control* c = this; c; c = c->owner()) {
@@ -424,12 +413,12 @@ bool TableControl::move_row(int from, int to, int move_flags) {
   if (focus_row == from) focus_row = to;
   else if (focus_row >= std::min(from, to) && focus_row <= std::max(from, to)) focus_row -= step;
   // Step 5.
-  if (!(move_flags & ROWS_NO_REBUILD)) {
+  if (!(move_flags & TABLE_ROWS_NO_REBUILD)) {
     sort(0);
     flags2 |= control2_changed_mark;
   }
   // Step 6.
-  if (!(move_flags & ROWS_NO_WINDOW)) {
+  if (!(move_flags & TABLE_ROWS_NO_WINDOW)) {
     for (int e = from; e != to; e += step) {
       if (window) window->row_moved(this, e, e + step);
       for (Control* c = this; c; c = c->owner()) c->table_row_moved(arg(this), e, e + step);
@@ -456,7 +445,7 @@ bool TableControl::row_copy_contents(int source, int target) {
 int TableControl::duplicate_row(int row, int position, int dup_flags) {
   // Step 1.
   if (!is_valid_row(row)) {
-    if (!(dup_flags & DUPLICATE_NO_MESSAGE)) {
+    if (!(dup_flags & TABLE_DUPLICATE_NO_MESSAGE)) {
       MessageBoxRequest request;
       request.kind = box_kind_ok;
       request.owner = reinterpret_cast<WindowBase*>(window);
@@ -468,17 +457,17 @@ int TableControl::duplicate_row(int row, int position, int dup_flags) {
   }
   // Steps 2 and 3.
   if (window && window->row_duplicate_query(this, row)) return -1;
-  int added = is_valid_row(position) ? insert_row(position, dup_flags | ROWS_NO_REBUILD)
-                                     : add_rows(1, dup_flags | ROWS_NO_REBUILD);
+  int added = is_valid_row(position) ? insert_row(position, dup_flags | TABLE_ROWS_NO_REBUILD)
+                                     : add_rows(1, dup_flags | TABLE_ROWS_NO_REBUILD);
   if (added < 0) return -1;
   // Steps 4 and 5.
   if (added <= row) ++row;
   row_copy_contents(row, added);
-  if (!(dup_flags & ROWS_NO_REBUILD)) rows_changed();
+  if (!(dup_flags & TABLE_ROWS_NO_REBUILD)) rows_changed();
   row_disable_apply();
   // Steps 6 and 7.
-  if (!(dup_flags & DUPLICATE_NO_FOCUS)) {
-    focus_cell_set(added, is_valid_column(focus_column) ? focus_column : entry_column, FOCUS_NO_EDITOR);
+  if (!(dup_flags & TABLE_DUPLICATE_NO_FOCUS)) {
+    focus_cell_set(added, is_valid_column(focus_column) ? focus_column : entry_column, TABLE_FOCUS_NO_EDITOR);
   }
   if (window) window->row_duplicated(this, row, added);
   return added;

@@ -40,13 +40,13 @@ bool TableControl::is_selected(int row, int column) const {
 }
 
 bool TableControl::selection_set(int row, int column, bool on) {
-  if (selection_mode == 1) return focus_cell_set(row, column, 0x1);
+  if (selection_mode == 1) return focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
   if (selection_mode == 2) return row_selected_set(row, on, 0);
   return cell_selected_set(row, column, on, SELECT_NO_REPAINT);
 }
 
 bool TableControl::selection_toggle(int row, int column) {
-  if (selection_mode == 1) return focus_cell_set(row, column, 0x1);
+  if (selection_mode == 1) return focus_cell_set(row, column, TABLE_FOCUS_NO_EDITOR);
   if (selection_mode == 2) {
     edit_end(true);
     return row_selection_toggle(row);
@@ -150,7 +150,7 @@ bool TableControl::range_select(int position, int column, bool move_focus) {
   // Steps 4 and 5.
   for (int p = first; p <= last; ++p) selection_set(positions[p], column, true);
   columns_[column]->selected_row = -1;
-  if (move_focus) focus_cell_set(positions[position], column, 0x1);
+  if (move_focus) focus_cell_set(positions[position], column, TABLE_FOCUS_NO_EDITOR);
   // Step 6.
   feature_buttons_update();
   invalidate();

@@ -13,6 +13,7 @@
 #include "qx/controls/button.h"
 #include "qx/controls/form_window.h"
 #include "qx/stdcontrols/box_text_control.h"
+#include "qx/window/glyphs.h"
 
 // Options of TextWindow::setup.
 enum TextWindowOption : uint32_t {
@@ -40,7 +41,7 @@ constexpr int text_command_menu = 11214;
 constexpr int text_command_external = 11420;
 constexpr int text_command_select_all = 11184;
 constexpr int text_command_speak = 11407;
-constexpr int text_menu_glyph = 77;
+constexpr int text_menu_glyph = glyph_menu;
 constexpr int text_buttons_per_row = 20;
 // The commands the text control's own menu answers.
 constexpr int text_control_commands[] = {11006, 11173, 11182, 11184, 11214, 11219,

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int tree_names_code_page = 1252;
 constexpr int tree_new_table_buckets = 50;
 // A table is rehashed to twice its size when more than this many branches
 // share a bucket on average.
@@ -17,7 +16,7 @@ constexpr wchar_t tree_first_printable = 32;
 
 String tree_wide_of(const char* text) {
   String out;
-  if (text) multibyte_to_wide_str(String(text), out, tree_names_code_page);
+  if (text) multibyte_to_wide_str(String(text), out, tree_code_page);
   return out;
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int tree_code_page = 1252;
 constexpr double tree_preferred_height_units = 6.0;
 constexpr uint32_t tree_button_look_flags = control2_outside_focus_chain | control2_own_tab_stop;
 constexpr char tree_keyword_separator[] = "\r\n";

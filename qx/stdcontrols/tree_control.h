@@ -36,6 +36,14 @@
 
 struct TreeControlBranch;
 
+// The code page of the tree's 8-bit branch names and paths (also of the
+// names in the stored form's older records).
+constexpr int tree_code_page = 1252;
+
+// The caption band's margin around its text, in character units (the
+// layout sizes the band with it, the drawing places the text with it).
+constexpr double tree_band_margin_units = 0.1;
+
 // A branch's name key: its name, lowered unless the tree is case-sensitive.
 struct TreeNameKey : String {
   TreeNameKey() = default;

@@ -18,7 +18,6 @@ namespace {
 constexpr double tree_level_width_share = 0.67;
 constexpr double tree_line_width_share = 0.09;
 constexpr double tree_furler_margin_share = 0.16;
-constexpr double tree_band_margin_units = 0.1;
 constexpr double tree_font_points_min = 2.0;
 constexpr double tree_font_points_max = 200.0;
 constexpr int tree_button_gap = 2;

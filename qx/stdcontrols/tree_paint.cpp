@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t tree_fade_in_ms = 250;
 constexpr uint32_t tree_fade_out_ms = 750;
 constexpr double tree_unfocused_highlight = 0.17;
-constexpr double tree_caption_margin_units = 0.1;
 constexpr uint32_t tree_edge_plain = 1;
 constexpr uint32_t tree_color_none_above = 0xFFFFFF;
 // The clipped-label balloon: shown at once, anywhere, even with balloon
@@ -64,7 +63,7 @@ void TreeControl::draw(Canvas& canvas) {
     caption_band_draw(canvas, Rect(rect.left, rect.top, rect.right, rect.top + band - 1),
                       control_element_color(element_tree_caption_background).value,
                       control_element_color(element_tree_caption_text).value,
-                      padding + units_to_pixels_int(tree_caption_margin_units, window), watermark);
+                      padding + units_to_pixels_int(tree_band_margin_units, window), watermark);
   }
   // Step 3: the background moves with the content.
   bool black_edge = window_setting_bool(setting_black_control_edge);

@@ -7,10 +7,10 @@
 #include "qx/core/codepage.h"
 #include "qx/core/string_stream.h"
 #include "qx/forms/qx_config.h"
+#include "qx/stdcontrols/tree_control.h"
 
 namespace {
 
-constexpr int tree_old_names_code_page = 1252;
 constexpr int tree_name_cipher = CIPHER_RAW_BYTES | CIPHER_NO_TAG;
 
 bool tree_put32(ByteSink& sink, uint32_t v) {
@@ -68,7 +68,7 @@ bool tree_record_name_read(ByteStream& in, uint32_t flags, String& name_w) {
   if ((flags & tree_record_enciphered) && n > 0 && !decipher_setting_text(bytes, tree_name_cipher)) return false;
   if (!(flags & tree_record_utf16)) {
     name_w.clear();
-    return bytes.is_empty() || multibyte_to_wide_str(bytes, name_w, tree_old_names_code_page);
+    return bytes.is_empty() || multibyte_to_wide_str(bytes, name_w, tree_code_page);
   }
   if (bytes.length % 2 != 0) return false;
   name_w.take(bytes);

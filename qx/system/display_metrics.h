@@ -53,6 +53,14 @@ struct DisplaySource {
   BOOL(WINAPI* map_dialog_rect)(HWND, LPRECT) = nullptr;
 };
 
+// dwm_set_window_attribute: the non-client rendering policy attribute
+// (DWMWA_NCRENDERING_POLICY) and its values (DWMNCRP_USEWINDOWSTYLE,
+// DWMNCRP_DISABLED, DWMNCRP_ENABLED).
+inline constexpr DWORD dwm_nc_rendering_policy = 2;
+inline constexpr DWORD dwm_nc_use_window_style = 0;
+inline constexpr DWORD dwm_nc_rendering_disabled = 1;
+inline constexpr DWORD dwm_nc_rendering_enabled = 2;
+
 // The system's own source (optional functions looked up once).
 const DisplaySource& display_source_system();
 // The source in use; display_source_set replaces it (null restores the

@@ -11,5 +11,7 @@
 String drive_root_w(const String& path_w);
 // Sectors per cluster times bytes per sector; -1 when unknown.
 int64_t drive_cluster_size_w(const String& root_w);
+// The cluster size sizes are rounded to where the drive's is unknown.
+inline constexpr int64_t drive_cluster_size_assumed = 4096;
 // The bytes this user may still write on the drive; -1 when unknown.
 int64_t drive_free_space_w(const String& root_w);

@@ -127,8 +127,8 @@ bool window_nc_rendering_set(HWND window, bool enabled) {
     SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
     return false;
   }
-  DWORD policy = enabled ? 2 : 1;  // DWMNCRP_ENABLED, DWMNCRP_DISABLED
-  return SUCCEEDED(s.dwm_set_window_attribute(window, 2 /* DWMWA_NCRENDERING_POLICY */, &policy, sizeof policy));
+  DWORD policy = enabled ? dwm_nc_rendering_enabled : dwm_nc_rendering_disabled;
+  return SUCCEEDED(s.dwm_set_window_attribute(window, dwm_nc_rendering_policy, &policy, sizeof policy));
 }
 
 bool block_input(bool block) {

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr double bevel_shade = 0.15;
-constexpr double inner_edge_shade = -0.07;
-constexpr double corner_shade = -0.17;
 constexpr double corner_neighbour_mix = 0.7;
 
 int min_int(int a, int b) { return a < b ? a : b; }
@@ -24,8 +21,8 @@ Color toward(Color a, Color b, double f) { return Color::lerp(f, a, b); }
 }  // namespace
 
 bool Canvas::bevel_draw(const Rect& r, uint32_t color, uint32_t flags, int t) {
-  const Color light = Color(color).lightened(bevel_shade);
-  const Color dark = Color(color).lightened(-bevel_shade);
+  const Color light = Color(color).lightened(bevel_band_shade);
+  const Color dark = Color(color).lightened(-bevel_band_shade);
   if (flags & bevel_sunken) return bevel_draw_colors(r, color, dark, light, flags, t);
   return bevel_draw_colors(r, color, light, dark, flags, t);
 }
@@ -75,7 +72,7 @@ bool Canvas::bevel_draw_colors(const Rect& rect, uint32_t base, uint32_t top_lef
     region_fill(outer.handle, a.color);
     if (flags & bevel_black_outline) FrameRgn(hdc, outer.handle, black.handle, 1, 1);
     Brush edge;
-    if (edge.solid_create(a.color.lightened(inner_edge_shade))) FrameRgn(hdc, inner.handle, edge.handle, 1, 1);
+    if (edge.solid_create(a.color.lightened(bevel_edge_shade))) FrameRgn(hdc, inner.handle, edge.handle, 1, 1);
     clip_pop();
   }
   return true;
@@ -94,8 +91,8 @@ bool Canvas::bevel_bands(const Rect& r, uint32_t base, uint32_t top_left, uint32
 
   const Color tl(top_left), br(bottom_right), b(base);
   const bool sunken = tl.component_sum() < br.component_sum();
-  const Color first_edge = (sunken ? tl : b).lightened(inner_edge_shade);
-  const Color second_edge = (sunken ? b : br).lightened(inner_edge_shade);
+  const Color first_edge = (sunken ? tl : b).lightened(bevel_edge_shade);
+  const Color second_edge = (sunken ? b : br).lightened(bevel_edge_shade);
   rect_fill(Rect(r.left + d, r.top + d, r.right - t, r.top + d), first_edge);
   rect_fill(Rect(r.left + d, r.top + t, r.left + d, r.bottom - d), first_edge);
   rect_fill(Rect(r.right - d, r.top + t, r.right - d, r.bottom - d), second_edge);
@@ -118,8 +115,8 @@ bool Canvas::bevel_bands(const Rect& r, uint32_t base, uint32_t top_left, uint32
     }
   }
 
-  const Color dtl = tl.lightened(corner_shade);
-  const Color dbr = br.lightened(corner_shade);
+  const Color dtl = tl.lightened(bevel_corner_shade);
+  const Color dbr = br.lightened(bevel_corner_shade);
   corner_lines(r.left, r.top, 1, 1, dtl, tl, tl, d);
   corner_lines(r.right, r.top, -1, 1, sunken ? dtl : dbr, tl, br, d);
   corner_lines(r.left, r.bottom, 1, -1, sunken ? dtl : dbr, br, tl, d);
@@ -168,8 +165,8 @@ bool Canvas::frame_style_draw(const Rect& rect, int style, uint32_t color, int t
     }
     case 5:
     case 6: {
-      const Color a = Color(color).lightened(style == 5 ? bevel_shade : -bevel_shade);
-      const Color b = Color(color).lightened(style == 5 ? -bevel_shade : bevel_shade);
+      const Color a = Color(color).lightened(style == 5 ? bevel_band_shade : -bevel_band_shade);
+      const Color b = Color(color).lightened(style == 5 ? -bevel_band_shade : bevel_band_shade);
       int first = 0;
       if (flags & bevel_black_outline) {
         rect_border_fill(r, 0, 1);
@@ -199,8 +196,8 @@ bool Canvas::face_style_fill(const Rect& r, int style, uint32_t color, uint32_t 
   if (!hdc || r.is_empty()) return false;
   const int L = r.left, T = r.top, R = r.right, B = r.bottom;
   if (style == 2 || style == 3) {
-    Color p = Color(color).lightened(bevel_shade);
-    Color q = Color(color).lightened(-bevel_shade);
+    Color p = Color(color).lightened(bevel_band_shade);
+    Color q = Color(color).lightened(-bevel_band_shade);
     if (style == 3) std::swap(p, q);
     const int mx = (L + R) >> 1, my = (T + B) >> 1;
     for (int x = L; x <= mx - 1; ++x) {
@@ -215,8 +212,8 @@ bool Canvas::face_style_fill(const Rect& r, int style, uint32_t color, uint32_t 
     for (int y = my; y <= B; ++y) rect_fill(Rect(L + (B - y), y, R - (B - y) - 1, y), q);
     if ((r.width() & 1) == 0) rect_fill(Rect(mx, T + (mx - L), mx, T + (mx - L)), q);
   } else if (style == 4 || style == 5) {
-    Color a = Color(color).lightened(bevel_shade);
-    Color b = Color(color).lightened(-bevel_shade);
+    Color a = Color(color).lightened(bevel_band_shade);
+    Color b = Color(color).lightened(-bevel_band_shade);
     if (style == 5) std::swap(a, b);
     if (R - L > B - T) {
       const int h = (B - T + 1) / 2;

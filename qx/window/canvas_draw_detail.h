@@ -6,6 +6,12 @@
 #include "qx/window/canvas.h"
 #include "qx/window/pen.h"
 
+// The shading of bevels and surface borders: their light and dark bands
+// are lightened by +/- the band shade, inner edges and corners darkened.
+constexpr double bevel_band_shade = 0.15;
+constexpr double bevel_edge_shade = -0.07;
+constexpr double bevel_corner_shade = -0.17;
+
 // Pushes a pen and/or brush on a canvas for the life of the scope.
 class Selection {
  public:

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int info_header_size = 40;
-
 StretchDIBitsFunction stretch_call = nullptr;
 
 int stretch_dibits(HDC dc, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh, const void* bits,
@@ -135,10 +133,10 @@ HBITMAP DIB_Image::dib_section_create() const {
   // The section's own header: 40 bytes and the palette, without bit-field masks.
   const int colors = info.palette_colors;
   String header;
-  if (!header.length_exact_set(info_header_size + 4 * (colors > 0 ? colors : 1))) return nullptr;
+  if (!header.length_exact_set(dib_info_header_size + 4 * (colors > 0 ? colors : 1))) return nullptr;
   std::memset(header.data, 0, size_t(header.length));
   auto* bi = reinterpret_cast<BITMAPINFO*>(header.data);
-  bi->bmiHeader.biSize = info_header_size;
+  bi->bmiHeader.biSize = dib_info_header_size;
   bi->bmiHeader.biWidth = info.width;
   bi->bmiHeader.biHeight = info.height;
   bi->bmiHeader.biPlanes = 1;
@@ -178,7 +176,7 @@ bool DIB_Image::hbitmap_load(HBITMAP bitmap, HDC dc, int bits_wanted) {
   if (!dc) return false;
   bool ok = false;
   BITMAPINFOHEADER probe{};
-  probe.biSize = info_header_size;
+  probe.biSize = dib_info_header_size;
   if (GetDIBits(dc, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(&probe), DIB_RGB_COLORS) &&
       probe.biWidth > 0 && probe.biHeight != 0 &&
       int64_t(probe.biSizeImage) == dib_image_size(probe.biWidth, probe.biHeight, probe.biBitCount) &&
@@ -189,11 +187,11 @@ bool DIB_Image::hbitmap_load(HBITMAP bitmap, HDC dc, int bits_wanted) {
       // A header with room for a full palette, which GetDIBits fills.
       const int64_t size = dib_image_size(w, h, bits_wanted);
       String block;
-      const int header_bytes = info_header_size + 4 * 256;
+      const int header_bytes = dib_info_header_size + 4 * 256;
       if (size < INT32_MAX / 2 && block.length_exact_set(header_bytes + int(size))) {
         std::memset(block.data, 0, size_t(header_bytes));
         auto* bi = reinterpret_cast<BITMAPINFO*>(block.data);
-        bi->bmiHeader.biSize = info_header_size;
+        bi->bmiHeader.biSize = dib_info_header_size;
         bi->bmiHeader.biWidth = w;
         bi->bmiHeader.biHeight = h < 0 ? -h : h;
         bi->bmiHeader.biPlanes = 1;

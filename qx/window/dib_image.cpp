@@ -7,11 +7,9 @@
 namespace {
 
 constexpr int core_header_size = 12;
-constexpr int info_header_size = 40;
 constexpr int v5_header_size = 124;
 constexpr int file_header_size = 14;
 constexpr uint32_t bitfields_compression = 3;
-constexpr int mask_header_bytes = info_header_size + 8;  // header and two palette entries
 
 uint32_t read32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -30,8 +28,8 @@ bool valid_bits(uint32_t bits) {
 
 // A 40-byte header of width x height at bits, compression 0.
 void info_header_write(unsigned char* p, int width, int height, int bits, int colors) {
-  std::memset(p, 0, info_header_size);
-  write32(p, info_header_size);
+  std::memset(p, 0, dib_info_header_size);
+  write32(p, dib_info_header_size);
   write32(p + 4, uint32_t(width));
   write32(p + 8, uint32_t(height));
   p[12] = 1;  // planes
@@ -64,7 +62,7 @@ bool BitmapInfo::parse(const void* packed, int size) {
     parsed.palette_colors = parsed.bits < 16 ? 1 << parsed.bits : 0;
     parsed.palette_entry_size = 3;
     parsed.bits_offset = core_header_size + 3 * parsed.palette_colors;
-  } else if ((header == info_header_size || header == v5_header_size) && size >= int(header)) {
+  } else if ((header == dib_info_header_size || header == v5_header_size) && size >= int(header)) {
     parsed.width = int32_t(read32(p + 4));
     parsed.height = int32_t(read32(p + 8));
     parsed.bits = read16(p + 14);
@@ -129,7 +127,7 @@ bool DIB_Image::create(int width, int height, int bits) {
   if (width <= 0 || height <= 0 || !valid_bits(uint32_t(bits))) return false;
   int64_t rows = int64_t(dib_row_stride(width, bits)) * height;
   int colors = bits <= 8 ? 1 << bits : 0;
-  int64_t total = info_header_size + 4 * int64_t(colors) + rows;
+  int64_t total = dib_info_header_size + 4 * int64_t(colors) + rows;
   if (total > INT_MAX / 2) return false;
   clear();
   char* p = packed.length_exact_set(int(total));
@@ -262,14 +260,14 @@ bool DIB_Image::mask_take(String& rows) {
   int row_bytes = dib_row_stride(w, 1) * h;
   if (rows.length != row_bytes) return false;
   mask.clear();
-  char* p = mask.length_exact_set(mask_header_bytes + row_bytes);
+  char* p = mask.length_exact_set(dib_mask_header_bytes + row_bytes);
   if (!p) return false;
   auto* u = reinterpret_cast<unsigned char*>(p);
   info_header_write(u, w, info.height, 1, 2);
-  write32(u + info_header_size, 0);                // black
-  write32(u + info_header_size + 4, 0x00FFFFFF);   // white
-  std::memcpy(u + mask_header_bytes, rows.data, size_t(row_bytes));
-  mask_bits_offset = mask_header_bytes;
+  write32(u + dib_info_header_size, 0);                // black
+  write32(u + dib_info_header_size + 4, 0x00FFFFFF);   // white
+  std::memcpy(u + dib_mask_header_bytes, rows.data, size_t(row_bytes));
+  mask_bits_offset = dib_mask_header_bytes;
   rows.clear();
   return true;
 }

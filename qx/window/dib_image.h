@@ -49,6 +49,14 @@ struct BitmapInfo {
   bool parse(const void* packed, int size);
 };
 
+// Bytes of the header a packed DIB is written with (BITMAPINFOHEADER), and
+// of the header of a 1-bit mask: that header and its two palette entries.
+inline constexpr int dib_info_header_size = 40;
+inline constexpr int dib_mask_header_bytes = dib_info_header_size + 8;
+
+// A side given as this keeps the image's own (resampling, renderings).
+inline constexpr int dib_keep_side = INT32_MIN;
+
 // Bytes of one row: ((width x bits + 7) / 8 + 3) rounded down to a multiple of 4.
 int dib_row_stride(int width, int bits);
 // stride x |height|.
@@ -195,7 +203,7 @@ class DIB_Image {
   void mask_apply();
 
   // ---- conversions ----
-  // To w x h (0x80000000 keeps a side) at bits (24 or 32) with a gain, into
+  // To w x h (dib_keep_side keeps a side) at bits (24 or 32) with a gain, into
   // target or itself; see dib_resample.cpp.
   bool resample(int w, int h, int bits, double gain, DIB_Image* target = nullptr);
   // To w x h at 32 bits, weighting by alpha; premultiplied on request.

@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr int info_header_size = 40;
-constexpr int mask_header_bytes = info_header_size + 8;
-
 uint16_t read16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 void write32(unsigned char* p, uint32_t v) {
   p[0] = uint8_t(v);
@@ -185,20 +182,20 @@ unsigned char* DIB_Image::mask_alloc() {
   if (is_empty()) return nullptr;
   const int row_bytes = dib_row_stride(width(), 1) * height();
   mask.clear();
-  char* p = mask.length_exact_set(mask_header_bytes + row_bytes);
+  char* p = mask.length_exact_set(dib_mask_header_bytes + row_bytes);
   if (!p) return nullptr;
-  std::memset(p, 0, size_t(mask_header_bytes + row_bytes));
+  std::memset(p, 0, size_t(dib_mask_header_bytes + row_bytes));
   auto* u = reinterpret_cast<unsigned char*>(p);
-  write32(u, info_header_size);
+  write32(u, dib_info_header_size);
   write32(u + 4, uint32_t(width()));
   write32(u + 8, uint32_t(info.height));
   u[12] = 1;
   u[14] = 1;
   write32(u + 20, uint32_t(row_bytes));
   write32(u + 32, 2);
-  write32(u + info_header_size + 4, 0xFFFFFFFF);
-  mask_bits_offset = mask_header_bytes;
-  return u + mask_header_bytes;
+  write32(u + dib_info_header_size + 4, 0xFFFFFFFF);
+  mask_bits_offset = dib_mask_header_bytes;
+  return u + dib_mask_header_bytes;
 }
 
 bool DIB_Image::mask_build() {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int keep_side = INT32_MIN;  // 0x80000000: keep the current side
-
 // Truncated to 0..255. Fractional footprints sum in doubles, so a channel
 // that is exactly n can come out as n - 1e-13: a margin far below one step
 // keeps uniform areas at their colour.
@@ -66,8 +64,8 @@ uint32_t rgb_of(uint32_t c) { return c & 0xFFFFFF; }
 
 bool DIB_Image::resample(int w, int h, int new_bits, double gain, DIB_Image* target) {
   if (new_bits <= 23 || new_bits > 32 || is_empty()) return false;
-  if (w == keep_side) w = width();
-  if (h == keep_side) h = height();
+  if (w == dib_keep_side) w = width();
+  if (h == dib_keep_side) h = height();
   if (w < 1) w = 1;
   if (h < 1) h = 1;
   if (w == width() && h == height() && new_bits == bits() && gain == 1.0) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "qx/core/charset_names.h"
 #include "qx/core/string.h"
 
 // Style bits of FontSpec::style.
@@ -38,7 +39,7 @@ struct FontSpec {
   String face;
   double size = 10.0;
   uint32_t style = 0;
-  int32_t charset = 1;  // DEFAULT_CHARSET
+  int32_t charset = charset_system_default;
   int32_t orientation = 0;
   int32_t escapement = 0;
 

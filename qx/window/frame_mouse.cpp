@@ -7,6 +7,7 @@
 #include "qx/window/popup_menu.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_frame.h"
+#include "qx/window/window_position.h"
 #include "qx/window/window_settings.h"
 
 namespace {
@@ -31,12 +32,6 @@ const char* balloon_text(WindowBase& w, int hit) {
     default: return nullptr;
   }
 }
-
-// Dock kinds of the border double clicks: full height, full width.
-constexpr int kind_full_height = 0x28;
-constexpr int kind_full_width = 0x30;
-// The kind commands pass for an ordinary request.
-constexpr int kind_user = 0x20;
 
 }  // namespace
 
@@ -86,20 +81,20 @@ bool WindowBase::on_nc_left_double(const Point& screen_point) {
   switch (hit) {
     case hit_caption:
       if (is_minimized())
-        minimize_set(false, kind_user);
+        minimize_set(false, maximize_request);
       else if (is_maximized_or_docked())
-        window_setting_bool(setting_minimize_on_dclick) ? minimize_set(true, kind_user)
-                                                         : maximize_set_guarded(false, kind_user);
+        window_setting_bool(setting_minimize_on_dclick) ? minimize_set(true, maximize_request)
+                                                         : maximize_set_guarded(false, maximize_request);
       else
-        maximize_set_guarded(true, kind_user);
+        maximize_set_guarded(true, maximize_request);
       return true;
     case hit_top:
     case hit_bottom:
-      maximize_set_guarded(true, kind_full_height);
+      maximize_set_guarded(true, maximize_request | dock_full_height);
       return true;
     case hit_left:
     case hit_right:
-      maximize_set_guarded(true, kind_full_width);
+      maximize_set_guarded(true, maximize_request | dock_full_width);
       return true;
     case hit_menu_left:
     case hit_menu_right:

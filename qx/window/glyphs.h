@@ -15,6 +15,8 @@
 class Canvas;
 
 constexpr int glyph_count = 77;
+// Three stacked bars: the glyph of the buttons that open a menu.
+constexpr int glyph_menu = 77;
 
 // Nothing for numbers outside 1-77 and for a rectangle whose right lies
 // left of its left or whose bottom lies above its top.

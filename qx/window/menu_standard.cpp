@@ -43,9 +43,6 @@ MenuOption* menu_item_update_check_add(Menu& menu) {
   return standard_add(menu, "&Check for update", menu_command_update_check);
 }
 
-// The GDI character set whose entry is shown as the system default.
-constexpr int32_t charset_system_default = 1;
-
 Menu* menu_charset_submenu_add(Menu& menu, int32_t current_charset, const char* title) {
   Menu* sub = menu.submenu_add(title ? title : "Character set", nullptr, menu_command_charset);
   int32_t command = CHARSET_MENU_FIRST_COMMAND;

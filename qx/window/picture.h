@@ -87,7 +87,7 @@ class Picture : public MemoryReleaser {
   // Empties the renderings and the icons (each destroyed).
   void caches_clear();
 
-  // The rendering of the size (0x80000000: the picture's own side) at the
+  // The rendering of the size (dib_keep_side: the picture's own side) at the
   // canvas's depth and the factor, made on a miss; null for an empty
   // picture, a side <= 0 or a failed rendering.
   DDBitmap* rendering_get(Canvas& canvas, const Size& size, double factor);

@@ -4,11 +4,11 @@
 
 #include "qx/core/string.h"
 #include "qx/window/canvas.h"
+#include "qx/window/dib_image.h"
 #include "qx/window/picture.h"
 
 namespace {
 
-constexpr int keep_side = INT32_MIN;  // 0x80000000: the picture's own side
 constexpr int icon_cache_start = 4;
 
 // A committed block freed on scope exit.
@@ -65,8 +65,8 @@ uint32_t rendering_key_color(const DIB_Image& image) {
 
 DDBitmap* Picture::rendering_get(Canvas& canvas, const Size& size, double factor) {
   if (is_empty()) return nullptr;
-  const int w = size.cx == keep_side ? image.width() : size.cx;
-  const int h = size.cy == keep_side ? image.height() : size.cy;
+  const int w = size.cx == dib_keep_side ? image.width() : size.cx;
+  const int h = size.cy == dib_keep_side ? image.height() : size.cy;
   if (w <= 0 || h <= 0) return nullptr;
   const int bits = canvas_bits_per_pixel(canvas);
   const uint64_t key = rendering_key(w, h, factor, bits, false);
@@ -86,8 +86,8 @@ DDBitmap* Picture::rendering_get(Canvas& canvas, const Size& size, double factor
 
 DDBitmap* Picture::rendering_alpha_get(const Size& size, double factor) {
   if (is_empty()) return nullptr;
-  const int w = size.cx == keep_side ? image.width() : size.cx;
-  const int h = size.cy == keep_side ? image.height() : size.cy;
+  const int w = size.cx == dib_keep_side ? image.width() : size.cx;
+  const int h = size.cy == dib_keep_side ? image.height() : size.cy;
   if (w <= 0 || h <= 0) return nullptr;
   const uint64_t key = rendering_key(w, h, factor, 32, true);
   if (renderings.bucket_count() > 0)

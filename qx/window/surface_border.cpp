@@ -17,13 +17,9 @@
 
 namespace {
 
-constexpr double shade = 0.15;
-constexpr double corner_shade = -0.17;
-constexpr double edge_shade = -0.07;
-
 Color lighten(Color c, double f) { return c.lightened(f); }
-Color corner(Color c) { return c.lightened(corner_shade); }
-Color edge(Color c) { return c.lightened(edge_shade); }
+Color corner(Color c) { return c.lightened(bevel_corner_shade); }
+Color edge(Color c) { return c.lightened(bevel_edge_shade); }
 
 // Mitre triangles: no outline, the interior in one colour.
 void mitre(Canvas& canvas, Color color, int x1, int y1, int x2, int y2, int x3, int y3) {
@@ -60,7 +56,7 @@ BandGradient mapped(const BandGradient& g, Color (*f)(Color)) {
 
 void gradient_border(Canvas& canvas, const Rect& r, int ctype, const Color* colors, int t, uint32_t flags) {
   const bool sunken = flags & surface_border_sunken;
-  const double up = sunken ? -shade : shade;
+  const double up = sunken ? -bevel_band_shade : bevel_band_shade;
   BandGradient c{ctype, {}, 0};
   c.n = ctype <= 2 ? 2 : ctype <= 5 ? 3 : 4;
   for (int k = 0; k < c.n; ++k) c.c[k] = colors[k];
@@ -134,10 +130,11 @@ void corner_border(Canvas& canvas, const Rect& r, Color tl, Color tr, Color bl, 
     Color sorted[4] = {tl, tr, bl, br};
     std::stable_sort(sorted, sorted + 4,
                      [](Color a, Color b) { return a.component_sum() > b.component_sum(); });
-    canvas.bevel_draw_colors(r, tl, lighten(sorted[0], shade), lighten(sorted[3], -shade), flags, t);
+    canvas.bevel_draw_colors(r, tl, lighten(sorted[0], bevel_band_shade), lighten(sorted[3], -bevel_band_shade), flags,
+                             t);
     return;
   }
-  const double up = sunken ? -shade : shade;
+  const double up = sunken ? -bevel_band_shade : bevel_band_shade;
   const Color LTL = lighten(tl, up), LTR = lighten(tr, up), LBL = lighten(bl, up);
   const Color DTR = lighten(tr, -up), DBL = lighten(bl, -up), DBR = lighten(br, -up);
   const int L = r.left, T = r.top, R = r.right, B = r.bottom, d = t - 1;
@@ -174,7 +171,7 @@ void corner_border(Canvas& canvas, const Rect& r, Color tl, Color tr, Color bl, 
 
 void side_border(Canvas& canvas, const Rect& r, const Color* colors, int t, uint32_t flags) {
   const bool sunken = flags & surface_border_sunken;
-  const double up = sunken ? -shade : shade;
+  const double up = sunken ? -bevel_band_shade : bevel_band_shade;
   const Color c1 = lighten(colors[0], up), c2 = lighten(colors[1], up);
   const Color c3 = lighten(colors[2], -up), c4 = lighten(colors[3], -up);
   if (flags & surface_border_rounded) {

@@ -29,10 +29,6 @@ WindowIconRender icon_render = picture_icon_render;
 // The window property holding the large icon the window was given.
 constexpr const wchar_t* big_icon_property = L"QxBigIcon";
 
-constexpr DWORD dwm_nc_rendering_policy = 2;     // DWMWA_NCRENDERING_POLICY
-constexpr DWORD dwm_nc_use_window_style = 0;     // DWMNCRP_USEWINDOWSTYLE
-constexpr DWORD dwm_nc_rendering_disabled = 1;   // DWMNCRP_DISABLED
-
 void nc_rendering_policy_set(HWND hwnd, DWORD policy) {
   auto set = display_source().dwm_set_window_attribute;
   if (set) set(hwnd, dwm_nc_rendering_policy, &policy, sizeof policy);

@@ -15,6 +15,7 @@
 #include "qx/window/window_appearance.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_frame.h"
+#include "qx/window/window_position.h"
 #include "qx/window/window_seams.h"
 #include "qx/window/window_settings.h"
 
@@ -38,15 +39,8 @@ constexpr uint64_t state_high_options_unsorted = 0x200ull << 32;
 // Low state bits that leave out Exit.
 constexpr uint64_t state_exit_hidden = 0x80 | 0x100;
 
-// Dock kinds the commands pass.
-constexpr int kind_user = 0x20;
-constexpr int kind_dock_left = 0x22;
-constexpr int kind_dock_right = 0x24;
 constexpr double resize_step = 0.05;
 
-// The keystroke parameter of command 11223: bits 0-28 key, 29-31 modifiers.
-constexpr LPARAM keystroke_key_mask = 0x1FFFFFFF;
-constexpr int keystroke_modifier_shift = 29;
 constexpr uint32_t copy_wait_ms = 100;
 
 // The render speed test.
@@ -87,7 +81,7 @@ bool on_other_monitor(WindowBase& w) {
 }
 
 void move_to_primary(WindowBase& w) {
-  w.maximize_set_guarded(false, kind_user | 0x1);
+  w.maximize_set_guarded(false, maximize_request | maximize_silent);
   if (w.is_minimized()) w.minimize_set(false, 0x1);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -318,7 +312,7 @@ void keystroke_run(WindowBase& w) {
 }
 
 void tray_option_apply(WindowBase& w) {
-  if (w.is_minimized()) w.minimize_set(true, kind_user);
+  if (w.is_minimized()) w.minimize_set(true, maximize_request);
   if (WindowBase::is_alive(&w)) w.options_changed();
 }
 
@@ -381,16 +375,16 @@ bool WindowBase::standard_command(int id) {
     case command_relayout_post: relayout_post(); return true;
     case command_layout_pending: layout_if_pending(); return true;
     case command_invalidate: invalidate(); return true;
-    case command_maximize: return maximize_set_guarded(true, kind_user);
-    case command_minimize: return minimize_set(true, kind_user);
+    case command_maximize: return maximize_set_guarded(true, maximize_request);
+    case command_minimize: return minimize_set(true, maximize_request);
     case command_minimize_tray: return minimize_to_tray_area(0);
-    case command_unmaximize: return maximize_set_guarded(false, kind_user);
+    case command_unmaximize: return maximize_set_guarded(false, maximize_request);
     case command_refresh: refresh_all(); return true;
     case command_print_window:
       return command_hooks.print_window && command_hooks.print_window(this, 0, true);
     case command_exit: return close(0);
     case command_above_all: above_all_apply(*this); return true;
-    case command_unminimize: return minimize_set(false, kind_user);
+    case command_unminimize: return minimize_set(false, maximize_request);
     case command_enlarge: resize_by_fraction(resize_step); return true;
     case command_shrink: resize_by_fraction(-resize_step); return true;
     case command_keystroke: keystroke_run(*this); return true;
@@ -400,8 +394,8 @@ bool WindowBase::standard_command(int id) {
     case command_website: return vendor_info.product_page_open();
     case command_capture: image_capture(); return true;
     case command_default_help: help_show_default(); return true;
-    case command_dock_left: return maximize_set_guarded(true, kind_dock_left);
-    case command_dock_right: return maximize_set_guarded(true, kind_dock_right);
+    case command_dock_left: return maximize_set_guarded(true, maximize_request | dock_left_half);
+    case command_dock_right: return maximize_set_guarded(true, maximize_request | dock_right_half);
     case command_menu_bar_open:
       if (command_hooks.menu_bar_open) return command_hooks.menu_bar_open(this, static_cast<int>(command_argument));
       return menu_bar_item_open(static_cast<int>(command_argument));

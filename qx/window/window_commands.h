@@ -90,6 +90,10 @@ enum StandardCommand : int {
   command_region_update = 11552,
 };
 
+// The argument of command_keystroke: bits 0-28 the key, 29-31 the modifiers.
+inline constexpr LPARAM keystroke_key_mask = 0x1FFFFFFF;
+inline constexpr int keystroke_modifier_shift = 29;
+
 // Capture flags of the window image.
 enum CaptureFlag : uint32_t {
   capture_file = 0x1,          // added when the image is saved to a file

@@ -4,6 +4,7 @@
 
 #include "qx/core/codepage.h"
 #include "qx/core/dynamic_library.h"
+#include "qx/system/display_metrics.h"
 #include "qx/window/window_base.h"
 #include "qx/window/window_class.h"
 #include "qx/window/window_globals.h"
@@ -12,8 +13,6 @@ namespace {
 
 // DwmSetWindowAttribute, looked up once.
 using DwmSetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
-constexpr DWORD dwm_nc_rendering_policy = 2;  // DWMWA_NCRENDERING_POLICY
-constexpr DWORD dwm_nc_rendering_disabled = 1;  // DWMNCRP_DISABLED
 
 void dwm_nc_rendering_disable(HWND hwnd) {
   static bool looked_up = false;

@@ -52,7 +52,7 @@ TEST_F(ChooserMakersTest, AFilePathCellEditsInAFileChooser) {
   table.column(column)->flags |= COLUMN_FILE_PATH;
   table.column(column)->file_filter = "HTML Files (*.htm;*.html)";
   table.column(column)->width = 200;
-  table.add_rows(3, 0x1);
+  table.add_rows(3, TABLE_ROWS_NO_WINDOW);
   table.window_set(&window_);
   table.rect_set(Rect(10, 10, 309, 229));
   table.shown_set(true);

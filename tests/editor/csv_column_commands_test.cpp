@@ -138,7 +138,7 @@ TEST_F(CsvColumnCommandsTest, InsertOnATableWithOnlyTheIndexColumnRunsCreate) {
     csv_dialog_as<CSV_CreateColumnDialog>(d).name_box->text_set("First");
     ok(d);
   });
-  w.dispatch(16153);
+  w.dispatch(command_insert_column_before);
   EXPECT_TRUE(captions.empty());
   pump();
   EXPECT_EQ(captions, (std::vector<std::string>{"Create Column"}));
@@ -250,7 +250,7 @@ TEST_F(CsvColumnCommandsTest, DeletingTwoColumnsAndOneUndoRestoresBoth) {
     status_after = narrow(l.status_text->text_get());
     ok(d);
   });
-  w.dispatch(16159);
+  w.dispatch(command_delete_column);
   EXPECT_EQ(captions, (std::vector<std::string>{"Delete Column"}));
   EXPECT_EQ(status_first, "1 of 5 columns selected");
   EXPECT_FALSE(ok_enabled_empty);
@@ -277,14 +277,14 @@ TEST_F(CsvColumnCommandsTest, TheHeaderFormListsTheHeaderColumnAndCancelChangesN
     chosen = csv_dialog_as<CSV_ColumnListDialog>(d).chosen_columns();
     d.command_post(form_command_cancel);
   });
-  w.dispatch(16184);
+  w.dispatch(command_header_delete_column);
   EXPECT_EQ(chosen, (std::vector<int>{2}));
   t.context_column = 0;
   scripts.push_back([&](Dialog& d) {
     chosen = csv_dialog_as<CSV_ColumnListDialog>(d).chosen_columns();
     d.command_post(form_command_cancel);
   });
-  w.dispatch(16184);
+  w.dispatch(command_header_delete_column);
   EXPECT_TRUE(chosen.empty());
   EXPECT_EQ(names(), "A,B");
   EXPECT_EQ(records(), 0);
@@ -301,7 +301,7 @@ TEST_F(CsvColumnCommandsTest, CutPutsTheColumnsOnTheClipboardAndOneUndoBringsThe
     l.names_box->check_set(true, 0);
     ok(d);
   });
-  w.dispatch(16204);
+  w.dispatch(command_cut_column);
   EXPECT_EQ(heading, "Choose which columns should be cut.");
   EXPECT_EQ(names(), "A,C");
   String text_w, text, csv;
@@ -326,7 +326,7 @@ TEST_F(CsvColumnCommandsTest, CopyThenPasteDuplicatesAColumn) {
     csv_dialog_as<CSV_ColumnListDialog>(d).names_box->check_set(true, 0);
     ok(d);
   });
-  w.dispatch(16198);
+  w.dispatch(command_copy_column);
   EXPECT_EQ(names(), "A,B,C");
   EXPECT_EQ(records(), 0);
   t.row_hidden_set(1, false);
@@ -339,7 +339,7 @@ TEST_F(CsvColumnCommandsTest, CopyThenPasteDuplicatesAColumn) {
     p.after_box->select_by_id(3);
     ok(d);
   });
-  w.dispatch(16197);
+  w.dispatch(command_paste_column);
   EXPECT_EQ(preset, 1);
   EXPECT_EQ(names(), "A,B,C,A");
   EXPECT_EQ(column_cells(4), "A0,A2,");
@@ -359,7 +359,7 @@ TEST_F(CsvColumnCommandsTest, PastedRowsStayAfterUndoWithoutThePastedText) {
     p.name_boxes[1]->text_set("Q");
     ok(d);
   });
-  w.dispatch(16197);
+  w.dispatch(command_paste_column);
   EXPECT_EQ(names(), "A,P,Q");
   EXPECT_EQ(column_cells(2), "x,y,z");
   EXPECT_EQ(column_cells(3), "1,2,3");
@@ -375,7 +375,7 @@ TEST_F(CsvColumnCommandsTest, PastedRowsStayAfterUndoWithoutThePastedText) {
 TEST_F(CsvColumnCommandsTest, PasteWithoutAColumnOnTheClipboardSaysSo) {
   table_of({"A"}, 1);
   ASSERT_TRUE(clipboard_clear());
-  w.dispatch(16197);
+  w.dispatch(command_paste_column);
   EXPECT_TRUE(captions.empty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Paste Column");
@@ -390,7 +390,7 @@ TEST_F(CsvColumnCommandsTest, PasteNewFileOpensNoOtherDialogAndKeepsThePreferenc
     csv_dialog_as<CSV_PasteColumnDialog>(d).first_row_box->check_set(true, 0);
     ok(d);
   });
-  w.dispatch(16236);
+  w.dispatch(command_paste_new_file);
   pump();
   EXPECT_EQ(captions, (std::vector<std::string>{"Paste Column"}));
   EXPECT_EQ(names(), "h1,h2");
@@ -406,7 +406,7 @@ TEST_F(CsvColumnCommandsTest, MovingRightJumpsHiddenColumnsAndOneUndoRestoresThe
   t.column_hidden_set(3, true);
   t.column_hidden_set(4, true);
   t.focus_cell_set(0, 2, 0);
-  w.dispatch(16178);
+  w.dispatch(command_move_column_right);
   // B passes the hidden C and D and the shown E: one step among the
   // shown columns, three swaps.
   EXPECT_EQ(names(), "A,C,D,E,B");
@@ -464,7 +464,7 @@ TEST_F(CsvColumnCommandsTest, RenameSetsTheNameAndOneUndoTakesItBack) {
     ok(d);
   });
   box_answers = {1};  // the used name: Cancel, back to the dialog
-  w.dispatch(16162);
+  w.dispatch(command_rename_column);
   EXPECT_EQ(preset, "B@2");
   EXPECT_EQ(captions.size(), 2u);
   EXPECT_EQ(names(), "A,Z");
@@ -478,7 +478,7 @@ TEST_F(CsvColumnCommandsTest, RenameWithoutNamesOffersTheFileProperties) {
   table_of({"A"}, 1);
   w.current_document()->options.no_names = 2;
   box_answers = {0};
-  w.dispatch(16189);
+  w.dispatch(command_header_rename_column);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Rename Column");
   EXPECT_EQ(boxes[0].text, L"Columns do not have names.  This can be changed in the File Properties.");
@@ -501,7 +501,7 @@ TEST_F(CsvColumnCommandsTest, RenameWithNoColumnChosenLeavesNoRecord) {
     r.column_box->list.current = -1;
     ok(d);
   });
-  w.dispatch(16189);
+  w.dispatch(command_header_rename_column);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"No column was chosen.");
   EXPECT_EQ(records(), 0);
@@ -547,7 +547,7 @@ TEST_F(CsvColumnCommandsTest, PasteTakesTheClipboardInTheDocumentsStorageForm) {
     ASSERT_EQ(w.is_unicode(), k.unicode_document);
     clipboard_put(k.csv, k.unicode_text);
     scripts.push_back([&](Dialog& d) { ok(d); });
-    w.dispatch(16197);
+    w.dispatch(command_paste_column);
     ASSERT_EQ(t.column_count(), 3);
     String shown = t.cell_text_w(0, 2);
     if (!k.unicode_document) {
@@ -566,7 +566,7 @@ TEST_F(CsvColumnCommandsTest, CopyFromAUnicodeDocumentKeepsItsTextInUtf16) {
   cell.assign_w(L"\u03c9, \"q\"");
   t.cell_text_w_set(0, 1, cell);
   scripts.push_back([&](Dialog& d) { ok(d); });
-  w.dispatch(16198);
+  w.dispatch(command_copy_column);
   String text_w, text;
   ASSERT_TRUE(clipboard_get_text_w(text_w));
   EXPECT_EQ(csv_wide_of(text_w), L"\"\u03c9, \"\"q\"\"\"\r\n");
@@ -603,7 +603,7 @@ TEST_F(CsvColumnCommandsTest, ManyPastedFieldsGetTheirNamesInALimitedGroup) {
       if (grouped) limit = p.names_group->maximum_height;
       d.command_post(form_command_cancel);
     });
-    w.dispatch(16197);
+    w.dispatch(command_paste_column);
     EXPECT_EQ(edits, k.edits) << k.csv;
     EXPECT_EQ(grouped, k.grouped) << k.csv;
     if (k.grouped) {
@@ -620,7 +620,7 @@ TEST_F(CsvColumnCommandsTest, ACopyWhileAnotherWindowHoldsTheClipboardIsTold) {
   ASSERT_NE(holder, nullptr);
   ASSERT_TRUE(OpenClipboard(holder));
   scripts.push_back([&](Dialog& d) { ok(d); });
-  w.dispatch(16198);
+  w.dispatch(command_copy_column);
   CloseClipboard();
   DestroyWindow(holder);
   ASSERT_EQ(boxes.size(), 1u);

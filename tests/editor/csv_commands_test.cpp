@@ -197,16 +197,16 @@ TEST_F(CsvCommandsTest, FilterControlsAndHelpButtonCloseTheToolbar) {
 TEST_F(CsvCommandsTest, EnterInTheFilterBoxTicksFilterOnlyWithADocument) {
   // The editor's own dispatcher (this window only records its commands).
   ASSERT_TRUE(w.filter_enabled_box);
-  w.CSV_MainWindow::on_command(16173, 0);
+  w.CSV_MainWindow::on_command(command_filter_text, 0);
   EXPECT_FALSE(w.filter_enabled_box->is_checked());
   table_with(1, 2);
-  w.CSV_MainWindow::on_command(16173, 0);
+  w.CSV_MainWindow::on_command(command_filter_text, 0);
   EXPECT_TRUE(w.filter_enabled_box->is_checked());
 }
 
 TEST_F(CsvCommandsTest, ToolbarHandsTheFilterSettingsButtonToTheWindow) {
   w.commands.clear();
-  w.toolbar.on_command(16226, 0);
+  w.toolbar.on_command(command_filter_settings, 0);
   EXPECT_EQ(w.commands, std::vector<int>{16226});
 }
 

@@ -14,6 +14,7 @@
 
 #include "editor/csv_clipboard_formats.h"
 #include "editor/csv_load_table.h"
+#include "editor/csv_row_commands.h"
 #include "editor/csv_row_paste.h"
 #include "qx/controls/checkbox.h"
 #include "qx/core/xml.h"
@@ -235,7 +236,7 @@ TEST_F(CsvRowCommandsTest, CopyThenPasteInTheSameDocument) {
   CSV_TableControl& t = document_with(3);
   t.cell_text_set(1, 2, "b,1");
   t.focus_cell_set(1, 1, 0);
-  w.on_command(16194, 0);
+  w.on_command(row_command_copy, 0);
   String text8, text_w, marker;
   ASSERT_TRUE(clipboard_get_text(text8));
   EXPECT_EQ(std::string(text8.c_str(), text8.length), "a,b\r\na1,\"b,1\"\r\n");
@@ -254,7 +255,7 @@ TEST_F(CsvRowCommandsTest, CopyThenPasteInTheSameDocument) {
     d.command_post(form_command_ok);
   };
   w.paste_rows_location = paste_beginning;
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   EXPECT_EQ(seen, std::vector<std::string>{"where"});
   EXPECT_EQ(column_of(t), (std::vector<std::string>{"a1", "a0", "a1", "a2"}));
   EXPECT_EQ(column_of(t, 2)[0], "b,1");
@@ -278,7 +279,7 @@ TEST_F(CsvRowCommandsTest, CutDeletesOnlyOnceTheClipboardTookTheRows) {
     CloseClipboard();
   });
   WaitForSingleObject(opened, 5000);
-  w.on_command(16193, 0);
+  w.on_command(row_command_cut, 0);
   SetEvent(release);
   holder.join();
   CloseHandle(opened);
@@ -289,7 +290,7 @@ TEST_F(CsvRowCommandsTest, CutDeletesOnlyOnceTheClipboardTookTheRows) {
   EXPECT_EQ(boxes[0].caption, L"Cut Rows");
   // Now the cut goes through, without a question, as one change.
   boxes.clear();
-  w.on_command(16193, 0);
+  w.on_command(row_command_cut, 0);
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(column_of(t), std::vector<std::string>{"a1"});
   EXPECT_EQ(csv_wide_of(w.newest_record()->description), L"Cut Rows");
@@ -327,7 +328,7 @@ TEST_F(CsvRowCommandsTest, ForeignTextRunsTheMappingDialog) {
     m->on_command(command_paste_mapping_same_order, 0);
     d.command_post(form_command_ok);
   };
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"unchecked", "Column 1 (Paris)", "city", "Paris"}));
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, L"Paste Row(s)");
@@ -341,7 +342,7 @@ TEST_F(CsvRowCommandsTest, ForeignTextRunsTheMappingDialog) {
 TEST_F(CsvRowCommandsTest, EmptyClipboardIsNoCsv) {
   document_with(1);
   ASSERT_TRUE(clipboard_clear());
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"The clipboard does not contain CSV records.");
   EXPECT_EQ(boxes[0].caption, L"Paste Row(s)");
@@ -373,7 +374,7 @@ TEST_F(CsvRowCommandsTest, DestructivePasteSkipsHiddenColumnsAndAppends) {
     p->check_changed_hook(p->names_box, false);
     d.command_post(form_command_ok);
   };
-  w.on_command(16217, 0);
+  w.on_command(row_command_destructive_paste, 0);
   EXPECT_EQ(marked, (std::vector<std::string>{"a1", "x1*", "c1", "y1*", "z1*", "x2"}));
   EXPECT_TRUE(w.pref_dpncn);
   EXPECT_EQ(column_of(t, 2), (std::vector<std::string>{"b0", "x1", "x2", "x3"}));
@@ -410,7 +411,7 @@ TEST_F(CsvRowCommandsTest, PastesWithAFilterOnLeaveHiddenRowsAlone) {
   clipboard_foreign(L"a,b\r\nx,keep\r\n");
   t.focus_cell_set(4, 1, 0);
   w.paste_rows_location = paste_after_current;
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   EXPECT_EQ(storage_of(1), (std::vector<std::string>{"a0", "a1", "a2", "a3", "a4", "x", "a5"}));
   EXPECT_EQ(column_of(t), (std::vector<std::string>{"a0", "a2", "a4", "x", "a1", "a3", "a5"}));
   w.on_command(command_undo, 0);
@@ -421,7 +422,7 @@ TEST_F(CsvRowCommandsTest, PastesWithAFilterOnLeaveHiddenRowsAlone) {
   clipboard_foreign(L"y1\r\ny2\r\n");
   w.pref_dpncn = true;
   t.focus_cell_set(4, 1, 0);
-  w.on_command(16217, 0);
+  w.on_command(row_command_destructive_paste, 0);
   EXPECT_EQ(storage_of(1), (std::vector<std::string>{"a0", "a1", "a2", "a3", "y1", "a5", "y2"}));
   EXPECT_EQ(storage_of(2), (std::vector<std::string>{"keep", "drop", "keep", "drop", "keep", "drop", ""}));
   w.on_command(command_undo, 0);
@@ -446,7 +447,7 @@ TEST_F(CsvRowCommandsTest, DestructivePasteKeepsTheNamesChoice) {
     d.command_post(form_command_ok);
   };
   t.focus_cell_set(0, 1, 0);
-  w.on_command(16217, 0);
+  w.on_command(row_command_destructive_paste, 0);
   EXPECT_FALSE(w.pref_dpncn);
   EXPECT_EQ(column_of(t), (std::vector<std::string>{"x1", "a1"}));
   XML_Document document;
@@ -457,7 +458,7 @@ TEST_F(CsvRowCommandsTest, DestructivePasteKeepsTheNamesChoice) {
   document.go_root();
   w.exchange_settings(document, 0);
   EXPECT_FALSE(w.pref_dpncn);
-  w.on_command(16217, 0);
+  w.on_command(row_command_destructive_paste, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"unchecked", "checked"}));
 }
 
@@ -509,7 +510,7 @@ TEST_F(CsvRowCommandsTest, UnicodeDocumentCopiesUtf8AfterItsMark) {
   t.cell_text_w_set(0, 1, wide_string_of(L"\u00e9\u4e2d"));
   t.cell_text_w_set(0, 2, wide_string_of(L"x"));
   t.focus_cell_set(0, 1, 0);
-  w.on_command(16194, 0);
+  w.on_command(row_command_copy, 0);
   String text8, text_w;
   ASSERT_TRUE(clipboard_get(text8, register_clipboard_format_csv()));
   EXPECT_EQ(std::string(text8.c_str(), text8.length), "\xEF\xBB\xBF" "a,b\r\n\xC3\xA9\xE4\xB8\xAD,x\r\n");
@@ -518,7 +519,7 @@ TEST_F(CsvRowCommandsTest, UnicodeDocumentCopiesUtf8AfterItsMark) {
   // Pasted back after the row: the same texts.
   w.paste_rows_location = paste_after_current;
   row_dialog_run = [](FormDialog& dialog) { dialog.command_post(form_command_ok); };
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   ASSERT_EQ(t.row_count(), 2);
   EXPECT_EQ(csv_wide_of(t.cell_text_w(1, 1)), L"\u00e9\u4e2d");
   EXPECT_EQ(csv_wide_of(t.cell_text_w(1, 2)), L"x");
@@ -529,7 +530,7 @@ TEST_F(CsvRowCommandsTest, MappingNamesBoxFollowsTheClipboard) {
   CSV_TableControl& t = document_with(2, {"name", "city"});
   w.copy_rows_no_names = true;
   select(t, {0, 1});
-  w.on_command(16194, 0);
+  w.on_command(row_command_copy, 0);
   std::vector<std::string> seen;
   row_dialog_run = [&](FormDialog& d) {
     if (auto* m = dynamic_cast<CSV_PasteMappingDialog*>(&d)) {
@@ -540,10 +541,10 @@ TEST_F(CsvRowCommandsTest, MappingNamesBoxFollowsTheClipboard) {
     }
     d.command_post(form_command_ok);
   };
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   // One line from elsewhere: unchecked and disabled.
   clipboard_foreign(L"one;two");
-  w.on_command(16195, 0);
+  w.on_command(row_command_paste, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"checked", "unchecked disabled"}));
   EXPECT_EQ(t.row_count(), 2);
 }

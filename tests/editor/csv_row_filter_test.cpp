@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/csv_load_table.h"
+#include "editor/csv_main_window.h"
 #include "qx/controls/checkbox.h"
 #include "qx/controls/control_factory.h"
 #include "qx/controls/radio.h"
@@ -226,7 +227,7 @@ TEST_F(CsvRowFilterTest, FilterSettingsStoresTheChoicesAndClampsTheWidth) {
 TEST_F(CsvRowFilterTest, FindNextAndPreviousWalkTheCellsAndChangeNothing) {
   CSV_TableControl& t = table();
   rf_scripts.push_back(rf_begin("kansas", search_forward_from_start));
-  w.dispatch(16169);
+  w.dispatch(command_global_find);
   EXPECT_EQ(rf_runs, 1);
   EXPECT_EQ(t.focus_row, 0);
   EXPECT_EQ(t.focus_column, 1);
@@ -234,7 +235,7 @@ TEST_F(CsvRowFilterTest, FindNextAndPreviousWalkTheCellsAndChangeNothing) {
   struct Step {
     int command;
     int row, column;
-  } steps[] = {{16171, 1, 1}, {16171, 1, 2}, {16171, 2, 2}, {16209, 1, 2}, {16209, 1, 1}};
+  } steps[] = {{command_global_next, 1, 1}, {command_global_next, 1, 2}, {command_global_next, 2, 2}, {command_global_previous, 1, 2}, {command_global_previous, 1, 1}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.command);
     w.dispatch(s.command);
@@ -255,13 +256,13 @@ TEST_F(CsvRowFilterTest, MultilineModeShowsTheMatchInItsEditor) {
   w.edit_mode_set(csv_mode_multiline);
   ASSERT_TRUE(w.is_multiline_mode());
   rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start));
-  w.dispatch(16169);
+  w.dispatch(command_global_find);
   EXPECT_EQ(t.focus_row, 0);
   EXPECT_EQ(t.focus_column, 1);
   EXPECT_EQ(t.cell_editor(), nullptr);
   EXPECT_EQ(w.active_editor(), static_cast<Control*>(&w.current_document()->editor));
   EXPECT_EQ(selected(), "Kansas");
-  w.dispatch(16171);
+  w.dispatch(command_global_next);
   EXPECT_EQ(t.focus_row, 1);
   EXPECT_EQ(t.focus_column, 1);
   EXPECT_EQ(selected(), "Kansas");
@@ -271,13 +272,13 @@ TEST_F(CsvRowFilterTest, MultilineModeShowsTheMatchInItsEditor) {
 TEST_F(CsvRowFilterTest, NextAfterABackwardSearchGoesBackwardAndPreviousForward) {
   CSV_TableControl& t = table();
   rf_scripts.push_back(rf_begin("kansas", search_backward_from_end));
-  w.dispatch(16169);
+  w.dispatch(command_global_find);
   EXPECT_EQ(t.focus_row, 2);
   EXPECT_EQ(t.focus_column, 2);
-  w.dispatch(16171);
+  w.dispatch(command_global_next);
   EXPECT_EQ(t.focus_row, 1);
   EXPECT_EQ(t.focus_column, 2);
-  w.dispatch(16209);
+  w.dispatch(command_global_previous);
   EXPECT_EQ(t.focus_row, 2);
   EXPECT_EQ(t.focus_column, 2);
   EXPECT_TRUE(w.current_document()->global_search_backward);
@@ -286,7 +287,7 @@ TEST_F(CsvRowFilterTest, NextAfterABackwardSearchGoesBackwardAndPreviousForward)
 TEST_F(CsvRowFilterTest, ReplaceAllWithoutPromptingIsOneUndo) {
   table();
   rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start, "KS"));
-  w.dispatch(16170);
+  w.dispatch(command_global_replace);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Global Find and Replace");
   EXPECT_EQ(boxes[0].text, L"4 cells were changed.");
@@ -310,7 +311,7 @@ TEST_F(CsvRowFilterTest, ReplaceAllWithoutPromptingIsOneUndo) {
 TEST_F(CsvRowFilterTest, ReplaceOnceShowsTheReplacementInTheEditor) {
   CSV_TableControl& t = table();
   rf_scripts.push_back(rf_begin("Missouri", search_forward_from_start, "MO", false, false));
-  w.dispatch(16170);
+  w.dispatch(command_global_replace);
   EXPECT_EQ(cell(0, 2), "MO");
   EXPECT_EQ(t.focus_row, 0);
   EXPECT_EQ(t.focus_column, 2);
@@ -323,7 +324,7 @@ TEST_F(CsvRowFilterTest, PromptingReplaceAnswersYesNoStop) {
   table();
   box_answers = {search_prompt_yes, search_prompt_no, search_prompt_stop};
   rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start, "KS", true, true));
-  w.dispatch(16170);
+  w.dispatch(command_global_replace);
   EXPECT_EQ(cell(0, 1), "KS City");
   EXPECT_EQ(cell(1, 1), "Kansas City");
   EXPECT_EQ(cell(1, 2), "Kansas");
@@ -344,7 +345,7 @@ TEST_F(CsvRowFilterTest, PromptingReplaceDeclinedEverywhereSaysNothingMore) {
   ASSERT_EQ(visible(), "1100");
   box_answers = {search_prompt_no, search_prompt_no, search_prompt_no};
   rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start, "KS", true, true));
-  w.dispatch(16170);
+  w.dispatch(command_global_replace);
   ASSERT_EQ(boxes.size(), 3u);
   for (const CsvSeenBox& b : boxes) EXPECT_EQ(b.text, L"Replace this occurrence?");
   EXPECT_EQ(cell(1, 2), "Kansas");
@@ -359,7 +360,7 @@ TEST_F(CsvRowFilterTest, PromptingReplaceUndoAllTakesBackTheWholeWalk) {
   table();
   box_answers = {search_prompt_yes, search_prompt_yes, search_prompt_undo_all};
   rf_scripts.push_back(rf_begin("Kansas", search_forward_from_start, "KS", true, true));
-  w.dispatch(16170);
+  w.dispatch(command_global_replace);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0].buttons.find(L"Undo All"), std::wstring::npos);
   EXPECT_NE(boxes[1].buttons.find(L"Undo All"), std::wstring::npos);
@@ -377,7 +378,7 @@ TEST_F(CsvRowFilterTest, NothingFoundOverTheWholeTableOffersRevise) {
   t.column_hidden_set(2, true);
   rf_scripts.push_back(rf_begin("Missouri", search_forward_from_start));
   box_answers = {1};  // Revise
-  w.dispatch(16169);
+  w.dispatch(command_global_find);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, L"Global Find");
   EXPECT_EQ(boxes[0].text, L"No occurrences were found.");
@@ -391,7 +392,7 @@ TEST_F(CsvRowFilterTest, NothingFoundFromHereOffersRestart) {
   t.focus_cell_set(1, 1, 0);
   rf_scripts.push_back(rf_begin("Missouri", search_forward));
   box_answers = {1, 0};  // Restart, then OK
-  w.dispatch(16169);
+  w.dispatch(command_global_find);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].buttons, L"OK\nRestart at beginning~!~Restart the search from the first cell in the table.");
   EXPECT_EQ(t.focus_row, 0);
@@ -403,7 +404,7 @@ TEST_F(CsvRowFilterTest, NothingFoundFromHereOffersRestart) {
   t.end_edit(true);
   t.cell_text_set(0, 2, "Texas");
   t.focus_cell_set(1, 1, 0);
-  w.dispatch(16171);
+  w.dispatch(command_global_next);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].buttons, L"OK\nRevise~!~Edit the search options and try again.");
 }
@@ -417,9 +418,9 @@ TEST_F(CsvRowFilterTest, BackwardRegularExpressionIsRefused) {
     w.direction_box->select_by_id(search_forward_from_start);
     w.command_post(form_command_ok);
   });
-  w.dispatch(16169);
+  w.dispatch(command_global_find);
   EXPECT_EQ(selected(), "Kansas");
-  w.dispatch(16209);
+  w.dispatch(command_global_previous);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"Regular expressions are only supported in the forward direction.");
 }

@@ -13,6 +13,7 @@
 
 #include "editor/csv_clipboard_formats.h"
 #include "editor/csv_column_dialogs.h"
+#include "editor/csv_row_commands.h"
 #include "editor/csv_row_paste.h"
 #include "editor/product_main_window.h"
 #include "qx/controls/checkbox.h"
@@ -164,20 +165,20 @@ TEST_F(CsvUserRoadTest, PasteNewFileWithoutATableLeavesNoDocument) {
   document_with(1);
   const int before = w.document_count();
   ASSERT_TRUE(clipboard_clear());
-  w.on_command(16236, 0);
+  w.on_command(command_paste_new_file, 0);
   pump();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, L"The clipboard does not contain a column.");
   EXPECT_EQ(w.document_count(), before);
 
   ASSERT_TRUE(clipboard_set_text(String("x,y\r\n1,2\r\n"), 0));
-  w.on_command(16236, 0);  // no script: the dialog is cancelled
+  w.on_command(command_paste_new_file, 0);  // no script: the dialog is cancelled
   pump();
   EXPECT_EQ(csv_dialog_captions, (std::vector<std::string>{"Paste Column"}));
   EXPECT_EQ(w.document_count(), before);
 
   csv_dialog_scripts.push_back([](Dialog& d) { d.command_post(form_command_ok); });
-  w.on_command(16236, 0);
+  w.on_command(command_paste_new_file, 0);
   pump();
   ASSERT_EQ(w.document_count(), before + 1);
   EXPECT_EQ(w.current_table()->column_count(), 3);
@@ -208,7 +209,7 @@ TEST_F(CsvUserRoadTest, DestructivePasteOfCopiedRowsSkipsTheirNames) {
   CSV_TableControl& t = document_with(3);
   w.copy_rows_no_names = false;
   t.focus_cell_set(2, 1, 0);
-  w.on_command(16194, 0);  // Copy row
+  w.on_command(row_command_copy, 0);  // Copy row
   std::vector<std::string> seen;
   road_dialog_run = [&](FormDialog& d) {
     auto* p = dynamic_cast<CSV_DestructivePasteDialog*>(&d);
@@ -218,7 +219,7 @@ TEST_F(CsvUserRoadTest, DestructivePasteOfCopiedRowsSkipsTheirNames) {
   };
   w.pref_dpncn = true;
   t.focus_cell_set(0, 1, 0);
-  w.on_command(16217, 0);
+  w.on_command(row_command_destructive_paste, 0);
   EXPECT_EQ(column_of(t, 1), (std::vector<std::string>{"a2", "a1", "a2"}));
   EXPECT_EQ(column_of(t, 2), (std::vector<std::string>{"b2", "b1", "b2"}));
 
@@ -226,7 +227,7 @@ TEST_F(CsvUserRoadTest, DestructivePasteOfCopiedRowsSkipsTheirNames) {
   text.assign_w(L"x,y\r\n");
   ASSERT_TRUE(clipboard_set_text_w(text, 0));
   w.pref_dpncn = true;
-  w.on_command(16217, 0);
+  w.on_command(row_command_destructive_paste, 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"checked", "unchecked"}));
 }
 

@@ -59,7 +59,7 @@ class MacroManagerTest : public FormTest {
   // The row chosen as the user's click on its "Macro" cell, without the
   // cell's editor.
   static void select(MacroManager& m, int row) {
-    ASSERT_TRUE(m.table.focus_cell_set(row, macro_column_macro, 0x1)) << row;
+    ASSERT_TRUE(m.table.focus_cell_set(row, macro_column_macro, TABLE_FOCUS_NO_EDITOR)) << row;
   }
 
   static std::string cell(MacroManager& m, int row, int column) { return m.table.cell_text(row, column).c_str(); }
@@ -326,7 +326,7 @@ TEST_F(MacroManagerTest, EditboxManagerPlaysIntoTheBox) {
   ToolWindow::opened_script = [](ToolWindow& window) {
     auto& m = dynamic_cast<MacroManager&>(window);
     owner_seen = m.owner;
-    m.table.focus_cell_set(slot_chosen, macro_column_macro, 0x1);
+    m.table.focus_cell_set(slot_chosen, macro_column_macro, TABLE_FOCUS_NO_EDITOR);
     m.command_post(command_chosen);
   };
   FormWindow w;

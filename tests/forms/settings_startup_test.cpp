@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "config_test_support.h"
+#include "qx/stdcontrols/balloon_help.h"
+#include "qx/stdcontrols/control_capture_dialog.h"
 #include "qx/system/file_errors.h"
 #include "qx/system/message_seam.h"
 #include "qx/system/shell_folders.h"
@@ -152,7 +154,7 @@ TEST_F(StartupTest, FirstStartCopiesTheTemplates) {
   // Step 5 of the start-up: the values come from settings.ini, absent
   // ones defaulted.
   reload_settings_colors(0x1E0000);
-  EXPECT_EQ(300, setting_int(105));
+  EXPECT_EQ(300, setting_int(setting_balloon_delay));
   EXPECT_EQ("Tahoma", ns(control_font_face()));
   EXPECT_EQ(25, setting_int(37));
   EXPECT_DOUBLE_EQ(30000.0, setting_double(48));
@@ -320,14 +322,14 @@ TEST_F(StartupTest, SoundEventsFollowTheSoundEnabledSetting) {
   SoundEnabledFunction registered = sound_enabled_function_set(nullptr);
   sound_enabled_function_set(registered);
   EXPECT_EQ(sound_enabled, registered);
-  setting_set_bool(25, true, SET_NO_WRITE | SET_NO_BROADCAST);
+  setting_set_bool(setting_sound_enabled, true, SET_NO_WRITE | SET_NO_BROADCAST);
   EXPECT_TRUE(registered());
-  setting_set_bool(25, false, SET_NO_WRITE | SET_NO_BROADCAST);
+  setting_set_bool(setting_sound_enabled, false, SET_NO_WRITE | SET_NO_BROADCAST);
   EXPECT_FALSE(registered());
   // Off: nothing is posted and no worker is started.
   EXPECT_FALSE(play_sound_event("SystemHand"));
   EXPECT_FALSE(sound_worker_exists());
-  setting_set_bool(25, true, SET_NO_WRITE | SET_NO_BROADCAST);
+  setting_set_bool(setting_sound_enabled, true, SET_NO_WRITE | SET_NO_BROADCAST);
   EXPECT_TRUE(registered());
   sound_enabled_function_set(nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include "qx/composite/composite_install.h"
 #include "qx/controls/checkbox.h"
+#include "qx/controls/control_flags.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/ifedit/interface_editor.h"
@@ -67,14 +68,14 @@ TEST_F(EditorFileCommandsTest, ExportRemembersItsPathSaveAsDoesNot) {
 // An import changes the settings behind the bound controls: they show the
 // imported values at once.
 TEST_F(EditorFileCommandsTest, ImportsReloadTheControls) {
-  setting_set_bool(2, false, 0);
+  setting_set_bool(setting_control_font_bold, false, 0);
   InterfaceEditor& e = build();
-  auto* bold = dynamic_cast<CheckboxControl*>(e.setting_control(2));
+  auto* bold = dynamic_cast<CheckboxControl*>(e.setting_control(setting_control_font_bold));
   ASSERT_NE(bold, nullptr);
   EXPECT_FALSE(bold->is_checked());
   IfeditSeams::answer() = shared_file_w(L"Coal.skin");
   EXPECT_TRUE(e.on_command(command_settings_import, 0));
-  EXPECT_TRUE(setting_bool(2));
+  EXPECT_TRUE(setting_bool(setting_control_font_bold));
   EXPECT_TRUE(bold->is_checked());
   EXPECT_EQ(color_of_background(), coal);
   EXPECT_EQ(narrow_w(e.export_settings_path), narrow_w(shared_file_w(L"Coal.skin")));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qx/composite/composite_install.h"
+#include "qx/controls/control_flags.h"
 #include "qx/controls/menu_window.h"
 #include "qx/forms/forms_hooks.h"
 #include "qx/forms/skins.h"
@@ -414,31 +415,31 @@ TEST_F(InterfaceEditorTest, ChangeIsStoredAndAnnounced) {
 // clicked, a number typed into an edit box, a combobox entry chosen; the
 // page's dependent controls follow the check box at once.
 TEST_F(InterfaceEditorTest, ControlEventsStoreTheSetting) {
-  setting_set_bool(2, false, 0);
+  setting_set_bool(setting_control_font_bold, false, 0);
   setting_set_double(font_size, 10.0, 0);
   InterfaceEditor& e = build();
   ASSERT_TRUE(e.tree_panel.branch_select_path("Controls\\Font", tree_panel_select_no_slide, 0));
   pump();
-  auto* bold = static_cast<CheckboxControl*>(e.setting_control(2));
+  auto* bold = static_cast<CheckboxControl*>(e.setting_control(setting_control_font_bold));
   ASSERT_EQ(bold->kind, control_kind_checkbox);
   bold->toggle(0);
-  EXPECT_TRUE(setting_bool(2));
+  EXPECT_TRUE(setting_bool(setting_control_font_bold));
   auto* size = static_cast<EditboxControl*>(e.setting_control(font_size));
   size->select_all(true);
   size->replace_selection("13");
   EXPECT_DOUBLE_EQ(setting_double(font_size), 13.0);
-  auto* charset = static_cast<ComboboxControl*>(e.setting_control(4));
+  auto* charset = static_cast<ComboboxControl*>(e.setting_control(setting_control_font_charset));
   ASSERT_EQ(charset->kind, control_kind_combobox);
-  int before = setting_int(4);
+  int before = setting_int(setting_control_font_charset);
   int pick = charset->list.selected_value() == before ? 1 : 0;
   ASSERT_TRUE(charset->select_index_notify(pick, 1));
-  EXPECT_NE(setting_int(4), before);
-  EXPECT_EQ(setting_int(4), charset->selected_value());
+  EXPECT_NE(setting_int(setting_control_font_charset), before);
+  EXPECT_EQ(setting_int(setting_control_font_charset), charset->selected_value());
   // "Focus brightness" depends on "Separate focus elements".
   ASSERT_TRUE(e.tree_panel.branch_select_path("Skin\\Options", tree_panel_select_no_slide, 0));
   pump();
   auto* separate = static_cast<CheckboxControl*>(e.setting_control(separate_focus));
-  Control* brightness = e.setting_control(121);
+  Control* brightness = e.setting_control(setting_focus_brightness);
   ASSERT_NE(brightness, nullptr);
   bool enabled_before = !(brightness->flags & control_disabled);
   separate->toggle(0);

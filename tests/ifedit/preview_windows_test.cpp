@@ -517,8 +517,8 @@ TEST_F(PreviewWindowsTest, ToolbarRebuildIsCoalesced) {
   int reaching = -1, other = -1;
   for (int i = 0; i < interface_editor_settings; ++i) {
     if (!setting_at(i)) continue;
-    if ((setting_flags(i) & 0xC004) && reaching < 0) reaching = i;
-    if (!(setting_flags(i) & 0xC004) && other < 0) other = i;
+    if ((setting_flags(i) & interface_editor_toolbar_setting_flags) && reaching < 0) reaching = i;
+    if (!(setting_flags(i) & interface_editor_toolbar_setting_flags) && other < 0) other = i;
   }
   ASSERT_GE(reaching, 0);
   runs = b.toolbar_rebuilds;

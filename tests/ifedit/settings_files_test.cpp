@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qx/controls/checkbox.h"
+#include "qx/controls/control_flags.h"
 #include "qx/forms/qx_config.h"
 #include "qx/forms/setting_value_check.h"
 #include "qx/ifedit/settings_files.h"
@@ -93,7 +94,7 @@ TEST_F(SettingsFilesTest, StoredFormsAndTheRoundTripIntoAFreshStore) {
   const int password = index_of("SMTP_Password");
   setting_set_string(dns, " 10.0.0.1\\x", 0);
   setting_set_string(password, "Tr0ub4dor&3", 0);
-  setting_set_bool(2, true, 0);
+  setting_set_bool(setting_control_font_bold, true, 0);
   skin_color_set(0, 0x123456);
   std::wstring target = folder.path() + L"\\all.qxs";
   ASSERT_TRUE(settings_export_write(wide(target), settings_export_categories(), true));
@@ -110,7 +111,7 @@ TEST_F(SettingsFilesTest, StoredFormsAndTheRoundTripIntoAFreshStore) {
   EXPECT_TRUE(load_skin_colors(wide(target), SKIN_PERSIST));
   EXPECT_STREQ(setting_string(password).c_str(), "Tr0ub4dor&3");
   EXPECT_STREQ(setting_string(dns).c_str(), " 10.0.0.1\\x");
-  EXPECT_TRUE(setting_bool(2));
+  EXPECT_TRUE(setting_bool(setting_control_font_bold));
   EXPECT_EQ(color_of_background(), 0x123456u);
 }
 

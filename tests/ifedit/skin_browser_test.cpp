@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/controls/control_flags.h"
 #include "qx/controls/developer_hooks.h"
 #include "qx/forms/qx_config.h"
 #include "qx/ifedit/ifedit_install.h"
@@ -134,7 +135,7 @@ TEST_F(SkinBrowserTest, CancelPutsBackWhatWasInForceAndOkKeepsTheChoice) {
     } else {
       EXPECT_STREQ(skin_name().c_str(), "Blue.skin");
       EXPECT_EQ(color_of_background(), blue);
-      EXPECT_FALSE(setting_bool(2));
+      EXPECT_FALSE(setting_bool(setting_control_font_bold));
       EXPECT_EQ(faces(), faces_at_open);
       EXPECT_DOUBLE_EQ(control_font_size(), 11);
     }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "qx/composite/composite_install.h"
+#include "qx/controls/button.h"
+#include "qx/controls/menu_window.h"
 #include "qx/forms/color_picker.h"
 #include "qx/forms/font_picker.h"
 #include "qx/forms/forms_hooks.h"
@@ -33,7 +35,9 @@
 #include "qx/window/keyboard_input.h"
 #include "qx/window/skin_colors.h"
 #include "qx/window/surface.h"
+#include "qx/window/window_frame.h"
 #include "qx/window/window_seams.h"
+#include "qx/window/window_settings.h"
 #include "qx/window/window_system.h"
 #include "tests/forms/form_fixture.h"
 #include "tests/ifedit/layers_install_once.h"
@@ -547,12 +551,12 @@ TEST_F(SkinElementPageTest, PresetsAndSchemesThroughTheControls) {
                             {1925, true, false, false, true, 1, 255}};
   for (const Preset& p : presets) {
     e.on_command(p.command, 0);
-    EXPECT_EQ(setting_bool(30), p.b30) << p.command;
-    EXPECT_EQ(setting_bool(83), p.b83) << p.command;
-    EXPECT_EQ(setting_bool(86), p.b86) << p.command;
-    EXPECT_EQ(setting_bool(111), p.b111) << p.command;
-    EXPECT_EQ(setting_int(102), p.q102) << p.command;
-    EXPECT_EQ(setting_int(100), p.a100) << p.command;
+    EXPECT_EQ(setting_bool(setting_enhanced_borders), p.b30) << p.command;
+    EXPECT_EQ(setting_bool(setting_disable_menu_icons), p.b83) << p.command;
+    EXPECT_EQ(setting_bool(setting_no_button_icons), p.b86) << p.command;
+    EXPECT_EQ(setting_bool(setting_menu_slide), p.b111) << p.command;
+    EXPECT_EQ(setting_int(setting_control_icon_quality), p.q102) << p.command;
+    EXPECT_EQ(setting_int(setting_antialias3), p.a100) << p.command;
   }
   for (const CaptionScheme& s : caption_schemes) {
     e.on_command(s.command, 0);

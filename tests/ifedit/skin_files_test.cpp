@@ -3,6 +3,7 @@
 // its path, Import keeping the skin name, and failed writes told.
 #include <gtest/gtest.h>
 
+#include "qx/controls/control_flags.h"
 #include "qx/forms/qx_config.h"
 #include "qx/ifedit/skin_files.h"
 #include "skin_files_support.h"
@@ -212,7 +213,7 @@ TEST_F(SkinFilesTest, AFailedWriteIsToldAndChangesNothing) {
 // stored, the skin name kept; a file that does not load changes nothing.
 TEST_F(SkinFilesTest, ImportAppliesTheFileAndKeepsTheSkinName) {
   skin_name_set("Air.skin");
-  setting_set_bool(2, false, 0);
+  setting_set_bool(setting_control_font_bold, false, 0);
   IfeditSeams::answer() = shared_file_w(L"Coal.skin");
   String remembered;
   EXPECT_TRUE(skin_file_import(nullptr, remembered));
@@ -225,7 +226,7 @@ TEST_F(SkinFilesTest, ImportAppliesTheFileAndKeepsTheSkinName) {
   EXPECT_TRUE(d.flags & OFN_FILEMUSTEXIST);
   EXPECT_EQ(d.start_folder, shared_w() + L"\\");
   EXPECT_EQ(color_of_background(), coal);
-  EXPECT_TRUE(setting_bool(2));
+  EXPECT_TRUE(setting_bool(setting_control_font_bold));
   EXPECT_STREQ(skin_name().c_str(), "Air.skin");
   // Stored: the colour in settings.ini, the change broadcast.
   EXPECT_NE(bytes(L"settings.ini").find("=32,32,32"), std::string::npos);

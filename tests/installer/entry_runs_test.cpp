@@ -80,7 +80,7 @@ TEST(EntryRuns, FontIsInstalledRegisteredAndListed) {
   std::wstring face = L"Qx Probe Face " + std::to_wstring(GetCurrentProcessId());
   std::string face_8(face.begin(), face.end());
   SetupScript s = registration_script(f);
-  s.texts_w.get(TEXT_REGISTERING_FONT)->assign_w(L"Font <file>");
+  s.texts_w.get(TEXT_REGISTERING_ITEM)->assign_w(L"Font <file>");
   Deque<SetupFileEntry> files;
   SetupFileEntry e = run_entry("qxprobe.ttf", "not really a font", FILE_TYPE_FONT);
   e.label.assign(face_8.c_str());

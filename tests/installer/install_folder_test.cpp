@@ -91,7 +91,7 @@ class InstallFolder : public ::testing::Test {
         {TEXT_FOLDER_EXISTS, L"%s exists"},
         {TEXT_FOLDER_WILL_BE_MADE, L"%s will be made"},
         {TEXT_FOLDER_QUESTION_CAPTION, L"Folder"},
-        {TEXT_FOLDER_NOT_MADE, L"Not made"},
+        {TEXT_FOLDER_NOT_CREATED, L"Not made"},
         {TEXT_FOLDER_NOT_ASCII, L"ASCII only"},
         {TEXT_FOLDER_NETWORK, L"No network"},
         {TEXT_FOLDER_NOT_WRITABLE, L"%s not writable"},

@@ -34,7 +34,7 @@ class InstallerBoxes : public ::testing::Test {
     installer_text_slot(110);
     *setup_script->texts_w[TEXT_BOX_YES] = wide_of(L"Sure");
     *setup_script->texts_w[TEXT_BOX_NO] = wide_of(L"Nope");
-    *setup_script->texts_w[TEXT_BOX_CANCEL] = wide_of(L"Stop");
+    *setup_script->texts_w[TEXT_CANCEL] = wide_of(L"Stop");
     *setup_script->texts_w[TEXT_BOX_RETRY] = wide_of(L"Again");
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 
 #include "installer/associations.h"
 #include "installer/component_register.h"
+#include "installer/install_entry.h"
 #include "installer/installer_failures.h"
 #include "installer/firewall_extras.h"
 #include "installer/install_file_decision.h"
@@ -241,8 +242,8 @@ TEST(RegistrationRun, AppletKeysAndAMissingClass) {
   RunFolders f(L"applet");
   std::wstring id = L"{7A0E5C11-0D1E-4A2B-9C3D-" + std::to_wstring(200000000000ull + GetCurrentProcessId()) + L"}";
   SetupScript s = registration_script(f);
-  s.texts_w.get(13)->assign_w(L"Corrupt %d");
-  s.texts_w.get(77)->assign_w(L"Registering <file>");
+  s.texts_w.get(INSTALLER_TEXT_CORRUPT)->assign_w(L"Corrupt %d");
+  s.texts_w.get(TEXT_REGISTERING_ITEM)->assign_w(L"Registering <file>");
   Deque<SetupFileEntry> files;
   SetupFileEntry applet = run_entry("probe.cpl", "applet", FILE_TYPE_APPLET);
   applet.label.assign("Probe Settings");

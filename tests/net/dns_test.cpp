@@ -155,7 +155,7 @@ TEST(DNS, TruncatedAnswerAsksNextServerOverTcp) {
     int expect;
   };
   for (const Case& c : {Case{"full answer", false, 0}, Case{"length under 12", true, 19}}) {
-    UdpPeer udp([](const UdpDatagram& d) { return answer_to(d.bytes, {}, 0x0200); });
+    UdpPeer udp([](const UdpDatagram& d) { return answer_to(d.bytes, {}, DNS_FLAG_TRUNCATED); });
     std::string tcp_query;
     TcpPeer tcp("127.0.0.2", [&](PeerConnection& conn) {
       std::string head = conn.read(2);

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "listbox_fixture.h"
+#include "qx/controls/control_flags.h"
 #include "qx/stdcontrols/dialog_hooks.h"
 #include "qx/system/clipboard.h"
+#include "qx/window/window_frame.h"
 
 namespace {
 
@@ -334,8 +336,8 @@ TEST_F(ListboxToolsTest, StatisticsDuplicatesAndDebugLines) {
 // which are on (black edge) and high before any settings table exists.
 TEST_F(ListboxToolsTest, BuiltInDefaultsOfTheCheckStyleAndPictureQuality) {
   WindowSettingsAccess installed = window_settings_access_set(nullptr);
-  int black_edge = window_setting_int(29);
-  int icon_quality = window_setting_int(102);
+  int black_edge = window_setting_int(setting_black_control_edge);
+  int icon_quality = window_setting_int(setting_control_icon_quality);
   window_settings_access_set(&installed);
   EXPECT_EQ(black_edge, 1);
   EXPECT_EQ(icon_quality, 2);

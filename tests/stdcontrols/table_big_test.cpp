@@ -44,7 +44,7 @@ TEST(TableBig, DeletingEveryOtherRowMovesEachKeptRowOnce) {
   RunWindow w;
   TableControl t;
   t.column_add("a", 0, 1.0);
-  t.add_rows(n, 0x1);
+  t.add_rows(n, TABLE_ROWS_NO_WINDOW);
   for (int r = 0; r < n; ++r) t.row_data_set(r, r);
   t.window_set(&w);
   std::vector<int> rows;
@@ -84,7 +84,7 @@ TEST(TableBig, ShuffleIsOnePassAndKeepsThePinnedRow) {
     TableControl fast, literal;
     for (TableControl* t : {&fast, &literal}) {
       t->column_add("a", 0, 1.0);
-      t->add_rows(n, 0x1);
+      t->add_rows(n, TABLE_ROWS_NO_WINDOW);
       for (int r = 0; r < n; ++r) t->row_data_set(r, r);
       t->pinned_row = pinned;
     }
@@ -93,7 +93,7 @@ TEST(TableBig, ShuffleIsOnePassAndKeepsThePinnedRow) {
     fast.shuffle_rows();
     EXPECT_EQ(fast.rows_moved() - moved, n);
     random_seed(42, static_cast<uint32_t>(pinned + 7));
-    for (int i = 0; i < n; ++i) literal.move_row(i, random_below(n), 0x3);
+    for (int i = 0; i < n; ++i) literal.move_row(i, random_below(n), TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
     bool same = true;
     for (int r = 0; r < n; ++r) same = same && fast.row_data(r) == literal.row_data(r);
     EXPECT_TRUE(same) << pinned;
@@ -114,7 +114,7 @@ TEST(TableBig, GrowingAMillionRowsTakesTheColumnDefaults) {
   int number = t.column_add_integer("n", 0, 1.0, "12");
   int check = t.column_add_checkbox("c", COLUMN_CHECKED_DEFAULT, 1.0);
   const int n = 1000000;
-  ASSERT_EQ(t.add_rows(n, 0x1), 0);
+  ASSERT_EQ(t.add_rows(n, TABLE_ROWS_NO_WINDOW), 0);
   EXPECT_EQ(t.row_count(), n);
   for (int r : {0, 123456, n - 1}) {
     EXPECT_TRUE(t.is_cell_utf16(r, named));
@@ -135,7 +135,7 @@ TEST(TableBig, GrowingAMillionRowsTakesTheColumnDefaults) {
   EXPECT_FALSE(t.any_row_selected());
   t.row_selected_set(n - 1, true, 0);
   EXPECT_TRUE(t.any_row_selected());
-  t.delete_rows(n - 1, n - 1, 0x3);
+  t.delete_rows(n - 1, n - 1, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
   EXPECT_FALSE(t.any_row_selected());
 }
 
@@ -146,7 +146,7 @@ TEST(TableBig, ControlColumnsNumberTheirCells) {
   Control* probe = control_create(control_kind_button);
   if (!probe) GTEST_SKIP() << "no button maker";
   delete probe;
-  t.add_rows(3, 0x1);
+  t.add_rows(3, TABLE_ROWS_NO_WINDOW);
   for (int i = 0; i < 3; ++i) {
     Control* held = t.cell_control(i, boxes);
     ASSERT_NE(held, nullptr);
@@ -157,7 +157,7 @@ TEST(TableBig, ControlColumnsNumberTheirCells) {
   long long visited = t.rows_visited();
   t.renumber_cell_controls();
   EXPECT_EQ(t.rows_visited() - visited, 3);
-  t.delete_rows(0, 0, 0x3);
+  t.delete_rows(0, 0, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
   EXPECT_EQ(t.row_count(), 2);
 }
 

@@ -33,7 +33,7 @@ class TableCellEditors : public TableWithControlsTest<CellEditorsWindow> {
     text = table->column_insert(0, "text", 0, 1.0);
     glyphs = table->column_add_glyph("glyph", 0, 1.0);
     for (int c = 0; c < table->column_count(); ++c) table->column(c)->width = 80;
-    table->add_rows(rows, 0x1);
+    table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     table_place();
   }
   ComboboxControl* list_editor() { return static_cast<ComboboxControl*>(table->column(text)->column_editor.get()); }
@@ -111,7 +111,7 @@ TEST_F(TableCellEditors, PlainListEditorIsMadeWhenItsColumnIsFirstEdited) {
   int plain = table->column_count() - 1;
   EXPECT_EQ(table->column(plain)->column_editor.made(), nullptr);
   for (int c = 0; c < table->column_count(); ++c) table->column(c)->width = 20;
-  table->add_rows(3, 0x1);
+  table->add_rows(3, TABLE_ROWS_NO_WINDOW);
   table_place();
   table->cell_text_set(1, plain, "before");
   table->scroll_to_column(plain, 0);
@@ -147,7 +147,7 @@ TEST_F(TableCellEditors, DropDownPartShowsWithEntriesOrAsAList) {
     SCOPED_TRACE(c.name);
     table = std::make_unique<TableControl>();
     text = table->column_insert(0, "text", c.list_only ? static_cast<uint32_t>(COLUMN_LIST_ONLY) : 0u, 1.0);
-    table->add_rows(2, 0x1);
+    table->add_rows(2, TABLE_ROWS_NO_WINDOW);
     table_place();
     for (int i = 0; i < c.entries; ++i) list_editor()->entry_add(i ? "beta" : "alpha");
     ASSERT_TRUE(table->begin_edit(0, text));
@@ -326,7 +326,7 @@ TEST_F(TableCellEditors, HighlightReachesTheHeaders) {
 
 TEST_F(TableCellEditors, EnablingUpdatesTheHeaderScales) {
   host(2);
-  ASSERT_TRUE(table->focus_cell_set(0, text, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, text, TABLE_FOCUS_NO_EDITOR));
   EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, TABLE_FOCUS_HEADER_SCALE);
   table->enable(false);
   EXPECT_DOUBLE_EQ(table->header_button(text)->font_scale, 1.0);

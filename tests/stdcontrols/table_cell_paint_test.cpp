@@ -79,7 +79,7 @@ class TableCellPaint : public TableInWindowTest {
     glyphs = table->column_add_glyph("glyph", 0, 1.0);
     table->column(text)->width = 120;
     table->column(glyphs)->width = 40;
-    table->add_rows(4, 0x1);
+    table->add_rows(4, TABLE_ROWS_NO_WINDOW);
     table_place();
   }
   void paint() {
@@ -135,8 +135,8 @@ TEST_F(TableCellPaint, GlyphCellsDrawTheirGlyphInsideTheInsetSquare) {
 TEST_F(TableCellPaint, TheFocusedGlyphCellTakesTheFocusColours) {
   GlyphCellColors colors;
   table->cell_text_set(0, glyphs, "21");
-  table->table_flags |= 0x10000000;  // no editor: the focus only
-  ASSERT_TRUE(table->focus_cell_set(0, glyphs, 0x1));
+  table->table_flags |= TABLE_NO_EDITOR;  // the focus only
+  ASSERT_TRUE(table->focus_cell_set(0, glyphs, TABLE_FOCUS_NO_EDITOR));
   table->table_flags |= 0x400;  // drawn as focused
   paint();
   Rect cell = table->cell_rect(0, glyphs);

@@ -264,7 +264,7 @@ TEST_F(TableColumns, DeletingRenumbersAndClearsTheFocus) {
   for (const char* name : {"a", "b", "c"}) t.column_add(name, 0, 1.0);
   t.add_rows(2, 0);
   t.flags |= control_shown;
-  ASSERT_TRUE(t.focus_cell_set(1, 2, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(1, 2, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(t.delete_column(0));
   EXPECT_EQ(t.focus_row, -1);
   EXPECT_EQ(t.focus_column, -1);

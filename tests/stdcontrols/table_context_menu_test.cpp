@@ -78,7 +78,7 @@ class TableContextMenu : public TableWithControlsTest<MenuHookWindow> {
     table->column_add_integer("number", 0, 1.0, 0);
     table->column_add_checkbox("check", 0, 1.0);
     for (int c = 0; c < 3; ++c) table->column(c)->width = 60;
-    if (rows > 0) table->add_rows(rows, 0x1);
+    if (rows > 0) table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     for (int row = 0; row < rows; ++row) table->cell_text_set(row, 0, ("r" + std::to_string(row)).c_str());
     table->no_image_menu = true;
     table_place();

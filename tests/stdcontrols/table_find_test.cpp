@@ -188,7 +188,7 @@ TEST(TableFindBig, AMillionRowsAreScannedWithoutATextPerCell) {
   big.column_add("a", 0, 1.0);
   big.column_add("b", 0, 1.0);
   const int n = 1000000;
-  ASSERT_EQ(big.add_rows(n, 0x1), 0);
+  ASSERT_EQ(big.add_rows(n, TABLE_ROWS_NO_WINDOW), 0);
   for (int r = 0; r < n; ++r) {
     big.cell_text_set(r, 0, r % 2 ? "odd row text" : "even");
     big.cell_text_set(r, 1, "x");

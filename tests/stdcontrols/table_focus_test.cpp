@@ -50,7 +50,7 @@ class TableFocus : public ::testing::Test {
     text = t.column_add("text", 0, 1.0);
     pick = t.column_add_checkbox("pick", COLUMN_SINGLE_SELECT, 1.0);
     many = t.column_add_plain("many", COLUMN_MULTI_SELECT, 1.0);
-    t.add_rows(10, 0x1);
+    t.add_rows(10, TABLE_ROWS_NO_WINDOW);
     t.window_set(&w);
     t.flags |= control_shown;
   }
@@ -67,36 +67,36 @@ class TableFocus : public ::testing::Test {
 };
 
 TEST_F(TableFocus, FocusCellRules) {
-  EXPECT_FALSE(t.focus_cell_set(10, text, 0x1));
-  EXPECT_FALSE(t.focus_cell_set(0, 9, 0x1));
+  EXPECT_FALSE(t.focus_cell_set(10, text, TABLE_FOCUS_NO_EDITOR));
+  EXPECT_FALSE(t.focus_cell_set(0, 9, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(t.focus_cell_set(0, 9, 0x5));  // clamped into range
   EXPECT_EQ(t.focus_column, many);
   t.row_hidden_set(4, true);
-  EXPECT_FALSE(t.focus_cell_set(4, text, 0x1));
+  EXPECT_FALSE(t.focus_cell_set(4, text, TABLE_FOCUS_NO_EDITOR));
   w.refuse_focus = true;
-  EXPECT_FALSE(t.focus_cell_set(2, text, 0x1));
+  EXPECT_FALSE(t.focus_cell_set(2, text, TABLE_FOCUS_NO_EDITOR));
   EXPECT_EQ(t.focus_row, 0);  // the refused clearing keeps the old focus
   w.refuse_focus = false;
-  EXPECT_TRUE(t.focus_cell_set(2, text, 0x1));
+  EXPECT_TRUE(t.focus_cell_set(2, text, TABLE_FOCUS_NO_EDITOR));
   int row = -1, column = -1;
   EXPECT_TRUE(t.focus_cell_get(row, column));
   EXPECT_EQ(row, 2);
   // A read-only column in cell mode takes no focus; a hidden focus row drops it.
   t.column(text)->flags |= COLUMN_READ_ONLY;
-  EXPECT_FALSE(t.focus_cell_set(3, text, 0x1));
+  EXPECT_FALSE(t.focus_cell_set(3, text, TABLE_FOCUS_NO_EDITOR));
   t.row_hidden_set(2, true);
   EXPECT_FALSE(t.focus_cell_is_set());
   // The focus column's header is enlarged unless switched off.
-  EXPECT_TRUE(t.focus_cell_set(5, many, 0x1));
+  EXPECT_TRUE(t.focus_cell_set(5, many, TABLE_FOCUS_NO_EDITOR));
   EXPECT_DOUBLE_EQ(t.header_button(many)->font_scale, TABLE_FOCUS_HEADER_SCALE);
   EXPECT_DOUBLE_EQ(t.header_button(text)->font_scale, 1.0);
   t.header_scaling_set(false);
   EXPECT_DOUBLE_EQ(t.header_button(many)->font_scale, 1.0);
-  EXPECT_TRUE(t.focus_cell_set(6, many, 0x1));
+  EXPECT_TRUE(t.focus_cell_set(6, many, TABLE_FOCUS_NO_EDITOR));
   EXPECT_DOUBLE_EQ(t.header_button(many)->font_scale, 1.0);
   // The bookmark.
   t.bookmark_set();
-  EXPECT_TRUE(t.focus_cell_set(7, many, 0x1));
+  EXPECT_TRUE(t.focus_cell_set(7, many, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(t.bookmark_return());
   EXPECT_EQ(t.focus_row, 6);
   EXPECT_TRUE(t.bookmark_return());  // already there: only scrolls
@@ -139,7 +139,7 @@ TEST_F(TableFocus, FocusByPositionRowAndGoto) {
 }
 
 TEST_F(TableFocus, PositionStep) {
-  t.focus_cell_set(0, text, 0x1);
+  t.focus_cell_set(0, text, TABLE_FOCUS_NO_EDITOR);
   t.cell_enabled_set(t.positions[3], text, false);
   struct Case {
     int position, direction, amount, answer;
@@ -186,7 +186,7 @@ TEST_F(TableFocus, MultipleRowSelection) {
   // Collecting: selected rows, else the focus row, else every row.
   TableControl::RowCollector none;
   EXPECT_EQ(t.collect_selected_rows(none, 0), 0);
-  t.focus_cell_set(3, many, 0x1);
+  t.focus_cell_set(3, many, TABLE_FOCUS_NO_EDITOR);
   TableControl::RowCollector focus;
   EXPECT_EQ(t.collect_selected_rows(focus, 0x1), 1);
   EXPECT_EQ(focus.rows, std::vector<int>{3});
@@ -209,7 +209,7 @@ TEST_F(TableFocus, MultipleRowSelection) {
 TEST_F(TableFocus, SingleRowAndCellModes) {
   // Mode 1: the focus row is the selection.
   t.row_selection_mode_set();
-  t.focus_cell_set(4, many, 0x1);
+  t.focus_cell_set(4, many, TABLE_FOCUS_NO_EDITOR);
   EXPECT_TRUE(t.is_selected(4, text));
   EXPECT_FALSE(t.is_selected(5, text));
   EXPECT_FALSE(t.row_selected_set(4, true, 0));
@@ -277,7 +277,7 @@ TEST_F(TableFocus, FeatureButtonsFollowRowsFocusAndSelection) {
   EXPECT_TRUE(needs_focus->flags & control_disabled);  // no focus cell
   EXPECT_TRUE(needs_target->flags & control_disabled);
   EXPECT_FALSE(always->flags & control_disabled);
-  t.focus_cell_set(2, many, 0x1);
+  t.focus_cell_set(2, many, TABLE_FOCUS_NO_EDITOR);
   EXPECT_FALSE(needs_focus->flags & control_disabled);
   EXPECT_FALSE(needs_target->flags & control_disabled);
   // Mode 2: a selected row is a target without a focus row.
@@ -294,8 +294,8 @@ TEST_F(TableFocus, FeatureButtonsFollowRowsFocusAndSelection) {
   t.feature_buttons_update();
   EXPECT_TRUE(needs_target->flags & control_disabled);
   // An empty table.
-  t.focus_cell_set(1, many, 0x1);
-  t.delete_rows(0, 9, 0x3);
+  t.focus_cell_set(1, many, TABLE_FOCUS_NO_EDITOR);
+  t.delete_rows(0, 9, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
   EXPECT_TRUE(needs_focus->flags & control_disabled);
   // Repeat, margins and the marks of 0x800.
   ButtonControl* repeat = t.feature_button_add("R", 11103, nullptr, nullptr, 0x40 | 0x800, nullptr, nullptr);

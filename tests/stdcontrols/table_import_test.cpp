@@ -313,7 +313,7 @@ TEST_F(TableImport, ResetEmptiesFirst) {
   table.add_rows(3, 0);
   table.rect_set(Rect(10, 10, 300, 200));
   table.shown_set(true);
-  table.focus_cell_set(2, 0, 0x1);
+  table.focus_cell_set(2, 0, TABLE_FOCUS_NO_EDITOR);
   ASSERT_EQ(table.focus_row, 2);
   ImportFakes::mappings = {{0}};
   ImportFakes::reset = true;

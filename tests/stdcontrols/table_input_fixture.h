@@ -156,7 +156,7 @@ class TableInputTest : public EditboxTest {
     plain = table->column_add_plain("plain", 0, 1.0);
     check = table->column_add_checkbox("check", 0, 1.0);
     for (int c = 0; c < 3; ++c) table->column(c)->width = 60;
-    if (rows > 0) table->add_rows(rows, 0x1);
+    if (rows > 0) table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     for (int row = 0; row < rows; ++row) table->cell_text_set(row, text, ("r" + std::to_string(row)).c_str());
     table->window_set(&w);
     table->rect_set(r);

@@ -15,7 +15,7 @@ class TableKeys : public TableInputTest {
     for (const char* name : {"a", "b", "c"}) table->column_insert_editor(table->column_count(), name, 0, 1.0,
                                                                          new EditboxControl());
     for (int c = 0; c < 3; ++c) table->column(c)->width = 60;
-    table->add_rows(rows, 0x1);
+    table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     for (int row = 0; row < rows; ++row) table->cell_text_set(row, 0, ("r" + std::to_string(row)).c_str());
     table->window_set(&w);
     table->rect_set(Rect(10, 10, 309, 229));
@@ -43,7 +43,7 @@ struct NumberAnswers {
 
 TEST_F(TableKeys, TabEscapeSpaceAndAlt) {
   host(5);
-  ASSERT_TRUE(table->focus_cell_set(1, text, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(1, text, TABLE_FOCUS_NO_EDITOR));
   // Tab belongs to the window unless the table walks its cells with it.
   EXPECT_FALSE(key(key_tab));
   table->tab_through_cells = 1;
@@ -58,7 +58,7 @@ TEST_F(TableKeys, TabEscapeSpaceAndAlt) {
   EXPECT_TRUE(key(key_arrow_right, input_alt));
   EXPECT_EQ(TableInputLog::errors(), 2);
   // Space toggles the checkbox in focus.
-  ASSERT_TRUE(table->focus_cell_set(2, check, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(2, check, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(key(key_space));
   EXPECT_TRUE(table->is_cell_checked(2, check));
   // Escape cancels an open editor.
@@ -78,7 +78,7 @@ TEST_F(TableKeys, SpaceInMultipleRowModeOnAReadOnlyColumnTogglesTheRow) {
   host(4);
   table->multi_row_selection_mode_set();
   table->column(plain)->flags |= COLUMN_READ_ONLY;
-  ASSERT_TRUE(table->focus_cell_set(2, plain, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(2, plain, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(key(key_space));
   EXPECT_TRUE(table->is_row_selected(2));
   EXPECT_TRUE(key(key_space));
@@ -89,7 +89,7 @@ TEST_F(TableKeys, ArrowsPagesAndEnds) {
   host_texts(30);
   int page = table->page_rows();
   ASSERT_GT(page, 1);
-  ASSERT_TRUE(table->focus_cell_set(0, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, 0, TABLE_FOCUS_NO_EDITOR));
   struct Case {
     int key, mods, position;
   } cases[] = {
@@ -118,7 +118,7 @@ TEST_F(TableKeys, ShiftDownExtendsTheRowSelectionInMultipleRowMode) {
   table->multi_row_selection_mode_set();
   table->table_flags |= TABLE_SELECT_NEW_FOCUS_ROW;
   ASSERT_TRUE(table->row_selected_set(2, true, 0));
-  ASSERT_TRUE(table->focus_cell_set(2, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(2, 0, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(key(key_arrow_down, input_shift));
   EXPECT_EQ(table->focus_row, 3);
   for (int r = 0; r < 10; ++r) EXPECT_EQ(table->is_row_selected(r), r == 2 || r == 3) << r;
@@ -166,7 +166,7 @@ TEST_F(TableKeys, TypeaheadFindsTheNextRowWrappingAround) {
 
 TEST_F(TableKeys, CtrlNRunsTheColumnSearchOnTheFocusColumn) {
   host(3);
-  ASSERT_TRUE(table->focus_cell_set(1, check, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(1, check, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(key('N', input_ctrl));
   EXPECT_EQ(table->replace_column, check);
   EXPECT_EQ(TableInputLog::text(), "command 11392");
@@ -175,18 +175,18 @@ TEST_F(TableKeys, CtrlNRunsTheColumnSearchOnTheFocusColumn) {
 TEST_F(TableKeys, RightWalksOnToTheNextRowAndWraps) {
   host_texts(3);
   table->column(1)->flags |= COLUMN_READ_ONLY;
-  ASSERT_TRUE(table->focus_cell_set(0, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, 0, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(table->move_rows(TABLE_MOVE_RIGHT, TABLE_STEP_ONE, 0));
   EXPECT_EQ(table->focus_column, 2);  // the read-only column is passed
   EXPECT_TRUE(table->move_rows(TABLE_MOVE_RIGHT, TABLE_STEP_ONE, 0));
   EXPECT_EQ(cell_id(table->focus_row, table->focus_column), "1,0");
-  ASSERT_TRUE(table->focus_cell_set(2, 2, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(2, 2, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(table->move_rows(TABLE_MOVE_RIGHT, TABLE_STEP_ONE, 0));
   EXPECT_EQ(cell_id(table->focus_row, table->focus_column), "0,0");  // the last row wraps to the first
   EXPECT_TRUE(table->move_rows(TABLE_MOVE_LEFT, TABLE_STEP_ONE, 0));
   EXPECT_EQ(cell_id(table->focus_row, table->focus_column), "2,2");
   // To the end stops at the row's last navigable cell, and turns back.
-  ASSERT_TRUE(table->focus_cell_set(1, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(1, 0, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(table->move_rows(TABLE_MOVE_RIGHT, TABLE_STEP_END, 0));
   EXPECT_EQ(cell_id(table->focus_row, table->focus_column), "1,2");
   EXPECT_FALSE(table->move_rows(TABLE_MOVE_RIGHT, TABLE_STEP_END, 0));
@@ -218,7 +218,7 @@ TEST_F(TableKeys, VerticalMovesKeepTheCaretPlaceAndCtrlLeftSelectsTheText) {
 
 TEST_F(TableKeys, AltUpDownMoveTheFocusRow) {
   host_texts(4);
-  ASSERT_TRUE(table->focus_cell_set(0, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, 0, TABLE_FOCUS_NO_EDITOR));
   EXPECT_TRUE(key(key_arrow_up, input_alt));  // handled; the move itself refused
   EXPECT_EQ(TableInputLog::errors(), 1);
   EXPECT_FALSE(table->focus_row_move_up());
@@ -234,7 +234,7 @@ TEST_F(TableKeys, AltUpDownMoveTheFocusRow) {
 TEST_F(TableKeys, MovingARowOfASortedTableOffersToStopSorting) {
   host_texts(4);
   ASSERT_TRUE(table->sort_set(0, false, true));
-  ASSERT_TRUE(table->focus_cell_set(1, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(1, 0, TABLE_FOCUS_NO_EDITOR));
   TableInputLog::box_answer = box_button_second;
   EXPECT_FALSE(table->focus_row_move_up());
   ASSERT_EQ(TableInputLog::boxes.size(), 1u);
@@ -253,7 +253,7 @@ TEST_F(TableKeys, MovingARowOfASortedTableOffersToStopSorting) {
 TEST_F(TableKeys, TheTableDestroyedWhileTheBoxRunsEndsTheMove) {
   host_texts(3);
   ASSERT_TRUE(table->sort_set(0, true, true));
-  ASSERT_TRUE(table->focus_cell_set(1, 0, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(1, 0, TABLE_FOCUS_NO_EDITOR));
   static std::unique_ptr<RecordingTable>* victim;
   victim = &table;
   MessageBoxRunner before = message_box_hook_set([](const MessageBoxRequest&) {
@@ -274,7 +274,7 @@ TEST_F(TableKeys, JumpToRowAsksUntilTheNumberFits) {
   NumberAnswers::answers = {5, 3};
   ASSERT_TRUE(table->sort_set(0, false, true));  // display order r3,r2,r1,r0
   table->column(0)->flags |= COLUMN_READ_ONLY;
-  ASSERT_TRUE(table->focus_cell_set(0, 1, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, 1, TABLE_FOCUS_NO_EDITOR));
   table->column(1)->flags |= COLUMN_READ_ONLY;
   table->jump_to_row_dialog();
   ASSERT_EQ(NumberAnswers::asked.size(), 2u);

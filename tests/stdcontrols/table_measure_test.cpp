@@ -54,7 +54,7 @@ TEST_F(TableMeasure, WidestCellAndMeasuredWidths) {
   int number = t.column_add_integer("", 0, 1.0, "");
   int check = t.column_add_checkbox("", 0, 1.0);
   int wide = t.column_add("", COLUMN_UTF16, 1.0);
-  t.add_rows(3, 0x1);
+  t.add_rows(3, TABLE_ROWS_NO_WINDOW);
   EXPECT_EQ(t.widest_cell_width(text), 0);  // no window yet
   t.window_set(&w);
   t.rect_set(Rect(0, 0, 390, 280));

@@ -32,7 +32,7 @@ class TableNotify : public TableMouse {
     inner.subcontrol_add(table.get());
     table->column_add("a", 0, 1.0);
     table->column_add("b", COLUMN_REFRESHES_WINDOW, 1.0);
-    table->add_rows(3, 0x1);
+    table->add_rows(3, TABLE_ROWS_NO_WINDOW);
     table->window_set(&w);
   }
   TableHookOwner outer{"outer"};
@@ -382,7 +382,7 @@ TEST_F(TableMouse, CursorOverEachKindOfCell) {
 TEST_F(TableMouse, ButtonsAndCheckboxesHeldInCells) {
   int buttons = table->column_add_control("b", control_kind_button, 1.0);
   int boxes = table->column_add_control("c", control_kind_checkbox, 1.0);
-  table->add_rows(3, 0x1);
+  table->add_rows(3, TABLE_ROWS_NO_WINDOW);
   table->window_set(&w);
   table->rect_set(Rect(10, 10, 309, 229));
   table->shown_set(true);
@@ -410,7 +410,7 @@ TEST_F(TableMouse, MovingTheFocusDropsTheSwapAnchor) {
   Point a = at(1, text);
   EXPECT_TRUE(table->mouse_left_click(a.x, a.y, input_alt));
   EXPECT_TRUE(table->is_cell_selected(1, text));
-  ASSERT_TRUE(table->focus_cell_set(3, check, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(3, check, TABLE_FOCUS_NO_EDITOR));
   EXPECT_EQ(table->swap_anchor_row, -1);
   EXPECT_FALSE(table->is_cell_selected(1, text));
 }

@@ -43,7 +43,7 @@ class TableWindowNotify : public EditboxTest {
   void host(int rows) {
     int a = table->column_add_plain("a", 0, 1.0);
     table->column_add_plain("b", 0, 1.0);
-    table->add_rows(rows, 0x1);
+    table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     for (int row = 0; row < rows; ++row) table->cell_text_set(row, a, std::to_string(rows - row).c_str());
     table->window_set(&w);
     table->rect_set(Rect(10, 10, 309, 229));

@@ -52,7 +52,7 @@ TEST_F(TableOperations, CommandsThatChangeRowsReportTheirBeginAndEnd) {
     SCOPED_TRACE(c.what);
     TableInputLog::log.clear();
     table->context_column = text;
-    ASSERT_TRUE(table->focus_cell_set(table->positions[1], text, 0x1));
+    ASSERT_TRUE(table->focus_cell_set(table->positions[1], text, TABLE_FOCUS_NO_EDITOR));
     table->end_edit(false);
     EXPECT_TRUE(table->menu_command(c.command));
     EXPECT_EQ(reports(), c.operation ? "begun, ended" : "");
@@ -65,7 +65,7 @@ TEST_F(TableOperations, CommandsThatChangeRowsReportTheirBeginAndEnd) {
 
 TEST_F(TableOperations, AltArrowsMoveTheRowAsAnOperationOtherKeysDoNot) {
   host(3);
-  ASSERT_TRUE(table->focus_cell_set(0, text, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(0, text, TABLE_FOCUS_NO_EDITOR));
   table->end_edit(false);
   TableInputLog::log.clear();
   EXPECT_TRUE(table->key_down(key_arrow_down, input_alt));

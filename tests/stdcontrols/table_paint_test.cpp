@@ -68,7 +68,7 @@ class TablePaint : public TableInWindowTest {
     text = table->column_add_plain("text", 0, 1.0);
     check = table->column_add_checkbox("check", 0, 1.0);
     for (int c = 0; c < 2; ++c) table->column(c)->width = 60;
-    if (rows > 0) table->add_rows(rows, 0x1);
+    if (rows > 0) table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     table_place();
   }
   // Draws the table into the window's DC over a red ground; the pixel at p.
@@ -166,7 +166,7 @@ TEST_F(TablePaint, StateBackgrounds) {
   table->hot_row = 3;
   table->hot_column = text;
   table->table_flags |= 0x400;  // drawn as focused
-  ASSERT_TRUE(table->focus_cell_set(4, check, 0x1));
+  ASSERT_TRUE(table->focus_cell_set(4, check, TABLE_FOCUS_NO_EDITOR));
   paint();
   Point disabled = in_text_cell(1), hot = in_text_cell(3);
   EXPECT_EQ(at(disabled.x, disabled.y), RGB(128, 128, 128));
@@ -235,13 +235,13 @@ TEST_F(TablePaint, EmptyTableMessage) {
   std::vector<std::wstring> drawn = texts();
   ASSERT_EQ(drawn.size(), 1u);
   EXPECT_EQ(drawn[0], L"Nothing here");
-  table->add_rows(1, 0x1);
+  table->add_rows(1, TABLE_ROWS_NO_WINDOW);
   EXPECT_TRUE(texts().empty());
 }
 
 TEST_F(TablePaint, BigTableDrawsTheRowsOnScreenOnly) {
   host(0);
-  table->add_rows(1000000, 0x1);
+  table->add_rows(1000000, TABLE_ROWS_NO_WINDOW);
   table->top_row_set(500000, 0);
   for (int r = 0; r < 1000000; r += 1) {
     if (r == 10 || (r >= 500000 && r < 500000 + 40)) table->cell_text_set(r, text, "x");

@@ -19,7 +19,7 @@ class RowButtonsInTable : public TableInWindowTest {
     table->column_add_plain("a", 0, 1.0);
     table->column_add_plain("b", 0, 1.0);
     for (int c = 0; c < 2; ++c) table->column(c)->width = 60;
-    table->add_rows(rows, 0x1);
+    table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     table_place();
   }
   const Rect off{-1, -1, -2, -2};

@@ -205,24 +205,24 @@ TEST_F(TableRows, DeletingRanges) {
   EXPECT_TRUE(t.invariants_hold());
   w.refuse = "delete";
   EXPECT_FALSE(t.delete_rows(0, 0, 0));
-  EXPECT_TRUE(t.delete_rows(0, 0, 0x3));  // no vetoes asked
+  EXPECT_TRUE(t.delete_rows(0, 0, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD));  // no vetoes asked
   EXPECT_EQ(storage(), "B");
   owner.subcontrols.clear();
 }
 
 TEST_F(TableRows, DeletingTheLastShownRowMovesTheFocus) {
   fill({"A", "B", "C", "D"});
-  ASSERT_TRUE(t.focus_cell_set(3, 0, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(3, 0, TABLE_FOCUS_NO_EDITOR));
   w.log.clear();
-  EXPECT_TRUE(t.delete_rows(3, 3, 0x20));
+  EXPECT_TRUE(t.delete_rows(3, 3, TABLE_DELETE_FOCUS_FOLLOWS));
   EXPECT_EQ(t.focus_row, 2);
   EXPECT_EQ(w.log.front(), "delete? 3-3");
   EXPECT_EQ(w.log.back(), "focus 2,0");
   // The focus row itself, and a list of rows by runs.
-  t.add_rows(4, 0x1);
+  t.add_rows(4, TABLE_ROWS_NO_WINDOW);
   for (int r = 3; r < 7; ++r) t.cell_text_set(r, 0, std::string(1, 'D' + (r - 3)).c_str());
   EXPECT_EQ(storage(), "ABCDEFG");
-  ASSERT_TRUE(t.focus_cell_set(5, 0, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(5, 0, TABLE_FOCUS_NO_EDITOR));
   w.log.clear();
   EXPECT_TRUE(t.delete_row_list({1, 2, 4, 6}, 0));
   EXPECT_EQ(storage(), "ADF");
@@ -266,10 +266,10 @@ TEST_F(TableRows, MovingStepByStep) {
   // The pinned row never moves and stays last among the shown.
   t.pinned_row = 0;
   t.sort(0);
-  EXPECT_FALSE(t.move_row(0, 2, 0x1));
-  EXPECT_FALSE(t.move_row(3, 0, 0x1));
+  EXPECT_FALSE(t.move_row(0, 2, TABLE_ROWS_NO_WINDOW));
+  EXPECT_FALSE(t.move_row(3, 0, TABLE_ROWS_NO_WINDOW));
   EXPECT_EQ(shown(), "CDAB");
-  EXPECT_TRUE(t.move_row(3, 1, 0x1));  // B passes the pinned row's neighbours
+  EXPECT_TRUE(t.move_row(3, 1, TABLE_ROWS_NO_WINDOW));  // B passes the pinned row's neighbours
   EXPECT_EQ(narrow(t.cell_text(t.pinned_row, 0)), "B");
   EXPECT_EQ(shown().back(), 'B');
 }
@@ -281,7 +281,7 @@ TEST_F(TableRows, Duplicating) {
   answer = box_button_first;
   EXPECT_EQ(t.duplicate_row(7, 0, 0), -1);
   EXPECT_EQ(boxes, (std::vector<std::string>{"Duplicate Row: You must first select the row to be duplicated."}));
-  EXPECT_EQ(t.duplicate_row(7, 0, 0x8), -1);
+  EXPECT_EQ(t.duplicate_row(7, 0, TABLE_DUPLICATE_NO_MESSAGE), -1);
   EXPECT_EQ(boxes.size(), 1u);
   w.refuse = "duplicate";
   EXPECT_EQ(t.duplicate_row(1, 0, 0), -1);
@@ -296,7 +296,7 @@ TEST_F(TableRows, Duplicating) {
   // By the duplicate mode: 1 at the end, 2 right after the row.
   t.duplicate_mode = 1;
   EXPECT_EQ(t.duplicate_focus_row(), 4);
-  t.focus_cell_set(2, 0, 0x1);
+  t.focus_cell_set(2, 0, TABLE_FOCUS_NO_EDITOR);
   t.duplicate_mode = 2;
   EXPECT_EQ(t.duplicate_focus_row(), 3);
   EXPECT_EQ(storage(), "BABBCB");
@@ -321,7 +321,7 @@ TEST_F(TableRows, DeletingTheFocusAndTheSelectedRows) {
   fill({"A", "B", "C", "D", "E"});
   t.multi_row_selection_mode_set();
   t.table_flags |= TABLE_SELECT_NEW_FOCUS_ROW;
-  ASSERT_TRUE(t.focus_cell_set(1, 1, 0x1));
+  ASSERT_TRUE(t.focus_cell_set(1, 1, TABLE_FOCUS_NO_EDITOR));
   t.row_selected_set(3, true, 0);
   EXPECT_TRUE(t.delete_focus_row(0));
   EXPECT_EQ(storage(), "ACDE");
@@ -336,7 +336,7 @@ TEST_F(TableRows, DeletingTheFocusAndTheSelectedRows) {
   EXPECT_EQ(storage(), "AD");
   EXPECT_FALSE(t.any_row_selected());
   // Without a selection the focus row goes.
-  t.focus_cell_set(0, 0, 0x1);
+  t.focus_cell_set(0, 0, TABLE_FOCUS_NO_EDITOR);
   EXPECT_TRUE(t.delete_selected_rows(0));
   EXPECT_EQ(storage(), "D");
   t.focus_row_drop();
@@ -350,12 +350,12 @@ TEST_F(TableRows, BadIndexesChangeNothing) {
   w.log.clear();
   EXPECT_FALSE(t.move_row(-1, 2, 0));
   EXPECT_FALSE(t.move_row(1, 3, 0));
-  EXPECT_EQ(t.insert_row(-5, 0x3), 0);  // clamped, not refused
-  t.delete_rows(0, 0, 0x3);
+  EXPECT_EQ(t.insert_row(-5, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD), 0);  // clamped, not refused
+  t.delete_rows(0, 0, TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
   EXPECT_FALSE(t.row_hidden_set(3, true));
   EXPECT_FALSE(t.row_hidden_set(0, false));  // unchanged
   EXPECT_FALSE(t.row_selected_set(0, true, 0));  // not in multiple-row mode
-  EXPECT_FALSE(t.focus_cell_set(-1, 0, 0x1));
+  EXPECT_FALSE(t.focus_cell_set(-1, 0, TABLE_FOCUS_NO_EDITOR));
   EXPECT_EQ(t.physical_row(3), -1);
   EXPECT_EQ(t.row_at_position(3), -1);
   EXPECT_FALSE(t.row_at_display(-1).exists());
@@ -370,7 +370,7 @@ TEST_F(TableRows, BadIndexesChangeNothing) {
 
 TEST_F(TableRows, DuplicateAtTheTopAndClearing) {
   fill({"A", "B"});
-  t.focus_cell_set(1, 0, 0x1);
+  t.focus_cell_set(1, 0, TABLE_FOCUS_NO_EDITOR);
   t.duplicate_mode = 0;
   EXPECT_EQ(t.duplicate_focus_row(), 0);
   EXPECT_EQ(storage(), "BAB");
@@ -397,16 +397,16 @@ TEST_F(TableRows, DuplicateAtTheTopAndClearing) {
 TEST_F(TableRows, ShuffleIsTheLiteralMoves) {
   fill({});
   const int n = 2000;
-  t.add_rows(n, 0x1);
+  t.add_rows(n, TABLE_ROWS_NO_WINDOW);
   for (int r = 0; r < n; ++r) t.row_data_set(r, r);
   TableControl literal;
   literal.column_add("a", 0, 1.0);
-  literal.add_rows(n, 0x1);
+  literal.add_rows(n, TABLE_ROWS_NO_WINDOW);
   for (int r = 0; r < n; ++r) literal.row_data_set(r, r);
   random_seed(1234, 5678);
   t.shuffle_rows();
   random_seed(1234, 5678);
-  for (int i = 0; i < n; ++i) literal.move_row(i, random_below(n), 0x3);
+  for (int i = 0; i < n; ++i) literal.move_row(i, random_below(n), TABLE_ROWS_NO_WINDOW | TABLE_ROWS_NO_REBUILD);
   bool same = true;
   for (int r = 0; r < n; ++r) same = same && t.row_data(r) == literal.row_data(r);
   EXPECT_TRUE(same);

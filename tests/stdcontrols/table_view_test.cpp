@@ -34,7 +34,7 @@ class TableView : public TableWithControlsTest<EditWindow> {
     plain = table->column_add_plain("plain", 0, 1.0);
     check = table->column_add_checkbox("check", 0, 1.0);
     for (int c = 0; c < 3; ++c) table->column(c)->width = 60;
-    if (rows > 0) table->add_rows(rows, 0x1);
+    if (rows > 0) table->add_rows(rows, TABLE_ROWS_NO_WINDOW);
     table_place(r);
   }
   EditboxControl* editor() { return static_cast<EditboxControl*>(table->cell_editor()); }
@@ -179,7 +179,7 @@ TEST_F(TableView, ScrollToColumnAndBars) {
   EXPECT_EQ(table->scroll_x, table->column_right(check) + g - view);
   EXPECT_FALSE(table->scroll_to_column(7, 0));
   // The bars follow, and moving the vertical bar moves the top row.
-  table->add_rows(40, 0x1);
+  table->add_rows(40, TABLE_ROWS_NO_WINDOW);
   table->update_scrollbars();
   EXPECT_EQ(table->vertical_bar()->maximum, 44);
   table->vertical_bar()->value_set(7, true);
@@ -190,7 +190,7 @@ TEST_F(TableView, ScrollToColumnAndBars) {
 
 TEST_F(TableView, ScrollingVisitsNoRowWithoutControlColumns) {
   host(0);
-  table->add_rows(1000000, 0x1);
+  table->add_rows(1000000, TABLE_ROWS_NO_WINDOW);
   long long before = table->rows_visited();
   for (int i = 0; i < 20; ++i) table->top_row_set(i * 40000, 0);
   EXPECT_EQ(table->rows_visited(), before);
@@ -251,7 +251,7 @@ TEST_F(TableView, EscapeCancelsOnlyWhenAsked) {
   // Without the flag the table leaves the editor's Escape alone.
   EXPECT_FALSE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
   EXPECT_NE(editor(), nullptr);
-  table->table_flags |= 0x40000000;
+  table->table_flags |= TABLE_EDITOR_KEYS;
   EXPECT_TRUE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(narrow(table->cell_text(0, text)), "keep");
@@ -285,7 +285,7 @@ TEST_F(TableView, CellsThatOpenNoEditor) {
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(table->focus_row, 2);
   table->edit_lock = 0;
-  table->table_flags |= 0x10000000;
+  table->table_flags |= TABLE_NO_EDITOR;
   EXPECT_TRUE(table->begin_edit(1, number));
   EXPECT_EQ(editor(), nullptr);
   EXPECT_EQ(table->focus_row, 1);
@@ -424,7 +424,7 @@ TEST_F(TableView, ListChoiceIsStoredAtOnce) {
   ASSERT_EQ(w.log.size(), 1u);
   EXPECT_EQ(w.log[0], "0,0 was 'one' rows 3");
   EXPECT_EQ(narrow(table->cell_text(0, text)), "two");
-  table->table_flags |= 0x40000000;
+  table->table_flags |= TABLE_EDITOR_KEYS;
   EXPECT_TRUE(table->subcontrol_key(reinterpret_cast<ControlArg>(editor()), 27, 0));
   EXPECT_EQ(narrow(table->cell_text(0, text)), "two");
   EXPECT_EQ(w.log.size(), 1u);

@@ -33,7 +33,7 @@ TEST(DibResample, RefusedDepthsAndPlainCopies) {
   ASSERT_TRUE(dib.resample(2, 2, 24, 1.0, &target));
   EXPECT_EQ(target.packed.length, dib.packed.length);
   EXPECT_EQ(std::string(target.packed.data, target.packed.length), std::string(dib.packed.data, dib.packed.length));
-  ASSERT_TRUE(dib.resample(INT32_MIN, INT32_MIN, 24, 1.0, nullptr));  // keeps both sides: nothing to do
+  ASSERT_TRUE(dib.resample(dib_keep_side, dib_keep_side, 24, 1.0, nullptr));  // keeps both sides: nothing to do
   EXPECT_EQ(dib.width(), 2);
 }
 

@@ -10,6 +10,7 @@
 #include "qx/window/input_hooks.h"
 #include "qx/window/interface_commands.h"
 #include "qx/window/popup_menu.h"
+#include "qx/window/window_settings.h"
 #include "qx/window/window_system.h"
 #include "window_fixture.h"
 #include "window_settings_support.h"
@@ -223,11 +224,11 @@ TEST_F(WindowTest, SettingToggleAndFontSizeCommands) {
   SettingsInScratch table;
   Entries entries;
   WindowBase w;
-  bool before = setting_bool(23);
+  bool before = setting_bool(setting_show_size_buttons);
   EXPECT_TRUE(interface_command_handler(&w, 14023));
-  EXPECT_EQ(setting_bool(23), !before);
+  EXPECT_EQ(setting_bool(setting_show_size_buttons), !before);
   EXPECT_TRUE(interface_command_handler(&w, 14023));
-  EXPECT_EQ(setting_bool(23), before);
+  EXPECT_EQ(setting_bool(setting_show_size_buttons), before);
   EXPECT_TRUE(interface_command_handler(&w, 14124));
   EXPECT_FALSE(interface_command_handler(&w, 14125));
   EXPECT_FALSE(interface_command_handler(&w, 12999));

@@ -53,7 +53,7 @@ TEST(PictureObject, RenderingKeyAndTable) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(p.rendering_get(dib.canvas, Size(4, 4), 1.0), first);
   EXPECT_EQ(p.renderings.count, 1);
-  DDBitmap* own = p.rendering_get(dib.canvas, Size(INT32_MIN, INT32_MIN), 1.0);
+  DDBitmap* own = p.rendering_get(dib.canvas, Size(dib_keep_side, dib_keep_side), 1.0);
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->size.cx, 8);
   for (int s = 1; s <= 6; ++s) ASSERT_NE(p.rendering_get(dib.canvas, Size(s, s + 1), 1.0), nullptr) << s;

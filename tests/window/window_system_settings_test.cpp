@@ -81,7 +81,7 @@ void accelerator_registered(uint32_t, int, int) {
 void skin_call(const String& call) {
   std::string text(call.c_str());
   if (text == "check_skin_version") {
-    record("skin_update_check: BA_Close " + std::to_string(setting_int(64)));
+    record("skin_update_check: BA_Close " + std::to_string(setting_int(setting_ba_close)));
   } else if (text.rfind("reload_settings_colors ", 0) == 0) {
     record(text + " at version " + globals_version());
   }
